@@ -1,0 +1,108 @@
+// A list of callbacks. Subscribing hands back a token that removes exactly that subscription;
+// callbacks bound to an (object, member function) pair compare equal and can be removed by the
+// same pair. Invoking calls a snapshot of the list in subscription order, so callbacks may
+// subscribe or unsubscribe while it runs.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+using SubscriptionToken = std::uint64_t;
+
+template <class... Args>
+class Event {
+public:
+    using Callback = std::function<void(Args...)>;
+
+    SubscriptionToken Subscribe(Callback callback) {
+        SubscriptionToken token = ++lastToken_;
+        entries_.push_back(std::make_shared<Entry>(Entry{token, std::move(callback), nullptr, {}}));
+        return token;
+    }
+
+    template <class T>
+    SubscriptionToken Subscribe(T* target, void (T::*method)(Args...)) {
+        SubscriptionToken token = ++lastToken_;
+        Callback cb = [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); };
+        entries_.push_back(std::make_shared<Entry>(Entry{token, std::move(cb), target, MethodKey(method)}));
+        return token;
+    }
+
+    bool Unsubscribe(SubscriptionToken token) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if ((*it)->token == token) {
+                (*it)->removed = true;
+                entries_.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Removes the last subscription bound to this (object, method) pair.
+    template <class T>
+    bool Unsubscribe(T* target, void (T::*method)(Args...)) {
+        auto key = MethodKey(method);
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            if ((*it)->target == target && (*it)->method == key) {
+                (*it)->removed = true;
+                entries_.erase(std::next(it).base());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    template <class T>
+    bool Contains(T* target, void (T::*method)(Args...)) const {
+        auto key = MethodKey(method);
+        for (const auto& e : entries_) {
+            if (e->target == target && e->method == key) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Invoke(Args... args) const {
+        auto snapshot = entries_;
+        for (const auto& e : snapshot) {
+            if (!e->removed) {
+                e->callback(args...);
+            }
+        }
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+    void Clear() {
+        for (auto& e : entries_) {
+            e->removed = true;
+        }
+        entries_.clear();
+    }
+    std::size_t Count() const { return entries_.size(); }
+    bool Empty() const { return entries_.empty(); }
+
+private:
+    template <class M>
+    static std::vector<unsigned char> MethodKey(M method) {
+        std::vector<unsigned char> key(sizeof(M));
+        std::memcpy(key.data(), &method, sizeof(M));
+        return key;
+    }
+    struct Entry {
+        SubscriptionToken token;
+        Callback callback;
+        const void* target;
+        std::vector<unsigned char> method;
+        bool removed = false;
+    };
+    std::vector<std::shared_ptr<Entry>> entries_;
+    SubscriptionToken lastToken_ = 0;
+};
+
+} // namespace Engine

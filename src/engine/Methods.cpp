@@ -1,0 +1,34 @@
+#include "engine/Methods.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/Component.h"
+
+namespace Engine::Methods {
+
+namespace {
+std::unordered_map<std::string, std::vector<Invoker>>& Table() {
+    static std::unordered_map<std::string, std::vector<Invoker>> table;
+    return table;
+}
+} // namespace
+
+void RegisterInvoker(const std::string& name, Invoker invoker) { Table()[name].push_back(std::move(invoker)); }
+
+bool Call(Component& target, std::string_view name, const std::any& arg) {
+    auto it = Table().find(std::string(name));
+    if (it == Table().end()) {
+        return false;
+    }
+    // The most recently registered class that matches wins, so a subclass's method is preferred
+    // over its base's when both registered.
+    for (auto inv = it->second.rbegin(); inv != it->second.rend(); ++inv) {
+        if ((*inv)(target, arg)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Engine::Methods

@@ -1,0 +1,236 @@
+#include "engine/Routine.h"
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace Engine {
+
+void AsyncOperation::Complete() {
+    if (isDone) {
+        return;
+    }
+    isDone = true;
+    progress = 1.0f;
+    if (completed) {
+        auto cb = std::move(completed);
+        cb(*this);
+    }
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto s = state_.lock();
+    return s && !s->finished && !s->stopped;
+}
+
+RoutineState::~RoutineState() {
+    if (handle) {
+        handle.destroy();
+    }
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::string owner = state && state->owner && !state->ownerLife.expired() ? state->owner->TypeFullName() : "?";
+        Debug::LogError("Exception in routine of " + owner + ": " + e.what());
+    } catch (...) {
+        Debug::LogError("Unknown exception in a routine");
+    }
+}
+
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine nested) {
+    std::shared_ptr<RoutineState> child;
+    if (state && state->owner && !state->ownerLife.expired()) {
+        child = Runtime::Get().StartRoutineState(state->owner, std::move(nested), {});
+    }
+    return {WaitKind::Routine, 0, {}, {}, std::move(child), this};
+}
+
+bool Routine::promise_type::Awaiter::await_ready() {
+    switch (kind) {
+    case WaitKind::Until: return !predicate || predicate();
+    case WaitKind::Operation: return !operation || operation->isDone;
+    case WaitKind::Routine: return !routine || routine->finished || routine->stopped;
+    default: return false;
+    }
+}
+
+void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) noexcept {
+    RoutineState* s = promise->state;
+    if (!s) {
+        return;
+    }
+    Runtime& rt = Runtime::Get();
+    s->kind = kind;
+    s->waitFrame = rt.frameCount;
+    s->predicate = std::move(predicate);
+    s->operation = std::move(operation);
+    s->waitingOn = routine;
+    if (kind == WaitKind::Seconds) {
+        s->until = rt.time + seconds;
+    } else if (kind == WaitKind::Realtime) {
+        s->until = rt.Realtime() + seconds;
+    }
+    if (routine) {
+        routine->waiters.push_back(s->weak_from_this());
+    }
+}
+
+// --- the scheduler, on the runtime ------------------------------------------------------------------
+
+RoutineHandle Runtime::StartRoutine(Behaviour* owner, Routine routine, std::string routineName) {
+    if (!owner->gameObject_ || !owner->gameObject_->activeInHierarchy_) {
+        Debug::LogError("Coroutine couldn't be started because the the game object '" +
+                        (owner->gameObject_ ? owner->gameObject_->name : std::string()) + "' is inactive!");
+        return {};
+    }
+    return RoutineHandle(StartRoutineState(owner, std::move(routine), std::move(routineName)));
+}
+
+std::shared_ptr<RoutineState> Runtime::StartRoutineState(Behaviour* owner, Routine routine, std::string routineName) {
+    if (!routine) {
+        return {};
+    }
+    auto state = std::make_shared<RoutineState>();
+    state->handle = routine.Release();
+    state->handle.promise().state = state.get();
+    state->owner = owner;
+    state->ownerLife = owner->Life();
+    state->name = std::move(routineName);
+    owner->routines_.push_back(state);
+    routines_.push_back(state);
+    Resume(state);
+    return state;
+}
+
+void Runtime::Resume(const std::shared_ptr<RoutineState>& state) {
+    if (state->finished || state->stopped || !state->handle) {
+        return;
+    }
+    auto keep = state;
+    state->kind = WaitKind::None;
+    state->running = true;
+    state->handle.resume();
+    state->running = false;
+    if (state->stopped) {
+        ReleaseRoutine(state);
+        return;
+    }
+    if (state->handle.done()) {
+        Finish(state);
+    }
+}
+
+void Runtime::ReleaseRoutine(const std::shared_ptr<RoutineState>& state) {
+    if (state->handle) {
+        auto h = std::exchange(state->handle, {});
+        h.destroy();
+    }
+    if (!state->ownerLife.expired() && state->owner) {
+        auto& list = state->owner->routines_;
+        std::erase(list, state);
+    }
+}
+
+void Runtime::Finish(const std::shared_ptr<RoutineState>& state) {
+    state->finished = true;
+    ReleaseRoutine(state);
+    auto waiters = std::move(state->waiters);
+    for (auto& w : waiters) {
+        if (auto waiter = w.lock(); waiter && waiter->kind == WaitKind::Routine && waiter->waitingOn == state) {
+            waiter->waitingOn.reset();
+            Resume(waiter);
+        }
+    }
+}
+
+void Runtime::StopRoutine(const std::shared_ptr<RoutineState>& state) {
+    if (!state || state->finished || state->stopped) {
+        return;
+    }
+    state->stopped = true;
+    if (state->running) {
+        return; // released when it next suspends
+    }
+    ReleaseRoutine(state);
+    // A routine waiting on this one goes on at the next routine pass instead of waiting forever.
+    for (auto& w : state->waiters) {
+        if (auto waiter = w.lock(); waiter && waiter->waitingOn == state) {
+            waiter->waitingOn.reset();
+            waiter->kind = WaitKind::NextFrame;
+            waiter->waitFrame = frameCount - 1;
+        }
+    }
+}
+
+void Runtime::StopRoutines(Behaviour* owner, const std::string* routineName) {
+    auto list = owner->routines_;
+    for (auto& state : list) {
+        if (!routineName || state->name == *routineName) {
+            StopRoutine(state);
+        }
+    }
+}
+
+void Runtime::Suspended(RoutineState&) {}
+
+void Runtime::RunRoutines() {
+    if (routines_.empty()) {
+        return;
+    }
+    auto snapshot = routines_;
+    for (auto& state : snapshot) {
+        if (state->finished || state->stopped || state->running) {
+            continue;
+        }
+        if (state->ownerLife.expired()) {
+            StopRoutine(state);
+            continue;
+        }
+        if (state->waitFrame >= frameCount && state->kind != WaitKind::NextFrame) {
+            continue; // waits begun this frame are checked from the next one
+        }
+        bool ready = false;
+        switch (state->kind) {
+        case WaitKind::NextFrame: ready = frameCount > state->waitFrame; break;
+        case WaitKind::Seconds: ready = time >= state->until; break;
+        case WaitKind::Realtime: ready = Realtime() >= state->until; break;
+        case WaitKind::Until: ready = !state->predicate || state->predicate(); break;
+        case WaitKind::Operation: ready = !state->operation || state->operation->isDone; break;
+        case WaitKind::Routine:
+            ready = !state->waitingOn || state->waitingOn->finished || state->waitingOn->stopped;
+            break;
+        default: break;
+        }
+        if (ready) {
+            Resume(state);
+        }
+    }
+    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished || s->stopped; });
+}
+
+void Runtime::RunWaiting(WaitKind kind) {
+    if (routines_.empty()) {
+        return;
+    }
+    auto snapshot = routines_;
+    for (auto& state : snapshot) {
+        if (state->kind != kind || state->finished || state->stopped || state->running) {
+            continue;
+        }
+        if (state->ownerLife.expired()) {
+            StopRoutine(state);
+            continue;
+        }
+        // A routine that waits for the end of the frame again from this pass waits for the next.
+        if (kind == WaitKind::EndOfFrame && state->waitFrame > frameCount) {
+            continue;
+        }
+        Resume(state);
+    }
+}
+
+} // namespace Engine

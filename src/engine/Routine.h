@@ -1,0 +1,163 @@
+// Routines: C++20 coroutines that run across frames on a behaviour.
+//
+// StartRoutine runs the routine at once up to its first wait. A routine stops when its owner is
+// destroyed or its object deactivated (disabling the component alone does not stop it); a stopped
+// routine's frame is destroyed at once, so the destructors of its locals run (scoped guards
+// release). Stopping a routine does not stop the routines it started or waits on.
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace Engine {
+
+class Behaviour;
+struct RoutineState;
+
+// Something a routine can wait on until it reports done (scene loads, web requests...).
+class AsyncOperation {
+public:
+    virtual ~AsyncOperation() = default;
+    bool isDone = false;
+    float progress = 0.0f;
+    // Called once when isDone becomes true, on the main thread.
+    std::function<void(AsyncOperation&)> completed;
+    void Complete();
+};
+
+struct NextFrame {};
+struct WaitForEndOfFrame {};
+struct WaitForFixedUpdate {};
+struct WaitForSeconds {
+    float seconds;
+};
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+struct WaitWhile {
+    std::function<bool()> predicate;
+};
+
+class Routine;
+
+// A handle to a started routine: it can be stopped, tested and awaited by another routine.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
+    // True while the routine has neither finished nor been stopped.
+    bool IsRunning() const;
+    explicit operator bool() const { return IsRunning(); }
+    std::shared_ptr<RoutineState> State() const { return state_.lock(); }
+    bool operator==(const RoutineHandle& other) const { return State() == other.State(); }
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
+
+enum class WaitKind { None, NextFrame, Seconds, Realtime, EndOfFrame, FixedUpdate, Until, Operation, Routine };
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+
+        struct Awaiter {
+            WaitKind kind;
+            float seconds = 0;
+            std::function<bool()> predicate;
+            std::shared_ptr<AsyncOperation> operation;
+            std::shared_ptr<RoutineState> routine;
+            promise_type* promise = nullptr;
+            bool await_ready();
+            void await_suspend(std::coroutine_handle<>) noexcept;
+            void await_resume() noexcept {}
+        };
+
+        Awaiter await_transform(NextFrame) { return {WaitKind::NextFrame, 0, {}, {}, {}, this}; }
+        Awaiter await_transform(WaitForEndOfFrame) { return {WaitKind::EndOfFrame, 0, {}, {}, {}, this}; }
+        Awaiter await_transform(WaitForFixedUpdate) { return {WaitKind::FixedUpdate, 0, {}, {}, {}, this}; }
+        Awaiter await_transform(WaitForSeconds w) { return {WaitKind::Seconds, w.seconds, {}, {}, {}, this}; }
+        Awaiter await_transform(WaitForSecondsRealtime w) {
+            return {WaitKind::Realtime, w.seconds, {}, {}, {}, this};
+        }
+        Awaiter await_transform(WaitUntil w) { return {WaitKind::Until, 0, std::move(w.predicate), {}, {}, this}; }
+        Awaiter await_transform(WaitWhile w) {
+            auto p = std::move(w.predicate);
+            return {WaitKind::Until, 0, [p] { return !p(); }, {}, {}, this};
+        }
+        Awaiter await_transform(std::shared_ptr<AsyncOperation> op) {
+            return {WaitKind::Operation, 0, {}, std::move(op), {}, this};
+        }
+        template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
+        Awaiter await_transform(std::shared_ptr<Op> op) {
+            return await_transform(std::shared_ptr<AsyncOperation>(std::move(op)));
+        }
+        // Runs the nested routine on the same owner and waits for it to finish.
+        Awaiter await_transform(Routine nested);
+        // Waits for a routine that is already running.
+        Awaiter await_transform(RoutineHandle handle) {
+            return {WaitKind::Routine, 0, {}, {}, handle.State(), this};
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            if (handle_) {
+                handle_.destroy();
+            }
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) {
+            handle_.destroy();
+        }
+    }
+    Handle Release() { return std::exchange(handle_, {}); }
+    explicit operator bool() const { return bool(handle_); }
+
+private:
+    Handle handle_;
+};
+
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
+    Routine::Handle handle;
+    Behaviour* owner = nullptr;
+    std::weak_ptr<LifeState> ownerLife;
+    std::string name;
+    WaitKind kind = WaitKind::None;
+    double until = 0;
+    long long waitFrame = 0;
+    std::function<bool()> predicate;
+    std::shared_ptr<AsyncOperation> operation;
+    std::shared_ptr<RoutineState> waitingOn;
+    std::vector<std::weak_ptr<RoutineState>> waiters;
+    bool running = false;
+    bool finished = false;
+    bool stopped = false;
+    ~RoutineState();
+};
+
+} // namespace Engine

@@ -1,0 +1,163 @@
+// The engine runtime: owns every object and scene, and runs the frame.
+//
+// Frame order: input -> starts due -> fixed steps -> starts due -> Update -> routines and delayed
+// calls -> animation -> LateUpdate -> end-of-frame routines -> deferred destroys -> pending scene
+// loads. An exception thrown from one component's hook is logged and the frame goes on with the
+// next component.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+
+namespace Engine {
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime in use; there is one at a time.
+    static Runtime* Current();
+    static Runtime& Get();
+
+    // Runs one frame whose clock advanced by deltaSeconds of real time.
+    void Step(float deltaSeconds);
+
+    // Real time since start-up: a virtual clock by default (advanced by Step and by
+    // AdvanceRealtime, frozen within a frame), or the given source (the app's real-time run).
+    void SetRealtimeSource(std::function<double()> source);
+    void AdvanceRealtime(double seconds);
+    double Realtime() const;
+
+    // Stages other engine parts hook into.
+    Event<>& inputStage() { return inputStage_; }
+    Event<>& animationStage() { return animationStage_; }
+    Event<>& frameBegin() { return frameBegin_; }
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Object and routine counts, for tests and benchmarks.
+    std::size_t ObjectCount() const { return objects_.size(); }
+    std::size_t RoutineCount() const;
+
+    // --- engine internals -----------------------------------------------------------------
+    GameObject* CreateObject(std::string name, Transform* parent);
+    void OnComponentAttached(Component* component);
+    void SetActive(GameObject* go, bool value);
+    void SetEnabled(Behaviour* behaviour, bool value);
+    void OnParentChanged(GameObject* go, Transform* oldParent);
+    void QueueDestroy(Object* object, float delay);
+    void DestroyNow(Object* object);
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine, std::string name);
+    std::shared_ptr<RoutineState> StartRoutineState(Behaviour* owner, Routine routine, std::string name);
+    void StopRoutine(const std::shared_ptr<RoutineState>& state);
+    void StopRoutines(Behaviour* owner, const std::string* name);
+    void Suspended(RoutineState& state);
+    void Invoke(Behaviour* owner, std::string method, float delay);
+    void CancelInvoke(Behaviour* owner, const std::string* method);
+    bool IsInvoking(const Behaviour* owner, std::string_view method) const;
+    GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays);
+    void DontDestroyOnLoad(GameObject* go);
+    void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
+
+    // Scene state.
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::vector<SceneEntry> buildList;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Scene* activeScene = nullptr;
+    std::unique_ptr<Scene> persistentScene;
+    Event<Scene*, LoadSceneMode> sceneLoaded;
+    Event<Scene*> sceneUnloaded;
+    Event<Scene*, Scene*> activeSceneChanged;
+    struct PendingLoad {
+        int index = -1;
+        std::string unloadName;
+        LoadSceneMode mode = LoadSceneMode::Single;
+        std::shared_ptr<AsyncOperation> operation;
+        long long dueFrame = 0;
+    };
+    std::vector<PendingLoad> pendingLoads;
+
+    // Templates registered by path, built on first load.
+    std::unordered_map<std::string, std::function<GameObject*()>> templateBuilders;
+    std::unordered_map<std::string, GameObject*> templates;
+    GameObject* LoadTemplate(std::string_view path);
+
+    // Time.
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1.0f, fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    double time = 0, unscaledTime = 0, fixedTime = 0;
+    long long frameCount = 0;
+    bool inFixedStep = false;
+
+private:
+    struct Scope;
+    template <class F>
+    void Guard(Component* c, const char* hook, F&& f);
+    void ActivateComponent(Component* c);
+    void DeactivateBehaviour(Behaviour* b);
+    void RefreshActive(GameObject* go, bool parentActive, std::vector<GameObject*>& changed);
+    void ApplyActiveChanges(const std::vector<GameObject*>& changed);
+    void FlushAwake();
+    void RunStarts();
+    void RunList(std::vector<Behaviour*>& list, int slot, void (Behaviour::*hook)(), const char* hookName);
+    void Compact(std::vector<Behaviour*>& list, int slot);
+    void Register(Behaviour* b);
+    void Unregister(Behaviour* b);
+    void RunRoutines();
+    void RunWaiting(WaitKind kind);
+    void Resume(const std::shared_ptr<RoutineState>& state);
+    void Finish(const std::shared_ptr<RoutineState>& state);
+    void ReleaseRoutine(const std::shared_ptr<RoutineState>& state);
+    void RunInvokes();
+    void RunDestroys();
+    void RunSceneLoads();
+    void PerformLoad(PendingLoad& load);
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+    void SetSceneRecursive(GameObject* go, Scene* scene);
+    Scene* SceneForNewObject();
+    GameObject* CloneTree(const GameObject* original, Transform* parent, class CloneContext& ctx);
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> lists_[3];
+    std::size_t nulls_[3] = {0, 0, 0};
+    std::vector<Ref<Behaviour>> needStart_;
+    int deferDepth_ = 0;
+    int templateDepth_ = 0;
+    Scene* buildingScene_ = nullptr;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    struct PendingInvoke {
+        Ref<Behaviour> owner;
+        std::string method;
+        double due;
+    };
+    std::vector<PendingInvoke> invokes_;
+    struct PendingDestroy {
+        Ref<Object> object;
+        double due;
+    };
+    std::vector<PendingDestroy> destroys_;
+    double fixedAccumulator_ = 0;
+    double virtualRealtime_ = 0;
+    std::function<double()> realtimeSource_;
+    Event<> inputStage_, animationStage_, frameBegin_;
+    bool tearingDown_ = false;
+};
+
+} // namespace Engine

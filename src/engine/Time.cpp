@@ -1,0 +1,34 @@
+#include "engine/Time.h"
+
+#include "engine/Runtime.h"
+
+namespace Engine::Time {
+
+namespace {
+Runtime* R() { return Runtime::Current(); }
+} // namespace
+
+float deltaTime() { return R() ? R()->deltaTime : 0.0f; }
+float unscaledDeltaTime() { return R() ? R()->unscaledDeltaTime : 0.0f; }
+float time() { return R() ? float(R()->time) : 0.0f; }
+float unscaledTime() { return R() ? float(R()->unscaledTime) : 0.0f; }
+float realtimeSinceStartup() { return float(realtimeSinceStartupAsDouble()); }
+double realtimeSinceStartupAsDouble() { return R() ? R()->Realtime() : 0.0; }
+long long frameCount() { return R() ? R()->frameCount : 0; }
+float timeScale() { return R() ? R()->timeScale : 1.0f; }
+void SetTimeScale(float scale) {
+    if (R()) {
+        R()->timeScale = scale < 0 ? 0 : scale;
+    }
+}
+float fixedDeltaTime() { return R() ? R()->fixedDeltaTime : 0.02f; }
+void SetFixedDeltaTime(float seconds) {
+    if (R() && seconds > 0) {
+        R()->fixedDeltaTime = seconds;
+    }
+}
+float fixedTime() { return R() ? float(R()->fixedTime) : 0.0f; }
+float maximumDeltaTime() { return R() ? R()->maximumDeltaTime : 1.0f / 3.0f; }
+bool inFixedTimeStep() { return R() && R()->inFixedStep; }
+
+} // namespace Engine::Time

@@ -1,0 +1,24 @@
+// Frame time, as the runtime's clock gives it: real in the app, virtual in tests and --fast runs.
+#pragma once
+
+namespace Engine {
+
+namespace Time {
+float deltaTime();
+float unscaledDeltaTime();
+float time();
+float unscaledTime();
+float realtimeSinceStartup();
+double realtimeSinceStartupAsDouble();
+long long frameCount();
+float timeScale();
+void SetTimeScale(float scale);
+float fixedDeltaTime();
+void SetFixedDeltaTime(float seconds);
+float fixedTime();
+float maximumDeltaTime();
+// True while the fixed-step pass is running.
+bool inFixedTimeStep();
+} // namespace Time
+
+} // namespace Engine
