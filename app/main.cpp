@@ -1,1 +1,108 @@
-int main() { return 0; }
+// quillfen: the headless game client. Boots the first scene and runs engine frames, in real time
+// at 60 fps or, with --fast, on a virtual clock as fast as the CPU allows.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "Scenes.h"
+#include "engine/Application.h"
+#include "engine/Journey.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+namespace {
+std::string DefaultHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = xdg && *xdg ? xdg : (home ? std::filesystem::path(home) / ".local/share" : ".");
+    return (base / "quillfen").string();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"quillfen: the headless game client"};
+    std::string home = DefaultHome();
+    std::string logFile;
+    std::string until;
+    long long frames = 0;
+    double seconds = 0;
+    bool fast = false;
+    unsigned seed = 0;
+    std::string server;
+    cli.add_option("--home", home, "persistent data folder (settings store, caches, downloads)");
+    cli.add_flag("--fast", fast, "step a virtual clock as fast as the CPU allows");
+    cli.add_option("--frames", frames, "stop after N frames");
+    cli.add_option("--seconds", seconds, "stop after S seconds of game time");
+    cli.add_option("--until", until, "exit 0 as soon as a journey line contains WORD, 1 when a limit comes first");
+    cli.add_option("--seed", seed, "seed of the random generators");
+    cli.add_option("--log", logFile, "detailed log file (default: stderr)");
+    cli.add_option("--server", server, "game server address (overrides server_settings.json)");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!logFile.empty()) {
+        Engine::Debug::SetLogFile(logFile);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(home, ec);
+    Engine::Application::SetPersistentDataPath(home);
+    Engine::Journey::SetEcho(true);
+    if (!server.empty()) {
+        Engine::Debug::LogWarning("game server " + server);
+    }
+
+    Engine::Runtime runtime;
+    auto start = std::chrono::steady_clock::now();
+    auto realNow = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    if (!fast) {
+        runtime.SetRealtimeSource(realNow);
+    }
+
+    bool reached = false;
+    if (!until.empty()) {
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+            if (!reached && line.find(until) != std::string::npos) {
+                reached = true;
+                Engine::Application::Quit(0);
+            }
+        });
+    }
+    Engine::SceneManager::sceneLoaded().Subscribe(
+        [](Engine::Scene* scene, Engine::LoadSceneMode) { Engine::Journey::Log("scene " + scene->name()); });
+
+    QuillfenApp::RegisterScenes();
+    Engine::SceneManager::LoadScene(0);
+
+    const double frame = 1.0 / 60.0;
+    double last = realNow();
+    double next = last;
+    while (!Engine::Application::quitRequested()) {
+        if (frames > 0 && runtime.frameCount >= frames) {
+            break;
+        }
+        if (seconds > 0 && runtime.time >= seconds) {
+            break;
+        }
+        float dt = float(frame);
+        if (!fast) {
+            next += frame;
+            double now = realNow();
+            if (next > now) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+            } else if (now - next > 0.25) {
+                next = now; // a long stall: do not try to catch up
+            }
+            now = realNow();
+            dt = float(now - last);
+            last = now;
+        }
+        runtime.Step(dt);
+    }
+    runtime.SendApplicationQuit();
+    if (Engine::Application::quitRequested()) {
+        return Engine::Application::exitCode();
+    }
+    return until.empty() ? 0 : 1;
+}

@@ -100,6 +100,7 @@ std::shared_ptr<RoutineState> Runtime::StartRoutineState(Behaviour* owner, Routi
     state->owner = owner;
     state->ownerLife = owner->Life();
     state->name = std::move(routineName);
+    state->ownerIndex = owner->routines_.size();
     owner->routines_.push_back(state);
     routines_.push_back(state);
     Resume(state);
@@ -131,7 +132,12 @@ void Runtime::ReleaseRoutine(const std::shared_ptr<RoutineState>& state) {
     }
     if (!state->ownerLife.expired() && state->owner) {
         auto& list = state->owner->routines_;
-        std::erase(list, state);
+        std::size_t i = state->ownerIndex;
+        if (i < list.size() && list[i] == state) {
+            list[i] = list.back();
+            list[i]->ownerIndex = i;
+            list.pop_back();
+        }
     }
 }
 

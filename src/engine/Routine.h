@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Object.h"
@@ -154,6 +156,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::shared_ptr<AsyncOperation> operation;
     std::shared_ptr<RoutineState> waitingOn;
     std::vector<std::weak_ptr<RoutineState>> waiters;
+    std::size_t ownerIndex = 0; // position in the owner's list, for constant-time removal
     bool running = false;
     bool finished = false;
     bool stopped = false;

@@ -97,6 +97,7 @@ std::size_t Runtime::RoutineCount() const {
 
 void Runtime::Step(float deltaSeconds) {
     ++frameCount;
+    inFrame = true;
     if (deltaSeconds < 0) {
         deltaSeconds = 0;
     }
@@ -137,6 +138,7 @@ void Runtime::Step(float deltaSeconds) {
             Compact(lists_[i], i);
         }
     }
+    inFrame = false;
 }
 
 void Runtime::RunStarts() {

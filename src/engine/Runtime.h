@@ -49,6 +49,8 @@ public:
     // Object and routine counts, for tests and benchmarks.
     std::size_t ObjectCount() const { return objects_.size(); }
     std::size_t RoutineCount() const;
+    // Live entries of the Update (0), LateUpdate (1) and FixedUpdate (2) call lists.
+    std::size_t FrameListSize(int list) const { return lists_[list].size() - nulls_[list]; }
 
     // --- engine internals -----------------------------------------------------------------
     GameObject* CreateObject(std::string name, Transform* parent);
@@ -102,6 +104,9 @@ public:
     double time = 0, unscaledTime = 0, fixedTime = 0;
     long long frameCount = 0;
     bool inFixedStep = false;
+    // True while Step runs; a request made between frames belongs to the next one.
+    bool inFrame = false;
+    long long RequestFrame() const { return inFrame ? frameCount : frameCount + 1; }
 
 private:
     struct Scope;

@@ -147,7 +147,7 @@ std::shared_ptr<AsyncOperation> Queue(int index, LoadSceneMode mode, bool async,
     load.index = index;
     load.mode = mode;
     load.operation = op;
-    load.dueFrame = async ? rt.frameCount + 1 : rt.frameCount;
+    load.dueFrame = async ? rt.RequestFrame() + 1 : rt.RequestFrame();
     if (async) {
         op->progress = 0.9f;
     }

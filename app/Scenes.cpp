@@ -1,0 +1,37 @@
+#include "Scenes.h"
+
+#include "core/FPSRecorder.h"
+#include "core/MainThread.h"
+#include "core/PersistentObject.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "services/QFAnalyticsManager.h"
+
+namespace QuillfenApp {
+
+namespace {
+// The managers that live for the whole run sit under one persistent root, made by the first
+// scene of a run; a later copy of it destroys itself.
+void BuildPersistentManagers() {
+    auto* root = Engine::GameObject::Create("PersistentManagers");
+    root->tag = "Persistent";
+    root->AddComponent<OrvCore::PersistentObject>();
+    auto add = [root](const char* name) { return Engine::GameObject::Create(name, root->transform()); };
+    add("MainThread")->AddComponent<OrvCore::MainThread>();
+    add("FPSRecorder")->AddComponent<OrvCore::FPSRecorder>();
+    add("AnalyticsManager")->AddComponent<QFAnalyticsManager>();
+}
+} // namespace
+
+void RegisterScenes() {
+    using Engine::SceneManager::RegisterScene;
+    RegisterScene("AssetLoaderScene", [](Engine::Scene&) { BuildPersistentManagers(); });
+    RegisterScene("StartUpScene", nullptr);
+    RegisterScene("ConnectScene", nullptr);
+    RegisterScene("LoadingScreen", nullptr);
+    RegisterScene("FrontEndScene", nullptr);
+    RegisterScene("BattleScene", nullptr);
+    RegisterScene("AppReloadScene", nullptr);
+}
+
+} // namespace QuillfenApp

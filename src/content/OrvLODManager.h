@@ -1,0 +1,13 @@
+// Device-tier values of the level-of-detail manager.
+#pragma once
+
+namespace OrvCore {
+
+class OrvLODManager {
+public:
+    static constexpr int TARGET_FRAME_RATE = 60;
+    static inline bool forceLowEndDevice = false;
+    static inline bool isLowEndDevice = false;
+};
+
+} // namespace OrvCore

@@ -1,0 +1,22 @@
+#include "core/OrvCoroutineManager.h"
+
+#include "engine/Time.h"
+
+namespace OrvCore {
+
+bool OrvCoroutineManager::ShouldYield() {
+    float now = Engine::Time::realtimeSinceStartup();
+    if (timestamp < 0) {
+        timestamp = now;
+        return false;
+    }
+    if (now - timestamp >= COROUTINE_YIELD_INTERVAL()) {
+        timestamp = now;
+        return true;
+    }
+    return false;
+}
+
+void OrvCoroutineManager::BeginFrame() { timestamp = Engine::Time::realtimeSinceStartup(); }
+
+} // namespace OrvCore

@@ -1,0 +1,16 @@
+#include "core/PersistentObject.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace OrvCore {
+
+void PersistentObject::Awake() {
+    persistentObjectAwake = true;
+    Engine::DontDestroyOnLoad(gameObject());
+    if (Engine::GameObject::FindGameObjectsWithTag(tag).size() >= 2) {
+        Destroy(gameObject());
+    }
+}
+
+} // namespace OrvCore
