@@ -14,7 +14,12 @@ struct RunResult {
 
 RunResult RunClient(const std::string& args) {
     auto home = std::filesystem::temp_directory_path() / "quillfen-e2e-home";
-    std::string cmd = std::string(QUILLFEN_BINARY_DIR) + "/quillfen --home " + home.string() + " " + args + " 2>/dev/null";
+    std::string cmd = QUILLFEN_BINARY_DIR;
+    cmd += "/quillfen --home ";
+    cmd += home.string();
+    cmd += ' ';
+    cmd += args;
+    cmd += " 2>/dev/null";
     RunResult r{-1, {}};
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) {

@@ -1,1 +1,52 @@
-int main() { return 0; }
+// quillfen-devserver: the local game server for the default run and the tests.
+#include "devserver/Server.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <pthread.h>
+
+int main(int argc, char** argv) {
+    CLI::App app{"Local game server for the Quillfen client"};
+    int port = 0;
+    std::string dataDir = "data";
+    std::string dbFile = "devserver.db";
+    bool memory = false;
+    app.add_option("--port", port, "Port on 127.0.0.1 (0 picks a free one)")->check(CLI::Range(0, 65535));
+    app.add_option("--data", dataDir, "The data folder (content/ is served under /content/)");
+    auto* db = app.add_option("--db", dbFile, "SQLite file that keeps the server's state");
+    app.add_flag("--memory", memory, "Keep the state in memory only")->excludes(db);
+    CLI11_PARSE(app, argc, argv);
+
+    // Block the stop signals before any thread starts, so that every thread inherits the mask and
+    // only the wait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        Devserver::ServerOptions options;
+        options.port = port;
+        options.dataDir = dataDir;
+        if (!memory) {
+            options.dbFile = dbFile;
+        }
+        Devserver::Server server(options);
+        server.Start();
+        std::cout << "listening on " << server.Url() << std::endl;
+
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        std::fprintf(stderr, "devserver: stopping (signal %d)\n", signal);
+        server.Stop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "devserver: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+// A devserver running in the test process: a free loopback port, the repository's sample data
+// and a fresh in-memory store; it stops when the object goes.
+#pragma once
+#include "devserver/Server.h"
+
+#include <string>
+
+namespace Testing {
+
+class TestDevserver {
+public:
+    TestDevserver();
+    // For tests that need other options: start from DefaultOptions() and change what matters.
+    explicit TestDevserver(Devserver::ServerOptions options);
+    ~TestDevserver();
+    TestDevserver(const TestDevserver&) = delete;
+    TestDevserver& operator=(const TestDevserver&) = delete;
+
+    int Port() const { return server_.Port(); }
+    std::string Url() const { return server_.Url(); }
+    Devserver::Server& Server() { return server_; }
+    Devserver::Faults& Faults() { return server_.GetFaults(); }
+    Devserver::Store& Store() { return server_.GetStore(); }
+
+    // A free port, the repository's data folder, an in-memory store.
+    static Devserver::ServerOptions DefaultOptions();
+    // The repository's data folder.
+    static std::string DataDir();
+
+private:
+    Devserver::Server server_;
+};
+
+} // namespace Testing

@@ -1,1 +1,0 @@
-// The development server library (filled in by the devserver work).

@@ -1,0 +1,63 @@
+// Faults the devserver injects on request, so that tests can see how the client copes with a
+// failing server. Each rule applies to requests whose path starts with a prefix ("" matches every
+// path) and lasts for a number of replies; a negative count lasts until Clear().
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Devserver {
+
+class Faults {
+public:
+    // What the server does to one request.
+    struct Plan {
+        std::chrono::milliseconds delay{0};
+        bool fail = false;    // answer 503 instead of routing
+        bool drop = false;    // close the connection without a reply
+        bool corrupt = false; // scramble the reply body (same length)
+    };
+
+    // The next `count` replies under `pathPrefix` are 503 Service Unavailable.
+    void Fail(std::string_view pathPrefix, int count = 1);
+    // Replies under `pathPrefix` wait `delay` first, for `count` replies (negative: until cleared).
+    void Delay(std::chrono::milliseconds delay, std::string_view pathPrefix = "", int count = -1);
+    // The next `count` requests under `pathPrefix` get their connection closed without a reply.
+    void Drop(std::string_view pathPrefix, int count = 1);
+    // The next `count` replies under `pathPrefix` carry a scrambled body.
+    void Corrupt(std::string_view pathPrefix, int count = 1);
+    // Removes every rule and wakes any request waiting out a delay.
+    void Clear();
+
+    // Decides the faults for one request and uses up one reply of each rule applied. A drop wins
+    // over a failure, and a dropped request uses up no corruption.
+    Plan Take(std::string_view path);
+    // Waits out a delay; returns early when Clear() is called or while delays are cancelled.
+    void Sleep(std::chrono::milliseconds delay);
+    // While set, delays end at once; the server sets it while it stops so that Stop() never
+    // waits for an injected delay.
+    void CancelDelays(bool cancel);
+
+private:
+    enum class Kind { Fail, Delay, Drop, Corrupt };
+    struct Rule {
+        Kind kind;
+        std::string prefix;
+        int remaining;
+        std::chrono::milliseconds delay{0};
+    };
+
+    void Add(Rule rule);
+    Rule* Find(Kind kind, std::string_view path);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    unsigned generation_ = 0; // bumped by Clear() so sleepers notice
+    bool cancelled_ = false;
+    std::vector<Rule> rules_;
+};
+
+} // namespace Devserver

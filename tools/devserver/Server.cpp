@@ -1,0 +1,246 @@
+#include "devserver/Server.h"
+
+#include "devserver/StaticFiles.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace Devserver {
+
+namespace {
+
+// What the fault plan asked of the reply in progress. Pre-routing, routing, post-routing and
+// logging of one request all run on the same connection thread.
+struct ReplyFaults {
+    bool corrupt = false;
+    bool dropped = false;
+};
+thread_local ReplyFaults t_reply;
+
+int PortOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) {
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    }
+    if (address.ss_family == AF_INET6) {
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    }
+    return -1;
+}
+
+// Closes the request's connection without a reply. httplib gives handlers no access to the
+// socket, so it is found by its port pair among this process's descriptors; shutting it down
+// (not closing it) leaves the descriptor to httplib, whose reply then fails and ends the
+// connection.
+void DropConnection(const httplib::Request& req) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd", error)) {
+        const std::string name = entry.path().filename().string();
+        int fd = -1;
+        if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc()) {
+            continue;
+        }
+        sockaddr_storage local{};
+        sockaddr_storage peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) {
+            continue;
+        }
+        if (PortOf(local) == req.local_port && PortOf(peer) == req.remote_port) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
+// The path as it may appear in the log: no query (it can carry credentials) and no control
+// characters (a decoded path could otherwise forge log lines).
+std::string LoggablePath(const std::string& path) {
+    std::string out = path;
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            c = '?';
+        }
+    }
+    return out;
+}
+
+bool ReadFile(const fs::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+Server::Server(ServerOptions options) : options_(std::move(options)) {
+    store_ = std::make_unique<Devserver::Store>(options_.dbFile ? options_.dbFile->string()
+                                                                : std::string(Store::kInMemory));
+}
+
+Server::~Server() {
+    Stop();
+}
+
+std::string Server::Url() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+bool Server::IsRunning() const {
+    return http_ != nullptr;
+}
+
+void Server::AddRoutes(httplib::Server& http) {
+    http.Get("/health",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+
+    http.Get(R"(/content/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto file = ResolveContentPath(options_.dataDir / "content", req.matches[1].str());
+        std::string body;
+        if (!file || !ReadFile(*file, body)) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(body, std::string(ContentTypeFor(*file)));
+    });
+
+    // Registered last: more specific routes added above win over its two-segment pattern.
+}
+
+void Server::Start() {
+    if (http_) {
+        throw std::logic_error("devserver already running on " + Url());
+    }
+    auto http = std::make_unique<httplib::Server>();
+    // httplib's default also sets SO_REUSEPORT, which would let a second server share a busy port
+    // and split the requests between the two; a busy port must fail instead.
+    http->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    // Short keep-alive so that an idle client connection does not hold up Stop() for long.
+    http->set_keep_alive_timeout(1);
+
+    http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        t_reply = {};
+        const Faults::Plan plan = faults_.Take(req.path);
+        if (plan.delay.count() > 0) {
+            faults_.Sleep(plan.delay);
+        }
+        if (plan.drop) {
+            DropConnection(req);
+            t_reply.dropped = true;
+            res.status = 503;
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        t_reply.corrupt = plan.corrupt;
+        if (plan.fail) {
+            res.status = 503;
+            res.set_content("service unavailable", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    http->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.has_header("Date")) {
+            res.set_header("Date", HttpDate(std::chrono::system_clock::now()));
+        }
+        if (t_reply.corrupt) {
+            // Same length, so the framing stays valid and only the content is wrong.
+            for (char& c : res.body) {
+                c = static_cast<char>(~static_cast<unsigned char>(c));
+            }
+        }
+    });
+
+    http->set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+            std::string what = "unknown error";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            std::fprintf(stderr, "devserver: %s %s failed: %s\n", req.method.c_str(),
+                         LoggablePath(req.path).c_str(), what.c_str());
+            res.status = 500;
+            res.set_content("internal error", "text/plain");
+        });
+
+    http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        const std::string status = t_reply.dropped ? "dropped" : std::to_string(res.status);
+        // The last step of a reply: a reply httplib makes without routing (a malformed request)
+        // must not inherit this one's faults.
+        t_reply = {};
+        if (!options_.logRequests) {
+            return;
+        }
+        const std::string line = req.method + " " + LoggablePath(req.path) + " " + status + "\n";
+        std::fputs(line.c_str(), stderr);
+    });
+
+    AddRoutes(*http);
+
+    int port = -1;
+    if (options_.port == 0) {
+        port = http->bind_to_any_port("127.0.0.1");
+    } else if (http->bind_to_port("127.0.0.1", options_.port)) {
+        port = options_.port;
+    }
+    if (port <= 0) {
+        throw std::runtime_error("devserver cannot listen on 127.0.0.1:" + std::to_string(options_.port));
+    }
+
+    // The socket listens already, so clients may connect at once; wait for the accept loop
+    // anyway, because httplib ignores a stop() that comes before it runs.
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    httplib::Server* raw = http.get();
+    thread_ = std::thread([raw, finished] {
+        raw->listen_after_bind();
+        finished->store(true);
+    });
+    while (!raw->is_running() && !finished->load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (finished->load()) {
+        thread_.join();
+        throw std::runtime_error("devserver stopped listening on 127.0.0.1:" + std::to_string(port));
+    }
+    port_ = port;
+    http_ = std::move(http);
+}
+
+void Server::Stop() {
+    if (!http_) {
+        return;
+    }
+    faults_.CancelDelays(true);
+    http_->stop();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    http_.reset();
+    faults_.CancelDelays(false);
+}
+
+} // namespace Devserver

@@ -1,0 +1,60 @@
+// The local game server the client talks to in the default run and in the tests. It listens on
+// loopback only, answers on its own threads and keeps its state in a Store.
+#pragma once
+#include "devserver/Faults.h"
+#include "devserver/Store.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace Devserver {
+
+struct ServerOptions {
+    int port = 0;                                // 0 picks a free port
+    std::filesystem::path dataDir = "data";      // the sample data set; content/ is served as is
+    std::optional<std::filesystem::path> dbFile; // none: the store lives in memory
+    bool logRequests = true;                     // one line per request on stderr
+};
+
+class Server {
+public:
+    // Opens the store (throws StoreError when it cannot); does not listen yet.
+    explicit Server(ServerOptions options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds 127.0.0.1 and answers on background threads; connections are accepted once this
+    // returns. Throws std::runtime_error when the port cannot be bound, std::logic_error when
+    // already running. A stopped server can be started again.
+    void Start();
+    // Stops listening, cuts short any injected delay and joins the threads. Safe to call twice.
+    void Stop();
+    bool IsRunning() const;
+
+    int Port() const { return port_; }
+    std::string Url() const; // "http://127.0.0.1:PORT"
+    const ServerOptions& Options() const { return options_; }
+
+    Devserver::Store& GetStore() { return *store_; }
+    Devserver::Faults& GetFaults() { return faults_; }
+
+private:
+    void AddRoutes(httplib::Server& http);
+
+    ServerOptions options_;
+    std::unique_ptr<Devserver::Store> store_;
+    Devserver::Faults faults_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+} // namespace Devserver

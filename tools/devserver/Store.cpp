@@ -1,0 +1,119 @@
+#include "devserver/Store.h"
+
+#include <sqlite3.h>
+
+namespace Devserver {
+
+namespace {
+
+constexpr const char* kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT)",
+    "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY, device_id TEXT UNIQUE, secret TEXT, "
+    "created INTEGER)",
+};
+
+} // namespace
+
+// A prepared statement, reset after every use so that it can be run again.
+struct Store::Statement {
+    sqlite3_stmt* stmt = nullptr;
+
+    ~Statement() { sqlite3_finalize(stmt); }
+
+    void Bind(int index, std::string_view text) {
+        // A null pointer would bind SQL NULL; an empty view is still an empty text.
+        sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+    }
+    void Reset() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+
+    // Leaves the statement ready for the next call however the step ended (errors throw).
+    struct ResetOnExit {
+        Statement& statement;
+        ~ResetOnExit() { statement.Reset(); }
+    };
+};
+
+Store::Store(const std::string& path) : path_(path) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("cannot open database " + path + ": " + message);
+    }
+    // Another process (a second devserver on the same file) waits instead of failing at once.
+    sqlite3_busy_timeout(db_, 2000);
+    try {
+        for (const char* sql : kSchema) {
+            Exec(sql);
+        }
+        auto prepare = [this](const char* sql) {
+            auto statement = std::make_unique<Statement>();
+            if (sqlite3_prepare_v2(db_, sql, -1, &statement->stmt, nullptr) != SQLITE_OK) {
+                Fail("prepare");
+            }
+            return statement;
+        };
+        get_ = prepare("SELECT value FROM kv WHERE key = ?1");
+        put_ = prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) "
+                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    } catch (...) {
+        get_.reset();
+        put_.reset();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+Store::~Store() {
+    get_.reset();
+    put_.reset();
+    sqlite3_close(db_);
+}
+
+void Store::Exec(const char* sql) {
+    Statement statement;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement.stmt, nullptr) != SQLITE_OK) {
+        Fail("prepare");
+    }
+    if (sqlite3_step(statement.stmt) != SQLITE_DONE) {
+        Fail("exec");
+    }
+}
+
+void Store::Fail(const char* what) {
+    throw StoreError(std::string("database ") + what + " failed on " + path_ + ": " + sqlite3_errmsg(db_));
+}
+
+std::optional<std::string> Store::Get(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    Statement::ResetOnExit reset{*get_};
+    get_->Bind(1, key);
+    const int rc = sqlite3_step(get_->stmt);
+    if (rc == SQLITE_DONE) {
+        return std::nullopt;
+    }
+    if (rc != SQLITE_ROW) {
+        Fail("read");
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_->stmt, 0));
+    const int size = sqlite3_column_bytes(get_->stmt, 0);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+void Store::Put(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    Statement::ResetOnExit reset{*put_};
+    put_->Bind(1, key);
+    put_->Bind(2, value);
+    if (sqlite3_step(put_->stmt) != SQLITE_DONE) {
+        Fail("write");
+    }
+}
+
+} // namespace Devserver

@@ -1,0 +1,52 @@
+// The devserver's durable state: one SQLite database, a file or in memory. Every statement is
+// prepared with bound parameters; one connection is shared by the request threads behind a lock.
+#pragma once
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Devserver {
+
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Store {
+public:
+    static constexpr const char* kInMemory = ":memory:";
+
+    // Opens (creating when missing) the database at `path`, or a private in-memory one for
+    // kInMemory, and creates the schema. Throws StoreError when it cannot.
+    explicit Store(const std::string& path);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    const std::string& Path() const { return path_; }
+    bool InMemory() const { return path_ == kInMemory; }
+
+    // The kv table.
+    std::optional<std::string> Get(std::string_view key);
+    void Put(std::string_view key, std::string_view value);
+
+private:
+    struct Statement;
+
+    void Exec(const char* sql);
+    [[noreturn]] void Fail(const char* what);
+
+    std::string path_;
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statement> get_;
+    std::unique_ptr<Statement> put_;
+};
+
+} // namespace Devserver
