@@ -1,9 +1,9 @@
-#include <boost/json.hpp>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "core/OrvLogger.h"
+#include "engine/Json.h"
 
 OrvLoggerConfigFile::OrvLoggerConfigFile(std::string filePath) : path(std::move(filePath)) { Load(); }
 
@@ -13,10 +13,9 @@ void OrvLoggerConfigFile::Load() {
     if (in) {
         std::stringstream buffer;
         buffer << in.rdbuf();
-        boost::system::error_code ec;
-        auto parsed = boost::json::parse(buffer.str(), ec);
-        if (!ec && parsed.is_object()) {
-            if (auto* v = parsed.as_object().if_contains("channelFilter"); v && v->is_string()) {
+        auto parsed = Engine::Json::TryParse(buffer.str());
+        if (parsed && parsed->is_object()) {
+            if (auto* v = parsed->as_object().if_contains("channelFilter"); v && v->is_string()) {
                 config.channelFilter = std::string(v->as_string());
             }
         }
@@ -59,7 +58,7 @@ void OrvLoggerConfigFile::SetChannelFilterStr(std::optional<std::string> value) 
 }
 
 void OrvLoggerConfigFile::Save() {
-    boost::json::object o;
+    Engine::Json::Object o;
     if (config.channelFilter) {
         o["channelFilter"] = *config.channelFilter;
     } else {
@@ -69,7 +68,7 @@ void OrvLoggerConfigFile::Save() {
     if (!out) {
         throw std::runtime_error("Could not write " + path);
     }
-    out << boost::json::serialize(o);
+    out << Engine::Json::Write(o);
     if (!out) {
         throw std::runtime_error("Could not write " + path);
     }

@@ -169,4 +169,16 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// An axis-aligned box given by its center and half its size.
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+    constexpr Bounds() = default;
+    constexpr Bounds(Vector3 center_, Vector3 size) : center(center_), extents(size * 0.5f) {}
+    constexpr Vector3 size() const { return extents * 2.0f; }
+    constexpr Vector3 min() const { return center - extents; }
+    constexpr Vector3 max() const { return center + extents; }
+    constexpr bool operator==(const Bounds&) const = default;
+};
+
 } // namespace Engine

@@ -16,3 +16,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+// Every table and reply goes through the JSON record.
+#include <boost/json.hpp>

@@ -115,6 +115,8 @@ GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent, 
         copy->transform_->SetPosition(src->position());
         copy->transform_->SetRotation(src->rotation());
     }
+    // The copy sits in its new parent now: transforms placed by their parent (UI rectangles) follow.
+    copy->transform_->OnTransformParentChanged();
     --deferDepth_;
     FlushAwake();
     return copy;

@@ -130,6 +130,7 @@ void Runtime::Step(float deltaSeconds) {
     RunInvokes();
     animationStage_.Invoke();
     RunList(lists_[1], 1, &Behaviour::LateUpdate, "LateUpdate");
+    renderStage_.Invoke();
     RunWaiting(WaitKind::EndOfFrame);
     RunDestroys();
     RunSceneLoads();

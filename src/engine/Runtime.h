@@ -1,9 +1,9 @@
 // The engine runtime: owns every object and scene, and runs the frame.
 //
 // Frame order: input -> starts due -> fixed steps -> starts due -> Update -> routines and delayed
-// calls -> animation -> LateUpdate -> end-of-frame routines -> deferred destroys -> pending scene
-// loads. An exception thrown from one component's hook is logged and the frame goes on with the
-// next component.
+// calls -> animation -> LateUpdate -> render (canvas layout) -> end-of-frame routines -> deferred
+// destroys -> pending scene loads. An exception thrown from one component's hook is logged and the
+// frame goes on with the next component.
 #pragma once
 #include <functional>
 #include <memory>
@@ -41,6 +41,8 @@ public:
     // Stages other engine parts hook into.
     Event<>& inputStage() { return inputStage_; }
     Event<>& animationStage() { return animationStage_; }
+    // After LateUpdate, before end-of-frame routines: the UI canvases lay themselves out here.
+    Event<>& renderStage() { return renderStage_; }
     Event<>& frameBegin() { return frameBegin_; }
 
     void SendApplicationPause(bool paused);
@@ -162,6 +164,7 @@ private:
     double virtualRealtime_ = 0;
     std::function<double()> realtimeSource_;
     Event<> inputStage_, animationStage_, frameBegin_;
+    Event<> renderStage_;
     bool tearingDown_ = false;
 };
 

@@ -1,0 +1,40 @@
+#include "core/OrvSpring.h"
+
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace OrvCore {
+
+void OrvSpring::Step(float deltaTime) {
+    float dt = deltaTime;
+    if (dt < 0) {
+        dt = Engine::Time::inFixedTimeStep() ? Engine::Time::fixedDeltaTime() : Engine::Time::deltaTime();
+    }
+    vel = vel + dt * (-(vel * springDampening) - pos * springConstant);
+    pos = pos + dt * vel;
+}
+
+void OrvSpring::FixedUpdate() {
+    Step(Engine::Time::fixedDeltaTime());
+}
+
+} // namespace OrvCore
+
+void Move::Update() {
+    float h = 0, v = 0;
+    if (Engine::Input::touchCount() > 0) {
+        Engine::Touch touch = Engine::Input::GetTouch(0);
+        if (touch.phase == Engine::TouchPhase::Moved) {
+            h = touch.deltaPosition.x;
+            v = touch.deltaPosition.y;
+        }
+    }
+    Engine::Transform* t = transform();
+    t->SetPosition(t->position() + Engine::Vector3(h, v, 0) * speed * Engine::Time::deltaTime());
+}
+
+void Move::GetDesktop(float& h, float& v) const {
+    h = Engine::Input::GetAxis("Horizontal");
+    v = Engine::Input::GetAxis("Vertical");
+}

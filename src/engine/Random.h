@@ -1,0 +1,42 @@
+// Random numbers: the engine's global generator, and generators owned by whoever needs a stream
+// of its own (rules that must replay the same way never share the global one with presentation).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+namespace Random {
+// A value in [0, 1], both ends included.
+float value();
+// A value in [minInclusive, maxInclusive].
+float Range(float minInclusive, float maxInclusive);
+// A value in [minInclusive, maxExclusive); minInclusive when the two are equal; in
+// (maxExclusive, minInclusive] when the bounds are given the other way round.
+int Range(int minInclusive, int maxExclusive);
+// Restarts the global generator from a seed.
+void InitState(int seed);
+
+// Tests: the next draws take these values as their r in [0, 1] (value() answers them as they
+// are; Range maps them onto its range), before the generator is used again.
+void ForceNextValues(std::vector<float> values);
+void ClearForcedValues();
+} // namespace Random
+
+// A seeded generator with its own state.
+class RandomStream {
+public:
+    explicit RandomStream(int seed);
+
+    // A value in [minInclusive, maxExclusive); minInclusive when they are equal. A lower bound
+    // above the upper one is an argument error (std::out_of_range).
+    int Next(int minInclusive, int maxExclusive);
+    // A value in [0, 1).
+    double NextDouble();
+    std::uint32_t NextUInt();
+
+private:
+    std::uint32_t s_[4];
+};
+
+} // namespace Engine

@@ -1,0 +1,261 @@
+#include "engine/ui/ScreenCapture.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiState.h"
+
+namespace Engine {
+
+namespace {
+
+struct Painter {
+    cairo_t* cr;
+    float height;
+
+    // Screen point (y up) to surface point (y down).
+    void MoveTo(Vector2 p) { cairo_move_to(cr, p.x, height - p.y); }
+    void LineTo(Vector2 p) { cairo_line_to(cr, p.x, height - p.y); }
+
+    void Polygon(const std::array<Vector2, 4>& q) {
+        MoveTo(q[0]);
+        for (int i = 1; i < 4; ++i) {
+            LineTo(q[std::size_t(i)]);
+        }
+        cairo_close_path(cr);
+    }
+
+    void SetColor(Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+    void ClipTo(const Rect& r) {
+        cairo_rectangle(cr, r.x, height - r.yMax(), r.width, r.height);
+        cairo_clip(cr);
+    }
+};
+
+std::array<Vector2, 4> ScreenQuad(const RectTransform* rect, const Camera* camera, Rect local) {
+    std::array<Vector3, 4> corners = {
+        Vector3(local.xMin(), local.yMin(), 0), Vector3(local.xMin(), local.yMax(), 0),
+        Vector3(local.xMax(), local.yMax(), 0), Vector3(local.xMax(), local.yMin(), 0)};
+    std::array<Vector2, 4> out;
+    for (std::size_t i = 0; i < 4; ++i) {
+        out[i] = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint(corners[i]));
+    }
+    return out;
+}
+
+// Screen pixels per local unit along x.
+float ScreenScale(const RectTransform* rect, const Camera* camera) {
+    Vector2 a = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({0, 0, 0}));
+    Vector2 b = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({1, 0, 0}));
+    return (b - a).magnitude();
+}
+
+Color Contrast(Color c) {
+    float luminance = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return luminance > 0.5f ? Color(0, 0, 0, std::max(0.6f, c.a)) : Color(1, 1, 1, std::max(0.6f, c.a));
+}
+
+void Caption(Painter& p, const std::array<Vector2, 4>& quad, const std::string& text, Color fill) {
+    if (text.empty()) {
+        return;
+    }
+    cairo_save(p.cr);
+    p.Polygon(quad);
+    cairo_clip(p.cr);
+    cairo_select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(p.cr, 11);
+    p.SetColor(Contrast(fill));
+    Vector2 topLeft = quad[1];
+    cairo_move_to(p.cr, topLeft.x + 2, p.height - topLeft.y + 12);
+    cairo_show_text(p.cr, text.c_str());
+    cairo_restore(p.cr);
+}
+
+void DrawImage(Painter& p, const Image& image, const Camera* camera, Color color) {
+    const RectTransform* rect = image.rectTransform();
+    Rect local = rect->rect();
+    p.SetColor(color);
+    if (image.type == Image::Type::Filled && image.fillAmount() < 1.0f) {
+        float f = image.fillAmount();
+        if (image.fillMethod == Image::FillMethod::Horizontal ||
+            image.fillMethod == Image::FillMethod::Vertical) {
+            Rect part = local;
+            if (image.fillMethod == Image::FillMethod::Horizontal) {
+                part.width *= f;
+                if (image.fillOrigin == 1) {
+                    part.x = local.xMax() - part.width;
+                }
+            } else {
+                part.height *= f;
+                if (image.fillOrigin == 1) {
+                    part.y = local.yMax() - part.height;
+                }
+            }
+            p.Polygon(ScreenQuad(rect, camera, part));
+            cairo_fill(p.cr);
+        } else if (f > 0) {
+            // Radial fills as a wedge from the centre, clipped to the rectangle.
+            auto quad = ScreenQuad(rect, camera, local);
+            cairo_save(p.cr);
+            p.Polygon(quad);
+            cairo_clip(p.cr);
+            Vector2 c = (quad[0] + quad[2]) * 0.5f;
+            double radius = (quad[2] - quad[0]).magnitude();
+            static constexpr double kStart[4] = {M_PI / 2, 0, -M_PI / 2, M_PI};
+            double start = kStart[std::clamp(image.fillOrigin, 0, 3)];
+            double sweep = 2 * M_PI * f;
+            cairo_move_to(p.cr, c.x, p.height - c.y);
+            if (image.fillClockwise) {
+                cairo_arc(p.cr, c.x, p.height - c.y, radius, start, start + sweep);
+            } else {
+                cairo_arc_negative(p.cr, c.x, p.height - c.y, radius, start, start - sweep);
+            }
+            cairo_close_path(p.cr);
+            cairo_fill(p.cr);
+            cairo_restore(p.cr);
+        }
+    } else {
+        p.Polygon(ScreenQuad(rect, camera, local));
+        cairo_fill(p.cr);
+    }
+    if (auto sprite = image.activeSprite()) {
+        Caption(p, ScreenQuad(rect, camera, local), sprite->name, color);
+    }
+}
+
+void DrawLabel(Painter& p, const TextLabel& label, const Camera* camera, Color color) {
+    const RectTransform* rect = label.rectTransform();
+    std::vector<std::string> lines = label.DisplayLines();
+    if (lines.empty()) {
+        return;
+    }
+    float scale = ScreenScale(rect, camera);
+    float size = label.RenderedFontSize();
+    float lineHeight = label.RenderedLineHeight();
+    Rect r = rect->rect();
+    Vector2 pivot = label.AlignmentPivot();
+    float total = float(lines.size()) * lineHeight;
+    float top = r.yMax() - (r.height - total) * (1 - pivot.y);
+    bool bold = false;
+    if (auto* text = dynamic_cast<const Text*>(&label)) {
+        bold = text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic;
+    } else if (auto* rich = dynamic_cast<const RichLabel*>(&label)) {
+        bold = int(rich->fontStyle & FontStyles::Bold) != 0;
+    }
+    cairo_select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(p.cr, std::max(1.0f, size * scale * 0.9f));
+    p.SetColor(color);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        float width = TextMetrics::LineWidth(lines[i], size);
+        float x = r.xMin() + (r.width - width) * pivot.x;
+        float baseline = top - float(i) * lineHeight - size * 0.8f;
+        Vector2 at = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({x, baseline, 0}));
+        p.MoveTo(at);
+        cairo_show_text(p.cr, lines[i].c_str());
+    }
+}
+
+void DrawCanvas(Painter& p, const Canvas* canvas) {
+    const Camera* camera = canvas->EventCamera();
+    for (const DrawItem& item : CollectGraphics(canvas)) {
+        if (!item.drawn) {
+            continue;
+        }
+        Graphic* g = item.graphic;
+        Color color = g->color() * g->tintColor();
+        color.a *= item.groupAlpha;
+        if (color.a <= 0.001f) {
+            continue;
+        }
+        cairo_save(p.cr);
+        if (item.hasClip) {
+            p.ClipTo(item.clip);
+        }
+        if (auto* image = dynamic_cast<const Image*>(g)) {
+            DrawImage(p, *image, camera, color);
+        } else if (auto* raw = dynamic_cast<const RawImage*>(g)) {
+            auto quad = ScreenQuad(raw->rectTransform(), camera, raw->rectTransform()->rect());
+            p.SetColor(color);
+            p.Polygon(quad);
+            cairo_fill(p.cr);
+            Caption(p, quad, raw->texture, color);
+        } else if (auto* label = dynamic_cast<const TextLabel*>(g)) {
+            DrawLabel(p, *label, camera, color);
+        } else {
+            p.SetColor(color);
+            p.Polygon(ScreenQuad(g->rectTransform(), camera, g->rectTransform()->rect()));
+            cairo_fill(p.cr);
+        }
+        cairo_restore(p.cr);
+    }
+}
+
+bool Render(const std::vector<const Canvas*>& canvases, const std::string& path) {
+    int w = Screen::width(), h = Screen::height();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
+    cairo_paint(cr);
+    Painter painter{cr, float(h)};
+    for (const Canvas* c : canvases) {
+        DrawCanvas(painter, c);
+    }
+    cairo_destroy(cr);
+    cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        Debug::LogError("Screen capture: cannot write " + path + ": " + cairo_status_to_string(status));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace ScreenCapture {
+
+bool CaptureCanvas(const Canvas* canvas, const std::string& path) {
+    if (!canvas) {
+        Debug::LogError("Screen capture: no canvas for " + path);
+        return false;
+    }
+    Canvas::ForceUpdateCanvases();
+    return Render({canvas->rootCanvas()}, path);
+}
+
+bool CaptureScreenshot(const std::string& path) {
+    Canvas::ForceUpdateCanvases();
+    std::vector<const Canvas*> roots;
+    for (Canvas* c : Canvas::EnabledCanvases()) {
+        if (c->isRootCanvas()) {
+            roots.push_back(c);
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return detail::HierarchyBefore(a->gameObject(), b->gameObject());
+    });
+    auto key = [](const Canvas* c) {
+        bool overlay = c->renderMode() == RenderMode::ScreenSpaceOverlay || !c->EventCamera();
+        float depth = overlay ? 0.0f : c->EventCamera()->depth;
+        return std::make_tuple(overlay ? 1 : 0, depth, c->sortingOrder);
+    };
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
+    return Render(roots, path);
+}
+
+} // namespace ScreenCapture
+
+} // namespace Engine

@@ -1,0 +1,699 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "core/RJUtils.h"
+#include "engine/Log.h"
+
+using namespace OrvCore;
+using Engine::Json::Object;
+
+namespace {
+
+// The record {"k": value}, or {} for a missing key (value null).
+Object Rec(const char* value) {
+    if (!value) {
+        return Object();
+    }
+    return Engine::Json::Parse(std::string("{\"k\":") + value + "}").as_object();
+}
+
+struct Outcome {
+    std::string result; // the value's text, or "!" and the error's kind
+    std::vector<std::string> logs;
+};
+
+std::string Text(int v) {
+    return std::to_string(v);
+}
+std::string Text(std::int64_t v) {
+    return std::to_string(v);
+}
+std::string Text(std::uint32_t v) {
+    return std::to_string(v);
+}
+std::string Text(std::uint64_t v) {
+    return std::to_string(v);
+}
+std::string Text(std::int16_t v) {
+    return std::to_string(v);
+}
+std::string Text(bool v) {
+    return v ? "true" : "false";
+}
+std::string Text(float v) {
+    return Engine::Json::FloatText(v);
+}
+std::string Text(const std::string& v) {
+    return "'" + v + "'";
+}
+template <class T> std::string Text(const std::optional<T>& v) {
+    return v ? Text(*v) : "none";
+}
+
+// Runs a read, recording its answer or raised error and every log line ("W:" warning, "E:" error).
+template <class F> Outcome Observe(F read) {
+    Engine::LogCapture capture;
+    Outcome o;
+    try {
+        o.result = Text(read());
+    } catch (const KeyNotFoundException&) {
+        o.result = "!KeyNotFound";
+    } catch (const InvalidCastException&) {
+        o.result = "!Cast";
+    } catch (const FormatException&) {
+        o.result = "!Format";
+    } catch (const OverflowException&) {
+        o.result = "!Overflow";
+    } catch (const ArgumentException&) {
+        o.result = "!Argument";
+    } catch (const RJException&) {
+        o.result = "!RJ";
+    }
+    for (const auto& line : capture.lines) {
+        const char* level = line.type == Engine::LogType::Warning ? "W:"
+                            : line.type == Engine::LogType::Error ? "E:"
+                                                                  : "L:";
+        o.logs.push_back(level + line.message);
+    }
+    return o;
+}
+
+struct Case {
+    const char* value; // JSON text of the value at "k"; null for a missing key
+    const char* expected;
+    int logLines;
+};
+
+// Each case's answer and number of log lines for one reader.
+template <class Reader> void Check(const char* name, Reader reader, std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+        Object r = Rec(c.value);
+        Outcome o = Observe([&] { return reader(r); });
+        EXPECT_EQ(o.result, c.expected) << name << " of " << (c.value ? c.value : "(missing)");
+        EXPECT_EQ(static_cast<int>(o.logs.size()), c.logLines)
+            << name << " of " << (c.value ? c.value : "(missing)") << ": "
+            << ::testing::PrintToString(o.logs);
+    }
+}
+
+constexpr const char* M = nullptr; // a missing key
+
+class RJUtilsReaders : public ::testing::Test {
+protected:
+    void SetUp() override { RJUtils::ResetForTests(); }
+    void TearDown() override { RJUtils::ResetForTests(); }
+};
+
+} // namespace
+
+TEST_F(RJUtilsReaders, Int32Readers) {
+    Check("LoadInt(r,k,5)", [](const Object& r) { return RJUtils::LoadInt(r, "k", 5); },
+          {{"2.5", "3", 0},
+           {"-2.5", "-2", 0},
+           {"2.4", "2", 0},
+           {"\"7\"", "7", 0},
+           {"\"2.5\"", "3", 0},
+           {"\" 1,234.5 \"", "1235", 0},
+           {"\"\"", "5", 0},
+           {"null", "0", 0},
+           {"true", "1", 0},
+           {M, "5", 0},
+           {"\"abc\"", "!Format", 2},
+           {"[1]", "!Cast", 2},
+           {"3e9", "!Overflow", 2}});
+    Check("LoadInt(r,k)", [](const Object& r) { return RJUtils::LoadInt(r, "k"); },
+          {{"-2.5", "-2", 0},
+           {"null", "0", 0},
+           {"\"\"", "!Format", 2},
+           {"\"x\"", "!Format", 2},
+           {M, "!KeyNotFound", 1}});
+    Check("TryLoadInt(r,k)", [](const Object& r) { return RJUtils::TryLoadInt(r, "k"); },
+          {{"2.5", "3", 0}, {"null", "0", 0}, {M, "none", 0}, {"\"\"", "!Format", 2}});
+    Check("TryLoadNullableInt", [](const Object& r) { return RJUtils::TryLoadNullableInt(r, "k"); },
+          {{"2.5", "3", 0},
+           {"-2.5", "-2", 0},
+           {"\"4.5\"", "5", 0},
+           {"null", "0", 0},
+           {"\"\"", "none", 0},
+           {"\"abc\"", "none", 0},
+           {"{}", "none", 0},
+           {"1e10", "none", 0},
+           {M, "none", 0}});
+    Check("LoadNullableInt", [](const Object& r) { return RJUtils::LoadNullableInt(r, "k"); },
+          {{"5", "5", 0},
+           {"null", "none", 0},
+           {"5.0", "!Cast", 0},
+           {"\"5\"", "!Cast", 0},
+           {"\"\"", "!Cast", 0},
+           {"3000000000", "!Cast", 0},
+           {M, "!KeyNotFound", 0}});
+    Check("LoadBoolAsInt(r,k,true)", [](const Object& r) { return RJUtils::LoadBoolAsInt(r, "k", true); },
+          {{"0", "false", 0},
+           {"0.4", "false", 0},
+           {"2", "true", 0},
+           {"null", "false", 0},
+           {"\"\"", "true", 0},
+           {M, "true", 0}});
+    Check("LoadBoolAsInt(r,k)", [](const Object& r) { return RJUtils::LoadBoolAsInt(r, "k"); },
+          {{"1", "true", 0}, {M, "!KeyNotFound", 1}});
+
+    EXPECT_EQ(RJUtils::TryLoadNullableInt(nullptr, "k"), std::nullopt)
+        << "never raises, not even for no record";
+    EXPECT_THROW(RJUtils::LoadInt(nullptr, "k", 5), ArgumentException);
+}
+
+// The bool-answering TryLoadInt writes its target only on success and never raises. A 64-bit
+// value outside the 32-bit range is refused instead of being cut to its low bits.
+TEST_F(RJUtilsReaders, TryLoadIntIntoTarget) {
+    struct Case {
+        const char* value;
+        bool ok;
+        int ret;
+    };
+    const Case cases[] = {
+        {"\"12\"", true, 12},
+        {"\" -3 \"", true, -3},
+        {"12", true, 12},
+        {"-2147483648", true, -2147483648},
+        {"3000000000", false, 99},
+        {"2.0", false, 99},
+        {"\"2.5\"", false, 99},
+        {"\"\"", false, 99},
+        {"true", false, 99},
+        {"null", false, 99},
+        {M, false, 99},
+        {"\"99999999999\"", false, 99},
+    };
+    for (const Case& c : cases) {
+        Object r = Rec(c.value);
+        int ret = 99;
+        Engine::LogCapture capture;
+        EXPECT_EQ(RJUtils::TryLoadInt(ret, r, "k"), c.ok) << (c.value ? c.value : "(missing)");
+        EXPECT_EQ(ret, c.ret) << (c.value ? c.value : "(missing)");
+        EXPECT_TRUE(capture.lines.empty());
+    }
+    int ret = 7;
+    EXPECT_FALSE(RJUtils::TryLoadInt(ret, nullptr, "k"));
+    EXPECT_EQ(ret, 7);
+}
+
+TEST_F(RJUtilsReaders, OtherIntegerWidths) {
+    Check("LoadUint(r,k,1)", [](const Object& r) { return RJUtils::LoadUint(r, "k", 1u); },
+          {{"-1", "!Overflow", 0},
+           {"\"\"", "1", 0},
+           {"null", "0", 0},
+           {M, "1", 0},
+           {"5000000000", "705032704", 0},
+           {"2.5", "2", 0},
+           {"3.5", "4", 0},
+           {"\"-0\"", "0", 0},
+           {"\"x\"", "!Format", 0}});
+    Check("LoadUint(r,k)", [](const Object& r) { return RJUtils::LoadUint(r, "k"); },
+          {{"4294967295", "4294967295", 0},
+           {"4294967296", "!Overflow", 0},
+           {"\"\"", "!Format", 0},
+           {"null", "0", 0},
+           {"-0.4", "0", 0},
+           {M, "!KeyNotFound", 0}});
+    Check("TryLoadUint", [](const Object& r) { return RJUtils::TryLoadUint(r, "k"); },
+          {{M, "none", 0}, {"null", "0", 0}, {"\"\"", "!Format", 0}, {"\"42\"", "42", 0}});
+    Check("LoadNullableUInt", [](const Object& r) { return RJUtils::LoadNullableUInt(r, "k"); },
+          {{M, "!KeyNotFound", 0}, {"null", "none", 0}, {"\"\"", "!Format", 0}, {"true", "1", 0}});
+    Check("TryLoadNullableUInt", [](const Object& r) { return RJUtils::TryLoadNullableUInt(r, "k"); },
+          {{M, "none", 0}, {"null", "none", 0}, {"\"\"", "!Format", 0}, {"[]", "!Cast", 0}});
+    Check("LoadLong(r,k,9)", [](const Object& r) { return RJUtils::LoadLong(r, "k", std::int64_t(9)); },
+          {{M, "9", 0},
+           {"null", "0", 0},
+           {"\"\"", "!Format", 0},
+           {"\"-9223372036854775808\"", "-9223372036854775808", 0},
+           {"9223372036854775807", "9223372036854775807", 0},
+           {"9223372036854775808", "!Overflow", 0},
+           {"1e19", "!Overflow", 0}});
+    Check("LoadLong(r,k)", [](const Object& r) { return RJUtils::LoadLong(r, "k"); }, {{M, "0", 0}});
+    Check("LoadULong(r,k,7)", [](const Object& r) { return RJUtils::LoadULong(r, "k", 7u); },
+          {{"18446744073709551615", "18446744073709551615", 0},
+           {"null", "0", 0},
+           {"\"\"", "7", 2},
+           {"\"abc\"", "7", 2},
+           {"-1", "7", 2},
+           {M, "!KeyNotFound", 1}});
+    Check("LoadShort(r,k,9)", [](const Object& r) { return RJUtils::LoadShort(r, "k", std::int16_t(9)); },
+          {{"2.5", "3", 0},
+           {"-2.5", "-2", 0},
+           {"40000", "-25536", 0},
+           {"\"\"", "9", 0},
+           {"null", "0", 0},
+           {M, "9", 0},
+           {"\"abc\"", "!Format", 2}});
+    Check("LoadShort(r,k)", [](const Object& r) { return RJUtils::LoadShort(r, "k"); },
+          {{"2.5", "2", 0}, {"40000", "!Overflow", 0}, {"\"\"", "!Format", 0}, {M, "!KeyNotFound", 0}});
+    Check("TryLoadShort", [](const Object& r) { return RJUtils::TryLoadShort(r, "k"); },
+          {{M, "none", 0}, {"null", "0", 0}, {"\"-32768\"", "-32768", 0}, {"\"\"", "!Format", 0}});
+}
+
+TEST_F(RJUtilsReaders, FloatReaders) {
+    Check("LoadFloat(r,k,3)", [](const Object& r) { return RJUtils::LoadFloat(r, "k", 3.0f); },
+          {{"\"abc\"", "0", 2},
+           {"\"\"", "3", 0},
+           {"null", "0", 0},
+           {M, "3", 0},
+           {"7", "7", 0},
+           {"0.1", "0.1", 0},
+           {"\"1,234.5\"", "1234.5", 0},
+           {"\" -1.5e2 \"", "-150", 0},
+           {"\".5\"", "0.5", 0},
+           {"\"1e\"", "0", 2},
+           {"\"NaN\"", "0", 2},
+           {"\"1e40\"", "0", 2},
+           {"\"1e-50\"", "0", 0},
+           {"{}", "0", 2}});
+    Check("LoadFloat(r,k)", [](const Object& r) { return RJUtils::LoadFloat(r, "k"); },
+          {{"2", "2", 0}, {"\"\"", "0", 2}, {"\"x\"", "0", 2}, {M, "!KeyNotFound", 1}});
+    Check("TryLoadFloat", [](const Object& r) { return RJUtils::TryLoadFloat(r, "k"); },
+          {{"5", "!Cast", 0},
+           {"5.0", "5", 0},
+           {"null", "!Cast", 0},
+           {"\"\"", "!Cast", 0},
+           {"\"5.0\"", "!Cast", 0},
+           {M, "none", 0}});
+    Check("TryLoadNullableFloat", [](const Object& r) { return RJUtils::TryLoadNullableFloat(r, "k"); },
+          {{"\"abc\"", "none", 0},
+           {"null", "0", 0},
+           {"\"\"", "none", 0},
+           {"\"2.5\"", "2.5", 0},
+           {M, "none", 0}});
+}
+
+TEST_F(RJUtilsReaders, BoolReaders) {
+    Check("LoadBool(r,k,false)", [](const Object& r) { return RJUtils::LoadBool(r, "k", false); },
+          {{"\"1\"", "true", 0},
+           {"\"0\"", "false", 0},
+           {"\" TRUE \"", "true", 0},
+           {"\"False\"", "false", 0},
+           {"\"yes\"", "false", 0},
+           {"1.0", "false", 0},
+           {"2", "true", 0},
+           {"0", "false", 0},
+           {"true", "true", 0},
+           {"null", "false", 0},
+           {M, "false", 0}});
+    Check("LoadBool(r,k,true)", [](const Object& r) { return RJUtils::LoadBool(r, "k", true); },
+          {{"\"yes\"", "true", 0},
+           {"1.0", "true", 0},
+           {"[]", "true", 0},
+           {"\"0\"", "false", 0},
+           {"null", "true", 0}});
+    Check("LoadNullableBool", [](const Object& r) { return RJUtils::LoadNullableBool(r, "k"); },
+          {{"true", "true", 0},
+           {"null", "none", 0},
+           {"\"true\"", "!Cast", 0},
+           {"1", "!Cast", 0},
+           {M, "!KeyNotFound", 0}});
+    Check("TryLoadNullableBool", [](const Object& r) { return RJUtils::TryLoadNullableBool(r, "k"); },
+          {{"\"TRUE\"", "true", 0},
+           {"\"false\"", "false", 0},
+           {"true", "none", 0},
+           {"\"1\"", "none", 0},
+           {"null", "none", 0},
+           {M, "none", 0}});
+    EXPECT_EQ(RJUtils::TryLoadNullableBool(nullptr, "k"), std::nullopt);
+}
+
+TEST_F(RJUtilsReaders, StringReaders) {
+    Check("LoadString(r,k,d)", [](const Object& r) { return RJUtils::LoadString(r, "k", "d"); },
+          {{"\"x\"", "'x'", 0},
+           {"\"\"", "''", 0},
+           {"null", "'d'", 0},
+           {M, "'d'", 0},
+           {"5", "!Cast", 0},
+           {"true", "!Cast", 0}});
+    Check("LoadString(r,k)", [](const Object& r) { return RJUtils::LoadString(r, "k"); },
+          {{"\"x\"", "'x'", 0},
+           {"\"\"", "''", 0},
+           {"null", "none", 0},
+           {M, "!KeyNotFound", 0},
+           {"{}", "!Cast", 0}});
+    Check("TryLoadString(r,k)", [](const Object& r) { return RJUtils::TryLoadString(r, "k"); },
+          {{"\"x\"", "'x'", 0}, {"null", "none", 0}, {M, "none", 0}, {"1.5", "!Cast", 0}});
+    struct Case {
+        const char* value;
+        bool ok;
+        std::optional<std::string> output;
+    };
+    for (const Case& c :
+         {Case{"\"x\"", true, "x"}, Case{"null", true, std::nullopt}, Case{M, false, std::nullopt}}) {
+        Object r = Rec(c.value);
+        std::optional<std::string> out = "old";
+        EXPECT_EQ(RJUtils::TryLoadString(r, "k", out), c.ok);
+        EXPECT_EQ(out, c.output);
+    }
+}
+
+namespace {
+enum class Colour { Red = 0, Green = 1, Blue = 2 };
+enum class Side { None = 0, Left = 1, Right = 2, Top = 4 };
+} // namespace
+
+template <> struct Engine::EnumTraits<Colour> {
+    static constexpr bool flags = false;
+    static constexpr EnumMember<Colour> members[] = {
+        {"Red", Colour::Red}, {"Green", Colour::Green}, {"Blue", Colour::Blue}};
+};
+template <> struct Engine::EnumTraits<Side> {
+    static constexpr bool flags = true;
+    static constexpr EnumMember<Side> members[] = {
+        {"None", Side::None}, {"Left", Side::Left}, {"Right", Side::Right}, {"Top", Side::Top}};
+};
+
+namespace {
+std::string Text(Colour c) {
+    return Engine::EnumToString(c);
+}
+std::string Text(Side s) {
+    return Engine::EnumToString(s);
+}
+} // namespace
+
+TEST_F(RJUtilsReaders, EnumReaders) {
+    Check("LoadEnum(r,k,Green)",
+          [](const Object& r) { return Text(RJUtils::LoadEnum(r, "k", Colour::Green)); },
+          {{"\"Blue\"", "'Blue'", 0},
+           {"\" Blue \"", "'Blue'", 0},
+           {"\"blue\"", "!Argument", 0},
+           {"\"2\"", "'Blue'", 0},
+           {"\"7\"", "!Argument", 0},
+           {"\"\"", "!Argument", 0},
+           {"null", "'Green'", 0},
+           {M, "'Green'", 0},
+           {"2", "!Cast", 0}});
+    Check("LoadEnum(r,k,None) flags",
+          [](const Object& r) { return Text(RJUtils::LoadEnum(r, "k", Side::None)); },
+          {{"\"Left, Top\"", "'Left, Top'", 0},
+           {"\"5\"", "'Left, Top'", 0},
+           {"\"8\"", "!Argument", 0},
+           {"\"Left,Nope\"", "!Argument", 0}});
+    Check("LoadEnum<Colour>(r,k)", [](const Object& r) { return Text(RJUtils::LoadEnum<Colour>(r, "k")); },
+          {{"\"Red\"", "'Red'", 0}, {"null", "!Argument", 0}, {M, "!KeyNotFound", 0}});
+    Object r = Rec("\"Blue\"");
+    EXPECT_EQ(RJUtils::LoadEnum(r, "k", Colour::Red), Colour::Blue);
+}
+
+TEST_F(RJUtilsReaders, ListReaders) {
+    Object r = Engine::Json::Parse(R"({"ints":[1,2],"halves":[1.5,2.5],"mixed":[1,1.5,true,null,"x",-0.0],
+        "texts":["1,5","2"],"withNull":[1,null],"records":[{"a":1},null],"nested":[[1],[]],"bad":[[1]],"none":null,"n":3})")
+                   .as_object();
+    EXPECT_EQ(RJUtils::LoadList<int>(r, "ints"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(RJUtils::LoadList<int>(r, "halves"), (std::vector<int>{2, 2})) << "ties to even";
+    EXPECT_EQ(RJUtils::LoadList<float>(r, "halves"), (std::vector<float>{1.5f, 2.5f}));
+    EXPECT_EQ(RJUtils::LoadList<std::string>(r, "mixed"),
+              (std::vector<std::string>{"1", "1.5", "True", "", "x", "-0"}));
+    auto withNulls = RJUtils::LoadList<std::optional<std::string>>(r, "mixed");
+    EXPECT_EQ(withNulls[3], std::nullopt);
+    EXPECT_EQ(RJUtils::LoadList<float>(r, "texts"), (std::vector<float>{15.0f, 2.0f}))
+        << "\",\" groups digits";
+    EXPECT_THROW(RJUtils::LoadList<int>(r, "texts"), FormatException) << "integer text is sign and digits";
+    auto records = RJUtils::LoadList<const Object*>(r, "records");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], &r.at("records").as_array()[0].as_object()) << "shared, not copied";
+    EXPECT_EQ(records[1], nullptr);
+    EXPECT_EQ(RJUtils::LoadList<const Engine::Json::Array*>(r, "nested").size(), 2u);
+    EXPECT_EQ(RJUtils::LoadList<const Engine::Json::Value*>(r, "mixed").size(), 6u);
+    EXPECT_THROW(RJUtils::LoadList<int>(r, "withNull"), InvalidCastException);
+    EXPECT_THROW(RJUtils::LoadList<std::string>(r, "bad"), InvalidCastException);
+    EXPECT_THROW(RJUtils::LoadList<const Object*>(r, "ints"), InvalidCastException);
+    EXPECT_THROW(RJUtils::LoadList<int>(r, "none"), InvalidCastException);
+    EXPECT_THROW(RJUtils::LoadList<int>(r, "n"), InvalidCastException);
+    EXPECT_THROW(RJUtils::LoadList<int>(r, "missing"), KeyNotFoundException);
+    EXPECT_EQ(RJUtils::TryLoadList<int>(r, "missing"), std::nullopt);
+    EXPECT_EQ(RJUtils::TryLoadList<int>(r, "ints"), (std::vector<int>{1, 2}));
+    EXPECT_THROW(RJUtils::TryLoadList<int>(r, "none"), InvalidCastException);
+}
+
+// Number text never follows the process locale, even where the locale writes a decimal comma.
+TEST_F(RJUtilsReaders, NumberTextIgnoresTheProcessLocale) {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = previous ? previous : "C";
+    const char* set = nullptr;
+    for (const char* name : {"fr_FR.UTF-8", "de_DE.UTF-8", "fr_FR.utf8", "de_DE.utf8"}) {
+        if ((set = std::setlocale(LC_NUMERIC, name))) {
+            break;
+        }
+    }
+    if (!set) {
+        GTEST_SKIP() << "no comma-decimal locale installed";
+    }
+    Object r = Engine::Json::Parse(R"({"t":"1.5","l":["2.5"]})").as_object();
+    EXPECT_EQ(RJUtils::LoadFloat(r, "t", 0.0f), 1.5f);
+    EXPECT_EQ(RJUtils::LoadList<float>(r, "l"), (std::vector<float>{2.5f}));
+    EXPECT_EQ(RJUtils::LoadList<std::string>(Engine::Json::Parse("{\"l\":[2.5]}").as_object(), "l"),
+              (std::vector<std::string>{"2.5"}));
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST_F(RJUtilsReaders, NestedRecordsAndVectors) {
+    Object r = Engine::Json::Parse(R"({"d":{"x":1,"y":"2.5"},"n":null,"l":[],"v":{"x":1,"z":3},"w":{"y":2}})")
+                   .as_object();
+    EXPECT_EQ(RJUtils::LoadDict(r, "d"), &r.at("d").as_object());
+    EXPECT_EQ(RJUtils::LoadDict(r, "n"), nullptr);
+    EXPECT_THROW(RJUtils::LoadDict(r, "l"), InvalidCastException);
+    EXPECT_THROW(RJUtils::LoadDict(r, "missing"), KeyNotFoundException);
+    EXPECT_EQ(RJUtils::TryLoadDict(r, "missing"), nullptr);
+    EXPECT_EQ(RJUtils::LoadInt(RJUtils::LoadDict(r, "d"), "y"), 3) << "a nested record reads like any other";
+    EXPECT_THROW(RJUtils::LoadInt(RJUtils::LoadDict(r, "n"), "y"), ArgumentException)
+        << "a null record raises";
+
+    EXPECT_EQ(RJUtils::LoadVector3(r, "v", 9.0f), Engine::Vector3(1, 9, 3));
+    EXPECT_EQ(RJUtils::LoadVector3(r, "w"), Engine::Vector3(0, 2, 0));
+    EXPECT_EQ(RJUtils::LoadVector2(r, "v"), Engine::Vector2(1, 0)) << "the check looks at the holding record";
+    Object withZ = Engine::Json::Parse(R"({"p":{"x":1},"z":0})").as_object();
+    try {
+        RJUtils::LoadVector2(withZ, "p");
+        FAIL();
+    } catch (const RJException& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "Don't call LoadVector2 on something that has a z value! (do you want to use LoadVector3?)");
+    }
+
+    Object saved = Engine::Json::Parse(R"({"a":1,"pos":"old"})").as_object();
+    RJUtils::SaveVector3(Engine::Vector3(0.1f, -2.0f, 1e-3f), saved, "pos");
+    EXPECT_EQ(Engine::Json::Write(saved), R"({"a":1,"pos":{"x":0.1,"y":-2,"z":0.001}})");
+    EXPECT_EQ(RJUtils::LoadVector3(saved, "pos"), Engine::Vector3(0.1f, -2.0f, 1e-3f));
+}
+
+// The conversion-failure lines, word for word.
+TEST_F(RJUtilsReaders, ConversionFailureLogLines) {
+    Outcome o = Observe([] { return RJUtils::LoadInt(Rec("\"abc\""), "k", 5); });
+    EXPECT_EQ(o.result, "!Format");
+    EXPECT_EQ(o.logs, (std::vector<std::string>{
+                          "W:Input string was not in a correct format: \"abc\"",
+                          "E:Could not convert value to int!\nKey=k, Value=abc, Dictionary=[Dictionary Debug "
+                          "View]\n{\nk:abc,\n}",
+                      }));
+    o = Observe([] { return RJUtils::LoadInt(Rec("[1]"), "k"); });
+    EXPECT_EQ(o.logs[1],
+              "E:Could not convert value to Int32!\nKey=k, Value=[1], Dictionary=[Dictionary Debug View]\n"
+              "{\nk:[\n  0:1,\n  ],\n}");
+    o = Observe([] { return RJUtils::LoadInt(Rec(M), "k"); });
+    EXPECT_EQ(o.logs, (std::vector<std::string>{"W:The given key 'k' was not present in the dictionary."}));
+    o = Observe([] { return RJUtils::LoadFloat(Rec("\"abc\""), "k", 3.0f); });
+    EXPECT_EQ(o.result, "0");
+    EXPECT_EQ(o.logs.at(1), "E:Could not convert value to float!\nKey=k, Value=abc, Dictionary=[Dictionary "
+                            "Debug View]\n{\nk:abc,\n}");
+    o = Observe([] { return RJUtils::LoadShort(Rec("\"abc\""), "k", std::int16_t(1)); });
+    EXPECT_EQ(o.logs.at(1), "E:Could not convert value to short!\nKey=k, Value=abc, Dictionary=[Dictionary "
+                            "Debug View]\n{\nk:abc,\n}");
+    o = Observe([] { return RJUtils::LoadULong(Rec("-1"), "k", 7u); });
+    EXPECT_EQ(o.logs, (std::vector<std::string>{
+                          "W:Value was either too large or too small for a UInt64.",
+                          "E:Could not convert value to UInt64!\nKey=k, Value=-1, Dictionary=[Dictionary "
+                          "Debug View]\n{\nk:-1,\n}",
+                      }));
+}
+
+TEST_F(RJUtilsReaders, DateReaders) {
+    RJUtils::SetDateTimeParseCultureUS();
+    Object r =
+        Engine::Json::Parse(R"({"d":"3/15/2021 2:05:09 PM","z":"0001-01-01","bad":"soon","n":null,"num":5})")
+            .as_object();
+    Engine::DateTime fallback(2000, 1, 1);
+    EXPECT_EQ(RJUtils::LoadDateTime(r, "d", RJUtils::NO_DATA_NOT_OK, fallback),
+              Engine::DateTime(2021, 3, 15, 14, 5, 9));
+    EXPECT_EQ(RJUtils::LoadDateTime(r, "n", RJUtils::NO_DATA_NOT_OK, fallback), fallback);
+    EXPECT_THROW(RJUtils::LoadDateTime(r, "num", RJUtils::NO_DATA_OK, fallback), InvalidCastException);
+
+    Outcome o = Observe(
+        [&] { return RJUtils::LoadDateTime(r, "missing", RJUtils::NO_DATA_NOT_OK, fallback).Year(); });
+    EXPECT_EQ(o.result, "2000");
+    EXPECT_EQ(o.logs,
+              (std::vector<std::string>{
+                  "E:Could not convert value to DateTime due to key not in dictionary!\nKey=missing\""}));
+    o = Observe(
+        [&] { return RJUtils::LoadDateTime(nullptr, "missing", RJUtils::NO_DATA_OK, fallback).Year(); });
+    EXPECT_EQ(o.result, "2000") << "no record counts as a missing key";
+    EXPECT_TRUE(o.logs.empty());
+
+    o = Observe([&] { return RJUtils::LoadDateTimeOrNull(r, "bad").has_value(); });
+    EXPECT_EQ(o.result, "false");
+    EXPECT_EQ(o.logs,
+              (std::vector<std::string>{"W:String 'soon' was not recognized as a valid DateTime.",
+                                        "E:Could not convert value to DateTime!\nKey=bad, Value=soon\""}));
+    EXPECT_EQ(RJUtils::LoadDateTimeOrNull(r, "z"), std::nullopt) << "the zero date counts as none";
+    EXPECT_EQ(RJUtils::LoadDateTimeOrNull(r, "missing"), std::nullopt);
+    EXPECT_EQ(RJUtils::LoadDateTimeOrNull(r, "d"), Engine::DateTime(2021, 3, 15, 14, 5, 9));
+
+    o = Observe([&] { return RJUtils::ParseDateTime("31/12/2021", fallback).Year(); });
+    EXPECT_EQ(o.result, "2000");
+    EXPECT_EQ(o.logs.at(1),
+              "E:Could not convert value to DateTime using culture \"en-US\"!\nValue=31/12/2021\"");
+    RJUtils::SetDateTimeParseCulture("");
+    o = Observe([&] { return RJUtils::ParseTimeSpan("1:xx", Engine::TimeSpan(5)).Ticks(); });
+    EXPECT_EQ(o.result, "5");
+    EXPECT_EQ(o.logs, (std::vector<std::string>{
+                          "W:String '1:xx' was not recognized as a valid TimeSpan.",
+                          "E:Could not convert value to TimeSpan using culture \"\"!\nValue=1:xx\""}));
+    EXPECT_EQ(RJUtils::ParseTimeSpan("01:30:00", Engine::TimeSpan()), Engine::TimeSpan(1, 30, 0));
+}
+
+TEST_F(RJUtilsReaders, ParseCultureChoice) {
+    EXPECT_EQ(RJUtils::dateTimeParserCulture().Name(), "");
+    RJUtils::Init("en-US");
+    EXPECT_EQ(RJUtils::dateTimeParserCulture().Name(), "en-US");
+    EXPECT_TRUE(RJUtils::DeviceName.has_value());
+    EXPECT_FALSE(RJUtils::AmazonDevice());
+    EXPECT_FALSE(RJUtils::persistentDataPath.empty());
+    RJUtils::SetDateTimeParseCulture(" \t");
+    EXPECT_EQ(RJUtils::dateTimeParserCulture().Name(), "");
+    EXPECT_THROW(RJUtils::SetDateTimeParseCulture("xx-XX"), ArgumentException);
+    EXPECT_THROW(RJUtils::SetDateTimeParseCulture(" en-US"), ArgumentException) << "the name is not trimmed";
+    RJUtils::SetAmazonDevice(true);
+    EXPECT_TRUE(RJUtils::AmazonDevice());
+    EXPECT_EQ(&RJUtils::decimalParserCulture(), &Engine::CultureInfo::Invariant());
+
+    // Choosing a date culture changes no number reading, on this thread or on one started after.
+    RJUtils::SetDateTimeParseCultureUS();
+    Object r = Engine::Json::Parse(R"({"t":"1.5","l":["2.5",1.25]})").as_object();
+    float onWorker = 0;
+    std::vector<float> listOnWorker;
+    std::thread worker([&] {
+        onWorker = RJUtils::LoadFloat(r, "t", 0.0f);
+        listOnWorker = RJUtils::LoadList<float>(r, "l");
+    });
+    worker.join();
+    EXPECT_EQ(onWorker, 1.5f);
+    EXPECT_EQ(listOnWorker, (std::vector<float>{2.5f, 1.25f}));
+    EXPECT_EQ(RJUtils::LoadList<std::string>(r, "l"), (std::vector<std::string>{"2.5", "1.25"}));
+}
+
+TEST_F(RJUtilsReaders, TextConverters) {
+    EXPECT_EQ(RJUtils::GetIntValue("2.5", 0), 3);
+    EXPECT_EQ(RJUtils::GetIntValue("-2.5", 0), -2);
+    EXPECT_EQ(RJUtils::GetIntValue("", 4), 4);
+    EXPECT_THROW(RJUtils::GetIntValue("abc", 4), FormatException);
+    EXPECT_THROW(RJUtils::GetIntValue(" ", 4), FormatException) << "only the empty text gives the default";
+    EXPECT_EQ(RJUtils::GetFloatValue("1,000.25", 0), 1000.25f);
+    EXPECT_EQ(RJUtils::GetFloatValue("", 1.5f), 1.5f);
+    EXPECT_THROW(RJUtils::GetFloatValue("1.2.3", 0), FormatException);
+    EXPECT_TRUE(RJUtils::GetBoolValue(" True ", false));
+    EXPECT_FALSE(RJUtils::GetBoolValue("FALSE", true));
+    EXPECT_TRUE(RJUtils::GetBoolValue("1", true));
+    EXPECT_FALSE(RJUtils::GetBoolValue("1", false));
+
+    EXPECT_EQ(RJUtils::ParseInvariant<int>(" -12 "), -12);
+    EXPECT_EQ(RJUtils::ParseInvariant<double>("1e3"), 1000.0);
+    EXPECT_EQ(RJUtils::ParseInvariant<std::uint64_t>("18446744073709551615"), 18446744073709551615ULL);
+    EXPECT_TRUE(RJUtils::ParseInvariant<bool>("true"));
+    EXPECT_THROW(RJUtils::ParseInvariant<std::int16_t>("40000"), OverflowException);
+    int out = 5;
+    Engine::LogCapture capture;
+    EXPECT_FALSE(RJUtils::TryParseInvariant<int>("x1", out));
+    EXPECT_EQ(out, 0);
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.lines[0].type, Engine::LogType::Exception);
+    EXPECT_EQ(RJUtils::ParseInvariantDefault<float>("2.5"), 2.5f);
+    EXPECT_EQ(RJUtils::ParseInvariantDefault<float>("x"), 0.0f);
+}
+
+TEST_F(RJUtilsReaders, AssertionsAndCasts) {
+    Object r = Engine::Json::Parse(R"({"i":1,"d":1.5,"s":"x","n":null,"o":{},"b":true})").as_object();
+    EXPECT_EQ(RJUtils::AssertCast<std::int64_t>(r, "i"), 1);
+    EXPECT_EQ(RJUtils::AssertCast<double>(r, "d"), 1.5);
+    EXPECT_EQ(RJUtils::AssertCast<std::string>(r, "s"), "x");
+    EXPECT_EQ(RJUtils::AssertCast<const Object*>(r, "o"), &r.at("o").as_object());
+    EXPECT_EQ(RJUtils::AssertCast<const Object*>(r, "n"), nullptr);
+    EXPECT_EQ(RJUtils::AssertCast<std::optional<std::int64_t>>(r, "n"), std::nullopt);
+    EXPECT_THROW(RJUtils::AssertCast<std::int64_t>(r, "n"), InvalidCastException);
+    EXPECT_THROW(RJUtils::AssertCast<double>(r, "i"), InvalidCastException);
+    EXPECT_THROW(RJUtils::AssertCast<bool>(r, "missing"), KeyNotFoundException);
+    EXPECT_EQ(RJUtils::CloneAndCastList<const Object*>(Engine::Json::Parse("[{},null]").as_array())[1],
+              nullptr);
+    EXPECT_THROW(RJUtils::CloneAndCastList<std::string>(Engine::Json::Parse("[\"a\",1]").as_array()),
+                 InvalidCastException);
+
+    EXPECT_NO_THROW(RJUtils::Assert(true, "fine"));
+    try {
+        RJUtils::Assert(false, "broken");
+        FAIL();
+    } catch (const RJException& e) {
+        EXPECT_STREQ(e.what(), "broken");
+    }
+    EXPECT_NO_THROW(RJUtils::AssertKeyExists(r, "b"));
+    Object small = Engine::Json::Parse(R"({"a":1})").as_object();
+    try {
+        RJUtils::AssertKeyExists(small, "q");
+        FAIL();
+    } catch (const RJException& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "Could not find the key 'q' in the given dictionary:\n[Dictionary Debug View]\n{\na:1,\n}");
+    }
+    try {
+        RJUtils::AssertKeyExists(nullptr, "q");
+        FAIL();
+    } catch (const RJException& e) {
+        EXPECT_STREQ(e.what(), "Can't search for the key 'q' in a null dictionary");
+    }
+    EXPECT_THROW(RJUtils::UnexpectedEntry(), RJException);
+}
+
+TEST_F(RJUtilsReaders, RecordCopies) {
+    Object dest = Engine::Json::Parse(R"({"a":1})").as_object();
+    Object source = Engine::Json::Parse(R"({"b":2,"a":3,"c":4})").as_object();
+    try {
+        RJUtils::ConcatenateDictionaryInPlace(dest, source);
+        FAIL();
+    } catch (const ArgumentException& e) {
+        EXPECT_STREQ(e.what(), "Destination dictionary already contains key a");
+    }
+    EXPECT_EQ(Engine::Json::Write(dest), R"({"a":1,"b":2})") << "entries before the clash stay";
+
+    std::map<int, std::string> m1{{1, "x"}};
+    std::map<int, std::string> m2{{0, "y"}, {1, "z"}};
+    EXPECT_THROW(RJUtils::ConcatenateDictionaryInPlace(m1, m2), ArgumentException);
+    EXPECT_EQ(m1.size(), 2u);
+    std::map<int, std::string> copy;
+    copy[9] = "gone";
+    RJUtils::CloneDictionaryInPlace(m2, copy);
+    EXPECT_EQ(copy, m2);
+    EXPECT_EQ(RJUtils::CloneDictionary(m2), m2);
+}
+
+TEST_F(RJUtilsReaders, DiagnosticPrint) {
+    Object r = Engine::Json::Parse(R"({"a":1,"b":{"c":"x"}})").as_object();
+    EXPECT_EQ(RJUtils::DebugDictToString(r), "[Dictionary Debug View]\n{\na:1,\nb:{\n  c:x,\n  },\n}");
+    Object withNull = Engine::Json::Parse(R"({"n":null,"l":[null,2.5]})").as_object();
+    EXPECT_EQ(RJUtils::PrintDict(withNull, ""), "{\nn:,\nl:[\n  0:null\n,\n  1:2.5,\n  ],\n}");
+    EXPECT_EQ(RJUtils::DebugListToString(nullptr), "[List Debug View]\nnull");
+    EXPECT_EQ(RJUtils::PrintDict(nullptr, "  "), "null");
+    Engine::LogCapture capture;
+    RJUtils::DebugDict(r);
+    RJUtils::LogFormat("{0} of {1}", 1, "two");
+    RJUtils::LogWarningFormat("{0}!", 3);
+    ASSERT_EQ(capture.lines.size(), 3u);
+    EXPECT_EQ(capture.lines[1].message, "1 of two");
+    EXPECT_EQ(capture.lines[2].type, Engine::LogType::Warning);
+}

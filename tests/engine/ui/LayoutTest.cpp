@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+
+using namespace Engine;
+using namespace UiTest;
+
+namespace {
+
+class UiLayout : public UiFixture {
+protected:
+    // A corner of a rectangle relative to the top-left corner of another (y grows downwards).
+    static Vector2 FromTopLeft(RectTransform* rect, RectTransform* of, int corner) {
+        Vector3 c = rect->GetWorldCorners()[std::size_t(corner)];
+        Vector3 origin = of->GetWorldCorners()[1];
+        return {c.x - origin.x, origin.y - c.y};
+    }
+};
+
+// A fitter that takes the vertical axis over and caps the height, as a subclass may.
+class CappedHeightFitter : public ContentSizeFitter {
+public:
+    float maxHeight = -1;
+    void SetLayoutVertical() override {
+        RectTransform* rect = rectTransform();
+        float preferred = LayoutUtility::GetPreferredHeight(rect);
+        rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical,
+                                        maxHeight >= 0 ? std::min(preferred, maxHeight) : preferred);
+    }
+};
+
+} // namespace
+
+TEST_F(UiLayout, VerticalGroupStacksChildrenByTheirPreferredSizes) {
+    GameObject* list = MakeRect("list", root(), {0, 1}, {0, 1}, {0, 0}, {10, 10}, {0, 1});
+    auto* group = list->AddComponent<VerticalLayoutGroup>();
+    group->SetPadding({10, 10, 20, 20});
+    group->SetSpacing(5);
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(false);
+    auto* fitter = list->AddComponent<ContentSizeFitter>();
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+
+    auto* a = AddText(MakeBox("a", list->transform(), {0, 0}, {10, 10}), "Hello");    // 50 x 20
+    auto* b = AddText(MakeBox("b", list->transform(), {0, 0}, {10, 10}), "Hi there"); // 80 x 20
+    GameObject* icon = MakeBox("icon", list->transform(), {0, 0}, {10, 10});
+    AddImage(icon);
+    auto* element = icon->AddComponent<LayoutElement>();
+    element->SetPreferredHeight(30);
+    element->SetMinWidth(40);
+
+    Frame();
+    RectTransform* listRect = RT(list);
+    EXPECT_FLOAT_EQ(listRect->rect().width, 10 + 80 + 10);
+    EXPECT_FLOAT_EQ(listRect->rect().height, 20 + 20 + 5 + 20 + 5 + 30 + 20);
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(RT(icon)), 40);
+    EXPECT_EQ(FromTopLeft(a->rectTransform(), listRect, 1), Vector2(10, 20));
+    EXPECT_EQ(FromTopLeft(a->rectTransform(), listRect, 3), Vector2(60, 40));
+    EXPECT_EQ(FromTopLeft(b->rectTransform(), listRect, 1), Vector2(10, 45));
+    EXPECT_EQ(FromTopLeft(RT(icon), listRect, 3), Vector2(50, 100));
+}
+
+TEST_F(UiLayout, WrappedTextIsMeasuredAtTheWidthTheGroupGaveIt) {
+    GameObject* column = MakeRect("column", root(), {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 10});
+    column->AddComponent<VerticalLayoutGroup>();
+    column->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    auto* text = AddText(MakeBox("text", column->transform(), {0, 0}, {500, 10}), "aaaa bbbb cccc");
+    text->SetLineSpacing(1.5f);
+
+    Frame();
+    EXPECT_FLOAT_EQ(text->rectTransform()->rect().width, 100);
+    // Ten glyphs a line: "aaaa bbbb" / "cccc".
+    EXPECT_EQ(text->DisplayLines(), (std::vector<std::string>{"aaaa bbbb", "cccc"}));
+    EXPECT_FLOAT_EQ(text->preferredHeight(), 2 * 20 * 1.5f);
+    EXPECT_FLOAT_EQ(RT(column)->rect().height, 60);
+    // Unwrapped, it is one line of fourteen glyphs.
+    EXPECT_FLOAT_EQ(text->preferredWidth(), 140);
+}
+
+TEST_F(UiLayout, HorizontalGroupShareSurplusAmongExpandingChildren) {
+    struct Case {
+        bool forceExpand;
+        TextAnchor alignment;
+        float x[3], w[3];
+    };
+    const Case cases[] = {
+        {true, TextAnchor::UpperLeft, {0, 83.333f, 166.667f}, {83.333f, 83.333f, 133.333f}},
+        {false, TextAnchor::MiddleCenter, {50, 100, 150}, {50, 50, 100}},
+        {false, TextAnchor::UpperRight, {100, 150, 200}, {50, 50, 100}},
+    };
+    for (const auto& c : cases) {
+        GameObject* row = MakeRect("row", root(), {.5f, .5f}, {.5f, .5f}, {0, 0}, {300, 40});
+        auto* group = row->AddComponent<HorizontalLayoutGroup>();
+        group->SetChildForceExpandWidth(c.forceExpand);
+        group->SetChildAlignment(c.alignment);
+        RectTransform* cells[3];
+        const float preferred[3] = {50, 50, 100};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* cell = MakeBox("cell", row->transform(), {0, 0}, {1, 1});
+            cell->AddComponent<LayoutElement>()->SetPreferredWidth(preferred[i]);
+            cells[i] = RT(cell);
+        }
+        LayoutRebuilder::ForceRebuildLayoutImmediate(RT(row));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(FromTopLeft(cells[i], RT(row), 0).x, c.x[i], 1e-2f) << "cell " << i;
+            EXPECT_NEAR(cells[i]->rect().width, c.w[i], 1e-2f) << "cell " << i;
+            EXPECT_NEAR(cells[i]->rect().height, 40, 1e-2f);
+        }
+        Object::DestroyImmediate(row);
+    }
+}
+
+TEST_F(UiLayout, LayoutElementsOverrideGraphicsAndCanLeaveTheLayout) {
+    GameObject* row = MakeRect("row", root(), {.5f, .5f}, {.5f, .5f}, {0, 0}, {10, 10});
+    row->AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
+    row->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    auto* label = AddText(MakeBox("label", row->transform(), {0, 0}, {1, 1}), "12345"); // 50 wide
+    GameObject* spacer = MakeBox("spacer", row->transform(), {0, 0}, {1, 1});
+    auto* spacerElement = spacer->AddComponent<LayoutElement>();
+    spacerElement->SetPreferredWidth(70);
+
+    Frame();
+    EXPECT_FLOAT_EQ(RT(row)->rect().width, 120);
+    auto* override = label->gameObject()->AddComponent<LayoutElement>();
+    override->SetPreferredWidth(30);
+    Frame();
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(label->rectTransform()), 30);
+    EXPECT_FLOAT_EQ(RT(row)->rect().width, 100);
+    spacerElement->SetIgnoreLayout(true);
+    Frame();
+    EXPECT_FLOAT_EQ(RT(row)->rect().width, 30);
+}
+
+TEST_F(UiLayout, ChangesRebuildTheLayoutInTheNextRenderStageOnly) {
+    GameObject* list = MakeRect("list", root(), {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 10});
+    list->AddComponent<VerticalLayoutGroup>()->SetChildForceExpandHeight(false);
+    list->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    auto* first = AddText(MakeBox("first", list->transform(), {0, 0}, {1, 1}), "one");
+    GameObject* second = MakeBox("second", list->transform(), {0, 0}, {1, 1});
+    AddText(second, "two");
+    Frame();
+    ASSERT_FLOAT_EQ(RT(list)->rect().height, 40);
+
+    // A line break adds a line; the size follows at the end of the frame, not before.
+    first->SetText("one\nmore");
+    EXPECT_FLOAT_EQ(RT(list)->rect().height, 40);
+    EXPECT_TRUE(LayoutRebuilder::HasPending());
+    Frame();
+    EXPECT_FLOAT_EQ(RT(list)->rect().height, 60);
+    EXPECT_FALSE(LayoutRebuilder::HasPending());
+
+    // Setting the same text again marks nothing.
+    first->SetText("one\nmore");
+    EXPECT_FALSE(LayoutRebuilder::HasPending());
+
+    // A child that goes inactive leaves the column.
+    second->SetActive(false);
+    Frame();
+    EXPECT_FLOAT_EQ(RT(list)->rect().height, 40);
+    second->SetActive(true);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(RT(list)->rect().height, 60);
+}
+
+TEST_F(UiLayout, GridPlacesCellsRowByRow) {
+    GameObject* grid = MakeRect("grid", root(), {0, 1}, {0, 1}, {0, 0}, {10, 10}, {0, 1});
+    auto* g = grid->AddComponent<GridLayoutGroup>();
+    g->SetCellSize({100, 50});
+    g->SetSpacing({10, 10});
+    g->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    g->SetConstraintCount(3);
+    auto* fitter = grid->AddComponent<ContentSizeFitter>();
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 7; ++i) {
+        cells.push_back(RT(MakeBox("cell", grid->transform(), {0, 0}, {1, 1})));
+    }
+    Frame();
+    EXPECT_FLOAT_EQ(RT(grid)->rect().width, 320);
+    EXPECT_FLOAT_EQ(RT(grid)->rect().height, 170);
+    EXPECT_EQ(FromTopLeft(cells[4], RT(grid), 1), Vector2(110, 60));
+    EXPECT_EQ(FromTopLeft(cells[6], RT(grid), 1), Vector2(0, 120));
+    EXPECT_EQ(cells[6]->rect().size(), Vector2(100, 50));
+}
+
+TEST_F(UiLayout, AFitterSubclassCanTakeAnAxisOver) {
+    GameObject* box = MakeRect("box", root(), {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 10});
+    box->AddComponent<VerticalLayoutGroup>();
+    auto* fitter = box->AddComponent<CappedHeightFitter>();
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fitter->maxHeight = 200;
+    GameObject* content = MakeBox("content", box->transform(), {0, 0}, {1, 1});
+    auto* element = content->AddComponent<LayoutElement>();
+    element->SetPreferredHeight(150);
+    Frame();
+    EXPECT_FLOAT_EQ(RT(box)->rect().height, 150);
+    element->SetPreferredHeight(260);
+    Frame();
+    EXPECT_FLOAT_EQ(RT(box)->rect().height, 200);
+}
+
+TEST_F(UiLayout, LabelsMeasureTagsAsNothingAndFitTheirSizes) {
+    auto* rich = MakeBox("rich", root(), {0, 0}, {100, 30})->AddComponent<RichLabel>();
+    rich->SetFontSize(20);
+    rich->SetText("<color=#fc5659>Red</color> text");
+    EXPECT_EQ(rich->VisibleText(), "Red text");
+    EXPECT_FLOAT_EQ(rich->preferredWidth(), 80);
+    EXPECT_EQ(rich->text(), "<color=#fc5659>Red</color> text"); // kept as written
+
+    // Auto-size: the largest size whose layout fits 100 x 30 ("Hello world" on one line at 18).
+    rich->SetText("Hello world");
+    rich->enableAutoSizing = true;
+    rich->fontSizeMin = 10;
+    rich->fontSizeMax = 40;
+    EXPECT_FLOAT_EQ(rich->fontSize(), 18);
+    EXPECT_FLOAT_EQ(rich->preferredWidth(), 11 * 20); // measured at the maximum
+    rich->fontSizeMax = 12;
+    EXPECT_FLOAT_EQ(rich->fontSize(), 12);
+    rich->enableAutoSizing = false;
+    EXPECT_FLOAT_EQ(rich->fontSize(), 20);
+    // Line spacing is an offset in hundredths of the size.
+    rich->SetLineSpacing(50);
+    EXPECT_FLOAT_EQ(rich->preferredHeight(), 2 * 30); // two lines at width 100: "Hello" / "world"
+
+    auto* legacy = AddText(MakeBox("legacy", root(), {0, 0}, {100, 30}), "Hello world", 40);
+    legacy->SetResizeTextForBestFit(true);
+    legacy->resizeTextMinSize = 10;
+    legacy->resizeTextMaxSize = 40;
+    EXPECT_EQ(legacy->cachedFontSize(), 18);
+    legacy->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    EXPECT_EQ(legacy->cachedFontSize(), 18);
+    legacy->SetResizeTextForBestFit(false);
+    EXPECT_FLOAT_EQ(legacy->preferredWidth(), 11 * 20);
+    EXPECT_FLOAT_EQ(legacy->preferredHeight(), 40);
+}
+
+TEST_F(UiLayout, RichLabelCharacterQuadsCanBeMovedAndTakenAsTheMesh) {
+    auto* label = MakeRect("label", root(), {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 40}, {0, 1})
+                      ->AddComponent<RichLabel>();
+    label->SetFontSize(40);
+    label->SetText("ab c");
+    label->ForceMeshUpdate();
+    TextInfo& info = label->textInfo();
+    ASSERT_EQ(info.characterCount, 4);
+    EXPECT_EQ(info.lineCount, 1);
+    EXPECT_FALSE(info.characterInfo[2].isVisible);
+    EXPECT_EQ(info.meshInfo[0].vertexCount, 12);
+    const TextCharacterInfo& b = info.characterInfo[1];
+    EXPECT_EQ(b.topLeft, Vector3(20, 0, 0));
+    EXPECT_EQ(b.bottomRight, Vector3(40, -40, 0));
+
+    // Slant: move the top corners of every quad by 8 units.
+    for (const auto& ch : info.characterInfo) {
+        if (ch.isVisible) {
+            info.meshInfo[0].vertices[std::size_t(ch.vertexIndex + 1)].x += 8;
+            info.meshInfo[0].vertices[std::size_t(ch.vertexIndex + 2)].x += 8;
+        }
+    }
+    label->UpdateVertexData();
+    std::vector<UIVertex> mesh = label->GetMesh();
+    ASSERT_EQ(mesh.size(), 18u);                   // three quads of two triangles
+    EXPECT_EQ(mesh[1].position, Vector3(8, 0, 0)); // the first quad's top-left
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "UiFixture.h"
+#include "engine/Log.h"
+#include "engine/ui/ScreenCapture.h"
+
+using namespace Engine;
+using namespace UiTest;
+
+namespace {
+
+class UiScreens : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        AddText(MakeBox("title", root(), {0, 800}, {600, 100}), "Welcome", 40);
+        play = MakeButton("play", {0, 0}, "<b>Play</b>");
+        GameObject* faded = MakeRect("faded", root(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        faded->AddComponent<CanvasGroup>()->SetAlpha(0);
+        quit = MakeButton("quit", {0, -300}, "Quit", faded->transform());
+        // A list whose second entry lies outside its masked viewport.
+        GameObject* viewport = MakeBox("viewport", root(), {0, -600}, {400, 100});
+        viewport->AddComponent<RectMask2D>();
+        AddText(MakeBox("row1", viewport->transform(), {0, 0}, {400, 100}), "Row one");
+        AddText(MakeBox("row2", viewport->transform(), {0, -150}, {400, 100}), "Row two");
+        GameObject* hidden = MakeBox("hidden", root(), {0, 600}, {400, 100});
+        AddText(hidden, "Hidden");
+        hidden->SetActive(false);
+    }
+
+    GameObject* MakeButton(const std::string& name, Vector2 at, const std::string& label,
+                           Transform* parent = nullptr) {
+        GameObject* go = MakeBox(name, parent ? parent : root(), at, {300, 100});
+        AddImage(go, Color(0.2f, 0.4f, 0.8f));
+        auto* button = go->AddComponent<Button>();
+        button->onClick.AddListener([this, name] { clicks.push_back(name); });
+        auto* text = MakeRect(name + " label", go->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0})
+                         ->AddComponent<RichLabel>();
+        text->SetText(label);
+        text->raycastTarget = false;
+        return go;
+    }
+
+    GameObject* play = nullptr;
+    GameObject* quit = nullptr;
+    std::vector<std::string> clicks;
+};
+
+// Width and height from a PNG file's header, or (0, 0) when it is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!in || !std::equal(signature, signature + 8, header) ||
+        std::string(header + 12, header + 16) != "IHDR") {
+        return {0, 0};
+    }
+    auto be32 = [&](int at) {
+        return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 |
+               std::uint32_t(header[at + 2]) << 8 | std::uint32_t(header[at + 3]);
+    };
+    return {be32(16), be32(20)};
+}
+
+} // namespace
+
+TEST_F(UiScreens, VisibleTextsLeaveOutFadedMaskedAndInactiveLabels) {
+    EXPECT_EQ(Testing::VisibleTexts(), (std::vector<std::string>{"Welcome", "Play", "Row one"}));
+}
+
+TEST_F(UiScreens, ButtonsAreFoundAndTappedByTheirLabels) {
+    EXPECT_EQ(Testing::FindButtonByLabel("Play"), play->GetComponent<Button>());
+    EXPECT_EQ(Testing::FindButtonByLabel("Quit"), nullptr); // faded out
+    EXPECT_TRUE(Testing::TapButton("Play"));
+    EXPECT_FALSE(Testing::TapButton("Quit"));
+    EXPECT_EQ(clicks, std::vector<std::string>{"play"});
+}
+
+TEST_F(UiScreens, ATapOnACoveredObjectTapsNothing) {
+    GameObject* popup = MakeRect("popup", root(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    AddImage(popup, Color(0, 0, 0, 0.6f));
+    LogCapture log;
+    EXPECT_FALSE(Testing::Tap(play));
+    EXPECT_TRUE(log.Contains("would hit popup"));
+    EXPECT_TRUE(clicks.empty());
+    Object::DestroyImmediate(popup);
+    EXPECT_TRUE(Testing::Tap(play));
+    EXPECT_EQ(clicks, std::vector<std::string>{"play"});
+}
+
+TEST_F(UiScreens, TheScreenCaptureIsAPngOfTheScreenSize) {
+    namespace fs = std::filesystem;
+    std::string dir = world.persistentPath();
+    std::string one = (fs::path(dir) / "canvas.png").string();
+    std::string all = (fs::path(dir) / "screen.png").string();
+    GameObject* ring = MakeBox("ring", root(), {0, 400}, {200, 200});
+    Image* fill = AddImage(ring, Color::red());
+    fill->SetSprite(Sprite::Create("UI_Ring", {200, 200}));
+    fill->type = Image::Type::Filled;
+    fill->SetFillAmount(0.3f);
+    ASSERT_TRUE(ScreenCapture::CaptureCanvas(canvas, one));
+    EXPECT_EQ(PngSize(one), std::make_pair(std::uint32_t(1000), std::uint32_t(2000)));
+    Screen::SetResolution(720, 1280);
+    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(all));
+    EXPECT_EQ(PngSize(all), std::make_pair(std::uint32_t(720), std::uint32_t(1280)));
+
+    LogCapture log;
+    EXPECT_FALSE(ScreenCapture::CaptureScreenshot((fs::path(dir) / "no such folder" / "x.png").string()));
+    EXPECT_TRUE(log.Contains("cannot write"));
+}
+
+TEST_F(UiScreens, GroupsFadeAndMasksClipWhatTheyHold) {
+    Text* row2 = GameObject::Find("row2")->GetComponent<Text>();
+    std::vector<DrawItem> items = CollectGraphics(canvas);
+    auto itemOf = [&](const Graphic* g) {
+        for (const auto& item : items) {
+            if (item.graphic == g) {
+                return item;
+            }
+        }
+        return DrawItem{};
+    };
+    DrawItem masked = itemOf(row2);
+    ASSERT_TRUE(masked.hasClip);
+    EXPECT_EQ(masked.clip, Engine::Rect(300, 350, 400, 100));
+    EXPECT_FLOAT_EQ(itemOf(quit->GetComponent<Image>()).groupAlpha, 0);
+    EXPECT_FLOAT_EQ(quit->GetComponent<Image>()->DisplayedColor().a, 0);
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(quit), 0);
+    EXPECT_EQ(itemOf(play->GetComponent<Image>()).graphic, play->GetComponent<Image>());
+    // Hits respect the mask too: the part of row two outside the viewport is not hit.
+    row2->raycastTarget = true;
+    EXPECT_EQ(Testing::ObjectAt({500, 1000 - 750}), nullptr);
+}
