@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         Engine::Debug::LogWarning("game server " + server);
     }
 
+    Engine::Random::InitState(int(seed));
     Engine::Runtime runtime;
     auto start = std::chrono::steady_clock::now();
     auto realNow = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };

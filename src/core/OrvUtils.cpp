@@ -1,5 +1,7 @@
 #include "core/OrvUtils.h"
 
+#include "services/QFAnalyticsManager.h"
+
 #include "engine/Format.h"
 #include "engine/Transform.h"
 #include "engine/WebRequest.h"
@@ -44,6 +46,7 @@ bool OrvUtils::GetWebFileSize(const std::string& url, int& size) {
         return false;
     }
     size = parsed;
+    QFAnalyticsManager::ReportStartupTime("GET_WEB_SIZE : " + url, false, LoadTimerReportType::Initial);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "services/QFAnalyticsManager.h"
 
+#include "core/RJUtils.h"
+#include "engine/Time.h"
+
 void QFAnalyticsManager::TrackFramerate(const std::string& _scene, float _fps_average, float _fps_low,
                                         float _fps_high, int _fps_samples, float _fps_stddev) {
     TrackEvent("framerate", {{"scene", _scene},
@@ -8,4 +11,28 @@ void QFAnalyticsManager::TrackFramerate(const std::string& _scene, float _fps_av
                              {"fps_high", double(_fps_high)},
                              {"fps_samples", (long long)_fps_samples},
                              {"fps_stddev", double(_fps_stddev)}});
+}
+
+void QFAnalyticsManager::ReportStartupTime(const std::string& label, bool, LoadTimerReportType) {
+    float now = Engine::Time::realtimeSinceStartup();
+    if (!stopwatch1) {
+        stopwatch1 = now;
+    }
+    if (!stopwatch2) {
+        stopwatch2 = now;
+        TrackStartupTiming("START", 0, 0);
+    }
+    TrackStartupTiming(label, now - *stopwatch1, now - *stopwatch2);
+    stopwatch1 = now;
+}
+
+void QFAnalyticsManager::TrackStartupTiming(const std::string& _phase_completed, float _phase_time, float _total_time) {
+    if (_phase_completed == "START") {
+        InitialLoad_Start = std::uint32_t(OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()));
+    }
+    if (auto* analytics = Instance()) {
+        analytics->TrackEvent("startup_timing", {{"phase_completed", _phase_completed},
+                                                 {"phase_time", double(_phase_time)},
+                                                 {"total_time", double(_total_time)}});
+    }
 }

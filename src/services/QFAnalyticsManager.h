@@ -1,6 +1,10 @@
 // The game's one entry point for analytics events.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "core/devtools/LoadTimerReportType.h"
 
 #include "services/OrvAnalyticsManager.h"
 
@@ -13,4 +17,17 @@ public:
 
     void TrackFramerate(const std::string& _scene, float _fps_average, float _fps_low, float _fps_high,
                         int _fps_samples, float _fps_stddev);
+
+    // Start-up timings: each report carries the time since the previous report and since the
+    // first one ("START"). The last two arguments are not used.
+    static void ReportStartupTime(const std::string& label, bool _sendInternally = true,
+                                  LoadTimerReportType _reportType = LoadTimerReportType::Initial);
+    static void TrackStartupTiming(const std::string& _phase_completed, float _phase_time, float _total_time);
+
+    // Server Unix seconds of the "START" report.
+    static inline std::uint32_t InitialLoad_Start = 0;
+
+private:
+    static inline std::optional<float> stopwatch1;
+    static inline std::optional<float> stopwatch2;
 };

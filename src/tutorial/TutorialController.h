@@ -1,0 +1,24 @@
+// The tutorial's services that the UI framework calls. Until the tutorial itself is built this
+// holds the least of it: the expander rule, the skip flag the active step sets, and a record of the
+// locked-button clicks that stop a skippable step.
+#pragma once
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+class TutorialController : public Engine::Behaviour {
+public:
+    // Child buttons of a target button that share one of its click listeners: they count as the
+    // target too.
+    static std::vector<Engine::GameObject*> TryGetExpanders(Engine::GameObject* target);
+    // A click on a locked button stops a skippable step.
+    static void OnLockedIgnoreButtonInputPointerClick();
+    // True while the active step may be skipped by touching outside its target.
+    static bool canSkipByClickingNonTargetObject() { return sCanSkipByClickingNonTargetObject; }
+
+    // Set by the active step.
+    static inline bool sCanSkipByClickingNonTargetObject = false;
+    // Locked-button clicks received.
+    static inline int sLockedClicks = 0;
+};
