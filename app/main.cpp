@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/ui/ScreenCapture.h"
 
 namespace {
 std::string DefaultHome() {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     bool fast = false;
     unsigned seed = 0;
     std::string server;
+    std::string screenshots;
     cli.add_option("--home", home, "persistent data folder (settings store, caches, downloads)");
     cli.add_flag("--fast", fast, "step a virtual clock as fast as the CPU allows");
     cli.add_option("--frames", frames, "stop after N frames");
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     cli.add_option("--until", until, "exit 0 as soon as a journey line contains WORD, 1 when a limit comes first");
     cli.add_option("--seed", seed, "seed of the random generators");
     cli.add_option("--log", logFile, "detailed log file (default: stderr)");
+    cli.add_option("--screenshots", screenshots, "write a PNG of the screen at every scene change and at exit");
     cli.add_option("--server", server, "game server address (overrides server_settings.json)");
     CLI11_PARSE(cli, argc, argv);
 
@@ -74,6 +77,22 @@ int main(int argc, char** argv) {
     Engine::SceneManager::sceneLoaded().Subscribe(
         [](Engine::Scene* scene, Engine::LoadSceneMode) { Engine::Journey::Log("scene " + scene->name()); });
 
+    // Pictures are numbered in the order they are taken, and named after what caused them.
+    int shot = 0;
+    auto capture = [&](const std::string& what) {
+        if (screenshots.empty()) {
+            return;
+        }
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%03d-", shot++);
+        Engine::ScreenCapture::CaptureScreenshot((std::filesystem::path(screenshots) / (prefix + what + ".png")).string());
+    };
+    if (!screenshots.empty()) {
+        std::filesystem::create_directories(screenshots, ec);
+        Engine::SceneManager::sceneLoaded().Subscribe(
+            [&](Engine::Scene* scene, Engine::LoadSceneMode) { capture("scene-" + scene->name()); });
+    }
+
     QuillfenApp::RegisterScenes();
     Engine::SceneManager::LoadScene(0);
 
@@ -102,6 +121,7 @@ int main(int argc, char** argv) {
         }
         runtime.Step(dt);
     }
+    capture("exit");
     runtime.SendApplicationQuit();
     if (Engine::Application::quitRequested()) {
         return Engine::Application::exitCode();
