@@ -144,7 +144,6 @@ void HookCurrentRuntime() {
 
 struct Transfer {
     Response response;
-    std::string pendingHeaderBlock;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {

@@ -248,6 +248,7 @@ struct Counter : Engine::Behaviour {
 
 TEST(Delegate, CallsToADestroyedEngineObjectAreSkipped) {
     Engine::Testing::World world;
+    counterCalls = 0;
     auto* counter = Engine::GameObject::Create("c")->AddComponent<Counter>();
     EventDispatcher d;
     d.AddListener(Delegate<>::Bind(counter, &Counter::Hit));

@@ -1,5 +1,6 @@
 #include "devserver/Server.h"
 
+#include "devserver/FeatureRoutes.h"
 #include "devserver/StaticFiles.h"
 
 #include <httplib.h>
@@ -123,6 +124,7 @@ void Server::AddRoutes(httplib::Server& http) {
     });
 
     // Registered last: more specific routes added above win over its two-segment pattern.
+    AddFeatureRoutes(http, options_, *store_);
 }
 
 void Server::Start() {

@@ -1,0 +1,56 @@
+#include "battle/abilities/AbilityValue.h"
+
+#include "engine/Format.h"
+
+namespace {
+std::string_view Trim(std::string_view s) {
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (!s.empty() && blank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && blank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+template <class E> bool ExactMember(std::string_view name, E& out) {
+    for (const auto& m : Engine::EnumTraits<E>::members) {
+        if (m.name == name) {
+            out = m.value;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+AbilityValue AbilityValueParser::ParseValData(std::string_view input) {
+    int number = 0;
+    if (Engine::TryParseInt(input, number)) {
+        return number;
+    }
+    const std::string_view name = Trim(input);
+    GemType gem{};
+    if (ExactMember(name, gem)) {
+        return gem;
+    }
+    GemModifier modifier{};
+    if (ExactMember(name, modifier)) {
+        return modifier;
+    }
+    return std::string(input);
+}
+
+AbilityValue AbilityValueParser::ParseValData(std::string_view input, bool& damage_flag) {
+    const std::size_t colon = input.find(':');
+    if (colon != std::string_view::npos && Trim(input.substr(0, colon)) == "Damage") {
+        damage_flag = true;
+        std::string_view second = input.substr(colon + 1);
+        return ParseValData(second.substr(0, second.find(':')));
+    }
+    damage_flag = false;
+    return ParseValData(input);
+}

@@ -1,0 +1,20 @@
+// The typed value of an ability or parameter cell: an integer, a gem colour, a gem modifier, or
+// the text itself.
+#pragma once
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "battle/GemModifier.h"
+#include "battle/GemType.h"
+
+using AbilityValue = std::variant<int, GemType, GemModifier, std::string>;
+
+struct AbilityValueParser {
+    // The text split at ':': when its first part, trimmed, is "Damage" the flag is set and the
+    // second part is converted, else the flag is cleared and the whole text is converted. A text
+    // converts to an integer when it is one, else (trimmed) to the first of GemType and
+    // GemModifier that has a member of exactly that name, else it stays the text.
+    static AbilityValue ParseValData(std::string_view input, bool& damage_flag);
+    static AbilityValue ParseValData(std::string_view input);
+};

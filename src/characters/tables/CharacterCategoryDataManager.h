@@ -1,0 +1,23 @@
+// The table "db_CharacterCategories.json". So far its rows read only their ID; the rest belongs to the
+// characters.
+#pragma once
+#include "battle/model/BattleBackgroundDataManager.h"
+#include "core/data/DataManager.h"
+
+class CharacterCategoryData : public OrvCore::LoadableData {
+public:
+    void Populate(const Engine::Json::Object* row) override {
+        SetID(OrvCore::DataTables::RowText(row, "ID"));
+    }
+};
+
+class CharacterCategoryDataManager
+    : public OrvCore::DataManager<CharacterCategoryDataManager, CharacterCategoryData> {
+public:
+    CharacterCategoryDataManager() { AddDependency(BattleBackgroundDataManager::Instance()); }
+
+protected:
+    std::string BuildFilePath() override {
+        return OrvCore::DataTables::BlueprintPath("db_CharacterCategories.json");
+    }
+};

@@ -1,0 +1,24 @@
+// The table "db_Costume.json". So far its rows read only their ID; the rest belongs to the character visuals.
+#pragma once
+#include "core/JSONSerializer.h"
+#include "core/data/DataManagerV2.h"
+
+class CostumeData : public OrvCore::LoadableDataV2 {
+public:
+    std::string id;
+
+    const std::string& ID() const override { return id; }
+    void SetID(std::string value) override { id = std::move(value); }
+};
+
+inline void FromJson(const Engine::Json::Object& in, CostumeData& row) {
+    OrvCore::JsonFields::Read(in, "id", row.id);
+}
+inline void ToJson(Engine::Json::Object& out, const CostumeData& row) {
+    OrvCore::JsonFields::Write(out, "id", row.id);
+}
+
+class CostumeDataManager : public OrvCore::DataManagerV2<CostumeDataManager, CostumeData> {
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Costume.json"); }
+};

@@ -1,0 +1,19 @@
+// The table "db_GemModifier.json". So far its rows read only their ID; the rest belongs to the classic board.
+#pragma once
+#include "classic/board/GemDataManager.h"
+#include "core/data/DataManager.h"
+
+class GemModifierData : public OrvCore::LoadableData {
+public:
+    void Populate(const Engine::Json::Object* row) override {
+        SetID(OrvCore::DataTables::RowText(row, "GemModifierID"));
+    }
+};
+
+class GemModifierDataManager : public OrvCore::DataManager<GemModifierDataManager, GemModifierData> {
+public:
+    GemModifierDataManager() { AddDependency(GemDataManager::Instance()); }
+
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_GemModifier.json"); }
+};

@@ -1,0 +1,13 @@
+// The collapse board as a game feature; always on.
+#pragma once
+#include "core/features/GameFeature.h"
+
+namespace Orv::GameFeatures {
+
+class CollapseGameFeature : public GameFeature {
+public:
+    std::string FeatureID() const override { return "CollapseGame"; }
+    void Initialize() override {}
+};
+
+} // namespace Orv::GameFeatures

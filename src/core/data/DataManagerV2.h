@@ -1,0 +1,120 @@
+// Typed-row tables: the whole file is read in one step into row records whose fields are matched
+// by name (see core/JSONSerializer.h). T derives from LoadableDataV2.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/DataManagerCore.h"
+
+namespace OrvCore {
+
+template <class T> class IDataManagerV2 {
+public:
+    virtual ~IDataManagerV2() = default;
+    virtual T* GetData(int index) = 0;
+    virtual T* GetData(std::string_view ID, bool allowNull = false) = 0;
+    virtual T* Find(const std::function<bool(const T&)>& predicate) = 0;
+    virtual std::vector<T*> FindAll(const std::function<bool(const T&)>& predicate) = 0;
+    virtual bool ContainsKey(std::string_view ID) const = 0;
+    virtual const std::vector<T*>& GetDatabase() = 0;
+};
+
+template <class P, class T> class DataManagerV2 : public DataManagerCore<P, T>, public IDataManagerV2<T> {
+    using Core = DataManagerCore<P, T>;
+
+public:
+    Engine::Routine Load() override { return LoadFromZip(); }
+
+    // Reads the given text at once and replaces the rows. A missing or empty text, or one that
+    // holds no list, shows "DATA ERROR" / "Failed to Parse\n<path>" and stops the loading
+    // sequence; malformed JSON or a field of the wrong kind raises, to the caller.
+    void Load(const std::optional<std::string>& text) {
+        if (!text || text->empty()) {
+            DataTables::ReportParseFailure(this->FilePath());
+            return;
+        }
+        auto rows = this->TypeToInstantiate.readTyped(ArrayWrapper<T>::Wrap(*text));
+        if (!rows) {
+            DataTables::ReportParseFailure(this->FilePath());
+            return;
+        }
+        this->RetireRows();
+        for (auto& row : *rows) {
+            this->AddToDatabaseTyped(std::move(row));
+        }
+        this->loadProgress = 1;
+        this->doneLoadingAndParsingJsonData = true;
+        this->isLoaded = true;
+        PostLoad();
+        this->donePostLoad = true;
+    }
+
+    Engine::Routine LoadLocalJson() override {
+        throw NotSupportedException("LoadLocalJson is not supported by typed tables");
+    }
+
+    // Calls Validate of every row in file order.
+    virtual void Validate() {
+        for (T* row : this->DatabaseArray) {
+            row->Validate();
+        }
+    }
+
+    // ---- IDataManagerV2 ---------------------------------------------------------------------
+    T* GetData(int index) override { return Core::GetData(index); }
+    T* GetData(std::string_view ID, bool allowNull = false) override { return Core::GetData(ID, allowNull); }
+    T* GetData(std::nullptr_t, bool allowNull = false) override { return Core::GetData(nullptr, allowNull); }
+    T* Find(const std::function<bool(const T&)>& predicate) override { return Core::Find(predicate); }
+    bool ContainsKey(std::string_view ID) const override { return Core::ContainsKey(ID); }
+    // The rows for which the predicate holds, in file order, as a new list.
+    std::vector<T*> FindAll(const std::function<bool(const T&)>& predicate) override {
+        std::vector<T*> out;
+        for (T* row : this->DatabaseArray) {
+            if (predicate(*row)) {
+                out.push_back(row);
+            }
+        }
+        return out;
+    }
+    const std::vector<T*>& GetDatabase() override { return this->DatabaseArray; }
+    const std::vector<T*>& GetDatabase() const { return this->DatabaseArray; }
+
+protected:
+    void PostLoad() override { Core::PostLoad(); }
+    void OnDataAdded(T*, const Engine::Json::Object*) override {
+        throw NotSupportedException("typed tables do not add rows one by one");
+    }
+
+private:
+    Engine::Routine LoadFromZip() {
+        this->loadProgress = 0;
+        bool zipOff = false;
+        std::optional<std::string> text = DataTables::ReadTableText(this->FilePath(), &zipOff);
+        if (!zipOff) {
+            try {
+                Load(text);
+            } catch (const std::exception& error) {
+                this->isLoaded = false;
+                DataTables::ReportLoadException(this->FilePath(), error);
+            }
+        }
+        co_return;
+    }
+
+    // Typed rows are keyed without OnDataAdded.
+    void AddToDatabaseTyped(std::unique_ptr<T> owned) {
+        T* row = owned.get();
+        row->SetParent(this);
+        const std::string& id = row->ID();
+        this->KeepRow(std::move(owned));
+        if (!id.empty() && !this->ContainsKey(id)) {
+            this->Database.emplace(id, row);
+        }
+        this->DatabaseArray.push_back(row);
+    }
+};
+
+} // namespace OrvCore

@@ -1,0 +1,167 @@
+#include "core/data/DataTables.h"
+
+#include <mutex>
+
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/RJUtils.h"
+#include "core/data/DataManager.h"
+#include "core/data/LoadingManager.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/WebRequest.h"
+#include "session/SessionManager.h"
+
+namespace OrvCore::DataTables {
+
+namespace {
+int failureCount = 0;
+std::string lastFailurePath;
+
+void Restart() {
+    if (SessionManager::HasInstance() && SessionManager::Instance()->session) {
+        SessionManager::Instance()->session->ReloadGame();
+    } else {
+        Engine::Debug::LogWarning("Restart: there is no session to reload");
+    }
+}
+
+void StopLoading() {
+    if (LoadingManager::HasInstance()) {
+        LoadingManager::Instance()->InterruptLoadingData();
+    }
+}
+} // namespace
+
+std::string BlueprintPath(std::string_view fileName) {
+    return "Blueprints/" + std::string(fileName);
+}
+
+std::string RowText(const Engine::Json::Object* row, std::string_view key) {
+    return RJUtils::LoadString(row, key, "");
+}
+
+void OnFirstInstance() {
+    RJUtils::SetDateTimeParseCulture("");
+}
+
+std::optional<std::string> ReadTableText(const std::string& path, bool* zipOff) {
+    if (SessionManager::HasInstance() && SessionManager::Instance()->UseZipBlueprints) {
+        return SessionManager::Instance()->GetJsonStringFromZip(path);
+    }
+    ShowDataError("SessionManager.Instance.UseZipBlueprints is false. should be true");
+    if (zipOff) {
+        *zipOff = true;
+    }
+    return std::nullopt;
+}
+
+void ShowDataError(const std::string& body) {
+    ++failureCount;
+    if (QFAssetBundleDownloader::HasInstance()) {
+        QFAssetBundleDownloader::Instance()->ShowMessage("DATA ERROR", body, Restart, "Restart");
+    } else {
+        // No downloader to show the message: the failure must still be seen.
+        Engine::Debug::LogError("DATA ERROR - " + body);
+    }
+    StopLoading();
+}
+
+void ReportParseFailure(const std::string& path) {
+    lastFailurePath = path;
+    ShowDataError("Failed to Parse\n" + path);
+}
+
+void ReportLoadException(const std::string& path, const std::exception& error) {
+    Engine::Debug::LogError(PrintException(error, {{"Filename", path}}));
+    ReportParseFailure(path);
+}
+
+namespace {
+void AppendNested(std::string& out, const std::exception& error) {
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& inner) {
+        out += "\n\tInnerException: ";
+        out += inner.what();
+        AppendNested(out, inner);
+    } catch (...) {
+        out += "\n\tInnerException: (unknown)";
+    }
+}
+} // namespace
+
+std::string PrintException(const std::exception& error, const std::map<std::string, std::string>& extraData) {
+    std::string out = error.what();
+    AppendNested(out, error);
+    for (const auto& [key, value] : extraData) {
+        out += "\n****** Extra Data ******\n[" + key + "] = " + value;
+    }
+    return out;
+}
+
+int FailureCount() {
+    return failureCount;
+}
+const std::string& LastFailurePath() {
+    return lastFailurePath;
+}
+void ResetFailures() {
+    failureCount = 0;
+    lastFailurePath.clear();
+}
+
+// ---- the packed-file load --------------------------------------------------------------------
+
+std::mutex& ThreadLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::string StreamingAssetsPath(const std::string& path) {
+    return SessionManager::GetStreamingAssetsPath(path);
+}
+
+void SetProgressDots(const std::string& dots) {
+    if (LoadingManager::HasInstance()) {
+        LoadingManager::Instance()->CurrentJsonProgressDotCount = dots;
+    }
+}
+
+void AppendProgressDot() {
+    if (LoadingManager::HasInstance()) {
+        LoadingManager::Instance()->CurrentJsonProgressDotCount += ".";
+    }
+}
+
+std::string ReadLocalText(const std::string& path) {
+    if (path.find("://") != std::string::npos) {
+        return RJUtils::getJsonTextFromWWW(path);
+    }
+    return Engine::Files::ReadAllText(path);
+}
+
+struct PendingDownload {
+    bool done = false;
+    std::string text;
+};
+
+std::shared_ptr<PendingDownload> StartDownload(const std::string& url) {
+    auto download = std::make_shared<PendingDownload>();
+    Engine::Http::Request request;
+    request.method = "GET";
+    request.url = url;
+    Engine::Http::SendAsync(std::move(request), [download](const Engine::Http::Response& response) {
+        download->text = response.status >= 200 && response.status < 300 ? response.body : std::string();
+        download->done = true;
+    });
+    return download;
+}
+
+bool DownloadDone(const PendingDownload& download) {
+    return download.done;
+}
+const std::string& DownloadText(const PendingDownload& download) {
+    return download.text;
+}
+
+} // namespace OrvCore::DataTables

@@ -1,0 +1,48 @@
+// The non-template half of the table framework: the table text from the blueprint zip, the
+// "DATA ERROR" message that stops the loading sequence, and the error print.
+#pragma once
+#include <exception>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Json.h"
+
+namespace OrvCore::DataTables {
+
+// "Blueprints/<fileName>": the path every table names its file by.
+std::string BlueprintPath(std::string_view fileName);
+
+// The text at key of a table row (empty when missing or null), as the rows' typed reader gives it:
+// a row that is not a record, or a value of another kind, raises.
+std::string RowText(const Engine::Json::Object* row, std::string_view key);
+
+// Run once before a table class's instance is made: resets the readers' parse culture.
+void OnFirstInstance();
+
+// The table's text from the blueprint zip (none when the entry is missing). When the session does
+// not use the zip, shows the "DATA ERROR" message that says so, stops the loading sequence, sets
+// *zipOff and answers none.
+std::optional<std::string> ReadTableText(const std::string& path, bool* zipOff = nullptr);
+
+// Shows "DATA ERROR" with body and a "Restart" button that reloads the game, and stops the table
+// loading sequence. Without the downloader's message popup the error is still logged.
+void ShowDataError(const std::string& body);
+// "Failed to Parse\n" + path.
+void ReportParseFailure(const std::string& path);
+// An error raised while a table was read or indexed: printed with the file name, then reported
+// as a parse failure.
+void ReportLoadException(const std::string& path, const std::exception& error);
+
+// The error's text, each nested error's text as "\tInnerException: ...", then every extra-data
+// entry under its "****** Extra Data ******" line.
+std::string PrintException(const std::exception& error,
+                           const std::map<std::string, std::string>& extraData = {});
+
+// The number of tables that failed to load since the last reset (tests, diagnostics).
+int FailureCount();
+const std::string& LastFailurePath();
+void ResetFailures();
+
+} // namespace OrvCore::DataTables

@@ -1,0 +1,405 @@
+#include "core/data/Language.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "content/FontMaterialHolder.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/data/LocalizationDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/DeviceLanguage.h"
+#include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/TextAssets.h"
+#include "engine/Xml.h"
+
+namespace {
+
+struct State {
+    bool initialized = false;
+    LocalizationSettings settings;
+    std::vector<std::string> availableLanguages;
+    LanguageCode currentLanguage = LanguageCode::N;
+    std::unordered_map<std::string, std::string> allEntrySheets;
+    Engine::Ref<Engine::GameObject> fontObj;
+    Engine::Ref<FontMaterialHolder> currentLangFont;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+bool IsAvailable(std::string_view name) {
+    const auto& list = S().availableLanguages;
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (!s.empty() && blank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && blank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    std::size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+LocalizationSettings LoadSettings() {
+    LocalizationSettings settings;
+    auto text = Engine::TextAssets::Load("Languages/LocalizationSettings");
+    if (!text) {
+        Engine::Debug::Log("Languages/LocalizationSettings missing");
+        return settings;
+    }
+    std::string error;
+    auto value = Engine::Json::TryParse(*text, &error);
+    if (!value || !value->is_object()) {
+        Engine::Debug::LogError("Languages/LocalizationSettings unreadable: " + error);
+        return settings;
+    }
+    const auto& o = value->as_object();
+    if (auto it = o.find("sheetTitles"); it != o.end() && it->value().is_array()) {
+        for (const auto& v : it->value().as_array()) {
+            if (v.is_string()) {
+                settings.sheetTitles.emplace_back(v.as_string());
+            }
+        }
+    }
+    if (auto it = o.find("useSystemLanguagePerDefault"); it != o.end() && it->value().is_bool()) {
+        settings.useSystemLanguagePerDefault = it->value().as_bool();
+    }
+    if (auto it = o.find("defaultLangCode"); it != o.end() && it->value().is_string()) {
+        settings.defaultLangCode = std::string(it->value().as_string());
+    }
+    return settings;
+}
+
+// Font holders come with the downloaded content; before the downloader exists none is loaded.
+bool BundleDownloaderExists() {
+    return OrvCore::QFAssetBundleDownloader::HasInstance();
+}
+
+void BroadcastChangedLanguage(LanguageCode code) {
+    if (!Engine::Runtime::Current()) {
+        return;
+    }
+    std::vector<Engine::Ref<Engine::GameObject>> roots;
+    for (int i = 0; i < Engine::SceneManager::sceneCount(); ++i) {
+        Engine::Scene* scene = Engine::SceneManager::GetSceneAt(i);
+        if (!scene || !scene->isLoaded()) {
+            continue;
+        }
+        for (Engine::GameObject* root : scene->GetRootGameObjects()) {
+            roots.emplace_back(root);
+        }
+    }
+    for (const auto& root : roots) {
+        if (Engine::GameObject* go = root.Get()) {
+            go->BroadcastMessage("ChangedLanguage", code);
+        }
+    }
+}
+
+} // namespace
+
+LanguageCode Language::SystemLanguageToCode(std::string_view systemLanguage) {
+    // Basque, Faroese, Latvian and Swedish map to their own codes (EU, FO, LV, SV), not to
+    // Bashkir, Persian, Latin and Swahili.
+    static constexpr std::pair<std::string_view, LanguageCode> kMap[] = {
+        {"Afrikaans", LanguageCode::AF},  {"Arabic", LanguageCode::AR},
+        {"Basque", LanguageCode::EU},     {"Belarusian", LanguageCode::BE},
+        {"Bulgarian", LanguageCode::BG},  {"Catalan", LanguageCode::CA},
+        {"Chinese", LanguageCode::ZH},    {"Czech", LanguageCode::CS},
+        {"Danish", LanguageCode::DA},     {"Dutch", LanguageCode::NL},
+        {"English", LanguageCode::EN},    {"Estonian", LanguageCode::ET},
+        {"Faroese", LanguageCode::FO},    {"Finnish", LanguageCode::FI},
+        {"French", LanguageCode::FR},     {"German", LanguageCode::DE},
+        {"Greek", LanguageCode::EL},      {"Hebrew", LanguageCode::HE},
+        {"Hungarian", LanguageCode::HU},  {"Icelandic", LanguageCode::IS},
+        {"Indonesian", LanguageCode::ID}, {"Italian", LanguageCode::IT},
+        {"Japanese", LanguageCode::JA},   {"Korean", LanguageCode::KO},
+        {"Latvian", LanguageCode::LV},    {"Lithuanian", LanguageCode::LT},
+        {"Norwegian", LanguageCode::NO},  {"Polish", LanguageCode::PL},
+        {"Portuguese", LanguageCode::PT}, {"Romanian", LanguageCode::RO},
+        {"Russian", LanguageCode::RU},    {"SerboCroatian", LanguageCode::SH},
+        {"Slovak", LanguageCode::SK},     {"Slovenian", LanguageCode::SL},
+        {"Spanish", LanguageCode::ES},    {"Swedish", LanguageCode::SV},
+        {"Thai", LanguageCode::TH},       {"Turkish", LanguageCode::TR},
+        {"Ukrainian", LanguageCode::UK},  {"Vietnamese", LanguageCode::VI},
+    };
+    for (const auto& [name, code] : kMap) {
+        if (name == systemLanguage) {
+            return code;
+        }
+    }
+    return LanguageCode::N;
+}
+
+void Language::Reset() {
+    State& s = S();
+    s = State{};
+}
+
+void Language::EnsureInitialized() {
+    if (!S().initialized) {
+        Initialize();
+    }
+}
+
+void Language::Initialize() {
+    State& s = S();
+    s.initialized = true;
+    s.currentLanguage = LanguageCode::N;
+    s.settings = LoadSettings();
+    s.availableLanguages.clear();
+    if (s.settings.sheetTitles.empty()) {
+        Engine::Debug::Log("None available");
+        // Nothing can be switched to: every key reads as itself.
+        return;
+    } else {
+        for (const auto& member : Engine::EnumTraits<LanguageCode>::members) {
+            const std::string name(member.name);
+            if (Engine::TextAssets::Exists("Languages/" + name + "_" + baseSheetTtile)) {
+                s.availableLanguages.push_back(name);
+            }
+        }
+    }
+
+    if (s.availableLanguages.empty()) {
+        Engine::Debug::Log("None available");
+        return;
+    }
+
+    const std::string saved = Engine::SettingsStore::GetString(kSavedLanguageKey);
+    if (!saved.empty() && IsAvailable(saved)) {
+        SwitchLanguage(*LanguageCodeFromName(saved));
+        return;
+    }
+
+    LanguageCode chosen = LanguageCodeFromName(s.settings.defaultLangCode).value_or(LanguageCode::N);
+    if (s.settings.useSystemLanguagePerDefault) {
+        LanguageCode device = SystemLanguageToCode(Engine::DeviceLanguage::SystemLanguage());
+        if (device == LanguageCode::N) {
+            const std::string culture = Engine::DeviceLanguage::CultureTwoLetterName();
+            if (culture != "iv") {
+                device = LanguageCodeFromName(Upper(culture)).value_or(LanguageCode::N);
+            }
+        }
+        if (IsAvailable(LanguageCodeName(device))) {
+            chosen = device;
+        } else if (device == LanguageCode::EN && IsAvailable("EN_GB")) {
+            chosen = LanguageCode::EN_GB;
+        } else if (device == LanguageCode::PT && IsAvailable("PT_BR")) {
+            chosen = LanguageCode::PT_BR;
+        }
+    }
+    SwitchLanguage(chosen);
+}
+
+std::string Language::Get(std::string_view key) {
+    return Get(key, "");
+}
+
+std::string Language::Get(std::string_view key, std::string_view sheetTitle) {
+    EnsureInitialized();
+    if (!sheetTitle.empty()) {
+        return std::string(key);
+    }
+    const auto& map = S().allEntrySheets;
+    auto it = map.find(std::string(key));
+    return it == map.end() ? std::string(key) : it->second;
+}
+
+std::vector<std::string> Language::GetLanguages() {
+    EnsureInitialized();
+    return S().availableLanguages;
+}
+
+bool Language::SwitchLanguage(std::string_view langCode) {
+    return SwitchLanguage(LanguageCodeFromName(Upper(langCode)).value_or(LanguageCode::N));
+}
+
+bool Language::SwitchLanguage(LanguageCode code) {
+    EnsureInitialized();
+    State& s = S();
+    if (IsAvailable(LanguageCodeName(code))) {
+        Switch(code);
+        return true;
+    }
+    Engine::Debug::LogError("Could not switch from language " + LanguageCodeName(s.currentLanguage) + " to " +
+                            LanguageCodeName(code));
+    if (s.currentLanguage == LanguageCode::N && !s.availableLanguages.empty()) {
+        const LanguageCode first = *LanguageCodeFromName(s.availableLanguages.front());
+        Switch(first);
+        Engine::Debug::Log("Switched to " + LanguageCodeName(first) + " instead");
+    }
+    return false;
+}
+
+void Language::ReloadLanguage() {
+    EnsureInitialized();
+    // With no language available there is nothing to rebuild.
+    if (S().currentLanguage == LanguageCode::N && S().availableLanguages.empty()) {
+        return;
+    }
+    SwitchLanguage(S().currentLanguage);
+}
+
+void Language::Switch(LanguageCode code) {
+    State& s = S();
+    const std::string name = LanguageCodeName(code);
+    Engine::SettingsStore::SetString(kSavedLanguageKey, name);
+    s.currentLanguage = code;
+    s.allEntrySheets.clear();
+
+    std::vector<std::string> sheets = s.settings.sheetTitles;
+    LocalizationDataManager* table =
+        LocalizationDataManager::HasInstance() ? &LocalizationDataManager::Instance() : nullptr;
+    if (table) {
+        for (const LocalizationData* row : table->GetDatabase()) {
+            const std::string& id = row->ID();
+            const std::size_t last = id.rfind('_');
+            if (last == std::string::npos) {
+                continue;
+            }
+            const std::string sheet = id.substr(last + 1);
+            if (id.substr(0, last) == name &&
+                std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) {
+                sheets.push_back(sheet);
+            }
+        }
+    }
+
+    for (const std::string& sheet : sheets) {
+        const std::string id = name + "_" + sheet;
+        std::string document;
+        if (const LocalizationData* row = table ? table->GetData(id, true) : nullptr) {
+            document = row->XMLString;
+        } else if (auto builtIn = Engine::TextAssets::Load("Languages/" + id)) {
+            document = std::move(*builtIn);
+        }
+        if (!document.empty()) {
+            ReadSheet(document);
+        }
+    }
+
+    LoadFontAsset(code);
+    BroadcastChangedLanguage(code);
+}
+
+void Language::ReadSheet(const std::string& document) {
+    Engine::Xml::Document doc;
+    std::string error;
+    if (!doc.Load(document, &error)) {
+        // A broken sheet must not take the others with it.
+        Engine::Debug::LogError("Could not read a language sheet: " + error);
+        return;
+    }
+    auto& map = S().allEntrySheets;
+    for (const Engine::Xml::Node& entry : doc.ElementsByName("entry")) {
+        std::optional<std::string> key = entry.FirstAttributeValue();
+        if (!key) {
+            continue;
+        }
+        std::string text(TrimBlanks(entry.InnerText()));
+        // The sheets are written with their entities escaped once more than XML needs.
+        ReplaceAll(text, "&apos;", "'");
+        ReplaceAll(text, "&quot;", "\"");
+        ReplaceAll(text, "&gt;", ">");
+        ReplaceAll(text, "&lt;", "<");
+        ReplaceAll(text, "&amp;", "&");
+        map[*key] = std::move(text);
+    }
+}
+
+Engine::GameObject* Language::GetAsset(std::string_view name) {
+    EnsureInitialized();
+    return Engine::Resources::Load("FontAssets/" + LanguageCodeName(S().currentLanguage) + "/" +
+                                   std::string(name));
+}
+
+std::string Language::GetLanguageName(std::string_view code) {
+    return OrvCore::OrvLocalization::Get("!!LANG_NAME_" + std::string(code));
+}
+
+bool Language::DoesNeedFontAssetODB() {
+    const LanguageCode c = currentLanguage();
+    return c == LanguageCode::JA || c == LanguageCode::KO || c == LanguageCode::RU;
+}
+
+void Language::LoadFontAsset(LanguageCode code) {
+    State& s = S();
+    if (code == LanguageCode::EN || !BundleDownloaderExists()) {
+        return;
+    }
+    if (FontMaterialHolder* holder = s.currentLangFont.Get(); holder && holder->Language == code) {
+        return;
+    }
+    Engine::GameObject* font =
+        Engine::Resources::Load("FontAssets/" + LanguageCodeName(s.currentLanguage) + "/FontHolder");
+    s.fontObj.Reset(font);
+    s.currentLangFont.Reset(font ? font->GetComponent<FontMaterialHolder>() : nullptr);
+}
+
+FontMaterialHolder* Language::CurrentLangFont() {
+    return S().currentLangFont.Get();
+}
+
+std::string Language::GetRGXFont() {
+    FontMaterialHolder* holder = CurrentLangFont();
+    return holder ? holder->GetFontAsset() : std::string();
+}
+
+std::string Language::GetRGXFontMaterial(std::string_view material) {
+    FontMaterialHolder* holder = CurrentLangFont();
+    return holder ? holder->GetFontMaterial(material).value_or(std::string()) : std::string();
+}
+
+LanguageCode Language::currentLanguage() {
+    EnsureInitialized();
+    return S().currentLanguage;
+}
+
+const LocalizationSettings& Language::settings() {
+    EnsureInitialized();
+    return S().settings;
+}
+
+std::string LanguageCodeName(LanguageCode code) {
+    return Engine::EnumToString(code);
+}
+
+std::optional<LanguageCode> LanguageCodeFromName(std::string_view text) {
+    for (const auto& member : Engine::EnumTraits<LanguageCode>::members) {
+        if (member.name == text) {
+            return member.value;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,11 @@
+// The feature-gate table, loaded before every other table.
+#pragma once
+#include "core/data/DataManagerV2.h"
+#include "core/features/FeatureGateData.h"
+
+class FeatureGateDataManager : public OrvCore::DataManagerV2<FeatureGateDataManager, FeatureGateData> {
+protected:
+    std::string BuildFilePath() override {
+        return OrvCore::DataTables::BlueprintPath("db_FeatureGates.json");
+    }
+};

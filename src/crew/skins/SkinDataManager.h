@@ -1,0 +1,19 @@
+// The table "db_Skins.json". So far its rows read only their ID; the rest belongs to the crew.
+#pragma once
+#include "core/data/DataManager.h"
+#include "session/CurrencyDataManager.h"
+
+class SkinData : public OrvCore::LoadableData {
+public:
+    void Populate(const Engine::Json::Object* row) override {
+        SetID(OrvCore::DataTables::RowText(row, "SkinID"));
+    }
+};
+
+class SkinDataManager : public OrvCore::DataManager<SkinDataManager, SkinData> {
+public:
+    SkinDataManager() { AddDependency(CurrencyDataManager::Instance()); }
+
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Skins.json"); }
+};

@@ -1,0 +1,9 @@
+// The table "db_PVPConfig.json". It keeps no rows, only the settings it parses, which belong to the live
+// events.
+#pragma once
+#include "core/data/DataManager.h"
+
+class PVPConfigDataManager : public OrvCore::DataManager<PVPConfigDataManager, OrvCore::DummyData> {
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_PVPConfig.json"); }
+};

@@ -1,0 +1,18 @@
+// The table "db_WeaponCacheLimits.json". So far its rows read only their ID; the rest belongs to the gear.
+#pragma once
+#include "core/data/DataManager.h"
+
+class WeaponCacheLimitData : public OrvCore::LoadableData {
+public:
+    void Populate(const Engine::Json::Object* row) override {
+        SetID(OrvCore::DataTables::RowText(row, "lmt"));
+    }
+};
+
+class WeaponCacheLimitDataManager
+    : public OrvCore::DataManager<WeaponCacheLimitDataManager, WeaponCacheLimitData> {
+protected:
+    std::string BuildFilePath() override {
+        return OrvCore::DataTables::BlueprintPath("db_WeaponCacheLimits.json");
+    }
+};

@@ -1,0 +1,25 @@
+// The table "db_Weapon.json". So far its rows read only their ID; the rest belongs to the gear.
+#pragma once
+#include "core/data/DataManager.h"
+#include "gear/parts/WeaponEffectDataManager.h"
+#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "session/CurrencyDataManager.h"
+
+class WeaponData : public OrvCore::LoadableData {
+public:
+    void Populate(const Engine::Json::Object* row) override {
+        SetID(OrvCore::DataTables::RowText(row, "ID"));
+    }
+};
+
+class WeaponDataManager : public OrvCore::DataManager<WeaponDataManager, WeaponData> {
+public:
+    WeaponDataManager() {
+        AddDependency(WeaponEffectDataManager::Instance());
+        AddDependency(RacingSkillsDataManager::Instance());
+        AddDependency(CurrencyDataManager::Instance());
+    }
+
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Weapon.json"); }
+};

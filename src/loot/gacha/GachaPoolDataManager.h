@@ -1,0 +1,17 @@
+// The table "db_GachaPoolsV2.json". So far its rows read only their ID; the rest belongs to the loot boxes.
+#pragma once
+#include "core/data/DataManager.h"
+
+class GachaWeightTable : public OrvCore::LoadableData {
+public:
+    void Populate(const Engine::Json::Object* row) override {
+        SetID(OrvCore::DataTables::RowText(row, "id"));
+    }
+};
+
+class GachaPoolDataManager : public OrvCore::DataManager<GachaPoolDataManager, GachaWeightTable> {
+protected:
+    std::string BuildFilePath() override {
+        return OrvCore::DataTables::BlueprintPath("db_GachaPoolsV2.json");
+    }
+};

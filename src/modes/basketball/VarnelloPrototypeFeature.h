@@ -1,0 +1,15 @@
+// The basketball match as a game feature; switched off, so its tables, rows and messages are
+// absent.
+#pragma once
+#include "core/features/GameFeature.h"
+
+namespace Orv::GameFeatures {
+
+class VarnelloPrototypeFeature : public GameFeature {
+public:
+    std::string FeatureID() const override { return "VarnelloPrototype"; }
+    bool IsFeatureActive() override { return false; }
+    void Initialize() override {}
+};
+
+} // namespace Orv::GameFeatures

@@ -1,0 +1,21 @@
+// The table "db_PrototypeParams.json". A parameter table whose named parameters belong to the basketball
+// match.
+#pragma once
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
+#include "battle/scripts/ConsumableDataManager.h"
+#include "core/data/ParamsDataManager.h"
+
+class PrototypeParamsDataManager : public OrvCore::ParamsDataManager<PrototypeParamsDataManager> {
+public:
+    PrototypeParamsDataManager() {
+        AddDependency(PassiveAbilityDataManager::Instance());
+        AddDependency(ConsumableDataManager::Instance());
+        AddDependency(AbilityDataManager::Instance());
+    }
+
+protected:
+    std::string BuildFilePath() override {
+        return OrvCore::DataTables::BlueprintPath("db_PrototypeParams.json");
+    }
+};

@@ -1,0 +1,64 @@
+#include "session/ItemDataStrings.h"
+
+#include "engine/Format.h"
+#include "session/CurrencyDataManager.h"
+
+namespace {
+std::string_view Trim(std::string_view s) {
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (!s.empty() && blank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && blank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+} // namespace
+
+ItemDataStrings::ItemDataStrings(const OrvCore::LoadableDataCore* parent, std::string_view _item_data_string)
+    : parent_(parent) {
+    SetData(_item_data_string);
+}
+
+void ItemDataStrings::SetData(std::string_view text) {
+    _Data = std::string(text);
+    const std::string_view trimmed = Trim(text);
+    const std::size_t colon = trimmed.find(param_separator);
+    if (colon != std::string_view::npos) {
+        std::string_view rest = trimmed.substr(colon + 1);
+        const std::string_view id = Trim(trimmed.substr(0, colon));
+        int amount = 0;
+        if (Engine::TryParseInt(rest.substr(0, rest.find(param_separator)), amount)) {
+            _CurrencyID = std::string(id);
+            _CurrencyAmount = amount;
+        } else if (CurrencyDataManager::Instance().ContainsKey(id)) {
+            _CurrencyID = std::string(id);
+            _CurrencyAmount = 1;
+        } else {
+            _CurrencyID = INVALID_CURRENCY;
+        }
+        return;
+    }
+    int amount = 0;
+    if (Engine::TryParseInt(trimmed, amount)) {
+        _CurrencyID = DEFAULT_CURRENCY;
+        _CurrencyAmount = amount;
+    } else if (trimmed.empty()) {
+        _CurrencyID = INVALID_CURRENCY;
+        _CurrencyAmount = 0;
+    } else {
+        _CurrencyID = std::string(trimmed);
+        _CurrencyAmount = 1;
+    }
+}
+
+bool ItemDataStrings::IsValid() const {
+    return !_CurrencyID.empty() && _CurrencyID != INVALID_CURRENCY;
+}
+
+CurrencyData* ItemDataStrings::GetCurrencyData() const {
+    return CurrencyDataManager::Instance().GetData(_CurrencyID, true);
+}

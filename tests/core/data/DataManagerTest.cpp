@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include "core/RJUtils.h"
+#include "core/data/DataManager.h"
+#include "core/data/DataManagerV2.h"
+#include "core/data/DataManagerWrapper.h"
+#include "core/data/ParamsDataManager.h"
+#include "engine/Application.h"
+#include "engine/Files.h"
+
+#include "TableTestWorld.h"
+#include <filesystem>
+
+using OrvCore::RJUtils;
+using TableTest::TableWorld;
+
+namespace {
+
+// ---- fixture tables -------------------------------------------------------------------------------
+
+class DictRow : public OrvCore::LoadableData {
+public:
+    bool sawNull = false;
+    int value = 0;
+    void Populate(const Engine::Json::Object* row) override {
+        sawNull = row == nullptr;
+        if (row) {
+            SetID(RJUtils::LoadString(row, "ID", ""));
+            value = RJUtils::LoadInt(row, "v", 0);
+        }
+    }
+};
+
+class DictTable : public OrvCore::DataManager<DictTable, DictRow> {
+public:
+    int added = 0;
+    int postLoads = 0;
+    bool throwInPostLoad = false;
+
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Dict.json"); }
+    void OnDataAdded(DictRow*, const Engine::Json::Object*) override { ++added; }
+    void PostLoad() override {
+        ++postLoads;
+        if (throwInPostLoad) {
+            throw std::runtime_error("index broken");
+        }
+        DataManager::PostLoad();
+    }
+};
+
+class TypedRow : public OrvCore::LoadableDataV2 {
+public:
+    std::string id;
+    int n = 7;
+    const std::string& ID() const override { return id; }
+    void SetID(std::string v) override { id = std::move(v); }
+};
+void FromJson(const Engine::Json::Object& in, TypedRow& row) {
+    OrvCore::JsonFields::Read(in, "id", row.id);
+    OrvCore::JsonFields::Read(in, "n", row.n);
+}
+
+class TypedRowPlus : public TypedRow {
+public:
+    std::string extra;
+};
+void FromJson(const Engine::Json::Object& in, TypedRowPlus& row) {
+    FromJson(in, static_cast<TypedRow&>(row));
+    OrvCore::JsonFields::Read(in, "extra", row.extra);
+}
+
+class TypedTable : public OrvCore::DataManagerV2<TypedTable, TypedRow> {
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Typed.json"); }
+};
+
+class TypedPlusView : public OrvCore::DataManagerWrapper<TypedPlusView, TypedRowPlus, TypedTable, TypedRow> {
+};
+
+class OtherTable : public OrvCore::DataManager<OtherTable, DictRow> {
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Other.json"); }
+};
+
+class Params : public OrvCore::ParamsDataManager<Params> {
+public:
+    std::string name;
+    int count = 0;
+    int half = 0;
+    float speed = 0;
+    bool flag = false;
+    bool upper = false;
+    std::string empty = "x";
+
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Params.json"); }
+    void PostLoad() override {
+        name = LoadString("name", "none");
+        count = LoadInt("count", -1);
+        half = LoadInt("half", -1);
+        speed = LoadFloat("speed", -1);
+        flag = LoadBool("missing", true);
+        upper = LoadBool("upper", false);
+        empty = LoadString("empty", "default");
+        ParamsDataManager::PostLoad();
+    }
+};
+
+class DataTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DictTable::Instance().Unload();
+        TypedTable::Instance().Unload();
+        TypedTable::Instance().SetTypeToInstantiate<TypedRow>();
+        OtherTable::Instance().Unload();
+        Params::Instance().Unload();
+        DictTable::Instance().added = 0;
+        DictTable::Instance().postLoads = 0;
+        DictTable::Instance().throwInPostLoad = false;
+    }
+    TableWorld w;
+};
+
+const char* kAEmptyA = R"([{"ID": "A", "v": 1}, {"ID": "", "v": 2}, {"ID": "A", "v": 3}])";
+
+} // namespace
+
+TEST_F(DataTables, RowsKeepFileOrderAndOnlyTheFirstRowOfAnIdIsKeyed) {
+    DictTable& dict = DictTable::Instance();
+    dict.Load(std::string(kAEmptyA));
+    ASSERT_TRUE(dict.IsLoaded());
+    EXPECT_EQ(dict.GetDataCount(), 3);
+    EXPECT_NE(dict.GetData(0), dict.GetData(2));
+    EXPECT_EQ(dict.GetData("A"), dict.GetData(0));
+    EXPECT_EQ(dict.GetData("A")->value, 1);
+    EXPECT_EQ(dict.added, 1);
+    EXPECT_FALSE(dict.ContainsKey(""));
+    EXPECT_EQ(dict.GetIndex(dict.GetData(2)), 2);
+    EXPECT_EQ(dict.GetData(0)->Parent(), &dict);
+
+    // A second load without Unload appends; the first load's rows stay keyed.
+    dict.Load(std::string(R"([{"ID": "A", "v": 4}, {"ID": "B", "v": 5}, {"ID": "", "v": 6}])"));
+    EXPECT_EQ(dict.GetDataCount(), 6);
+    EXPECT_EQ(dict.GetData("A")->value, 1);
+    EXPECT_EQ(dict.GetData("B")->value, 5);
+
+    TypedTable& typed = TypedTable::Instance();
+    typed.Load(std::string(R"([{"id": "A", "n": 1}, {"id": ""}, {"id": "A", "n": 3}])"));
+    EXPECT_EQ(typed.GetDataCount(), 3);
+    EXPECT_EQ(typed.GetData("A")->n, 1);
+    EXPECT_EQ(typed.GetData(1)->n, 7); // absent member keeps its initial value
+    EXPECT_FALSE(typed.ContainsKey(""));
+    // A typed table replaces its rows on every load.
+    typed.Load(std::string(R"([{"id": "B"}, {"id": "C"}, {"id": "B"}])"));
+    EXPECT_EQ(typed.GetDataCount(), 3);
+    EXPECT_FALSE(typed.ContainsKey("A"));
+    EXPECT_EQ(typed.FindAll([](const TypedRow& r) { return r.id == "B"; }).size(), 2u);
+}
+
+TEST_F(DataTables, GetDataErrors) {
+    DictTable& dict = DictTable::Instance();
+    dict.Load(std::string(kAEmptyA));
+    try {
+        dict.GetData("X");
+        FAIL() << "an unknown ID must raise";
+    } catch (const OrvCore::ArgumentException& e) {
+        EXPECT_STREQ(e.what(), "GetData(X) Invalid Id");
+    }
+    EXPECT_EQ(dict.GetData("X", true), nullptr);
+    for (bool allowNull : {false, true}) {
+        try {
+            dict.GetData(nullptr, allowNull);
+            FAIL() << "a missing ID must raise";
+        } catch (const OrvCore::ArgumentException& e) {
+            EXPECT_STREQ(e.what(), "ID is null");
+        }
+    }
+    EXPECT_EQ(dict.GetData(-1), nullptr);
+    EXPECT_EQ(dict.GetData(3), nullptr);
+    // A row's reference to another table never raises.
+    EXPECT_EQ((OrvCore::LoadableDataCore::GetData<DictTable>("X", false)), nullptr);
+    EXPECT_EQ((OrvCore::LoadableDataCore::GetData<DictTable>("A", false)), dict.GetData(0));
+}
+
+TEST_F(DataTables, ElementsAndTopLevelsOfEveryKind) {
+    DictTable& dict = DictTable::Instance();
+    dict.Load(std::string("[]"));
+    EXPECT_TRUE(dict.IsLoaded());
+    EXPECT_EQ(dict.GetDataCount(), 0);
+
+    dict.Unload();
+    dict.Load(std::string(R"([null, {"ID": "A"}])"));
+    ASSERT_EQ(dict.GetDataCount(), 2);
+    EXPECT_TRUE(dict.GetData(0)->sawNull);
+
+    // A number or text element is a cast error, raised to a direct caller.
+    for (const char* text : {"[1]", R"(["A"])"}) {
+        dict.Unload();
+        EXPECT_THROW(dict.Load(std::string(text)), OrvCore::InvalidCastException) << text;
+    }
+
+    // Missing, empty, unreadable or non-list text: "Failed to Parse" and the table stays unloaded.
+    const std::optional<std::string> failures[] = {std::nullopt, std::string(""), std::string("{\"ID\": 1}"),
+                                                   std::string("[{"), std::string("null")};
+    for (const auto& text : failures) {
+        dict.Unload();
+        w.downloader->PressButton();
+        std::size_t before = w.downloader->Messages().size();
+        dict.Load(text);
+        EXPECT_FALSE(dict.IsLoaded());
+        ASSERT_EQ(w.downloader->Messages().size(), before + 1) << text.value_or("(none)");
+        EXPECT_EQ(w.MessageBodies().back(), "DATA ERROR|Failed to Parse\nBlueprints/db_Dict.json|Restart");
+    }
+    TypedTable& typed = TypedTable::Instance();
+    for (const auto& text :
+         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("null")}) {
+        std::size_t before = w.downloader->Messages().size();
+        typed.Load(text);
+        EXPECT_FALSE(typed.IsLoaded());
+        ASSERT_EQ(w.downloader->Messages().size(), before + 1);
+        EXPECT_EQ(w.MessageBodies().back(), "DATA ERROR|Failed to Parse\nBlueprints/db_Typed.json|Restart");
+    }
+    EXPECT_THROW(typed.Load(std::string("[{")), std::exception);
+    EXPECT_THROW(typed.Load(std::string(R"([{"id": 5}])")), OrvCore::JSONSerializerError);
+}
+
+TEST_F(DataTables, RowTypeSetBeforeLoadingAndTheTypedViewOverIt) {
+    TypedTable& typed = TypedTable::Instance();
+    typed.SetTypeToInstantiate<TypedRowPlus>();
+    typed.Load(std::string(R"([{"id": "A", "extra": "x"}, {"id": "B"}])"));
+    auto* a = dynamic_cast<TypedRowPlus*>(typed.GetData("A"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->extra, "x");
+    EXPECT_EQ(TypedPlusView::Instance().GetData("A"), a);
+    EXPECT_EQ(TypedPlusView::Instance().GetDatabase().size(), 2u);
+    EXPECT_EQ(TypedPlusView::Instance().FilePath(), "Blueprints/db_Typed.json");
+
+    // Rows built as the base type are no view rows.
+    typed.SetTypeToInstantiate<TypedRow>();
+    typed.Load(std::string(R"([{"id": "A"}])"));
+    EXPECT_NE(typed.GetData("A"), nullptr);
+    EXPECT_EQ(TypedPlusView::Instance().GetData("A"), nullptr);
+    EXPECT_THROW(TypedPlusView::Instance().GetDatabase(), OrvCore::InvalidCastException);
+}
+
+TEST_F(DataTables, ParameterTableKeepsOnlyItsFields) {
+    Params& p = Params::Instance();
+    p.Load(std::string(
+        R"([{"id": "name", "v": "Quill"}, {"id": "count", "v": " -12 "}, {"id": "half", "v": "1.5"},
+                            {"id": "speed", "v": "2.5e1"}, {"id": "upper", "v": "TRUE"}, {"id": "empty", "v": ""},
+                            {"id": "name", "v": "second"}])"));
+    EXPECT_TRUE(p.IsLoaded());
+    EXPECT_EQ(p.GetDataCount(), 0);
+    EXPECT_EQ(p.name, "Quill");
+    EXPECT_EQ(p.count, -12);
+    EXPECT_EQ(p.half, -1);
+    EXPECT_FLOAT_EQ(p.speed, 25.0f);
+    EXPECT_TRUE(p.flag);
+    EXPECT_TRUE(p.upper);
+    EXPECT_EQ(p.empty, "");
+
+    const struct {
+        const char* text;
+        std::optional<int> value;
+    } ints[] = {{"42", 42},
+                {"+7", 7},
+                {" 2147483647 ", 2147483647},
+                {"-2147483648", -2147483647 - 1},
+                {"2147483648", std::nullopt},
+                {"1.5", std::nullopt},
+                {"1e3", std::nullopt},
+                {"", std::nullopt},
+                {"0x10", std::nullopt}};
+    for (const auto& c : ints) {
+        EXPECT_EQ(OrvCore::ParamsText::ParseInt(c.text), c.value) << c.text;
+    }
+}
+
+TEST_F(DataTables, UnloadThenLoadReadsTheFileAgain) {
+    w.UseBlueprintFiles({{"db_Dict.json", kAEmptyA}});
+    DictTable& dict = DictTable::Instance();
+    w.loading->StartRoutine(dict.Load());
+    EXPECT_TRUE(dict.IsLoaded());
+    EXPECT_EQ(dict.GetDataCount(), 3);
+    dict.Unload();
+    EXPECT_FALSE(dict.IsLoaded());
+    EXPECT_EQ(dict.GetDataCount(), 0);
+    EXPECT_FALSE(dict.ContainsKey("A"));
+    w.loading->StartRoutine(dict.Load());
+    EXPECT_TRUE(dict.IsLoaded());
+    EXPECT_EQ(dict.GetDataCount(), 3);
+}
+
+TEST_F(DataTables, LoadRoutineNeverEndsWithAnUncaughtError) {
+    // A row of the wrong kind, a field of the wrong type and a failing after-load step: each
+    // shows the data error naming the file and leaves the table unloaded.
+    struct Case {
+        const char* what;
+        const char* text;
+        bool throwInPostLoad;
+    } cases[] = {
+        {"element of another kind", "[1]", false},
+        {"field of the wrong type", R"([{"ID": [1, 2]}])", false},
+        {"number that is no number", R"([{"ID": "A", "v": "abc"}])", false},
+        {"after-load step", kAEmptyA, true},
+    };
+    for (const auto& c : cases) {
+        DictTable& dict = DictTable::Instance();
+        dict.Unload();
+        dict.throwInPostLoad = c.throwInPostLoad;
+        w.UseBlueprintFiles({{"db_Dict.json", c.text}});
+        Engine::LogCapture log;
+        std::size_t before = w.downloader->Messages().size();
+        w.loading->StartRoutine(dict.Load());
+        EXPECT_FALSE(dict.IsLoaded()) << c.what;
+        ASSERT_EQ(w.downloader->Messages().size(), before + 1) << c.what;
+        EXPECT_EQ(w.MessageBodies().back(), "DATA ERROR|Failed to Parse\nBlueprints/db_Dict.json|Restart")
+            << c.what;
+        EXPECT_TRUE(log.Contains("[Filename] = Blueprints/db_Dict.json")) << c.what;
+        EXPECT_FALSE(log.Contains("Exception in routine")) << c.what;
+    }
+}
+
+TEST_F(DataTables, WithoutTheZipBothMessagesShowAndTheRestartReloads) {
+    w.session->UseZipBlueprints = false;
+    const int reloads = Session::ReloadGameCalls;
+    w.loading->StartRoutine(DictTable::Instance().Load());
+    w.loading->StartRoutine(TypedTable::Instance().Load());
+    EXPECT_EQ(w.MessageBodies(),
+              (std::vector<std::string>{
+                  "DATA ERROR|SessionManager.Instance.UseZipBlueprints is false. should be true|Restart",
+                  "DATA ERROR|Failed to Parse\nBlueprints/db_Dict.json|Restart",
+                  "DATA ERROR|SessionManager.Instance.UseZipBlueprints is false. should be true|Restart",
+              }));
+    w.downloader->PressButton();
+    EXPECT_EQ(Session::ReloadGameCalls, reloads + 1);
+}
+
+TEST_F(DataTables, PackedFileLoadReportsProgressAndRaisesWithTheFileName) {
+    RJUtils::persistentDataPath = Engine::Application::persistentDataPath();
+    const std::string contents = Engine::Application::persistentDataPath() + "/Contents/Blueprints";
+    std::filesystem::create_directories(contents);
+    Engine::Files::WriteAllText(contents + "/db_Dict.json", kAEmptyA);
+    OtherTable& other = OtherTable::Instance();
+    Engine::Files::WriteAllText(contents + "/db_Other.json", "[{\"ID\": \"A\"}, 7]");
+
+    DictTable& dict = DictTable::Instance();
+    w.loading->StartRoutine(dict.LoadLocalJson());
+    EXPECT_TRUE(dict.IsLoaded());
+    EXPECT_FLOAT_EQ(dict.GetLoadProgress(), 1.0f);
+    EXPECT_EQ(dict.GetDataCount(), 3);
+
+    Engine::LogCapture log;
+    w.loading->StartRoutine(other.LoadLocalJson());
+    EXPECT_FALSE(other.IsLoaded());
+    EXPECT_TRUE(log.Contains("****** Extra Data ******\n[Filename] = "));
+}
+
+TEST(DataErrorLog, LinesAndCsvFiles) {
+    Engine::Testing::World world;
+    Engine::LogCapture log;
+    OrvCore::LoadableDataCore::InitErrorLog();
+    OrvCore::LoadableDataCore::LogDataError("Hero, the", "Blueprints/db_Character.json", "Sk\"in",
+                                            "Blueprints/db_Skins.json");
+    OrvCore::LoadableDataCore::LogODBError("Hero", "Blueprints/db_Character.json",
+                                           OrvCore::AssetBundleType::OnDemandBundle, "hero_bundle");
+    OrvCore::LoadableDataCore::LogODBError("Hero", "Blueprints/db_Character.json",
+                                           OrvCore::AssetBundleType::Streaming, "hero_tex");
+    EXPECT_TRUE(
+        log.Contains("DATA ERROR: 'Hero, the' in 'Blueprints/db_Character.json' has undefined reference to "
+                     "'Sk\"in' in 'Blueprints/db_Skins.json'"));
+    EXPECT_TRUE(
+        log.Contains("ODB ERROR: 'hero_bundle' is missing for \t'Hero'\t'Blueprints/db_Character.json'"));
+    EXPECT_TRUE(log.Contains("ODL ERROR: 'hero_tex' is missing for"));
+    OrvCore::LoadableDataCore::SaveErrorLog();
+    const std::string dir = Engine::Application::persistentDataPath();
+    // Cells with a comma or a quote are quoted, so the columns stay where they belong.
+    EXPECT_EQ(Engine::Files::ReadAllText(dir + "/data_error_log.csv"),
+              "SOURCE ID,SOURCE FILE,REFERENCE ID,REFERENCE FILE\n"
+              "\"Hero, the\",Blueprints/db_Character.json,\"Sk\"\"in\",Blueprints/db_Skins.json\n");
+    EXPECT_EQ(Engine::Files::ReadAllText(dir + "/data_odb_log.csv"),
+              "SOURCE ID,SOURCE FILE,BUNDLE_TYPE,ASSET_BUNDLE_NAME\n"
+              "Hero,Blueprints/db_Character.json,ODB,hero_bundle\nHero,Blueprints/"
+              "db_Character.json,ODL,hero_tex\n");
+
+    DictRow row;
+    row.SetID("A");
+    row.SetParent(&DictTable::Instance());
+    row.LogMissingRequiredField("Name");
+    EXPECT_TRUE(log.Contains("DATA ERROR: column 'Name' is undefined for 'A' in 'Blueprints/db_Dict.json'"));
+}
+
+TEST(DataErrorLog, PrintException) {
+    try {
+        try {
+            throw std::runtime_error("inner");
+        } catch (...) {
+            std::throw_with_nested(std::runtime_error("outer"));
+        }
+    } catch (const std::exception& e) {
+        EXPECT_EQ(
+            OrvCore::DataTables::PrintException(e, {{"Filename", "Blueprints/db_X.json"}}),
+            "outer\n\tInnerException: inner\n****** Extra Data ******\n[Filename] = Blueprints/db_X.json");
+    }
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "TableTestWorld.h"
+#include "core/data/SampleDataManager.h"
+#include "core/data/ScaleCurvesDataManager.h"
+#include "core/data/TPModifierDataManager.h"
+#include "core/data/TileDataManager.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+TEST(SmallTables, RowsAndDefaults) {
+    TileDataManager::Instance().Unload();
+    TileDataManager::Instance().Load(
+        std::string(R"([{"TileID": "Red", "Points": 10}, {"TileID": "Chest"}])"));
+    EXPECT_EQ(TileDataManager::Instance().GetData("Red")->Points(), 10);
+    EXPECT_EQ(TileDataManager::Instance().GetData("Chest")->Points(), 0);
+    EXPECT_EQ(TileDataManager::Instance().GetIndex(TileDataManager::Instance().GetData("Chest")), 1);
+    TileDataManager::Instance().Unload();
+
+    TPModifierDataManager::Instance().Unload();
+    TPModifierDataManager::Instance().Load(
+        std::string(R"([{"Parameter": "Win", "Value": 3}, {"Parameter": "Draw"}])"));
+    EXPECT_EQ(TPModifierDataManager::Instance().GetData("Win")->MODIFIER(), 3);
+    EXPECT_EQ(TPModifierDataManager::Instance().GetData("Draw")->MODIFIER(), 1);
+    TPModifierDataManager::Instance().Unload();
+}
+
+TEST(SmallTables, Scaling) {
+    const struct {
+        int input;
+        std::vector<float> values;
+        int linear;
+        int geometric;
+    } cases[] = {
+        {5, {}, 5, 1},     {3, {0.5f}, 2, 0},         {5, {0.5f}, 2, 0},
+        {3, {2.0f}, 6, 8}, {7, {1.5f, 9.0f}, 10, 17}, {0, {3.0f}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScaleCurvesDataManager::ComputeLinearScaling(c.input, c.values), c.linear) << c.input;
+        EXPECT_EQ(ScaleCurvesDataManager::ComputeGeometricScaling(c.input, c.values), c.geometric) << c.input;
+    }
+    EXPECT_EQ(ScaleCurvesDataManager::GetPlayerLevel(), 1);
+}
+
+TEST(SmallTables, SamplePrintFillsNamedLabelsOnceTheSessionIsReady) {
+    TableTest::TableWorld w;
+    SampleDataManager::Instance().Unload();
+    SampleDataManager::Instance().Load(std::string(
+        R"([{"ID": "S1", "Name": "One", "Description": "First"}, {"ID": "S2", "Name": "Two"}, {"ID": "S3"}])"));
+    std::map<const Engine::GameObject*, std::string> texts;
+    SamplePrint::WriteLabel = [&](Engine::GameObject& label, const std::string& text) {
+        texts[&label] = text;
+    };
+
+    auto* printer = Engine::GameObject::Create("printer")->AddComponent<SamplePrint>();
+    std::vector<Engine::GameObject*> labels;
+    for (int i = 0; i < 2; ++i) {
+        auto* sample = Engine::GameObject::Create("sample" + std::to_string(i));
+        auto* inner = Engine::GameObject::Create("inner", sample->transform());
+        for (const char* name : {"SampleID", "SampleName", "SampleDesc"}) {
+            labels.push_back(Engine::GameObject::Create(name, inner->transform()));
+        }
+        inner->SetActive(false); // labels in inactive parts of the hierarchy are found too
+        printer->Samples.emplace_back(sample);
+    }
+    printer->mTrigger = true;
+    w.world.Step();
+    EXPECT_TRUE(texts.empty()) << "printed before the session was ready";
+
+    w.session->loginFinished = true;
+    w.session->state = SessionManager::States::READY;
+    w.world.Step();
+    EXPECT_FALSE(printer->mTrigger);
+    ASSERT_EQ(texts.size(), 6u); // the third row has no object
+    EXPECT_EQ(texts[labels[0]], "S1");
+    EXPECT_EQ(texts[labels[1]], "One");
+    EXPECT_EQ(texts[labels[2]], "First");
+    EXPECT_EQ(texts[labels[5]], "");
+    SamplePrint::WriteLabel = nullptr;
+    SampleDataManager::Instance().Unload();
+}

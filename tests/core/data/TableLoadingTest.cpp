@@ -1,0 +1,296 @@
+// The whole sample data set through the table loading manager, frame by frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "SampleRows.h"
+#include "TableTestWorld.h"
+#include "characters/tables/CharacterGemDataManager.h"
+#include "collapse/board/obstacles/ObstacleDataManager.h"
+#include "core/data/LocalizationDataManager.h"
+#include "core/data/MiscParams.h"
+#include "core/features/FeatureGate.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "core/features/GameFeatureManager.h"
+#include "engine/Files.h"
+#include "engine/Journey.h"
+#include "events/pvp/PVPConfigDataManager.h"
+#include "modes/basketball/data/PrototypeParamsDataManager.h"
+#include "modes/basketball/data/SportsBattleParamsDataManager.h"
+#include "modes/racing/data/RacingGameSettingsData.h"
+
+using TableTest::RepoBlueprints;
+using TableTest::TableWorld;
+
+namespace {
+
+std::string GateTable(const std::set<std::string>& off) {
+    std::string out = "[";
+    for (const auto& m : Engine::EnumTraits<FeatureGate>::members) {
+        if (m.value == FeatureGate::none) {
+            continue;
+        }
+        out += std::string(out.size() > 1 ? "," : "") + "{\"id\": \"" + std::string(m.name) +
+               "\", \"a\": " + (off.count(std::string(m.name)) ? "false" : "true") + "}";
+    }
+    return out + "]";
+}
+
+int IndexOf(const std::vector<OrvCore::IDataManager*>& list, const std::string& typeName) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] && list[i]->TypeName() == typeName) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+struct TablesFeature : Orv::GameFeatures::GameFeature {
+    std::vector<OrvCore::IDataManager*> tables;
+    std::string FeatureID() const override { return "tables"; }
+    std::vector<OrvCore::IDataManager*> GetDataManagers() override { return tables; }
+    void Initialize() override {}
+};
+
+// Tables are process-wide: other tests may have left some loaded.
+void UnloadGameTables() {
+    for (const auto& row : TableTest::SampleRows()) {
+        row.table->Unload();
+    }
+    for (OrvCore::IDataManager* t : std::initializer_list<OrvCore::IDataManager*>{
+             &FeatureGateDataManager::Instance(), &MiscParams::Instance(),
+             &LocalizationDataManager::Instance(), &RacingGameSettingsData::Instance(),
+             &PVPConfigDataManager::Instance(), &SportsBattleParamsDataManager::Instance(),
+             &PrototypeParamsDataManager::Instance()}) {
+        t->Unload();
+    }
+}
+
+class AllTables : public ::testing::Test {
+protected:
+    void SetUp() override { UnloadGameTables(); }
+
+    // Starts a full load and steps until it finishes; records the tables in the order they load.
+    bool RunLoad(int maxFrames = 1000) {
+        w.loading->StartRoutine(w.loading->LoadAll([this] { finished = true; }));
+        Collect();
+        for (int i = 0; i < maxFrames && !finished && !w.loading->WasInterrupted(); ++i) {
+            w.world.Step();
+            ++frames;
+            Collect();
+        }
+        return finished;
+    }
+    void Collect() {
+        loadingNames.insert(w.loading->CurrentLoadingJson);
+        for (OrvCore::IDataManager* t : w.loading->LoadableList) {
+            if (t && t->IsLoaded() && seen.insert(t).second) {
+                order.push_back(t);
+            }
+        }
+    }
+    // The fixed list registered and sorted for a gate table, without loading the rest.
+    int SortedCount(const std::set<std::string>& gatesOff) {
+        w.UseBlueprintFiles({{"db_FeatureGates.json", GateTable(gatesOff)}});
+        w.loading->LoadableList.clear();
+        w.loading->StartRoutine(w.loading->LoadOneDirect(&FeatureGateDataManager::Instance(), nullptr, {}));
+        w.loading->Add(&FeatureGateDataManager::Instance());
+        w.loading->InitDataManagers();
+        int n = w.loading->totalLoadProgress();
+        FeatureGateDataManager::Instance().Unload();
+        return n;
+    }
+
+    TableWorld w;
+    bool finished = false;
+    int frames = 0;
+    std::set<OrvCore::IDataManager*> seen;
+    std::set<std::string> loadingNames;
+    std::vector<OrvCore::IDataManager*> order;
+};
+
+} // namespace
+
+TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
+    w.UseBlueprintFolder(RepoBlueprints());
+    // The tables the game features bring (the features themselves register elsewhere).
+    auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+    ASSERT_NE(features, nullptr);
+    // The character gem table asks for the obstacle table's instance first, as the loader does.
+    CharacterGemDataManager::Instance();
+    auto feature = std::make_unique<TablesFeature>();
+    feature->tables = {&GXProto::GemDataManager::Instance(),    &GXProto::GemModifierDataManager::Instance(),
+                       &ObstacleDataManager::Instance(),        &SportsBattleParamsDataManager::Instance(),
+                       &PrototypeParamsDataManager::Instance(), &AnimationVariationDataManager::Instance(),
+                       &CostumeDataManager::Instance(),         &CharacterAccessoryDataManager::Instance(),
+                       &PopupTipsDataManager::Instance()};
+    features->RegisterFeature(std::move(feature));
+
+    int loadedAtEvent = -1;
+    w.loading->FeatureGatesLoadedEvent.Subscribe([&] { loadedAtEvent = w.loading->loadingCount; });
+    Engine::LogCapture log;
+    ASSERT_TRUE(RunLoad()) << (w.downloader->Messages().empty() ? "" : w.downloader->Messages().back().body);
+    EXPECT_TRUE(w.downloader->Messages().empty());
+
+    // The gate table loads alone, and the event comes before any other table.
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), &FeatureGateDataManager::Instance());
+    EXPECT_EQ(loadedAtEvent, 1);
+    // Every entry loads, in list order, one table per frame.
+    EXPECT_EQ(order, w.loading->LoadableList);
+    EXPECT_GE(frames, w.loading->totalLoadProgress() - 1);
+    EXPECT_EQ(w.loading->currentLoadProgress, w.loading->totalLoadProgress());
+    EXPECT_EQ(w.loading->loadingCount, w.loading->totalLoadProgress());
+    EXPECT_TRUE(OrvCore::LoadingManager::IsDoneLoading());
+    EXPECT_FALSE(w.loading->isBusy);
+    EXPECT_TRUE(log.Contains("EEEEEE : LoadAllDone\n"));
+    // The connect screen shows the table's name without "DataManager".
+    EXPECT_TRUE(loadingNames.count("FeatureGate"));
+    EXPECT_TRUE(loadingNames.count("Character"));
+    EXPECT_TRUE(loadingNames.count("GXProto.Gem"));
+    EXPECT_NE(w.downloader->StepProgressionString.find("Waiting for next DataManager -- Done -- Done"),
+              std::string::npos);
+
+    // Every table of the list answers for a row of its file.
+    int checked = 0;
+    for (const auto& row : TableTest::SampleRows()) {
+        if (std::find(order.begin(), order.end(), row.table) != order.end()) {
+            EXPECT_TRUE(row.found(row.id)) << row.table->TypeName() << " has no row " << row.id;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 100);
+    // The sample gates: the gated groups are on except the age gate. The obstacle table is the
+    // character gem table's instance, so the feature adds eight tables.
+    EXPECT_EQ(IndexOf(order, "AgeFeaturesDataManager"), -1);
+    EXPECT_NE(IndexOf(order, "RBEEventDataManager"), -1);
+    EXPECT_EQ(w.loading->totalLoadProgress(), 106 + 8);
+    EXPECT_EQ(IndexOf(order, "GXProto.GemDataManager") + 1, IndexOf(order, "GXProto.GemModifierDataManager"));
+}
+
+TEST_F(AllTables, SortedListWithEveryGateOn) {
+    ASSERT_EQ(SortedCount({}), 107);
+    const auto& list = w.loading->LoadableList;
+    auto at = [&](const char* name) { return IndexOf(list, name); };
+    EXPECT_EQ(at("FeatureGateDataManager"), 0);
+    EXPECT_EQ(at("RacingScoringDataManager"), 1);
+    // Moved ahead of the tables that declare them, in the order they are visited.
+    const char* beforeStore[] = {"BoostDataManager",        "TrainerBuffDescDataManager",
+                                 "WeaponEffectDataManager", "RacingSkillsDataManager",
+                                 "WeaponDataManager",       "StoreDataManager"};
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_EQ(at(beforeStore[i]), at(beforeStore[i - 1]) + 1) << beforeStore[i];
+    }
+    EXPECT_EQ(at("TutorialDataManager") + 1, at("MiscParams"));
+    EXPECT_EQ(at("BattleBackgroundDataManager") + 1, at("CharacterCategoryDataManager"));
+    EXPECT_EQ(at("LeagueRewardDataManager") + 1, at("LeagueDataManager"));
+    // Registered by no list, added before the first table that needs them.
+    EXPECT_EQ(at("SkinDataManager") + 1, at("GachaWeightDataManager"));
+    EXPECT_EQ(at("PVPLeaderboardRankRewardsDataManager") + 1, at("PVPScheduleDataManager"));
+    EXPECT_EQ(at("FightCardSlotTemplateDataManager") + 1, at("FactionFeudDataManager"));
+    // Every table after all of its dependencies, and each table once.
+    std::set<OrvCore::IDataManager*> distinct(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        for (OrvCore::IDataManager* dep : list[i]->Dependencies()) {
+            auto pos = std::find(list.begin(), list.end(), dep);
+            ASSERT_NE(pos, list.end()) << list[i]->TypeName();
+            EXPECT_LT(pos - list.begin(), static_cast<long>(i)) << list[i]->TypeName();
+        }
+    }
+}
+
+TEST_F(AllTables, GatesChooseTables) {
+    const struct {
+        std::set<std::string> off;
+        int count;
+    } cases[] = {
+        {{}, 107},
+        {{"gate_rbe"}, 100},
+        {{"gate_faction_wars"}, 100}, // five feud tables, the credits and the slot templates they need
+        {{"gate_hc_contract"}, 106},
+        {{"age_gate"}, 106},
+        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 91},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SortedCount(c.off), c.count) << c.off.size();
+    }
+}
+
+TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
+    const struct {
+        const char* what;
+        const char* file;
+        const char* text; // nullptr: the file is left out
+        bool typed;
+    } cases[] = {
+        {"missing file", "db_Poster.json", nullptr, false},
+        {"empty file", "db_Poster.json", "", false},
+        {"malformed JSON", "db_Poster.json", "[{\"PosterID\": ", false},
+        {"record, not a list", "db_Poster.json", "{\"PosterID\": \"P\"}", false},
+        {"field of the wrong type", "db_Poster.json", "[{\"PosterID\": 5}]", false},
+        {"typed row field of the wrong type", "db_Quest.json", "[{\"QuestID\": 5}]", true},
+        {"typed file that is no list", "db_Quest.json", "null", true},
+    };
+    for (const auto& c : cases) {
+        UnloadGameTables();
+        TableWorld local;
+        if (c.text) {
+            local.UseBlueprintFiles({{c.file, c.text}}, RepoBlueprints());
+        } else {
+            local.UseBlueprintFiles({}, RepoBlueprints(), {c.file});
+        }
+        std::vector<std::string> journey;
+        auto token = Engine::Journey::lineLogged().Subscribe(
+            [&](const std::string& line) { journey.push_back(line); });
+        bool done = false;
+        local.loading->StartRoutine(local.loading->LoadAll([&] { done = true; }));
+        local.world.StepUntil([&] { return done || local.loading->WasInterrupted(); }, 1000);
+        local.world.Step(5);
+        Engine::Journey::lineLogged().Unsubscribe(token);
+
+        std::string path = "Blueprints/";
+        path += c.file;
+        EXPECT_FALSE(done) << c.what;
+        EXPECT_FALSE(OrvCore::LoadingManager::IsDoneLoading()) << c.what;
+        EXPECT_FALSE(local.loading->isBusy) << c.what;
+        ASSERT_EQ(local.MessageBodies(),
+                  std::vector<std::string>{"DATA ERROR|Failed to Parse\n" + path + "|Restart"})
+            << c.what;
+        EXPECT_NE(std::find(journey.begin(), journey.end(), "popup \"DATA ERROR\""), journey.end()) << c.what;
+        // Nothing after the failed table loads.
+        const auto& list = local.loading->LoadableList;
+        auto failed = std::find_if(list.begin(), list.end(), [&](auto* t) { return t->FilePath() == path; });
+        ASSERT_NE(failed, list.end()) << c.what;
+        EXPECT_FALSE((*failed)->IsLoaded()) << c.what;
+        EXPECT_TRUE(std::none_of(failed, list.end(), [](auto* t) { return t->IsLoaded(); })) << c.what;
+        EXPECT_TRUE(std::all_of(list.begin(), failed, [](auto* t) { return t->IsLoaded(); })) << c.what;
+
+        const int reloads = Session::ReloadGameCalls;
+        local.downloader->PressButton();
+        EXPECT_EQ(Session::ReloadGameCalls, reloads + 1) << c.what;
+    }
+}
+
+TEST_F(AllTables, WithoutTheZipNothingLoads) {
+    w.UseBlueprintFolder(RepoBlueprints());
+    w.session->UseZipBlueprints = false;
+    EXPECT_FALSE(RunLoad());
+    EXPECT_TRUE(order.empty());
+    const std::string zipOff =
+        "DATA ERROR|SessionManager.Instance.UseZipBlueprints is false. should be true|Restart";
+    EXPECT_EQ(w.MessageBodies(), std::vector<std::string>{zipOff});
+}
+
+TEST(AllTablesFailures, WithoutTheDownloaderTheErrorIsStillReported) {
+    UnloadGameTables();
+    TableWorld local(false);
+    local.UseBlueprintFiles({}, RepoBlueprints(), {"db_Poster.json"});
+    Engine::LogCapture log;
+    bool done = false;
+    local.loading->StartRoutine(local.loading->LoadAll([&] { done = true; }));
+    local.world.StepUntil([&] { return local.loading->WasInterrupted(); }, 1000);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(log.Contains("DATA ERROR - Failed to Parse\nBlueprints/db_Poster.json"));
+}

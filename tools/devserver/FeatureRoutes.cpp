@@ -1,0 +1,226 @@
+#include "devserver/FeatureRoutes.h"
+
+#include "devserver/Server.h"
+#include "devserver/StaticFiles.h"
+#include "devserver/Store.h"
+
+#include "engine/Base64.h"
+#include "engine/Hash.h"
+#include "engine/Json.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+namespace Devserver {
+
+namespace {
+
+// The client's game features; anything else under two path segments belongs to other routes.
+const std::set<std::string, std::less<>> kFeatureIds = {
+    "CollapseGame",        "city",
+    "event_calendar",      "fightcard",
+    "character_loadouts",  "formations",
+    "quest_team_matchups", "RacingGame",
+    "ZumbaloPrototype",    "VarnelloPrototype",
+};
+
+// Codes of the refusals this route gives (the client's error-code table).
+constexpr int kInvalidInput = -34;
+constexpr int kNotFound = -2901;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool Decode(std::string_view in, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%') {
+            if (i + 2 >= in.size()) {
+                return false;
+            }
+            int hi = HexValue(in[i + 1]);
+            int lo = HexValue(in[i + 2]);
+            if (hi < 0 || lo < 0) {
+                return false;
+            }
+            out += char(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> AsciiBytes(std::string_view text) {
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            continue;
+        }
+        out.push_back('?');
+        while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xc0) == 0x80) {
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    }
+    return diff == 0;
+}
+
+std::string Refusal(const std::string& messageType, int code) {
+    Engine::Json::Array message;
+    message.emplace_back(messageType);
+    message.emplace_back(code);
+    Engine::Json::Array data;
+    data.emplace_back(std::move(message));
+    Engine::Json::Object reply;
+    reply["success"] = false;
+    reply["data"] = std::move(data);
+    return Engine::Json::Write(reply);
+}
+
+bool ReadText(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+bool ParseForm(std::string_view body, std::map<std::string, std::string>& out) {
+    out.clear();
+    while (!body.empty()) {
+        std::size_t amp = body.find('&');
+        std::string_view entry = body.substr(0, amp);
+        std::size_t eq = entry.find('=');
+        if (eq == std::string_view::npos) {
+            return false;
+        }
+        std::string name;
+        std::string value;
+        if (!Decode(entry.substr(0, eq), name) || !Decode(entry.substr(eq + 1), value)) {
+            return false;
+        }
+        out[name] = value;
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        body.remove_prefix(amp + 1);
+    }
+    return true;
+}
+
+std::string FormSignature(const std::map<std::string, std::string>& form, std::string_view nonce,
+                          std::string_view secret) {
+    std::string text;
+    for (const auto& [name, value] : form) { // std::map orders by byte
+        if (name == "signature") {
+            continue;
+        }
+        text += name;
+        text += value;
+    }
+    text += nonce;
+    const auto key = AsciiBytes(secret);
+    const auto data = AsciiBytes(text);
+    std::string out = Engine::Base64::Encode(Engine::Hash::HmacSha256(key, data));
+    std::replace(out.begin(), out.end(), '+', '-');
+    std::replace(out.begin(), out.end(), '/', '_');
+    return out;
+}
+
+std::string ReadSigningSecret(const std::filesystem::path& dataDir) {
+    std::string text;
+    if (!ReadText(dataDir / "settings" / "server_settings.json", text)) {
+        return {};
+    }
+    auto value = Engine::Json::TryParse(text);
+    if (!value || !value->is_object()) {
+        return {};
+    }
+    const auto& o = value->as_object();
+    auto it = o.find("request_signing_secret");
+    return it != o.end() && it->value().is_string() ? std::string(it->value().as_string()) : std::string();
+}
+
+void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, Store& store) {
+    const std::filesystem::path dataDir = options.dataDir;
+    http.Post(R"(/([A-Za-z0-9_]+)/([A-Za-z0-9_]+)/)", [dataDir, &store](const httplib::Request& req,
+                                                                        httplib::Response& res) {
+        const std::string feature = req.matches[1].str();
+        const std::string operation = req.matches[2].str();
+        if (!kFeatureIds.count(feature)) {
+            res.status = 404;
+            return;
+        }
+        const std::string messageType = feature + "/" + operation;
+        std::map<std::string, std::string> form;
+        const std::string secret = ReadSigningSecret(dataDir);
+        auto signature = form.end();
+        if (ParseForm(req.body, form)) {
+            signature = form.find("signature");
+        }
+        // Until the login routes exist no session nonce is issued, so the nonce is empty.
+        if (secret.empty() || signature == form.end() ||
+            !SameText(signature->second, FormSignature(form, "", secret))) {
+            std::fprintf(stderr, "devserver: %s refused: bad signature\n", messageType.c_str());
+            res.set_content(Refusal(messageType, kInvalidInput), "application/json");
+            return;
+        }
+        const auto nonce = form.find("unique_nonce");
+        const std::string replayKey = nonce == form.end() ? std::string() : "feature_reply:" + nonce->second;
+        if (!replayKey.empty()) {
+            if (auto stored = store.Get(replayKey)) {
+                res.set_content(*stored, "application/json");
+                return;
+            }
+        }
+        std::string body;
+        const auto file = ResolveContentPath(dataDir / "devserver", feature + "/" + operation + ".json");
+        if (!file || !ReadText(*file, body)) {
+            std::fprintf(stderr, "devserver: %s has no scripted reply\n", messageType.c_str());
+            body = Refusal(messageType, kNotFound);
+        }
+        if (!replayKey.empty()) {
+            store.Put(replayKey, body);
+        }
+        res.set_content(body, "application/json");
+    });
+}
+
+} // namespace Devserver

@@ -1,0 +1,35 @@
+// The game features' endpoints: POST /<feature>/<operation>/ with a signed form. The signature is
+// checked with the request-signing secret of the data set's server settings; the reply comes from
+// the scripted file data/devserver/<feature>/<operation>.json, so a test or the sample data
+// decides what the operation answers. A repeated unique_nonce gets the stored reply again.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace httplib {
+class Server;
+}
+
+namespace Devserver {
+
+class Store;
+struct ServerOptions;
+
+void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, Store& store);
+
+// A form-encoded body as name -> value ("+" as a blank, %xx decoded). False for a malformed body
+// (a bad escape or an entry without "=").
+bool ParseForm(std::string_view body, std::map<std::string, std::string>& out);
+
+// The signature a client makes for the form: every entry but "signature", sorted by name, each
+// name followed by its value, then the nonce; HMAC-SHA256 under the secret; Base64 with "+" as "-"
+// and "/" as "_".
+std::string FormSignature(const std::map<std::string, std::string>& form, std::string_view nonce,
+                          std::string_view secret);
+
+// "request_signing_secret" of <dataDir>/settings/server_settings.json; empty when absent.
+std::string ReadSigningSecret(const std::filesystem::path& dataDir);
+
+} // namespace Devserver
