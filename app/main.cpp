@@ -7,12 +7,14 @@
 #include <thread>
 
 #include "Scenes.h"
+#include "server/HXSettings.h"
 #include "engine/Application.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/TextAssets.h"
 #include "engine/ui/ScreenCapture.h"
 
 namespace {
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     unsigned seed = 0;
     std::string server;
     std::string screenshots;
+    std::string settings = "data/settings";
     cli.add_option("--home", home, "persistent data folder (settings store, caches, downloads)");
     cli.add_flag("--fast", fast, "step a virtual clock as fast as the CPU allows");
     cli.add_option("--frames", frames, "stop after N frames");
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "seed of the random generators");
     cli.add_option("--log", logFile, "detailed log file (default: stderr)");
     cli.add_option("--screenshots", screenshots, "write a PNG of the screen at every scene change and at exit");
+    cli.add_option("--settings", settings, "folder with server_settings.json and global_settings.json");
     cli.add_option("--server", server, "game server address (overrides server_settings.json)");
     CLI11_PARSE(cli, argc, argv);
 
@@ -53,9 +57,15 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(home, ec);
     Engine::Application::SetPersistentDataPath(home);
     Engine::Journey::SetEcho(true);
-    if (!server.empty()) {
-        Engine::Debug::LogWarning("game server " + server);
+    // The settings packed with the app, and the resources beside them.
+    if (!OrvCore::HXSettings::Init(settings)) {
+        Engine::Debug::LogError("cannot read the settings in " + settings);
+        return 2;
     }
+    if (!server.empty()) {
+        OrvCore::HXSettings::OverrideServerUrl(server);
+    }
+    Engine::TextAssets::SetFolder((std::filesystem::path(settings).parent_path() / "resources").string());
 
     Engine::Random::InitState(int(seed));
     Engine::Runtime runtime;

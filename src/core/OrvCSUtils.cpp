@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Hash.h"
+#include "engine/Log.h"
 
 namespace {
 std::recursive_mutex& Locker() {
@@ -107,4 +108,24 @@ void OrvCSUtils::LockAndCallFunction(const LockFunction& f, const std::any& para
     }
     std::lock_guard lock(Locker());
     f(param);
+}
+
+std::shared_ptr<void> OrvCSUtils::CreateObjectByTypeName(std::string_view typeName) {
+    return Engine::TypeRegistry::Create(typeName);
+}
+
+std::shared_ptr<void> OrvCSUtils::CreateObjectByType(const std::type_info* t) {
+    if (!t) {
+        return nullptr;
+    }
+    if (*t == typeid(std::string)) {
+        return std::make_shared<std::string>();
+    }
+    const Engine::TypeRegistry::Entry* entry = Engine::TypeRegistry::Find(*t);
+    if (!entry) {
+        Engine::Debug::LogError("CreateObjectByType: " + Engine::TypeFullName(*t) +
+                                " is not registered and cannot be made");
+        return nullptr;
+    }
+    return entry->makeAs.at(entry->type)();
 }

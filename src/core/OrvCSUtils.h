@@ -3,10 +3,14 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
+
+#include "engine/TypeRegistry.h"
 
 class OrvCSUtils {
 public:
@@ -43,4 +47,15 @@ public:
 
     // Calls f(param) while holding the one global lock; the lock is released also when f throws.
     static void LockAndCallFunction(const LockFunction& f, const std::any& param);
+
+    // A new default-constructed instance of the type registered under that full dotted name
+    // (see Engine::TypeRegistry), or nullptr when no type has the name. The typed form also
+    // answers nullptr when the type is not a T.
+    static std::shared_ptr<void> CreateObjectByTypeName(std::string_view typeName);
+    template <class T> static std::shared_ptr<T> CreateObjectByTypeName(std::string_view typeName) {
+        return Engine::TypeRegistry::Create<T>(typeName);
+    }
+    // nullptr for no type; an empty std::string for the text type; otherwise a new instance of
+    // the registered type (nullptr, with a logged error, for a type nobody registered).
+    static std::shared_ptr<void> CreateObjectByType(const std::type_info* t);
 };

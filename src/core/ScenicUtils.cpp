@@ -7,6 +7,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/Application.h"
 #include "engine/Noise.h"
+#include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -422,6 +423,137 @@ void ScenicUtils::SetLayerRecursive(Engine::GameObject* gameObject, int layer) {
     }
 }
 
+void ScenicUtils::SetSortingLayerRecursive(Engine::GameObject* gameObject, const std::string& sortLayer) {
+    if (!gameObject) {
+        return;
+    }
+    for (Engine::Renderer* renderer : gameObject->GetComponentsInChildren<Engine::Renderer>(true)) {
+        renderer->SetSortingLayerName(sortLayer);
+    }
+}
+
+void ScenicUtils::SetSortingLayer(Engine::GameObject* gameObject, const std::string& sortLayer) {
+    if (Engine::Renderer* renderer = gameObject ? gameObject->GetComponent<Engine::Renderer>() : nullptr) {
+        renderer->SetSortingLayerName(sortLayer);
+    }
+}
+
+std::shared_ptr<Engine::Shader> ScenicUtils::GetShader(const std::string& name) {
+    auto it = internalShaderDict.find(name);
+    if (it == internalShaderDict.end()) {
+        it = internalShaderDict.emplace(name, Engine::Shader::Find(name)).first;
+    }
+    return it->second;
+}
+
+// --- meshes and vertex colours -------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<Engine::Mesh>> ScenicUtils::GetMeshes(Engine::GameObject* gameObject,
+                                                                  bool includeChildren) {
+    std::vector<std::shared_ptr<Engine::Mesh>> meshes;
+    if (!gameObject) {
+        return meshes;
+    }
+    auto filters = includeChildren ? gameObject->GetComponentsInChildren<Engine::MeshFilter>(true)
+                                   : gameObject->GetComponents<Engine::MeshFilter>();
+    for (Engine::MeshFilter* filter : filters) {
+        meshes.push_back(filter->mesh());
+    }
+    return meshes;
+}
+
+std::unordered_map<std::shared_ptr<Engine::Mesh>, std::vector<Engine::Color32>>
+ScenicUtils::GetVerticeColors(Engine::GameObject* gameObject) {
+    std::unordered_map<std::shared_ptr<Engine::Mesh>, std::vector<Engine::Color32>> colors;
+    for (const auto& mesh : GetMeshes(gameObject, true)) {
+        colors[mesh] = mesh->colors32().empty()
+                           ? CreatePopulatedArray(mesh->vertexCount(), Engine::Color32{255, 255, 255, 255})
+                           : mesh->colors32();
+    }
+    return colors;
+}
+
+void ScenicUtils::SetVerticeColors(const std::shared_ptr<Engine::Mesh>& mesh,
+                                   const std::vector<Engine::Color32>& vertColors) {
+    if (mesh) {
+        mesh->SetColors32(vertColors);
+    }
+}
+
+void ScenicUtils::SetVerticeColors(const std::shared_ptr<Engine::Mesh>& mesh, Engine::Color32 color) {
+    if (mesh) {
+        mesh->SetColors32(CreatePopulatedArray(mesh->vertexCount(), color));
+    }
+}
+
+void ScenicUtils::SetVerticeColors(const std::vector<std::shared_ptr<Engine::Mesh>>& meshes,
+                                   Engine::Color32 color) {
+    for (const auto& mesh : meshes) {
+        SetVerticeColors(mesh, color);
+    }
+}
+
+void ScenicUtils::SetVerticeColors(Engine::GameObject* gameObject, Engine::Color32 color,
+                                   bool includeChildren) {
+    SetVerticeColors(GetMeshes(gameObject, includeChildren), color);
+}
+
+// --- debug shapes ----------------------------------------------------------------------------------------
+
+namespace {
+std::shared_ptr<Engine::Material> DebugMaterial(Engine::Color color) {
+    auto material = std::make_shared<Engine::Material>(Engine::Shader::Find("Transparent/VertexLit"));
+    material->SetColor("_Color", color);
+    material->SetColor("_Emission", color);
+    material->SetFloat("_Shininess", 0.0f);
+    return material;
+}
+} // namespace
+
+Engine::GameObject* ScenicUtils::CreateDebugPrimitive(Engine::PrimitiveType primitiveType,
+                                                      const std::string& name, Engine::Color color,
+                                                      Engine::Transform* parent, Engine::Vector3 position,
+                                                      Engine::Vector3 scale) {
+    Engine::GameObject* go = Engine::CreatePrimitive(primitiveType);
+    go->name = name;
+    if (auto* renderer = go->GetComponent<Engine::Renderer>()) {
+        renderer->SetSharedMaterial(DebugMaterial(color));
+    }
+    go->transform()->SetParent(parent, true);
+    if (parent) {
+        go->layer = parent->gameObject()->layer;
+    }
+    go->transform()->SetLocalPosition(position);
+    go->transform()->SetLocalScale(scale);
+    if (auto* collider = go->GetComponent<Engine::Collider>()) {
+        collider->SetEnabled(false);
+    }
+    debugPrimitives.emplace_back(go);
+    return go;
+}
+
+Engine::GameObject* ScenicUtils::CreateLineRenderer(const std::string& name, Engine::Color color,
+                                                    const std::vector<Engine::Vector3>& points, float width,
+                                                    const std::string& sortingLayer) {
+    Engine::GameObject* go = Engine::GameObject::Create(name);
+    auto* line = go->AddComponent<Engine::LineRenderer>();
+    line->SetSortingLayerName(sortingLayer);
+    line->SetSharedMaterial(DebugMaterial(color));
+    line->SetPositions(points);
+    line->startWidth = width;
+    line->endWidth = width;
+    return go;
+}
+
+void ScenicUtils::ClearDebugPrimitives() {
+    for (auto& ref : debugPrimitives) {
+        if (Engine::GameObject* go = ref.Get()) {
+            Engine::Object::Destroy(go);
+        }
+    }
+    debugPrimitives.clear();
+}
+
 // --- numbers and geometry ---------------------------------------------------------------------------
 
 float ScenicUtils::RoundToDecimalPlaces(float value, int digits) {
@@ -459,6 +591,50 @@ Engine::Vector3 ScenicUtils::RandomPointInsideBounds(const Engine::Bounds& bound
     float y = Engine::Random::Range(lo.y, hi.y);
     float z = Engine::Random::Range(lo.z, hi.z);
     return {x, y, z};
+}
+
+namespace {
+// The first box grown around all the others; a root with nothing to measure is an error.
+Engine::Bounds TotalBounds(const std::vector<Engine::Bounds>& boxes, const char* what) {
+    if (boxes.empty()) {
+        throw std::out_of_range(std::string("no ") + what + " in the active hierarchy to take the bounds of");
+    }
+    Engine::Bounds total = boxes.front();
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        total.Encapsulate(boxes[i]);
+    }
+    return total;
+}
+
+template <class C> std::vector<C*> InActiveHierarchy(Engine::GameObject* root) {
+    return root ? root->GetComponentsInChildren<C>(false) : std::vector<C*>{};
+}
+} // namespace
+
+Engine::Bounds ScenicUtils::CalculateTotalRenderBounds(Engine::GameObject* root) {
+    std::vector<Engine::Bounds> boxes;
+    for (const Engine::Renderer* renderer : InActiveHierarchy<Engine::Renderer>(root)) {
+        boxes.push_back(renderer->bounds());
+    }
+    return TotalBounds(boxes, "renderer");
+}
+
+Engine::Bounds ScenicUtils::CalculateTotalColliderBounds(Engine::GameObject* root) {
+    std::vector<Engine::Bounds> boxes;
+    for (const Engine::Collider* collider : InActiveHierarchy<Engine::Collider>(root)) {
+        boxes.push_back(collider->bounds());
+    }
+    return TotalBounds(boxes, "collider");
+}
+
+Engine::Bounds ScenicUtils::CalculateTotalMeshBounds(Engine::GameObject* root) {
+    std::vector<Engine::Bounds> boxes;
+    for (const Engine::MeshFilter* filter : InActiveHierarchy<Engine::MeshFilter>(root)) {
+        if (filter->sharedMesh) {
+            boxes.push_back(filter->sharedMesh->bounds);
+        }
+    }
+    return TotalBounds(boxes, "mesh");
 }
 
 double ScenicUtils::Lerp(double from, double to, float value) {

@@ -4,8 +4,11 @@
 // for collections. Main thread only.
 #pragma once
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/AnimationCurve.h"
@@ -13,6 +16,7 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Render.h"
 #include "engine/Routine.h"
 
 namespace OrvCore {
@@ -109,6 +113,44 @@ public:
     // Deactivates and destroys every object still there, in order, then empties the list.
     static void ClearGameObjectList(std::vector<Engine::Ref<Engine::GameObject>>& list);
     static void SetLayerRecursive(Engine::GameObject* gameObject, int layer);
+    // The sorting layer of every renderer of the hierarchy, inactive ones included.
+    static void SetSortingLayerRecursive(Engine::GameObject* gameObject, const std::string& sortLayer);
+    // The sorting layer of the object's own (first) renderer; nothing when it has none.
+    static void SetSortingLayer(Engine::GameObject* gameObject, const std::string& sortLayer);
+    // The shader of that name, looked up once per name; a missing shader stays missing for the
+    // rest of the run (nullptr is cached too).
+    static std::shared_ptr<Engine::Shader> GetShader(const std::string& name);
+
+    // --- meshes and vertex colours ------------------------------------------------------------------
+    // The own meshes (MeshFilter::mesh) of the mesh holders on the object, or on its whole
+    // hierarchy (inactive included) with includeChildren, in hierarchy order.
+    static std::vector<std::shared_ptr<Engine::Mesh>> GetMeshes(Engine::GameObject* gameObject,
+                                                                bool includeChildren);
+    // Each mesh of the hierarchy (inactive included) with its vertex colours; a mesh without
+    // colours is listed with opaque white for each vertex (the mesh itself is left alone).
+    static std::unordered_map<std::shared_ptr<Engine::Mesh>, std::vector<Engine::Color32>>
+    GetVerticeColors(Engine::GameObject* gameObject);
+    static void SetVerticeColors(const std::shared_ptr<Engine::Mesh>& mesh,
+                                 const std::vector<Engine::Color32>& vertColors);
+    static void SetVerticeColors(const std::shared_ptr<Engine::Mesh>& mesh, Engine::Color32 color);
+    static void SetVerticeColors(const std::vector<std::shared_ptr<Engine::Mesh>>& meshes,
+                                 Engine::Color32 color);
+    static void SetVerticeColors(Engine::GameObject* gameObject, Engine::Color32 color, bool includeChildren);
+
+    // --- debug shapes ---------------------------------------------------------------------------------
+    // A primitive shape named name under parent (taking the parent's layer), at the local
+    // position and scale, with a new "Transparent/VertexLit" material in color and its collider
+    // disabled; kept for ClearDebugPrimitives.
+    static Engine::GameObject* CreateDebugPrimitive(Engine::PrimitiveType primitiveType,
+                                                    const std::string& name, Engine::Color color,
+                                                    Engine::Transform* parent, Engine::Vector3 position,
+                                                    Engine::Vector3 scale);
+    // A new object drawing a line through points, width wide, on the sorting layer.
+    static Engine::GameObject* CreateLineRenderer(const std::string& name, Engine::Color color,
+                                                  const std::vector<Engine::Vector3>& points, float width,
+                                                  const std::string& sortingLayer);
+    // Destroys every debug shape still there and forgets them all.
+    static void ClearDebugPrimitives();
 
     template <class T> static std::vector<T> CreatePopulatedArray(int length, const T& value) {
         return std::vector<T>(std::size_t(length < 0 ? 0 : length), value);
@@ -139,6 +181,11 @@ public:
                                               float t);
     static Engine::Vector3 ClosestPointOnBounds(Engine::Vector3 position, const Engine::Bounds& bounds);
     static Engine::Vector3 RandomPointInsideBounds(const Engine::Bounds& bounds);
+    // The box around every renderer, collider, or mesh (in the meshes' own local spaces) of the
+    // root's active hierarchy. Throws std::out_of_range when there is none.
+    static Engine::Bounds CalculateTotalRenderBounds(Engine::GameObject* root);
+    static Engine::Bounds CalculateTotalColliderBounds(Engine::GameObject* root);
+    static Engine::Bounds CalculateTotalMeshBounds(Engine::GameObject* root);
     static double Lerp(double from, double to, float value);
     static Engine::AnimationCurve CreateAnimationBellCurve(float duration);
     static bool IsAndroidOrIPhonePlatform();
@@ -185,6 +232,8 @@ private:
     [[noreturn]] static void MissingComponent(const std::string& typeName, std::string_view objectName,
                                               bool includeChildren);
     static inline int uniqueId = 0;
+    static inline std::vector<Engine::Ref<Engine::GameObject>> debugPrimitives;
+    static inline std::map<std::string, std::shared_ptr<Engine::Shader>, std::less<>> internalShaderDict;
 };
 
 } // namespace OrvCore

@@ -179,6 +179,20 @@ struct Bounds {
     constexpr Vector3 min() const { return center - extents; }
     constexpr Vector3 max() const { return center + extents; }
     constexpr bool operator==(const Bounds&) const = default;
+    constexpr void SetMinMax(Vector3 lo, Vector3 hi) {
+        extents = (hi - lo) * 0.5f;
+        center = lo + extents;
+    }
+    // Grows the box to take in the point or the other box.
+    void Encapsulate(Vector3 point) {
+        Vector3 lo = min(), hi = max();
+        SetMinMax({std::fmin(lo.x, point.x), std::fmin(lo.y, point.y), std::fmin(lo.z, point.z)},
+                  {std::fmax(hi.x, point.x), std::fmax(hi.y, point.y), std::fmax(hi.z, point.z)});
+    }
+    void Encapsulate(const Bounds& other) {
+        Encapsulate(other.min());
+        Encapsulate(other.max());
+    }
 };
 
 } // namespace Engine

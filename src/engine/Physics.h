@@ -13,6 +13,7 @@
 namespace Engine {
 
 class GameObject;
+class Mesh;
 
 struct PhysicMaterial {
     std::string name;
@@ -27,6 +28,8 @@ public:
     void SetEnabled(bool value) { enabled_ = value; }
     bool isTrigger = false;
     std::shared_ptr<PhysicMaterial> sharedMaterial;
+    // The world-space box around the shape, enabled or not.
+    virtual Bounds bounds() const;
 
 private:
     bool enabled_ = true;
@@ -36,6 +39,14 @@ class BoxCollider : public Collider {
 public:
     Vector3 center;
     Vector3 size{1, 1, 1};
+    Bounds bounds() const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    Vector3 center;
+    float radius = 0.5f;
+    Bounds bounds() const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -45,6 +56,14 @@ public:
     float height = 2.0f;
     // The local axis the capsule lies along: 0 x, 1 y, 2 z.
     int direction = 1;
+    Bounds bounds() const override;
+};
+
+class MeshCollider : public Collider {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    bool convex = false;
+    Bounds bounds() const override;
 };
 
 // What a collision notification carries.

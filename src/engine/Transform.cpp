@@ -44,6 +44,16 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
+Bounds Transform::TransformBounds(const Bounds& local) const {
+    Vector3 lo = local.min(), hi = local.max();
+    Bounds world(TransformPoint(lo), Vector3::zero());
+    for (int corner = 1; corner < 8; ++corner) {
+        world.Encapsulate(
+            TransformPoint({corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z}));
+    }
+    return world;
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     return InverseScale(localRotation_.Inverse() * (p - localPosition_), localScale_);

@@ -33,6 +33,8 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    // The world-space box around a box given in this transform's local space.
+    Bounds TransformBounds(const Bounds& local) const;
 
     Transform* parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world pose is kept, else the local one.

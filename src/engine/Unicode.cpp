@@ -1,7 +1,10 @@
 #include "engine/Unicode.h"
 
+#include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+
+#include <memory>
 
 namespace Engine::Unicode {
 
@@ -17,6 +20,32 @@ bool IsLetterOrDigit(std::string_view utf8) {
         }
     }
     return true;
+}
+
+std::string ToUpper(std::string_view utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", U_FOLD_CASE_DEFAULT, &status),
+                                                             &ucasemap_close);
+    if (U_FAILURE(status)) {
+        return std::string(utf8);
+    }
+    const auto length = static_cast<int32_t>(utf8.size());
+    std::string out(utf8.size() + 8, '\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        status = U_ZERO_ERROR;
+        int32_t needed = ucasemap_utf8ToUpper(map.get(), out.data(), static_cast<int32_t>(out.size()),
+                                              utf8.data(), length, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.assign(static_cast<std::size_t>(needed) + 1, '\0');
+            continue;
+        }
+        if (U_FAILURE(status)) {
+            return std::string(utf8);
+        }
+        out.resize(static_cast<std::size_t>(needed));
+        return out;
+    }
+    return std::string(utf8);
 }
 
 } // namespace Engine::Unicode

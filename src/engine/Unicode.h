@@ -1,5 +1,6 @@
 // Unicode character classes of UTF-8 text, through ICU.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace Engine::Unicode {
@@ -7,5 +8,9 @@ namespace Engine::Unicode {
 // True when every character is a letter (general category L) or a decimal digit (Nd); true for
 // the empty text, false for text that is not valid UTF-8.
 bool IsLetterOrDigit(std::string_view utf8);
+
+// The text in upper case by the language-neutral (root locale) rules, so "ß" becomes "SS" on
+// every device.
+std::string ToUpper(std::string_view utf8);
 
 } // namespace Engine::Unicode

@@ -1,6 +1,8 @@
 #include "services/QFAnalyticsManager.h"
 
+#include "core/OrvSceneManager.h"
 #include "core/RJUtils.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 
 void QFAnalyticsManager::TrackFramerate(const std::string& _scene, float _fps_average, float _fps_low,
@@ -34,5 +36,18 @@ void QFAnalyticsManager::TrackStartupTiming(const std::string& _phase_completed,
         analytics->TrackEvent("startup_timing", {{"phase_completed", _phase_completed},
                                                  {"phase_time", double(_phase_time)},
                                                  {"total_time", double(_total_time)}});
+    }
+}
+
+void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, const std::string& _err_no_str,
+                                                const std::string& _err_header, const std::string& _err_message) {
+    try {
+        TrackEvent("game_crash", {{"type", _err_type},
+                                  {"error_header", _err_header},
+                                  {"error_message", _err_message},
+                                  {"error_number", _err_no_str},
+                                  {"scene", OrvSceneManager::CurrentLevelName()}});
+    } catch (const std::exception&) {
+        Engine::Debug::LogError("Analytics Error");
     }
 }

@@ -18,6 +18,11 @@ public:
     void TrackFramerate(const std::string& _scene, float _fps_average, float _fps_low, float _fps_high,
                         int _fps_samples, float _fps_stddev);
 
+    // An error the player met: "game_crash" with the error's type, number, header and message and
+    // the current scene.
+    void TrackErrorNotification(const std::string& _err_type, const std::string& _err_no_str,
+                                const std::string& _err_header, const std::string& _err_message);
+
     // Start-up timings: each report carries the time since the previous report and since the
     // first one ("START"). The last two arguments are not used.
     static void ReportStartupTime(const std::string& label, bool _sendInternally = true,

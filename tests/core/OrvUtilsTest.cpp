@@ -10,8 +10,10 @@
 #include "core/OrvCSUtils.h"
 #include "core/OrvRandom.h"
 #include "core/OrvUtils.h"
+#include "core/XmlBypass.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/testing/World.h"
@@ -133,6 +135,89 @@ TEST(OrvCSUtils, LockIsReleasedWhenTheFunctionThrows) {
     other.join();
     EXPECT_EQ(seen, 4);
     OrvCSUtils::LockAndCallFunction(nullptr, 1); // nothing
+}
+
+namespace CSUtilsTest {
+struct Reward {
+    virtual ~Reward() = default;
+    int amount = 5;
+};
+struct GemReward : Reward {
+    GemReward() { amount = 50; }
+};
+struct Unregistered {};
+} // namespace CSUtilsTest
+
+TEST(OrvCSUtils, CreateObjectsByTypeAndName) {
+    Engine::TypeRegistry::Register<CSUtilsTest::GemReward, CSUtilsTest::Reward>();
+
+    auto gem = OrvCSUtils::CreateObjectByTypeName<CSUtilsTest::Reward>("CSUtilsTest.GemReward");
+    ASSERT_TRUE(gem);
+    EXPECT_EQ(gem->amount, 50);
+    auto untyped = OrvCSUtils::CreateObjectByTypeName("CSUtilsTest.GemReward");
+    ASSERT_TRUE(untyped);
+    EXPECT_EQ(static_cast<CSUtilsTest::GemReward*>(untyped.get())->amount, 50);
+    EXPECT_EQ(OrvCSUtils::CreateObjectByTypeName("CSUtilsTest.RubyReward"), nullptr);
+    EXPECT_EQ(OrvCSUtils::CreateObjectByTypeName<CSUtilsTest::Reward>("CSUtilsTest.RubyReward"), nullptr);
+
+    EXPECT_EQ(OrvCSUtils::CreateObjectByType(nullptr), nullptr);
+    auto text = OrvCSUtils::CreateObjectByType(&typeid(std::string));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*static_cast<std::string*>(text.get()), "");
+    auto made = OrvCSUtils::CreateObjectByType(&typeid(CSUtilsTest::GemReward));
+    ASSERT_TRUE(made);
+    EXPECT_NE(made, untyped);
+    EXPECT_EQ(static_cast<CSUtilsTest::GemReward*>(made.get())->amount, 50);
+
+    Engine::LogCapture log;
+    EXPECT_EQ(OrvCSUtils::CreateObjectByType(&typeid(CSUtilsTest::Unregistered)), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1);
+}
+
+TEST(XmlBypass, ValuesFromInnerText) {
+    struct Case {
+        const char* text;
+        int asInt;     // default 9
+        float asFloat; // default 9
+        int asBool;    // 1 true, 0 false, -1 the default
+    };
+    const Case cases[] = {
+        {"YES", 9, 9, 1},    {"yes", 9, 9, 1},
+        {"True", 9, 9, 1},   {"no", 9, 9, 0},
+        {"FALSE", 9, 9, 0},  {"2", 2, 2, 1},
+        {"0", 0, 0, 0},      {"-3", -3, -3, 1},
+        {" 12 ", 12, 12, 1}, {"maybe", 9, 9, -1},
+        {"abc", 9, 9, -1},   {"1.5", 9, 1.5f, -1},
+        {"", 9, 9, -1},      {"99999999999", 9, 99999999999.0f, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto doc = XmlBypass::ParseString(std::string("<v>") + c.text + "</v>");
+        Engine::Xml::Node node = doc->Root();
+        EXPECT_EQ(XmlBypass::GetString(node, "d"), c.text);
+        EXPECT_EQ(XmlBypass::GetInt(node, 9), c.asInt);
+        EXPECT_FLOAT_EQ(XmlBypass::GetFloat(node, 9.0f), c.asFloat);
+        EXPECT_EQ(XmlBypass::GetBoolean(node, true), c.asBool == -1 ? true : c.asBool == 1);
+        EXPECT_EQ(XmlBypass::GetBoolean(node, false), c.asBool == -1 ? false : c.asBool == 1);
+    }
+    // An empty handle reads as "0", not as the default (except for the text itself).
+    Engine::Xml::Node none;
+    EXPECT_EQ(XmlBypass::GetString(none, "d"), "d");
+    EXPECT_EQ(XmlBypass::GetInt(none, 9), 0);
+    EXPECT_EQ(XmlBypass::GetFloat(none, 9.0f), 0.0f);
+    EXPECT_FALSE(XmlBypass::GetBoolean(none, true));
+}
+
+TEST(XmlBypass, AttributesAndDocuments) {
+    auto doc = XmlBypass::ParseString(R"(<r scale="2.5" bad="x"><a>1</a><b>text <i>and</i> more</b></r>)");
+    Engine::Xml::Node root = doc->Root();
+    EXPECT_FLOAT_EQ(XmlBypass::GetFloat(root.Attribute("scale")), 2.5f);
+    EXPECT_FLOAT_EQ(XmlBypass::GetFloat(root.Attribute("bad"), 4.0f), 4.0f);
+    EXPECT_FLOAT_EQ(XmlBypass::GetFloat(root.Attribute("missing"), 4.0f), 0.0f);
+    EXPECT_EQ(XmlBypass::GetString(root.Children().at(1), ""), "text and more");
+
+    EXPECT_THROW(XmlBypass::ParseString("<r><a></r>"), XmlException);
+    EXPECT_THROW(XmlBypass::ParseString(""), XmlException);
 }
 
 TEST(OrvUtils, LayersScalesAndCameras) {

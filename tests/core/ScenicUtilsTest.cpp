@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -11,7 +12,10 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/Random.h"
+#include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/testing/World.h"
@@ -316,4 +320,175 @@ TEST(ScenicUtils, ShakeMovesThenRestoresTheProperty) {
                                                  [&](Engine::Vector3 v) { written.push_back(v); }));
     EXPECT_TRUE(written.empty());
     EXPECT_EQ(go->transform()->localScale(), Engine::Vector3(1, 1, 1));
+}
+
+namespace {
+void ExpectBox(const Engine::Bounds& b, Engine::Vector3 min, Engine::Vector3 max) {
+    EXPECT_NEAR(b.min().x, min.x, 1e-4f);
+    EXPECT_NEAR(b.min().y, min.y, 1e-4f);
+    EXPECT_NEAR(b.min().z, min.z, 1e-4f);
+    EXPECT_NEAR(b.max().x, max.x, 1e-4f);
+    EXPECT_NEAR(b.max().y, max.y, 1e-4f);
+    EXPECT_NEAR(b.max().z, max.z, 1e-4f);
+}
+
+Engine::GameObject* Primitive(Engine::PrimitiveType type, Engine::GameObject* parent,
+                              Engine::Vector3 position) {
+    Engine::GameObject* go = Engine::CreatePrimitive(type);
+    go->transform()->SetParent(parent ? parent->transform() : nullptr, false);
+    go->transform()->SetLocalPosition(position);
+    return go;
+}
+} // namespace
+
+TEST(ScenicUtils, MeshesAndVertexColoursCoverTheWholeHierarchy) {
+    Engine::Testing::World world;
+    auto* root = Primitive(Engine::PrimitiveType::Cube, nullptr, {});
+    auto* hidden = Primitive(Engine::PrimitiveType::Quad, root, {});
+    hidden->SetActive(false);
+    auto* other = Primitive(Engine::PrimitiveType::Cube, nullptr, {}); // shares the cube mesh
+    auto sharedCube = other->GetComponent<Engine::MeshFilter>()->sharedMesh;
+
+    EXPECT_EQ(ScenicUtils::GetMeshes(root, false).size(), 1u);
+    auto meshes = ScenicUtils::GetMeshes(root, true);
+    ASSERT_EQ(meshes.size(), 2u);
+    EXPECT_EQ(meshes[1], hidden->GetComponent<Engine::MeshFilter>()->sharedMesh);
+    EXPECT_EQ(ScenicUtils::GetMeshes(nullptr, true).size(), 0u);
+
+    // Before any colour is set every vertex reads as opaque white; the meshes keep no colours.
+    auto colours = ScenicUtils::GetVerticeColors(root);
+    ASSERT_EQ(colours.size(), 2u);
+    for (const auto& mesh : meshes) {
+        EXPECT_EQ(colours[mesh], std::vector<Engine::Color32>(std::size_t(mesh->vertexCount()),
+                                                              Engine::Color32{255, 255, 255, 255}));
+        EXPECT_TRUE(mesh->colors32().empty());
+    }
+
+    const Engine::Color32 red{255, 0, 0, 255};
+    ScenicUtils::SetVerticeColors(root, red, true);
+    for (const auto& mesh : meshes) {
+        EXPECT_EQ(mesh->colors32(), std::vector<Engine::Color32>(std::size_t(mesh->vertexCount()), red));
+    }
+    EXPECT_TRUE(sharedCube->colors32().empty()); // another cube is not recoloured
+    EXPECT_EQ(ScenicUtils::GetVerticeColors(root)[meshes[0]][0], red);
+
+    // A whole array replaces the colours; one of the wrong length is refused.
+    std::vector<Engine::Color32> ramp;
+    for (int i = 0; i < meshes[1]->vertexCount(); ++i) {
+        ramp.push_back({std::uint8_t(i), 0, 0, 255});
+    }
+    ScenicUtils::SetVerticeColors(meshes[1], ramp);
+    EXPECT_EQ(meshes[1]->colors32(), ramp);
+    Engine::LogCapture log;
+    ScenicUtils::SetVerticeColors(meshes[1], std::vector<Engine::Color32>{red});
+    EXPECT_EQ(meshes[1]->colors32(), ramp);
+    ScenicUtils::SetVerticeColors(std::shared_ptr<Engine::Mesh>(), red); // nothing
+}
+
+TEST(ScenicUtils, SortingLayersAndCachedShaders) {
+    Engine::Testing::World world;
+    Engine::SortingLayer::Define("ScenicTest Overlay");
+    auto* root = Primitive(Engine::PrimitiveType::Cube, nullptr, {});
+    auto* hidden = Primitive(Engine::PrimitiveType::Cube, root, {});
+    hidden->SetActive(false);
+    auto* bare = Engine::GameObject::Create("bare", root->transform());
+
+    ScenicUtils::SetSortingLayer(hidden, "ScenicTest Overlay");
+    EXPECT_EQ(hidden->GetComponent<Engine::Renderer>()->sortingLayerName(), "ScenicTest Overlay");
+    EXPECT_EQ(root->GetComponent<Engine::Renderer>()->sortingLayerName(), "Default");
+    ScenicUtils::SetSortingLayer(bare, "ScenicTest Overlay"); // no renderer: nothing
+    ScenicUtils::SetSortingLayer(nullptr, "ScenicTest Overlay");
+
+    ScenicUtils::SetSortingLayerRecursive(root, "ScenicTest Overlay");
+    EXPECT_EQ(root->GetComponent<Engine::Renderer>()->sortingLayerName(), "ScenicTest Overlay");
+    ScenicUtils::SetSortingLayerRecursive(root, "Default");
+    EXPECT_EQ(hidden->GetComponent<Engine::Renderer>()->sortingLayerName(), "Default");
+
+    EXPECT_EQ(ScenicUtils::GetShader("Transparent/VertexLit"), Engine::Shader::Find("Transparent/VertexLit"));
+    // A shader missing at the first request stays missing: the empty answer is cached.
+    EXPECT_EQ(ScenicUtils::GetShader("ScenicTest/Late"), nullptr);
+    auto late = Engine::Shader::Register("ScenicTest/Late");
+    EXPECT_EQ(Engine::Shader::Find("ScenicTest/Late"), late);
+    EXPECT_EQ(ScenicUtils::GetShader("ScenicTest/Late"), nullptr);
+    // A found shader is kept too.
+    auto early = Engine::Shader::Register("ScenicTest/Early");
+    EXPECT_EQ(ScenicUtils::GetShader("ScenicTest/Early"), early);
+}
+
+TEST(ScenicUtils, DebugShapesAndLines) {
+    Engine::Testing::World world;
+    auto* parent = Engine::GameObject::Create("parent");
+    parent->layer = 8;
+    parent->transform()->SetPosition({0, 100, 0});
+    const Engine::Color tint{0.2f, 0.4f, 0.6f, 0.5f};
+
+    auto* shape = ScenicUtils::CreateDebugPrimitive(Engine::PrimitiveType::Sphere, "probe", tint,
+                                                    parent->transform(), {1, 2, 3}, {4, 4, 4});
+    EXPECT_EQ(shape->name, "probe");
+    EXPECT_EQ(shape->transform()->parent(), parent->transform());
+    EXPECT_EQ(shape->layer, 8);
+    EXPECT_EQ(shape->transform()->localPosition(), Engine::Vector3(1, 2, 3));
+    EXPECT_EQ(shape->transform()->localScale(), Engine::Vector3(4, 4, 4));
+    EXPECT_FALSE(shape->GetComponent<Engine::Collider>()->enabled());
+    auto material = shape->GetComponent<Engine::Renderer>()->sharedMaterial();
+    ASSERT_TRUE(material && material->shader);
+    EXPECT_EQ(material->shader->name, "Transparent/VertexLit");
+    EXPECT_EQ(material->GetColor("_Color"), tint);
+    EXPECT_EQ(material->GetColor("_Emission"), tint);
+    EXPECT_TRUE(material->HasProperty("_Shininess"));
+    EXPECT_EQ(material->GetFloat("_Shininess"), 0.0f);
+
+    auto* loose = ScenicUtils::CreateDebugPrimitive(Engine::PrimitiveType::Cube, "loose", tint, nullptr,
+                                                    {5, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(loose->transform()->parent(), nullptr);
+    EXPECT_EQ(loose->layer, 0);
+    EXPECT_NE(loose->GetComponent<Engine::Renderer>()->sharedMaterial(), material); // a new one each
+
+    Engine::SortingLayer::Define("ScenicTest Lines");
+    const std::vector<Engine::Vector3> points{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    auto* lineObject = ScenicUtils::CreateLineRenderer("path", tint, points, 0.1f, "ScenicTest Lines");
+    auto* line = lineObject->GetComponent<Engine::LineRenderer>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(lineObject->name, "path");
+    EXPECT_EQ(line->positions(), points);
+    EXPECT_EQ(line->startWidth, 0.1f);
+    EXPECT_EQ(line->endWidth, 0.1f);
+    EXPECT_EQ(line->sortingLayerName(), "ScenicTest Lines");
+    EXPECT_EQ(line->sharedMaterial()->GetColor("_Emission"), tint);
+
+    Engine::Ref<Engine::GameObject> shapeRef(shape), looseRef(loose), lineRef(lineObject);
+    Engine::Object::DestroyImmediate(loose); // already gone: skipped
+    ScenicUtils::ClearDebugPrimitives();
+    world.Step();
+    EXPECT_FALSE(shapeRef);
+    EXPECT_TRUE(lineRef);                // lines are not debug shapes
+    ScenicUtils::ClearDebugPrimitives(); // the list is empty now
+}
+
+TEST(ScenicUtils, TotalBoundsTakeTheActiveHierarchyOnly) {
+    Engine::Testing::World world;
+    auto* root = Primitive(Engine::PrimitiveType::Cube, nullptr, {});
+    auto* ball = Primitive(Engine::PrimitiveType::Sphere, root, {5, 0, 0});
+    ball->transform()->SetLocalScale({2, 2, 2});
+    // A disabled renderer and collider of an active object still count.
+    auto* dimmed = Primitive(Engine::PrimitiveType::Cube, root, {0, 10, 0});
+    dimmed->GetComponent<Engine::Renderer>()->SetEnabled(false);
+    dimmed->GetComponent<Engine::Collider>()->SetEnabled(false);
+    // Inactive objects do not, nor do active children below them.
+    auto* hidden = Primitive(Engine::PrimitiveType::Plane, root, {-50, 0, 0});
+    hidden->SetActive(false);
+    Primitive(Engine::PrimitiveType::Capsule, hidden, {0, -40, 0});
+
+    ExpectBox(ScenicUtils::CalculateTotalRenderBounds(root), {-0.5f, -1, -1}, {6, 10.5f, 1});
+    ExpectBox(ScenicUtils::CalculateTotalColliderBounds(root), {-0.5f, -1, -1}, {6, 10.5f, 1});
+    // Meshes are measured in their own local spaces (the plane's 10 x 10 is not there).
+    ExpectBox(ScenicUtils::CalculateTotalMeshBounds(root), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+
+    // Nothing to measure: an object without renderers, an inactive root, no root.
+    auto* empty = Engine::GameObject::Create("empty");
+    EXPECT_THROW(ScenicUtils::CalculateTotalRenderBounds(empty), std::out_of_range);
+    EXPECT_THROW(ScenicUtils::CalculateTotalColliderBounds(empty), std::out_of_range);
+    EXPECT_THROW(ScenicUtils::CalculateTotalMeshBounds(empty), std::out_of_range);
+    EXPECT_THROW(ScenicUtils::CalculateTotalRenderBounds(hidden), std::out_of_range);
+    EXPECT_THROW(ScenicUtils::CalculateTotalMeshBounds(nullptr), std::out_of_range);
 }

@@ -1,5 +1,7 @@
 #include "server/bus/KQMultiplayer.h"
 
+#include "services/QFAnalyticsManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -93,6 +95,10 @@ void KQMultiplayer::SetMessageHandler(const std::string& messageType, OnMessageR
 
 void KQMultiplayer::LogErrorToConsole(const KQMessageResponse& response, const std::string& messageType) {
     Engine::Debug::LogWarning("Error Code" + std::to_string(response.errorCode) + " : " + messageType);
+    if (QFAnalyticsManager::HasInstance()) {
+        QFAnalyticsManager::Instance()->TrackErrorNotification("server_response_with_errorcode",
+                                                               std::to_string(response.errorCode), messageType, "");
+    }
 }
 
 void KQMultiplayer::Reset() {
