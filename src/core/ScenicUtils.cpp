@@ -1,5 +1,7 @@
 #include "core/ScenicUtils.h"
 
+#include "engine/Unicode.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -219,21 +221,6 @@ std::string ScenicUtils::PreventSmallWordLineBreaks(const std::string& input, in
 
 // --- colours -----------------------------------------------------------------------------------
 
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-} // namespace
-
 Engine::Color ScenicUtils::ColorFromHex(std::string_view hex) {
     int channels[4] = {255, 255, 255, 255};
     std::size_t end = std::min<std::size_t>(8, hex.size());
@@ -241,7 +228,7 @@ Engine::Color ScenicUtils::ColorFromHex(std::string_view hex) {
         if (i + 1 >= end) {
             throw FormatException("colour text \"" + std::string(hex) + "\" ends in half a channel");
         }
-        int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+        int hi = Engine::Unicode::HexDigitValue(hex[i]), lo = Engine::Unicode::HexDigitValue(hex[i + 1]);
         if (hi < 0 || lo < 0) {
             throw FormatException("colour text \"" + std::string(hex) + "\" is not hexadecimal");
         }

@@ -1,5 +1,7 @@
 #include "engine/DateTime.h"
 
+#include "engine/Text.h"
+
 #include <array>
 #include <atomic>
 #include <cctype>
@@ -104,18 +106,7 @@ std::mutex gNowMutex;
 std::function<DateTime()> gNowSource;
 std::atomic<std::int64_t> gLocalOffsetTicks{0};
 
-bool IEquals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
+inline bool IEquals(std::string_view a, std::string_view b) { return EqualsIgnoreCase(a, b); }
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

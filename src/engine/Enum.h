@@ -11,6 +11,7 @@
 // Undefined values are refused: a number or a combination must be a member (or, for a flags
 // enumeration, made only of members' bits).
 #pragma once
+#include "engine/Text.h"
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -28,18 +29,7 @@ template <class E> struct EnumMember {
 template <class E> struct EnumTraits; // specialise per enumeration
 
 namespace EnumDetail {
-inline std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using Engine::Trim;
 
 template <class E> bool IsDefined(std::int64_t v) {
     using U = std::underlying_type_t<E>;

@@ -48,4 +48,35 @@ std::string ToUpper(std::string_view utf8) {
     return std::string(utf8);
 }
 
+std::vector<std::uint8_t> AsciiBytes(std::string_view text) {
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            continue;
+        }
+        // One "?" per character: skip the continuation bytes of a UTF-8 sequence.
+        out.push_back('?');
+        while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xc0) == 0x80) {
+            ++i;
+        }
+    }
+    return out;
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 } // namespace Engine::Unicode

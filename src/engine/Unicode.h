@@ -1,7 +1,9 @@
 // Unicode character classes of UTF-8 text, through ICU.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine::Unicode {
 
@@ -12,5 +14,11 @@ bool IsLetterOrDigit(std::string_view utf8);
 // The text in upper case by the language-neutral (root locale) rules, so "ß" becomes "SS" on
 // every device.
 std::string ToUpper(std::string_view utf8);
+
+// The text as ASCII bytes, one "?" for each character outside ASCII (signatures count that way).
+std::vector<std::uint8_t> AsciiBytes(std::string_view utf8);
+
+// The value of a hexadecimal digit of either case, or -1.
+int HexDigitValue(char c);
 
 } // namespace Engine::Unicode

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "engine/Runtime.h"
+
+#include "engine/Text.h"
 #include "engine/WebRequest.h"
 
 namespace Engine::Http {
@@ -24,28 +26,9 @@ struct HeadState {
     std::optional<std::string> contentLength;
 };
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using Engine::Trim;
 
-bool NameIs(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
+inline bool NameIs(std::string_view a, std::string_view b) { return EqualsIgnoreCase(a, b); }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<HeadState*>(user);

@@ -7,33 +7,13 @@
 
 #include "engine/Base64.h"
 #include "engine/Hash.h"
+#include "engine/Unicode.h"
 #include "engine/Uuid.h"
 #include "server/HXSettings.h"
 #include "session/SessionManager.h"
 
 #include <memory>
 #include <unordered_map>
-
-namespace {
-// The signed string counts in ASCII; anything else becomes "?".
-std::vector<std::uint8_t> AsciiBytes(std::string_view text) {
-    std::vector<std::uint8_t> out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-            continue;
-        }
-        // One "?" per character: skip the continuation bytes of a UTF-8 sequence.
-        out.push_back('?');
-        while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xc0) == 0x80) {
-            ++i;
-        }
-    }
-    return out;
-}
-} // namespace
 
 namespace {
 std::unordered_map<const Session*, std::unique_ptr<HXServer>>& Clients() {
@@ -92,8 +72,8 @@ std::string HXServer::ComputeSignature(const Engine::Json::Object& data, std::st
     }
     signedText += usedNonce;
 
-    const std::vector<std::uint8_t> keyBytes = AsciiBytes(secret);
-    const std::vector<std::uint8_t> textBytes = AsciiBytes(signedText);
+    const std::vector<std::uint8_t> keyBytes = Engine::Unicode::AsciiBytes(secret);
+    const std::vector<std::uint8_t> textBytes = Engine::Unicode::AsciiBytes(signedText);
     const auto mac = Engine::Hash::HmacSha256(keyBytes, textBytes);
     std::string out = Engine::Base64::Encode(mac);
     std::replace(out.begin(), out.end(), '+', '-');

@@ -1,21 +1,12 @@
 #include "session/CurrencyAmountParser.h"
 
+#include "engine/Text.h"
+
 #include "core/ReaderErrors.h"
 #include "engine/Format.h"
 
 namespace {
-std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using Engine::Trim;
 } // namespace
 
 CurrencyAmount CurrencyAmountParser::ParseSingle(std::string_view dataString,

@@ -1,21 +1,12 @@
 #include "session/ItemDataStrings.h"
 
+#include "engine/Text.h"
+
 #include "engine/Format.h"
 #include "session/CurrencyDataManager.h"
 
 namespace {
-std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using Engine::Trim;
 } // namespace
 
 ItemDataStrings::ItemDataStrings(const OrvCore::LoadableDataCore* parent, std::string_view _item_data_string)

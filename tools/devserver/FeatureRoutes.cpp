@@ -1,5 +1,7 @@
 #include "devserver/FeatureRoutes.h"
 
+#include "engine/Unicode.h"
+
 #include "devserver/Server.h"
 #include "devserver/StaticFiles.h"
 #include "devserver/Store.h"
@@ -34,18 +36,6 @@ const std::set<std::string, std::less<>> kFeatureIds = {
 constexpr int kInvalidInput = -34;
 constexpr int kNotFound = -2901;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool Decode(std::string_view in, std::string& out) {
     out.clear();
@@ -57,8 +47,8 @@ bool Decode(std::string_view in, std::string& out) {
             if (i + 2 >= in.size()) {
                 return false;
             }
-            int hi = HexValue(in[i + 1]);
-            int lo = HexValue(in[i + 2]);
+            int hi = Engine::Unicode::HexDigitValue(in[i + 1]);
+            int lo = Engine::Unicode::HexDigitValue(in[i + 2]);
             if (hi < 0 || lo < 0) {
                 return false;
             }
@@ -71,22 +61,6 @@ bool Decode(std::string_view in, std::string& out) {
     return true;
 }
 
-std::vector<std::uint8_t> AsciiBytes(std::string_view text) {
-    std::vector<std::uint8_t> out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-            continue;
-        }
-        out.push_back('?');
-        while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xc0) == 0x80) {
-            ++i;
-        }
-    }
-    return out;
-}
 
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -156,8 +130,8 @@ std::string FormSignature(const std::map<std::string, std::string>& form, std::s
         text += value;
     }
     text += nonce;
-    const auto key = AsciiBytes(secret);
-    const auto data = AsciiBytes(text);
+    const auto key = Engine::Unicode::AsciiBytes(secret);
+    const auto data = Engine::Unicode::AsciiBytes(text);
     std::string out = Engine::Base64::Encode(Engine::Hash::HmacSha256(key, data));
     std::replace(out.begin(), out.end(), '+', '-');
     std::replace(out.begin(), out.end(), '/', '_');

@@ -1,20 +1,11 @@
 #include "battle/abilities/AbilityValue.h"
 
+#include "engine/Text.h"
+
 #include "engine/Format.h"
 
 namespace {
-std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using Engine::Trim;
 
 template <class E> bool ExactMember(std::string_view name, E& out) {
     for (const auto& m : Engine::EnumTraits<E>::members) {

@@ -1,5 +1,7 @@
 #include "core/data/Language.h"
 
+#include "engine/Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -49,18 +51,7 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+inline std::string_view TrimBlanks(std::string_view s) { return Engine::Trim(s); }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     std::size_t pos = 0;

@@ -1,5 +1,7 @@
 #include "core/data/MiscParams.h"
 
+#include "engine/Text.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -43,18 +45,7 @@ std::string Key(std::string_view pattern, int n) {
     return Engine::Format(pattern, n);
 }
 
-std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using Engine::Trim;
 
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> parts;

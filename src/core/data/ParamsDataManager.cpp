@@ -1,5 +1,7 @@
 #include "core/data/ParamsDataManager.h"
 
+#include "engine/Text.h"
+
 #include <charconv>
 #include <limits>
 
@@ -8,18 +10,7 @@
 namespace OrvCore {
 
 namespace {
-std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using Engine::Trim;
 } // namespace
 
 void FromJson(const Engine::Json::Object& in, ParamsData& row) {
