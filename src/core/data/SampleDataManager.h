@@ -37,9 +37,6 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> Samples;
     bool mTrigger = false;
 
-    // Writes a label's text. The text components come with the UI; until then a test or a screen
-    // sets this, and without it nothing is written.
-    static inline std::function<void(Engine::GameObject& label, const std::string& text)> WriteLabel;
 
     // Once the session is ready, a set trigger prints the table and is cleared.
     void Update() override;

@@ -2,6 +2,8 @@
 
 #include "core/RJUtils.h"
 #include "core/data/SampleDataManager.h"
+
+#include "ui/OrvRichGlyphLabel.h"
 #include "core/data/ScaleCurvesDataManager.h"
 #include "core/data/TPModifierDataManager.h"
 #include "core/data/TileDataManager.h"
@@ -39,16 +41,14 @@ void SamplePrint::Update() {
 
 namespace {
 // The first object named name in the hierarchy of root, inactive ones included.
-Engine::GameObject* FindNamed(Engine::GameObject& root, const std::string& name) {
-    Engine::GameObject* found = nullptr;
-    root.ForEachInHierarchy(
-        [&](Engine::GameObject& go) {
-            if (!found && go.name == name) {
-                found = &go;
-            }
-        },
-        true);
-    return found;
+// The first text component named name in root or its descendants, inactive ones included.
+RGlyph::OrvRichGlyphLabel* FindLabel(Engine::GameObject& root, const std::string& name) {
+    for (auto* label : root.GetComponentsInChildren<RGlyph::OrvRichGlyphLabel>(true)) {
+        if (label->gameObject()->name == name) {
+            return label;
+        }
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -56,15 +56,15 @@ void SamplePrint::PrintSample() {
     const auto& rows = SampleDataManager::Instance().GetDatabase();
     for (std::size_t i = 0; i < rows.size() && i < Samples.size(); ++i) {
         Engine::GameObject* sample = Samples[i].Get();
-        if (!sample || !WriteLabel) {
+        if (!sample) {
             continue;
         }
         const std::pair<const char*, const std::string*> labels[] = {{"SampleID", &rows[i]->ID()},
                                                                      {"SampleName", &rows[i]->Name()},
                                                                      {"SampleDesc", &rows[i]->Description()}};
         for (const auto& [name, text] : labels) {
-            if (Engine::GameObject* label = FindNamed(*sample, name)) {
-                WriteLabel(*label, *text);
+            if (RGlyph::OrvRichGlyphLabel* label = FindLabel(*sample, name)) {
+                label->SetText(*text);
             }
         }
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
+#include "ui/OrvRichGlyphLabel.h"
+
 #include <map>
 
 #include "TableTestWorld.h"
@@ -49,35 +52,37 @@ TEST(SmallTables, SamplePrintFillsNamedLabelsOnceTheSessionIsReady) {
     SampleDataManager::Instance().Unload();
     SampleDataManager::Instance().Load(std::string(
         R"([{"ID": "S1", "Name": "One", "Description": "First"}, {"ID": "S2", "Name": "Two"}, {"ID": "S3"}])"));
-    std::map<const Engine::GameObject*, std::string> texts;
-    SamplePrint::WriteLabel = [&](Engine::GameObject& label, const std::string& text) {
-        texts[&label] = text;
-    };
-
     auto* printer = Engine::GameObject::Create("printer")->AddComponent<SamplePrint>();
-    std::vector<Engine::GameObject*> labels;
+    std::vector<RGlyph::OrvRichGlyphLabel*> labels;
     for (int i = 0; i < 2; ++i) {
         auto* sample = Engine::GameObject::Create("sample" + std::to_string(i));
+        sample->AddComponent<Engine::RectTransform>();
         auto* inner = Engine::GameObject::Create("inner", sample->transform());
+        inner->AddComponent<Engine::RectTransform>();
+        // An object of the same name without a text component is passed over.
+        Engine::GameObject::Create("SampleID", inner->transform());
         for (const char* name : {"SampleID", "SampleName", "SampleDesc"}) {
-            labels.push_back(Engine::GameObject::Create(name, inner->transform()));
+            auto* go = Engine::GameObject::Create(name, inner->transform());
+            go->AddComponent<Engine::RectTransform>();
+            labels.push_back(go->AddComponent<RGlyph::OrvRichGlyphLabel>());
+            labels.back()->SetText("unset");
         }
         inner->SetActive(false); // labels in inactive parts of the hierarchy are found too
         printer->Samples.emplace_back(sample);
     }
     printer->mTrigger = true;
     w.world.Step();
-    EXPECT_TRUE(texts.empty()) << "printed before the session was ready";
+    EXPECT_EQ(labels[0]->text(), "unset") << "printed before the session was ready";
 
     w.session->loginFinished = true;
     w.session->state = SessionManager::States::READY;
     w.world.Step();
     EXPECT_FALSE(printer->mTrigger);
-    ASSERT_EQ(texts.size(), 6u); // the third row has no object
-    EXPECT_EQ(texts[labels[0]], "S1");
-    EXPECT_EQ(texts[labels[1]], "One");
-    EXPECT_EQ(texts[labels[2]], "First");
-    EXPECT_EQ(texts[labels[5]], "");
-    SamplePrint::WriteLabel = nullptr;
+    // The third row has no object.
+    EXPECT_EQ(labels[0]->text(), "S1");
+    EXPECT_EQ(labels[1]->text(), "One");
+    EXPECT_EQ(labels[2]->text(), "First");
+    EXPECT_EQ(labels[3]->text(), "S2");
+    EXPECT_EQ(labels[5]->text(), "");
     SampleDataManager::Instance().Unload();
 }
