@@ -307,7 +307,7 @@ std::string Hex(const FormatArg& a, int minDigits, bool upper) {
 }
 
 // A custom numeric pattern such as "#,##0.00" or "##.###".
-std::string Custom(const FormatArg& a, std::string_view spec) {
+std::string Custom(const FormatArg& a, std::string_view fmtSpec) {
     Decimal d = ToDecimal(a);
     if (d.special) {
         return d.text;
@@ -315,8 +315,8 @@ std::string Custom(const FormatArg& a, std::string_view spec) {
     // Split into sections by unquoted ';'.
     std::vector<std::string> sections(1);
     char quote = 0;
-    for (std::size_t i = 0; i < spec.size(); ++i) {
-        char c = spec[i];
+    for (std::size_t i = 0; i < fmtSpec.size(); ++i) {
+        char c = fmtSpec[i];
         if (quote) {
             sections.back() += c;
             if (c == quote) {
@@ -325,9 +325,9 @@ std::string Custom(const FormatArg& a, std::string_view spec) {
         } else if (c == '\'' || c == '"') {
             quote = c;
             sections.back() += c;
-        } else if (c == '\\' && i + 1 < spec.size()) {
+        } else if (c == '\\' && i + 1 < fmtSpec.size()) {
             sections.back() += c;
-            sections.back() += spec[++i];
+            sections.back() += fmtSpec[++i];
         } else if (c == ';') {
             sections.emplace_back();
         } else {
@@ -489,16 +489,16 @@ std::string Custom(const FormatArg& a, std::string_view spec) {
     return out;
 }
 
-int ParsePrecision(std::string_view spec, int fallback) {
-    if (spec.size() <= 1) {
+int ParsePrecision(std::string_view fmtSpec, int fallback) {
+    if (fmtSpec.size() <= 1) {
         return fallback;
     }
     int p = 0;
-    for (std::size_t i = 1; i < spec.size(); ++i) {
-        if (spec[i] < '0' || spec[i] > '9') {
+    for (std::size_t i = 1; i < fmtSpec.size(); ++i) {
+        if (fmtSpec[i] < '0' || fmtSpec[i] > '9') {
             return -1;
         }
-        p = p * 10 + (spec[i] - '0');
+        p = p * 10 + (fmtSpec[i] - '0');
         if (p > 999) {
             return -1;
         }
@@ -506,37 +506,37 @@ int ParsePrecision(std::string_view spec, int fallback) {
     return p;
 }
 
-bool IsStandard(std::string_view spec) {
-    if (spec.empty() || spec.size() > 4) {
+bool IsStandard(std::string_view fmtSpec) {
+    if (fmtSpec.empty() || fmtSpec.size() > 4) {
         return false;
     }
-    char c = spec[0];
+    char c = fmtSpec[0];
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
         return false;
     }
-    for (std::size_t i = 1; i < spec.size(); ++i) {
-        if (spec[i] < '0' || spec[i] > '9') {
+    for (std::size_t i = 1; i < fmtSpec.size(); ++i) {
+        if (fmtSpec[i] < '0' || fmtSpec[i] > '9') {
             return false;
         }
     }
     return true;
 }
 
-std::string FormatOne(const FormatArg& a, std::string_view spec) {
+std::string FormatOne(const FormatArg& a, std::string_view fmtSpec) {
     K kind = A::kind(a);
     if (kind == K::Custom) {
-        return A::custom(a)(spec);
+        return A::custom(a)(fmtSpec);
     }
-    if (spec.empty() || !a.IsNumber()) {
+    if (fmtSpec.empty() || !a.IsNumber()) {
         return DefaultText(a);
     }
-    if (!IsStandard(spec)) {
-        return Custom(a, spec);
+    if (!IsStandard(fmtSpec)) {
+        return Custom(a, fmtSpec);
     }
-    char letter = spec[0];
+    char letter = fmtSpec[0];
     char upper = letter >= 'a' ? char(letter - 'a' + 'A') : letter;
-    int precision = ParsePrecision(spec, -1);
-    if (spec.size() > 1 && precision < 0) {
+    int precision = ParsePrecision(fmtSpec, -1);
+    if (fmtSpec.size() > 1 && precision < 0) {
         throw FormatError("bad precision");
     }
     switch (upper) {
@@ -628,22 +628,22 @@ std::string_view TrimView(std::string_view s) {
 
 } // namespace
 
-bool TryToString(const FormatArg& value, std::string_view spec, std::string& out) {
+bool TryToString(const FormatArg& value, std::string_view fmtSpec, std::string& out) {
     try {
-        out = FormatOne(value, spec);
+        out = FormatOne(value, fmtSpec);
         return true;
     } catch (const std::exception&) {
-        // Also a self-formatting value that refuses the spec.
+        // Also a self-formatting value that refuses the fmtSpec.
         return false;
     }
 }
 
-std::string ToString(const FormatArg& value, std::string_view spec) {
+std::string ToString(const FormatArg& value, std::string_view fmtSpec) {
     std::string out;
-    if (TryToString(value, spec, out)) {
+    if (TryToString(value, fmtSpec, out)) {
         return out;
     }
-    LogBadFormat(spec, "not a valid format for this value");
+    LogBadFormat(fmtSpec, "not a valid format for this value");
     return DefaultText(value);
 }
 
@@ -678,9 +678,9 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, std::size
             return std::string(format);
         }
         std::string_view item = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view fmtSpec;
         if (std::size_t colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            fmtSpec = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int alignment = 0;
@@ -715,7 +715,7 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, std::size
             return std::string(format);
         }
         std::string text;
-        if (!TryToString(args[index], spec, text)) {
+        if (!TryToString(args[index], fmtSpec, text)) {
             LogBadFormat(format, "not a valid format for this value");
             return std::string(format);
         }

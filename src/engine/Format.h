@@ -1,6 +1,6 @@
 // Text formatting and number parsing with the invariant culture ("." decimal point, "," groups).
 //
-// Composite formats use placeholders "{index[,alignment][:spec]}" with "{{" and "}}" for braces.
+// Composite formats use placeholders "{index[,alignment][:format]}" with "{{" and "}}" for braces.
 // Number specs: the standard letters D, X, F, N, P, G, E and R (with an optional precision, as in
 // "D2", "N0", "P0", "F2", "X2") and custom patterns built from 0 # . , % ; and quoted literals
 // ("00", "#0", "##.###", "0.000"). Ties round away from zero on the shortest decimal form of the
@@ -44,21 +44,21 @@ public:
             uint_ = v;
         }
     }
-    // A type with its own "std::string ToString(std::string_view spec) const" (dates and the
-    // like) formats itself; an empty spec uses its ToString() when it has one. The value is
+    // A type with its own "std::string ToString(std::string_view fmtSpec) const" (dates and the
+    // like) formats itself; an empty fmtSpec uses its ToString() when it has one. The value is
     // referred to, not copied: a FormatArg lives only as long as the call it is made for.
     template <class T, std::enable_if_t<
                            std::is_convertible_v<
                                decltype(std::declval<const T&>().ToString(std::string_view{})), std::string>,
                            int> = 0>
     FormatArg(const T& v)
-        : kind_(Kind::Custom), custom_([&v](std::string_view spec) -> std::string {
+        : kind_(Kind::Custom), custom_([&v](std::string_view fmtSpec) -> std::string {
               if constexpr (requires { v.ToString(); }) {
-                  if (spec.empty()) {
+                  if (fmtSpec.empty()) {
                       return v.ToString();
                   }
               }
-              return v.ToString(spec);
+              return v.ToString(fmtSpec);
           }) {}
 
     Kind kind() const { return kind_; }
@@ -90,12 +90,12 @@ template <class... A> std::string Format(std::string_view format, const A&... ar
     }
 }
 
-// One value with one spec ("N0", "F2", "00", or empty for the default text form). A bad spec is
+// One value with one fmtSpec ("N0", "F2", "00", or empty for the default text form). A bad fmtSpec is
 // logged and gives the default text form.
-std::string ToString(const FormatArg& value, std::string_view spec = {});
+std::string ToString(const FormatArg& value, std::string_view fmtSpec = {});
 
-// The same, reporting a bad spec instead of logging it.
-bool TryToString(const FormatArg& value, std::string_view spec, std::string& out);
+// The same, reporting a bad fmtSpec instead of logging it.
+bool TryToString(const FormatArg& value, std::string_view fmtSpec, std::string& out);
 
 // Invariant number parsing: blanks around the number and a leading sign are allowed. Integers
 // must be whole decimal numbers in range; decimals may have a fraction, an exponent and ","

@@ -11,7 +11,7 @@ using Engine::ToString;
 TEST(Format, StandardNumberFormats) {
     struct Case {
         Engine::FormatArg value;
-        const char* spec;
+        const char* fmtSpec;
         const char* expected;
     };
     const Case cases[] = {
@@ -44,14 +44,14 @@ TEST(Format, StandardNumberFormats) {
         {"text", "N0", "text"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ToString(c.value, c.spec), c.expected) << "spec " << c.spec;
+        EXPECT_EQ(ToString(c.value, c.fmtSpec), c.expected) << "fmtSpec " << c.fmtSpec;
     }
 }
 
 TEST(Format, CustomPatterns) {
     struct Case {
         double value;
-        const char* spec;
+        const char* fmtSpec;
         const char* expected;
     };
     const Case cases[] = {
@@ -70,7 +70,7 @@ TEST(Format, CustomPatterns) {
         {0, "0;(0);zero", "zero"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ToString(c.value, c.spec), c.expected) << "spec " << c.spec << " value " << c.value;
+        EXPECT_EQ(ToString(c.value, c.fmtSpec), c.expected) << "fmtSpec " << c.fmtSpec << " value " << c.value;
     }
 }
 
