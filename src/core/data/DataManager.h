@@ -72,7 +72,7 @@ private:
         this->loadProgress = 0;
         std::optional<std::string> text = DataTables::ReadTableText(this->FilePath());
         LoadGuarded(text);
-        co_return;
+        return DataTables::Finished();
     }
 
     // The live load must never end a table's routine with an uncaught error: the loading sequence

@@ -238,7 +238,7 @@ protected:
         owned_.clear();
     }
 
-    static Engine::Routine WaitOneFrame() { co_await Engine::NextFrame{}; }
+    static Engine::Routine WaitOneFrame() { return DataTables::OneFrame(); }
 
     bool isLoaded = false;
     float loadProgress = 0;

@@ -101,7 +101,7 @@ private:
                 DataTables::ReportLoadException(this->FilePath(), error);
             }
         }
-        co_return;
+        return DataTables::Finished();
     }
 
     // Typed rows are keyed without OnDataAdded.

@@ -164,4 +164,8 @@ const std::string& DownloadText(const PendingDownload& download) {
     return download.text;
 }
 
+Engine::Routine Finished() { co_return; }
+
+Engine::Routine OneFrame() { co_await Engine::NextFrame{}; }
+
 } // namespace OrvCore::DataTables

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/Json.h"
+#include "engine/Routine.h"
 
 namespace OrvCore::DataTables {
 
@@ -39,6 +40,11 @@ void ReportLoadException(const std::string& path, const std::exception& error);
 // entry under its "****** Extra Data ******" line.
 std::string PrintException(const std::exception& error,
                            const std::map<std::string, std::string>& extraData = {});
+
+// A routine that has nothing left to do, and one that waits one frame. Tables hand these back
+// instead of routines of their own, so that table classes instantiate no coroutines.
+Engine::Routine Finished();
+Engine::Routine OneFrame();
 
 // The number of tables that failed to load since the last reset (tests, diagnostics).
 int FailureCount();
