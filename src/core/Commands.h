@@ -186,26 +186,25 @@ private:
     Engine::Ref<Engine::Object> tweenObject_;
 };
 
-// Children run one after another; a child that completes inside its own Start runs the next one at
-// once, within the same call.
-template <class T> class GenericSerialCommand : public Command {
+// What the serial and parallel groups share: the child list, its construction and the count of
+// children that completed in this run.
+template <class T> class CommandGroup : public Command {
     static_assert(std::is_base_of_v<Command, T>, "children are commands");
 
 public:
     using List = std::vector<std::shared_ptr<T>>;
 
     // A list is used as it is (the same object); an array is copied into a new list.
-    GenericSerialCommand(float seconds, std::shared_ptr<List> commands)
+    CommandGroup(float seconds, std::shared_ptr<List> commands)
         : Command(seconds), commands(std::move(commands)) {
         if (!this->commands) {
             this->commands = std::make_shared<List>();
         }
     }
-    GenericSerialCommand(float seconds, List commands)
-        : GenericSerialCommand(seconds, std::make_shared<List>(std::move(commands))) {}
-    explicit GenericSerialCommand(std::shared_ptr<List> commands)
-        : GenericSerialCommand(0.0f, std::move(commands)) {}
-    explicit GenericSerialCommand(List commands = {}) : GenericSerialCommand(0.0f, std::move(commands)) {}
+    CommandGroup(float seconds, List commands)
+        : CommandGroup(seconds, std::make_shared<List>(std::move(commands))) {}
+    explicit CommandGroup(std::shared_ptr<List> commands) : CommandGroup(0.0f, std::move(commands)) {}
+    explicit CommandGroup(List commands = {}) : CommandGroup(0.0f, std::move(commands)) {}
 
     int Count() const { return int(commands->size()); }
 
@@ -217,6 +216,38 @@ public:
         commands->push_back(std::move(command));
         return true;
     }
+
+    std::shared_ptr<List> commands;
+    int completeCount = 0;
+
+protected:
+    Command& At(int index) {
+        T* child = (*commands)[std::size_t(index)].get();
+        if (!child) {
+            throw MissingCommandError("a command group holds a null command");
+        }
+        return *child;
+    }
+    bool childrenStarted_ = false;
+};
+
+// Children run one after another; a child that completes inside its own Start runs the next one at
+// once, within the same call.
+template <class T> class GenericSerialCommand : public CommandGroup<T> {
+    using Group = CommandGroup<T>;
+    using Group::At;
+    using Group::childrenStarted_;
+
+public:
+    using Command::Complete;
+    using Command::SkipWait;
+    using CompleteCallback = Command::CompleteCallback;
+    using Command::inProgress;
+    using Group::CommandGroup;
+    using Group::commands;
+    using Group::completeCount;
+    using Group::Count;
+    using typename Group::List;
 
     void Execute() override {
         completeCount = 0;
@@ -268,28 +299,17 @@ public:
         }
     }
 
-    std::shared_ptr<List> commands;
-    int completeCount = 0;
-
 protected:
     CompleteCallback Listener() {
         return CompleteCallback::Bind(this, &GenericSerialCommand::OnSubcommandComplete);
     }
 
 private:
-    Command& At(int index) {
-        T* child = (*commands)[std::size_t(index)].get();
-        if (!child) {
-            throw MissingCommandError("a command group holds a null command");
-        }
-        return *child;
-    }
     void StartChild(int index) {
         Command& child = At(index);
         child.onComplete.Add(Listener());
         child.Start();
     }
-    bool childrenStarted_ = false;
 };
 
 class SerialCommand : public GenericSerialCommand<Command> {
@@ -298,33 +318,21 @@ public:
 };
 
 // Children start together, in list order; the group completes when the last of them has.
-template <class T> class GenericParallelCommand : public Command {
-    static_assert(std::is_base_of_v<Command, T>, "children are commands");
+template <class T> class GenericParallelCommand : public CommandGroup<T> {
+    using Group = CommandGroup<T>;
+    using Group::At;
+    using Group::childrenStarted_;
 
 public:
-    using List = std::vector<std::shared_ptr<T>>;
-
-    GenericParallelCommand(float seconds, std::shared_ptr<List> commands)
-        : Command(seconds), commands(std::move(commands)) {
-        if (!this->commands) {
-            this->commands = std::make_shared<List>();
-        }
-    }
-    GenericParallelCommand(float seconds, List commands)
-        : GenericParallelCommand(seconds, std::make_shared<List>(std::move(commands))) {}
-    explicit GenericParallelCommand(std::shared_ptr<List> commands)
-        : GenericParallelCommand(0.0f, std::move(commands)) {}
-    explicit GenericParallelCommand(List commands = {}) : GenericParallelCommand(0.0f, std::move(commands)) {}
-
-    int Count() const { return int(commands->size()); }
-
-    bool Add(std::shared_ptr<T> command) {
-        if (inProgress()) {
-            return false;
-        }
-        commands->push_back(std::move(command));
-        return true;
-    }
+    using Command::Complete;
+    using Command::SkipWait;
+    using CompleteCallback = Command::CompleteCallback;
+    using Command::inProgress;
+    using Group::CommandGroup;
+    using Group::commands;
+    using Group::completeCount;
+    using Group::Count;
+    using typename Group::List;
 
     void Execute() override {
         completeCount = 0;
@@ -380,23 +388,10 @@ public:
         }
     }
 
-    std::shared_ptr<List> commands;
-    int completeCount = 0;
-
 protected:
     CompleteCallback Listener() {
         return CompleteCallback::Bind(this, &GenericParallelCommand::OnSubcommandComplete);
     }
-
-private:
-    Command& At(int index) {
-        T* child = (*commands)[std::size_t(index)].get();
-        if (!child) {
-            throw MissingCommandError("a command group holds a null command");
-        }
-        return *child;
-    }
-    bool childrenStarted_ = false;
 };
 
 class ParallelCommand : public GenericParallelCommand<Command> {
