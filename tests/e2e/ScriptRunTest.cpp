@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+struct ScriptResult {
+    int status;
+    std::string out; // stdout and stderr together
+};
+
+ScriptResult RunScript(const std::string& script, const std::string& args) {
+    const auto dir = std::filesystem::temp_directory_path() / "quillfen-e2e-script";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "steps.txt";
+    std::ofstream(file) << script;
+    std::string cmd = std::string(QUILLFEN_BINARY_DIR) + "/quillfen --home " + (dir / "home").string() +
+                      " --script " + file.string() + " " + args + " 2>&1";
+    ScriptResult r{-1, {}};
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) {
+        return r;
+    }
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), int(buf.size()), p)) {
+        r.out += buf.data();
+    }
+    const int raw = ::pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+} // namespace
+
+TEST(ScriptRun, EndsWithTheScriptOrWithTheReasonAStepFailed) {
+    struct Case {
+        const char* script;
+        const char* args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"wait 0.2\nuntil \"scene AssetLoaderScene\" 1\n", "--fast", 0, "scene AssetLoaderScene"},
+        {"tap \"Play\"\n", "--fast", 1, "line 1: tap \"Play\": no such button on screen"},
+        {"until \"screen push nothing\" 0.5\n", "--fast", 1, "line 1: until \"screen push nothing\": not seen"},
+        {"wait 5\n", "--fast --frames 10", 1, "the run ended before the script did"},
+        {"dance\n", "--fast", 1, "line 1: not a step: dance"},
+    };
+    for (const Case& c : cases) {
+        ScriptResult r = RunScript(c.script, c.args);
+        EXPECT_EQ(r.status, c.status) << c.script << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.script << r.out;
+    }
+}
