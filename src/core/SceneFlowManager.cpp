@@ -4,6 +4,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "ui/screens/UIManager.h"
 
 namespace OrvCore {
 
@@ -32,6 +33,14 @@ SceneFlowManager::Scene SceneFlowManager::GetCurrentScene() {
         }
     }
     return Scene::None;
+}
+
+void SceneFlowManager::LoadFrontEndScene() {
+    // Every load through the scene flow empties the screen stack first.
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->ClearStackImmediate(Scene::FrontEnd);
+    }
+    Engine::SceneManager::LoadScene("FrontEndScene");
 }
 
 } // namespace OrvCore

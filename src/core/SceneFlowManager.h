@@ -11,6 +11,7 @@ public:
     static Scene GetCurrentScene();
     static bool InFrontEnd() { return GetCurrentScene() == Scene::FrontEnd; }
     static bool InBattleScene() { return GetCurrentScene() == Scene::Battle; }
+    static void LoadFrontEndScene();
 };
 
 } // namespace OrvCore

@@ -8,6 +8,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "services/QFAnalyticsManager.h"
 #include "ui/InputLock.h"
 #include "ui/UIPrefabs.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -437,6 +438,11 @@ Engine::Routine UIManager::PerformPush(QueuedScreen request) {
     }
 
     Engine::Journey::Log("screen push " + shortName);
+    if (OrvCore::OrvAnalyticsManager::HasInstance()) {
+        if (auto* analytics = QFAnalyticsManager::Instance()) {
+            analytics->TrackNavActions(shortName, screen->GetAnalyticsProdID());
+        }
+    }
     ForEachCached([](UIScreen& s) { s.OnScreenUpdateDone(); });
     isScreenBusy_ = false;
     BindBack(screen.Get());
