@@ -9,10 +9,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/UIPrefabs.h"
+#include "ui/Tweens.h"
 #include "ui/UITweenController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
+
+#include <string>
+#include <vector>
 
 using namespace ScreenLayout;
 
@@ -63,9 +67,33 @@ Engine::GameObject* BuildFrame() {
     frame->focusLostTween.Reset(tween("FocusLostTween"));
     return root;
 }
+
+constexpr const char* kContextButtonPath = "UI/Popups/ContextButton_";
+const Engine::Color kButtonColours[] = {
+    {0.1f, 0.1f, 0.1f}, {0.16f, 0.45f, 0.85f}, {0.85f, 0.65f, 0.1f}, {0.2f, 0.7f, 0.3f},
+    {0.8f, 0.2f, 0.2f}, {0.5f, 0.5f, 0.5f},    {0.95f, 0.5f, 0.1f},  {0.95f, 0.95f, 0.95f},
+};
+
+std::vector<Engine::Ref<Engine::GameObject>> ContextButtonTemplates() {
+    std::vector<Engine::Ref<Engine::GameObject>> out;
+    for (int i = 0; i < 8; ++i) {
+        out.emplace_back(Engine::Resources::Load(kContextButtonPath + std::to_string(i)));
+    }
+    return out;
+}
 } // namespace
 
 void RegisterTemplates() {
+    for (int i = 0; i < 8; ++i) {
+        const std::string path = kContextButtonPath + std::to_string(i);
+        if (!Engine::Resources::HasTemplate(path)) {
+            Engine::Resources::RegisterTemplate(path, [i] {
+                Engine::Button* button = MakeButton("ContextButton", nullptr, {0, 0}, {400, 110}, "");
+                button->GetComponent<Engine::Image>()->SetColor(kButtonColours[i]);
+                return button->gameObject();
+            });
+        }
+    }
     if (!Engine::Resources::HasTemplate(kFramePath)) {
         Engine::Resources::RegisterTemplate(kFramePath, BuildFrame);
     }
@@ -145,6 +173,55 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     popup->OkButtonLabel.Reset(label);
 
     content->SetActive(false);
+
+    // Short fades that show a part (switching it on first) and hide it (switching it off at the end).
+    auto fade = [root](Engine::GameObject* part, const std::string& name, bool show) {
+        part->GetOrAddComponent<Engine::CanvasGroup>();
+        Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());
+        holder->SetActive(false);
+        auto* controller = holder->AddComponent<UITweenController>();
+        controller->DisableInput = false;
+        auto* tween = holder->AddComponent<TweenAlpha>();
+        tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+        tween->duration = 0.1f;
+        tween->from = show ? 0.0f : 1.0f;
+        tween->to = show ? 1.0f : 0.0f;
+        tween->disableWhenFinished = !show;
+        holder->SetActive(true);
+        return controller;
+    };
+    // The notice bubble.
+    Engine::GameObject* bubble = Box("NoticeBubble", root->transform(), {0, 0}, {popup->simpleNoticeWidth, popup->simpleNoticeHeight});
+    Paint(bubble, Engine::Color(0.1f, 0.1f, 0.1f, 0.9f), "UI_NoticeBubble");
+    popup->SimpleNotice.Reset(Label(Fill("NoticeText", bubble->transform()), "", 34));
+    popup->ShowNoticeTween.Reset(fade(bubble, "ShowNotice", true));
+    popup->HideNoticeTween.Reset(fade(bubble, "HideNotice", false));
+    // The two-button context menu.
+    Engine::GameObject* menu = Box("ContextMenu", root->transform(), {0, 0}, {420, 260});
+    Engine::TextLabel* label0 = nullptr;
+    Engine::TextLabel* label1 = nullptr;
+    MakeButton("Context0", menu->transform(), {0, 65}, {400, 120}, "", &label0)
+        ->onClick.AddListener([popup] { popup->OnContextButton0(); });
+    MakeButton("Context1", menu->transform(), {0, -65}, {400, 120}, "", &label1)
+        ->onClick.AddListener([popup] { popup->OnContextButton1(); });
+    popup->ContextMenu.Reset(menu->transform());
+    popup->Context0Label.Reset(label0);
+    popup->Context1Label.Reset(label1);
+    popup->ShowContextTween.Reset(fade(menu, "ShowContext", true));
+    popup->HideContextTween.Reset(fade(menu, "HideContext", false));
+    // The list context menu, with one button template per colour.
+    Engine::GameObject* list = Box("NewContextMenu", root->transform(), {0, 0}, {420, 600});
+    Engine::GameObject* buttons = Fill("Buttons", list->transform());
+    buttons->AddComponent<Engine::VerticalLayoutGroup>();
+    popup->NewContextMenu.Reset(list->transform());
+    popup->NewContext_Root.Reset(buttons->transform());
+    popup->ShowNewContextTween.Reset(fade(list, "ShowNewContext", true));
+    popup->HideNewContextTween.Reset(fade(list, "HideNewContext", false));
+    popup->ButtonSource = ContextButtonTemplates();
+    for (Engine::GameObject* part : {bubble, menu, list}) {
+        part->SetActive(false);
+    }
+
     root->SetActive(true);
     return popup;
 }

@@ -541,6 +541,7 @@ void SimplePopupController::Awake() {
 }
 
 void SimplePopupController::Start() {
+    FindContextParts();
     if (!popupFrame) {
         StartRoutine(CreateFrame(false));
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -24,10 +25,13 @@ namespace Engine {
 class BaseRaycaster;
 class Button;
 class GameObject;
+class Image;
 class InputField;
 class TextLabel;
 class Toggle;
+class Transform;
 } // namespace Engine
+class UITweenController;
 class PopupFrameController;
 
 namespace OrvCore {
@@ -67,6 +71,15 @@ struct PopupData {
 };
 using PopupHandle = std::shared_ptr<PopupData>;
 
+enum class ButtonColor { Black = 0, Blue = 1, Gold = 2, Green = 3, Red = 4, Grey = 5, Orange = 6, White = 7 };
+
+// One entry of a list context menu.
+struct NewButtonContext {
+    std::string Title;
+    std::function<void()> OnClickCallback;
+    ButtonColor BtnColor = ButtonColor::Black;
+};
+
 class SimplePopupController : public Singleton<SimplePopupController> {
 public:
     static constexpr int kPriorityCount = 4;
@@ -84,6 +97,38 @@ public:
     Engine::Ref<Engine::GameObject> Input;
     Engine::Ref<Engine::InputField> InputField, SecondaryInputField;
     Engine::Ref<Engine::TextLabel> NameInputText, InputField_DefaultText2;
+
+    // The notice bubble, shown near a touch or a point and hidden after a while.
+    Engine::Ref<Engine::TextLabel> SimpleNotice;
+    Engine::Ref<UITweenController> ShowNoticeTween, HideNoticeTween;
+    float simpleNoticeWidth = 400, simpleNoticeHeight = 120;
+    // The two-button context menu.
+    Engine::Ref<Engine::Transform> ContextMenu;
+    Engine::Ref<Engine::TextLabel> Context0Label, Context1Label;
+    Engine::Ref<UITweenController> ShowContextTween, HideContextTween;
+    // The list context menu: one button per entry, made from the template of its colour.
+    Engine::Ref<Engine::Transform> NewContextMenu;
+    Engine::Ref<Engine::Transform> NewContext_Root;
+    std::vector<Engine::Ref<Engine::GameObject>> ButtonSource;
+    Engine::Ref<UITweenController> ShowNewContextTween, HideNewContextTween;
+
+    // --- notice bubble and context menus --------------------------------------------------------
+    // At the last touch point, 50 pixels higher.
+    void ShowNotice(const std::string& notice, float time = 1.0f);
+    // At a screen point, kept inside the screen.
+    void ShowNotice(Engine::Vector3 position, const std::string& notice, float time = 1.0f);
+    void ShowContext(Engine::Vector3 position, const std::string& nameButton0, const std::string& nameButton1,
+                     PopupButtonCallback button0Callback, PopupButtonCallback button1Callback,
+                     bool button0Disabled = false, bool button1Disabled = false);
+    void OnContextButton0();
+    void OnContextButton1();
+    void OnContextCloseClicked();
+    void ShowNewContext(Engine::Vector3 position, const std::vector<NewButtonContext>& buttons);
+    void OnNewContextCommonClick();
+    void OnNewContextCloseClicked();
+    void SetContextClickedIndex(int index);
+    void OnContextTweenFinish();
+    int clickedContextIndex() const { return clickedContextIndex_; }
 
     // --- requests ---------------------------------------------------------------------------------
     void ShowMessage(const std::string& title, const std::string& body);
@@ -184,6 +229,16 @@ private:
     bool wasSecondaryInputFieldFocused = false;
     Engine::Ref<PopupFrameController> popupFrame;
     bool creatingFrame_ = false;
+
+    void FindContextParts();
+    Engine::Routine NoticeTimer(float time);
+    Engine::RoutineHandle NoticeCoroutine;
+    Engine::Ref<Engine::Button> context0Button, context1Button;
+    Engine::Ref<Engine::Image> context0BG, context1BG;
+    PopupButtonCallback mContext0Callback, mContext1Callback;
+    std::vector<std::function<void()>> contextActions;
+    int clickedContextIndex_ = -1;
+    std::function<void()> postTweenContextAction;
 };
 
 } // namespace OrvCore
