@@ -5,6 +5,7 @@
 #include "core/PersistentObject.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "services/QFAnalyticsManager.h"
 #include "ui/popups/PopupLayouts.h"
@@ -29,6 +30,7 @@ void BuildPersistentManagers() {
     auto* events = add("EventSystem");
     events->AddComponent<Engine::EventSystem>();
     events->AddComponent<Engine::StandaloneInputModule>();
+    add("PopupCamera")->AddComponent<Engine::Camera>(); // the camera screens' canvases are bound to
     add("BackButtonManager")->AddComponent<BackButtonManager>();
     add("UIManager")->AddComponent<UIManager>();
     PopupLayouts::BuildSimplePopup(root->transform());

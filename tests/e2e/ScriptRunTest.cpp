@@ -18,8 +18,14 @@ ScriptResult RunScript(const std::string& script, const std::string& args) {
     std::filesystem::create_directories(dir);
     const auto file = dir / "steps.txt";
     std::ofstream(file) << script;
-    std::string cmd = std::string(QUILLFEN_BINARY_DIR) + "/quillfen --home " + (dir / "home").string() +
-                      " --script " + file.string() + " " + args + " 2>&1";
+    std::string cmd = QUILLFEN_BINARY_DIR;
+    cmd += "/quillfen --home ";
+    cmd += (dir / "home").string();
+    cmd += " --script ";
+    cmd += file.string();
+    cmd += ' ';
+    cmd += args;
+    cmd += " 2>&1";
     ScriptResult r{-1, {}};
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) {

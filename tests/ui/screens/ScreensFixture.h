@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Journey.h"
@@ -156,6 +157,7 @@ protected:
         auto* events = Engine::GameObject::Create("EventSystem", root->transform());
         events->AddComponent<Engine::EventSystem>();
         events->AddComponent<Engine::StandaloneInputModule>();
+        Engine::GameObject::Create("PopupCamera", root->transform())->AddComponent<Engine::Camera>();
         back = Engine::GameObject::Create("BackButtonManager", root->transform())->AddComponent<BackButtonManager>();
         manager = Engine::GameObject::Create("UIManager", root->transform())->AddComponent<UIManager>();
         manager->Init();
