@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ClientProcess.h"
+
 #include <array>
 #include <cstdio>
 #include <algorithm>
@@ -9,34 +11,8 @@
 #include <string>
 #include <sys/wait.h>
 
-namespace {
-struct RunResult {
-    int status;
-    std::string out;
-};
-
-RunResult RunClient(const std::string& args) {
-    auto home = std::filesystem::temp_directory_path() / "quillfen-e2e-home";
-    std::string cmd = QUILLFEN_BINARY_DIR;
-    cmd += "/quillfen --home ";
-    cmd += home.string();
-    cmd += ' ';
-    cmd += args;
-    cmd += " 2>/dev/null";
-    RunResult r{-1, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) {
-        return r;
-    }
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), int(buf.size()), p)) {
-        r.out += buf.data();
-    }
-    int raw = ::pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-} // namespace
+using E2e::RunClient;
+using E2e::RunResult;
 
 TEST(ClientRun, BootsTheFirstSceneAndHonoursTheLimits) {
     struct Case {

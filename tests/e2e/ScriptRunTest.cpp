@@ -1,43 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
+
+#include "ClientProcess.h"
 
 namespace {
-struct ScriptResult {
-    int status;
-    std::string out; // stdout and stderr together
-};
-
-ScriptResult RunScript(const std::string& script, const std::string& args) {
+E2e::RunResult RunScript(const std::string& script, const std::string& args) {
     const auto dir = std::filesystem::temp_directory_path() / "quillfen-e2e-script";
     std::filesystem::create_directories(dir);
     const auto file = dir / "steps.txt";
     std::ofstream(file) << script;
-    std::string cmd = QUILLFEN_BINARY_DIR;
-    cmd += "/quillfen --home ";
-    cmd += (dir / "home").string();
-    cmd += " --script ";
-    cmd += file.string();
-    cmd += ' ';
-    cmd += args;
-    cmd += " 2>&1";
-    ScriptResult r{-1, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) {
-        return r;
-    }
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), int(buf.size()), p)) {
-        r.out += buf.data();
-    }
-    const int raw = ::pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return E2e::RunClient("--script " + file.string() + " " + args, true);
 }
 } // namespace
 
@@ -56,7 +31,7 @@ TEST(ScriptRun, EndsWithTheScriptOrWithTheReasonAStepFailed) {
         {"dance\n", "--fast", 1, "line 1: not a step: dance"},
     };
     for (const Case& c : cases) {
-        ScriptResult r = RunScript(c.script, c.args);
+        E2e::RunResult r = RunScript(c.script, c.args);
         EXPECT_EQ(r.status, c.status) << c.script << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.script << r.out;
     }

@@ -8,23 +8,11 @@
 #include "engine/ui/Graphic.h"
 #include "ui/Tweens.h"
 #include "ui/UITweenController.h"
+#include "ui/screens/PlayTransition.h"
 
 namespace {
 bool Playing(const Engine::Ref<UITweenController>& tween) { return tween && tween->AnyTweenPlaying(); }
 
-void Play(const Engine::Ref<UITweenController>& tween, std::function<void()> callback) {
-    if (!tween) {
-        if (callback) {
-            callback();
-        }
-        return;
-    }
-    if (callback) {
-        tween->PlayWithCallback(std::move(callback), true);
-    } else {
-        tween->Play();
-    }
-}
 
 void SetDurations(const Engine::Ref<UITweenController>& tween, float duration) {
     if (tween && tween->Tweens()) {
@@ -54,12 +42,12 @@ void ScreenFadeController::SetColour(bool isWhite) {
 
 void ScreenFadeController::ShowBlackFade(std::function<void()> callback, bool isWhite) {
     SetColour(isWhite);
-    Play(FadeBlackShowTween, std::move(callback));
+    PlayTransition(FadeBlackShowTween, std::move(callback));
 }
 
 void ScreenFadeController::HideBlackFade(std::function<void()> callback, bool isWhite) {
     SetColour(isWhite);
-    Play(FadeBlackHideTween, std::move(callback));
+    PlayTransition(FadeBlackHideTween, std::move(callback));
 }
 
 void ScreenFadeController::ShowBlackInstant(bool isWhite) {
@@ -109,7 +97,7 @@ bool GlobalBGScreenFadeController::IsAnimationActive() const { return Playing(Da
 void GlobalBGScreenFadeController::DarkenPanel(std::function<void()> callback, float duration) {
     SetDurations(DarkenTween, duration);
     mCallback = std::move(callback);
-    Play(DarkenTween, [this] { DarkenPanelCallback(); });
+    PlayTransition(DarkenTween, [this] { DarkenPanelCallback(); });
 }
 
 void GlobalBGScreenFadeController::DarkenPanelCallback() {
@@ -118,12 +106,12 @@ void GlobalBGScreenFadeController::DarkenPanelCallback() {
     if (callback) {
         callback();
     }
-    Play(BrightenTween, nullptr);
+    PlayTransition(BrightenTween, nullptr);
 }
 
 void GlobalBGScreenFadeController::BrightenPanel(std::function<void()> callback, float duration) {
     SetDurations(BrightenTween, duration);
-    Play(BrightenTween, std::move(callback));
+    PlayTransition(BrightenTween, std::move(callback));
 }
 
 void GlobalBGScreenFadeController::SetODLBackground(const std::string& ODLpath) {
@@ -135,7 +123,7 @@ void GlobalBGScreenFadeController::SetODLBackground(const std::string& ODLpath) 
         if (DefaultBackground) {
             DefaultBackground->SetActive(true);
         }
-        Play(FadeOutODLTween, nullptr);
+        PlayTransition(FadeOutODLTween, nullptr);
         return;
     }
     if (!ODLBackground || !ODLBackground->gameObject()->activeSelf()) {
@@ -145,7 +133,7 @@ void GlobalBGScreenFadeController::SetODLBackground(const std::string& ODLpath) 
     if (DefaultBackground) {
         DefaultBackground->SetActive(true);
     }
-    Play(FadeOutODLTween, [this] { ApplyODLBackground(); });
+    PlayTransition(FadeOutODLTween, [this] { ApplyODLBackground(); });
 }
 
 void GlobalBGScreenFadeController::ApplyODLBackground() {

@@ -29,6 +29,21 @@ void MoveContent(Engine::GameObject* content, PopupFrameController* frame) {
         content->transform()->SetLocalScale(Engine::Vector3::one());
     }
 }
+// The close button (and the background tap with it), the missions shortcut and the title, as both
+// kinds of frame show them.
+void ShowCloseMissionsAndTitle(PopupFrameController* frame, const std::string& title, bool showCloseButton,
+                               bool showMissionsButton, bool useTopTitle, bool forceUpperCasing) {
+    frame->showCloseButton = showCloseButton;
+    frame->useTopTitle = useTopTitle;
+    ShowOwner(frame->buttonClose, showCloseButton);
+    if (frame->backgroundCloseButton) {
+        frame->backgroundCloseButton->SetInteractable(showCloseButton);
+    }
+    ShowOwner(frame->buttonMissions, showMissionsButton);
+    if (!title.empty()) {
+        frame->ChangeTitleText(title, forceUpperCasing);
+    }
+}
 } // namespace
 
 void PopupFrameController::Awake() {
@@ -100,16 +115,7 @@ PopupFrameController* PopupFrameController::CreatePopupScreenFrame(UIScreen* scr
         frame->onClickNo = back;
         frame->onClickClose = back;
     }
-    frame->showCloseButton = showCloseButton;
-    frame->useTopTitle = useTopTitle;
-    ShowOwner(frame->buttonClose, showCloseButton);
-    if (frame->backgroundCloseButton) {
-        frame->backgroundCloseButton->SetInteractable(showCloseButton);
-    }
-    ShowOwner(frame->buttonMissions, showMissionsButton);
-    if (!title.empty()) {
-        frame->ChangeTitleText(title, forceUpperCasing);
-    }
+    ShowCloseMissionsAndTitle(frame, title, showCloseButton, showMissionsButton, useTopTitle, forceUpperCasing);
     return frame;
 }
 
@@ -130,16 +136,7 @@ PopupFrameController* PopupFrameController::CreatePopupFrame(Engine::GameObject*
         return nullptr;
     }
     MoveContent(contentRoot, frame);
-    frame->showCloseButton = showCloseButton;
-    frame->useTopTitle = useTopTitle;
-    ShowOwner(frame->buttonClose, showCloseButton);
-    if (frame->backgroundCloseButton) {
-        frame->backgroundCloseButton->SetInteractable(showCloseButton);
-    }
-    ShowOwner(frame->buttonMissions, showMissionButton);
-    if (!title.empty()) {
-        frame->ChangeTitleText(title, forceUpperCasing);
-    }
+    ShowCloseMissionsAndTitle(frame, title, showCloseButton, showMissionButton, useTopTitle, forceUpperCasing);
     return frame;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/UITweenController.h"
+#include "ui/screens/PlayTransition.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
 
@@ -20,19 +21,6 @@ namespace OrvCore {
 namespace {
 constexpr const char* kNewContextBack = "OnNewContextCloseClicked";
 
-void Play(const Engine::Ref<UITweenController>& tween, std::function<void()> done = nullptr) {
-    if (!tween) {
-        if (done) {
-            done();
-        }
-        return;
-    }
-    if (done) {
-        tween->PlayWithCallback(std::move(done), true);
-    } else {
-        tween->Play();
-    }
-}
 
 Engine::Color Tint(bool disabled) { return disabled ? Engine::Color(0.5f, 0.5f, 0.5f) : Engine::Color::white(); }
 } // namespace
@@ -91,12 +79,12 @@ void SimplePopupController::ShowNotice(Engine::Vector3 position, const std::stri
         StopRoutine(NoticeCoroutine);
     }
     NoticeCoroutine = StartRoutine(NoticeTimer(time));
-    Play(ShowNoticeTween);
+    PlayTransition(ShowNoticeTween);
 }
 
 Engine::Routine SimplePopupController::NoticeTimer(float time) {
     co_await Engine::WaitForSeconds{time};
-    Play(HideNoticeTween);
+    PlayTransition(HideNoticeTween);
     NoticeCoroutine = {};
 }
 
@@ -129,7 +117,7 @@ void SimplePopupController::ShowContext(Engine::Vector3 position, const std::str
     }
     mContext0Callback = std::move(button0Callback);
     mContext1Callback = std::move(button1Callback);
-    Play(ShowContextTween);
+    PlayTransition(ShowContextTween);
 }
 
 void SimplePopupController::OnContextButton0() {
@@ -137,7 +125,7 @@ void SimplePopupController::OnContextButton0() {
     if (callback) {
         callback();
     }
-    Play(HideContextTween);
+    PlayTransition(HideContextTween);
 }
 
 void SimplePopupController::OnContextButton1() {
@@ -145,10 +133,10 @@ void SimplePopupController::OnContextButton1() {
     if (callback) {
         callback();
     }
-    Play(HideContextTween);
+    PlayTransition(HideContextTween);
 }
 
-void SimplePopupController::OnContextCloseClicked() { Play(HideContextTween); }
+void SimplePopupController::OnContextCloseClicked() { PlayTransition(HideContextTween); }
 
 void SimplePopupController::ShowNewContext(Engine::Vector3 position, const std::vector<NewButtonContext>& buttons) {
     if (NewContext_Root) {
@@ -184,7 +172,7 @@ void SimplePopupController::ShowNewContext(Engine::Vector3 position, const std::
         NewContextMenu->SetPosition(position);
     }
     BackButtonManager::AddBackCall({this, kNewContextBack, [this] { OnNewContextCloseClicked(); }});
-    Play(ShowNewContextTween);
+    PlayTransition(ShowNewContextTween);
 }
 
 void SimplePopupController::SetContextClickedIndex(int index) {
@@ -195,7 +183,7 @@ void SimplePopupController::SetContextClickedIndex(int index) {
 }
 
 void SimplePopupController::OnNewContextCommonClick() {
-    Play(HideNewContextTween, [this] {
+    PlayTransition(HideNewContextTween, [this] {
         if (NewContext_Root) {
             ScenicExtensions::DestroyAllChildren(NewContext_Root.Get());
         }
@@ -205,7 +193,7 @@ void SimplePopupController::OnNewContextCommonClick() {
 }
 
 void SimplePopupController::OnNewContextCloseClicked() {
-    Play(HideNewContextTween, [this] { BackButtonManager::RemoveBackCall(this, kNewContextBack); });
+    PlayTransition(HideNewContextTween, [this] { BackButtonManager::RemoveBackCall(this, kNewContextBack); });
 }
 
 void SimplePopupController::OnContextTweenFinish() {

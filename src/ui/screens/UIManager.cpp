@@ -328,8 +328,9 @@ void UIManager::Update() {
     }
 }
 
-void UIManager::ShowUnderOverlays(int from) {
-    for (int i = from; i < int(pseudoStack.size()) - 1; ++i) {
+void UIManager::ShowUnderOverlays(int from, bool includeBottom) {
+    const int end = int(pseudoStack.size()) - (includeBottom ? 0 : 1);
+    for (int i = from; i < end; ++i) {
         UIScreen* screen = GetScreen(i);
         if (!screen) {
             continue;
@@ -477,16 +478,7 @@ Engine::Routine UIManager::PerformPop(QueuedScreen request) {
     const std::type_index type = TypeOf(screen.Get());
     UnbindBack(screen.Get());
     if (!screen->OverlayPopup) {
-        for (int i = 1; i < ScreenCount(); ++i) {
-            UIScreen* under = GetScreen(i);
-            if (!under) {
-                continue;
-            }
-            under->OnShowByOtherScreen();
-            if (!under->OverlayPopup) {
-                break;
-            }
-        }
+        ShowUnderOverlays(1, true);
     }
     co_await screen->PopRoutine();
     if (!screen) {
@@ -525,23 +517,14 @@ Engine::Routine UIManager::PerformPop(QueuedScreen request) {
     } else if (!overlap && queue.empty() && top) {
         top->OnFocus();
         if (top->OverlayPopup) {
-            for (int i = 1; i < ScreenCount(); ++i) {
-                UIScreen* under = GetScreen(i);
-                if (!under) {
-                    continue;
-                }
-                under->OnShowByOtherScreen();
-                if (!under->OverlayPopup) {
-                    break;
-                }
-            }
+            ShowUnderOverlays(1, true);
         }
     }
     if (top) {
         top->CleanDanglingTweenBlock();
     }
     onScreenPostUpdate(screen.Get());
-    ShowUnderOverlays(0);
+    ShowUnderOverlays(0, false);
     isScreenBusy_ = false;
     ForEachCached([](UIScreen& s) { s.OnScreenUpdateDone(); });
 }

@@ -104,8 +104,8 @@ private:
     Engine::Routine PerformPop(QueuedScreen request);
     Engine::Routine RecoverRoutine(std::string shortName);
     // OnShowByOtherScreen on each screen from index `from` down, up to and including the first
-    // that is not an overlay popup; the bottom screen is never reached.
-    void ShowUnderOverlays(int from);
+    // that is not an overlay popup; the bottom screen only when includeBottom.
+    void ShowUnderOverlays(int from, bool includeBottom);
     void ForEachCached(const std::function<void(UIScreen&)>& visit);
     void RemoveFromStack(UIScreen* screen);
     bool QueueRefersTo(const UIScreen* screen) const;
