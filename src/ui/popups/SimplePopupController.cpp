@@ -140,6 +140,11 @@ PopupHandle SimplePopupController::ShowPrompt(const std::string& title, const st
     return data;
 }
 
+void SimplePopupController::ShowBlockChatPrompt(PopupButtonCallback blockCallback, PopupButtonCallback reportCallback) {
+    ShowPrompt("", "", std::move(blockCallback), std::move(reportCallback), L("!!BLOCK"), L("!!REPORT"),
+               PopupPriority::Normal, true);
+}
+
 void SimplePopupController::ShowWarning(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
                                         PopupButtonCallback noCallback, PopupToggleCallback toggleCallback) {
     auto data = std::make_shared<PopupData>();

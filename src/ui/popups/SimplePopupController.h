@@ -154,6 +154,8 @@ public:
                            const std::string& noButtonText, PopupPriority priority = PopupPriority::Normal,
                            bool showClose = false, PopupButtonCallback closeCallback = nullptr, bool showCost = false,
                            const std::string& costCurrencyID = "", int cost = 0, std::any customData = {});
+    // Block or report a chat member: an untitled prompt with a close button.
+    void ShowBlockChatPrompt(PopupButtonCallback blockCallback, PopupButtonCallback reportCallback);
     void ShowWarning(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
                      PopupButtonCallback noCallback, PopupToggleCallback toggleCallback);
     void ShowInput(const std::string& title, PopupButtonCallback callback = nullptr,

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "ScreensFixture.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScreenCapture.h"
 #include "ui/script/ScriptRunner.h"
 
@@ -89,6 +90,34 @@ TEST_F(Popups, AModalPopupRefusesInputOutsideIt) {
     EXPECT_TRUE(TapLabel("!!BUTTON_OK"));
     EXPECT_TRUE(TapLabel("Play")); // the screen's canvas takes touches again
     EXPECT_EQ(screen->taps, 2);
+}
+
+TEST_F(Popups, AnInputPopupTakesTypedTextWithoutEmojiAndConfirmsOnEnter) {
+    std::string got = "unset";
+    popups->ShowInput("Name", [&] { got = popups->GetInputValue(); }, nullptr, PopupPriority::Normal, std::nullopt,
+                      std::nullopt, OrvCore::InputFieldConfig{8, std::string()});
+    Frames();
+    ASSERT_TRUE(Engine::Testing::Tap(popups->InputField->gameObject()));
+    Frames();
+    Engine::Input::TypeText("Ace\xF0\x9F\x98\x80 of spades");
+    Frames(2);
+    EXPECT_EQ(popups->GetInputValue(), "Ace of s"); // the emoji is refused, the limit holds
+    Engine::Input::TapKey(Engine::KeyCode::Return);
+    Frames(3);
+    EXPECT_EQ(got, "Ace of s");
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(Popups, AWarningReportsItsCheckBox) {
+    std::vector<bool> toggles;
+    bool continued = false;
+    popups->ShowWarning("Careful", "This cannot be undone", [&] { continued = true; }, nullptr,
+                        [&](bool on) { toggles.push_back(on); });
+    Frames();
+    ASSERT_TRUE(Engine::Testing::Tap(popups->ToggleButton->gameObject()));
+    EXPECT_EQ(toggles, std::vector<bool>{true});
+    EXPECT_TRUE(TapLabel("!!CONTINUE"));
+    EXPECT_TRUE(continued);
 }
 
 TEST_F(Popups, WithdrawingARequest) {
