@@ -183,6 +183,34 @@ TEST_F(FormRoutes, FormsUpToTheLimitAreReadAndLongerOnesRefusedInTheEnvelope) {
     EXPECT_EQ(health->body, "ok");
 }
 
+// The feature routes read their own bodies, which httplib tries before every other route: they
+// must leave other two-segment paths to the routes registered for them.
+TEST(FeatureRoutes, LeaveOtherPathsToTheirOwnRoutes) {
+    Devserver::Store store(Devserver::Store::kInMemory);
+    Devserver::ReplayCache replay(store);
+    httplib::Server http;
+    Devserver::AddFeatureRoutes(http, Testing::TestDevserver::DefaultOptions(), replay);
+    http.Post("/account/newAuth/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("account", "text/plain");
+    });
+    const int port = http.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listener([&] { http.listen_after_bind(); });
+    while (!http.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    auto client = DevserverTest::Client(port);
+    const auto account = client.Post("/account/newAuth/", "a=b", "application/x-www-form-urlencoded");
+    const auto feature = client.Post(kJoin, "a=b", "application/x-www-form-urlencoded");
+    const auto unknown = client.Post("/nofeature/op/", "a=b", "application/x-www-form-urlencoded");
+    http.stop();
+    listener.join();
+    ASSERT_TRUE(account && feature && unknown);
+    EXPECT_EQ(account->body, "account");
+    EXPECT_EQ(FirstMessage(feature->body), "fightcard/join_fight_card -34"); // unsigned
+    EXPECT_EQ(unknown->status, 404);
+}
+
 // Players are told apart only once sessions exist, so this part is checked on the cache itself.
 TEST(ReplayCache, KeepsOneReplyPerNonceForOnePlayerPathAndForm) {
     Devserver::Store store(Devserver::Store::kInMemory);

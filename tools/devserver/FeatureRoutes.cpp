@@ -24,7 +24,8 @@ namespace Devserver {
 
 namespace {
 
-// The client's game features; anything else under two path segments belongs to other routes.
+// The client's game features (ids made of letters, digits and "_"); any other path belongs to
+// other routes.
 const std::set<std::string, std::less<>> kFeatureIds = {
     "CollapseGame",        "city",
     "event_calendar",      "fightcard",
@@ -161,18 +162,19 @@ std::string ReadSigningSecret(const std::filesystem::path& dataDir) {
 
 void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, ReplayCache& replay) {
     const std::filesystem::path dataDir = options.dataDir;
-    http.Post(R"(/([A-Za-z0-9_]+)/([A-Za-z0-9_]+)/)", [dataDir, &replay](const httplib::Request& req,
-                                                                         httplib::Response& res,
-                                                                         const httplib::ContentReader& reader) {
-        // Read first whatever the answer: a body left unread would be taken for the next request.
+    // httplib tries routes that read their own body before all others, whatever the order they
+    // were added in, so the pattern names the features and leaves every other path to them.
+    std::string features;
+    for (const std::string& id : kFeatureIds) {
+        features += (features.empty() ? "" : "|") + id;
+    }
+    const std::string pattern = "/(" + features + ")/([A-Za-z0-9_]+)/";
+    http.Post(pattern, [dataDir, &replay](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
         std::string body;
         const FormRead read = ReadFormBody(reader, res, body);
         const std::string feature = req.matches[1].str();
         const std::string operation = req.matches[2].str();
-        if (!kFeatureIds.count(feature)) {
-            res.status = 404;
-            return;
-        }
         const std::string messageType = feature + "/" + operation;
         if (read != FormRead::Complete) {
             std::fprintf(stderr, "devserver: %s refused: %s\n", messageType.c_str(),

@@ -121,7 +121,6 @@ void Server::AddRoutes(httplib::Server& http) {
         res.set_content(body, std::string(ContentTypeFor(file->Path())));
     });
 
-    // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_);
 }
 
