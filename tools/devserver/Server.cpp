@@ -23,8 +23,9 @@ namespace Devserver {
 namespace {
 
 // Each connection holds a worker while its request arrives, so a few slow or idle clients must
-// not be able to take them all: far more workers than a test opens connections, and a short
-// read time-out (a client on loopback sends its request at once), so a stalled one soon lets go.
+// not be able to take them all: far more workers than the client keeps connections open, and a
+// short read time-out (a client on loopback sends its request at once), so that a stalled
+// connection soon lets its worker go.
 constexpr int kWorkerThreads = 64;
 constexpr std::chrono::seconds kReadTimeout{2};
 constexpr std::chrono::seconds kWriteTimeout{5};
