@@ -1,8 +1,7 @@
-// Runs the quillfen program with a fresh home folder and collects what it prints.
+// Runs the quillfen program and collects what it prints.
 #pragma once
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -13,13 +12,10 @@ struct RunResult {
     std::string out;
 };
 
-// stdout only, or stdout and stderr together.
-inline RunResult RunClient(const std::string& args, bool withStderr = false) {
-    auto home = std::filesystem::temp_directory_path() / "quillfen-e2e-home";
+// args follow the program's name; stdout only, or stdout and stderr together.
+inline RunResult RunQuillfen(const std::string& args, bool withStderr = false) {
     std::string cmd = QUILLFEN_BINARY_DIR;
-    cmd += "/quillfen --home ";
-    cmd += home.string();
-    cmd += ' ';
+    cmd += "/quillfen ";
     cmd += args;
     cmd += withStderr ? " 2>&1" : " 2>/dev/null";
     RunResult r{-1, {}};

@@ -1,20 +1,59 @@
+// The client program run against a development server that the test starts on a free port.
 #include <gtest/gtest.h>
 
 #include "ClientProcess.h"
+#include "support/TestDevserver.h"
 
+#include <httplib.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
-using E2e::RunClient;
+namespace {
+
 using E2e::RunResult;
 
-TEST(ClientRun, BootsTheFirstSceneAndHonoursTheLimits) {
+class ClientRun : public ::testing::Test {
+protected:
+    ClientRun() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillfen-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            scratch = pattern;
+        }
+    }
+    ~ClientRun() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+
+    // Runs the client with its own home folder, pointed at the test's server; the journey log is
+    // its standard output.
+    RunResult RunClient(const std::string& args) {
+        return E2e::RunQuillfen("--server " + server.Url() + " --home '" + (scratch / "home").string() + "' " + args);
+    }
+
+    void TearDown() override {
+        // Whatever the client did, the server it ran against still answers.
+        httplib::Client client("127.0.0.1", server.Port());
+        client.set_read_timeout(5, 0);
+        const auto res = client.Get("/health");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->body, "ok");
+    }
+
+    std::filesystem::path scratch;
+    Testing::TestDevserver server;
+};
+
+TEST_F(ClientRun, BootsTheFirstSceneAndHonoursTheLimits) {
+    ASSERT_FALSE(scratch.empty());
     struct Case {
         const char* args;
         int status;
@@ -31,10 +70,10 @@ TEST(ClientRun, BootsTheFirstSceneAndHonoursTheLimits) {
     }
 }
 
-TEST(ClientRun, ScreenshotsArePngPicturesOfTheScreen) {
-    auto dir = std::filesystem::temp_directory_path() / "quillfen-e2e-shots";
-    std::filesystem::remove_all(dir);
-    RunResult r = RunClient("--fast --frames 3 --screenshots " + dir.string());
+TEST_F(ClientRun, ScreenshotsArePngPicturesOfTheScreen) {
+    ASSERT_FALSE(scratch.empty());
+    const auto dir = scratch / "shots";
+    RunResult r = RunClient("--fast --frames 3 --screenshots '" + dir.string() + "'");
     ASSERT_EQ(r.status, 0);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -53,5 +92,6 @@ TEST(ClientRun, ScreenshotsArePngPicturesOfTheScreen) {
     };
     EXPECT_EQ(be32(16), 1080u);
     EXPECT_EQ(be32(20), 1920u);
-    std::filesystem::remove_all(dir);
 }
+
+} // namespace

@@ -12,7 +12,7 @@ E2e::RunResult RunScript(const std::string& script, const std::string& args) {
     std::filesystem::create_directories(dir);
     const auto file = dir / "steps.txt";
     std::ofstream(file) << script;
-    return E2e::RunClient("--script " + file.string() + " " + args, true);
+    return E2e::RunQuillfen("--home '" + (dir / "home").string() + "' --script '" + file.string() + "' " + args, true);
 }
 } // namespace
 
