@@ -8,7 +8,9 @@
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/Scene.h"
 #include "services/QFAnalyticsManager.h"
+#include "session/SessionManager.h"
 #include "ui/InputLock.h"
 #include "ui/UIPrefabs.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -55,7 +57,19 @@ void UIManager::Init() {
     m_InitDone = true;
 }
 
+void UIManager::Awake() {
+    Singleton::Awake();
+    // A manager made after the session became ready has missed the session's Init.
+    sceneLoadedToken_ = Engine::SceneManager::sceneLoaded().Subscribe([this](Engine::Scene* scene, Engine::LoadSceneMode) {
+        if (!m_InitDone && SessionManager::HasInstance() && SessionManager::Instance()->IsReady()) {
+            Engine::Debug::LogWarning("Reinitializing UIManager after loading level: " + scene->name());
+            Init();
+        }
+    });
+}
+
 void UIManager::OnDestroy() {
+    Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
     if (mInstance.Get() == this) {
         m_InitDone = false;
     }

@@ -96,6 +96,7 @@ public:
     ScreenDelegate onScreenPopped;
     ScreenDelegate onScreenPostUpdate;
 
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -127,4 +128,5 @@ private:
     Engine::RoutineHandle performing;
     bool bMenuRecoveryInProgress = false;
     Engine::RoutineHandle coRecoverPreviousScreens;
+    Engine::SubscriptionToken sceneLoadedToken_ = 0;
 };

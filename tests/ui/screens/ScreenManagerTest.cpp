@@ -139,6 +139,31 @@ TEST_F(ScreenManager, TheFrontEndRecordSurvivesAMatchAndIsReplayed) {
     }
 }
 
+TEST_F(ScreenManager, AWarmedUpScreenIsKeptAcrossPopsUntilTheSceneChanges) {
+    manager->WarmupScreen("screen_b");
+    auto* warmed = manager->GetScreen<Probe<2>>();
+    ASSERT_NE(warmed, nullptr);
+    EXPECT_FALSE(warmed->gameObject()->activeSelf());
+    Push("screen_a");
+    Push("screen_b");
+    EXPECT_EQ(manager->TopScreen(), warmed);
+    manager->QueuePop();
+    Settle();
+    Frames();
+    EXPECT_EQ(manager->GetScreen<Probe<2>>(), warmed); // deactivated, not destroyed
+    calls.clear();
+    Push("screen_b");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "screen_b Setup"), 0); // refocused, not built again
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "screen_b OnFocus"), 1);
+
+    std::vector<std::string> popped;
+    manager->onScreenPopped.Subscribe([&](UIScreen* s) { popped.push_back(s->m_PrefabShortName); });
+    manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::Battle);
+    Frames();
+    EXPECT_EQ(popped, (std::vector<std::string>{"screen_b", "screen_a"}));
+    EXPECT_EQ(manager->GetScreen<Probe<2>>(), nullptr);
+}
+
 TEST_F(ScreenManager, RequestsThatCannotBeDoneChangeNothing) {
     Push("screen_a");
     journey.clear();
