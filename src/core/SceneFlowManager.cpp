@@ -22,9 +22,12 @@ SceneFlowManager::Scene SceneFlowManager::GetCurrentScene() {
         Scene scene;
     };
     static const Entry kScenes[] = {
-        {"AppReloadScene", Scene::AppReloadScene}, {"AssetLoaderScene", Scene::AssetLoader},
-        {"StartUpScene", Scene::StartUp},          {"LoadingScreen", Scene::Loading},
-        {"ConnectScene", Scene::Connect},          {"FrontEndScene", Scene::FrontEnd},
+        {"AppReloadScene", Scene::AppReloadScene},
+        {"AssetLoaderScene", Scene::AssetLoader},
+        {"StartUpScene", Scene::StartUp},
+        {"LoadingScreen", Scene::Loading},
+        {"ConnectScene", Scene::Connect},
+        {"FrontEndScene", Scene::FrontEnd},
         {"BattleScene", Scene::Battle},
     };
     for (const auto& entry : kScenes) {

@@ -6,7 +6,16 @@ namespace OrvCore {
 
 class SceneFlowManager {
 public:
-    enum class Scene { AppReloadScene = 0, AssetLoader = 1, StartUp = 2, Loading = 3, Connect = 4, FrontEnd = 5, Battle = 6, None = 8 };
+    enum class Scene {
+        AppReloadScene = 0,
+        AssetLoader = 1,
+        StartUp = 2,
+        Loading = 3,
+        Connect = 4,
+        FrontEnd = 5,
+        Battle = 6,
+        None = 8
+    };
 
     static Scene GetCurrentScene();
     static bool InFrontEnd() { return GetCurrentScene() == Scene::FrontEnd; }

@@ -12,7 +12,8 @@ E2e::RunResult RunScript(const std::string& script, const std::string& args) {
     std::filesystem::create_directories(dir);
     const auto file = dir / "steps.txt";
     std::ofstream(file) << script;
-    return E2e::RunQuillfen("--home '" + (dir / "home").string() + "' --script '" + file.string() + "' " + args, true);
+    return E2e::RunQuillfen(
+        "--home '" + (dir / "home").string() + "' --script '" + file.string() + "' " + args, true);
 }
 } // namespace
 
@@ -26,7 +27,8 @@ TEST(ScriptRun, EndsWithTheScriptOrWithTheReasonAStepFailed) {
     const Case cases[] = {
         {"wait 0.2\nuntil \"scene AssetLoaderScene\" 1\n", "--fast", 0, "scene AssetLoaderScene"},
         {"tap \"Play\"\n", "--fast", 1, "line 1: tap \"Play\": no such button on screen"},
-        {"until \"screen push nothing\" 0.5\n", "--fast", 1, "line 1: until \"screen push nothing\": not seen"},
+        {"until \"screen push nothing\" 0.5\n", "--fast", 1,
+         "line 1: until \"screen push nothing\": not seen"},
         {"wait 5\n", "--fast --frames 10", 1, "the run ended before the script did"},
         {"dance\n", "--fast", 1, "line 1: not a step: dance"},
     };

@@ -11,8 +11,9 @@
 #include "ui/screens/PlayTransition.h"
 
 namespace {
-bool Playing(const Engine::Ref<UITweenController>& tween) { return tween && tween->AnyTweenPlaying(); }
-
+bool Playing(const Engine::Ref<UITweenController>& tween) {
+    return tween && tween->AnyTweenPlaying();
+}
 
 void SetDurations(const Engine::Ref<UITweenController>& tween, float duration) {
     if (tween && tween->Tweens()) {
@@ -66,7 +67,9 @@ void ScreenFadeController::HideBlackInstant(bool isWhite) {
     }
 }
 
-bool ScreenFadeController::IsAnimationActive() const { return Playing(FadeBlackHideTween) || Playing(FadeBlackShowTween); }
+bool ScreenFadeController::IsAnimationActive() const {
+    return Playing(FadeBlackHideTween) || Playing(FadeBlackShowTween);
+}
 
 // --- the front end's background -------------------------------------------------------------------------
 
@@ -92,7 +95,9 @@ void GlobalBGScreenFadeController::FixedUpdate() {
     }
 }
 
-bool GlobalBGScreenFadeController::IsAnimationActive() const { return Playing(DarkenTween) || Playing(BrightenTween); }
+bool GlobalBGScreenFadeController::IsAnimationActive() const {
+    return Playing(DarkenTween) || Playing(BrightenTween);
+}
 
 void GlobalBGScreenFadeController::DarkenPanel(std::function<void()> callback, float duration) {
     SetDurations(DarkenTween, duration);
@@ -246,7 +251,9 @@ void CanvasFader::FadeStart(float time) {
     StartRoutine(Blend(mStartAlpha, 0.0f, time, false));
 }
 
-void CanvasFader::FadeBackIn(float time) { StartRoutine(Blend(0.0f, mStartAlpha, time, true)); }
+void CanvasFader::FadeBackIn(float time) {
+    StartRoutine(Blend(0.0f, mStartAlpha, time, true));
+}
 
 Engine::Routine CanvasFader::Blend(float fromAlpha, float toAlpha, float time, bool removeAtEnd) {
     float elapsed = 0;

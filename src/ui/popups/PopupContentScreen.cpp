@@ -7,11 +7,12 @@
 
 void PopupContentScreen::PostPush() {
     const std::string prefabName = PopupFrameController::GetThemePrefabName(theme);
-    popupFrame.Reset(PopupFrameController::CreatePopupScreenFrame(this, frameRoot.Get(), contentRoot.Get(), titleString,
-                                                                  showCloseButton, showMissionsButton, useTopTitle,
-                                                                  prefabName, titleWidth, !allowLowerCasing));
+    popupFrame.Reset(PopupFrameController::CreatePopupScreenFrame(
+        this, frameRoot.Get(), contentRoot.Get(), titleString, showCloseButton, showMissionsButton,
+        useTopTitle, prefabName, titleWidth, !allowLowerCasing));
     if (PopupFrameController* frame = popupFrame.Get()) {
-        for (auto* button : {frame->buttonYes.Get(), frame->buttonNo.Get(), frame->buttonOK.Get(), frame->buttonPurchase.Get()}) {
+        for (auto* button : {frame->buttonYes.Get(), frame->buttonNo.Get(), frame->buttonOK.Get(),
+                             frame->buttonPurchase.Get()}) {
             if (button) {
                 button->gameObject()->SetActive(false);
             }
@@ -55,14 +56,16 @@ void PopupContentScreen::OnLosingFocus(Callback callback) {
 
 void PopupContentScreen::PlayFocusLostTween() {
     isFocused = false;
-    if (popupFrame && popupFrame->framePanel && popupFrame->framePanel->activeSelf() && popupFrame->focusLostTween) {
+    if (popupFrame && popupFrame->framePanel && popupFrame->framePanel->activeSelf() &&
+        popupFrame->focusLostTween) {
         popupFrame->focusLostTween->Play();
     }
 }
 
 void PopupContentScreen::PlayOnFocusTween() {
     isFocused = true;
-    if (popupFrame && popupFrame->framePanel && !popupFrame->framePanel->activeSelf() && popupFrame->onFocusTween) {
+    if (popupFrame && popupFrame->framePanel && !popupFrame->framePanel->activeSelf() &&
+        popupFrame->onFocusTween) {
         popupFrame->onFocusTween->Play();
     }
 }
@@ -80,7 +83,8 @@ void PopupContentScreen::UpdateWarning(bool asWarning) {
     if (popupFrame && popupFrame->warningBG) {
         popupFrame->warningBG->SetActive(asWarning);
         if (popupFrame->edge) {
-            popupFrame->edge->SetColor(asWarning ? popupFrame->warningEdgeColor : popupFrame->defaultEdgeColor);
+            popupFrame->edge->SetColor(asWarning ? popupFrame->warningEdgeColor
+                                                 : popupFrame->defaultEdgeColor);
         }
     }
 }

@@ -77,12 +77,11 @@ std::string PopupFrameController::GetThemePrefabName(Theme theme) {
     }
 }
 
-PopupFrameController* PopupFrameController::CreatePopupScreenFrame(UIScreen* screen, Engine::GameObject* frameRoot,
-                                                                   Engine::GameObject* contentRoot,
-                                                                   const std::string& title, bool showCloseButton,
-                                                                   bool showMissionsButton, bool useTopTitle,
-                                                                   const std::string& prefabName, float,
-                                                                   bool forceUpperCasing) {
+PopupFrameController*
+PopupFrameController::CreatePopupScreenFrame(UIScreen* screen, Engine::GameObject* frameRoot,
+                                             Engine::GameObject* contentRoot, const std::string& title,
+                                             bool showCloseButton, bool showMissionsButton, bool useTopTitle,
+                                             const std::string& prefabName, float, bool forceUpperCasing) {
     if (!frameRoot) {
         return nullptr;
     }
@@ -115,15 +114,16 @@ PopupFrameController* PopupFrameController::CreatePopupScreenFrame(UIScreen* scr
         frame->onClickNo = back;
         frame->onClickClose = back;
     }
-    ShowCloseMissionsAndTitle(frame, title, showCloseButton, showMissionsButton, useTopTitle, forceUpperCasing);
+    ShowCloseMissionsAndTitle(frame, title, showCloseButton, showMissionsButton, useTopTitle,
+                              forceUpperCasing);
     return frame;
 }
 
-PopupFrameController* PopupFrameController::CreatePopupFrame(Engine::GameObject* frameRoot,
-                                                             Engine::GameObject* contentRoot, const std::string& title,
-                                                             bool showCloseButton, bool showMissionButton,
-                                                             bool useTopTitle, const std::string& prefabName,
-                                                             Engine::GameObject* prefab, float, bool forceUpperCasing) {
+PopupFrameController*
+PopupFrameController::CreatePopupFrame(Engine::GameObject* frameRoot, Engine::GameObject* contentRoot,
+                                       const std::string& title, bool showCloseButton, bool showMissionButton,
+                                       bool useTopTitle, const std::string& prefabName,
+                                       Engine::GameObject* prefab, float, bool forceUpperCasing) {
     if (!prefab) {
         prefab = UIPrefabs::GetPrefab(prefabName);
     }
@@ -136,7 +136,8 @@ PopupFrameController* PopupFrameController::CreatePopupFrame(Engine::GameObject*
         return nullptr;
     }
     MoveContent(contentRoot, frame);
-    ShowCloseMissionsAndTitle(frame, title, showCloseButton, showMissionButton, useTopTitle, forceUpperCasing);
+    ShowCloseMissionsAndTitle(frame, title, showCloseButton, showMissionButton, useTopTitle,
+                              forceUpperCasing);
     return frame;
 }
 

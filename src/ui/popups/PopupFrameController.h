@@ -70,16 +70,18 @@ public:
     // Attaches a frame to a popup screen: the frame already under frameRoot, else one made from
     // the registered template; nullptr when there is none.
     static PopupFrameController* CreatePopupScreenFrame(UIScreen* screen, Engine::GameObject* frameRoot,
-                                                        Engine::GameObject* contentRoot, const std::string& title,
-                                                        bool showCloseButton, bool showMissionsButton,
-                                                        bool useTopTitle, const std::string& prefabName,
-                                                        float titleWidth, bool forceUpperCasing);
+                                                        Engine::GameObject* contentRoot,
+                                                        const std::string& title, bool showCloseButton,
+                                                        bool showMissionsButton, bool useTopTitle,
+                                                        const std::string& prefabName, float titleWidth,
+                                                        bool forceUpperCasing);
     // Attaches a frame to content that is not a screen; the caller wires its own actions.
-    static PopupFrameController* CreatePopupFrame(Engine::GameObject* frameRoot, Engine::GameObject* contentRoot,
-                                                  const std::string& title, bool showCloseButton,
-                                                  bool showMissionButton, bool useTopTitle,
-                                                  const std::string& prefabName, Engine::GameObject* prefab,
-                                                  float titleWidth, bool forceUpperCasing);
+    static PopupFrameController* CreatePopupFrame(Engine::GameObject* frameRoot,
+                                                  Engine::GameObject* contentRoot, const std::string& title,
+                                                  bool showCloseButton, bool showMissionButton,
+                                                  bool useTopTitle, const std::string& prefabName,
+                                                  Engine::GameObject* prefab, float titleWidth,
+                                                  bool forceUpperCasing);
 
     void ChangeTitleText(const std::string& title, bool forceUpperCasing);
     void SetBottomSpacing(float space);

@@ -8,8 +8,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/UIPrefabs.h"
 #include "ui/Tweens.h"
+#include "ui/UIPrefabs.h"
 #include "ui/UITweenController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
@@ -97,8 +97,8 @@ void RegisterTemplates() {
     if (!Engine::Resources::HasTemplate(kFramePath)) {
         Engine::Resources::RegisterTemplate(kFramePath, BuildFrame);
     }
-    for (const char* name : {"frontEnd_popupFrame", "frontEnd_popupFrame_thin", "frontEnd_popupFrame_activate",
-                             "frontEnd_popupFrame_feuds"}) {
+    for (const char* name : {"frontEnd_popupFrame", "frontEnd_popupFrame_thin",
+                             "frontEnd_popupFrame_activate", "frontEnd_popupFrame_feuds"}) {
         UIPrefabs::Paths.try_emplace(name, kFramePath);
     }
 }
@@ -165,7 +165,8 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     popup->NoButtonLabel.Reset(label);
     popup->YesButton.Reset(MakeButton("YesButton", bar->transform(), {220, 0}, {380, 130}, "", &label));
     popup->YesButtonLabel.Reset(label);
-    popup->PurchaseYesButton.Reset(MakeButton("PurchaseButton", bar->transform(), {220, 0}, {380, 130}, "", &label));
+    popup->PurchaseYesButton.Reset(
+        MakeButton("PurchaseButton", bar->transform(), {220, 0}, {380, 130}, "", &label));
     popup->PurchaseYesButtonLabel.Reset(label);
     popup->PurchaseYesCCostLabel.Reset(
         Label(Box("Cost", popup->PurchaseYesButton->transform(), {0, -40}, {300, 50}), "", 30));
@@ -191,7 +192,8 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
         return controller;
     };
     // The notice bubble.
-    Engine::GameObject* bubble = Box("NoticeBubble", root->transform(), {0, 0}, {popup->simpleNoticeWidth, popup->simpleNoticeHeight});
+    Engine::GameObject* bubble =
+        Box("NoticeBubble", root->transform(), {0, 0}, {popup->simpleNoticeWidth, popup->simpleNoticeHeight});
     Paint(bubble, Engine::Color(0.1f, 0.1f, 0.1f, 0.9f), "UI_NoticeBubble");
     popup->SimpleNotice.Reset(Label(Fill("NoticeText", bubble->transform()), "", 34));
     popup->ShowNoticeTween.Reset(fade(bubble, "ShowNotice", true));
@@ -200,8 +202,9 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     Engine::GameObject* menu = Box("ContextMenu", root->transform(), {0, 0}, {420, 260});
     Engine::TextLabel* label0 = nullptr;
     Engine::TextLabel* label1 = nullptr;
-    MakeButton("Context0", menu->transform(), {0, 65}, {400, 120}, "", &label0)
-        ->onClick.AddListener([popup] { popup->OnContextButton0(); });
+    MakeButton("Context0", menu->transform(), {0, 65}, {400, 120}, "", &label0)->onClick.AddListener([popup] {
+        popup->OnContextButton0();
+    });
     MakeButton("Context1", menu->transform(), {0, -65}, {400, 120}, "", &label1)
         ->onClick.AddListener([popup] { popup->OnContextButton1(); });
     popup->ContextMenu.Reset(menu->transform());

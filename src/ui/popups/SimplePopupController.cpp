@@ -24,7 +24,9 @@ namespace OrvCore {
 namespace {
 constexpr const char* kBackMethod = "ProcessBackButton";
 
-std::string L(const char* key) { return OrvLocalization::Get(key); }
+std::string L(const char* key) {
+    return OrvLocalization::Get(key);
+}
 
 template <class C> void Show(const Engine::Ref<C>& part, bool show) {
     if (part) {
@@ -55,35 +57,41 @@ void ApplyConfig(Engine::InputField* field, const std::optional<InputFieldConfig
 
 // --- requests ---------------------------------------------------------------------------------------
 
-void SimplePopupController::Append(const PopupHandle& data) { mPopUpDataQueues[std::size_t(data->Priority)].push_back(data); }
+void SimplePopupController::Append(const PopupHandle& data) {
+    mPopUpDataQueues[std::size_t(data->Priority)].push_back(data);
+}
 
 void SimplePopupController::ShowMessage(const std::string& title, const std::string& body) {
     ShowMessage(title, body, nullptr, L("!!BUTTON_OK"));
 }
 
-void SimplePopupController::ShowMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
-                                        PopupPriority priority, bool ignoreBackButton) {
+void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
+                                        PopupButtonCallback callback, PopupPriority priority,
+                                        bool ignoreBackButton) {
     ShowMessage(title, body, std::move(callback), L("!!BUTTON_OK"), priority, ignoreBackButton);
 }
 
-void SimplePopupController::ShowMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
-                                        const std::string& buttonText, PopupPriority priority, bool ignoreBackButton,
-                                        bool showClose, PopupButtonCallback closeCallback, std::any customData) {
+void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
+                                        PopupButtonCallback callback, const std::string& buttonText,
+                                        PopupPriority priority, bool ignoreBackButton, bool showClose,
+                                        PopupButtonCallback closeCallback, std::any customData) {
     SetMessageData(title, body, std::move(callback), buttonText, priority, ignoreBackButton, showClose,
                    std::move(closeCallback), std::move(customData));
     RaisePopUp();
 }
 
-void SimplePopupController::QueueMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
-                                         PopupPriority priority, bool ignoreBackButton) {
+void SimplePopupController::QueueMessage(const std::string& title, const std::string& body,
+                                         PopupButtonCallback callback, PopupPriority priority,
+                                         bool ignoreBackButton) {
     SetMessageData(title, body, std::move(callback), L("!!BUTTON_OK"), priority, ignoreBackButton);
     ++mRaisePopup;
 }
 
 PopupHandle SimplePopupController::SetMessageData(const std::string& title, const std::string& body,
                                                   PopupButtonCallback callback, const std::string& buttonText,
-                                                  PopupPriority priority, bool ignoreBackButton, bool showClose,
-                                                  PopupButtonCallback closeCallback, std::any customData) {
+                                                  PopupPriority priority, bool ignoreBackButton,
+                                                  bool showClose, PopupButtonCallback closeCallback,
+                                                  std::any customData) {
     auto data = std::make_shared<PopupData>();
     data->Title = title;
     data->Body = body;
@@ -110,13 +118,15 @@ void SimplePopupController::ShowServerErrorMessage(const std::string& title, con
 PopupHandle SimplePopupController::ShowPrompt(const std::string& title, const std::string& body,
                                               PopupButtonCallback yesCallback, PopupButtonCallback noCallback,
                                               PopupPriority priority) {
-    return ShowPrompt(title, body, std::move(yesCallback), std::move(noCallback), L("!!YES"), L("!!NO"), priority);
+    return ShowPrompt(title, body, std::move(yesCallback), std::move(noCallback), L("!!YES"), L("!!NO"),
+                      priority);
 }
 
 PopupHandle SimplePopupController::ShowPrompt(const std::string& title, const std::string& body,
                                               PopupButtonCallback yesCallback, PopupButtonCallback noCallback,
-                                              const std::string& yesButtonText, const std::string& noButtonText,
-                                              PopupPriority priority, bool showClose, PopupButtonCallback closeCallback,
+                                              const std::string& yesButtonText,
+                                              const std::string& noButtonText, PopupPriority priority,
+                                              bool showClose, PopupButtonCallback closeCallback,
                                               bool showCost, const std::string& costCurrencyID, int cost,
                                               std::any customData) {
     auto data = std::make_shared<PopupData>();
@@ -140,13 +150,15 @@ PopupHandle SimplePopupController::ShowPrompt(const std::string& title, const st
     return data;
 }
 
-void SimplePopupController::ShowBlockChatPrompt(PopupButtonCallback blockCallback, PopupButtonCallback reportCallback) {
+void SimplePopupController::ShowBlockChatPrompt(PopupButtonCallback blockCallback,
+                                                PopupButtonCallback reportCallback) {
     ShowPrompt("", "", std::move(blockCallback), std::move(reportCallback), L("!!BLOCK"), L("!!REPORT"),
                PopupPriority::Normal, true);
 }
 
-void SimplePopupController::ShowWarning(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
-                                        PopupButtonCallback noCallback, PopupToggleCallback toggleCallback) {
+void SimplePopupController::ShowWarning(const std::string& title, const std::string& body,
+                                        PopupButtonCallback yesCallback, PopupButtonCallback noCallback,
+                                        PopupToggleCallback toggleCallback) {
     auto data = std::make_shared<PopupData>();
     data->Title = title;
     data->Body = body;
@@ -191,7 +203,8 @@ void SimplePopupController::ShowInput(const std::string& title, PopupButtonCallb
 }
 
 void SimplePopupController::ShowInputNoCancel(const std::string& title, PopupButtonCallback callback,
-                                              PopupPriority priority, const std::optional<std::string>& okText,
+                                              PopupPriority priority,
+                                              const std::optional<std::string>& okText,
                                               std::optional<InputFieldConfig> primaryInputConfig) {
     SetLabel(NameInputText, L("!!ENTER_TEXT"));
     SetLabel(InputField_DefaultText2, L("!!ENTER_TEXT"));
@@ -231,7 +244,9 @@ bool SimplePopupController::RemovePopup(const PopupHandle& data) {
 
 // --- fields -------------------------------------------------------------------------------------------
 
-std::string SimplePopupController::GetInputValue() const { return InputField ? InputField->text() : std::string(); }
+std::string SimplePopupController::GetInputValue() const {
+    return InputField ? InputField->text() : std::string();
+}
 std::string SimplePopupController::GetSecondaryInputValue() const {
     return SecondaryInputField ? SecondaryInputField->text() : std::string();
 }
@@ -343,14 +358,18 @@ void SimplePopupController::RaisePopUp() {
 void SimplePopupController::Fill(PopupData& data) {
     const bool isInput = data.type == PopupType::Input || data.type == PopupType::InputNoCancel;
     mYesCallback = data.PositiveCallback;
-    mNoCallback = data.type == PopupType::Message || data.type == PopupType::InputNoCancel ? nullptr : data.NegativeCallback;
+    mNoCallback = data.type == PopupType::Message || data.type == PopupType::InputNoCancel
+                      ? nullptr
+                      : data.NegativeCallback;
     mCloseCallback = isInput ? nullptr : data.CloseCallback;
     Show(popupFrame->buttonClose, !isInput && data.ShowClose);
     Show(TogglePanel, data.type == PopupType::Warning);
     Show(Input, isInput);
     Show(OkButton, data.type == PopupType::Message || data.type == PopupType::InputNoCancel);
-    Show(YesButton, data.type == PopupType::Prompt || data.type == PopupType::Input || data.type == PopupType::Warning);
-    Show(NoButton, data.type == PopupType::Prompt || data.type == PopupType::Input || data.type == PopupType::Warning);
+    Show(YesButton,
+         data.type == PopupType::Prompt || data.type == PopupType::Input || data.type == PopupType::Warning);
+    Show(NoButton,
+         data.type == PopupType::Prompt || data.type == PopupType::Input || data.type == PopupType::Warning);
     Show(PurchaseYesButton, false);
     popupFrame->ChangeTitleText(data.Title, true);
     switch (data.type) {
@@ -406,9 +425,11 @@ void SimplePopupController::FixButtons(const PopupData& data) {
         PurchaseYesCCostLabel->SetText(std::to_string(data.Cost));
     }
     if (ButtonBar) {
-        const Engine::Button* buttons[] = {YesButton.Get(), NoButton.Get(), OkButton.Get(), PurchaseYesButton.Get()};
-        ButtonBar->SetActive(std::any_of(std::begin(buttons), std::end(buttons),
-                                         [](const Engine::Button* b) { return b && b->gameObject()->activeSelf(); }));
+        const Engine::Button* buttons[] = {YesButton.Get(), NoButton.Get(), OkButton.Get(),
+                                           PurchaseYesButton.Get()};
+        ButtonBar->SetActive(std::any_of(std::begin(buttons), std::end(buttons), [](const Engine::Button* b) {
+            return b && b->gameObject()->activeSelf();
+        }));
     }
 }
 
@@ -423,9 +444,15 @@ Engine::Routine SimplePopupController::KeyboardRoutine() {
 
 // --- closing ----------------------------------------------------------------------------------------------
 
-void SimplePopupController::OnClickYes() { CloseBy(Closing::Yes); }
-void SimplePopupController::OnClickNo() { CloseBy(Closing::No); }
-void SimplePopupController::OnClickClose() { CloseBy(Closing::Close); }
+void SimplePopupController::OnClickYes() {
+    CloseBy(Closing::Yes);
+}
+void SimplePopupController::OnClickNo() {
+    CloseBy(Closing::No);
+}
+void SimplePopupController::OnClickClose() {
+    CloseBy(Closing::Close);
+}
 
 void SimplePopupController::CloseBy(Closing how) {
     if (mHiding) {
@@ -440,7 +467,9 @@ void SimplePopupController::CloseBy(Closing how) {
             button->SetInteractable(false);
         }
     }
-    PopupButtonCallback& source = how == Closing::Yes ? mYesCallback : how == Closing::No ? mNoCallback : mCloseCallback;
+    PopupButtonCallback& source = how == Closing::Yes  ? mYesCallback
+                                  : how == Closing::No ? mNoCallback
+                                                       : mCloseCallback;
     PopupButtonCallback chosen = std::move(source);
     source = nullptr;
     Hide(std::move(chosen));
@@ -522,7 +551,8 @@ void SimplePopupController::InputLockExceptThis(bool shouldLock) {
     InputLock::mLockInputBypass = shouldLock;
 }
 
-// --- set-up and the per-frame step --------------------------------------------------------------------------
+// --- set-up and the per-frame step
+// --------------------------------------------------------------------------
 
 void SimplePopupController::Awake() {
     Singleton::Awake();
@@ -555,9 +585,9 @@ void SimplePopupController::Start() {
 Engine::Routine SimplePopupController::CreateFrame(bool raise) {
     if (!popupFrame) {
         creatingFrame_ = true;
-        popupFrame.Reset(PopupFrameController::CreatePopupFrame(frameRoot.Get(), contentRoot.Get(), "", false, false,
-                                                                false, "frontEnd_popupFrame", popupFramePrefab.Get(),
-                                                                400, true));
+        popupFrame.Reset(PopupFrameController::CreatePopupFrame(frameRoot.Get(), contentRoot.Get(), "", false,
+                                                                false, false, "frontEnd_popupFrame",
+                                                                popupFramePrefab.Get(), 400, true));
         if (popupFrame) {
             popupFrame->gameObject()->SetActive(false);
         }
@@ -576,7 +606,8 @@ Engine::Routine SimplePopupController::CreateFrame(bool raise) {
 
 void SimplePopupController::Update() {
     if (checkPanelIsShowing && Engine::Time::realtimeSinceStartup() - showStartTime >= 0.5f) {
-        const bool visible = popupFrame && popupFrame->framePanel && popupFrame->framePanel->activeInHierarchy();
+        const bool visible =
+            popupFrame && popupFrame->framePanel && popupFrame->framePanel->activeInHierarchy();
         if (!visible) {
             mCurrentPriority = PopupPriority::None;
             InputLockExceptThis(false);
@@ -601,7 +632,8 @@ void SimplePopupController::Update() {
         primary->ActivateInputField();
         return;
     }
-    if (enter && primary->gameObject()->activeInHierarchy() && wasInputFieldFocused && !primary->text().empty()) {
+    if (enter && primary->gameObject()->activeInHierarchy() && wasInputFieldFocused &&
+        !primary->text().empty()) {
         OnClickYes();
         return;
     }

@@ -136,14 +136,16 @@ public:
                      PopupPriority priority = PopupPriority::Normal, bool ignoreBackButton = false);
     void ShowMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
                      const std::string& buttonText, PopupPriority priority = PopupPriority::Normal,
-                     bool ignoreBackButton = false, bool showClose = false, PopupButtonCallback closeCallback = nullptr,
-                     std::any customData = {});
-    void QueueMessage(const std::string& title, const std::string& body, PopupButtonCallback callback = nullptr,
-                      PopupPriority priority = PopupPriority::Normal, bool ignoreBackButton = false);
-    PopupHandle SetMessageData(const std::string& title, const std::string& body, PopupButtonCallback callback,
-                               const std::string& buttonText, PopupPriority priority = PopupPriority::Normal,
-                               bool ignoreBackButton = false, bool showClose = false,
-                               PopupButtonCallback closeCallback = nullptr, std::any customData = {});
+                     bool ignoreBackButton = false, bool showClose = false,
+                     PopupButtonCallback closeCallback = nullptr, std::any customData = {});
+    void QueueMessage(const std::string& title, const std::string& body,
+                      PopupButtonCallback callback = nullptr, PopupPriority priority = PopupPriority::Normal,
+                      bool ignoreBackButton = false);
+    PopupHandle SetMessageData(const std::string& title, const std::string& body,
+                               PopupButtonCallback callback, const std::string& buttonText,
+                               PopupPriority priority = PopupPriority::Normal, bool ignoreBackButton = false,
+                               bool showClose = false, PopupButtonCallback closeCallback = nullptr,
+                               std::any customData = {});
     void ShowServerErrorMessage(const std::string& title, const std::string& body, int errorCode,
                                 PopupButtonCallback callback = nullptr,
                                 const std::optional<std::string>& buttonText = std::nullopt);
@@ -152,14 +154,16 @@ public:
     PopupHandle ShowPrompt(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
                            PopupButtonCallback noCallback, const std::string& yesButtonText,
                            const std::string& noButtonText, PopupPriority priority = PopupPriority::Normal,
-                           bool showClose = false, PopupButtonCallback closeCallback = nullptr, bool showCost = false,
-                           const std::string& costCurrencyID = "", int cost = 0, std::any customData = {});
+                           bool showClose = false, PopupButtonCallback closeCallback = nullptr,
+                           bool showCost = false, const std::string& costCurrencyID = "", int cost = 0,
+                           std::any customData = {});
     // Block or report a chat member: an untitled prompt with a close button.
     void ShowBlockChatPrompt(PopupButtonCallback blockCallback, PopupButtonCallback reportCallback);
     void ShowWarning(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
                      PopupButtonCallback noCallback, PopupToggleCallback toggleCallback);
     void ShowInput(const std::string& title, PopupButtonCallback callback = nullptr,
-                   PopupButtonCallback cancelCallback = nullptr, PopupPriority priority = PopupPriority::Normal,
+                   PopupButtonCallback cancelCallback = nullptr,
+                   PopupPriority priority = PopupPriority::Normal,
                    const std::optional<std::string>& okText = std::nullopt,
                    const std::optional<std::string>& cancelText = std::nullopt,
                    std::optional<InputFieldConfig> primaryInputConfig = std::nullopt,

@@ -12,17 +12,18 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/UITweenController.h"
-#include "ui/screens/PlayTransition.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/PlayTransition.h"
 
 namespace OrvCore {
 
 namespace {
 constexpr const char* kNewContextBack = "OnNewContextCloseClicked";
 
-
-Engine::Color Tint(bool disabled) { return disabled ? Engine::Color(0.5f, 0.5f, 0.5f) : Engine::Color::white(); }
+Engine::Color Tint(bool disabled) {
+    return disabled ? Engine::Color(0.5f, 0.5f, 0.5f) : Engine::Color::white();
+}
 } // namespace
 
 void SimplePopupController::FindContextParts() {
@@ -136,9 +137,12 @@ void SimplePopupController::OnContextButton1() {
     PlayTransition(HideContextTween);
 }
 
-void SimplePopupController::OnContextCloseClicked() { PlayTransition(HideContextTween); }
+void SimplePopupController::OnContextCloseClicked() {
+    PlayTransition(HideContextTween);
+}
 
-void SimplePopupController::ShowNewContext(Engine::Vector3 position, const std::vector<NewButtonContext>& buttons) {
+void SimplePopupController::ShowNewContext(Engine::Vector3 position,
+                                           const std::vector<NewButtonContext>& buttons) {
     if (NewContext_Root) {
         ScenicExtensions::DestroyAllChildren(NewContext_Root.Get());
     }

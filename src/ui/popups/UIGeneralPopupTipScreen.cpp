@@ -22,7 +22,9 @@ void TrackTip(const std::string& tipId, long long elapsedMs, bool dismissed, boo
 }
 } // namespace
 
-bool UIGeneralPopupTipScreen::TimerDone() const { return Engine::Time::realtimeSinceStartup() - startTime > 1.0f; }
+bool UIGeneralPopupTipScreen::TimerDone() const {
+    return Engine::Time::realtimeSinceStartup() - startTime > 1.0f;
+}
 
 Engine::Routine UIGeneralPopupTipScreen::PushRoutine(InfoPtr info) {
     startTime = Engine::Time::realtimeSinceStartup();

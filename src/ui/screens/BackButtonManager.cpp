@@ -25,7 +25,9 @@ void BackButtonManager::RemoveBackCall(const void* target, const std::string& me
                 calls.end());
 }
 
-bool BackButtonManager::canProcess() { return !InputLock::IsLocked(); }
+bool BackButtonManager::canProcess() {
+    return !InputLock::IsLocked();
+}
 
 bool BackButtonManager::ProcessBack() {
     if (mBackCalls.empty()) {

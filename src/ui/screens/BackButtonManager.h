@@ -13,7 +13,9 @@ public:
         const void* target = nullptr;
         std::string method;
         std::function<void()> action;
-        bool operator==(const BackCall& other) const { return target == other.target && method == other.method; }
+        bool operator==(const BackCall& other) const {
+            return target == other.target && method == other.method;
+        }
     };
 
     // Appends the action unless an equal one is registered (whose place is then unchanged).

@@ -7,7 +7,8 @@
 #include "engine/Object.h"
 #include "ui/UITweenController.h"
 
-inline void PlayTransition(const Engine::Ref<UITweenController>& tween, std::function<void()> done = nullptr) {
+inline void PlayTransition(const Engine::Ref<UITweenController>& tween,
+                           std::function<void()> done = nullptr) {
     if (!tween) {
         if (done) {
             done();

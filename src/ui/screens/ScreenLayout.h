@@ -26,7 +26,8 @@ Engine::Image* Paint(Engine::GameObject* go, Engine::Color color, const std::str
 Engine::TextLabel* Label(Engine::GameObject* go, const std::string& text, int fontSize = 40);
 // A painted button with a label over it.
 Engine::Button* MakeButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
-                           Engine::Vector2 size, const std::string& label, Engine::TextLabel** labelOut = nullptr);
+                           Engine::Vector2 size, const std::string& label,
+                           Engine::TextLabel** labelOut = nullptr);
 // The root of a screen: a full-screen overlay canvas scaled from 1080 x 1920, with hit testing.
 Engine::GameObject* ScreenRoot(const std::string& name, int sortingOrder = 0);
 

@@ -5,10 +5,10 @@
 #include "engine/GameObject.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/Scene.h"
 #include "services/QFAnalyticsManager.h"
 #include "session/SessionManager.h"
 #include "ui/InputLock.h"
@@ -19,7 +19,9 @@
 namespace {
 constexpr const char* kBackMethod = "Back";
 
-std::type_index TypeOf(const UIScreen* screen) { return std::type_index(typeid(*screen)); }
+std::type_index TypeOf(const UIScreen* screen) {
+    return std::type_index(typeid(*screen));
+}
 
 void BindBack(UIScreen* screen) {
     Engine::Ref<UIScreen> ref(screen);
@@ -29,9 +31,13 @@ void BindBack(UIScreen* screen) {
                                         }
                                     }});
 }
-void UnbindBack(UIScreen* screen) { BackButtonManager::RemoveBackCall(screen, kBackMethod); }
+void UnbindBack(UIScreen* screen) {
+    BackButtonManager::RemoveBackCall(screen, kBackMethod);
+}
 
-bool IsPopup(const UIScreen* screen) { return dynamic_cast<const PopupContentScreen*>(screen) != nullptr; }
+bool IsPopup(const UIScreen* screen) {
+    return dynamic_cast<const PopupContentScreen*>(screen) != nullptr;
+}
 } // namespace
 
 // --- set-up ---------------------------------------------------------------------------------------
@@ -60,12 +66,13 @@ void UIManager::Init() {
 void UIManager::Awake() {
     Singleton::Awake();
     // A manager made after the session became ready has missed the session's Init.
-    sceneLoadedToken_ = Engine::SceneManager::sceneLoaded().Subscribe([this](Engine::Scene* scene, Engine::LoadSceneMode) {
-        if (!m_InitDone && SessionManager::HasInstance() && SessionManager::Instance()->IsReady()) {
-            Engine::Debug::LogWarning("Reinitializing UIManager after loading level: " + scene->name());
-            Init();
-        }
-    });
+    sceneLoadedToken_ =
+        Engine::SceneManager::sceneLoaded().Subscribe([this](Engine::Scene* scene, Engine::LoadSceneMode) {
+            if (!m_InitDone && SessionManager::HasInstance() && SessionManager::Instance()->IsReady()) {
+                Engine::Debug::LogWarning("Reinitializing UIManager after loading level: " + scene->name());
+                Init();
+            }
+        });
 }
 
 void UIManager::OnDestroy() {
@@ -130,7 +137,8 @@ void UIManager::QueuePushImmediate() {
 }
 
 UIScreen* UIManager::QueuePop(bool overlapTransition) {
-    const auto pops = std::count_if(queue.begin(), queue.end(), [](const QueuedScreen& q) { return q.popIt; });
+    const auto pops =
+        std::count_if(queue.begin(), queue.end(), [](const QueuedScreen& q) { return q.popIt; });
     if (pops >= long(pseudoStack.size())) {
         return nullptr;
     }
@@ -164,7 +172,8 @@ void UIManager::QueuePopToScreen(std::type_index type) {
     }
     const bool toMainRoot = it->second->m_PrefabShortName == kMainMenuRoot;
     for (;;) {
-        const auto pops = std::count_if(queue.begin(), queue.end(), [](const QueuedScreen& q) { return q.popIt; });
+        const auto pops =
+            std::count_if(queue.begin(), queue.end(), [](const QueuedScreen& q) { return q.popIt; });
         UIScreen* next = GetScreen(int(pops));
         if (!next || TypeOf(next) == type) {
             break;
@@ -226,7 +235,8 @@ void UIManager::ClearStackImmediate(OrvCore::SceneFlowManager::Scene scene) {
 }
 
 void UIManager::WarmupScreen(const std::string& sPrefabShortName) {
-    if (auto it = m_CacheByPrefabShortName.find(sPrefabShortName); it != m_CacheByPrefabShortName.end() && it->second) {
+    if (auto it = m_CacheByPrefabShortName.find(sPrefabShortName);
+        it != m_CacheByPrefabShortName.end() && it->second) {
         it->second->destroyOnPop = false;
         return;
     }
@@ -294,7 +304,8 @@ UIScreen* UIManager::GetNonOverlayPopupTopScreen() const {
 }
 
 UIScreen* UIManager::GetScreenPrefab(const std::string& sPrefabShortName) {
-    if (auto it = m_CacheByPrefabShortName.find(sPrefabShortName); it != m_CacheByPrefabShortName.end() && it->second) {
+    if (auto it = m_CacheByPrefabShortName.find(sPrefabShortName);
+        it != m_CacheByPrefabShortName.end() && it->second) {
         return it->second.Get();
     }
     UIScreen* prefab = UIPrefabs::GetPrefabComponent<UIScreen>(sPrefabShortName);
@@ -331,7 +342,8 @@ void UIManager::Update() {
         if (!request.screen) {
             continue; // its screen went with a scene change: nothing to do
         }
-        performing = StartRoutine(request.popIt ? PerformPop(std::move(request)) : PerformPush(std::move(request)));
+        performing =
+            StartRoutine(request.popIt ? PerformPop(std::move(request)) : PerformPush(std::move(request)));
         break;
     }
     for (UIScreen* screen : ScreenList()) {
@@ -369,13 +381,15 @@ void UIManager::ForEachCached(const std::function<void(UIScreen&)>& visit) {
 }
 
 void UIManager::RemoveFromStack(UIScreen* screen) {
-    pseudoStack.erase(std::remove_if(pseudoStack.begin(), pseudoStack.end(),
-                                     [screen](const Engine::Ref<UIScreen>& s) { return !s || s.Get() == screen; }),
-                      pseudoStack.end());
+    pseudoStack.erase(
+        std::remove_if(pseudoStack.begin(), pseudoStack.end(),
+                       [screen](const Engine::Ref<UIScreen>& s) { return !s || s.Get() == screen; }),
+        pseudoStack.end());
 }
 
 bool UIManager::QueueRefersTo(const UIScreen* screen) const {
-    return std::any_of(queue.begin(), queue.end(), [screen](const QueuedScreen& q) { return q.screen.Get() == screen; });
+    return std::any_of(queue.begin(), queue.end(),
+                       [screen](const QueuedScreen& q) { return q.screen.Get() == screen; });
 }
 
 Engine::Routine UIManager::PerformPush(QueuedScreen request) {
@@ -563,7 +577,8 @@ Engine::Routine UIManager::RecoverRoutine(std::string shortName) {
     co_await Engine::WaitWhile{[] { return InputLock::IsLocked(); }};
     // Oldest first: the deepest saved screen, up to the one that was on top when the match began.
     std::vector<ScreenStackInfo> entries(savedFrontEndScreenStack.rbegin(), savedFrontEndScreenStack.rend());
-    co_await Engine::WaitUntil{[this] { return TopScreen() && TopScreen()->m_PrefabShortName == kMainMenuRoot; }};
+    co_await Engine::WaitUntil{
+        [this] { return TopScreen() && TopScreen()->m_PrefabShortName == kMainMenuRoot; }};
     co_await Engine::WaitWhile{[] { return InputLock::IsLocked(); }};
     if (!shortName.empty()) {
         auto it = std::find_if(entries.begin(), entries.end(),
@@ -582,7 +597,8 @@ Engine::Routine UIManager::RecoverRoutine(std::string shortName) {
         // Captures stay trivially copyable: a non-trivial capture in a wait's temporary is
         // destroyed twice by this compiler's coroutine code.
         const std::string* name = &entry.screenShortName;
-        co_await Engine::WaitUntil{[this, name] { return TopScreen() && TopScreen()->m_PrefabShortName == *name; }};
+        co_await Engine::WaitUntil{
+            [this, name] { return TopScreen() && TopScreen()->m_PrefabShortName == *name; }};
     }
     savedFrontEndScreenStack.clear();
     bMenuRecoveryInProgress = false;
@@ -595,7 +611,8 @@ void UIManager::SetCallbackWhenMenuClosed(const std::string& _menuShortName, std
     }
     auto watch = [](UIManager* self, std::string name, std::function<void()> cb) -> Engine::Routine {
         const std::string* menu = &name;
-        co_await Engine::WaitUntil{[self, menu] { return !self->TopScreen() || self->TopScreen()->m_PrefabShortName != *menu; }};
+        co_await Engine::WaitUntil{
+            [self, menu] { return !self->TopScreen() || self->TopScreen()->m_PrefabShortName != *menu; }};
         if (cb) {
             cb();
         }

@@ -117,7 +117,7 @@ private:
     std::unordered_map<std::string, Engine::Ref<UIScreen>> m_CacheByPrefabShortName;
     bool screensAreCached = false;
     bool isScreenBusy_ = false;
-    std::vector<ScreenStackInfo> frontEndScreenStack; // back = top
+    std::vector<ScreenStackInfo> frontEndScreenStack;      // back = top
     std::vector<ScreenStackInfo> savedFrontEndScreenStack; // back = top
     bool OutroTweenActive = false;
     static inline bool m_InitDone = false;

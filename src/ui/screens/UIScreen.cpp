@@ -14,8 +14,12 @@
 #include "ui/screens/UIManager.h"
 
 namespace {
-bool Playing(const Engine::Ref<UITweenController>& tween) { return tween && tween->AnyTweenPlaying(); }
-const char* Flag(bool value) { return value ? "True" : "False"; }
+bool Playing(const Engine::Ref<UITweenController>& tween) {
+    return tween && tween->AnyTweenPlaying();
+}
+const char* Flag(bool value) {
+    return value ? "True" : "False";
+}
 } // namespace
 
 // --- ScreenInfo ---------------------------------------------------------------------------------
@@ -51,8 +55,12 @@ void UIScreen::ScreenInfo::Set(const std::string& key, std::any obj) {
     }
 }
 
-void UIScreen::ScreenInfo::TweenOutStart() { PushStartTime = Engine::Time::realtimeSinceStartup(); }
-void UIScreen::ScreenInfo::TweenInFinished() { PushEndTime = Engine::Time::realtimeSinceStartup(); }
+void UIScreen::ScreenInfo::TweenOutStart() {
+    PushStartTime = Engine::Time::realtimeSinceStartup();
+}
+void UIScreen::ScreenInfo::TweenInFinished() {
+    PushEndTime = Engine::Time::realtimeSinceStartup();
+}
 
 void UIScreen::ScreenInfo::PrintContent() const {
     for (const auto& [key, value] : dict) {
@@ -64,7 +72,8 @@ void UIScreen::ScreenInfo::PrintContent() const {
         } else if (const auto* text = std::any_cast<std::string>(&value)) {
             Engine::Debug::LogWarning("k: " + key + " v: " + *text);
         } else {
-            Engine::Debug::LogWarning("k: " + key + " v: " + (value.has_value() ? value.type().name() : "null"));
+            Engine::Debug::LogWarning("k: " + key +
+                                      " v: " + (value.has_value() ? value.type().name() : "null"));
         }
     }
 }
@@ -105,7 +114,9 @@ void UIScreen::PostTween() {
     }
 }
 
-void UIScreen::OnMenuChange(Callback completionCallback) { ActivateOutroLostTween(std::move(completionCallback), true); }
+void UIScreen::OnMenuChange(Callback completionCallback) {
+    ActivateOutroLostTween(std::move(completionCallback), true);
+}
 
 void UIScreen::CloseScreen() {
     if (closeScreenActive || screenClosed) {
@@ -114,7 +125,8 @@ void UIScreen::CloseScreen() {
     closeScreenActive = true;
     UIManager* manager = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
     UIScreen* under = manager ? manager->PendingTopScreen() : nullptr;
-    if (under && under->m_PrefabShortName == UIManager::kMainMenuRoot && GlobalBGScreenFadeController::HasInstance()) {
+    if (under && under->m_PrefabShortName == UIManager::kMainMenuRoot &&
+        GlobalBGScreenFadeController::HasInstance()) {
         GlobalBGScreenFadeController::Instance()->SetODLBackground("");
     }
     if (!TweenAutomatically || !OutroTween) {
@@ -183,9 +195,13 @@ void UIScreen::OnShowByOtherScreen() {
     // front end's top menu is not part of this client yet, so an uncovered screen plays none.
 }
 
-void UIScreen::OnHideByOtherScreen() { SetFocusRootState(false); }
+void UIScreen::OnHideByOtherScreen() {
+    SetFocusRootState(false);
+}
 
-std::string UIScreen::GetTitle() { return UIPrefabs::GetTitle(m_PrefabShortName); }
+std::string UIScreen::GetTitle() {
+    return UIPrefabs::GetTitle(m_PrefabShortName);
+}
 
 // --- creation -------------------------------------------------------------------------------------
 
@@ -206,12 +222,13 @@ UIScreen* UIScreen::Create(UIScreen* screenPrefab, bool deactivate) {
     for (Engine::Canvas* canvas : canvases) {
         if (!AttachCamera(canvas)) {
             Engine::Debug::LogError("UIScreen.Create() could not set Canvas worldCamera for: " + name +
-                                    ", deactivate: " + Flag(deactivate) + ", sceenCanvas: " + canvas->gameObject()->name);
+                                    ", deactivate: " + Flag(deactivate) +
+                                    ", sceenCanvas: " + canvas->gameObject()->name);
         }
     }
     if (canvases.empty()) {
-        Engine::Debug::LogWarning("UIScreen.Create() could not find a Canvas in: " + name + ", deactivate: " +
-                                  Flag(deactivate));
+        Engine::Debug::LogWarning("UIScreen.Create() could not find a Canvas in: " + name +
+                                  ", deactivate: " + Flag(deactivate));
     }
     if (deactivate) {
         screen->HasBeenSetup = false;
@@ -292,7 +309,8 @@ void UIScreen::ActivateOutroLostTween(Callback callback, bool useLostFocusTween)
             shown = root->activeInHierarchy() && group && group->alpha() > 0.0f;
         }
         if (shown) {
-            UITweenController* tween = useLostFocusTween && LostFocusTween ? LostFocusTween.Get() : OutroTween.Get();
+            UITweenController* tween =
+                useLostFocusTween && LostFocusTween ? LostFocusTween.Get() : OutroTween.Get();
             if (tween) {
                 tween->PlayWithCallback(callback, true);
                 played = true;
@@ -358,5 +376,9 @@ bool UIScreen::IsShowing() const {
     return true;
 }
 
-bool UIScreen::AnyIntroFocusTweensPlaying() const { return Playing(IntroTween) || Playing(FocusTween); }
-bool UIScreen::AnyOutroLostFocusTweensPlaying() const { return Playing(OutroTween) || Playing(LostFocusTween); }
+bool UIScreen::AnyIntroFocusTweensPlaying() const {
+    return Playing(IntroTween) || Playing(FocusTween);
+}
+bool UIScreen::AnyOutroLostFocusTweensPlaying() const {
+    return Playing(OutroTween) || Playing(LostFocusTween);
+}

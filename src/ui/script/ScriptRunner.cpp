@@ -50,7 +50,9 @@ bool Seconds(std::string_view rest, float& out) {
     return true;
 }
 
-bool Blank(std::string_view rest) { return rest.find_first_not_of(' ') == std::string_view::npos; }
+bool Blank(std::string_view rest) {
+    return rest.find_first_not_of(' ') == std::string_view::npos;
+}
 } // namespace
 
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error) {
@@ -101,7 +103,8 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
 }
 
 ScriptRunner::ScriptRunner(std::vector<Step> steps) : steps_(std::move(steps)) {
-    token_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { unmatched_.push_back(line); });
+    token_ = Engine::Journey::lineLogged().Subscribe(
+        [this](const std::string& line) { unmatched_.push_back(line); });
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -166,7 +169,8 @@ ScriptRunner::Status ScriptRunner::Advance() {
             reaches = reaches || t->gameObject() == button->gameObject();
         }
         if (!reaches) {
-            return Fail(std::string("the button is covered by ") + (hit ? hit->name : std::string("nothing")));
+            return Fail(std::string("the button is covered by ") +
+                        (hit ? hit->name : std::string("nothing")));
         }
         Engine::Input::BeginTouch(kFinger, *point);
         fingerDown_ = true;

@@ -43,8 +43,9 @@ TEST_F(Notices, TheBubbleStaysOnScreenAndHidesAfterItsTime) {
 
 TEST_F(Notices, AListMenuRunsTheTappedEntryAfterItHides) {
     std::vector<std::string> ran;
-    popups->ShowNewContext({540, 960, 0}, {NewButtonContext{"Profile", [&] { ran.push_back("Profile"); }, ButtonColor::Blue},
-                                           NewButtonContext{"Block", [&] { ran.push_back("Block"); }, ButtonColor::Red}});
+    popups->ShowNewContext({540, 960, 0},
+                           {NewButtonContext{"Profile", [&] { ran.push_back("Profile"); }, ButtonColor::Blue},
+                            NewButtonContext{"Block", [&] { ran.push_back("Block"); }, ButtonColor::Red}});
     Frames(10);
     ASSERT_EQ(back->backCalls().size(), 1u);
     EXPECT_TRUE(Engine::Testing::TapButton("Block"));
@@ -54,7 +55,8 @@ TEST_F(Notices, AListMenuRunsTheTappedEntryAfterItHides) {
     EXPECT_TRUE(back->backCalls().empty());
     EXPECT_EQ(popups->NewContext_Root->children().size(), 0u);
     // Closing by the back key runs nothing and keeps the buttons until the next menu.
-    popups->ShowNewContext({540, 960, 0}, {NewButtonContext{"Profile", [&] { ran.push_back("Profile"); }, ButtonColor::Blue}});
+    popups->ShowNewContext(
+        {540, 960, 0}, {NewButtonContext{"Profile", [&] { ran.push_back("Profile"); }, ButtonColor::Blue}});
     Frames(10);
     PressBack();
     world.StepSeconds(0.2f);
@@ -65,7 +67,8 @@ TEST_F(Notices, AListMenuRunsTheTappedEntryAfterItHides) {
 
 TEST_F(Notices, ATwoButtonMenuRunsEachCallbackOnceAndGreysDisabledButtons) {
     int first = 0, second = 0;
-    popups->ShowContext({540, 960, 0}, "Invite", "Kick", [&] { ++first; }, [&] { ++second; }, false, true);
+    popups->ShowContext(
+        {540, 960, 0}, "Invite", "Kick", [&] { ++first; }, [&] { ++second; }, false, true);
     Frames(10);
     EXPECT_FALSE(Engine::Testing::TapButton("Kick") && second > 0);
     EXPECT_EQ(second, 0);

@@ -27,12 +27,12 @@ protected:
 
 TEST_F(Popups, AHigherPriorityPreemptsAndThePreemptedPopupReturnsFirst) {
     std::vector<std::string> order;
-    popups->ShowPrompt("Choose", "Keep going?", [&] { order.push_back("yes"); }, [&] { order.push_back("no"); });
+    popups->ShowPrompt(
+        "Choose", "Keep going?", [&] { order.push_back("yes"); }, [&] { order.push_back("no"); });
     popups->ShowMessage("Later", "Queued", [&] { order.push_back("later"); });
     EXPECT_EQ(Shown(), "Choose");
-    popups->ShowServerErrorMessage("Lost", "The server did not answer", -1, [&] {
-        order.push_back("error closed while " + Shown() + " shows");
-    });
+    popups->ShowServerErrorMessage("Lost", "The server did not answer", -1,
+                                   [&] { order.push_back("error closed while " + Shown() + " shows"); });
     EXPECT_EQ(Shown(), "Lost"); // at once, without a hide
     ASSERT_EQ(popups->Waiting(PopupPriority::Normal).size(), 2u);
     EXPECT_EQ(popups->Waiting(PopupPriority::Normal)[0]->Title, "Choose"); // back at the front of its list
@@ -44,8 +44,8 @@ TEST_F(Popups, AHigherPriorityPreemptsAndThePreemptedPopupReturnsFirst) {
     EXPECT_TRUE(TapLabel("!!BUTTON_OK"));
     EXPECT_EQ(Shown(), "");
     EXPECT_EQ(order, (std::vector<std::string>{"error closed while Choose shows", "no", "later"}));
-    EXPECT_EQ(JourneyWith("popup"),
-              (std::vector<std::string>{"popup \"Choose\"", "popup \"Lost\"", "popup \"Choose\"", "popup \"Later\""}));
+    EXPECT_EQ(JourneyWith("popup"), (std::vector<std::string>{"popup \"Choose\"", "popup \"Lost\"",
+                                                              "popup \"Choose\"", "popup \"Later\""}));
 }
 
 TEST_F(Popups, TheBackKeyStaysWithThePopupOnScreen) {
@@ -69,8 +69,9 @@ TEST_F(Popups, TheBackKeyAnswersAPromptWithNoAndAClosablePopupWithClose) {
     };
     for (const Case c : {Case{false, "no"}, Case{true, "close"}}) {
         std::string answer;
-        popups->ShowPrompt("Ask", "?", [&] { answer = "yes"; }, [&] { answer = "no"; }, "Yes", "No",
-                           PopupPriority::Normal, c.showClose, [&] { answer = "close"; });
+        popups->ShowPrompt(
+            "Ask", "?", [&] { answer = "yes"; }, [&] { answer = "no"; }, "Yes", "No", PopupPriority::Normal,
+            c.showClose, [&] { answer = "close"; });
         PressBack();
         EXPECT_EQ(answer, c.expected);
     }
@@ -94,8 +95,9 @@ TEST_F(Popups, AModalPopupRefusesInputOutsideIt) {
 
 TEST_F(Popups, AnInputPopupTakesTypedTextWithoutEmojiAndConfirmsOnEnter) {
     std::string got = "unset";
-    popups->ShowInput("Name", [&] { got = popups->GetInputValue(); }, nullptr, PopupPriority::Normal, std::nullopt,
-                      std::nullopt, OrvCore::InputFieldConfig{8, std::string()});
+    popups->ShowInput(
+        "Name", [&] { got = popups->GetInputValue(); }, nullptr, PopupPriority::Normal, std::nullopt,
+        std::nullopt, OrvCore::InputFieldConfig{8, std::string()});
     Frames();
     ASSERT_TRUE(Engine::Testing::Tap(popups->InputField->gameObject()));
     Frames();
@@ -111,8 +113,9 @@ TEST_F(Popups, AnInputPopupTakesTypedTextWithoutEmojiAndConfirmsOnEnter) {
 TEST_F(Popups, AWarningReportsItsCheckBox) {
     std::vector<bool> toggles;
     bool continued = false;
-    popups->ShowWarning("Careful", "This cannot be undone", [&] { continued = true; }, nullptr,
-                        [&](bool on) { toggles.push_back(on); });
+    popups->ShowWarning(
+        "Careful", "This cannot be undone", [&] { continued = true; }, nullptr,
+        [&](bool on) { toggles.push_back(on); });
     Frames();
     ASSERT_TRUE(Engine::Testing::Tap(popups->ToggleButton->gameObject()));
     EXPECT_EQ(toggles, std::vector<bool>{true});
@@ -121,7 +124,8 @@ TEST_F(Popups, AWarningReportsItsCheckBox) {
 }
 
 TEST_F(Popups, WithdrawingARequest) {
-    auto shown = popups->ShowPrompt("Shown", "", [] { ADD_FAILURE() << "a withdrawn popup ran its callback"; }, nullptr);
+    auto shown = popups->ShowPrompt(
+        "Shown", "", [] { ADD_FAILURE() << "a withdrawn popup ran its callback"; }, nullptr);
     auto queued = popups->ShowPrompt("Queued", "", nullptr, nullptr);
     // The same record asked for twice waits twice.
     const_cast<std::vector<OrvCore::PopupHandle>&>(popups->Waiting(PopupPriority::Normal)).push_back(queued);
@@ -179,7 +183,8 @@ TEST_F(Popups, AScriptAnswersAFramedPopupScreen) {
         Frames();
     }
     EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Done) << runner.failure();
-    EXPECT_EQ(JourneyWith("screen"), (std::vector<std::string>{"screen push test_notice", "screen pop test_notice"}));
+    EXPECT_EQ(JourneyWith("screen"),
+              (std::vector<std::string>{"screen push test_notice", "screen pop test_notice"}));
 }
 
 TEST_F(Popups, AScriptStepThatCannotBeDoneSaysWhy) {
@@ -212,7 +217,8 @@ TEST_F(Popups, AScriptStepThatCannotBeDoneSaysWhy) {
 }
 
 TEST(ScriptParse, RefusesLinesThatAreNotSteps) {
-    for (const char* bad : {"tap OK", "tap \"OK", "wait", "wait soon", "wait -1", "until \"x\"", "jump", "back now"}) {
+    for (const char* bad :
+         {"tap OK", "tap \"OK", "wait", "wait soon", "wait -1", "until \"x\"", "jump", "back now"}) {
         std::string error;
         EXPECT_FALSE(UIScript::Parse(std::string("wait 1\n") + bad, &error)) << bad;
         EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;

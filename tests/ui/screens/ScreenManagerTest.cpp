@@ -25,16 +25,18 @@ TEST_F(ScreenManager, PushAndPopCallTheLifecycleInOrder) {
     Push("screen_a");
     calls.clear();
     Push("screen_b");
-    EXPECT_EQ(calls, (std::vector<std::string>{"screen_a OnLosingFocus", "screen_b Setup", "screen_b PushRoutine",
-                                               "screen_a OnLostFocus", "screen_b OnHideByOtherScreen",
-                                               "screen_a OnHideByOtherScreen", "screen_b PostPush"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"screen_a OnLosingFocus", "screen_b Setup", "screen_b PushRoutine",
+                                        "screen_a OnLostFocus", "screen_b OnHideByOtherScreen",
+                                        "screen_a OnHideByOtherScreen", "screen_b PostPush"}));
     calls.clear();
     manager->TopScreen()->CloseScreen();
     Settle();
-    EXPECT_EQ(calls, (std::vector<std::string>{"screen_a OnShowByOtherScreen", "screen_b PopRoutine", "screen_a OnFocus"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"screen_a OnShowByOtherScreen", "screen_b PopRoutine",
+                                               "screen_a OnFocus"}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_a"}));
-    EXPECT_EQ(JourneyWith("screen"),
-              (std::vector<std::string>{"screen push screen_a", "screen push screen_b", "screen pop screen_b"}));
+    EXPECT_EQ(JourneyWith("screen"), (std::vector<std::string>{"screen push screen_a", "screen push screen_b",
+                                                               "screen pop screen_b"}));
     // A destroyed-on-pop screen leaves the cache; the next push builds it again.
     Frames();
     EXPECT_EQ(manager->GetScreen<Probe<2>>(), nullptr);
@@ -59,7 +61,8 @@ TEST_F(ScreenManager, TwoPushesInOneFrameBothHappenInOrderOnePerFrame) {
         manager->QueuePush("screen_c");
         Settle();
         manager->onScreenPostPushed.Unsubscribe(token);
-        EXPECT_EQ(JourneyWith("screen push"), (std::vector<std::string>{"screen push screen_b", "screen push screen_c"}));
+        EXPECT_EQ(JourneyWith("screen push"),
+                  (std::vector<std::string>{"screen push screen_b", "screen push screen_c"}));
         EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_c", "screen_b", c.top}));
         ASSERT_EQ(pushFrames.size(), 2u);
         EXPECT_LT(pushFrames[0], pushFrames[1]);
@@ -190,9 +193,12 @@ TEST_F(ScreenManager, ScreenInfoRefusesWhatItCannotAnswer) {
         std::string message;
     };
     const Case cases[] = {
-        {"add twice", [&] { info.Add("count", 5); }, "ScreenInfo already contains an entry with the key: count"},
-        {"replace missing", [&] { info.Replace("other", 5); }, "ScreenInfo does not contain an entry with the key: other"},
-        {"get missing", [&] { (void)info.Get<int>("other"); }, "ScreenInfo does not contain an entry for key: other"},
+        {"add twice", [&] { info.Add("count", 5); },
+         "ScreenInfo already contains an entry with the key: count"},
+        {"replace missing", [&] { info.Replace("other", 5); },
+         "ScreenInfo does not contain an entry with the key: other"},
+        {"get missing", [&] { (void)info.Get<int>("other"); },
+         "ScreenInfo does not contain an entry for key: other"},
     };
     for (const Case& c : cases) {
         try {

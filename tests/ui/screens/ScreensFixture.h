@@ -98,13 +98,15 @@ public:
 // Registers a probe screen template under "Test/<shortName>" and the short name in the registry.
 // With lostFocusSeconds > 0 the screen plays a losing-focus transition of that length.
 template <class Screen>
-void RegisterScreen(const std::string& shortName, const std::string& buttonLabel = {}, float lostFocusSeconds = 0) {
+void RegisterScreen(const std::string& shortName, const std::string& buttonLabel = {},
+                    float lostFocusSeconds = 0) {
     const std::string path = "Test/" + shortName;
     Engine::Resources::RegisterTemplate(path, [shortName, buttonLabel, lostFocusSeconds] {
         Engine::GameObject* root = ScreenLayout::ScreenRoot(shortName);
         ScreenLayout::Paint(ScreenLayout::Box("Title", root->transform(), {0, 700}, {900, 120}),
                             Engine::Color(0.3f, 0.3f, 0.3f));
-        ScreenLayout::Label(ScreenLayout::Box("TitleText", root->transform(), {0, 700}, {900, 120}), shortName);
+        ScreenLayout::Label(ScreenLayout::Box("TitleText", root->transform(), {0, 700}, {900, 120}),
+                            shortName);
         if (!buttonLabel.empty()) {
             ScreenLayout::MakeButton("Button", root->transform(), {0, -200}, {500, 150}, buttonLabel);
         }
@@ -129,7 +131,8 @@ inline void RegisterNotice(const std::string& shortName, const std::string& titl
         Engine::GameObject* root = ScreenLayout::ScreenRoot("Notice");
         Engine::GameObject* frameRoot = ScreenLayout::Fill("FrameRoot", root->transform());
         Engine::GameObject* content = ScreenLayout::Box("Content", root->transform(), {0, 0}, {800, 600});
-        ScreenLayout::Label(ScreenLayout::Box("Text", content->transform(), {0, 100}, {760, 200}), "Well done");
+        ScreenLayout::Label(ScreenLayout::Box("Text", content->transform(), {0, 100}, {760, 200}),
+                            "Well done");
         ScreenLayout::MakeButton("OkButton", content->transform(), {0, -150}, {400, 130}, "OK");
         auto* screen = root->AddComponent<NoticeScreen>();
         screen->frameRoot.Reset(frameRoot);
@@ -148,7 +151,8 @@ protected:
         InputLock::mLockInputBypass = false;
         UIPrefabs::Reset();
         gCalls = &calls;
-        journeyToken = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+        journeyToken = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { journey.push_back(line); });
         world.AddScene("FrontEndScene", nullptr);
         world.AddScene("BattleScene", nullptr);
         world.LoadSceneNow("FrontEndScene");
@@ -158,7 +162,8 @@ protected:
         events->AddComponent<Engine::EventSystem>();
         events->AddComponent<Engine::StandaloneInputModule>();
         Engine::GameObject::Create("PopupCamera", root->transform())->AddComponent<Engine::Camera>();
-        back = Engine::GameObject::Create("BackButtonManager", root->transform())->AddComponent<BackButtonManager>();
+        back = Engine::GameObject::Create("BackButtonManager", root->transform())
+                   ->AddComponent<BackButtonManager>();
         manager = Engine::GameObject::Create("UIManager", root->transform())->AddComponent<UIManager>();
         manager->Init();
         popups = PopupLayouts::BuildSimplePopup(root->transform());
@@ -177,8 +182,12 @@ protected:
     void Frames(int n = 1) { world.Step(n); }
     // Frames until the manager has nothing queued or performing.
     void Settle(int maxFrames = 120) {
-        world.StepUntil([this] { return !manager->isScreenBusy() && manager->QueueCount() == 0 && !manager->isOutroTweenActive(); },
-                        maxFrames);
+        world.StepUntil(
+            [this] {
+                return !manager->isScreenBusy() && manager->QueueCount() == 0 &&
+                       !manager->isOutroTweenActive();
+            },
+            maxFrames);
     }
     std::vector<std::string> Stack() const {
         std::vector<std::string> names;

@@ -14,14 +14,16 @@ class TipScreens : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        analytics = Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+        analytics =
+            Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
         PopupTipsDataManager::Instance().Unload();
         PopupTipsDataManager::Instance().Load(std::optional<std::string>(
             R"([{"TipID": "PopupTips_1", "Description": "Tap to race", "TipImage": "UI/Tips/Race"}])"));
         Engine::Resources::RegisterTemplate("Test/Tip", [] {
             Engine::GameObject* go = ScreenLayout::ScreenRoot("Tip");
             auto* tip = go->AddComponent<UIGeneralPopupTipScreen>();
-            tip->bodyText.Reset(ScreenLayout::Label(ScreenLayout::Box("Body", go->transform(), {0, 0}, {800, 300}), "Tip"));
+            tip->bodyText.Reset(
+                ScreenLayout::Label(ScreenLayout::Box("Body", go->transform(), {0, 0}, {800, 300}), "Tip"));
             Engine::GameObject* img = ScreenLayout::Box("Image", go->transform(), {0, 400}, {400, 400});
             tip->bodyImg.Reset(ScreenLayout::Paint(img, Engine::Color::white()));
             img->SetActive(false);
@@ -43,7 +45,8 @@ protected:
         std::vector<std::string> out;
         for (const auto& e : analytics->TrackedEvents()) {
             if (e.name == "popup_tip") {
-                out.push_back(std::get<std::string>(e.keys[0].second) + (std::get<bool>(e.keys[3].second) ? " open" : " close"));
+                out.push_back(std::get<std::string>(e.keys[0].second) +
+                              (std::get<bool>(e.keys[3].second) ? " open" : " close"));
             }
         }
         return out;
