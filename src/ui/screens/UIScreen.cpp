@@ -1,5 +1,6 @@
 #include "ui/screens/UIScreen.h"
 
+#include "content/OrvResourceManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -218,6 +219,7 @@ UIScreen* UIScreen::Create(UIScreen* screenPrefab, bool deactivate) {
         return nullptr;
     }
     screen->m_PrefabShortName = name;
+    OrvCore::OrvResourceManager::ApplyFastUIShaderToChildren(screen->gameObject());
     auto canvases = screen->GetComponentsInChildren<Engine::Canvas>(true);
     for (Engine::Canvas* canvas : canvases) {
         if (!AttachCamera(canvas)) {
