@@ -174,6 +174,19 @@ int Utf16Length(std::string_view text) {
     return n;
 }
 
+std::string Ellipsize(std::string_view line, float fontSize, float width) {
+    static constexpr std::string_view kMark = "\u2026";
+    int fit = fontSize > 0 ? int(std::floor(width / Advance(fontSize) + kEpsilon)) : 0;
+    if (fit < 1) {
+        return {};
+    }
+    std::string_view kept = line.substr(0, GlyphOffset(line, fit - 1));
+    while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) {
+        kept.remove_suffix(1);
+    }
+    return std::string(kept) + std::string(kMark);
+}
+
 } // namespace TextMetrics
 
 // --- TextLabel ------------------------------------------------------------------------------------
@@ -348,10 +361,22 @@ std::vector<std::string> RichLabel::DisplayLines() const {
     bool cut = overflowMode == TextOverflowModes::Truncate || overflowMode == TextOverflowModes::Ellipsis ||
                overflowMode == TextOverflowModes::Page;
     float lineHeight = RenderedLineHeight();
+    bool ellipsis = overflowMode == TextOverflowModes::Ellipsis;
+    if (ellipsis) {
+        for (auto& line : lines) {
+            if (TextMetrics::LineWidth(line, size) > r.width + kEpsilon) {
+                line = TextMetrics::Ellipsize(line, size, r.width);
+            }
+        }
+    }
     if (cut && lineHeight > 0) {
         auto fit = std::size_t(std::max(0.0f, std::floor((r.height + kEpsilon) / lineHeight)));
         if (lines.size() > fit) {
             lines.resize(fit);
+            // The last line shown says there is more.
+            if (ellipsis && fit > 0 && !lines.back().ends_with("\u2026")) {
+                lines.back() = TextMetrics::Ellipsize(lines.back(), size, r.width);
+            }
         }
     }
     return lines;

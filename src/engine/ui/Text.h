@@ -28,6 +28,9 @@ float LineWidth(std::string_view line, float fontSize);
 std::vector<std::string> Layout(std::string_view visibleText, float fontSize, float wrapWidth);
 // Characters as the label's metric counts them: UTF-16 code units (what a character limit counts).
 int Utf16Length(std::string_view text);
+// The line cut so that it and a closing "…" fit width (blanks before the mark dropped); empty when
+// not even the mark fits.
+std::string Ellipsize(std::string_view line, float fontSize, float width);
 } // namespace TextMetrics
 
 class TextLabel : public Graphic, public ILayoutElement {
@@ -219,6 +222,8 @@ public:
     std::string fontSharedMaterial;
     FontStyles fontStyle = FontStyles::Normal;
     TextAlignmentOptions alignment = TextAlignmentOptions::TopLeft;
+    // Ellipsis, Truncate and Page show the lines that fit the height; Ellipsis also cuts a line
+    // wider than the rectangle sideways and marks every cut with "…".
     TextOverflowModes overflowMode = TextOverflowModes::Overflow;
     bool enableWordWrapping = true;
     float lineSpacing() const { return lineSpacing_; }

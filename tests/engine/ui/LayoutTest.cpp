@@ -236,6 +236,46 @@ TEST_F(UiLayout, LabelsMeasureTagsAsNothingAndFitTheirSizes) {
     EXPECT_FLOAT_EQ(legacy->preferredHeight(), 40);
 }
 
+TEST_F(UiLayout, EllipsisMarksEveryCutAndCutsLongLinesSideways) {
+    // Ten glyphs a line (size 20 in a 100 wide rectangle).
+    struct Case {
+        const char* text;
+        bool wrap;
+        float height;
+        TextOverflowModes mode;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"abcdefghijklmnop", false, 100, TextOverflowModes::Ellipsis, {"abcdefghi\u2026"}},
+        {"abcdefghij", false, 100, TextOverflowModes::Ellipsis, {"abcdefghij"}},
+        {"abcdefgh ijklmn", false, 100, TextOverflowModes::Ellipsis, {"abcdefgh\u2026"}},
+        {"abcdefghijkl\nxy", false, 100, TextOverflowModes::Ellipsis, {"abcdefghi\u2026", "xy"}},
+        {"aaaa bbbb cccc dddd", true, 20, TextOverflowModes::Ellipsis, {"aaaa bbbb\u2026"}},
+        {"aaaaa bbbb cccc", true, 20, TextOverflowModes::Ellipsis, {"aaaaa bbb\u2026"}},
+        {"aaaa bbbb cccc", true, 40, TextOverflowModes::Ellipsis, {"aaaa bbbb", "cccc"}},
+        {"aaaa bbbb cccc", true, 10, TextOverflowModes::Ellipsis, {}},
+        {"abcdefghijklmnop", false, 100, TextOverflowModes::Truncate, {"abcdefghijklmnop"}},
+        {"aaaa bbbb cccc dddd", true, 20, TextOverflowModes::Truncate, {"aaaa bbbb"}},
+    };
+    auto* label = MakeBox("label", root(), {0, 0}, {100, 100})->AddComponent<RichLabel>();
+    label->SetFontSize(20);
+    for (const Case& c : cases) {
+        label->rectTransform()->SetSizeDelta({100, c.height});
+        label->enableWordWrapping = c.wrap;
+        label->overflowMode = c.mode;
+        label->SetText(c.text);
+        EXPECT_EQ(label->DisplayLines(), c.lines) << c.text << " in " << c.height;
+    }
+    // The picture of the label's glyphs follows the cut: ten quads, the mark's last.
+    label->rectTransform()->SetSizeDelta({100, 100});
+    label->enableWordWrapping = false;
+    label->overflowMode = TextOverflowModes::Ellipsis;
+    label->SetText("abcdefghijklmnop");
+    label->ForceMeshUpdate();
+    ASSERT_EQ(label->textInfo().characterCount, 10);
+    EXPECT_EQ(label->textInfo().characterInfo.back().character, U'\u2026');
+}
+
 TEST_F(UiLayout, RichLabelCharacterQuadsCanBeMovedAndTakenAsTheMesh) {
     auto* label = MakeRect("label", root(), {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 40}, {0, 1})
                       ->AddComponent<RichLabel>();
