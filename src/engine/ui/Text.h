@@ -7,6 +7,7 @@
 // "<color=#fc5659>", "</color>", "<size=80%>", "<nobr>"...) are kept in the text as written but
 // take no width. Text wraps at spaces; a word longer than a line is broken.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,12 @@ public:
     virtual std::vector<std::string> DisplayLines() const = 0;
     // 0, 0.5, 1 for left, centre, right and for bottom, middle, top.
     virtual Vector2 AlignmentPivot() const = 0;
+    // Visits the box of every glyph of the display lines, in local space, where the label's own
+    // metrics place it (the picture of a screen draws each glyph in its box).
+    void VisitDisplayGlyphs(
+        const std::function<void(int line, std::string_view glyph, Vector2 min, Vector2 max)>& visit) const {
+        GlyphQuads(DisplayLines(), RenderedFontSize(), RenderedLineHeight(), visit);
+    }
 
     void CalculateLayoutInputHorizontal() override {}
     void CalculateLayoutInputVertical() override {}
