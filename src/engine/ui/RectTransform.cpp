@@ -70,9 +70,13 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 Rect RectTransform::rect() const {
-    Rect parent = ParentRectOrEmpty();
-    float w = (anchorMax_.x - anchorMin_.x) * parent.width + sizeDelta_.x;
-    float h = (anchorMax_.y - anchorMin_.y) * parent.height + sizeDelta_.y;
+    // Only stretched axes depend on the parent (asking it walks up the hierarchy).
+    float w = sizeDelta_.x, h = sizeDelta_.y;
+    if (anchorMax_.x != anchorMin_.x || anchorMax_.y != anchorMin_.y) {
+        Rect parent = ParentRectOrEmpty();
+        w += (anchorMax_.x - anchorMin_.x) * parent.width;
+        h += (anchorMax_.y - anchorMin_.y) * parent.height;
+    }
     return Rect(-pivot_.x * w, -pivot_.y * h, w, h);
 }
 

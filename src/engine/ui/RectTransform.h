@@ -14,8 +14,10 @@
 // Add one with GameObject::AddComponent<RectTransform>(), which replaces the plain transform.
 #pragma once
 #include <array>
+#include <typeinfo>
 
 #include "engine/Transform.h"
+#include "engine/ui/LayoutNode.h"
 
 namespace Engine {
 
@@ -63,6 +65,9 @@ public:
     // Anchors the rectangle to one parent edge, inset from it, with the given size.
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
 
+    // The layout system's record of this rectangle (engine-internal).
+    detail::LayoutNode& layoutNode() const { return layoutNode_; }
+
 protected:
     void OnTransformParentChanged() override;
     void OnTransformChildrenChanged() override;
@@ -93,7 +98,18 @@ private:
     mutable const Transform* parentSeen_ = nullptr;
     mutable RectTransform* parentRect_ = nullptr;
     mutable bool parentKnown_ = false;
+    // Not copied: a copy is a new rectangle that every pass must visit once.
+    mutable detail::LayoutNode layoutNode_;
 };
+
+// The transform as a rectangle, or nullptr. Nearly every UI transform is exactly a RectTransform,
+// and testing for that spares the cast (layout asks this for every object it visits).
+inline RectTransform* AsRectTransform(Transform* t) {
+    if (t && typeid(*t) == typeid(RectTransform)) {
+        return static_cast<RectTransform*>(t);
+    }
+    return dynamic_cast<RectTransform*>(t);
+}
 
 // Conversions between screen points and rectangles. A null camera means a screen-space overlay
 // canvas, whose world space is the screen in pixels.

@@ -200,6 +200,23 @@ void TextLabel::SetText(std::string value) {
     SetAllDirty();
 }
 
+TextLabel::TextMeasure TextLabel::Measure(float fontSize, float wrapWidth) const {
+    // The text itself is the key: subclasses may measure a stand-in written to text_ directly.
+    MeasureCache& cache = measured_[wrapWidth > 0 ? 1 : 0];
+    if (cache.valid && cache.fontSize == fontSize && cache.wrapWidth == wrapWidth && cache.rich == richText &&
+        cache.text == text_) {
+        return cache.result;
+    }
+    auto lines = TextMetrics::Layout(VisibleText(), fontSize, wrapWidth);
+    cache.result = {MaxLineWidth(lines, fontSize), int(lines.size())};
+    cache.text = text_;
+    cache.rich = richText;
+    cache.fontSize = fontSize;
+    cache.wrapWidth = wrapWidth;
+    cache.valid = true;
+    return cache.result;
+}
+
 std::string TextLabel::VisibleText() const {
     return richText ? TextMetrics::StripTags(text_) : text_;
 }
@@ -272,13 +289,13 @@ int Text::cachedFontSize() const {
 }
 
 float Text::preferredWidth() const {
-    return MaxLineWidth(TextMetrics::Layout(VisibleText(), float(fontSize_), 0), float(fontSize_));
+    return Measure(float(fontSize_), 0).width;
 }
 
 float Text::preferredHeight() const {
     bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap;
-    auto lines = TextMetrics::Layout(VisibleText(), float(fontSize_), wrap ? RectOf(*this).width : 0);
-    return float(lines.size()) * float(fontSize_) * lineSpacing_;
+    int lines = Measure(float(fontSize_), wrap ? RectOf(*this).width : 0).lines;
+    return float(lines) * float(fontSize_) * lineSpacing_;
 }
 
 float Text::RenderedLineHeight() const {
@@ -345,13 +362,13 @@ float RichLabel::AutoSize() const {
 
 float RichLabel::preferredWidth() const {
     float size = enableAutoSizing ? fontSizeMax : fontSize_;
-    return MaxLineWidth(TextMetrics::Layout(VisibleText(), size, 0), size);
+    return Measure(size, 0).width;
 }
 
 float RichLabel::preferredHeight() const {
     float size = enableAutoSizing ? fontSizeMax : fontSize_;
-    auto lines = TextMetrics::Layout(VisibleText(), size, enableWordWrapping ? RectOf(*this).width : 0);
-    return float(lines.size()) * size * (1.0f + lineSpacing_ / 100.0f);
+    int lines = Measure(size, enableWordWrapping ? RectOf(*this).width : 0).lines;
+    return float(lines) * size * (1.0f + lineSpacing_ / 100.0f);
 }
 
 std::vector<std::string> RichLabel::DisplayLines() const {

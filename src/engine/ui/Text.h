@@ -71,11 +71,28 @@ public:
 protected:
     // Called after SetText changed the text.
     virtual void OnTextChanged() {}
+    struct TextMeasure {
+        float width = 0; // of the widest line
+        int lines = 0;
+    };
+    // The visible text laid out at the size (wrapped at wrapWidth when above 0), remembered for
+    // the text, size and width it was asked for: a layout pass asks several times.
+    TextMeasure Measure(float fontSize, float wrapWidth) const;
     // Visits the quad of every glyph of lines placed in the rectangle by the alignment.
     void GlyphQuads(
         const std::vector<std::string>& lines, float fontSize, float lineHeight,
         const std::function<void(int line, std::string_view glyph, Vector2 min, Vector2 max)>& visit) const;
     std::string text_;
+
+private:
+    struct MeasureCache {
+        bool valid = false;
+        std::string text;
+        bool rich = false;
+        float fontSize = 0, wrapWidth = 0;
+        TextMeasure result;
+    };
+    mutable MeasureCache measured_[2]; // unwrapped, wrapped
 };
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
