@@ -82,12 +82,17 @@ bool StillCurrent(const GameObject* go, const detail::LayoutNode& node) {
     return true;
 }
 
+// The latest change stamp handed out.
+std::uint64_t gLatestStamp = 0;
+
 // The serial of the running pass (0 outside a pass): within a pass a record is checked once.
 std::uint64_t gPassSerial = 0;
 std::uint64_t gPassCount = 0;
 // Whether the running pass visits only what changed since each step last ran.
 bool gIncremental = false;
 std::uint64_t gStampClock = 0;
+// The step the running pass is in (-1 outside a pass).
+int gStep = -1;
 
 const detail::LayoutNode& Info(const RectTransform* rect) {
     detail::LayoutNode& node = rect->layoutNode();
@@ -193,10 +198,11 @@ private:
 // Whether a step has to run on this rectangle in the running pass; it counts as run from now.
 bool StepDue(const RectTransform* rect, int step) {
     detail::LayoutNode& node = rect->layoutNode();
-    if (gIncremental && node.changedAt <= node.ranAt[step]) {
+    if (gIncremental && node.changedAt[step] <= node.ranAt[step]) {
         return false;
     }
-    node.ranAt[step] = gStampClock;
+    // Every change stamped so far is seen by this run.
+    node.ranAt[step] = gLatestStamp;
     return true;
 }
 
@@ -244,9 +250,13 @@ void PerformLayoutControl(RectTransform* rect, void (ILayoutController::*step)()
 }
 
 void Rebuild(RectTransform* root) {
+    gStep = 0;
     PerformLayoutCalculation(root, &ILayoutElement::CalculateLayoutInputHorizontal, 0);
+    gStep = 1;
     PerformLayoutControl(root, &ILayoutController::SetLayoutHorizontal, 1);
+    gStep = 2;
     PerformLayoutCalculation(root, &ILayoutElement::CalculateLayoutInputVertical, 2);
+    gStep = 3;
     PerformLayoutControl(root, &ILayoutController::SetLayoutVertical, 3);
 }
 
@@ -257,9 +267,11 @@ struct RebuildScope {
     std::uint64_t previousSerial;
     bool previousIncremental;
     std::uint64_t previousClock;
+    int previousStep;
     RebuildScope(detail::UiState* s, RectTransform* root, bool incremental)
         : state(s), previousRoot(s ? s->rebuildRoot : nullptr), previousFlag(s && s->rebuildingLayout),
-          previousSerial(gPassSerial), previousIncremental(gIncremental), previousClock(gStampClock) {
+          previousSerial(gPassSerial), previousIncremental(gIncremental), previousClock(gStampClock),
+          previousStep(gStep) {
         gPassSerial = ++gPassCount;
         gIncremental = incremental;
         // Changes the pass makes from here on are later than its steps' stamps.
@@ -273,6 +285,7 @@ struct RebuildScope {
         gPassSerial = previousSerial;
         gIncremental = previousIncremental;
         gStampClock = previousClock;
+        gStep = previousStep;
         if (state) {
             state->rebuildingLayout = previousFlag;
             state->rebuildRoot = previousRoot;
@@ -281,18 +294,25 @@ struct RebuildScope {
 };
 
 // Records a change of rect for the passes: its subtree, and every subtree holding it, changed.
-void StampChange(RectTransform* rect) {
+// A change the running pass makes inside its own root (a group sizing a child) is news only to
+// the steps still to come: to the running step where it has not been yet, and to the later ones.
+// Earlier steps saw what they needed, so the next frame does not lay the same nodes out again.
+void StampChange(RectTransform* rect, bool ownChange) {
     std::uint64_t stamp = detail::NextLayoutStamp();
+    int first = ownChange ? gStep : 0;
     for (RectTransform* r = rect; r; r = r->parentRect()) {
-        r->layoutNode().changedAt = stamp;
+        std::uint64_t* changed = r->layoutNode().changedAt;
+        for (int step = first; step < 4; ++step) {
+            std::uint64_t value = ownChange && step == gStep ? gStampClock : stamp;
+            changed[step] = std::max(changed[step], value);
+        }
     }
 }
 } // namespace
 
 namespace detail {
 std::uint64_t NextLayoutStamp() {
-    static std::uint64_t clock = 0;
-    return ++clock;
+    return ++gLatestStamp;
 }
 } // namespace detail
 
@@ -374,8 +394,10 @@ void MarkLayoutForRebuild(RectTransform* rect) {
     if (!rect || !rect->gameObject()) {
         return;
     }
-    StampChange(rect);
     detail::UiState* state = detail::UiState::Get();
+    bool ownChange = state && state->rebuildingLayout && gStep >= 0 && state->rebuildRoot &&
+                     rect->IsChildOf(state->rebuildRoot);
+    StampChange(rect, ownChange);
     if (!state) {
         return;
     }
@@ -565,12 +587,10 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* child, int axis, flo
     }
     child->SetAnchorMin({0, 1});
     child->SetAnchorMax({0, 1});
-    Vector2 anchored = child->anchoredPosition();
     Vector2 size = child->sizeDelta();
     Vector2 pivot = child->pivot();
-    At(anchored, axis) = axis == 0 ? pos + At(size, axis) * At(pivot, axis) * scaleFactor
-                                   : -pos - At(size, axis) * (1 - At(pivot, axis)) * scaleFactor;
-    child->SetAnchoredPosition(anchored);
+    child->SetAnchoredPositionOnAxis(axis, axis == 0 ? pos + At(size, axis) * At(pivot, axis) * scaleFactor
+                                                     : -pos - At(size, axis) * (1 - At(pivot, axis)) * scaleFactor);
 }
 
 void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* child, int axis, float pos, float size,
@@ -583,11 +603,9 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* child, int axis, flo
     Vector2 sd = child->sizeDelta();
     At(sd, axis) = size;
     child->SetSizeDelta(sd);
-    Vector2 anchored = child->anchoredPosition();
     Vector2 pivot = child->pivot();
-    At(anchored, axis) = axis == 0 ? pos + size * At(pivot, axis) * scaleFactor
-                                   : -pos - size * (1 - At(pivot, axis)) * scaleFactor;
-    child->SetAnchoredPosition(anchored);
+    child->SetAnchoredPositionOnAxis(axis, axis == 0 ? pos + size * At(pivot, axis) * scaleFactor
+                                                     : -pos - size * (1 - At(pivot, axis)) * scaleFactor);
 }
 
 // --- HorizontalOrVerticalLayoutGroup ----------------------------------------------------------------

@@ -19,7 +19,12 @@ std::uint64_t NextLayoutStamp();
 
 struct LayoutNode {
     // A new rectangle counts as changed: every pass visits it once.
-    LayoutNode() : changedAt(NextLayoutStamp()) {}
+    LayoutNode() {
+        std::uint64_t now = NextLayoutStamp();
+        for (auto& c : changedAt) {
+            c = now;
+        }
+    }
 
     // One component that takes part in layout, with its liveness when it was looked at.
     struct Part {
@@ -36,9 +41,9 @@ struct LayoutNode {
     bool anyGroup = false;                   // a group, live or not
     bool liveGroup = false;
 
-    // Change stamps: the latest change in this rectangle's subtree, and when each of the four
-    // steps of a pass last ran here.
-    std::uint64_t changedAt;
+    // Change stamps, per step of a pass: the latest change in this rectangle's subtree that the step
+    // has to see, and when the step last ran here.
+    std::uint64_t changedAt[4];
     std::uint64_t ranAt[4] = {0, 0, 0, 0};
 };
 

@@ -125,6 +125,12 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
     Place();
 }
 
+void RectTransform::SetAnchoredPositionOnAxis(int axis, float value) {
+    Sync();
+    At(anchored_, axis) = value;
+    Place();
+}
+
 Vector3 RectTransform::anchoredPosition3D() const {
     Sync();
     return {anchored_.x, anchored_.y, localPosition().z};

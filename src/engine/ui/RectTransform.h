@@ -42,6 +42,8 @@ public:
     void SetSizeDelta(Vector2 value);
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 value);
+    // Sets one axis (0: x, 1: y) of the anchored position.
+    void SetAnchoredPositionOnAxis(int axis, float value);
     Vector3 anchoredPosition3D() const;
     void SetAnchoredPosition3D(Vector3 value);
     Vector2 offsetMin() const;
