@@ -120,15 +120,22 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
-    Sync();
+    SyncBeforePlacing();
     anchored_ = value;
     Place();
 }
 
 void RectTransform::SetAnchoredPositionOnAxis(int axis, float value) {
-    Sync();
+    SyncBeforePlacing();
     At(anchored_, axis) = value;
     Place();
+}
+
+void RectTransform::SyncBeforePlacing() const {
+    // Only a position written from outside needs reading; placing follows at once anyway.
+    if (!synced_ || !(localPosition() == lastLocal_)) {
+        Sync();
+    }
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {

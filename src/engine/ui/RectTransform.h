@@ -81,6 +81,8 @@ private:
     // Takes a local position written from outside as the anchored position, else puts the local
     // position where the anchored position says.
     void Sync() const;
+    // Sync for a caller that places the rectangle right after.
+    void SyncBeforePlacing() const;
     // Puts the local position where the anchored position says.
     void Place() const;
     // Sync for the stretched part of the subtree, whose size follows this rectangle.
