@@ -395,22 +395,16 @@ void MarkLayoutForRebuild(RectTransform* rect) {
         return;
     }
     detail::UiState* state = detail::UiState::Get();
-    bool ownChange = state && state->rebuildingLayout && gStep >= 0 && state->rebuildRoot &&
-                     rect->IsChildOf(state->rebuildRoot);
-    StampChange(rect, ownChange);
-    if (!state) {
-        return;
-    }
     // An element that went inactive still changes the layout of its nearest active ancestor.
-    while (rect && !rect->gameObject()->activeInHierarchy()) {
-        rect = rect->parentRect();
+    RectTransform* active = rect;
+    while (active && !active->gameObject()->activeInHierarchy()) {
+        active = active->parentRect();
     }
-    if (!rect) {
-        return;
-    }
-    RectTransform* root = LayoutRootOf(rect);
+    RectTransform* root = active ? LayoutRootOf(active) : nullptr;
     // Changes a pass makes inside the root it is laying out are its own doing.
-    if (!root || (state->rebuildingLayout && root == state->rebuildRoot)) {
+    bool ownChange = state && state->rebuildingLayout && gStep >= 0 && root && root == state->rebuildRoot;
+    StampChange(rect, ownChange);
+    if (!state || !root || ownChange || (state->rebuildingLayout && root == state->rebuildRoot)) {
         return;
     }
     for (const auto& pending : state->pendingLayout) {
