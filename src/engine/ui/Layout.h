@@ -6,7 +6,10 @@
 // then the same for the vertical axis (so wrapped text knows its width before its height is
 // asked). Changes mark their layout root dirty (LayoutRebuilder::MarkLayoutForRebuild); the dirty
 // roots are rebuilt once per frame in the runtime's render stage, after LateUpdate and before
-// end-of-frame routines (Canvas::ForceUpdateCanvases runs the same pass on demand).
+// end-of-frame routines (Canvas::ForceUpdateCanvases runs the same pass on demand). That pass
+// visits only the rectangles whose subtree changed since each step last ran there (a changed
+// label: its group, the groups and fitters above it, and the siblings they place again), which
+// gives what a full pass would; ForceRebuildLayoutImmediate always runs the full pass.
 #pragma once
 #include <cstdint>
 #include <functional>
