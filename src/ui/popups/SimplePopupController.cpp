@@ -53,6 +53,22 @@ void ApplyConfig(Engine::InputField* field, const std::optional<InputFieldConfig
     field->SetCharacterLimit(config ? config->characterLimit : 0);
     field->SetText(config && config->defaultText ? *config->defaultText : std::string());
 }
+// A request of a kind with its texts, its two answers and whether the back key answers it.
+PopupHandle NewRecord(PopupType type, PopupPriority priority, const std::string& title,
+                      const std::string& body, PopupButtonCallback yes, PopupButtonCallback no,
+                      std::string yesText, std::string noText, bool answersBackKey) {
+    auto data = std::make_shared<PopupData>();
+    data->type = type;
+    data->Priority = priority;
+    data->Title = title;
+    data->Body = body;
+    data->PositiveCallback = std::move(yes);
+    data->NegativeCallback = std::move(no);
+    data->ButtonText = std::move(yesText);
+    data->NoButtonText = std::move(noText);
+    data->AnswersBackKey = answersBackKey;
+    return data;
+}
 } // namespace
 
 // --- requests ---------------------------------------------------------------------------------------
@@ -92,17 +108,11 @@ PopupHandle SimplePopupController::SetMessageData(const std::string& title, cons
                                                   PopupPriority priority, bool ignoreBackButton,
                                                   bool showClose, PopupButtonCallback closeCallback,
                                                   std::any customData) {
-    auto data = std::make_shared<PopupData>();
-    data->Title = title;
-    data->Body = body;
-    data->PositiveCallback = std::move(callback);
+    auto data = NewRecord(PopupType::Message, priority, title, body, std::move(callback), nullptr, buttonText,
+                          "", !ignoreBackButton);
     data->CloseCallback = std::move(closeCallback);
-    data->ButtonText = buttonText;
-    data->Priority = priority;
-    data->type = PopupType::Message;
     data->ShowClose = showClose;
     data->CustomData = std::move(customData);
-    data->AnswersBackKey = !ignoreBackButton;
     Append(data);
     return data;
 }
@@ -129,22 +139,14 @@ PopupHandle SimplePopupController::ShowPrompt(const std::string& title, const st
                                               bool showClose, PopupButtonCallback closeCallback,
                                               bool showCost, const std::string& costCurrencyID, int cost,
                                               std::any customData) {
-    auto data = std::make_shared<PopupData>();
-    data->Title = title;
-    data->Body = body;
-    data->PositiveCallback = std::move(yesCallback);
-    data->NegativeCallback = std::move(noCallback);
+    auto data = NewRecord(PopupType::Prompt, priority, title, body, std::move(yesCallback),
+                          std::move(noCallback), yesButtonText, noButtonText, true);
     data->CloseCallback = std::move(closeCallback);
-    data->ButtonText = yesButtonText;
-    data->NoButtonText = noButtonText;
-    data->Priority = priority;
-    data->type = PopupType::Prompt;
     data->ShowClose = showClose;
     data->ShowCost = showCost;
     data->CostCurrencyID = costCurrencyID;
     data->Cost = cost;
     data->CustomData = std::move(customData);
-    data->AnswersBackKey = true;
     Append(data);
     RaisePopUp();
     return data;
@@ -159,16 +161,9 @@ void SimplePopupController::ShowBlockChatPrompt(PopupButtonCallback blockCallbac
 void SimplePopupController::ShowWarning(const std::string& title, const std::string& body,
                                         PopupButtonCallback yesCallback, PopupButtonCallback noCallback,
                                         PopupToggleCallback toggleCallback) {
-    auto data = std::make_shared<PopupData>();
-    data->Title = title;
-    data->Body = body;
-    data->PositiveCallback = std::move(yesCallback);
-    data->NegativeCallback = std::move(noCallback);
+    auto data = NewRecord(PopupType::Warning, PopupPriority::Normal, title, body, std::move(yesCallback),
+                          std::move(noCallback), L("!!CONTINUE"), L("!!BUTTON_CANCEL"), true);
     data->ToggleCallback = std::move(toggleCallback);
-    data->ButtonText = L("!!CONTINUE");
-    data->NoButtonText = L("!!BUTTON_CANCEL");
-    data->type = PopupType::Warning;
-    data->AnswersBackKey = true;
     Append(data);
     RaisePopUp();
 }
@@ -181,17 +176,11 @@ void SimplePopupController::ShowInput(const std::string& title, PopupButtonCallb
                                       std::optional<InputFieldConfig> secondaryInputConfig,
                                       const std::optional<std::string>& default_text1,
                                       const std::optional<std::string>& default_text2) {
-    auto data = std::make_shared<PopupData>();
-    data->Title = title;
-    data->PositiveCallback = std::move(callback);
-    data->NegativeCallback = std::move(cancelCallback);
-    data->ButtonText = okText ? *okText : L("!!BUTTON_OK");
-    data->NoButtonText = cancelText ? *cancelText : L("!!BUTTON_CANCEL");
-    data->Priority = priority;
-    data->type = PopupType::Input;
+    auto data =
+        NewRecord(PopupType::Input, priority, title, "", std::move(callback), std::move(cancelCallback),
+                  okText ? *okText : L("!!BUTTON_OK"), cancelText ? *cancelText : L("!!BUTTON_CANCEL"), true);
     data->primaryInputConfig = std::move(primaryInputConfig);
     data->secondaryInputConfig = std::move(secondaryInputConfig);
-    data->AnswersBackKey = true;
     Append(data);
     RaisePopUp();
     if (default_text1) {
@@ -208,13 +197,9 @@ void SimplePopupController::ShowInputNoCancel(const std::string& title, PopupBut
                                               std::optional<InputFieldConfig> primaryInputConfig) {
     SetLabel(NameInputText, L("!!ENTER_TEXT"));
     SetLabel(InputField_DefaultText2, L("!!ENTER_TEXT"));
-    auto data = std::make_shared<PopupData>();
-    data->Title = title;
-    data->PositiveCallback = std::move(callback);
-    data->ButtonText = okText ? *okText : L("!!BUTTON_OK");
-    data->NoButtonText = L("!!BUTTON_CANCEL");
-    data->Priority = priority;
-    data->type = PopupType::InputNoCancel;
+    // No back key: this popup must be answered.
+    auto data = NewRecord(PopupType::InputNoCancel, priority, title, "", std::move(callback), nullptr,
+                          okText ? *okText : L("!!BUTTON_OK"), L("!!BUTTON_CANCEL"), false);
     data->primaryInputConfig = std::move(primaryInputConfig);
     Append(data);
     RaisePopUp();
