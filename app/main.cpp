@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/TextAssets.h"
+#include "engine/WebRequest.h"
 #include "engine/ui/ScreenCapture.h"
 
 namespace {
@@ -117,6 +118,11 @@ int main(int argc, char** argv) {
             break;
         }
         float dt = float(frame);
+        if (fast && Engine::Http::PendingCount() > 0) {
+            // While a request is in flight game time may not run ahead of real time, so that
+            // time-outs and retry spacing mean what they mean on a device.
+            Engine::Http::WaitForCompletion(frame);
+        }
         if (!fast) {
             next += frame;
             double now = realNow();
@@ -133,6 +139,7 @@ int main(int argc, char** argv) {
     }
     capture("exit");
     runtime.SendApplicationQuit();
+    Engine::Http::Shutdown();
     if (Engine::Application::quitRequested()) {
         return Engine::Application::exitCode();
     }

@@ -1,4 +1,5 @@
 #include "devserver/FeatureRoutes.h"
+#include "devserver/AccountRoutes.h"
 
 #include "engine/Unicode.h"
 
@@ -138,6 +139,11 @@ std::string FormSignature(const std::map<std::string, std::string>& form, std::s
     return out;
 }
 
+bool SignatureValid(const std::map<std::string, std::string>& form, std::string_view nonce, std::string_view secret) {
+    auto signature = form.find("signature");
+    return signature != form.end() && SameText(signature->second, FormSignature(form, nonce, secret));
+}
+
 std::string ReadSigningSecret(const std::filesystem::path& dataDir) {
     std::string text;
     if (!ReadText(dataDir / "settings" / "server_settings.json", text)) {
@@ -165,13 +171,9 @@ void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, Store
         const std::string messageType = feature + "/" + operation;
         std::map<std::string, std::string> form;
         const std::string secret = ReadSigningSecret(dataDir);
-        auto signature = form.end();
-        if (ParseForm(req.body, form)) {
-            signature = form.find("signature");
-        }
-        // Until the login routes exist no session nonce is issued, so the nonce is empty.
-        if (secret.empty() || signature == form.end() ||
-            !SameText(signature->second, FormSignature(form, "", secret))) {
+        // Signed with the nonce of the session's login; before a login, with the empty nonce.
+        if (secret.empty() || !ParseForm(req.body, form) ||
+            !SignatureValid(form, SessionNonce(req, store), secret)) {
             std::fprintf(stderr, "devserver: %s refused: bad signature\n", messageType.c_str());
             res.set_content(Refusal(messageType, kInvalidInput), "application/json");
             return;

@@ -29,6 +29,9 @@ bool ParseForm(std::string_view body, std::map<std::string, std::string>& out);
 std::string FormSignature(const std::map<std::string, std::string>& form, std::string_view nonce,
                           std::string_view secret);
 
+// Whether the form's "signature" is the one FormSignature makes (compared in constant time).
+bool SignatureValid(const std::map<std::string, std::string>& form, std::string_view nonce, std::string_view secret);
+
 // "request_signing_secret" of <dataDir>/settings/server_settings.json; empty when absent.
 std::string ReadSigningSecret(const std::filesystem::path& dataDir);
 

@@ -1,5 +1,6 @@
 #include "devserver/Server.h"
 
+#include "devserver/AccountRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/StaticFiles.h"
 
@@ -123,6 +124,7 @@ void Server::AddRoutes(httplib::Server& http) {
         res.set_content(body, std::string(ContentTypeFor(*file)));
     });
 
+    AddAccountRoutes(http, options_, *store_, push_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *store_);
 }
@@ -237,12 +239,14 @@ void Server::Stop() {
         return;
     }
     faults_.CancelDelays(true);
+    push_.Stop();
     http_->stop();
     if (thread_.joinable()) {
         thread_.join();
     }
     http_.reset();
     faults_.CancelDelays(false);
+    push_.Restart();
 }
 
 } // namespace Devserver

@@ -2,6 +2,7 @@
 // loopback only, answers on its own threads and keeps its state in a Store.
 #pragma once
 #include "devserver/Faults.h"
+#include "devserver/PushHub.h"
 #include "devserver/Store.h"
 
 #include <filesystem>
@@ -45,6 +46,7 @@ public:
 
     Devserver::Store& GetStore() { return *store_; }
     Devserver::Faults& GetFaults() { return faults_; }
+    Devserver::PushHub& GetPush() { return push_; }
 
 private:
     void AddRoutes(httplib::Server& http);
@@ -52,6 +54,7 @@ private:
     ServerOptions options_;
     std::unique_ptr<Devserver::Store> store_;
     Devserver::Faults faults_;
+    Devserver::PushHub push_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     int port_ = 0;
