@@ -237,9 +237,12 @@ void KQMultiplayer::UpdateMessagesHandler(const std::string& messageType, Messag
 }
 
 void KQMultiplayer::DispatchMessage(const Engine::Json::Array& message) {
-    auto shared = std::make_shared<const Engine::Json::Array>(message);
-    const std::string type = shared->empty() ? std::string() : TypeText((*shared)[0]);
-    UpdateMessagesHandler(type, MessageCursor(shared, 1));
+    DispatchMessage(std::make_shared<const Engine::Json::Array>(message));
+}
+
+void KQMultiplayer::DispatchMessage(std::shared_ptr<const Engine::Json::Array> message) {
+    const std::string type = message->empty() ? std::string() : TypeText((*message)[0]);
+    UpdateMessagesHandler(type, MessageCursor(std::move(message), 1));
 }
 
 void KQMultiplayer::ProcessReply(MultiplayerCallback& reply) {
@@ -249,7 +252,10 @@ void KQMultiplayer::ProcessReply(MultiplayerCallback& reply) {
         }
         return;
     }
-    const Engine::Json::Array& list = *reply.mData;
+    // Held once for the whole reply; each message's cursor shares it instead of copying.
+    auto held = std::make_shared<const Engine::Json::Array>(std::move(*reply.mData));
+    reply.mData.reset();
+    const Engine::Json::Array& list = *held;
     if (!list[0].is_array()) {
         // The caller still hears of it, once, as a failure.
         Engine::Debug::LogError("wrong format for callback response");
@@ -283,7 +289,7 @@ void KQMultiplayer::ProcessReply(MultiplayerCallback& reply) {
         }
         const std::string type = TypeText(message.as_array()[0]);
         Engine::Debug::Log("PLAYER CHANNEL UPDATE: " + type);
-        DispatchMessage(message.as_array());
+        DispatchMessage(std::shared_ptr<const Engine::Json::Array>(held, &message.as_array()));
         const KQMessageResponse* r = GetMessageResponse(type);
         success = success && r && r->errorCode >= 0;
         if (r && r->errorCode < 0 && !reply.mPath.empty()) {

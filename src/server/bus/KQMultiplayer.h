@@ -143,6 +143,7 @@ private:
     void ProcessReply(MultiplayerCallback& reply);
     void SetupPlayerChannel();
     void DispatchMessage(const Engine::Json::Array& message);
+    void DispatchMessage(std::shared_ptr<const Engine::Json::Array> message);
     void RunEndings();
     void CheckBlockedOp();
 
