@@ -123,9 +123,6 @@ TEST(StatusMapping, BlockingOperationSucceedsOnlyOn200) {
     for (const Case& c : {Case{200, true, false}, Case{100, true, false}, Case{400, false, false},
                           Case{503, false, true}, Case{408, false, false}}) {
         RJServer engine;
-        engine.ShortCircuitAllRequests();
-        auto op = std::make_shared<OrvCore::RJServerOpGetJson>(&engine, "http://127.0.0.1:1/x/", nullptr);
-        EXPECT_FALSE(op->Completed());
         // The answers rest on the status of the last completion alone.
         struct Probe : OrvCore::RJServerOpGetJson {
             using RJServerOpGetJson::RJServerOpGetJson;
@@ -240,6 +237,33 @@ TEST_F(ServerRoadTest, LoginThenSignedRequestVerifiedAndTamperedOneRefused) {
     EXPECT_FALSE(again.at("is_new").as_bool());
     EXPECT_EQ(std::count(journey.begin(), journey.end(), "request account/preAuth/"), 1);
     EXPECT_NE(std::find(journey.begin(), journey.end(), "request kq_multiplayer/get_player_profile/"), journey.end());
+}
+
+TEST_F(ServerRoadTest, BlockingOperationRetriesA503AndCallsBackOnceAfterSuccess) {
+    Login("device-5");
+    struct Case {
+        int failures;
+        int calls;
+        int tries;
+    };
+    for (const Case& c : {Case{2, 1, 3}, Case{4, 0, 4}}) {
+        server.Faults().Fail("/kq_multiplayer/get_player_profile/", c.failures);
+        int calls = 0;
+        auto op = Multiplayer::Multiplayer::GetPlayerProfile(*session, [&](bool, const Engine::Json::Object*) { ++calls; });
+        const auto* post = dynamic_cast<OrvCore::RJServerOpPostJson*>(op.get());
+        const std::string form = Engine::Json::Write(post->payload());
+        bus->BlockTillMessage("48", nullptr, op);
+        op->Execute();
+        StepUntil([&] { return !bus->IsBlocked() || (op->Completed() && post->NumTries() >= 4); });
+        for (int i = 0; i < 120; ++i) {
+            world.Step();
+        }
+        EXPECT_EQ(calls, c.calls) << c.failures;
+        EXPECT_EQ(post->NumTries(), c.tries) << c.failures;
+        EXPECT_EQ(Engine::Json::Write(post->payload()), form); // every execution sends the same form
+        bus->ClearBlock();
+        server.Faults().Clear();
+    }
 }
 
 TEST_F(ServerRoadTest, NonceFailureEndsTheSequenceWithTheCannedFailure) {

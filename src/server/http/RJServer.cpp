@@ -121,6 +121,9 @@ std::string RJServer::LoggedPath(const std::string& url) {
 void RJServer::WriteErrorFile(const std::string& body) {
     Engine::Debug::Log("Writing out error: " + body);
     const int n = ++errorCount;
+    if (Engine::Application::persistentDataPath().empty()) {
+        return; // no data folder: never litter the working directory
+    }
     const auto file = std::filesystem::path(Engine::Application::persistentDataPath()) /
                       ("error" + std::to_string(n) + ".html");
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -157,6 +160,13 @@ void RJServer::Send(const std::string& method, const std::string& url, std::stri
     request.headers.emplace_back("Client-Debug", "0");
     for (const auto& h : extraHeaders) {
         request.headers.push_back(h);
+    }
+    if (!extraHeaders.empty()) {
+        std::string shown;
+        for (const auto& [name, value] : Engine::Http::Redacted(extraHeaders)) {
+            shown += " " + name + ": " + value + ";";
+        }
+        Engine::Debug::Log("headers:" + shown);
     }
     // The id is known only once the transfer is queued; the completion finds it through this slot.
     auto id = std::make_shared<std::uint64_t>(0);
