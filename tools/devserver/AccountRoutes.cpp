@@ -1,7 +1,9 @@
 #include "devserver/AccountRoutes.h"
 
 #include "devserver/FeatureRoutes.h"
+#include "devserver/FormBody.h"
 #include "devserver/PushHub.h"
+#include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
 #include "devserver/StaticFiles.h"
 #include "devserver/Store.h"
@@ -46,15 +48,9 @@ void Refuse(httplib::Response& res, const std::string& error) {
 }
 
 std::string ScriptedOr(const ServerOptions& options, const std::string& relative, std::string fallback) {
-    const auto file = ResolveContentPath(options.dataDir / "devserver", relative);
-    if (!file) {
-        return fallback;
-    }
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        return fallback;
-    }
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    const auto file = ContentFile::Open(options.dataDir / "devserver", relative);
+    return file && file->Read(text) ? text : fallback;
 }
 
 std::string CookieValue(const httplib::Request& req, std::string_view name) {
@@ -78,12 +74,17 @@ std::string CookieValue(const httplib::Request& req, std::string_view name) {
     return {};
 }
 
-// The signed form of a request, or none (the refusal has been answered) when its signature does
-// not check out with the session's nonce.
-bool SignedForm(const httplib::Request& req, httplib::Response& res, const ServerOptions& options, Store& store,
-                std::map<std::string, std::string>& form) {
+// The signed form of a request, or false (the refusal has been answered) when it cannot be read or
+// its signature does not check out with the session's nonce.
+bool SignedForm(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
+                const ServerOptions& options, Store& store, std::map<std::string, std::string>& form) {
+    std::string body;
+    if (ReadFormBody(reader, res, body) != FormRead::Complete) {
+        Refuse(res, "unreadable form");
+        return false;
+    }
     const std::string secret = ReadSigningSecret(options.dataDir);
-    if (!ParseForm(req.body, form) || secret.empty() || !SignatureValid(form, SessionNonce(req, store), secret)) {
+    if (!ParseForm(body, form) || secret.empty() || !SignatureValid(form, SessionNonce(req, store), secret)) {
         std::fprintf(stderr, "devserver: %s refused: bad signature\n", req.path.c_str());
         Refuse(res, "bad signature");
         return false;
@@ -91,12 +92,12 @@ bool SignedForm(const httplib::Request& req, httplib::Response& res, const Serve
     return true;
 }
 
-std::string PlayerOfSession(const httplib::Request& req, Store& store) {
+} // namespace
+
+std::string SessionPlayer(const httplib::Request& req, Store& store) {
     const std::string nonce = SessionNonce(req, store);
     return nonce.empty() ? std::string() : store.Get("session_player:" + nonce).value_or("");
 }
-
-} // namespace
 
 std::string SessionNonce(const httplib::Request& req, Store& store) {
     const std::string nonce = CookieValue(req, "qf_session");
@@ -106,7 +107,8 @@ std::string SessionNonce(const httplib::Request& req, Store& store) {
     return nonce;
 }
 
-void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store& store, PushHub& push) {
+void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
+                      PushHub& push) {
     http.Get("/version.json", [&options](const httplib::Request&, httplib::Response& res) {
         res.set_content(ScriptedOr(options, "version.json", R"({"android_version": "1.0"})"), "application/json");
     });
@@ -138,9 +140,10 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
         Reply(res, body);
     });
 
-    auto login = [&options, &store](const httplib::Request& req, httplib::Response& res) {
+    auto login = [&options, &store, &replay](const httplib::Request& req, httplib::Response& res,
+                                             const httplib::ContentReader& reader) {
         std::map<std::string, std::string> form;
-        if (!SignedForm(req, res, options, store, form)) {
+        if (!SignedForm(req, res, reader, options, store, form)) {
             return;
         }
         const std::string nonce = SessionNonce(req, store);
@@ -149,11 +152,8 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
             Refuse(res, "no session");
             return;
         }
-        const std::string replayKey = "login_reply:" + form["unique_nonce"];
-        if (auto stored = store.Get(replayKey)) {
-            res.set_content(*stored, "application/json");
-            return;
-        }
+        // A retried login (the identical form) gets the same account and token back.
+        auto answer = [&] {
         std::string player = store.Get("account:" + device->second).value_or("");
         const bool isNew = player.empty();
         if (isNew) {
@@ -177,9 +177,19 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
         Engine::Json::Object body;
         body["success"] = true;
         body["data"] = std::move(data);
-        const std::string text = Engine::Json::Write(body);
-        store.Put(replayKey, text);
-        res.set_content(text, "application/json");
+        return Engine::Json::Write(body);
+        };
+        const auto nonceField = form.find("unique_nonce");
+        if (nonceField == form.end()) {
+            res.set_content(answer(), "application/json");
+            return;
+        }
+        std::string reply;
+        if (replay.Answer(nonceField->second, "", req.path, form, answer, reply) == ReplayCache::Outcome::Conflict) {
+            Refuse(res, "nonce already used");
+            return;
+        }
+        res.set_content(reply, "application/json");
     };
     http.Post("/account/newAuth/", login);
     http.Post("/account/gcAuth/", login);
@@ -189,9 +199,10 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
                         "application/json");
     });
 
-    auto acknowledge = [&options, &store](const httplib::Request& req, httplib::Response& res) {
+    auto acknowledge = [&options, &store](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
         std::map<std::string, std::string> form;
-        if (!SignedForm(req, res, options, store, form)) {
+        if (!SignedForm(req, res, reader, options, store, form)) {
             return;
         }
         res.set_content(R"({"success": true, "data": "success"})", "application/json");
@@ -200,12 +211,13 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
     http.Post("/kq_multiplayer/variants/", acknowledge);
 
     http.Post("/kq_multiplayer/get_player_profile/", [&options, &store](const httplib::Request& req,
-                                                                        httplib::Response& res) {
+                                                                        httplib::Response& res,
+                                                                        const httplib::ContentReader& reader) {
         std::map<std::string, std::string> form;
-        if (!SignedForm(req, res, options, store, form)) {
+        if (!SignedForm(req, res, reader, options, store, form)) {
             return;
         }
-        const std::string player = PlayerOfSession(req, store);
+        const std::string player = SessionPlayer(req, store);
         Engine::Json::Array message;
         message.emplace_back(48);
         if (player.empty()) {
@@ -269,9 +281,15 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
     });
 
     // The server side's publish, for tests and scripts on this machine.
-    http.Post(R"(/dev/push/([A-Za-z0-9_\-]+))", [&push](const httplib::Request& req, httplib::Response& res) {
+    http.Post(R"(/dev/push/([A-Za-z0-9_\-]+))", [&push](const httplib::Request& req, httplib::Response& res,
+                                                        const httplib::ContentReader& reader) {
+        std::string text;
+        if (ReadFormBody(reader, res, text) != FormRead::Complete) {
+            res.status = 413;
+            return;
+        }
         Engine::Json::Object body;
-        body["tt"] = std::to_string(push.Publish(req.matches[1].str(), req.body));
+        body["tt"] = std::to_string(push.Publish(req.matches[1].str(), text));
         Reply(res, body);
     });
 }

@@ -16,12 +16,16 @@ namespace Devserver {
 
 class Store;
 class PushHub;
+class ReplayCache;
 struct ServerOptions;
 
-void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store& store, PushHub& push);
+void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
+                      PushHub& push);
 
 // The nonce the request's session cookie names, when the server issued it; else the empty text
 // (the nonce a client signs with before its login).
 std::string SessionNonce(const httplib::Request& req, Store& store);
+// The player the session logged in as; empty before a login.
+std::string SessionPlayer(const httplib::Request& req, Store& store);
 
 } // namespace Devserver

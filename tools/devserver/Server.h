@@ -3,6 +3,7 @@
 #pragma once
 #include "devserver/Faults.h"
 #include "devserver/PushHub.h"
+#include "devserver/ReplayCache.h"
 #include "devserver/Store.h"
 
 #include <filesystem>
@@ -53,6 +54,7 @@ private:
 
     ServerOptions options_;
     std::unique_ptr<Devserver::Store> store_;
+    std::unique_ptr<Devserver::ReplayCache> replay_;
     Devserver::Faults faults_;
     Devserver::PushHub push_;
     std::unique_ptr<httplib::Server> http_;
