@@ -437,6 +437,25 @@ TEST(ServerSettings, DomainAndSubdomain) {
     OrvCore::HXSettings::SetServerUrl(saved);
 }
 
+TEST(ServerSettings, OverridingTheServerMovesAVersionFileUnderIt) {
+    const std::string saved = OrvCore::HXSettings::SERVER_URL;
+    const auto savedVersion = OrvCore::HXSettings::VERSION_URL;
+    struct Case {
+        const char* version;
+        const char* moved;
+    };
+    for (const Case& c : {Case{"http://a.example/version.json", "http://b.example/version.json"},
+                          Case{"http://cdn.example/version.json", "http://cdn.example/version.json"}}) {
+        OrvCore::HXSettings::SetServerUrl("http://a.example/");
+        OrvCore::HXSettings::VERSION_URL = c.version;
+        OrvCore::HXSettings::DebugOverrideServerUrl("http://b.example/");
+        EXPECT_EQ(OrvCore::HXSettings::VERSION_URL, c.moved);
+        EXPECT_EQ(OrvCore::HXSettings::SERVER_DOMAIN_NAME, "b.example");
+    }
+    OrvCore::HXSettings::VERSION_URL = savedVersion;
+    OrvCore::HXSettings::SetServerUrl(saved);
+}
+
 TEST(CertificateCheck, PinningIsDecidedByTheHost) {
     const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
     const auto savedPins = OrvCore::HXSettings::PINNED_CERTIFICATES;
