@@ -128,31 +128,28 @@ void HXServer::FbLogin(const std::string& playerId, const std::string& fbAccessT
     PostSigned(FB_CONNECT_URL, std::move(form), std::move(callback));
 }
 
-void HXServer::ConnectAuth(const std::string& connectId, LoginType type, const std::string& usedNonce,
-                           Handler callback) {
+void HXServer::PostConnect(const char* path, const char* typeKey, const std::string& connectId, LoginType type,
+                           const std::string& usedNonce, Handler callback) {
     nonce = usedNonce;
     Engine::Json::Object form;
     form["connect_id"] = connectId;
-    form["login_type"] = int(type);
-    PostSigned(CONNECT_AUTH_URL, std::move(form), std::move(callback));
+    form[typeKey] = int(type);
+    PostSigned(path, std::move(form), std::move(callback));
+}
+
+void HXServer::ConnectAuth(const std::string& connectId, LoginType type, const std::string& usedNonce,
+                           Handler callback) {
+    PostConnect(CONNECT_AUTH_URL, "login_type", connectId, type, usedNonce, std::move(callback));
 }
 
 void HXServer::RemapAuth(const std::string& connectId, LoginType type, const std::string& usedNonce,
                          Handler callback) {
-    nonce = usedNonce;
-    Engine::Json::Object form;
-    form["connect_id"] = connectId;
-    form["login_type"] = int(type);
-    PostSigned(REMAP_AUTH_URL, std::move(form), std::move(callback));
+    PostConnect(REMAP_AUTH_URL, "login_type", connectId, type, usedNonce, std::move(callback));
 }
 
 void HXServer::DisconnectAuth(const std::string& connectId, LoginType type, const std::string& usedNonce,
                               Handler callback) {
-    nonce = usedNonce;
-    Engine::Json::Object form;
-    form["connect_id"] = connectId;
-    form["type"] = int(type);
-    PostSigned(DISCONNECT_AUTH_URL, std::move(form), std::move(callback));
+    PostConnect(DISCONNECT_AUTH_URL, "type", connectId, type, usedNonce, std::move(callback));
 }
 
 void HXServer::CheckAuth(const std::string& userId, LoginType type, Handler callback) {

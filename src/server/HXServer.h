@@ -86,6 +86,9 @@ public:
 
 private:
     void PostSigned(const char* path, Engine::Json::Object form, Handler callback);
+    // The social link calls: the connect id and the login type under typeKey, signed with usedNonce.
+    void PostConnect(const char* path, const char* typeKey, const std::string& connectId, LoginType type,
+                     const std::string& usedNonce, Handler callback);
 };
 
 // The login sequence: a nonce once per session, then the platform login with it.

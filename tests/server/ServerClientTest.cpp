@@ -177,14 +177,7 @@ protected:
         Engine::Journey::lineLogged().Unsubscribe(token);
         OrvCore::HXSettings::SetServerUrl(savedUrl);
     }
-    bool StepUntil(const std::function<bool()>& done) {
-        return world.StepUntil(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return done();
-            },
-            5000);
-    }
+    bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntilServed(world, done); }
     // Logs in as a device and answers the login reply's data.
     Engine::Json::Object Login(const std::string& device) {
         std::optional<Engine::Json::Object> reply;

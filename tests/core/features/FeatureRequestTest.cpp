@@ -81,14 +81,7 @@ protected:
     }
 
     // Steps frames (with real time for the loopback transfer) until the predicate holds.
-    bool StepUntil(const std::function<bool()>& done) {
-        return world.StepUntil(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return done();
-            },
-            5000);
-    }
+    bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntilServed(world, done); }
 
     const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
     const std::string savedSecret = OrvCore::HXSettings::REQUEST_SIGNING_SECRET;
