@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -103,6 +104,12 @@ struct Transfer {
     std::string host;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+};
+
+struct CookieQuery {
+    std::string url;
+    std::string name;
+    std::promise<std::optional<std::string>> answer;
 };
 
 struct CertSettings {
@@ -293,6 +300,26 @@ public:
         return false;
     }
 
+    // Runs on the worker, which alone may touch the jar; waits at most a second for it.
+    std::optional<std::string> Cookie(const std::string& url, const std::string& name) {
+        auto query = std::make_shared<CookieQuery>();
+        query->url = url;
+        query->name = name;
+        auto answer = query->answer.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) {
+                return std::nullopt; // no transfer has run: the jar is empty
+            }
+            cookieQueries_.push_back(query);
+            Wake();
+        }
+        if (answer.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+            return std::nullopt;
+        }
+        return answer.get();
+    }
+
     int Pending() {
         std::lock_guard lock(mutex_);
         return int(live_.size());
@@ -318,6 +345,10 @@ public:
         std::lock_guard lock(mutex_);
         incoming_.clear();
         cancels_.clear();
+        for (auto& query : cookieQueries_) {
+            query->answer.set_value(std::nullopt);
+        }
+        cookieQueries_.clear();
         ready_.clear();
         live_.clear();
     }
@@ -342,6 +373,7 @@ private:
         while (true) {
             std::deque<std::unique_ptr<Transfer>> incoming;
             std::vector<RequestId> cancels;
+            std::vector<std::shared_ptr<CookieQuery>> queries;
             {
                 std::lock_guard lock(mutex_);
                 if (stopping_) {
@@ -349,6 +381,10 @@ private:
                 }
                 incoming.swap(incoming_);
                 cancels.swap(cancels_);
+                queries.swap(cookieQueries_);
+            }
+            for (auto& query : queries) {
+                query->answer.set_value(FindCookie(share, query->url, query->name));
             }
             for (RequestId id : cancels) {
                 for (auto it = active.begin(); it != active.end(); ++it) {
@@ -406,6 +442,57 @@ private:
         }
         curl_multi_cleanup(multi);
         curl_share_cleanup(share);
+    }
+
+    static std::optional<std::string> FindCookie(CURLSH* share, const std::string& url, const std::string& name) {
+        CURL* probe = curl_easy_init();
+        if (!probe) {
+            return std::nullopt;
+        }
+        curl_easy_setopt(probe, CURLOPT_SHARE, share);
+        curl_easy_setopt(probe, CURLOPT_COOKIEFILE, "");
+        curl_slist* cookies = nullptr;
+        curl_easy_getinfo(probe, CURLINFO_COOKIELIST, &cookies);
+        const std::string host = HostOf(url);
+        std::string path = "/";
+        if (auto scheme = url.find("://"); scheme != std::string::npos) {
+            if (auto slash = url.find('/', scheme + 3); slash != std::string::npos) {
+                path = url.substr(slash, url.find_first_of("?#", slash) - slash);
+            }
+        }
+        std::optional<std::string> found;
+        for (curl_slist* c = cookies; c; c = c->next) {
+            // Netscape form: domain, subdomains, path, secure, expiry, name, value.
+            std::vector<std::string> f;
+            std::string_view line(c->data);
+            while (f.size() < 6) {
+                const auto tab = line.find('\t');
+                if (tab == std::string_view::npos) {
+                    break;
+                }
+                f.emplace_back(line.substr(0, tab));
+                line.remove_prefix(tab + 1);
+            }
+            if (f.size() < 6 || f[5] != name) {
+                continue;
+            }
+            std::string domain = f[0];
+            if (domain.rfind("#HttpOnly_", 0) == 0) {
+                domain.erase(0, 10);
+            }
+            if (!domain.empty() && domain.front() == '.') {
+                domain.erase(0, 1);
+            }
+            const bool domainOk = host == domain || (f[1] == "TRUE" && host.size() > domain.size() &&
+                                                     host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
+                                                     host[host.size() - domain.size() - 1] == '.');
+            if (domainOk && path.rfind(f[2], 0) == 0) {
+                found = std::string(line);
+            }
+        }
+        curl_slist_free_all(cookies);
+        curl_easy_cleanup(probe);
+        return found;
     }
 
     static bool Begin(CURLM* multi, CURLSH* share, Transfer& t) {
@@ -477,6 +564,7 @@ private:
     std::condition_variable readyCv_;
     std::deque<std::unique_ptr<Transfer>> incoming_;
     std::vector<RequestId> cancels_;
+    std::vector<std::shared_ptr<CookieQuery>> cookieQueries_;
     std::deque<Delivery> ready_;
     std::unordered_set<RequestId> live_;
     RequestId lastId_ = 0;
@@ -565,6 +653,10 @@ bool WaitForCompletion(double maxSeconds) {
 
 void Shutdown() {
     TheEngine().Stop();
+}
+
+std::optional<std::string> CookieValue(const std::string& url, const std::string& name) {
+    return TheEngine().Cookie(url, name);
 }
 
 void SetCertificateCheck(CertificateCheck check) {

@@ -70,6 +70,9 @@ int PendingCount();
 bool WaitForCompletion(double maxSeconds);
 // Stops the worker thread and drops every transfer in flight; later requests start it again.
 void Shutdown();
+// The value of the cookie of that name the shared jar holds for url (domain and path matched);
+// none when there is none. Asks the worker thread and waits for its answer.
+std::optional<std::string> CookieValue(const std::string& url, const std::string& name);
 
 // ---- server certificates ------------------------------------------------------------------------
 

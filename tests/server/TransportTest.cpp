@@ -152,6 +152,9 @@ TEST_F(TransportTest, PostsCarryTheFormTheHeadersAndTheSharedCookies) {
         EXPECT_EQ(header("User-Agent"), RJServer::USER_AGENT);
         EXPECT_EQ(header("Cookie"), "<none>");
     }
+    EXPECT_EQ(RJServer::GetCookie(base + "/echo", "jar"), "filled");
+    EXPECT_EQ(RJServer::GetCookie(base + "/echo", "other"), std::nullopt);
+    EXPECT_EQ(RJServer::GetCookie("http://elsewhere.example/echo", "jar"), std::nullopt);
     // The cookie of the first reply goes out with the next request, from another engine too.
     RJServer other;
     Engine::Json::Object form;

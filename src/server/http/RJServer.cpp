@@ -28,6 +28,10 @@ RJServer::~RJServer() {
     }
 }
 
+std::optional<std::string> RJServer::GetCookie(const std::string& uri, const std::string& key) {
+    return Engine::Http::CookieValue(uri, key);
+}
+
 std::string RJServer::EscapeValue(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,9 @@ public:
                       JsonStringHandler callback, const Headers& extraHeaders = {});
     // GETs url (any query already part of it).
     void GetToJSON(const std::string& url, JsonResponseHandler callback, const Headers& extraHeaders = {});
+
+    // The cookie of that name the session's jar holds for uri, or none.
+    static std::optional<std::string> GetCookie(const std::string& uri, const std::string& key);
 
     // From now on every call answers at once with the canned failure and status 503.
     void ShortCircuitAllRequests() { shortCircuitRequests = true; }
