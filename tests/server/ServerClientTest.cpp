@@ -364,6 +364,17 @@ TEST_F(ServerRoadTest, MessagePushedOnThePlayerChannelThroughTheDevserverReaches
     EXPECT_EQ(got, (std::vector<std::string>{"first", "second", "third"}));
 }
 
+TEST_F(ServerRoadTest, EveryConnectReportRebuildsTheSameTable) {
+    EXPECT_TRUE(bus->ErrorCodes()->empty());
+    EXPECT_EQ(OrvCore::KQMultiplayer::TranslateErrorCode(-45), "-45");
+    for (int i = 0; i < 2; ++i) {
+        std::thread([this] { bus->UserChannelReady("connected"); }).join(); // reported off the main thread
+        EXPECT_EQ(bus->ErrorCodes()->size(), 63u);
+    }
+    EXPECT_EQ(OrvCore::KQMultiplayer::TranslateErrorCode(-45), "Syndicate Logo Not Found");
+    EXPECT_EQ(OrvCore::KQMultiplayer::TranslateErrorCode(-3006), "GANTREKINJURED");
+}
+
 TEST_F(ServerRoadTest, PlayerChannelIsRefusedWithoutThePlayersToken) {
     const auto data = Login("device-4");
     httplib::Client client(server.Url());
