@@ -259,6 +259,20 @@ TEST_F(ServerRoadTest, BlockingOperationRetriesA503AndCallsBackOnceAfterSuccess)
     }
 }
 
+TEST_F(ServerRoadTest, AnOperationKeptPastItsSessionSendsNothing) {
+    int calls = 0;
+    auto op = Multiplayer::Multiplayer::GetPlayerProfile(*session, [&](bool, const Engine::Json::Object*) { ++calls; });
+    SessionManager::Instance()->session.reset();
+    journey.clear();
+    op->Execute();
+    for (int i = 0; i < 30; ++i) {
+        world.Step();
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(op->Completed());
+    EXPECT_TRUE(journey.empty());
+}
+
 TEST_F(ServerRoadTest, NonceFailureEndsTheSequenceWithTheCannedFailure) {
     server.Faults().Fail("/account/preAuth/", 1);
     int calls = 0;

@@ -82,6 +82,9 @@ public:
     // and never with its query.
     static std::string LoggedPath(const std::string& url);
 
+    // A handle that reads null once this engine is gone (operations outlive sessions).
+    std::weak_ptr<RJServer*> Handle() const { return alive_; }
+
     // Error files written so far in this run (error1.html is the first).
     static int ErrorCount() { return errorCount.load(); }
 

@@ -42,7 +42,7 @@ void RJServerOpJson::OnReply(const Engine::Json::Object* dict, int status) {
 
 void RJServerOpPostString::ExecuteInternal() {
     auto self = std::static_pointer_cast<RJServerOpPostString>(Self());
-    server->PostToString(url_, payload_, [self](const std::string& text, int status) {
+    Server()->PostToString(url_, payload_, [self](const std::string& text, int status) {
         OrvHttpHealthMonitor::UpdateStatus(status);
         KQMultiplayer::AddResponseCallback([self, text, status] {
             self->statusCode = status;

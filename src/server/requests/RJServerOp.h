@@ -29,13 +29,15 @@ template <class Handler>
 class RJServerOpBase : public RJServerOp, public std::enable_shared_from_this<RJServerOpBase<Handler>> {
 public:
     RJServerOpBase(RJServer* inServer, std::string inUrl, Handler inCallback)
-        : server(inServer), url_(std::move(inUrl)), callback(std::move(inCallback)) {}
+        : server(inServer ? inServer->Handle() : std::weak_ptr<RJServer*>()), url_(std::move(inUrl)),
+          callback(std::move(inCallback)) {}
 
+    // Sends nothing once the engine (the session it belonged to) is gone.
     void Execute() override {
         completed = false;
         response.clear();
         ++numTries;
-        if (server) {
+        if (Server()) {
             ExecuteInternal();
         }
     }
@@ -56,8 +58,12 @@ public:
 protected:
     virtual void ExecuteInternal() = 0;
     std::shared_ptr<RJServerOpBase> Self() { return this->shared_from_this(); }
+    RJServer* Server() const {
+        auto held = server.lock();
+        return held ? *held : nullptr;
+    }
 
-    RJServer* server;
+    std::weak_ptr<RJServer*> server;
     std::string url_;
     Handler callback;
     int statusCode = 0;
@@ -91,7 +97,7 @@ public:
 
 protected:
     // The payload goes out unchanged on every execution, so a retry sends the identical form.
-    void ExecuteInternal() override { server->PostToJSON(url_, payload_, Completion()); }
+    void ExecuteInternal() override { Server()->PostToJSON(url_, payload_, Completion()); }
 
 private:
     Engine::Json::Object payload_;
@@ -102,7 +108,7 @@ public:
     using RJServerOpJson::RJServerOpJson;
 
 protected:
-    void ExecuteInternal() override { server->GetToJSON(url_, Completion()); }
+    void ExecuteInternal() override { Server()->GetToJSON(url_, Completion()); }
 };
 
 // Posts its payload and hands the raw reply text to its handler, blocking or not.
