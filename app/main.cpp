@@ -118,9 +118,10 @@ int main(int argc, char** argv) {
             break;
         }
         float dt = float(frame);
-        if (fast && Engine::Http::PendingCount() > 0) {
-            // While a request is in flight game time may not run ahead of real time, so that
-            // time-outs and retry spacing mean what they mean on a device.
+        if (fast && Engine::Http::RealTimeHeld()) {
+            // While a request is in flight or a retry waits, game time may not run ahead of real
+            // time, so that time-outs and retry spacing mean what they mean on a device. A
+            // completion that arrives ends the wait at once.
             Engine::Http::WaitForCompletion(frame);
         }
         if (!fast) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -657,6 +658,25 @@ void Shutdown() {
 
 std::optional<std::string> CookieValue(const std::string& url, const std::string& name) {
     return TheEngine().Cookie(url, name);
+}
+
+namespace {
+std::set<const void*>& Holds() {
+    static std::set<const void*> holds; // main thread only
+    return holds;
+}
+} // namespace
+
+void HoldRealTime(const void* holder, bool hold) {
+    if (hold) {
+        Holds().insert(holder);
+    } else {
+        Holds().erase(holder);
+    }
+}
+
+bool RealTimeHeld() {
+    return !Holds().empty() || PendingCount() > 0;
 }
 
 void SetCertificateCheck(CertificateCheck check) {

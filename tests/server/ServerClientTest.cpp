@@ -247,10 +247,17 @@ TEST_F(ServerRoadTest, BlockingOperationRetriesA503AndCallsBackOnceAfterSuccess)
         const std::string form = Engine::Json::Write(post->payload());
         bus->BlockTillMessage("48", nullptr, op);
         op->Execute();
-        StepUntil([&] { return !bus->IsBlocked() || (op->Completed() && post->NumTries() >= 4); });
+        // Between a 503 and its retry nothing is in flight, yet the wait holds real time.
+        bool heldWithoutTransfer = false;
+        StepUntil([&] {
+            heldWithoutTransfer |= Engine::Http::RealTimeHeld() && Engine::Http::PendingCount() == 0;
+            return !bus->IsBlocked() || (op->Completed() && post->NumTries() >= 4);
+        });
         for (int i = 0; i < 120; ++i) {
             world.Step();
         }
+        EXPECT_TRUE(heldWithoutTransfer);
+        EXPECT_FALSE(Engine::Http::RealTimeHeld());
         EXPECT_EQ(calls, c.calls) << c.failures;
         EXPECT_EQ(post->NumTries(), c.tries) << c.failures;
         EXPECT_EQ(Engine::Json::Write(post->payload()), form); // every execution sends the same form

@@ -343,6 +343,11 @@ void KQMultiplayer::ProcessQueues() {
     OrvHttpHealthMonitor::Update();
 }
 
+void KQMultiplayer::OnDestroy() {
+    Engine::Http::HoldRealTime(this, false);
+    Singleton::OnDestroy();
+}
+
 void KQMultiplayer::Awake() {
     Singleton::Awake();
     Multiplayer::Multiplayer::RegisterAccountHandlers(*this);
@@ -439,6 +444,7 @@ void KQMultiplayer::ClearBlock() {
     blockedOp.reset();
     ending.reset();
     retryAt.reset();
+    Engine::Http::HoldRealTime(this, false);
 }
 
 void KQMultiplayer::EndBlock(bool ignoreBlockedCallback, float delaySecs) {
@@ -485,6 +491,7 @@ void KQMultiplayer::CheckBlockedOp() {
     if (retryAt) {
         if (Now() >= *retryAt) {
             retryAt.reset();
+            Engine::Http::HoldRealTime(this, false);
             blockedOp->Execute();
         }
         return;
@@ -498,6 +505,7 @@ void KQMultiplayer::CheckBlockedOp() {
     } else if (blockedOp->ShouldAutoRetry()) {
         blockedOp->SetNotCompleted();
         retryAt = Now() + 1.0f;
+        Engine::Http::HoldRealTime(this, true);
     } else {
         // No disconnect popup exists yet: report the failure and let the UI go rather than
         // leave it blocked for good.

@@ -127,6 +127,7 @@ public:
 
     // Registers the account handlers and installs the certificate check.
     void Awake() override;
+    void OnDestroy() override;
     // Replies, then queued completions, then the block check.
     void Update() override;
     // The same work outside the frame loop (tests that drive the bus by hand).
