@@ -113,6 +113,11 @@ public:
     static void Reset();
     static inline std::string sessionToken;
     static inline long long sessionTokenTime = 0;
+    // Kept for the analytics services; the login reply sets country_code.
+    static inline std::string external_ip = "0.0.0.0";
+    static inline std::string country_code = "-";
+    // What a request that grants items pays for; the inventory update tags and clears it.
+    static inline std::optional<std::string> OnGoingTransactionSubType;
 
     // ---- server certificate check ---------------------------------------------------------------
     // Installs ValidateServerCertificate as the process's certificate check (once).
