@@ -261,6 +261,8 @@ NoReply Classify(CURLcode rc) {
 // finished deliveries, each under the lock for one step.
 class TransferEngine {
 public:
+    // The certificate settings are made first so that they outlive the worker at exit.
+    TransferEngine() { Certs(); }
     ~TransferEngine() { Stop(); }
 
     RequestId Start(Request request, Completion completion) {
