@@ -76,15 +76,17 @@ std::optional<std::string> HXSettings::HostOf(const std::string& url) {
 }
 
 void HXSettings::SetServerUrl(const std::string& url) {
-    SERVER_URL = url;
+    // Paths are appended to it directly, so it always ends with "/".
+    SERVER_URL = url.empty() || url.back() == '/' ? url : url + "/";
     SERVER_DOMAIN_NAME = HostOf(url).value_or(std::string());
 }
 
 void HXSettings::DebugOverrideServerUrl(const std::string& url) {
-    if (VERSION_URL && !SERVER_URL.empty() && VERSION_URL->rfind(SERVER_URL, 0) == 0) {
-        VERSION_URL = url + VERSION_URL->substr(SERVER_URL.size());
-    }
+    const std::string old = SERVER_URL;
     SetServerUrl(url);
+    if (VERSION_URL && !old.empty() && VERSION_URL->rfind(old, 0) == 0) {
+        VERSION_URL = SERVER_URL + VERSION_URL->substr(old.size());
+    }
 }
 
 std::optional<std::string> HXSettings::SERVER_SUBDOMAIN_NAME() {

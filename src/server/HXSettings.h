@@ -52,7 +52,7 @@ public:
     // unreadable file, or a missing required value, is logged as an error and answers false;
     // what could be read is kept.
     static bool Init(const std::string& settingsDir);
-    // Sets SERVER_URL and SERVER_DOMAIN_NAME.
+    // Sets SERVER_URL (with a "/" added when it has none at the end) and SERVER_DOMAIN_NAME.
     static void SetServerUrl(const std::string& url);
     // Points the client at another server; a version file under the old server moves with it.
     static void DebugOverrideServerUrl(const std::string& url);

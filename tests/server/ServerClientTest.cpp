@@ -161,7 +161,7 @@ class ServerRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
-        OrvCore::HXSettings::SetServerUrl(server.Url() + "/");
+        OrvCore::HXSettings::SetServerUrl(server.Url()); // the "/" after it is added
         world.AddScene("Client", [](Engine::Scene&) {
             auto* root = Engine::GameObject::Create("Client");
             root->AddComponent<OrvCore::KQMultiplayer>();
@@ -521,8 +521,9 @@ TEST(ServerSettings, OverridingTheServerMovesAVersionFileUnderIt) {
                           Case{"http://cdn.example/version.json", "http://cdn.example/version.json"}}) {
         OrvCore::HXSettings::SetServerUrl("http://a.example/");
         OrvCore::HXSettings::VERSION_URL = c.version;
-        OrvCore::HXSettings::DebugOverrideServerUrl("http://b.example/");
+        OrvCore::HXSettings::DebugOverrideServerUrl("http://b.example");
         EXPECT_EQ(OrvCore::HXSettings::VERSION_URL, c.moved);
+        EXPECT_EQ(OrvCore::HXSettings::SERVER_URL, "http://b.example/");
         EXPECT_EQ(OrvCore::HXSettings::SERVER_DOMAIN_NAME, "b.example");
     }
     OrvCore::HXSettings::VERSION_URL = savedVersion;
