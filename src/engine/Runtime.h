@@ -127,6 +127,7 @@ private:
     void RunRoutines();
     void RunWaiting(WaitKind kind);
     void Resume(const std::shared_ptr<RoutineState>& state);
+    bool PredicateHolds(const std::shared_ptr<RoutineState>& state);
     void Finish(const std::shared_ptr<RoutineState>& state);
     void ReleaseRoutine(const std::shared_ptr<RoutineState>& state);
     void RunInvokes();
@@ -135,12 +136,18 @@ private:
     void PerformLoad(PendingLoad& load);
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
+    void RunDestroyHook(Component* c);
+    void MarkDestroyPending(GameObject* go);
+    void MakeTemplate(GameObject* go);
+    void DestroyRoots(Scene& scene);
+    void RetireScene(std::unique_ptr<Scene> scene);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     void SetSceneRecursive(GameObject* go, Scene* scene);
     Scene* SceneForNewObject();
     GameObject* CloneTree(const GameObject* original, Transform* parent, class CloneContext& ctx);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> retiredScenes_;
     std::vector<Behaviour*> lists_[3];
     std::size_t nulls_[3] = {0, 0, 0};
     std::vector<Ref<Behaviour>> needStart_;

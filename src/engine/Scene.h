@@ -1,4 +1,8 @@
 // Scenes: a build list of names with indices, each scene's content made by a registered builder.
+//
+// A Scene* stays valid for the runtime's lifetime: after its scene unloads it answers isLoaded()
+// false and has no roots. Objects that removal hooks or unload listeners create during a single
+// load's unload go to the newly loaded scene.
 #pragma once
 #include <functional>
 #include <memory>
