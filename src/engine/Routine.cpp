@@ -61,6 +61,9 @@ void Routine::promise_type::Awaiter::await_resume() {
 }
 
 bool Routine::promise_type::Awaiter::await_ready() {
+    if (promise && promise->state && promise->state->stopped) {
+        return false; // stopped during this step: suspend now and be released
+    }
     switch (kind) {
     case WaitKind::Until: return !predicate || predicate(); // a throw here ends the routine's step
     case WaitKind::Operation: return !operation || operation->isDone;
