@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/TextAssets.h"
+#include "engine/Time.h"
 #include "engine/ui/ScreenCapture.h"
 
 namespace {
@@ -110,10 +111,10 @@ int main(int argc, char** argv) {
     double last = realNow();
     double next = last;
     while (!Engine::Application::quitRequested()) {
-        if (frames > 0 && runtime.frameCount >= frames) {
+        if (frames > 0 && Engine::Time::frameCount() >= frames) {
             break;
         }
-        if (seconds > 0 && runtime.time >= seconds) {
+        if (seconds > 0 && Engine::Time::timeAsDouble() >= seconds) {
             break;
         }
         float dt = float(frame);

@@ -148,7 +148,7 @@ int GetBuildIndexByName(std::string_view name) {
     return -1;
 }
 
-namespace {
+namespace detail {
 std::shared_ptr<AsyncOperation> Queue(int index, LoadSceneMode mode, bool async, std::string_view requested) {
     Runtime& rt = Runtime::Get();
     auto op = std::make_shared<AsyncOperation>();
@@ -169,7 +169,8 @@ std::shared_ptr<AsyncOperation> Queue(int index, LoadSceneMode mode, bool async,
     rt.pendingLoads.push_back(std::move(load));
     return op;
 }
-} // namespace
+} // namespace detail
+using detail::Queue;
 
 void LoadScene(std::string_view name, LoadSceneMode mode) { Queue(GetBuildIndexByName(name), mode, false, name); }
 void LoadScene(int buildIndex, LoadSceneMode mode) {

@@ -65,6 +65,11 @@ Scene* GetSceneByName(std::string_view name);
 Event<Scene*, LoadSceneMode>& sceneLoaded();
 Event<Scene*>& sceneUnloaded();
 Event<Scene*, Scene*>& activeSceneChanged();
+
+namespace detail {
+// Queues a load of the build list's scene at index (engine use).
+std::shared_ptr<AsyncOperation> Queue(int index, LoadSceneMode mode, bool async, std::string_view requested);
+} // namespace detail
 } // namespace SceneManager
 
 // Keeps a root object (and its tree) across single scene loads.

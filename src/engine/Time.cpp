@@ -12,6 +12,7 @@ Runtime* R() { return Runtime::Current(); }
 float deltaTime() { return R() ? (R()->inFixedStep ? R()->fixedDeltaTime : R()->deltaTime) : 0.0f; }
 float unscaledDeltaTime() { return R() ? R()->unscaledDeltaTime : 0.0f; }
 float time() { return R() ? float(R()->inFixedStep ? R()->fixedTime : R()->time) : 0.0f; }
+double timeAsDouble() { return R() ? R()->time : 0.0; }
 float unscaledTime() { return R() ? float(R()->unscaledTime) : 0.0f; }
 float realtimeSinceStartup() { return float(realtimeSinceStartupAsDouble()); }
 double realtimeSinceStartupAsDouble() { return R() ? R()->Realtime() : 0.0; }
