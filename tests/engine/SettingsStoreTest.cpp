@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -9,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "engine/Unicode.h"
 #include "engine/testing/World.h"
 
 using namespace Engine;
@@ -143,4 +146,65 @@ TEST(SettingsStore, AFileThatCannotBeOpenedIsRetriedAndNeverOverwritten) {
     SettingsStore::Reload();
     EXPECT_EQ(SettingsStore::GetInt("a"), 1);
     EXPECT_EQ(SettingsStore::GetInt("b"), 2);
+}
+
+// A bounded mutation run: damaged files and arbitrary keys and values never crash the store, and
+// whatever it writes reads back as the same values.
+TEST(SettingsStore, MutatedFilesAndArbitraryValuesKeepTheFileReadable) {
+    Testing::World world;
+    ASSERT_TRUE(SettingsStore::SetString("seed", "{\"x\": [1, 2.5, \"t\\u00e9\"]}"));
+    ASSERT_TRUE(SettingsStore::SetFloat("f", 0.5f));
+    ASSERT_TRUE(SettingsStore::SetInt("i", -3));
+    std::string path = SettingsStore::FilePath();
+    std::string good;
+    {
+        std::ifstream in(path, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    auto randomBytes = [&](std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) {
+            out.push_back(char(next() & 0xFF));
+        }
+        return out;
+    };
+    LogCapture quiet;
+    for (int round = 0; round < 400; ++round) {
+        std::string text = good;
+        for (int m = 0, edits = 1 + int(next() % 4); m < edits && !text.empty(); ++m) {
+            std::size_t at = next() % text.size();
+            switch (next() % 3) {
+            case 0: text[at] = char(next() & 0xFF); break;
+            case 1: text.erase(at, 1 + next() % 3); break;
+            default: text.insert(at, randomBytes(1 + next() % 3)); break;
+            }
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        SettingsStore::Reload();
+        (void)SettingsStore::GetString("seed");
+        (void)SettingsStore::GetFloat("f");
+        std::string key = "k" + randomBytes(1 + next() % 6), value = randomBytes(next() % 12);
+        float number = std::bit_cast<float>(std::uint32_t(next() << 8 | (next() & 0xFF)));
+        bool keySaved = SettingsStore::SetString(key, value);
+        bool numberSaved = SettingsStore::SetFloat("n", number);
+        EXPECT_EQ(keySaved, Unicode::IsValidUtf8(key) && Unicode::IsValidUtf8(value)) << "round " << round;
+        EXPECT_EQ(numberSaved, std::isfinite(number)) << "round " << round;
+        SettingsStore::Reload();
+        if (keySaved) {
+            EXPECT_EQ(SettingsStore::GetString(key), value) << "round " << round;
+        }
+        if (numberSaved) {
+            EXPECT_EQ(SettingsStore::GetFloat("n"), number) << "round " << round;
+        }
+        for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+            if (entry.path().filename().string().rfind("settings.json.unreadable", 0) == 0) {
+                fs::remove(entry.path());
+            }
+        }
+    }
 }
