@@ -270,7 +270,7 @@ void Runtime::RunWaiting(WaitKind kind) {
         if (state->kind != kind || state->finished || state->stopped || state->running) {
             continue;
         }
-        if (state->ownerLife.expired()) {
+        if (state->ownerLife.expired() || !state->owner->gameObject_->activeInHierarchy_) {
             StopRoutine(state);
             continue;
         }

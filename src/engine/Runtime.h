@@ -2,8 +2,9 @@
 //
 // Frame order: input -> starts due -> fixed steps -> starts due -> Update -> routines and delayed
 // calls -> animation -> LateUpdate -> render (canvas layout) -> end-of-frame routines -> deferred
-// destroys -> pending scene loads. An exception thrown from one component's hook is logged and the
-// frame goes on with the next component.
+// destroys -> pending scene loads. An exception thrown from a user callback (a hook, a routine step
+// or wait condition, an event or scene-loaded listener, a delayed call) is logged and ends only that
+// callback (a routine it belongs to ends); the frame goes on for everything else.
 #pragma once
 #include <functional>
 #include <memory>

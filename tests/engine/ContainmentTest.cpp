@@ -345,3 +345,22 @@ TEST_F(Containment, ARoutineKeepsItsLambdasCapturesAlive) {
     world.Step(20);
     EXPECT_EQ(seen, (std::vector<std::string>{"kept7", "kept"}));
 }
+
+namespace {
+// Game code reaches the engine through its public API only.
+template <class R>
+constexpr bool kReachesSceneLists = requires(R& r) { r.scenes; };
+template <class R>
+constexpr bool kReachesPendingLoads = requires(R& r) { r.pendingLoads; };
+template <class R>
+constexpr bool kReachesClock = requires(R& r) { r.deltaTime; };
+template <class C>
+constexpr bool kReachesOwner = requires(C& c) { c.gameObject_; };
+template <class B>
+constexpr bool kReachesHookSlots = requires(B& b) { b.slots_; };
+static_assert(!kReachesSceneLists<Runtime>);
+static_assert(!kReachesPendingLoads<Runtime>);
+static_assert(!kReachesClock<Runtime>);
+static_assert(!kReachesOwner<Component>);
+static_assert(!kReachesHookSlots<Behaviour>);
+} // namespace
