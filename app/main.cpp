@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/TextAssets.h"
 #include "engine/Time.h"
+#include "engine/WebRequest.h"
 #include "engine/ui/ScreenCapture.h"
 
 namespace {
@@ -118,6 +119,12 @@ int main(int argc, char** argv) {
             break;
         }
         float dt = float(frame);
+        if (fast && Engine::Http::RealTimeHeld()) {
+            // While a request is in flight or a retry waits, game time may not run ahead of real
+            // time, so that time-outs and retry spacing mean what they mean on a device. A
+            // completion that arrives ends the wait at once.
+            Engine::Http::WaitForCompletion(frame);
+        }
         if (!fast) {
             next += frame;
             double now = realNow();
@@ -134,6 +141,7 @@ int main(int argc, char** argv) {
     }
     capture("exit");
     runtime.SendApplicationQuit();
+    Engine::Http::Shutdown();
     if (Engine::Application::quitRequested()) {
         return Engine::Application::exitCode();
     }
