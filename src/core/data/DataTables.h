@@ -3,6 +3,8 @@
 #pragma once
 #include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,29 @@ std::string PrintException(const std::exception& error,
 // instead of routines of their own, so that table classes instantiate no coroutines.
 Engine::Routine Finished();
 Engine::Routine OneFrame();
+
+// False when text does not start with a JSON list or holds anything but blanks after the list
+// closes: a structural scan of brackets and strings, cheaper than a parse. Malformed content
+// inside the list, and a list that never closes, are the reader's to report (the wrapper's one
+// closing brace cannot close a list).
+bool IsOneJsonArray(std::string_view text);
+// "{ \"array\": " + text + " }", the record the typed reader reads a table's list from.
+std::string WrapArray(std::string_view text);
+
+// ---- the packed-file load --------------------------------------------------------------------
+// The lock shared by every table's packed-file parse step.
+std::mutex& ThreadLock();
+// The packed-file path of a table (the persistent "Contents" copy when there is one).
+std::string StreamingAssetsPath(const std::string& path);
+void SetProgressDots(const std::string& dots);
+void AppendProgressDot();
+// Reads a packed file or URL as text; raises on failure.
+std::string ReadLocalText(const std::string& path);
+// Starts a GET of url; the routine polls it.
+struct PendingDownload;
+std::shared_ptr<PendingDownload> StartDownload(const std::string& url);
+bool DownloadDone(const PendingDownload& download);
+const std::string& DownloadText(const PendingDownload& download);
 
 // The number of tables that failed to load since the last reset (tests, diagnostics).
 int FailureCount();

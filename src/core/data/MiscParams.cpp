@@ -1,4 +1,5 @@
 #include "core/data/MiscParams.h"
+#include "core/data/TableInstance.h"
 
 #include "engine/Text.h"
 
@@ -607,3 +608,5 @@ float MiscParams::GetMatchComboMultiplier(int comboCount) {
     const int index = std::min(comboCount - 2, int(s_ComboMultipliers.size()) - 1);
     return 1.0f + s_ComboMultipliers[std::size_t(index)];
 }
+
+template class OrvCore::DataManagerCore<MiscParams, OrvCore::DummyData>;

@@ -5,6 +5,7 @@
 #include "core/data/DataManagerV2.h"
 #include "core/data/DataManagerWrapper.h"
 #include "core/data/ParamsDataManager.h"
+#include "core/data/TableInstance.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 
@@ -402,5 +403,35 @@ TEST(DataErrorLog, PrintException) {
         EXPECT_EQ(
             OrvCore::DataTables::PrintException(e, {{"Filename", "Blueprints/db_X.json"}}),
             "outer\n\tInnerException: inner\n****** Extra Data ******\n[Filename] = Blueprints/db_X.json");
+    }
+}
+
+TEST(TypedTableText, NothingButOneListPassesTheCheck) {
+    // Malformed lists pass: the reader raises for them; what must not pass is text that would
+    // change the wrapper record around the list.
+    const struct {
+        const char* text;
+        bool passes;
+    } cases[] = {
+        {"[]", true},
+        {" \n[{\"a\": [1, {\"b\": 2}]}]\t\r\n", true},
+        {"[\"]\", \"[\", \"\\\"]\"]", true}, // brackets and escaped quotes inside strings
+        {"", false},
+        {"   ", false},
+        {"{\"array\": []}", false},
+        {"null", false},
+        {"[], \"array\": [{\"id\": \"x\"}]", false},
+        {"[1] [2]", false},
+        {"[1]x", false},
+        {"[", true},
+        {"[[]", true},
+        {"[\"open]", true},
+        {"[}", false},
+        {"[{]}", false},
+        {"[{]}], \"array\": [", false},
+        {"]", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OrvCore::DataTables::IsOneJsonArray(c.text), c.passes) << c.text;
     }
 }

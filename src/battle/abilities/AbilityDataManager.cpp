@@ -1,0 +1,5 @@
+#include "battle/abilities/AbilityDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<AbilityDataManager, AbilityData>;

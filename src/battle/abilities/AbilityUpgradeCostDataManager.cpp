@@ -1,0 +1,5 @@
+#include "battle/abilities/AbilityUpgradeCostDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<AbilityUpgradeCostDataManager, AbilityUpgradeCostData>;

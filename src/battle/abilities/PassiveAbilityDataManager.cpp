@@ -1,0 +1,5 @@
+#include "battle/abilities/PassiveAbilityDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<PassiveAbilityDataManager, PassiveAbilityData>;

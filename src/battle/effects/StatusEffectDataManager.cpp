@@ -1,0 +1,5 @@
+#include "battle/effects/StatusEffectDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<StatusEffectDataManager, StatusEffectData>;

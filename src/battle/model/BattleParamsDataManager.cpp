@@ -1,0 +1,5 @@
+#include "battle/model/BattleParamsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<BattleParamsDataManager, OrvCore::ParamsData>;

@@ -1,0 +1,5 @@
+#include "battle/scripts/ConsumableDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<ConsumableDataManager, ConsumableData>;

@@ -1,0 +1,5 @@
+#include "battle/scripts/ConsumableTriggerScriptDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<ConsumableTriggerScriptDataManager, TriggerScriptData>;

@@ -1,0 +1,5 @@
+#include "battle/scripts/PassiveTriggerScriptDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<PassiveTriggerScriptDataManager, TriggerScriptData>;

@@ -1,0 +1,5 @@
+#include "battle/scripts/TriggerScriptBuffTableDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<TriggerScriptBuffTableDataManager, TriggerScriptBuffTableData>;

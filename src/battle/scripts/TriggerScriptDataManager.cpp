@@ -1,0 +1,5 @@
+#include "battle/scripts/TriggerScriptDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<TriggerScriptDataManager, TriggerScriptData>;

@@ -1,0 +1,5 @@
+#include "battle/ui/AnimationEventDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<AnimationEventDataManager, AnimationEventData>;

@@ -1,0 +1,5 @@
+#include "battle/ui/VictoryAnimDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<VictoryAnimDataManager, VictoryAnimData>;

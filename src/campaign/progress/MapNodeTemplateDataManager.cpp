@@ -1,0 +1,5 @@
+#include "campaign/progress/MapNodeTemplateDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<MapNodeTemplateDataManager, MapNodeTemplateData>;

@@ -1,0 +1,5 @@
+#include "campaign/tables/LeagueDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<LeagueDataManager, LeagueData>;

@@ -1,0 +1,5 @@
+#include "campaign/tables/QuestDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<QuestDataManager, QuestData>;

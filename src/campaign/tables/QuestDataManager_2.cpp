@@ -1,0 +1,5 @@
+#include "campaign/tables/QuestDataManager_2.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<QuestDataManager_2, QuestData>;

@@ -1,0 +1,5 @@
+#include "campaign/tables/QuestLoadoutDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<QuestLoadoutDataManager, QuestLoadoutData>;

@@ -1,0 +1,5 @@
+#include "campaign/tables/QuestLoadoutDataManager_1.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<QuestLoadoutDataManager_1, QuestLoadoutData>;

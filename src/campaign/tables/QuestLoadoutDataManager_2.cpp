@@ -1,0 +1,5 @@
+#include "campaign/tables/QuestLoadoutDataManager_2.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<QuestLoadoutDataManager_2, QuestLoadoutData>;

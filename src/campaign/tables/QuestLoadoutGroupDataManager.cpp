@@ -1,0 +1,5 @@
+#include "campaign/tables/QuestLoadoutGroupDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<QuestLoadoutGroupDataManager, QuestLoadoutGroupData>;

@@ -1,0 +1,5 @@
+#include "campaign/tables/QuestStatDifficultyDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<QuestStatDifficultyDataManager, QuestStatDifficultyData>;

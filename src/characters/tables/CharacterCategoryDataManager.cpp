@@ -1,0 +1,5 @@
+#include "characters/tables/CharacterCategoryDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<CharacterCategoryDataManager, CharacterCategoryData>;

@@ -1,0 +1,5 @@
+#include "characters/tables/CharacterDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<CharacterDataManager, CharacterData>;

@@ -1,0 +1,5 @@
+#include "characters/tables/CharacterLevelDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<CharacterLevelDataManager, CharacterLevelData>;

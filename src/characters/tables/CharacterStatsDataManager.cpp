@@ -1,0 +1,5 @@
+#include "characters/tables/CharacterStatsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<CharacterStatsDataManager, CharacterStatsData>;

@@ -1,0 +1,5 @@
+#include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GantrekXPCurrencyValuesDataManager, GantrekXPCurrencyValues>;

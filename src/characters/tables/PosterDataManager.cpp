@@ -1,0 +1,5 @@
+#include "characters/tables/PosterDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<PosterDataManager, PosterData>;

@@ -1,0 +1,5 @@
+#include "characters/tables/RPSDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RPSDataManager, RPSData>;

@@ -1,0 +1,5 @@
+#include "characters/tables/SSGroupDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<SSGroupDataManager, SSGroupData>;

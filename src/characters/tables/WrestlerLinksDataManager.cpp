@@ -1,0 +1,5 @@
+#include "characters/tables/WrestlerLinksDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<WrestlerLinksDataManager, WrestlerLinksData>;

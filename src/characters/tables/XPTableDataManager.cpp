@@ -1,0 +1,5 @@
+#include "characters/tables/XPTableDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<XPTableDataManager, XPTableData>;

@@ -1,0 +1,5 @@
+#include "characters/visuals/costume/CharacterAccessoryDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<CharacterAccessoryDataManager, CharacterAccessoryData>;

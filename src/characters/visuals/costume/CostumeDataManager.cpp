@@ -1,0 +1,5 @@
+#include "characters/visuals/costume/CostumeDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<CostumeDataManager, CostumeData>;

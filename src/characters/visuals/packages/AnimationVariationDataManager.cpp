@@ -1,0 +1,5 @@
+#include "characters/visuals/packages/AnimationVariationDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<AnimationVariationDataManager, AnimationVariationData>;

@@ -1,0 +1,5 @@
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<SkinVisualDataManager, SkinVisualData>;

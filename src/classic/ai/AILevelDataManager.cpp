@@ -1,0 +1,5 @@
+#include "classic/ai/AILevelDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<AILevelDataManager, AILevelData>;

@@ -1,0 +1,5 @@
+#include "classic/board/GemDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GemDataManager, GemData>;

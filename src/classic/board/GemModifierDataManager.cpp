@@ -1,0 +1,5 @@
+#include "classic/board/GemModifierDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GemModifierDataManager, GemModifierData>;

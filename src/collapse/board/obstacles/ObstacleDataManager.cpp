@@ -1,0 +1,5 @@
+#include "collapse/board/obstacles/ObstacleDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<ObstacleDataManager, ObstacleData>;

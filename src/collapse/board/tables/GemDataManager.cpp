@@ -1,0 +1,5 @@
+#include "collapse/board/tables/GemDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GXProto::GemDataManager, GXProto::GemData>;

@@ -1,0 +1,5 @@
+#include "collapse/board/tables/GemModifierDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GXProto::GemModifierDataManager, GXProto::GemModifierData>;

@@ -1,0 +1,5 @@
+#include "content/bundles/ODLMiscDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<ODLMiscDataManager, ODLMiscData>;

@@ -1,0 +1,5 @@
+#include "content/bundles/RequiredWrestlerDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RequiredWrestlerDataManager, RequiredWrestlerData>;

@@ -1,0 +1,5 @@
+#include "core/data/SampleDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<SampleDataManager, SampleData>;

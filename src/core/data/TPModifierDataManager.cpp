@@ -1,0 +1,5 @@
+#include "core/data/TPModifierDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<TPModifierDataManager, TPModifierData>;

@@ -1,0 +1,5 @@
+#include "core/features/FeatureGateDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<FeatureGateDataManager, FeatureGateData>;

@@ -1,0 +1,5 @@
+#include "crew/boosts/BoostDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<BoostDataManager, BoostData>;

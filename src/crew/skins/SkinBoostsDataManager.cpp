@@ -1,0 +1,5 @@
+#include "crew/skins/SkinBoostsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<SkinBoostsDataManager, SkinBoostsData>;

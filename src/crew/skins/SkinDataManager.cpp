@@ -1,0 +1,5 @@
+#include "crew/skins/SkinDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<SkinDataManager, SkinData>;

@@ -1,0 +1,5 @@
+#include "crew/trainers/TrainerBuffDescDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<TrainerBuffDescDataManager, TrainerBuffDescData>;

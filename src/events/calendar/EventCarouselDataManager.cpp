@@ -1,0 +1,5 @@
+#include "events/calendar/EventCarouselDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<EventCarouselDataManager, EventCarouselData>;

@@ -1,0 +1,5 @@
+#include "events/missions/GameAchievementDataDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GameAchievementDataDataManager, GameAchievementData>;

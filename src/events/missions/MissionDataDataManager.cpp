@@ -1,0 +1,5 @@
+#include "events/missions/MissionDataDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<MissionDataDataManager, MissionData>;

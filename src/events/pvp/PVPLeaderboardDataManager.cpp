@@ -1,0 +1,5 @@
+#include "events/pvp/PVPLeaderboardDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<PVPLeaderboardDataManager, PVPLeaderboardData>;

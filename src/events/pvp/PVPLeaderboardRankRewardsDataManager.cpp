@@ -1,0 +1,5 @@
+#include "events/pvp/PVPLeaderboardRankRewardsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<PVPLeaderboardRankRewardsDataManager, PVPLeaderboardRankRewardsData>;

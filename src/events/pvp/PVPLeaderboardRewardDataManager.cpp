@@ -1,0 +1,5 @@
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<PVPLeaderboardRewardDataManager, PVPLeaderboardRewardData>;

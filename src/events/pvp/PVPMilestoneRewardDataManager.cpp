@@ -1,0 +1,5 @@
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<PVPMilestoneRewardDataManager, PVPMilestoneRewardData>;

@@ -1,0 +1,5 @@
+#include "events/rbe/RBELeaderboardDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RBELeaderboardDataManager, RBELeaderboardData>;

@@ -1,0 +1,5 @@
+#include "events/rbe/RBEPointMethodDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RBEPointMethodDataManager, RBEPointMethodData>;

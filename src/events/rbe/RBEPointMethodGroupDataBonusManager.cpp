@@ -1,0 +1,5 @@
+#include "events/rbe/RBEPointMethodGroupDataBonusManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RBEPointMethodGroupDataBonusManager, RBEPointMethodGroupData>;

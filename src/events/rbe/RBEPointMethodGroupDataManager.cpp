@@ -1,0 +1,5 @@
+#include "events/rbe/RBEPointMethodGroupDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RBEPointMethodGroupDataManager, RBEPointMethodGroupData>;

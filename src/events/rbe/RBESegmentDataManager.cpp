@@ -1,0 +1,5 @@
+#include "events/rbe/RBESegmentDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RBESegmentDataManager, RBESegmentData>;

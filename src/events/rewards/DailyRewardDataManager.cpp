@@ -1,0 +1,5 @@
+#include "events/rewards/DailyRewardDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<DailyRewardDataManager, DailyRewardData>;

@@ -1,0 +1,5 @@
+#include "factions/FactionPermissionsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<FactionPermissionsDataManager, FactionPermissionData>;

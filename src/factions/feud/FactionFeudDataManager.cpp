@@ -1,0 +1,5 @@
+#include "factions/feud/FactionFeudDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<FactionFeudDataManager, FactionFeudData>;

@@ -1,0 +1,5 @@
+#include "factions/feud/FactionFeudMultiplierDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<FactionFeudMultiplierDataManager, FactionFeudMultiplierData>;

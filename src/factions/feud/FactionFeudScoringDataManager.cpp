@@ -1,0 +1,5 @@
+#include "factions/feud/FactionFeudScoringDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<FactionFeudScoringDataManager, FactionFeudScoringData>;

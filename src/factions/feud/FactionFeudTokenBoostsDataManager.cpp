@@ -1,0 +1,5 @@
+#include "factions/feud/FactionFeudTokenBoostsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<FactionFeudTokenBoostsDataManager, FactionFeudTokenBoostsData>;

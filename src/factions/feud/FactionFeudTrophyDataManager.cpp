@@ -1,0 +1,5 @@
+#include "factions/feud/FactionFeudTrophyDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<FactionFeudTrophyDataManager, FactionFeudTrophyData>;

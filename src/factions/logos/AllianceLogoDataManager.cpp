@@ -1,0 +1,5 @@
+#include "factions/logos/AllianceLogoDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<AllianceLogoDataManager, AllianceLogoData>;

@@ -1,0 +1,5 @@
+#include "factions/perks/FactionPerksDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<FactionPerksDataManager, FactionPerkDataItem>;

@@ -1,0 +1,5 @@
+#include "fightcard/FightCardSlotTemplateDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<FightCardSlotTemplateDataManager, FightCardSlotTemplateData>;

@@ -1,0 +1,5 @@
+#include "gear/gearslots/RecipeDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RecipeDataManager, RecipeData>;

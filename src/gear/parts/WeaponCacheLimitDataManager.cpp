@@ -1,0 +1,5 @@
+#include "gear/parts/WeaponCacheLimitDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<WeaponCacheLimitDataManager, WeaponCacheLimitData>;

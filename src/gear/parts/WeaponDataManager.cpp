@@ -1,0 +1,5 @@
+#include "gear/parts/WeaponDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<WeaponDataManager, WeaponData>;

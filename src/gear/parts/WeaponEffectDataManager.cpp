@@ -1,0 +1,5 @@
+#include "gear/parts/WeaponEffectDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<WeaponEffectDataManager, WeaponEffectData>;

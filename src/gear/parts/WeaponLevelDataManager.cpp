@@ -1,0 +1,5 @@
+#include "gear/parts/WeaponLevelDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<WeaponLevelDataManager, WeaponLevelData>;

@@ -1,0 +1,5 @@
+#include "loot/gacha/GachaEventDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GachaEventDataManager, GachaEventData>;

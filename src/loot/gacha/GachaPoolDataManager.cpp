@@ -1,0 +1,5 @@
+#include "loot/gacha/GachaPoolDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GachaPoolDataManager, GachaWeightTable>;

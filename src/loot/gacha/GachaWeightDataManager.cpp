@@ -1,0 +1,5 @@
+#include "loot/gacha/GachaWeightDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GachaWeightDataManager, GachaWeightTable>;

@@ -1,0 +1,5 @@
+#include "loot/gacha/SSPreviewDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<SSPreviewDataManager, SSPreviewData>;

@@ -1,0 +1,5 @@
+#include "loot/grabbags/GrabBagDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GrabBagDataManager, GrabBagData>;

@@ -1,0 +1,5 @@
+#include "loot/grabbags/GrabBagMysteryDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GrabBagMysteryDataManager, GrabBagMysteryData>;

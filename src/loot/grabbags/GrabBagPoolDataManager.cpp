@@ -1,0 +1,5 @@
+#include "loot/grabbags/GrabBagPoolDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<GrabBagPoolDataManager, GrabBagPoolData>;

@@ -1,0 +1,5 @@
+#include "menus/sidebar/SidebarLinkDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<SidebarLinkDataManager, SidebarLinkData>;

@@ -1,0 +1,5 @@
+#include "menus/widgets/TipsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<TipsDataManager, TipsData>;

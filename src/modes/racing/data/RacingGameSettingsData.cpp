@@ -1,0 +1,5 @@
+#include "modes/racing/data/RacingGameSettingsData.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RacingGameSettingsData, OrvCore::DummyData>;

@@ -1,0 +1,5 @@
+#include "modes/racing/data/RacingScoringDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RacingScoringDataManager, RacingScoringData>;

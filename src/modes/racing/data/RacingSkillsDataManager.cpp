@@ -1,0 +1,5 @@
+#include "modes/racing/data/RacingSkillsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RacingSkillsDataManager, RacingSkillsData>;

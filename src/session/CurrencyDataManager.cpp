@@ -1,0 +1,5 @@
+#include "session/CurrencyDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<CurrencyDataManager, CurrencyData>;

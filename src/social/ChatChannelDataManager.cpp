@@ -1,0 +1,5 @@
+#include "social/ChatChannelDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<ChatChannelDataManager, ChatChannelData>;

@@ -1,0 +1,5 @@
+#include "social/ProfanityFilterDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<ProfanityFilterDataManager, ProfanityFilterData>;

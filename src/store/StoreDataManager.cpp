@@ -1,0 +1,5 @@
+#include "store/StoreDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<StoreDataManager, StoreData>;

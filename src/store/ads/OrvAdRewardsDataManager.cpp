@@ -1,0 +1,5 @@
+#include "store/ads/OrvAdRewardsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<OrvAdRewardsDataManager, OrvAdRewardsData>;

@@ -1,0 +1,5 @@
+#include "store/offers/CashContractDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<CashContractDataManager, CashContractData>;

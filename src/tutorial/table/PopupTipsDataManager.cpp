@@ -1,0 +1,5 @@
+#include "tutorial/table/PopupTipsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<PopupTipsDataManager, PopupTipsData>;

@@ -1,0 +1,5 @@
+#include "tutorial/table/TutorialDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<TutorialDataManager, TutorialState>;
