@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<FactionPermissionsDataManager, FactionPermissionData>;
+template class OrvCore::DataManager<FactionPermissionsDataManager, FactionPermissionData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<FightCardSlotTemplateDataManager, FightCardSlotTemplateData>;
+template class OrvCore::DataManager<FightCardSlotTemplateDataManager, FightCardSlotTemplateData>;

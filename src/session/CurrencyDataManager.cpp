@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<CurrencyDataManager, CurrencyData>;
+template class OrvCore::DataManager<CurrencyDataManager, CurrencyData>;

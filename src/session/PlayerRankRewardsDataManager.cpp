@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PlayerRankRewardsDataManager, PlayerRankRewardsData>;
+template class OrvCore::DataManager<PlayerRankRewardsDataManager, PlayerRankRewardsData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<ChatChannelDataManager, ChatChannelData>;
+template class OrvCore::DataManager<ChatChannelDataManager, ChatChannelData>;

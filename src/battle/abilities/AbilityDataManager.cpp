@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<AbilityDataManager, AbilityData>;
+template class OrvCore::DataManager<AbilityDataManager, AbilityData>;

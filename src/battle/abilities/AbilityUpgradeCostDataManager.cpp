@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<AbilityUpgradeCostDataManager, AbilityUpgradeCostData>;
+template class OrvCore::DataManager<AbilityUpgradeCostDataManager, AbilityUpgradeCostData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<ConsumableAbilityDataManager, ConsumableAbilityData>;
+template class OrvCore::DataManager<ConsumableAbilityDataManager, ConsumableAbilityData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PassiveAbilityDataManager, PassiveAbilityData>;
+template class OrvCore::DataManager<PassiveAbilityDataManager, PassiveAbilityData>;

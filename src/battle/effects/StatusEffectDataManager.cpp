@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<StatusEffectDataManager, StatusEffectData>;
+template class OrvCore::DataManager<StatusEffectDataManager, StatusEffectData>;

@@ -3,3 +3,5 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<BattleParamsDataManager, OrvCore::ParamsData>;
+template class OrvCore::DataManagerV2<BattleParamsDataManager, OrvCore::ParamsData>;
+template class OrvCore::ParamsDataManager<BattleParamsDataManager>;

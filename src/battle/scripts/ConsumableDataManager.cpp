@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<ConsumableDataManager, ConsumableData>;
+template class OrvCore::DataManager<ConsumableDataManager, ConsumableData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<ConsumableTriggerScriptDataManager, TriggerScriptData>;
+template class OrvCore::DataManager<ConsumableTriggerScriptDataManager, TriggerScriptData>;

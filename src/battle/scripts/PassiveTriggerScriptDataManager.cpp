@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PassiveTriggerScriptDataManager, TriggerScriptData>;
+template class OrvCore::DataManager<PassiveTriggerScriptDataManager, TriggerScriptData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<TriggerScriptBuffTableDataManager, TriggerScriptBuffTableData>;
+template class OrvCore::DataManager<TriggerScriptBuffTableDataManager, TriggerScriptBuffTableData>;

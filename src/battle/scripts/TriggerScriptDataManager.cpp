@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<TriggerScriptDataManager, TriggerScriptData>;
+template class OrvCore::DataManager<TriggerScriptDataManager, TriggerScriptData>;

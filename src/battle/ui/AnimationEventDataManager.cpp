@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<AnimationEventDataManager, AnimationEventData>;
+template class OrvCore::DataManager<AnimationEventDataManager, AnimationEventData>;

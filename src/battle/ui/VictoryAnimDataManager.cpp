@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<VictoryAnimDataManager, VictoryAnimData>;
+template class OrvCore::DataManager<VictoryAnimDataManager, VictoryAnimData>;

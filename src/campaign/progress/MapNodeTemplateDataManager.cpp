@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<MapNodeTemplateDataManager, MapNodeTemplateData>;
+template class OrvCore::DataManager<MapNodeTemplateDataManager, MapNodeTemplateData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<LeagueDataManager, LeagueData>;
+template class OrvCore::DataManager<LeagueDataManager, LeagueData>;

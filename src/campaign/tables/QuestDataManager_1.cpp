@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<QuestDataManager_1, QuestData>;
+template class OrvCore::DataManagerV2<QuestDataManager_1, QuestData>;

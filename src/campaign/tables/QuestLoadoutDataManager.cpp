@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<QuestLoadoutDataManager, QuestLoadoutData>;
+template class OrvCore::DataManagerV2<QuestLoadoutDataManager, QuestLoadoutData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<QuestLoadoutDataManager_2, QuestLoadoutData>;
+template class OrvCore::DataManagerV2<QuestLoadoutDataManager_2, QuestLoadoutData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<QuestLoadoutGroupDataManager, QuestLoadoutGroupData>;
+template class OrvCore::DataManagerV2<QuestLoadoutGroupDataManager, QuestLoadoutGroupData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<QuestStatDifficultyDataManager, QuestStatDifficultyData>;
+template class OrvCore::DataManager<QuestStatDifficultyDataManager, QuestStatDifficultyData>;

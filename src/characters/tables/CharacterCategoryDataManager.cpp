@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<CharacterCategoryDataManager, CharacterCategoryData>;
+template class OrvCore::DataManager<CharacterCategoryDataManager, CharacterCategoryData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<CharacterDataManager, CharacterData>;
+template class OrvCore::DataManager<CharacterDataManager, CharacterData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<CharacterStatsDataManager, CharacterStatsData>;
+template class OrvCore::DataManager<CharacterStatsDataManager, CharacterStatsData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PosterDataManager, PosterData>;
+template class OrvCore::DataManager<PosterDataManager, PosterData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RPSDataManager, RPSData>;
+template class OrvCore::DataManager<RPSDataManager, RPSData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<SSGroupDataManager, SSGroupData>;
+template class OrvCore::DataManager<SSGroupDataManager, SSGroupData>;

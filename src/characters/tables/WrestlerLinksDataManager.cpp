@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<WrestlerLinksDataManager, WrestlerLinksData>;
+template class OrvCore::DataManager<WrestlerLinksDataManager, WrestlerLinksData>;

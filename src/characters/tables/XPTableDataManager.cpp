@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<XPTableDataManager, XPTableData>;
+template class OrvCore::DataManager<XPTableDataManager, XPTableData>;

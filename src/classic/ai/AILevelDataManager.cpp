@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<AILevelDataManager, AILevelData>;
+template class OrvCore::DataManager<AILevelDataManager, AILevelData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GemDataManager, GemData>;
+template class OrvCore::DataManager<GemDataManager, GemData>;

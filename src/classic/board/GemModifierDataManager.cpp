@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GemModifierDataManager, GemModifierData>;
+template class OrvCore::DataManager<GemModifierDataManager, GemModifierData>;

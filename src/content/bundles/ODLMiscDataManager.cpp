@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<ODLMiscDataManager, ODLMiscData>;
+template class OrvCore::DataManager<ODLMiscDataManager, ODLMiscData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RequiredWrestlerDataManager, RequiredWrestlerData>;
+template class OrvCore::DataManager<RequiredWrestlerDataManager, RequiredWrestlerData>;

@@ -32,3 +32,4 @@ void LocalizationDataManager::PostLoad() {
 }
 
 template class OrvCore::DataManagerCore<LocalizationDataManager, LocalizationData>;
+template class OrvCore::DataManager<LocalizationDataManager, LocalizationData>;

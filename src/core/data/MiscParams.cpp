@@ -610,3 +610,4 @@ float MiscParams::GetMatchComboMultiplier(int comboCount) {
 }
 
 template class OrvCore::DataManagerCore<MiscParams, OrvCore::DummyData>;
+template class OrvCore::DataManager<MiscParams, OrvCore::DummyData>;

@@ -310,3 +310,7 @@ private:
 
 #undef MISC_TABLE_PARAM
 #undef MISC_CLASS_PARAM
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<MiscParams, OrvCore::DummyData>;
+extern template class OrvCore::DataManager<MiscParams, OrvCore::DummyData>;

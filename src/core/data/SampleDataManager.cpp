@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<SampleDataManager, SampleData>;
+template class OrvCore::DataManager<SampleDataManager, SampleData>;

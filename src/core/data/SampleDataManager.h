@@ -44,3 +44,7 @@ public:
     // rows beyond the objects are not shown.
     void PrintSample();
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<SampleDataManager, SampleData>;
+extern template class OrvCore::DataManager<SampleDataManager, SampleData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<TPModifierDataManager, TPModifierData>;
+template class OrvCore::DataManager<TPModifierDataManager, TPModifierData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<TileDataManager, TileData>;
+template class OrvCore::DataManager<TileDataManager, TileData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<FeatureGateDataManager, FeatureGateData>;
+template class OrvCore::DataManagerV2<FeatureGateDataManager, FeatureGateData>;

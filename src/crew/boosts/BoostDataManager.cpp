@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<BoostDataManager, BoostData>;
+template class OrvCore::DataManager<BoostDataManager, BoostData>;

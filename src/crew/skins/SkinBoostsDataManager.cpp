@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<SkinBoostsDataManager, SkinBoostsData>;
+template class OrvCore::DataManager<SkinBoostsDataManager, SkinBoostsData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<SkinDataManager, SkinData>;
+template class OrvCore::DataManager<SkinDataManager, SkinData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<TrainerBuffDescDataManager, TrainerBuffDescData>;
+template class OrvCore::DataManager<TrainerBuffDescDataManager, TrainerBuffDescData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<EventCarouselDataManager, EventCarouselData>;
+template class OrvCore::DataManager<EventCarouselDataManager, EventCarouselData>;

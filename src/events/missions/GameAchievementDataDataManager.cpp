@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GameAchievementDataDataManager, GameAchievementData>;
+template class OrvCore::DataManager<GameAchievementDataDataManager, GameAchievementData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<MissionDataDataManager, MissionData>;
+template class OrvCore::DataManager<MissionDataDataManager, MissionData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PVPConfigDataManager, OrvCore::DummyData>;
+template class OrvCore::DataManager<PVPConfigDataManager, OrvCore::DummyData>;

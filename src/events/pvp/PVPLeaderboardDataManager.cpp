@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PVPLeaderboardDataManager, PVPLeaderboardData>;
+template class OrvCore::DataManager<PVPLeaderboardDataManager, PVPLeaderboardData>;

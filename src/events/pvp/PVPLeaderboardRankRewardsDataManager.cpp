@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PVPLeaderboardRankRewardsDataManager, PVPLeaderboardRankRewardsData>;
+template class OrvCore::DataManager<PVPLeaderboardRankRewardsDataManager, PVPLeaderboardRankRewardsData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PVPLeaderboardRewardDataManager, PVPLeaderboardRewardData>;
+template class OrvCore::DataManager<PVPLeaderboardRewardDataManager, PVPLeaderboardRewardData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PVPMilestoneRewardDataManager, PVPMilestoneRewardData>;
+template class OrvCore::DataManager<PVPMilestoneRewardDataManager, PVPMilestoneRewardData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PVPScheduleDataManager, PVPScheduleData>;
+template class OrvCore::DataManager<PVPScheduleDataManager, PVPScheduleData>;

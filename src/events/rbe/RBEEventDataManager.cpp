@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RBEEventDataManager, RBEEventData>;
+template class OrvCore::DataManager<RBEEventDataManager, RBEEventData>;

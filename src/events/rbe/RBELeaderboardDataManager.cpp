@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RBELeaderboardDataManager, RBELeaderboardData>;
+template class OrvCore::DataManager<RBELeaderboardDataManager, RBELeaderboardData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RBEMilestoneDataManager, RBEMilestoneData>;
+template class OrvCore::DataManager<RBEMilestoneDataManager, RBEMilestoneData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RBEPointMethodDataManager, RBEPointMethodData>;
+template class OrvCore::DataManager<RBEPointMethodDataManager, RBEPointMethodData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RBEPointMethodGroupDataBonusManager, RBEPointMethodGroupData>;
+template class OrvCore::DataManager<RBEPointMethodGroupDataBonusManager, RBEPointMethodGroupData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RBEPointMethodGroupDataManager, RBEPointMethodGroupData>;
+template class OrvCore::DataManager<RBEPointMethodGroupDataManager, RBEPointMethodGroupData>;

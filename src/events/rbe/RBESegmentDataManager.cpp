@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RBESegmentDataManager, RBESegmentData>;
+template class OrvCore::DataManager<RBESegmentDataManager, RBESegmentData>;

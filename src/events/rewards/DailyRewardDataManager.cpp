@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<DailyRewardDataManager, DailyRewardData>;
+template class OrvCore::DataManager<DailyRewardDataManager, DailyRewardData>;

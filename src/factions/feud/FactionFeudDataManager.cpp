@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<FactionFeudDataManager, FactionFeudData>;
+template class OrvCore::DataManager<FactionFeudDataManager, FactionFeudData>;

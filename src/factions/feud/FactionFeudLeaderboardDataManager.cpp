@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<FactionFeudLeaderboardDataManager, FactionFeudLeaderboardData>;
+template class OrvCore::DataManager<FactionFeudLeaderboardDataManager, FactionFeudLeaderboardData>;

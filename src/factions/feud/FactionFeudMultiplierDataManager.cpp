@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<FactionFeudMultiplierDataManager, FactionFeudMultiplierData>;
+template class OrvCore::DataManager<FactionFeudMultiplierDataManager, FactionFeudMultiplierData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<FactionFeudScoringDataManager, FactionFeudScoringData>;
+template class OrvCore::DataManager<FactionFeudScoringDataManager, FactionFeudScoringData>;

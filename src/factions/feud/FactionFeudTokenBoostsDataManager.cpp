@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<FactionFeudTokenBoostsDataManager, FactionFeudTokenBoostsData>;
+template class OrvCore::DataManager<FactionFeudTokenBoostsDataManager, FactionFeudTokenBoostsData>;

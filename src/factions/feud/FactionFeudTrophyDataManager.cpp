@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<FactionFeudTrophyDataManager, FactionFeudTrophyData>;
+template class OrvCore::DataManager<FactionFeudTrophyDataManager, FactionFeudTrophyData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<AllianceLogoDataManager, AllianceLogoData>;
+template class OrvCore::DataManager<AllianceLogoDataManager, AllianceLogoData>;

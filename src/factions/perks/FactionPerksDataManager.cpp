@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<FactionPerksDataManager, FactionPerkDataItem>;
+template class OrvCore::DataManager<FactionPerksDataManager, FactionPerkDataItem>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<CharacterGearDataManager, CharacterGearData>;
+template class OrvCore::DataManagerV2<CharacterGearDataManager, CharacterGearData>;

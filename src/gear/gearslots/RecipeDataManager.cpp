@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RecipeDataManager, RecipeData>;
+template class OrvCore::DataManager<RecipeDataManager, RecipeData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<WeaponCacheLimitDataManager, WeaponCacheLimitData>;
+template class OrvCore::DataManager<WeaponCacheLimitDataManager, WeaponCacheLimitData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<WeaponDataManager, WeaponData>;
+template class OrvCore::DataManager<WeaponDataManager, WeaponData>;

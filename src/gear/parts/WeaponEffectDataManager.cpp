@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<WeaponEffectDataManager, WeaponEffectData>;
+template class OrvCore::DataManager<WeaponEffectDataManager, WeaponEffectData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<WeaponLevelDataManager, WeaponLevelData>;
+template class OrvCore::DataManager<WeaponLevelDataManager, WeaponLevelData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GachaEventDataManager, GachaEventData>;
+template class OrvCore::DataManager<GachaEventDataManager, GachaEventData>;

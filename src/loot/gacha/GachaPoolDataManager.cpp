@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GachaPoolDataManager, GachaWeightTable>;
+template class OrvCore::DataManager<GachaPoolDataManager, GachaWeightTable>;

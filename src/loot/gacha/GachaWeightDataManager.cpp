@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GachaWeightDataManager, GachaWeightTable>;
+template class OrvCore::DataManager<GachaWeightDataManager, GachaWeightTable>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<SSPreviewDataManager, SSPreviewData>;
+template class OrvCore::DataManager<SSPreviewDataManager, SSPreviewData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GrabBagDataManager, GrabBagData>;
+template class OrvCore::DataManager<GrabBagDataManager, GrabBagData>;

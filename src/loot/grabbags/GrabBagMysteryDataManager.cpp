@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GrabBagMysteryDataManager, GrabBagMysteryData>;
+template class OrvCore::DataManager<GrabBagMysteryDataManager, GrabBagMysteryData>;

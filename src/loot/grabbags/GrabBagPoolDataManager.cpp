@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GrabBagPoolDataManager, GrabBagPoolData>;
+template class OrvCore::DataManager<GrabBagPoolDataManager, GrabBagPoolData>;

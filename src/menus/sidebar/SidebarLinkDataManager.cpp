@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<SidebarLinkDataManager, SidebarLinkData>;
+template class OrvCore::DataManager<SidebarLinkDataManager, SidebarLinkData>;

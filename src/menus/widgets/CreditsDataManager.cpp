@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<CreditsDataManager, CreditsData>;
+template class OrvCore::DataManager<CreditsDataManager, CreditsData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<TipsDataManager, TipsData>;
+template class OrvCore::DataManager<TipsDataManager, TipsData>;

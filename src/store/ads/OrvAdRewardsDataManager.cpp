@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<OrvAdRewardsDataManager, OrvAdRewardsData>;
+template class OrvCore::DataManager<OrvAdRewardsDataManager, OrvAdRewardsData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<CashContractDataManager, CashContractData>;
+template class OrvCore::DataManager<CashContractDataManager, CashContractData>;

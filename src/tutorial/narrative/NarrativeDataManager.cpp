@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<NarrativeDataManager, NarrativeData>;
+template class OrvCore::DataManager<NarrativeDataManager, NarrativeData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<NarrativeScriptDataManager, NarrativeScriptData>;
+template class OrvCore::DataManager<NarrativeScriptDataManager, NarrativeScriptData>;

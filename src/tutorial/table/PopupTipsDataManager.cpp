@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<PopupTipsDataManager, PopupTipsData>;
+template class OrvCore::DataManager<PopupTipsDataManager, PopupTipsData>;

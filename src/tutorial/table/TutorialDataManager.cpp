@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<TutorialDataManager, TutorialState>;
+template class OrvCore::DataManager<TutorialDataManager, TutorialState>;

@@ -7,7 +7,12 @@
 #include "SampleRows.h"
 #include "TableTestWorld.h"
 #include "characters/tables/CharacterGemDataManager.h"
+#include "characters/visuals/costume/CharacterAccessoryDataManager.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
+#include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "collapse/board/obstacles/ObstacleDataManager.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/MiscParams.h"
 #include "core/features/FeatureGate.h"
@@ -19,6 +24,7 @@
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
+#include "tutorial/table/PopupTipsDataManager.h"
 
 using TableTest::RepoBlueprints;
 using TableTest::TableWorld;

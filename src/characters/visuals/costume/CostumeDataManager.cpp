@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<CostumeDataManager, CostumeData>;
+template class OrvCore::DataManagerV2<CostumeDataManager, CostumeData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<AnimationVariationDataManager, AnimationVariationData>;
+template class OrvCore::DataManagerV2<AnimationVariationDataManager, AnimationVariationData>;

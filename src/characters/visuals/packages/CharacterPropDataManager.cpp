@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<CharacterPropDataManager, CharacterPropData>;
+template class OrvCore::DataManager<CharacterPropDataManager, CharacterPropData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<SkinVisualDataManager, SkinVisualData>;
+template class OrvCore::DataManager<SkinVisualDataManager, SkinVisualData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<ObstacleDataManager, ObstacleData>;
+template class OrvCore::DataManager<ObstacleDataManager, ObstacleData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GXProto::GemDataManager, GXProto::GemData>;
+template class OrvCore::DataManager<GXProto::GemDataManager, GXProto::GemData>;

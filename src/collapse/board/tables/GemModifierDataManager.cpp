@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<GXProto::GemModifierDataManager, GXProto::GemModifierData>;
+template class OrvCore::DataManager<GXProto::GemModifierDataManager, GXProto::GemModifierData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RacingGameSettingsData, OrvCore::DummyData>;
+template class OrvCore::DataManager<RacingGameSettingsData, OrvCore::DummyData>;

@@ -3,3 +3,4 @@
 #include "core/data/TableInstance.h"
 
 template class OrvCore::DataManagerCore<RacingSkillsDataManager, RacingSkillsData>;
+template class OrvCore::DataManagerV2<RacingSkillsDataManager, RacingSkillsData>;
