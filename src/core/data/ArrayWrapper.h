@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/JSONSerializer.h"
-#include "core/data/DataTables.h"
 
 namespace OrvCore {
 
@@ -16,7 +15,14 @@ template <class T> struct ArrayWrapper {
     std::optional<std::vector<T>> array;
 
     // "{ \"array\": " + text + " }".
-    static std::string Wrap(std::string_view text) { return DataTables::WrapArray(text); }
+    static std::string Wrap(std::string_view text) {
+        std::string out;
+        out.reserve(text.size() + 14);
+        out += "{ \"array\": ";
+        out += text;
+        out += " }";
+        return out;
+    }
 };
 
 template <class T> void FromJson(const Engine::Json::Object& in, ArrayWrapper<T>& value) {

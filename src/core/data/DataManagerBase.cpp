@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/JSONSerializer.h"
 #include "core/ReaderErrors.h"
 #include "core/data/DataTables.h"
 #include "core/data/LoadableData.h"
@@ -20,7 +21,10 @@ const std::string& DataManagerBase::FilePath() {
 }
 
 std::string DataManagerBase::TypeName() const {
-    return Engine::TypeFullName(typeid(*this));
+    if (typeName_.empty()) {
+        typeName_ = Engine::TypeFullName(typeid(*this));
+    }
+    return typeName_;
 }
 
 Engine::Routine DataManagerBase::Load() {
@@ -43,7 +47,7 @@ void DataManagerBase::ParseRows(const Engine::Json::Array&) {
     throw NotSupportedException("rows of " + TypeName() + " cannot be read from a list");
 }
 
-bool DataManagerBase::ReplaceTypedRows(std::string_view) {
+void DataManagerBase::ReplaceTypedRows(const Engine::Json::Array&) {
     throw NotSupportedException("rows of " + TypeName() + " cannot be read as typed rows");
 }
 
@@ -164,16 +168,22 @@ void DataManagerBase::CheckAndThrowExeptions(const std::string& path) {
 // ---- typed tables ------------------------------------------------------------------------------
 
 void DataManagerBase::LoadTypedText(const std::optional<std::string>& text) {
-    // The text is spliced into a wrapper record: anything but one list would let rows from
-    // outside the list, or other members, into the table.
-    if (!text || text->empty() || !DataTables::IsOneJsonArray(*text)) {
+    if (!text || text->empty()) {
         DataTables::ReportParseFailure(FilePath());
         return;
     }
-    if (!ReplaceTypedRows(DataTables::WrapArray(*text))) {
+    // The text is read as it stands, never spliced into a record, so that nothing but one list
+    // (no second list, no extra members after it) can bring rows.
+    std::string error;
+    std::optional<Engine::Json::Value> parsed = Engine::Json::TryParse(*text, &error);
+    if (!parsed) {
+        throw JSONSerializerError(error);
+    }
+    if (!parsed->is_array()) {
         DataTables::ReportParseFailure(FilePath());
         return;
     }
+    ReplaceTypedRows(parsed->get_array());
     loadProgress = 1;
     doneLoadingAndParsingJsonData = true;
     isLoaded = true;

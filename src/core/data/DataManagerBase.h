@@ -27,6 +27,7 @@ public:
     void SetIsLoaded(bool value) override { isLoaded = value; }
     const std::vector<IDataManager*>& Dependencies() const override { return dependencies; }
     float GetLoadProgress() const override { return loadProgress; }
+    // Made once: the loader asks for it for every table it loads.
     std::string TypeName() const override;
 
     // The base routines read nothing: they wait one frame and end.
@@ -43,8 +44,8 @@ protected:
     virtual void PostLoad() {}
     // Builds the rows of a dictionary table from the file's list.
     virtual void ParseRows(const Engine::Json::Array& list);
-    // Reads the wrapped text of a typed table and replaces the rows; false when it held no list.
-    virtual bool ReplaceTypedRows(std::string_view wrapped);
+    // Reads the rows of a typed table from its list and replaces the rows.
+    virtual void ReplaceTypedRows(const Engine::Json::Array& list);
     // Empties the row lists (the row objects stay alive for the run).
     virtual void ClearRows() {}
 
@@ -74,6 +75,8 @@ protected:
     std::exception_ptr ex;
 
 private:
+    mutable std::string typeName_;
+
     void LoadAndParseJsonDataThread(const std::string& path, const std::optional<std::string>& given);
     void PostLoadThread();
     void CheckAndThrowExeptions(const std::string& path);

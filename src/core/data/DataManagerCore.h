@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "core/ReaderErrors.h"
-#include "core/data/ArrayWrapper.h"
+#include "core/JSONSerializer.h"
 #include "core/data/DataTables.h"
 #include "core/data/DataManagerBase.h"
 #include "core/data/LoadableData.h"
@@ -49,8 +49,8 @@ public:
     struct RowFactory {
         const std::type_info* type = &typeid(T);
         std::function<std::unique_ptr<T>()> create;
-        // The rows of the wrapped text, or none when it held no list; raises on malformed text.
-        std::function<std::optional<std::vector<std::unique_ptr<T>>>(std::string_view wrapped)> readTyped;
+        // The rows of the table's list; raises on a row of the wrong shape.
+        std::function<std::vector<std::unique_ptr<T>>(const Engine::Json::Array& list)> readTyped;
     };
 
     DataManagerCore() { SetTypeToInstantiate<T>(); }
@@ -73,16 +73,15 @@ public:
             TypeToInstantiate.create = [] { return std::unique_ptr<T>(std::make_unique<U>()); };
         }
         if constexpr (std::is_base_of_v<LoadableDataV2, U>) {
-            TypeToInstantiate.readTyped =
-                [](std::string_view wrapped) -> std::optional<std::vector<std::unique_ptr<T>>> {
-                auto wrapper = JSONSerializer::Deserialize<ArrayWrapper<U>>(wrapped);
-                if (!wrapper.array) {
-                    return std::nullopt;
-                }
+            TypeToInstantiate.readTyped = [](const Engine::Json::Array& list) {
                 std::vector<std::unique_ptr<T>> out;
-                out.reserve(wrapper.array->size());
-                for (U& row : *wrapper.array) {
-                    out.push_back(std::make_unique<U>(std::move(row)));
+                out.reserve(list.size());
+                for (const Engine::Json::Value& element : list) {
+                    auto row = std::make_unique<U>();
+                    // "array": the member the rows were read from when the list was wrapped in a
+                    // record, kept so that error texts stay as they were.
+                    JsonFields::FromValue(element, *row, "array");
+                    out.push_back(std::move(row));
                 }
                 return out;
             };

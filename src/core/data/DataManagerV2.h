@@ -68,16 +68,12 @@ protected:
         throw NotSupportedException("typed tables do not add rows one by one");
     }
 
-    bool ReplaceTypedRows(std::string_view wrapped) override {
-        auto rows = this->TypeToInstantiate.readTyped(wrapped);
-        if (!rows) {
-            return false;
-        }
+    void ReplaceTypedRows(const Engine::Json::Array& list) override {
+        auto rows = this->TypeToInstantiate.readTyped(list);
         this->RetireRows();
-        for (auto& row : *rows) {
+        for (auto& row : rows) {
             AddToDatabaseTyped(std::move(row));
         }
-        return true;
     }
 
 private:

@@ -98,62 +98,6 @@ std::string PrintException(const std::exception& error, const std::map<std::stri
     return out;
 }
 
-bool IsOneJsonArray(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    std::size_t i = 0;
-    while (i < text.size() && blank(text[i])) {
-        ++i;
-    }
-    if (i == text.size() || text[i] != '[') {
-        return false;
-    }
-    std::size_t depth = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            // Skip the string, escapes included; an unterminated one is the reader's to report.
-            for (++i; i < text.size() && text[i] != '"'; ++i) {
-                if (text[i] == '\\') {
-                    ++i;
-                }
-            }
-            if (i >= text.size()) {
-                return true;
-            }
-        } else if (c == '[' || c == '{') {
-            ++depth;
-        } else if (c == ']' || c == '}') {
-            if (depth == 0) {
-                return false;
-            }
-            if (--depth == 0) {
-                if (c != ']') {
-                    return false;
-                }
-                break;
-            }
-        }
-    }
-    if (i == text.size()) {
-        return true; // never closed: malformed, which the reader reports
-    }
-    for (++i; i < text.size(); ++i) {
-        if (!blank(text[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string WrapArray(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 14);
-    out += "{ \"array\": ";
-    out += text;
-    out += " }";
-    return out;
-}
-
 int FailureCount() {
     return failureCount;
 }

@@ -48,14 +48,6 @@ std::string PrintException(const std::exception& error,
 Engine::Routine Finished();
 Engine::Routine OneFrame();
 
-// False when text does not start with a JSON list or holds anything but blanks after the list
-// closes: a structural scan of brackets and strings, cheaper than a parse. Malformed content
-// inside the list, and a list that never closes, are the reader's to report (the wrapper's one
-// closing brace cannot close a list).
-bool IsOneJsonArray(std::string_view text);
-// "{ \"array\": " + text + " }", the record the typed reader reads a table's list from.
-std::string WrapArray(std::string_view text);
-
 // ---- the packed-file load --------------------------------------------------------------------
 // The lock shared by every table's packed-file parse step.
 std::mutex& ThreadLock();

@@ -406,32 +406,29 @@ TEST(DataErrorLog, PrintException) {
     }
 }
 
-TEST(TypedTableText, NothingButOneListPassesTheCheck) {
-    // Malformed lists pass: the reader raises for them; what must not pass is text that would
-    // change the wrapper record around the list.
-    const struct {
-        const char* text;
-        bool passes;
-    } cases[] = {
-        {"[]", true},
-        {" \n[{\"a\": [1, {\"b\": 2}]}]\t\r\n", true},
-        {"[\"]\", \"[\", \"\\\"]\"]", true}, // brackets and escaped quotes inside strings
-        {"", false},
-        {"   ", false},
-        {"{\"array\": []}", false},
-        {"null", false},
-        {"[], \"array\": [{\"id\": \"x\"}]", false},
-        {"[1] [2]", false},
-        {"[1]x", false},
-        {"[", true},
-        {"[[]", true},
-        {"[\"open]", true},
-        {"[}", false},
-        {"[{]}", false},
-        {"[{]}], \"array\": [", false},
-        {"]", false},
+TEST_F(DataTables, ATypedTextBringsRowsOnlyFromItsOneList) {
+    TypedTable& typed = TypedTable::Instance();
+    // Texts that, spliced into a record, would have read rows that are not in the list.
+    const char* texts[] = {
+        R"([], "array": [{"id": "x"}])",
+        R"([{"id": "y"}], "array": [{"id": "x"}])",
+        R"([{"id": "y"}] [{"id": "x"}])",
+        R"([{"id": "y"}]})",
+        R"({"id": "x"})",
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(OrvCore::DataTables::IsOneJsonArray(c.text), c.passes) << c.text;
+    for (const char* text : texts) {
+        typed.Unload();
+        try {
+            typed.Load(std::string(text));
+        } catch (const OrvCore::JSONSerializerError&) {
+            // Malformed text raises to a direct caller; the live load shows "DATA ERROR".
+        }
+        EXPECT_FALSE(typed.IsLoaded()) << text;
+        EXPECT_EQ(typed.GetDataCount(), 0) << text;
+        EXPECT_FALSE(typed.ContainsKey("x")) << text;
     }
+    typed.Unload();
+    typed.Load(std::string(R"( [{"id": "y", "n": 2}] )"));
+    EXPECT_TRUE(typed.IsLoaded());
+    EXPECT_TRUE(typed.ContainsKey("y"));
 }
