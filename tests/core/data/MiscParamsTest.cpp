@@ -177,12 +177,37 @@ TEST_F(MiscParamsTest, BadFilesFailTheLoad) {
         File(R"({"Parameter": "FirstFTUEQuest", "Value": 12})"),
         File(R"({"Parameter": "WildMatchGemModifier", "Value": "Sparkle"})"),
         File(R"({"Parameter": "DifficultyTypeMax", "Value": 0})"),
+        // Counts that size lists and loops, outside their bounds.
+        File(R"({"Parameter": "DifficultyTypeMax", "Value": 17})"),
+        File(R"({"Parameter": "DifficultyTypeMax", "Value": 100000000})"),
+        File(R"({"Parameter": "WrestlerRarityMax", "Value": -1})"),
+        File(R"({"Parameter": "WrestlerRarityMax", "Value": 21})"),
+        File(R"({"Parameter": "WrestlerRarityMax", "Value": 100000000})"),
+        File(R"({"Parameter": "TrainerSlotsMax", "Value": -1})"),
+        File(R"({"Parameter": "TrainerSlotsMax", "Value": 17})"),
+        File(R"({"Parameter": "TrainerSlotsMax", "Value": 2147483647})"),
     };
     Engine::LogCapture capture;
     for (const std::string& text : cases) {
         MiscParams::Instance().Unload();
         EXPECT_ANY_THROW(MiscParams::Instance().Load(text)) << text;
         EXPECT_FALSE(MiscParams::Instance().IsLoaded()) << text;
+    }
+}
+
+TEST_F(MiscParamsTest, CountsAtTheirBoundsLoad) {
+    const std::string cases[] = {
+        File(R"({"Parameter": "DifficultyTypeMax", "Value": 1})"),
+        File(R"({"Parameter": "DifficultyTypeMax", "Value": 16})"),
+        File(R"({"Parameter": "WrestlerRarityMax", "Value": 0})"),
+        File(R"({"Parameter": "WrestlerRarityMax", "Value": 20})"),
+        File(R"({"Parameter": "TrainerSlotsMax", "Value": 0})"),
+        File(R"({"Parameter": "TrainerSlotsMax", "Value": 16})"),
+    };
+    for (const std::string& text : cases) {
+        MiscParams::Instance().Unload();
+        MiscParams::Instance().Load(text);
+        EXPECT_TRUE(MiscParams::Instance().IsLoaded()) << text;
     }
 }
 
