@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/OrvLogger.h"
-#include "core/features/GameFeatureServerController.h"
+#include "game/GameFeatureServerController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/World.h"

@@ -7,7 +7,7 @@
 #include "city/CityFeature.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
-#include "core/features/GameFeatureServerController.h"
+#include "game/GameFeatureServerController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/World.h"

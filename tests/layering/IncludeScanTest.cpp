@@ -1,0 +1,92 @@
+// The layers of the source tree, read from the include lines: the engine knows nothing of the
+// game, and core/ (the base of the game) knows only the engine and itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Include {
+    std::string file; // relative to src/
+    int line;
+    std::string target;
+};
+
+fs::path Src() {
+    return fs::path(QUILLFEN_SOURCE_DIR) / "src";
+}
+
+// Every quoted include of the headers and sources under src/<folder>; angle-bracket includes are
+// the system's and the libraries'.
+std::vector<Include> QuotedIncludes(const std::string& folder) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<Include> out;
+    for (const auto& entry : fs::recursive_directory_iterator(Src() / folder)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".inl")) {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::string text;
+        int number = 0;
+        std::smatch match;
+        while (std::getline(in, text)) {
+            ++number;
+            if (std::regex_search(text, match, include)) {
+                out.push_back({fs::relative(entry.path(), Src()).generic_string(), number, match[1]});
+            }
+        }
+    }
+    return out;
+}
+
+bool Within(const std::string& target, std::initializer_list<const char*> folders) {
+    for (const char* folder : folders) {
+        if (target.rfind(std::string(folder) + "/", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Layering, TheEngineIncludesNothingOfTheGame) {
+    const auto includes = QuotedIncludes("engine");
+    ASSERT_FALSE(includes.empty());
+    for (const Include& i : includes) {
+        EXPECT_TRUE(Within(i.target, {"engine"})) << i.file << ":" << i.line << " includes " << i.target;
+    }
+}
+
+TEST(Layering, CoreIncludesOnlyTheEngineAndItself) {
+    // Files that still reach up into the game, each to be turned around through an interface of
+    // core/ that the game implements. A file that no longer needs its place here must leave the
+    // list, so that it cannot slip back.
+    const std::set<std::string> pending = {
+        "core/FPSRecorder.cpp",        "core/OrvCoroutineManager.h", "core/OrvUtils.cpp",
+        "core/ScenicExtensions.cpp",   "core/data/DataTables.cpp",   "core/data/Language.cpp",
+        "core/data/LoadingManager.cpp", "core/data/MiscParams.cpp",  "core/data/MiscParams.h",
+        "core/data/SmallTables.cpp",   "core/features/FeatureGateManager.cpp",
+    };
+    const auto includes = QuotedIncludes("core");
+    ASSERT_FALSE(includes.empty());
+    std::set<std::string> reachingUp;
+    for (const Include& i : includes) {
+        if (Within(i.target, {"engine", "core"})) {
+            continue;
+        }
+        reachingUp.insert(i.file);
+        EXPECT_TRUE(pending.count(i.file)) << i.file << ":" << i.line << " includes " << i.target;
+    }
+    for (const std::string& file : pending) {
+        EXPECT_TRUE(reachingUp.count(file)) << file << " includes only core/ and the engine now: take it off the list";
+    }
+}
