@@ -73,7 +73,7 @@ TEST(Layering, CoreIncludesOnlyTheEngineAndItself) {
     const std::set<std::string> pending = {
         "core/FPSRecorder.cpp",      "core/OrvCoroutineManager.h", "core/OrvUtils.cpp",
         "core/ScenicExtensions.cpp", "core/data/Language.cpp",     "core/data/MiscParams.cpp",
-        "core/data/MiscParams.h",    "core/features/FeatureGateManager.cpp",
+        "core/data/MiscParams.h",
     };
     const auto includes = QuotedIncludes("core");
     ASSERT_FALSE(includes.empty());
