@@ -11,7 +11,7 @@ namespace OrvCore {
 template <class P, class T> class DataManager : public DataManagerCore<P, T> {
 public:
     // Reads the table from the blueprint zip, in this step.
-    Engine::Routine Load() override { return this->LoadJsonFromZip(); }
+    Engine::Routine Load() override { return this->LoadFromZip(false); }
 
     // Reads the given text at once. A missing, empty or unreadable text, or a top level that is
     // not a list, shows "DATA ERROR" / "Failed to Parse\n<path>" and stops the loading sequence;

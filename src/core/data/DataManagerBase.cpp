@@ -76,15 +76,23 @@ void DataManagerBase::LoadJsonText(const std::optional<std::string>& text) {
 }
 
 // The live load must never end a table's routine with an uncaught error: the loading sequence
-// would go on as if the table had loaded.
-Engine::Routine DataManagerBase::LoadJsonFromZip() {
+// would go on as if the table had loaded. Without the zip, a dictionary table also reports its
+// text as unreadable; a typed table reads nothing.
+Engine::Routine DataManagerBase::LoadFromZip(bool typed) {
     loadProgress = 0;
-    std::optional<std::string> text = DataTables::ReadTableText(FilePath());
-    try {
-        LoadJsonText(text);
-    } catch (const std::exception& error) {
-        isLoaded = false;
-        DataTables::ReportLoadException(FilePath(), error);
+    bool zipOff = false;
+    std::optional<std::string> text = DataTables::ReadTableText(FilePath(), &zipOff);
+    if (!(typed && zipOff)) {
+        try {
+            if (typed) {
+                LoadTypedText(text);
+            } else {
+                LoadJsonText(text);
+            }
+        } catch (const std::exception& error) {
+            isLoaded = false;
+            DataTables::ReportLoadException(FilePath(), error);
+        }
     }
     return DataTables::Finished();
 }
@@ -189,21 +197,6 @@ void DataManagerBase::LoadTypedText(const std::optional<std::string>& text) {
     isLoaded = true;
     PostLoad();
     donePostLoad = true;
-}
-
-Engine::Routine DataManagerBase::LoadTypedFromZip() {
-    loadProgress = 0;
-    bool zipOff = false;
-    std::optional<std::string> text = DataTables::ReadTableText(FilePath(), &zipOff);
-    if (!zipOff) {
-        try {
-            LoadTypedText(text);
-        } catch (const std::exception& error) {
-            isLoaded = false;
-            DataTables::ReportLoadException(FilePath(), error);
-        }
-    }
-    return DataTables::Finished();
 }
 
 } // namespace OrvCore

@@ -52,8 +52,6 @@ protected:
     // ---- the dictionary-table load --------------------------------------------------------------
     // See DataManager::Load(text).
     void LoadJsonText(const std::optional<std::string>& text);
-    // Reads the table from the blueprint zip in this step; errors are reported, never raised.
-    Engine::Routine LoadJsonFromZip();
     // Reads the table from the app's own data files, reporting progress; an error is printed with
     // the file name and raised again from the routine.
     Engine::Routine LoadLocalJsonRoutine();
@@ -61,7 +59,10 @@ protected:
     // ---- the typed-table load -------------------------------------------------------------------
     // See DataManagerV2::Load(text).
     void LoadTypedText(const std::optional<std::string>& text);
-    Engine::Routine LoadTypedFromZip();
+
+    // Reads the table from the blueprint zip in this step, as a typed or a dictionary table;
+    // errors are reported, never raised.
+    Engine::Routine LoadFromZip(bool typed);
 
     static Engine::Routine WaitOneFrame();
 

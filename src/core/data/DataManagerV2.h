@@ -26,7 +26,7 @@ template <class P, class T> class DataManagerV2 : public DataManagerCore<P, T>, 
     using Core = DataManagerCore<P, T>;
 
 public:
-    Engine::Routine Load() override { return this->LoadTypedFromZip(); }
+    Engine::Routine Load() override { return this->LoadFromZip(true); }
 
     // Reads the given text at once and replaces the rows. A missing or empty text, or one that is
     // not one JSON list, shows "DATA ERROR" / "Failed to Parse\n<path>" and stops the loading

@@ -177,15 +177,6 @@ TEST_F(MiscParamsTest, BadFilesFailTheLoad) {
         File(R"({"Parameter": "FirstFTUEQuest", "Value": 12})"),
         File(R"({"Parameter": "WildMatchGemModifier", "Value": "Sparkle"})"),
         File(R"({"Parameter": "DifficultyTypeMax", "Value": 0})"),
-        // Counts that size lists and loops, outside their bounds.
-        File(R"({"Parameter": "DifficultyTypeMax", "Value": 17})"),
-        File(R"({"Parameter": "DifficultyTypeMax", "Value": 100000000})"),
-        File(R"({"Parameter": "WrestlerRarityMax", "Value": -1})"),
-        File(R"({"Parameter": "WrestlerRarityMax", "Value": 21})"),
-        File(R"({"Parameter": "WrestlerRarityMax", "Value": 100000000})"),
-        File(R"({"Parameter": "TrainerSlotsMax", "Value": -1})"),
-        File(R"({"Parameter": "TrainerSlotsMax", "Value": 17})"),
-        File(R"({"Parameter": "TrainerSlotsMax", "Value": 2147483647})"),
     };
     Engine::LogCapture capture;
     for (const std::string& text : cases) {
@@ -195,19 +186,31 @@ TEST_F(MiscParamsTest, BadFilesFailTheLoad) {
     }
 }
 
-TEST_F(MiscParamsTest, CountsAtTheirBoundsLoad) {
-    const std::string cases[] = {
-        File(R"({"Parameter": "DifficultyTypeMax", "Value": 1})"),
-        File(R"({"Parameter": "DifficultyTypeMax", "Value": 16})"),
-        File(R"({"Parameter": "WrestlerRarityMax", "Value": 0})"),
-        File(R"({"Parameter": "WrestlerRarityMax", "Value": 20})"),
-        File(R"({"Parameter": "TrainerSlotsMax", "Value": 0})"),
-        File(R"({"Parameter": "TrainerSlotsMax", "Value": 16})"),
+TEST_F(MiscParamsTest, CountsThatSizeListsHaveBounds) {
+    const struct {
+        const char* param;
+        int value;
+        bool loads;
+    } cases[] = {
+        {"DifficultyTypeMax", 1, true},         {"DifficultyTypeMax", 16, true},
+        {"DifficultyTypeMax", 17, false},       {"DifficultyTypeMax", 100000000, false},
+        {"WrestlerRarityMax", 0, true},         {"WrestlerRarityMax", 20, true},
+        {"WrestlerRarityMax", -1, false},       {"WrestlerRarityMax", 21, false},
+        {"WrestlerRarityMax", 100000000, false}, {"TrainerSlotsMax", 0, true},
+        {"TrainerSlotsMax", 16, true},          {"TrainerSlotsMax", -1, false},
+        {"TrainerSlotsMax", 17, false},         {"TrainerSlotsMax", 2147483647, false},
     };
-    for (const std::string& text : cases) {
+    Engine::LogCapture capture;
+    for (const auto& c : cases) {
+        const std::string text =
+            File("{\"Parameter\": \"" + std::string(c.param) + "\", \"Value\": " + std::to_string(c.value) + "}");
         MiscParams::Instance().Unload();
-        MiscParams::Instance().Load(text);
-        EXPECT_TRUE(MiscParams::Instance().IsLoaded()) << text;
+        if (c.loads) {
+            EXPECT_NO_THROW(MiscParams::Instance().Load(text)) << c.param << " " << c.value;
+        } else {
+            EXPECT_THROW(MiscParams::Instance().Load(text), OrvCore::ArgumentException) << c.param << " " << c.value;
+        }
+        EXPECT_EQ(MiscParams::Instance().IsLoaded(), c.loads) << c.param << " " << c.value;
     }
 }
 
