@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -23,10 +23,35 @@ fs::path Src() {
     return fs::path(QUILLFEN_SOURCE_DIR) / "src";
 }
 
+// The target of a line `#include "target"` (blanks allowed around the hash), else empty.
+std::string QuotedTarget(std::string_view line) {
+    auto skipBlanks = [&] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+    };
+    skipBlanks();
+    if (line.empty() || line.front() != '#') {
+        return {};
+    }
+    line.remove_prefix(1);
+    skipBlanks();
+    if (line.rfind("include", 0) != 0) {
+        return {};
+    }
+    line.remove_prefix(7);
+    skipBlanks();
+    if (line.empty() || line.front() != '"') {
+        return {};
+    }
+    line.remove_prefix(1);
+    const std::size_t end = line.find('"');
+    return end == std::string_view::npos ? std::string() : std::string(line.substr(0, end));
+}
+
 // Every quoted include of the headers and sources under src/<folder>; angle-bracket includes are
 // the system's and the libraries'.
 std::vector<Include> QuotedIncludes(const std::string& folder) {
-    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> out;
     for (const auto& entry : fs::recursive_directory_iterator(Src() / folder)) {
         const std::string ext = entry.path().extension().string();
@@ -36,11 +61,11 @@ std::vector<Include> QuotedIncludes(const std::string& folder) {
         std::ifstream in(entry.path());
         std::string text;
         int number = 0;
-        std::smatch match;
         while (std::getline(in, text)) {
             ++number;
-            if (std::regex_search(text, match, include)) {
-                out.push_back({fs::relative(entry.path(), Src()).generic_string(), number, match[1]});
+            if (std::string target = QuotedTarget(text); !target.empty()) {
+                out.push_back(
+                    {fs::relative(entry.path(), Src()).generic_string(), number, std::move(target)});
             }
         }
     }
@@ -86,6 +111,7 @@ TEST(Layering, CoreIncludesOnlyTheEngineAndItself) {
         EXPECT_TRUE(pending.count(i.file)) << i.file << ":" << i.line << " includes " << i.target;
     }
     for (const std::string& file : pending) {
-        EXPECT_TRUE(reachingUp.count(file)) << file << " includes only core/ and the engine now: take it off the list";
+        EXPECT_TRUE(reachingUp.count(file))
+            << file << " includes only core/ and the engine now: take it off the list";
     }
 }

@@ -134,7 +134,8 @@ Engine::Routine DataManagerBase::LoadLocalJsonRoutine() {
     loadProgress = 1;
 }
 
-void DataManagerBase::LoadAndParseJsonDataThread(const std::string& path, const std::optional<std::string>& given) {
+void DataManagerBase::LoadAndParseJsonDataThread(const std::string& path,
+                                                 const std::optional<std::string>& given) {
     std::lock_guard<std::mutex> lock(DataTables::ThreadLock());
     doneLoadingAndParsingJsonData = false;
     try {

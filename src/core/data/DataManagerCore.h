@@ -22,10 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/ReaderErrors.h"
 #include "core/JSONSerializer.h"
-#include "core/data/DataTables.h"
+#include "core/ReaderErrors.h"
 #include "core/data/DataManagerBase.h"
+#include "core/data/DataTables.h"
 #include "core/data/LoadableData.h"
 #include "engine/Json.h"
 #include "engine/Object.h"

@@ -21,8 +21,8 @@ public:
     // The packed-file path of a table (the persistent "Contents" copy when there is one).
     virtual std::string StreamingAssetsPath(const std::string& path) = 0;
     // Shows a one-button message; false when there is no popup to show it in.
-    virtual bool ShowMessage(const std::string& title, const std::string& body, std::function<void()> onButton,
-                             const std::string& buttonText) = 0;
+    virtual bool ShowMessage(const std::string& title, const std::string& body,
+                             std::function<void()> onButton, const std::string& buttonText) = 0;
     // Reloads the game from its first scene; false when there is no session to reload.
     virtual bool ReloadGame() = 0;
     // The start-up screen's progress line; nothing when there is none.

@@ -19,5 +19,7 @@ protected:
 };
 
 // Built in the table's own source file.
-extern template class OrvCore::DataManagerCore<PVPLeaderboardRankRewardsDataManager, PVPLeaderboardRankRewardsData>;
-extern template class OrvCore::DataManager<PVPLeaderboardRankRewardsDataManager, PVPLeaderboardRankRewardsData>;
+extern template class OrvCore::DataManagerCore<PVPLeaderboardRankRewardsDataManager,
+                                               PVPLeaderboardRankRewardsData>;
+extern template class OrvCore::DataManager<PVPLeaderboardRankRewardsDataManager,
+                                           PVPLeaderboardRankRewardsData>;

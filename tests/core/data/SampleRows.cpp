@@ -111,382 +111,150 @@
 
 namespace TableTest {
 
+namespace {
+// One plain function per table rather than a lambda each: the list stays quick to compile.
+template <class P> bool Found(const std::string& id) {
+    return P::Instance().GetData(id, true) != nullptr;
+}
+} // namespace
+
 std::vector<SampleRow> SampleRows() {
     return {
-        {&RacingScoringDataManager::Instance(), "RacingScoring_1",
-         [](const std::string& id) {
-             return RacingScoringDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&CharacterGemDataManager::Instance(), "CharGem_1",
-         [](const std::string& id) {
-             return CharacterGemDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&ProfanityFilterDataManager::Instance(), "Profanity_1",
-         [](const std::string& id) {
-             return ProfanityFilterDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&CurrencyDataManager::Instance(), "SoftCurrency",
-         [](const std::string& id) { return CurrencyDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&RecipeDataManager::Instance(), "Recipes_1",
-         [](const std::string& id) { return RecipeDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&AllianceLogoDataManager::Instance(), "AllianceLogos_1",
-         [](const std::string& id) {
-             return AllianceLogoDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&StoreDataManager::Instance(), "Store_SoftCurrency_1",
-         [](const std::string& id) { return StoreDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&XPTableDataManager::Instance(), "XPTables_1",
-         [](const std::string& id) { return XPTableDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&TriggerScriptDataManager::Instance(), "AbilityTriggerScript_1",
-         [](const std::string& id) {
-             return TriggerScriptDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&AbilityDataManager::Instance(), "Ability_1",
-         [](const std::string& id) { return AbilityDataManager::Instance().GetData(id, true) != nullptr; }},
+        {&RacingScoringDataManager::Instance(), "RacingScoring_1", &Found<RacingScoringDataManager>},
+        {&CharacterGemDataManager::Instance(), "CharGem_1", &Found<CharacterGemDataManager>},
+        {&ProfanityFilterDataManager::Instance(), "Profanity_1", &Found<ProfanityFilterDataManager>},
+        {&CurrencyDataManager::Instance(), "SoftCurrency", &Found<CurrencyDataManager>},
+        {&RecipeDataManager::Instance(), "Recipes_1", &Found<RecipeDataManager>},
+        {&AllianceLogoDataManager::Instance(), "AllianceLogos_1", &Found<AllianceLogoDataManager>},
+        {&StoreDataManager::Instance(), "Store_SoftCurrency_1", &Found<StoreDataManager>},
+        {&XPTableDataManager::Instance(), "XPTables_1", &Found<XPTableDataManager>},
+        {&TriggerScriptDataManager::Instance(), "AbilityTriggerScript_1", &Found<TriggerScriptDataManager>},
+        {&AbilityDataManager::Instance(), "Ability_1", &Found<AbilityDataManager>},
         {&PassiveTriggerScriptDataManager::Instance(), "PassiveTriggerScript_1",
-         [](const std::string& id) {
-             return PassiveTriggerScriptDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&PassiveAbilityDataManager::Instance(), "PassiveAbility_1",
-         [](const std::string& id) {
-             return PassiveAbilityDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<PassiveTriggerScriptDataManager>},
+        {&PassiveAbilityDataManager::Instance(), "PassiveAbility_1", &Found<PassiveAbilityDataManager>},
         {&ConsumableTriggerScriptDataManager::Instance(), "ConsumableTriggerScript_1",
-         [](const std::string& id) {
-             return ConsumableTriggerScriptDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<ConsumableTriggerScriptDataManager>},
         {&ConsumableAbilityDataManager::Instance(), "ConsumableAbility_1",
-         [](const std::string& id) {
-             return ConsumableAbilityDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&ConsumableDataManager::Instance(), "Consumables_1",
-         [](const std::string& id) {
-             return ConsumableDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&RacingSkillsDataManager::Instance(), "RacingSkills_1",
-         [](const std::string& id) {
-             return RacingSkillsDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<ConsumableAbilityDataManager>},
+        {&ConsumableDataManager::Instance(), "Consumables_1", &Found<ConsumableDataManager>},
+        {&RacingSkillsDataManager::Instance(), "RacingSkills_1", &Found<RacingSkillsDataManager>},
         {&CharacterCategoryDataManager::Instance(), "CharacterCategories_1",
-         [](const std::string& id) {
-             return CharacterCategoryDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&SkinBoostsDataManager::Instance(), "SkinBoosts_1",
-         [](const std::string& id) {
-             return SkinBoostsDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&SkinVisualDataManager::Instance(), "SkinVisual_1",
-         [](const std::string& id) {
-             return SkinVisualDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&SSGroupDataManager::Instance(), "SSGroup_1",
-         [](const std::string& id) { return SSGroupDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&CharacterStatsDataManager::Instance(), "CharacterStats_1",
-         [](const std::string& id) {
-             return CharacterStatsDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&CharacterDataManager::Instance(), "Character_1",
-         [](const std::string& id) { return CharacterDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&PosterDataManager::Instance(), "Poster_1",
-         [](const std::string& id) { return PosterDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&AILevelDataManager::Instance(), "0",
-         [](const std::string& id) { return AILevelDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&CharacterLevelDataManager::Instance(), "1",
-         [](const std::string& id) {
-             return CharacterLevelDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<CharacterCategoryDataManager>},
+        {&SkinBoostsDataManager::Instance(), "SkinBoosts_1", &Found<SkinBoostsDataManager>},
+        {&SkinVisualDataManager::Instance(), "SkinVisual_1", &Found<SkinVisualDataManager>},
+        {&SSGroupDataManager::Instance(), "SSGroup_1", &Found<SSGroupDataManager>},
+        {&CharacterStatsDataManager::Instance(), "CharacterStats_1", &Found<CharacterStatsDataManager>},
+        {&CharacterDataManager::Instance(), "Character_1", &Found<CharacterDataManager>},
+        {&PosterDataManager::Instance(), "Poster_1", &Found<PosterDataManager>},
+        {&AILevelDataManager::Instance(), "0", &Found<AILevelDataManager>},
+        {&CharacterLevelDataManager::Instance(), "1", &Found<CharacterLevelDataManager>},
         {&GantrekXPCurrencyValuesDataManager::Instance(), "GantrekXPCurrencyValues_1",
-         [](const std::string& id) {
-             return GantrekXPCurrencyValuesDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<GantrekXPCurrencyValuesDataManager>},
         {&AbilityUpgradeCostDataManager::Instance(), "AbilityUpgradeCost_1",
-         [](const std::string& id) {
-             return AbilityUpgradeCostDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&WeaponEffectDataManager::Instance(), "WeaponEffect_1",
-         [](const std::string& id) {
-             return WeaponEffectDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&WeaponDataManager::Instance(), "Weapon_1",
-         [](const std::string& id) { return WeaponDataManager::Instance().GetData(id, true) != nullptr; }},
+         &Found<AbilityUpgradeCostDataManager>},
+        {&WeaponEffectDataManager::Instance(), "WeaponEffect_1", &Found<WeaponEffectDataManager>},
+        {&WeaponDataManager::Instance(), "Weapon_1", &Found<WeaponDataManager>},
         {&WeaponCacheLimitDataManager::Instance(), "WeaponCacheLimits_1",
-         [](const std::string& id) {
-             return WeaponCacheLimitDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&WeaponLevelDataManager::Instance(), "1",
-         [](const std::string& id) {
-             return WeaponLevelDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<WeaponCacheLimitDataManager>},
+        {&WeaponLevelDataManager::Instance(), "1", &Found<WeaponLevelDataManager>},
         {&BattleBackgroundDataManager::Instance(), "BattleBackgrounds_1",
-         [](const std::string& id) {
-             return BattleBackgroundDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&QuestLoadoutDataManager::Instance(), "QuestLoadouts_1",
-         [](const std::string& id) {
-             return QuestLoadoutDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&QuestLoadoutDataManager_1::Instance(), "QuestLoadouts_1_1",
-         [](const std::string& id) {
-             return QuestLoadoutDataManager_1::Instance().GetData(id, true) != nullptr;
-         }},
-        {&QuestLoadoutDataManager_2::Instance(), "QuestLoadouts_2_1",
-         [](const std::string& id) {
-             return QuestLoadoutDataManager_2::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<BattleBackgroundDataManager>},
+        {&QuestLoadoutDataManager::Instance(), "QuestLoadouts_1", &Found<QuestLoadoutDataManager>},
+        {&QuestLoadoutDataManager_1::Instance(), "QuestLoadouts_1_1", &Found<QuestLoadoutDataManager_1>},
+        {&QuestLoadoutDataManager_2::Instance(), "QuestLoadouts_2_1", &Found<QuestLoadoutDataManager_2>},
         {&QuestLoadoutGroupDataManager::Instance(), "QuestLoadoutGroups_1",
-         [](const std::string& id) {
-             return QuestLoadoutGroupDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&MapNodeTemplateDataManager::Instance(), "MapNodeTemplates_1",
-         [](const std::string& id) {
-             return MapNodeTemplateDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&LeagueDataManager::Instance(), "Leagues_1",
-         [](const std::string& id) { return LeagueDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&LeagueRewardDataManager::Instance(), "LeagueRewards_1",
-         [](const std::string& id) {
-             return LeagueRewardDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&GachaPoolDataManager::Instance(), "GachaPoolsV2_1",
-         [](const std::string& id) { return GachaPoolDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&GachaWeightDataManager::Instance(), "GachaWeights_1",
-         [](const std::string& id) {
-             return GachaWeightDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&GachaEventDataManager::Instance(), "GachaEvents_1",
-         [](const std::string& id) {
-             return GachaEventDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<QuestLoadoutGroupDataManager>},
+        {&MapNodeTemplateDataManager::Instance(), "MapNodeTemplates_1", &Found<MapNodeTemplateDataManager>},
+        {&LeagueDataManager::Instance(), "Leagues_1", &Found<LeagueDataManager>},
+        {&LeagueRewardDataManager::Instance(), "LeagueRewards_1", &Found<LeagueRewardDataManager>},
+        {&GachaPoolDataManager::Instance(), "GachaPoolsV2_1", &Found<GachaPoolDataManager>},
+        {&GachaWeightDataManager::Instance(), "GachaWeights_1", &Found<GachaWeightDataManager>},
+        {&GachaEventDataManager::Instance(), "GachaEvents_1", &Found<GachaEventDataManager>},
         {&QuestStatDifficultyDataManager::Instance(), "QuestStatDifficulty_1",
-         [](const std::string& id) {
-             return QuestStatDifficultyDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&QuestDataManager::Instance(), "Quest_1",
-         [](const std::string& id) { return QuestDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&QuestDataManager_1::Instance(), "Quest_1_1",
-         [](const std::string& id) { return QuestDataManager_1::Instance().GetData(id, true) != nullptr; }},
-        {&QuestDataManager_2::Instance(), "Quest_2_1",
-         [](const std::string& id) { return QuestDataManager_2::Instance().GetData(id, true) != nullptr; }},
-        {&GemDataManager::Instance(), "Gem_Black",
-         [](const std::string& id) { return GemDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&GemModifierDataManager::Instance(), "Multiplier",
-         [](const std::string& id) {
-             return GemModifierDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&AnimationEventDataManager::Instance(), "AnimationEvent_1",
-         [](const std::string& id) {
-             return AnimationEventDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&PVPLeaderboardDataManager::Instance(), "PVPLeaderboard_1",
-         [](const std::string& id) {
-             return PVPLeaderboardDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<QuestStatDifficultyDataManager>},
+        {&QuestDataManager::Instance(), "Quest_1", &Found<QuestDataManager>},
+        {&QuestDataManager_1::Instance(), "Quest_1_1", &Found<QuestDataManager_1>},
+        {&QuestDataManager_2::Instance(), "Quest_2_1", &Found<QuestDataManager_2>},
+        {&GemDataManager::Instance(), "Gem_Black", &Found<GemDataManager>},
+        {&GemModifierDataManager::Instance(), "Multiplier", &Found<GemModifierDataManager>},
+        {&AnimationEventDataManager::Instance(), "AnimationEvent_1", &Found<AnimationEventDataManager>},
+        {&PVPLeaderboardDataManager::Instance(), "PVPLeaderboard_1", &Found<PVPLeaderboardDataManager>},
         {&PVPLeaderboardRewardDataManager::Instance(), "PVPLeaderboardReward_1",
-         [](const std::string& id) {
-             return PVPLeaderboardRewardDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<PVPLeaderboardRewardDataManager>},
         {&PVPMilestoneRewardDataManager::Instance(), "PVPMilestoneReward_1",
-         [](const std::string& id) {
-             return PVPMilestoneRewardDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&PVPScheduleDataManager::Instance(), "PVPSchedule_1",
-         [](const std::string& id) {
-             return PVPScheduleDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&TutorialDataManager::Instance(), "Race1_Start",
-         [](const std::string& id) { return TutorialDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&DailyRewardDataManager::Instance(), "DailyReward_1",
-         [](const std::string& id) {
-             return DailyRewardDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&PlayerRankRewardsDataManager::Instance(), "1",
-         [](const std::string& id) {
-             return PlayerRankRewardsDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&WrestlerLinksDataManager::Instance(), "WrestlerLinks_1",
-         [](const std::string& id) {
-             return WrestlerLinksDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&EventCarouselDataManager::Instance(), "EventCarousel_1",
-         [](const std::string& id) {
-             return EventCarouselDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<PVPMilestoneRewardDataManager>},
+        {&PVPScheduleDataManager::Instance(), "PVPSchedule_1", &Found<PVPScheduleDataManager>},
+        {&TutorialDataManager::Instance(), "Race1_Start", &Found<TutorialDataManager>},
+        {&DailyRewardDataManager::Instance(), "DailyReward_1", &Found<DailyRewardDataManager>},
+        {&PlayerRankRewardsDataManager::Instance(), "1", &Found<PlayerRankRewardsDataManager>},
+        {&WrestlerLinksDataManager::Instance(), "WrestlerLinks_1", &Found<WrestlerLinksDataManager>},
+        {&EventCarouselDataManager::Instance(), "EventCarousel_1", &Found<EventCarouselDataManager>},
         {&GameAchievementDataDataManager::Instance(), "Achievements_1",
-         [](const std::string& id) {
-             return GameAchievementDataDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&BoostDataManager::Instance(), "Boost_Berrit_1",
-         [](const std::string& id) { return BoostDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&CharacterGearDataManager::Instance(), "CharacterGear_1",
-         [](const std::string& id) {
-             return CharacterGearDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&SSPreviewDataManager::Instance(), "SSPreview_1",
-         [](const std::string& id) { return SSPreviewDataManager::Instance().GetData(id, true) != nullptr; }},
+         &Found<GameAchievementDataDataManager>},
+        {&BoostDataManager::Instance(), "Boost_Berrit_1", &Found<BoostDataManager>},
+        {&CharacterGearDataManager::Instance(), "CharacterGear_1", &Found<CharacterGearDataManager>},
+        {&SSPreviewDataManager::Instance(), "SSPreview_1", &Found<SSPreviewDataManager>},
         {&RequiredWrestlerDataManager::Instance(), "RequiredWrestlers_1",
-         [](const std::string& id) {
-             return RequiredWrestlerDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&VictoryAnimDataManager::Instance(), "VictoryAnim_1",
-         [](const std::string& id) {
-             return VictoryAnimDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&TipsDataManager::Instance(), "Tips_1",
-         [](const std::string& id) { return TipsDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&MissionDataDataManager::Instance(), "Missions_1",
-         [](const std::string& id) {
-             return MissionDataDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&GrabBagDataManager::Instance(), "GrabBags_1",
-         [](const std::string& id) { return GrabBagDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&GrabBagPoolDataManager::Instance(), "BagPools_1",
-         [](const std::string& id) {
-             return GrabBagPoolDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&ChatChannelDataManager::Instance(), "ChatChannels_1",
-         [](const std::string& id) {
-             return ChatChannelDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<RequiredWrestlerDataManager>},
+        {&VictoryAnimDataManager::Instance(), "VictoryAnim_1", &Found<VictoryAnimDataManager>},
+        {&TipsDataManager::Instance(), "Tips_1", &Found<TipsDataManager>},
+        {&MissionDataDataManager::Instance(), "Missions_1", &Found<MissionDataDataManager>},
+        {&GrabBagDataManager::Instance(), "GrabBags_1", &Found<GrabBagDataManager>},
+        {&GrabBagPoolDataManager::Instance(), "BagPools_1", &Found<GrabBagPoolDataManager>},
+        {&ChatChannelDataManager::Instance(), "ChatChannels_1", &Found<ChatChannelDataManager>},
         {&FactionFeudTokenBoostsDataManager::Instance(), "FactionFeudTokenBoosts_1",
-         [](const std::string& id) {
-             return FactionFeudTokenBoostsDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<FactionFeudTokenBoostsDataManager>},
         {&FactionFeudLeaderboardDataManager::Instance(), "FactionWarsLeaderboards_1",
-         [](const std::string& id) {
-             return FactionFeudLeaderboardDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&FactionFeudDataManager::Instance(), "FactionWars_1",
-         [](const std::string& id) {
-             return FactionFeudDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<FactionFeudLeaderboardDataManager>},
+        {&FactionFeudDataManager::Instance(), "FactionWars_1", &Found<FactionFeudDataManager>},
         {&FactionFeudTrophyDataManager::Instance(), "FactionWarTrophies_1",
-         [](const std::string& id) {
-             return FactionFeudTrophyDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<FactionFeudTrophyDataManager>},
         {&FactionFeudScoringDataManager::Instance(), "FactionWarsScoring_1",
-         [](const std::string& id) {
-             return FactionFeudScoringDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<FactionFeudScoringDataManager>},
         {&FactionFeudMultiplierDataManager::Instance(), "FactionFeudMultiplier_1",
-         [](const std::string& id) {
-             return FactionFeudMultiplierDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&FactionPerksDataManager::Instance(), "1",
-         [](const std::string& id) {
-             return FactionPerksDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<FactionFeudMultiplierDataManager>},
+        {&FactionPerksDataManager::Instance(), "1", &Found<FactionPerksDataManager>},
         {&FactionPermissionsDataManager::Instance(), "FactionPermission_1",
-         [](const std::string& id) {
-             return FactionPermissionsDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&RPSDataManager::Instance(), "CharacterAdvantage_1",
-         [](const std::string& id) { return RPSDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&CashContractDataManager::Instance(), "CashContract_1",
-         [](const std::string& id) {
-             return CashContractDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&SidebarLinkDataManager::Instance(), "SidebarLinks_1",
-         [](const std::string& id) {
-             return SidebarLinkDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&GrabBagMysteryDataManager::Instance(), "GrabBagMysteryData_1",
-         [](const std::string& id) {
-             return GrabBagMysteryDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&ODLMiscDataManager::Instance(), "ODLMisc_1",
-         [](const std::string& id) { return ODLMiscDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&TrainerBuffDescDataManager::Instance(), "TrainerBuffDesc_1",
-         [](const std::string& id) {
-             return TrainerBuffDescDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&StatusEffectDataManager::Instance(), "StatusEffects_1",
-         [](const std::string& id) {
-             return StatusEffectDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<FactionPermissionsDataManager>},
+        {&RPSDataManager::Instance(), "CharacterAdvantage_1", &Found<RPSDataManager>},
+        {&CashContractDataManager::Instance(), "CashContract_1", &Found<CashContractDataManager>},
+        {&SidebarLinkDataManager::Instance(), "SidebarLinks_1", &Found<SidebarLinkDataManager>},
+        {&GrabBagMysteryDataManager::Instance(), "GrabBagMysteryData_1", &Found<GrabBagMysteryDataManager>},
+        {&ODLMiscDataManager::Instance(), "ODLMisc_1", &Found<ODLMiscDataManager>},
+        {&TrainerBuffDescDataManager::Instance(), "TrainerBuffDesc_1", &Found<TrainerBuffDescDataManager>},
+        {&StatusEffectDataManager::Instance(), "StatusEffects_1", &Found<StatusEffectDataManager>},
         {&TriggerScriptBuffTableDataManager::Instance(), "AbilityTriggerBuffTable_1",
-         [](const std::string& id) {
-             return TriggerScriptBuffTableDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&CreditsDataManager::Instance(), "Credits_1",
-         [](const std::string& id) { return CreditsDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&RBEPointMethodDataManager::Instance(), "RBEPointMethods_1",
-         [](const std::string& id) {
-             return RBEPointMethodDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<TriggerScriptBuffTableDataManager>},
+        {&CreditsDataManager::Instance(), "Credits_1", &Found<CreditsDataManager>},
+        {&RBEPointMethodDataManager::Instance(), "RBEPointMethods_1", &Found<RBEPointMethodDataManager>},
         {&RBEPointMethodGroupDataManager::Instance(), "RBEPointMethodGroupEvent_1",
-         [](const std::string& id) {
-             return RBEPointMethodGroupDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<RBEPointMethodGroupDataManager>},
         {&RBEPointMethodGroupDataBonusManager::Instance(), "RBEPointMethodGroupBonus_1",
-         [](const std::string& id) {
-             return RBEPointMethodGroupDataBonusManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&RBEMilestoneDataManager::Instance(), "RBEMilestones_1",
-         [](const std::string& id) {
-             return RBEMilestoneDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&RBELeaderboardDataManager::Instance(), "RBELeaderboards_1",
-         [](const std::string& id) {
-             return RBELeaderboardDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&RBESegmentDataManager::Instance(), "RBESegments_1",
-         [](const std::string& id) {
-             return RBESegmentDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&RBEEventDataManager::Instance(), "RBEEvents_1",
-         [](const std::string& id) { return RBEEventDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&CharacterPropDataManager::Instance(), "CharacterProp_1",
-         [](const std::string& id) {
-             return CharacterPropDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&AgeFeaturesDataManager::Instance(), "None",
-         [](const std::string& id) {
-             return AgeFeaturesDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&NarrativeDataManager::Instance(), "Narrative_1",
-         [](const std::string& id) { return NarrativeDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&NarrativeScriptDataManager::Instance(), "NarrativeScripts_1",
-         [](const std::string& id) {
-             return NarrativeScriptDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&OrvAdRewardsDataManager::Instance(), "Daily",
-         [](const std::string& id) {
-             return OrvAdRewardsDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&SkinDataManager::Instance(), "Skins_1",
-         [](const std::string& id) { return SkinDataManager::Instance().GetData(id, true) != nullptr; }},
+         &Found<RBEPointMethodGroupDataBonusManager>},
+        {&RBEMilestoneDataManager::Instance(), "RBEMilestones_1", &Found<RBEMilestoneDataManager>},
+        {&RBELeaderboardDataManager::Instance(), "RBELeaderboards_1", &Found<RBELeaderboardDataManager>},
+        {&RBESegmentDataManager::Instance(), "RBESegments_1", &Found<RBESegmentDataManager>},
+        {&RBEEventDataManager::Instance(), "RBEEvents_1", &Found<RBEEventDataManager>},
+        {&CharacterPropDataManager::Instance(), "CharacterProp_1", &Found<CharacterPropDataManager>},
+        {&AgeFeaturesDataManager::Instance(), "None", &Found<AgeFeaturesDataManager>},
+        {&NarrativeDataManager::Instance(), "Narrative_1", &Found<NarrativeDataManager>},
+        {&NarrativeScriptDataManager::Instance(), "NarrativeScripts_1", &Found<NarrativeScriptDataManager>},
+        {&OrvAdRewardsDataManager::Instance(), "Daily", &Found<OrvAdRewardsDataManager>},
+        {&SkinDataManager::Instance(), "Skins_1", &Found<SkinDataManager>},
         {&PVPLeaderboardRankRewardsDataManager::Instance(), "PVPLeaderboardRankRewards_1",
-         [](const std::string& id) {
-             return PVPLeaderboardRankRewardsDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<PVPLeaderboardRankRewardsDataManager>},
         {&FightCardSlotTemplateDataManager::Instance(), "FightCardSlot_1",
-         [](const std::string& id) {
-             return FightCardSlotTemplateDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&GXProto::GemDataManager::Instance(), "GX_Black",
-         [](const std::string& id) {
-             return GXProto::GemDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&GXProto::GemModifierDataManager::Instance(), "Multiplier",
-         [](const std::string& id) {
-             return GXProto::GemModifierDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<FightCardSlotTemplateDataManager>},
+        {&GXProto::GemDataManager::Instance(), "GX_Black", &Found<GXProto::GemDataManager>},
+        {&GXProto::GemModifierDataManager::Instance(), "Multiplier", &Found<GXProto::GemModifierDataManager>},
         {&AnimationVariationDataManager::Instance(), "AnimationVariation_1",
-         [](const std::string& id) {
-             return AnimationVariationDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&CostumeDataManager::Instance(), "Costume_1",
-         [](const std::string& id) { return CostumeDataManager::Instance().GetData(id, true) != nullptr; }},
+         &Found<AnimationVariationDataManager>},
+        {&CostumeDataManager::Instance(), "Costume_1", &Found<CostumeDataManager>},
         {&CharacterAccessoryDataManager::Instance(), "CharacterAccessory_1",
-         [](const std::string& id) {
-             return CharacterAccessoryDataManager::Instance().GetData(id, true) != nullptr;
-         }},
-        {&PopupTipsDataManager::Instance(), "PopupTips_1",
-         [](const std::string& id) { return PopupTipsDataManager::Instance().GetData(id, true) != nullptr; }},
-        {&TPModifierDataManager::Instance(), "TP_Win",
-         [](const std::string& id) {
-             return TPModifierDataManager::Instance().GetData(id, true) != nullptr;
-         }},
+         &Found<CharacterAccessoryDataManager>},
+        {&PopupTipsDataManager::Instance(), "PopupTips_1", &Found<PopupTipsDataManager>},
+        {&TPModifierDataManager::Instance(), "TP_Win", &Found<TPModifierDataManager>},
     };
 }
 

@@ -238,9 +238,11 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
         {"field of the wrong type", "db_Poster.json", "[{\"PosterID\": 5}]", false},
         {"typed row field of the wrong type", "db_Quest.json", "[{\"QuestID\": 5}]", true},
         {"typed file that is no list", "db_Quest.json", "null", true},
-        {"a count out of its bounds", "db_MiscParams.json", "[{\"Parameter\": \"DifficultyTypeMax\", \"Value\": 100000000}]", false},
+        {"a count out of its bounds", "db_MiscParams.json",
+         "[{\"Parameter\": \"DifficultyTypeMax\", \"Value\": 100000000}]", false},
         // Nothing but the typed table's one list may bring rows.
-        {"typed list followed by another member", "db_Quest.json", "[], \"array\": [{\"QuestID\": \"Q\"}]", true},
+        {"typed list followed by another member", "db_Quest.json", "[], \"array\": [{\"QuestID\": \"Q\"}]",
+         true},
         {"typed list followed by a second list", "db_Quest.json", "[{\"QuestID\": \"Q\"}] [1]", true},
         {"typed list left open", "db_Quest.json", "[{\"QuestID\": \"Q\"}", true},
     };
