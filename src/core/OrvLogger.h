@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/Format.h"
 #include "engine/Log.h"
 
 class OrvLoggerConfigFile;
@@ -21,6 +22,30 @@ public:
     static void Log(std::string_view channelName, std::string_view message, const Engine::Object* context = nullptr);
     static void LogWarning(std::string_view channelName, std::string_view message,
                            const Engine::Object* context = nullptr);
+    // One line with the caller's format and arguments, through the engine's formatter (a bad
+    // format from data is logged and leaves the text as it is).
+    template <class... A>
+    static void LogFormat(std::string_view channelName, std::string_view format, const A&... args) {
+        LogFormat(channelName, static_cast<const Engine::Object*>(nullptr), format, args...);
+    }
+    template <class... A>
+    static void LogFormat(std::string_view channelName, const Engine::Object* context, std::string_view format,
+                          const A&... args) {
+        if (auto* sink = Instance().defaultLogHandler) {
+            sink->LogFormat(Engine::LogType::Log, context, Engine::Format(format, args...));
+        }
+    }
+    template <class... A>
+    static void LogWarningFormat(std::string_view channelName, std::string_view format, const A&... args) {
+        LogWarningFormat(channelName, static_cast<const Engine::Object*>(nullptr), format, args...);
+    }
+    template <class... A>
+    static void LogWarningFormat(std::string_view channelName, const Engine::Object* context,
+                                 std::string_view format, const A&... args) {
+        if (auto* sink = Instance().defaultLogHandler) {
+            sink->LogFormat(Engine::LogType::Warning, context, Engine::Format(format, args...));
+        }
+    }
     // The handler operations, reached through the engine's default logger.
     void LogFormat(Engine::LogType type, const Engine::Object* context, std::string_view message) override;
     void LogException(const std::exception& exception, const Engine::Object* context) override;
