@@ -1320,12 +1320,23 @@ DateTime RJUtils::EpochTimeMillisToUTC(std::int64_t milliSecs) {
     return EPOCH.AddTicks(milliSecs * TimeSpan::TicksPerMillisecond);
 }
 
+namespace {
+// Date arithmetic beyond years 1 to 9999 is the readers' overflow error, not the date library's.
+template <class F> DateTime FromEpoch(F&& add) {
+    try {
+        return add();
+    } catch (const std::out_of_range&) {
+        throw OverflowException("Value was either too large or too small for a DateTime.");
+    }
+}
+} // namespace
+
 DateTime RJUtils::EpochToDateTime(std::int64_t seconds) {
-    return EPOCH.AddSeconds(static_cast<double>(seconds));
+    return FromEpoch([&] { return EPOCH.AddSeconds(static_cast<double>(seconds)); });
 }
 
 DateTime RJUtils::ServerTimestamp(std::int64_t timestamp) {
-    return EPOCH.AddSeconds(static_cast<double>(timestamp) * inv1000);
+    return FromEpoch([&] { return EPOCH.AddSeconds(static_cast<double>(timestamp) * inv1000); });
 }
 
 DateTime RJUtils::ServerTimeNextDate(Engine::DayOfWeek day, int hour, int minute) {

@@ -396,8 +396,10 @@ public:
     static std::int64_t UTCToEpochTimeMillis(Engine::DateTime timeUTC);
     // EPOCH plus milliSecs; outside years 1 to 9999 an error line and the zero date.
     static Engine::DateTime EpochTimeMillisToUTC(std::int64_t milliSecs);
+    // EPOCH plus seconds; outside years 1 to 9999 an OverflowException.
     static Engine::DateTime EpochToDateTime(std::int64_t seconds);
-    // EPOCH plus timestamp x 0.001 seconds, to the whole millisecond.
+    // EPOCH plus timestamp x 0.001 seconds, to the whole millisecond; outside years 1 to 9999 an
+    // OverflowException.
     static Engine::DateTime ServerTimestamp(std::int64_t timestamp);
     // The next given weekday (1 to 7 days after today's server date) at hour:minute:00 UTC. Hour
     // or minute out of range raise std::out_of_range.

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <functional>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -557,6 +558,17 @@ TEST_F(RJUtilsReaders, DateReaders) {
                           "W:String '1:xx' was not recognized as a valid TimeSpan.",
                           "E:Could not convert value to TimeSpan using culture \"\"!\nValue=1:xx\""}));
     EXPECT_EQ(RJUtils::ParseTimeSpan("01:30:00", Engine::TimeSpan()), Engine::TimeSpan(1, 30, 0));
+
+    // A span past the tick range is a failed parse (logged, default), never a wrapped span.
+    const char* tooLong[] = {"10675199.23:59:59", "10675199.02:48:05.4775808", "-10675199.23:59:59.9999999",
+                             "99999999", "10675200"};
+    for (const char* text : tooLong) {
+        o = Observe([&] { return RJUtils::ParseTimeSpan(text, Engine::TimeSpan(5)).Ticks(); });
+        EXPECT_EQ(o.result, "5") << text;
+        EXPECT_EQ(o.logs.size(), 2u) << text;
+    }
+    EXPECT_EQ(RJUtils::ParseTimeSpan("10675199.02:48:05.4775807", Engine::TimeSpan()).Ticks(),
+              std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(RJUtilsReaders, ParseCultureChoice) {
