@@ -84,6 +84,10 @@ template <class K> std::string KeyText(const K& key) {
         return std::to_string(key);
     }
 }
+// The offending text as an error message quotes it: at most its first kQuotedTextLimit bytes
+// (cut at a character boundary), then "..." when there was more.
+constexpr std::size_t kQuotedTextLimit = 64;
+std::string QuotedText(std::string_view text);
 } // namespace RJDetail
 
 class RJUtils {
@@ -578,7 +582,7 @@ template <class T> T RJUtils::ParseInvariant(std::string_view input) {
     } else if constexpr (std::is_same_v<T, bool>) {
         auto b = RJDetail::ParseBool(input);
         if (!b) {
-            throw FormatException("String '" + std::string(input) +
+            throw FormatException("String '" + RJDetail::QuotedText(input) +
                                   "' was not recognized as a valid Boolean.");
         }
         return *b;
