@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <mutex>
 #include <unordered_map>
 
@@ -206,20 +209,30 @@ std::unique_ptr<Archive> Archive::Open(const std::string& path, int* errorCode, 
     std::unique_ptr<Archive> archive(new Archive());
     archive->impl_ = std::make_unique<Impl>();
     // One read of the whole file: entries are then taken from memory without seeking.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return Finish(nullptr, errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN, errorCode);
     }
-    std::vector<std::uint8_t>& bytes = archive->impl_->bytes;
-    bool failed = std::fseek(file, 0, SEEK_END) != 0;
-    long size = failed ? -1 : std::ftell(file);
-    failed = failed || size < 0 || std::fseek(file, 0, SEEK_SET) != 0;
-    if (!failed) {
-        bytes.resize(static_cast<std::size_t>(size));
-        failed = !bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Finish(nullptr, ZIP_ER_OPEN, errorCode);
     }
-    std::fclose(file);
-    if (failed) {
+    std::vector<std::uint8_t>& bytes = archive->impl_->bytes;
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done != bytes.size()) {
         return Finish(nullptr, ZIP_ER_READ, errorCode);
     }
     int code = archive->impl_->ReadDirectory(checkConsistency);

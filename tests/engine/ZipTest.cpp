@@ -49,6 +49,9 @@ TEST(Zip, DamagedArchives) {
     EXPECT_NE(code, 0);
     EXPECT_FALSE(Zip::Validate(path));
 
+    EXPECT_EQ(Zip::Archive::Open(world.persistentPath(), &code), nullptr); // a folder
+    EXPECT_NE(code, 0);
+
     Files::WriteAllText(path, "not a zip at all");
     EXPECT_EQ(Zip::Archive::Open(path), nullptr);
     EXPECT_FALSE(Zip::Validate(path));
@@ -184,88 +187,42 @@ TEST(Zip, EntriesThatLieAboutThemselvesReadAsNone) {
         int code; // 0: any failure code
     };
     const std::size_t generous = std::size_t(1) << 40;
+    // The true entry with one field changed.
+    auto lie = [&](std::function<void(RawEntry&)> change) {
+        return [&text, change] {
+            RawEntry e = Valid(text);
+            change(e);
+            return e;
+        };
+    };
+    auto exabyte = [](RawEntry& e) {
+        e.declaredSize = std::uint64_t(1) << 60;
+        e.zip64Size = true;
+    };
     const std::vector<Case> cases = {
-        {"inflates past its declared size",
-         [&] {
-             RawEntry e = Valid(text);
-             e.declaredSize = 1000;
-             return e;
-         },
-         generous, 0},
-        {"ends short of its declared size",
-         [&] {
-             RawEntry e = Valid(text);
-             e.declaredSize = text.size() + 10;
-             return e;
-         },
-         generous, 0},
-        {"claims an exabyte", [&] {
-             RawEntry e = Valid(text);
-             e.declaredSize = std::uint64_t(1) << 60;
-             e.zip64Size = true;
-             return e;
-         },
-         Zip::MaxExpandedSize(), Zip::kErrorTooLarge},
-        {"claims an exabyte under no cap", [&] {
-             RawEntry e = Valid(text);
-             e.declaredSize = std::uint64_t(1) << 60;
-             e.zip64Size = true;
-             return e;
-         },
-         std::numeric_limits<std::size_t>::max(), 0},
-        {"expands past the cap", [&] { return Valid(text); }, 1'000'000, Zip::kErrorTooLarge},
+        {"inflates past its declared size", lie([](RawEntry& e) { e.declaredSize = 1000; }), generous, 0},
+        {"ends short of its declared size", lie([](RawEntry& e) { e.declaredSize += 10; }), generous, 0},
+        {"claims an exabyte", lie(exabyte), Zip::MaxExpandedSize(), Zip::kErrorTooLarge},
+        {"claims an exabyte under no cap", lie(exabyte), std::numeric_limits<std::size_t>::max(), 0},
+        {"expands past the cap", lie([](RawEntry&) {}), 1'000'000, Zip::kErrorTooLarge},
         {"corrupt data",
-         [&] {
-             RawEntry e = Valid(text);
+         lie([](RawEntry& e) {
              for (std::size_t i = 2; i < e.data.size(); i += 3) {
                  e.data[i] ^= 0xA5;
              }
-             return e;
-         },
+         }),
          generous, 0},
-        {"cut short",
-         [&] {
-             RawEntry e = Valid(text);
-             e.data.resize(e.data.size() / 2);
-             return e;
-         },
-         generous, 0},
-        {"wrong checksum",
-         [&] {
-             RawEntry e = Valid(text);
-             e.crc ^= 1;
-             return e;
-         },
-         generous, 0},
-        {"local header elsewhere",
-         [&] {
-             RawEntry e = Valid(text);
-             e.localShift = 0x7FFFFFFF;
-             return e;
-         },
-         generous, 0},
-        {"unknown method",
-         [&] {
-             RawEntry e = Valid(text);
-             e.method = 12;
-             return e;
-         },
-         generous, 0},
-        {"encrypted",
-         [&] {
-             RawEntry e = Valid(text);
-             e.flags = 1;
-             return e;
-         },
-         generous, 0},
+        {"cut short", lie([](RawEntry& e) { e.data.resize(e.data.size() / 2); }), generous, 0},
+        {"wrong checksum", lie([](RawEntry& e) { e.crc ^= 1; }), generous, 0},
+        {"local header elsewhere", lie([](RawEntry& e) { e.localShift = 0x7FFFFFFF; }), generous, 0},
+        {"unknown method", lie([](RawEntry& e) { e.method = 12; }), generous, 0},
+        {"encrypted", lie([](RawEntry& e) { e.flags = 1; }), generous, 0},
         {"stored with a wrong size",
-         [&] {
-             RawEntry e;
+         lie([](RawEntry& e) {
              e.method = 0;
              e.data = {'a', 'b'};
              e.declaredSize = 50;
-             return e;
-         },
+         }),
          generous, 0},
     };
     for (const Case& c : cases) {
