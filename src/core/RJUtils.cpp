@@ -1220,9 +1220,11 @@ void RJUtils::Assert(bool condition, std::string_view message) {
 void RJUtils::AssertKeyExists(RecordRef dict, std::string_view key) {
     Assert(static_cast<bool>(dict),
            Engine::Format("Can't search for the key '{0}' in a null dictionary", key));
-    std::string message = Engine::Format("Could not find the key '{0}' in the given dictionary:\n{1}", key,
-                                         DebugDictToString(dict));
-    Assert(dict.get()->contains(key), message);
+    // The message prints the whole record: built only when the key is missing.
+    if (!dict.get()->contains(key)) {
+        Assert(false, Engine::Format("Could not find the key '{0}' in the given dictionary:\n{1}", key,
+                                     DebugDictToString(dict)));
+    }
 }
 
 void RJUtils::UnexpectedEntry() {
