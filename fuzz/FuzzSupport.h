@@ -14,7 +14,9 @@ namespace Fuzz {
 
 // Keeps the log quiet for one input: the readers log every failure they meet.
 struct QuietLog {
-    QuietLog() : previous(Engine::Debug::unityLogger().logEnabled) { Engine::Debug::unityLogger().logEnabled = false; }
+    QuietLog() : previous(Engine::Debug::unityLogger().logEnabled) {
+        Engine::Debug::unityLogger().logEnabled = false;
+    }
     ~QuietLog() { Engine::Debug::unityLogger().logEnabled = previous; }
     bool previous;
 };
@@ -36,8 +38,8 @@ template <class F> void Guard(F&& call) {
 }
 
 inline std::string TempFolder(const char* name) {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quillfen-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("quillfen-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir.string();
 }

@@ -29,8 +29,8 @@ public:
         LogFormat(channelName, static_cast<const Engine::Object*>(nullptr), format, args...);
     }
     template <class... A>
-    static void LogFormat(std::string_view channelName, const Engine::Object* context, std::string_view format,
-                          const A&... args) {
+    static void LogFormat(std::string_view channelName, const Engine::Object* context,
+                          std::string_view format, const A&... args) {
         if (auto* sink = Instance().defaultLogHandler) {
             sink->LogFormat(Engine::LogType::Log, context, Engine::Format(format, args...));
         }

@@ -1146,7 +1146,8 @@ DateTime RJUtils::LoadDateTimeHelper(RecordRef record, std::string_view key, Dat
     }
     auto parsed = DateTime::TryParse(*text, dateTimeParserCulture());
     if (!parsed) {
-        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(*text) + "' was not recognized as a valid DateTime.");
+        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(*text) +
+                                  "' was not recognized as a valid DateTime.");
         Engine::Debug::LogError(
             Engine::Format("Could not convert value to DateTime!\nKey={0}, Value={1}\"", key, *text));
         return defaultValue;
@@ -1169,7 +1170,8 @@ DateTime RJUtils::ParseDateTime(std::string_view s, DateTime defaultValue) {
     const Engine::CultureInfo& culture = dateTimeParserCulture();
     auto parsed = DateTime::TryParse(s, culture);
     if (!parsed) {
-        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(s) + "' was not recognized as a valid DateTime.");
+        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(s) +
+                                  "' was not recognized as a valid DateTime.");
         Engine::Debug::LogError(Engine::Format(
             "Could not convert value to DateTime using culture \"{1}\"!\nValue={0}\"", s, culture.Name()));
         return defaultValue;
@@ -1180,7 +1182,8 @@ DateTime RJUtils::ParseDateTime(std::string_view s, DateTime defaultValue) {
 TimeSpan RJUtils::ParseTimeSpan(std::string_view s, TimeSpan defaultValue) {
     auto parsed = TimeSpan::TryParse(s);
     if (!parsed) {
-        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(s) + "' was not recognized as a valid TimeSpan.");
+        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(s) +
+                                  "' was not recognized as a valid TimeSpan.");
         Engine::Debug::LogError(
             Engine::Format("Could not convert value to TimeSpan using culture \"{1}\"!\nValue={0}\"", s,
                            dateTimeParserCulture().Name()));

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <mutex>
 #include <unordered_map>
 
 #include "engine/ZipInflate.h"
@@ -270,7 +270,8 @@ std::optional<std::string> Archive::Read(std::string_view name, int* errorCode) 
     if (!start) {
         return fail(ZIP_ER_INCONS);
     }
-    std::span<const std::uint8_t> data(impl_->bytes.data() + *start, static_cast<std::size_t>(entry.compressedSize));
+    std::span<const std::uint8_t> data(impl_->bytes.data() + *start,
+                                       static_cast<std::size_t>(entry.compressedSize));
     const std::size_t cap = MaxExpandedSize();
     if (entry.size > cap) {
         return fail(kErrorTooLarge);
@@ -294,7 +295,7 @@ std::optional<std::string> Archive::Read(std::string_view name, int* errorCode) 
     } else {
         return fail(ZIP_ER_COMPNOTSUPP);
     }
-    if (static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size()))) !=
+    if (static_cast<std::uint32_t>(crc32_z(0L, reinterpret_cast<const Bytef*>(out.data()), out.size())) !=
         entry.crc) {
         return fail(ZIP_ER_CRC);
     }

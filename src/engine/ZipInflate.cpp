@@ -15,8 +15,12 @@ constexpr std::size_t kMinGuess = 64 * 1024;
 constexpr std::size_t kGuessRatio = 8;
 } // namespace
 
-std::size_t MaxExpandedSize() { return gMaxExpandedSize.load(); }
-void SetMaxExpandedSize(std::size_t bytes) { gMaxExpandedSize = bytes; }
+std::size_t MaxExpandedSize() {
+    return gMaxExpandedSize.load();
+}
+void SetMaxExpandedSize(std::size_t bytes) {
+    gMaxExpandedSize = bytes;
+}
 
 struct Inflater::Impl {
     z_stream zs{};
@@ -35,8 +39,8 @@ Inflater::~Inflater() {
 }
 
 template <class Bytes>
-Inflater::Result Inflater::Run(std::span<const std::uint8_t> input, std::size_t limit, Bytes& out, std::size_t* consumed,
-                               std::string* reason) {
+Inflater::Result Inflater::Run(std::span<const std::uint8_t> input, std::size_t limit, Bytes& out,
+                               std::size_t* consumed, std::string* reason) {
     z_stream& zs = impl_->zs;
     if (!impl_->started) {
         if (inflateInit2(&zs, impl_->windowBits) != Z_OK) {
@@ -50,8 +54,8 @@ Inflater::Result Inflater::Run(std::span<const std::uint8_t> input, std::size_t 
         inflateReset(&zs);
     }
     const std::size_t base = out.size();
-    std::size_t capacity =
-        std::min(limit, std::max(kMinGuess, input.size() > limit / kGuessRatio ? limit : input.size() * kGuessRatio));
+    std::size_t capacity = std::min(
+        limit, std::max(kMinGuess, input.size() > limit / kGuessRatio ? limit : input.size() * kGuessRatio));
     out.resize(base + capacity);
     std::size_t produced = 0;
     std::size_t used = 0;

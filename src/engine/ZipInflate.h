@@ -34,8 +34,8 @@ public:
     // of output. The output grows with what the data really holds, not with what anyone claims.
     // *consumed gets the input bytes the stream used; *reason zlib's text for a corrupt stream.
     template <class Bytes>
-    Result Run(std::span<const std::uint8_t> input, std::size_t limit, Bytes& out, std::size_t* consumed = nullptr,
-               std::string* reason = nullptr);
+    Result Run(std::span<const std::uint8_t> input, std::size_t limit, Bytes& out,
+               std::size_t* consumed = nullptr, std::string* reason = nullptr);
 
 private:
     struct Impl;

@@ -383,10 +383,14 @@ TEST_F(CommandsTest, StartedSequencesNobodyKeepsRunToTheirEnd) {
     };
     const std::vector<Case> cases = {
         {"serial with a delayed child",
-         [&]() -> CommandPtr { return std::make_shared<SerialCommand>(SerialCommand::List{Act("a", 0.5f), Act("b")}); },
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(SerialCommand::List{Act("a", 0.5f), Act("b")});
+         },
          {"a", "b"}},
         {"serial after its own delay",
-         [&]() -> CommandPtr { return std::make_shared<SerialCommand>(0.5f, SerialCommand::List{Act("a"), Act("b", 0.5f)}); },
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(0.5f, SerialCommand::List{Act("a"), Act("b", 0.5f)});
+         },
          {"a", "b"}},
         {"parallel with delayed children",
          [&]() -> CommandPtr {
@@ -394,7 +398,9 @@ TEST_F(CommandsTest, StartedSequencesNobodyKeepsRunToTheirEnd) {
          },
          {"a", "b"}},
         {"serial waiting for an event",
-         [&]() -> CommandPtr { return std::make_shared<SerialCommand>(SerialCommand::List{waitEvent(), Act("after")}); },
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(SerialCommand::List{waitEvent(), Act("after")});
+         },
          {"after"}},
         {"nested groups",
          [&]() -> CommandPtr {
@@ -403,11 +409,14 @@ TEST_F(CommandsTest, StartedSequencesNobodyKeepsRunToTheirEnd) {
          },
          {"in", "out"}},
         {"conditional with a delayed branch",
-         [&]() -> CommandPtr { return std::make_shared<ConditionalCommand>([] { return true; }, Act("pass", 0.5f)); },
+         [&]() -> CommandPtr {
+             return std::make_shared<ConditionalCommand>([] { return true; }, Act("pass", 0.5f));
+         },
          {"pass"}},
         {"serial with a tween",
          [&]() -> CommandPtr {
-             return std::make_shared<SerialCommand>(SerialCommand::List{std::make_shared<UITweenCommand>(&tween), Act("after")});
+             return std::make_shared<SerialCommand>(
+                 SerialCommand::List{std::make_shared<UITweenCommand>(&tween), Act("after")});
          },
          {"after"}},
     };
@@ -489,12 +498,22 @@ TEST_F(CommandsTest, SkipAfterCompletionDoesNothing) {
         std::function<CommandPtr()> make;
     };
     const std::vector<Case> cases = {
-        {"serial", [&]() -> CommandPtr { return std::make_shared<SerialCommand>(SerialCommand::List{Act("a"), Act("b")}); }},
+        {"serial",
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(SerialCommand::List{Act("a"), Act("b")});
+         }},
         {"serial with delays",
-         [&]() -> CommandPtr { return std::make_shared<SerialCommand>(SerialCommand::List{Act("a", 0.2f), Act("b", 0.2f)}); }},
-        {"parallel", [&]() -> CommandPtr { return std::make_shared<ParallelCommand>(ParallelCommand::List{Act("a"), Act("b", 0.2f)}); }},
-        {"conditional", [&]() -> CommandPtr { return std::make_shared<ConditionalCommand>([] { return true; }, Act("a")); }},
-        {"nested", [&]() -> CommandPtr {
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(SerialCommand::List{Act("a", 0.2f), Act("b", 0.2f)});
+         }},
+        {"parallel",
+         [&]() -> CommandPtr {
+             return std::make_shared<ParallelCommand>(ParallelCommand::List{Act("a"), Act("b", 0.2f)});
+         }},
+        {"conditional",
+         [&]() -> CommandPtr { return std::make_shared<ConditionalCommand>([] { return true; }, Act("a")); }},
+        {"nested",
+         [&]() -> CommandPtr {
              auto inner = std::make_shared<ParallelCommand>(ParallelCommand::List{Act("a")});
              return std::make_shared<SerialCommand>(SerialCommand::List{inner, Act("b")});
          }},

@@ -86,8 +86,10 @@ TEST_F(MainThreadTest, NothingThrownLosesTheBatchOrABlockedCaller) {
         {"other thrown value", [] { MainThread::Call([] { throw NotAStandardError{}; }); }, true},
         {"thrown int", [] { MainThread::Call([] { throw 7; }); }, true},
         {"empty action", [] { MainThread::Call(MainThread::Action{}); }, false},
-        {"factory throws", [] { MainThread::CallCoroutine([]() -> Engine::Routine { throw std::logic_error("f"); }); }, true},
-        {"factory throws other", [] { MainThread::CallCoroutine([]() -> Engine::Routine { throw NotAStandardError{}; }); }, true},
+        {"factory throws",
+         [] { MainThread::CallCoroutine([]() -> Engine::Routine { throw std::logic_error("f"); }); }, true},
+        {"factory throws other",
+         [] { MainThread::CallCoroutine([]() -> Engine::Routine { throw NotAStandardError{}; }); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "core/ReaderErrors.h"
 #include "core/RJUtils.h"
+#include "core/ReaderErrors.h"
 #include "core/ScenicUtils.h"
 #include "engine/Log.h"
 
@@ -111,8 +111,10 @@ TEST_F(RJUtilsClock, EpochCountsOutsideTheCalendarAreOverflowErrors) {
         {"millis past 9999", [] { return RJUtils::ServerTimestamp(253'402'300'800'000LL); }},
         {"largest millis", [=] { return RJUtils::ServerTimestamp(kMax); }},
         {"smallest millis", [=] { return RJUtils::ServerTimestamp(kMin); }},
-        {"unix seconds past 9999", [] { return ScenicUtils::UnixTimeStampToDateTime(253'402'300'800LL, false); }},
-        {"unix seconds that wrap the ticks", [] { return ScenicUtils::UnixTimeStampToDateTime(922'337'203'685LL * 10, false); }},
+        {"unix seconds past 9999",
+         [] { return ScenicUtils::UnixTimeStampToDateTime(253'402'300'800LL, false); }},
+        {"unix seconds that wrap the ticks",
+         [] { return ScenicUtils::UnixTimeStampToDateTime(922'337'203'685LL * 10, false); }},
         {"smallest unix seconds", [=] { return ScenicUtils::UnixTimeStampToDateTime(kMin, false); }},
         {"largest unix seconds", [=] { return ScenicUtils::UnixTimeStampToDateTime(kMax, true); }},
     };

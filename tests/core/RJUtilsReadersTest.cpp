@@ -307,7 +307,8 @@ TEST_F(RJUtilsReaders, NumbersBeyondTheSingleRangeAreOverflows) {
           {{"1e39", "none", 0}});
     Check("list element", [](const Object& r) { return RJUtils::LoadList<float>(r, "k").at(0); },
           {{"[1e39]", "!Overflow", 0}, {"[2.5]", "2.5", 0}});
-    Check("ParseInvariant", [](const Object& r) { return RJUtils::ParseInvariant<float>(r.at("k").as_string()); },
+    Check("ParseInvariant",
+          [](const Object& r) { return RJUtils::ParseInvariant<float>(r.at("k").as_string()); },
           {{"\"1e39\"", "!Overflow", 0}});
 }
 

@@ -108,7 +108,8 @@ TEST(Gzip, DataThatExpandsPastTheCapIsRefused) {
         if (c.refused) {
             EXPECT_THROW(Gzip::Decompress(*c.data), Gzip::GzipError) << c.name;
         } else {
-            EXPECT_EQ(Gzip::Decompress(*c.data).size(), c.data == &one ? big.size() : 2 * big.size()) << c.name;
+            EXPECT_EQ(Gzip::Decompress(*c.data).size(), c.data == &one ? big.size() : 2 * big.size())
+                << c.name;
         }
     }
     Zip::SetMaxExpandedSize(previous);

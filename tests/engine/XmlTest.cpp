@@ -33,12 +33,19 @@ TEST(Xml, TextAndSearchesWalkAnyDepthInDocumentOrder) {
     const std::vector<Case> cases = {
         {"flat", "<r><entry k='1'>x</entry><entry k='2'>y</entry></r>", "xy", {"1", "2"}},
         {"siblings after a subtree",
-         "<r><entry k='1'><entry k='2'>a<![CDATA[b]]></entry>c</entry><entry k='3'/>d</r>", "abcd", {"1", "2", "3"}},
+         "<r><entry k='1'><entry k='2'>a<![CDATA[b]]></entry>c</entry><entry k='3'/>d</r>",
+         "abcd",
+         {"1", "2", "3"}},
         {"comments and instructions skipped", "<r><!-- no --><?pi x?>t<entry k='1'/></r>", "t", {"1"}},
         {"empty", "<r/>", "", {}},
-        {"deep", "<r>" + Nested(100'000, "<entry k='deep'>z</entry>") + "<entry k='after'/>tail</r>", "ztail",
+        {"deep",
+         "<r>" + Nested(100'000, "<entry k='deep'>z</entry>") + "<entry k='after'/>tail</r>",
+         "ztail",
          {"deep", "after"}},
-        {"deep twice", "<r>" + Nested(50'000, "1") + Nested(50'000, "<entry k='x'>2</entry>") + "</r>", "12", {"x"}},
+        {"deep twice",
+         "<r>" + Nested(50'000, "1") + Nested(50'000, "<entry k='x'>2</entry>") + "</r>",
+         "12",
+         {"x"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,7 +81,8 @@ Deflated Deflate(std::string_view text) {
     Deflated d;
     d.raw.assign(gz.begin() + 10, gz.end() - 8);
     const std::uint8_t* t = gz.data() + gz.size() - 8;
-    d.crc = std::uint32_t(t[0]) | std::uint32_t(t[1]) << 8 | std::uint32_t(t[2]) << 16 | std::uint32_t(t[3]) << 24;
+    d.crc = std::uint32_t(t[0]) | std::uint32_t(t[1]) << 8 | std::uint32_t(t[2]) << 16 |
+            std::uint32_t(t[3]) << 24;
     return d;
 }
 
@@ -168,7 +169,9 @@ RawEntry Valid(const std::string& text) {
 
 // Sets the decompression cap for one scope.
 struct CapScope {
-    explicit CapScope(std::size_t bytes) : previous(Zip::MaxExpandedSize()) { Zip::SetMaxExpandedSize(bytes); }
+    explicit CapScope(std::size_t bytes) : previous(Zip::MaxExpandedSize()) {
+        Zip::SetMaxExpandedSize(bytes);
+    }
     ~CapScope() { Zip::SetMaxExpandedSize(previous); }
     std::size_t previous;
 };
@@ -205,8 +208,7 @@ TEST(Zip, EntriesThatLieAboutThemselvesReadAsNone) {
         {"claims an exabyte", lie(exabyte), Zip::MaxExpandedSize(), Zip::kErrorTooLarge},
         {"claims an exabyte under no cap", lie(exabyte), std::numeric_limits<std::size_t>::max(), 0},
         {"expands past the cap", lie([](RawEntry&) {}), 1'000'000, Zip::kErrorTooLarge},
-        {"corrupt data",
-         lie([](RawEntry& e) {
+        {"corrupt data", lie([](RawEntry& e) {
              for (std::size_t i = 2; i < e.data.size(); i += 3) {
                  e.data[i] ^= 0xA5;
              }
@@ -217,8 +219,7 @@ TEST(Zip, EntriesThatLieAboutThemselvesReadAsNone) {
         {"local header elsewhere", lie([](RawEntry& e) { e.localShift = 0x7FFFFFFF; }), generous, 0},
         {"unknown method", lie([](RawEntry& e) { e.method = 12; }), generous, 0},
         {"encrypted", lie([](RawEntry& e) { e.flags = 1; }), generous, 0},
-        {"stored with a wrong size",
-         lie([](RawEntry& e) {
+        {"stored with a wrong size", lie([](RawEntry& e) {
              e.method = 0;
              e.data = {'a', 'b'};
              e.declaredSize = 50;
@@ -274,7 +275,10 @@ TEST(Zip, DirectoriesThatDoNotFitAreRefused) {
              b[b.size() - 6] = 0xF0; // directory offset, high byte
              return b;
          }},
-        {"end record only", [] { return std::vector<std::uint8_t>{0x50, 0x4b, 0x05, 0x06}; }},
+        {"end record only",
+         [] {
+             return std::vector<std::uint8_t>{0x50, 0x4b, 0x05, 0x06};
+         }},
     };
     for (const Case& c : cases) {
         int code = 0;
@@ -289,7 +293,8 @@ TEST(Zip, DirectoriesThatDoNotFitAreRefused) {
 TEST(Zip, RepeatedReadsOfManyEntriesAgree) {
     Zip::Entries entries;
     for (int i = 0; i < 40; ++i) {
-        entries.push_back({"t" + std::to_string(i) + ".json", std::string(std::size_t(i) * 997, char('a' + i % 26))});
+        entries.push_back(
+            {"t" + std::to_string(i) + ".json", std::string(std::size_t(i) * 997, char('a' + i % 26))});
     }
     auto archive = Zip::Archive::FromBytes(Zip::WriteToBytes(entries));
     ASSERT_NE(archive, nullptr);
