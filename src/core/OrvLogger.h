@@ -26,25 +26,21 @@ public:
     // format from data is logged and leaves the text as it is).
     template <class... A>
     static void LogFormat(std::string_view channelName, std::string_view format, const A&... args) {
-        LogFormat(channelName, static_cast<const Engine::Object*>(nullptr), format, args...);
+        Log(channelName, Engine::Format(format, args...));
     }
     template <class... A>
     static void LogFormat(std::string_view channelName, const Engine::Object* context,
                           std::string_view format, const A&... args) {
-        if (auto* sink = Instance().defaultLogHandler) {
-            sink->LogFormat(Engine::LogType::Log, context, Engine::Format(format, args...));
-        }
+        Log(channelName, Engine::Format(format, args...), context);
     }
     template <class... A>
     static void LogWarningFormat(std::string_view channelName, std::string_view format, const A&... args) {
-        LogWarningFormat(channelName, static_cast<const Engine::Object*>(nullptr), format, args...);
+        LogWarning(channelName, Engine::Format(format, args...));
     }
     template <class... A>
     static void LogWarningFormat(std::string_view channelName, const Engine::Object* context,
                                  std::string_view format, const A&... args) {
-        if (auto* sink = Instance().defaultLogHandler) {
-            sink->LogFormat(Engine::LogType::Warning, context, Engine::Format(format, args...));
-        }
+        LogWarning(channelName, Engine::Format(format, args...), context);
     }
     // The handler operations, reached through the engine's default logger.
     void LogFormat(Engine::LogType type, const Engine::Object* context, std::string_view message) override;
