@@ -134,7 +134,7 @@ void BM_FailedReadLoggingOff(benchmark::State& state) {
         r["k"] = "not a number";
         return r;
     }();
-    Engine::Logger& logger = Engine::Debug::unityLogger();
+    Engine::Logger& logger = Engine::Debug::defaultLogger();
     bool wasEnabled = logger.logEnabled;
     logger.logEnabled = false;
     for (auto _ : state) {

@@ -14,10 +14,10 @@ namespace Fuzz {
 
 // Keeps the log quiet for one input: the readers log every failure they meet.
 struct QuietLog {
-    QuietLog() : previous(Engine::Debug::unityLogger().logEnabled) {
-        Engine::Debug::unityLogger().logEnabled = false;
+    QuietLog() : previous(Engine::Debug::defaultLogger().logEnabled) {
+        Engine::Debug::defaultLogger().logEnabled = false;
     }
-    ~QuietLog() { Engine::Debug::unityLogger().logEnabled = previous; }
+    ~QuietLog() { Engine::Debug::defaultLogger().logEnabled = previous; }
     bool previous;
 };
 

@@ -393,7 +393,7 @@ bool IsEmptyText(const Value& v) {
 // ---- conversion-failure log ---------------------------------------------------------------------
 
 bool LogIsOn() {
-    const Engine::Logger& logger = Engine::Debug::unityLogger();
+    const Engine::Logger& logger = Engine::Debug::defaultLogger();
     return logger.logEnabled && logger.logHandler;
 }
 
