@@ -407,17 +407,20 @@ Engine::Routine OrvResourceManager::DownloadBundleWithRetry(bool isODL, std::str
     const std::string base = type == AssetBundleType::OnDemandBundle ? ODBassetBundleBaseURL
                              : isODL                                 ? ODLassetBundleBaseURL
                                                                      : assetBundleBaseURL;
+    // Named locals, not temporaries, live across the waits of this loop.
+    auto attempt = std::make_shared<LoadAssetBundleCallbackParam>();
+    OrvAssetBundleManager::DoneCallback done = [attempt](bool success, const std::string& error,
+                                                         std::shared_ptr<Engine::AssetBundle> bundle,
+                                                         const std::any&) {
+        attempt->success = success;
+        attempt->errMsg = error;
+        attempt->assetBundle = std::move(bundle);
+    };
     while (true) {
-        auto attempt = std::make_shared<LoadAssetBundleCallbackParam>();
-        co_await Bundles()->LoadAssetBundleCoroutine(
-            isODL, base, name,
-            [attempt](bool success, const std::string& error, std::shared_ptr<Engine::AssetBundle> bundle,
-                      const std::any&) {
-                attempt->success = success;
-                attempt->errMsg = error;
-                attempt->assetBundle = std::move(bundle);
-            },
-            {}, cacheAssetBundle, showProgressBar, type);
+        *attempt = LoadAssetBundleCallbackParam{};
+        Engine::Routine download =
+            Bundles()->LoadAssetBundleCoroutine(isODL, base, name, done, {}, cacheAssetBundle, showProgressBar, type);
+        co_await std::move(download);
         if (!retryOnError || attempt->success) {
             *result = *attempt;
             if (!attempt->success) {
@@ -579,7 +582,8 @@ void OrvResourceManager::ApplyLowVisibility(Engine::GameObject* asset) {
                 tagged.push_back(&go);
             }
         },
-        false);
+        // A template is never active in a scene; its own switches say what its copies show.
+        asset->isTemplate());
     int number = 0;
     for (Engine::GameObject* go : tagged) {
         Engine::Debug::LogWarning("DestroyInLow " + std::to_string(++number) + ": " + go->name);

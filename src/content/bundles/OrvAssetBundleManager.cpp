@@ -356,7 +356,9 @@ Engine::Routine OrvAssetBundleManager::LoadODLManifest(std::string folder) {
         again = false;
         bool useCachedManifest = false;
         OrvWWWManager::Record record = OrvWWWManager::Instance()->newWWW(url, etag);
-        co_await OrvWWWManager::WaitForWWWCoroutine(record);
+        // A named routine: temporaries do not live safely across a wait inside a loop.
+        Engine::Routine wait = OrvWWWManager::WaitForWWWCoroutine(record);
+        co_await std::move(wait);
         if (record->responseHeaders()) {
             useCachedManifest = record->responseCode() == 304;
             if (useCachedManifest && odlManifest) {
