@@ -1,5 +1,7 @@
 // The routing layer of analytics: events with their key sets, held until the manager is ready.
 #pragma once
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <utility>
 #include <variant>
@@ -24,12 +26,18 @@ public:
     // Sends the event, or holds it while the manager is not ready.
     virtual void TrackEvent(const std::string& name, AnalyticsKeySet keys);
 
-    // Events sent since start-up, in order (what the services were handed, or are waiting for).
-    const std::vector<OrvAnalyticsEvent>& TrackedEvents() const { return tracked_; }
+    // How many of the latest events are kept for reading; a long run must not grow without bound.
+    static constexpr std::size_t kRecentEventLimit = 512;
+
+    // The latest events tracked, oldest first, at most kRecentEventLimit of them.
+    const std::deque<OrvAnalyticsEvent>& TrackedEvents() const { return tracked_; }
+    // Events tracked before the ones TrackedEvents holds, counted only.
+    long long EarlierEventCount() const { return earlierEvents_; }
 
 protected:
     bool ready_ = false;
-    std::vector<OrvAnalyticsEvent> tracked_;
+    std::deque<OrvAnalyticsEvent> tracked_;
+    long long earlierEvents_ = 0;
 };
 
 } // namespace OrvCore

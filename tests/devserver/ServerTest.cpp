@@ -3,7 +3,15 @@
 #include "DevserverTestUtil.h"
 #include "support/TestDevserver.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -74,6 +82,80 @@ TEST(Server, LogsMethodPathAndStatusWithoutTheQuery) {
     EXPECT_NE(log.find("GET /health 200\n"), std::string::npos) << log;
     EXPECT_NE(log.find("GET /nothing?here 404\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
+}
+
+// A loopback connection that sends what it is given and nothing else.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Connected() const { return connected_; }
+    void Send(std::string_view bytes) { (void)!send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+// Clients that connect and say nothing, or trickle a request's head or body a byte at a time,
+// each hold a worker while they last; more of them than the library's default pool has workers
+// must still leave the health check answering.
+TEST(Server, SlowAndIdleClientsDoNotStallOtherReplies) {
+    Testing::TestDevserver server;
+    enum class Kind { Idle, SlowHead, SlowBody };
+    struct Slow {
+        Kind kind;
+        std::unique_ptr<RawConnection> connection;
+        std::string script;
+        size_t sent = 0;
+    };
+    std::vector<Slow> clients;
+    const std::string head = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: ";
+    const std::string post = "POST /fightcard/join_fight_card/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\n";
+    for (int i = 0; i < 24; ++i) {
+        const Kind kind = i % 3 == 0 ? Kind::Idle : i % 3 == 1 ? Kind::SlowHead : Kind::SlowBody;
+        Slow slow{kind, std::make_unique<RawConnection>(server.Port()), {}};
+        ASSERT_TRUE(slow.connection->Connected());
+        if (kind == Kind::SlowHead) {
+            slow.script = head + std::string(100000, 'x');
+        } else if (kind == Kind::SlowBody) {
+            slow.connection->Send(post);
+            slow.script = std::string(100000, 'a');
+        }
+        clients.push_back(std::move(slow));
+    }
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        while (!stop) {
+            for (Slow& slow : clients) {
+                if (slow.sent < slow.script.size()) {
+                    slow.connection->Send(std::string_view(slow.script).substr(slow.sent++, 1));
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // every slow client is being served
+
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_connection_timeout(2, 0);
+    client.set_read_timeout(2, 0);
+    const auto res = client.Get("/health");
+    stop = true;
+    trickle.join();
+    clients.clear();
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->body, "ok");
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 #include "devserver/StaticFiles.h"
 #include "support/TestDevserver.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <thread>
 
 namespace fs = std::filesystem;
 using DevserverTest::ScratchDir;
@@ -40,6 +44,8 @@ protected:
         dir.Write("secret.txt", "outside");
         fs::create_symlink("../secret.txt", Content() / "out.txt");
         fs::create_symlink("a.txt", Content() / "in.txt");
+        fs::create_symlink("..", Content() / "outdir");
+        ASSERT_EQ(mkfifo((Content() / "fifo").c_str(), 0600), 0);
     }
     fs::path Content() const { return dir.Path() / "content"; }
 
@@ -68,21 +74,26 @@ TEST_F(ContentFolder, ResolvesOnlyRegularFilesInsideTheFolder) {
         {"/etc/passwd", nullptr},
         {std::string("a.txt\0.png", 10), nullptr},
         {"out.txt", nullptr}, // a link to a file outside
+        {"fifo", nullptr},    // refused without waiting for a writer
+        {"outdir/secret.txt", nullptr}, // through a linked folder outside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("relative path: " + c.relative);
-        const auto resolved = Devserver::ResolveContentPath(Content(), c.relative);
+        const auto file = Devserver::ContentFile::Open(Content(), c.relative);
         if (c.expected) {
-            ASSERT_TRUE(resolved.has_value());
-            EXPECT_EQ(*resolved, fs::canonical(Content() / c.expected));
+            ASSERT_TRUE(file.has_value());
+            EXPECT_EQ(file->Path(), fs::canonical(Content() / c.expected));
+            std::string text;
+            EXPECT_TRUE(file->Read(text));
+            EXPECT_EQ(text, c.expected == std::string("a.txt") ? "alpha" : "{}");
         } else {
-            EXPECT_FALSE(resolved.has_value());
+            EXPECT_FALSE(file.has_value());
         }
     }
 }
 
 TEST_F(ContentFolder, MissingRootResolvesNothing) {
-    EXPECT_FALSE(Devserver::ResolveContentPath(dir.Path() / "nowhere", "a.txt").has_value());
+    EXPECT_FALSE(Devserver::ContentFile::Open(dir.Path() / "nowhere", "a.txt").has_value());
 }
 
 TEST(StaticFiles, ContentTypesByExtension) {
@@ -170,6 +181,45 @@ TEST(StaticServing, RefusesPathsThatLeaveTheContentFolder) {
         EXPECT_EQ(res->status, 404);
         EXPECT_TRUE(res->body.empty()) << res->body;
     }
+}
+
+// A folder on the served path swapped for a link to a folder outside while requests run: whatever
+// the timing, a reply carries the inside file or nothing, never the outside one. A server that
+// resolves the path and then opens it reads the outside file whenever the swap falls in between.
+TEST(StaticServing, AFolderSwappedForALinkDuringTheRequestNeverLeadsOutside) {
+    ScratchDir data;
+    data.Write("content/sub/f.txt", "alpha");
+    data.Write("outside/f.txt", "outside");
+    const fs::path content = data.Path() / "content";
+    fs::create_symlink("../outside", content / "link.away");
+    auto options = Testing::TestDevserver::DefaultOptions();
+    options.dataDir = data.Path();
+    options.logRequests = false;
+    Testing::TestDevserver server(options);
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const fs::path sub = content / "sub";
+        for (bool linked = false; !stop; linked = !linked) {
+            std::error_code ignored;
+            fs::rename(sub, content / (linked ? "link.away" : "real.away"), ignored);
+            fs::rename(content / (linked ? "real.away" : "link.away"), sub, ignored);
+        }
+    });
+    auto client = DevserverTest::Client(server.Port());
+    int served = 0;
+    int leaked = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const auto res = client.Get("/content/sub/f.txt");
+        if (res && res->status == 200) {
+            ++served;
+            leaked += res->body != "alpha";
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(leaked, 0);
+    EXPECT_GT(served, 0) << "the inside file must still be served";
 }
 
 } // namespace

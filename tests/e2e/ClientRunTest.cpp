@@ -1,44 +1,75 @@
+// The client program run against a development server that the test starts on a free port.
 #include <gtest/gtest.h>
 
+#include "support/TestDevserver.h"
+
+#include <httplib.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
+
 struct RunResult {
     int status;
     std::string out;
 };
 
-RunResult RunClient(const std::string& args) {
-    auto home = std::filesystem::temp_directory_path() / "quillfen-e2e-home";
-    std::string cmd = QUILLFEN_BINARY_DIR;
-    cmd += "/quillfen --home ";
-    cmd += home.string();
-    cmd += ' ';
-    cmd += args;
-    cmd += " 2>/dev/null";
-    RunResult r{-1, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) {
+class ClientRun : public ::testing::Test {
+protected:
+    ClientRun() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillfen-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            scratch = pattern;
+        }
+    }
+    ~ClientRun() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+
+    // Runs the client with its own home folder, pointed at the test's server; the journey log is
+    // its standard output.
+    RunResult RunClient(const std::string& args) {
+        std::string cmd = QUILLFEN_BINARY_DIR;
+        cmd += "/quillfen --server " + server.Url() + " --home '" + (scratch / "home").string() + "' " + args;
+        cmd += " 2>/dev/null";
+        RunResult r{-1, {}};
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) {
+            return r;
+        }
+        std::array<char, 512> buf{};
+        while (std::fgets(buf.data(), int(buf.size()), p)) {
+            r.out += buf.data();
+        }
+        int raw = ::pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         return r;
     }
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), int(buf.size()), p)) {
-        r.out += buf.data();
-    }
-    int raw = ::pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-} // namespace
 
-TEST(ClientRun, BootsTheFirstSceneAndHonoursTheLimits) {
+    void TearDown() override {
+        // Whatever the client did, the server it ran against still answers.
+        httplib::Client client("127.0.0.1", server.Port());
+        client.set_read_timeout(5, 0);
+        const auto res = client.Get("/health");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->body, "ok");
+    }
+
+    std::filesystem::path scratch;
+    Testing::TestDevserver server;
+};
+
+TEST_F(ClientRun, BootsTheFirstSceneAndHonoursTheLimits) {
+    ASSERT_FALSE(scratch.empty());
     struct Case {
         const char* args;
         int status;
@@ -55,10 +86,10 @@ TEST(ClientRun, BootsTheFirstSceneAndHonoursTheLimits) {
     }
 }
 
-TEST(ClientRun, ScreenshotsArePngPicturesOfTheScreen) {
-    auto dir = std::filesystem::temp_directory_path() / "quillfen-e2e-shots";
-    std::filesystem::remove_all(dir);
-    RunResult r = RunClient("--fast --frames 3 --screenshots " + dir.string());
+TEST_F(ClientRun, ScreenshotsArePngPicturesOfTheScreen) {
+    ASSERT_FALSE(scratch.empty());
+    const auto dir = scratch / "shots";
+    RunResult r = RunClient("--fast --frames 3 --screenshots '" + dir.string() + "'");
     ASSERT_EQ(r.status, 0);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -77,5 +108,6 @@ TEST(ClientRun, ScreenshotsArePngPicturesOfTheScreen) {
     };
     EXPECT_EQ(be32(16), 1080u);
     EXPECT_EQ(be32(20), 1920u);
-    std::filesystem::remove_all(dir);
 }
+
+} // namespace

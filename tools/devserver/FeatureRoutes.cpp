@@ -2,9 +2,10 @@
 
 #include "engine/Unicode.h"
 
+#include "devserver/FormBody.h"
+#include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
 #include "devserver/StaticFiles.h"
-#include "devserver/Store.h"
 
 #include "engine/Base64.h"
 #include "engine/Hash.h"
@@ -23,7 +24,8 @@ namespace Devserver {
 
 namespace {
 
-// The client's game features; anything else under two path segments belongs to other routes.
+// The client's game features (ids made of letters, digits and "_"); any other path belongs to
+// other routes.
 const std::set<std::string, std::less<>> kFeatureIds = {
     "CollapseGame",        "city",
     "event_calendar",      "fightcard",
@@ -83,6 +85,12 @@ std::string Refusal(const std::string& messageType, int code) {
     reply["success"] = false;
     reply["data"] = std::move(data);
     return Engine::Json::Write(reply);
+}
+
+// The player a request comes from. No session is issued until the login routes exist, so until
+// then every request comes from the same anonymous player.
+std::string PlayerOf(const httplib::Request&) {
+    return {};
 }
 
 bool ReadText(const std::filesystem::path& file, std::string& out) {
@@ -152,21 +160,32 @@ std::string ReadSigningSecret(const std::filesystem::path& dataDir) {
     return it != o.end() && it->value().is_string() ? std::string(it->value().as_string()) : std::string();
 }
 
-void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, Store& store) {
+void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, ReplayCache& replay) {
     const std::filesystem::path dataDir = options.dataDir;
-    http.Post(R"(/([A-Za-z0-9_]+)/([A-Za-z0-9_]+)/)", [dataDir, &store](const httplib::Request& req,
-                                                                        httplib::Response& res) {
+    // httplib tries routes that read their own body before all others, whatever the order they
+    // were added in, so the pattern names the features and leaves every other path to them.
+    std::string features;
+    for (const std::string& id : kFeatureIds) {
+        features += (features.empty() ? "" : "|") + id;
+    }
+    const std::string pattern = "/(" + features + ")/([A-Za-z0-9_]+)/";
+    http.Post(pattern, [dataDir, &replay](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
+        std::string body;
+        const FormRead read = ReadFormBody(reader, res, body);
         const std::string feature = req.matches[1].str();
         const std::string operation = req.matches[2].str();
-        if (!kFeatureIds.count(feature)) {
-            res.status = 404;
+        const std::string messageType = feature + "/" + operation;
+        if (read != FormRead::Complete) {
+            std::fprintf(stderr, "devserver: %s refused: %s\n", messageType.c_str(),
+                         read == FormRead::TooLarge ? "form over the size limit" : "unreadable form");
+            res.set_content(Refusal(messageType, kInvalidInput), "application/json");
             return;
         }
-        const std::string messageType = feature + "/" + operation;
         std::map<std::string, std::string> form;
         const std::string secret = ReadSigningSecret(dataDir);
         auto signature = form.end();
-        if (ParseForm(req.body, form)) {
+        if (ParseForm(body, form)) {
             signature = form.find("signature");
         }
         // Until the login routes exist no session nonce is issued, so the nonce is empty.
@@ -176,24 +195,28 @@ void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, Store
             res.set_content(Refusal(messageType, kInvalidInput), "application/json");
             return;
         }
-        const auto nonce = form.find("unique_nonce");
-        const std::string replayKey = nonce == form.end() ? std::string() : "feature_reply:" + nonce->second;
-        if (!replayKey.empty()) {
-            if (auto stored = store.Get(replayKey)) {
-                res.set_content(*stored, "application/json");
-                return;
+        auto scripted = [&] {
+            std::string reply;
+            const auto file = ContentFile::Open(dataDir / "devserver", feature + "/" + operation + ".json");
+            if (!file || !file->Read(reply)) {
+                std::fprintf(stderr, "devserver: %s has no scripted reply\n", messageType.c_str());
+                reply = Refusal(messageType, kNotFound);
             }
+            return reply;
+        };
+        const auto nonce = form.find("unique_nonce");
+        if (nonce == form.end()) {
+            res.set_content(scripted(), "application/json");
+            return;
         }
-        std::string body;
-        const auto file = ResolveContentPath(dataDir / "devserver", feature + "/" + operation + ".json");
-        if (!file || !ReadText(*file, body)) {
-            std::fprintf(stderr, "devserver: %s has no scripted reply\n", messageType.c_str());
-            body = Refusal(messageType, kNotFound);
+        std::string reply;
+        if (replay.Answer(nonce->second, PlayerOf(req), req.path, form, scripted, reply) ==
+            ReplayCache::Outcome::Conflict) {
+            std::fprintf(stderr, "devserver: %s refused: nonce already used for another request\n",
+                         messageType.c_str());
+            reply = Refusal(messageType, kInvalidInput);
         }
-        if (!replayKey.empty()) {
-            store.Put(replayKey, body);
-        }
-        res.set_content(body, "application/json");
+        res.set_content(reply, "application/json");
     });
 }
 

@@ -1,7 +1,8 @@
 // The game features' endpoints: POST /<feature>/<operation>/ with a signed form. The signature is
 // checked with the request-signing secret of the data set's server settings; the reply comes from
 // the scripted file data/devserver/<feature>/<operation>.json, so a test or the sample data
-// decides what the operation answers. A repeated unique_nonce gets the stored reply again.
+// decides what the operation answers. A repeated unique_nonce gets the kept reply again, for the
+// same player, path and form only; the form may be as long as kFormLimit (FormBody.h).
 #pragma once
 #include <filesystem>
 #include <map>
@@ -14,10 +15,10 @@ class Server;
 
 namespace Devserver {
 
-class Store;
+class ReplayCache;
 struct ServerOptions;
 
-void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, Store& store);
+void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, ReplayCache& replay);
 
 // A form-encoded body as name -> value ("+" as a blank, %xx decoded). False for a malformed body
 // (a bad escape or an entry without "=").

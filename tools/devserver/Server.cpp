@@ -2,6 +2,7 @@
 
 #include "devserver/ContentRoutes.h"
 #include "devserver/FeatureRoutes.h"
+#include "devserver/FormBody.h"
 #include "devserver/StaticFiles.h"
 
 #include <httplib.h>
@@ -14,8 +15,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -23,6 +22,14 @@ namespace fs = std::filesystem;
 namespace Devserver {
 
 namespace {
+
+// Each connection holds a worker while its request arrives, so a few slow or idle clients must
+// not be able to take them all: far more workers than the client keeps connections open, and a
+// short read time-out (a client on loopback sends its request at once), so that a stalled
+// connection soon lets its worker go.
+constexpr int kWorkerThreads = 64;
+constexpr std::chrono::seconds kReadTimeout{2};
+constexpr std::chrono::seconds kWriteTimeout{5};
 
 // What the fault plan asked of the reply in progress. Pre-routing, routing, post-routing and
 // logging of one request all run on the same connection thread.
@@ -82,20 +89,12 @@ std::string LoggablePath(const std::string& path) {
     return out;
 }
 
-bool ReadFile(const fs::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 } // namespace
 
 Server::Server(ServerOptions options) : options_(std::move(options)) {
     store_ = std::make_unique<Devserver::Store>(options_.dbFile ? options_.dbFile->string()
                                                                 : std::string(Store::kInMemory));
+    replay_ = std::make_unique<Devserver::ReplayCache>(*store_);
 }
 
 Server::~Server() {
@@ -118,17 +117,16 @@ void Server::AddRoutes(httplib::Server& http) {
     AddContentRoutes(http, options_);
 
     http.Get(R"(/content/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-        const auto file = ResolveContentPath(options_.dataDir / "content", req.matches[1].str());
+        const auto file = ContentFile::Open(options_.dataDir / "content", req.matches[1].str());
         std::string body;
-        if (!file || !ReadFile(*file, body)) {
+        if (!file || !file->Read(body)) {
             res.status = 404;
             return;
         }
-        res.set_content(body, std::string(ContentTypeFor(*file)));
+        res.set_content(body, std::string(ContentTypeFor(file->Path())));
     });
 
-    // Registered last: more specific routes added above win over its two-segment pattern.
-    AddFeatureRoutes(http, options_, *store_);
+    AddFeatureRoutes(http, options_, *replay_);
 }
 
 void Server::Start() {
@@ -144,6 +142,12 @@ void Server::Start() {
     });
     // Short keep-alive so that an idle client connection does not hold up Stop() for long.
     http->set_keep_alive_timeout(1);
+    http->set_read_timeout(kReadTimeout);
+    http->set_write_timeout(kWriteTimeout);
+    http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // No body is held in memory past the form limit (httplib's own default is unbounded); a
+    // route that reads its body itself refuses a longer one in its reply.
+    http->set_payload_max_length(kFormLimit);
 
     http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         t_reply = {};

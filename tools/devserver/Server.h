@@ -2,6 +2,7 @@
 // loopback only, answers on its own threads and keeps its state in a Store.
 #pragma once
 #include "devserver/Faults.h"
+#include "devserver/ReplayCache.h"
 #include "devserver/Store.h"
 
 #include <filesystem>
@@ -51,6 +52,7 @@ private:
 
     ServerOptions options_;
     std::unique_ptr<Devserver::Store> store_;
+    std::unique_ptr<Devserver::ReplayCache> replay_;
     Devserver::Faults faults_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
