@@ -6,8 +6,6 @@
 
 #include <httplib.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -59,17 +57,13 @@ bool ETagMatches(std::string_view ifNoneMatch, std::string_view etag) {
 void AddContentRoutes(httplib::Server& http, const ServerOptions& options) {
     const fs::path root = options.dataDir / "content";
     http.Get(R"(/content/(.*))", [root](const httplib::Request& req, httplib::Response& res) {
-        const auto file = ResolveContentPath(root, req.matches[1].str());
-        std::ifstream in;
-        if (file) {
-            in.open(*file, std::ios::binary);
-        }
-        if (!file || !in) {
+        const auto file = ContentFile::Open(root, req.matches[1].str());
+        std::string body;
+        if (!file || !file->Read(body)) {
             res.status = 404;
             return;
         }
-        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (file->extension() == ".json" && req.has_header("Host")) {
+        if (file->Path().extension() == ".json" && req.has_header("Host")) {
             ReplaceAll(body, "${origin}", "http://" + req.get_header_value("Host"));
         }
         const std::string etag = ContentETag(body);
@@ -78,7 +72,7 @@ void AddContentRoutes(httplib::Server& http, const ServerOptions& options) {
             res.status = 304;
             return;
         }
-        res.set_content(body, std::string(ContentTypeFor(*file)));
+        res.set_content(body, std::string(ContentTypeFor(file->Path())));
     });
 }
 
