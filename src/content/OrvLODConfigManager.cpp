@@ -9,6 +9,7 @@
 #include "engine/Device.h"
 #include "engine/Find.h"
 #include "engine/Json.h"
+#include "engine/Bundle.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SettingsStore.h"
@@ -17,10 +18,6 @@
 namespace OrvCore {
 
 namespace {
-std::string LowerAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 // A reference resolved against a base address: an absolute reference stands alone; otherwise
 // the base loses everything after its last "/".
@@ -152,7 +149,7 @@ void OrvLODConfigManager::SetCurrentLODConfig() {
     const int ram = device.systemMemorySize;
     const int cpu = device.processorFrequency;
     const int width = device.screenWidth;
-    const std::string model = LowerAscii(device.deviceModel);
+    const std::string model = Engine::AsciiLower(device.deviceModel);
     Engine::Debug::Log("LOD: device model " + model + ", type " + device.deviceType);
 
     for (std::size_t i = LODConfigs.size(); i-- > 0;) {
@@ -223,7 +220,7 @@ void OrvLODConfigManager::ParseDeviceList(const std::string& text) {
             continue;
         }
         std::vector<std::string>& list = DeviceListDict[std::string(t->as_string())];
-        std::string model = LowerAscii(std::string(d->as_string()));
+        std::string model = Engine::AsciiLower(std::string(d->as_string()));
         if (model.empty()) {
             continue;
         }

@@ -4,6 +4,7 @@
 
 #include "content/OrvLODConfigManager.h"
 #include "core/RJUtils.h"
+#include "engine/Bundle.h"
 #include "engine/Device.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -46,9 +47,7 @@ bool OrvLODManager::IsHighCPU() {
             if (!d || !t || !d->is_string() || !t->is_string() || d->as_string().empty()) {
                 continue;
             }
-            std::string model(d->as_string());
-            std::transform(model.begin(), model.end(), model.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::string model = Engine::AsciiLower(d->as_string());
             if (t->as_string() == "adr") {
                 LowCPU_Android.push_back(model);
             } else if (t->as_string() == "ios") {
@@ -60,9 +59,7 @@ bool OrvLODManager::IsHighCPU() {
         return isHighCPUDevice;
     }
     const Engine::DeviceProfile& device = Engine::Device::Current();
-    std::string model = device.deviceModel;
-    std::transform(model.begin(), model.end(), model.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string model = Engine::AsciiLower(device.deviceModel);
     if (std::find(LowCPU_Android.begin(), LowCPU_Android.end(), model) != LowCPU_Android.end()) {
         isHighCPUDevice = false;
     } else {

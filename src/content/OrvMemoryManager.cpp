@@ -25,18 +25,8 @@ Engine::Routine OrvMemoryManager::UnloadUnusedAssetsCoroutine(std::string log) {
     if (busy_) {
         co_return;
     }
-    busy_ = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{busy_};
-    while (true) {
-        OrvResourceManager* rm = OrvResourceManager::FindInstance();
-        if (!rm || rm->currentlyLoadingCount() <= 0) {
-            break;
-        }
-        co_await Engine::NextFrame{};
-    }
+    OrvResourceManager::ExclusiveUnload unloading(busy_);
+    co_await OrvResourceManager::WaitWhileLoading();
     OrvResourceManager* rm = OrvResourceManager::FindInstance();
     if (rm && rm->m_UsingAssetBundles) {
         if (OrvAssetBundleManager* bundles = OrvAssetBundleManager::Instance()) {

@@ -367,6 +367,16 @@ int OrvResourceManager::currentlyLoadingCount() const {
     return count;
 }
 
+Engine::Routine OrvResourceManager::WaitWhileLoading() {
+    while (true) {
+        OrvResourceManager* rm = FindInstance();
+        if (!rm || rm->currentlyLoadingCount() <= 0) {
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
 std::vector<std::string> OrvResourceManager::currentlyLoadingBundleName() const {
     std::vector<std::string> names;
     for (const auto& [id, tracked] : TrackedLoadResourceCoroutines) {
@@ -603,25 +613,12 @@ bool OrvResourceManager::DoesTempCacheDataExist(const std::string& filename) {
 }
 
 bool OrvResourceManager::SaveTempCacheData(const std::string& filename, const std::vector<std::uint8_t>& bytes) {
-    try {
-        fs::path file = fs::path(TemporaryCachePath()) / filename;
-        fs::create_directories(file.parent_path());
-        fs::path temp = file;
-        temp += ".part";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            if (!out) {
-                throw std::runtime_error("cannot write " + file.string());
-            }
-        }
-        fs::rename(temp, file);
-        return true;
-    } catch (const std::exception& e) {
-        Engine::Debug::LogError(std::string("SaveTempCacheData: ") + e.what());
+    const std::string file = (fs::path(TemporaryCachePath()) / filename).string();
+    if (!Engine::WriteFileReplacing(file, bytes)) {
+        Engine::Debug::LogError("SaveTempCacheData: cannot write " + file);
         return false;
     }
+    return true;
 }
 
 std::optional<std::vector<std::uint8_t>> OrvResourceManager::LoadTempCacheData(const std::string& filename) {

@@ -114,6 +114,19 @@ public:
     // Loads that are reading: tracked ones past their wait, and stopped ones still running.
     int currentlyLoadingCount() const;
     std::vector<std::string> currentlyLoadingBundleName() const;
+    // The unloaders' side of the exclusion: a flag that tracked loads wait on, set for the guard's
+    // life, and a wait until no load is reading.
+    class ExclusiveUnload {
+    public:
+        explicit ExclusiveUnload(bool& flag) : flag_(flag) { flag_ = true; }
+        ~ExclusiveUnload() { flag_ = false; }
+        ExclusiveUnload(const ExclusiveUnload&) = delete;
+        ExclusiveUnload& operator=(const ExclusiveUnload&) = delete;
+
+    private:
+        bool& flag_;
+    };
+    static Engine::Routine WaitWhileLoading();
 
     // ---- bundles by name ----
     Engine::Routine LoadAssetBundleCoroutine(bool isODL, std::string assetBundleName,

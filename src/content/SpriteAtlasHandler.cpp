@@ -44,10 +44,7 @@ void SpriteAtlasHandler::AtlasRequested(const std::string& tag, AtlasAction atla
         if (file.size() > 12 && file.ends_with(".spriteatlas")) {
             auto candidate = bundle->LoadAsset<Engine::SpriteAtlasAsset>(path);
             // Asset paths are lower-case; atlas names compare without case.
-            std::string wanted = name;
-            for (char& c : wanted) {
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            }
+            std::string wanted = Engine::AsciiLower(name);
             if (candidate && candidate->name == wanted) {
                 atlas = candidate;
                 break;

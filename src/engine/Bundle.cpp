@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "engine/AudioSource.h"
+#include "engine/Hash.h"
+#include "engine/Unicode.h"
 #include "engine/ComponentFactory.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -25,42 +27,11 @@ constexpr std::size_t kPrologue = sizeof(kMagic) + 4;
 int gLiveBundles = 0;
 unsigned gNextBundleId = 1;
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::array<std::uint8_t, 32> Sha256(std::span<const std::uint8_t> data) {
     std::array<std::uint8_t, 32> out{};
     unsigned int length = 0;
     if (EVP_Digest(data.data(), data.size(), out.data(), &length, EVP_sha256(), nullptr) != 1) {
         throw std::runtime_error("SHA-256 failed");
-    }
-    return out;
-}
-
-std::string Hex(std::span<const std::uint8_t> bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
     }
     return out;
 }
@@ -89,7 +60,7 @@ bool IsSafeAssetPath(std::string_view path) {
         }
         start = end + 1;
     }
-    return Lower(path) == path;
+    return AsciiLower(path) == path;
 }
 
 const Json::Object& RequireObject(const Json::Value& v) {
@@ -143,9 +114,43 @@ GameObject* RegisterAndLoad(const std::string& key, Json::Value doc, const std::
 }
 } // namespace
 
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return out;
+}
+
+bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file(path);
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+    }
+    fs::path temp = file;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, file, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
 // ---- hashes ---------------------------------------------------------------------------------------
 
-std::string Hash128::ToString() const { return Hex(bytes); }
+std::string Hash128::ToString() const { return Hash::ToHex(bytes); }
 
 Hash128 Hash128::Parse(std::string_view hex) {
     Hash128 h;
@@ -153,7 +158,7 @@ Hash128 Hash128::Parse(std::string_view hex) {
         return h;
     }
     for (std::size_t i = 0; i < 16; ++i) {
-        int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
+        int hi = Unicode::HexDigitValue(hex[2 * i]), lo = Unicode::HexDigitValue(hex[2 * i + 1]);
         if (hi < 0 || lo < 0) {
             return Hash128{};
         }
@@ -171,7 +176,7 @@ Hash128 Hash128::Of(std::span<const std::uint8_t> data) {
     return h;
 }
 
-std::string Sha256Hex(std::span<const std::uint8_t> data) { return Hex(Sha256(data)); }
+std::string Sha256Hex(std::span<const std::uint8_t> data) { return Hash::ToHex(Sha256(data)); }
 
 // ---- kinds ----------------------------------------------------------------------------------------
 
@@ -216,7 +221,7 @@ std::optional<AssetKind> ParseAssetKind(std::string_view name) {
 }
 
 std::optional<AssetKind> AssetKindForExtension(std::string_view extension) {
-    std::string lower = Lower(extension);
+    std::string lower = AsciiLower(extension);
     for (const auto& e : kExtensions) {
         if (e.extension == lower) {
             return e.kind;
@@ -443,7 +448,7 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 }
 
 const AssetBundle::Entry* AssetBundle::FindEntry(std::string_view assetPath) const {
-    std::string lower = Lower(assetPath);
+    std::string lower = AsciiLower(assetPath);
     for (const Entry& e : entries_) {
         if (e.path == lower) {
             return &e;

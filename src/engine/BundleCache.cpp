@@ -97,22 +97,8 @@ bool Store(const std::string& url, const Hash128& hash, std::span<const std::uin
     fs::path folder = EntryFolder(url);
     fs::create_directories(folder, ec);
     fs::path file = EntryFile(url, hash);
-    fs::path temp = file;
-    temp += ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            Debug::LogError("bundle cache: cannot write " + file.string());
-            return false;
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    if (!WriteFileReplacing(file.string(), bytes)) {
+        Debug::LogError("bundle cache: cannot write " + file.string());
         return false;
     }
     // The other versions of this address are outdated now.

@@ -39,11 +39,6 @@ std::string ReadFile(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return s;
-}
 
 // Writes through a temporary file and a rename, and only when the bytes differ, so that two
 // builds packing the same tree at once never see a half-written file.
@@ -95,7 +90,7 @@ std::vector<Engine::AssetBundle::PackEntry> Assets(const Bundle& bundle) {
         if (!file.is_regular_file()) {
             continue;
         }
-        std::string path = Lower(fs::relative(file.path(), bundle.dir).generic_string());
+        std::string path = Engine::AsciiLower(fs::relative(file.path(), bundle.dir).generic_string());
         auto kind = Engine::AssetKindForExtension(file.path().extension().string());
         if (!kind) {
             throw Failure(bundle.name + ": no asset kind for " + path);

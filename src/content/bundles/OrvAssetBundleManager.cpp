@@ -10,6 +10,7 @@
 #include "engine/BundleCache.h"
 #include "engine/Device.h"
 #include "engine/Json.h"
+#include "engine/Bundle.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -17,11 +18,6 @@
 namespace OrvCore {
 
 namespace {
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return s;
-}
 
 std::string WithSlash(std::string s) {
     if (s.empty() || s.back() != '/') {
@@ -91,7 +87,7 @@ std::shared_ptr<Engine::AssetBundle> OrvAssetBundleManager::GetAssetBundleByName
     if (name.empty()) {
         return nullptr;
     }
-    auto it = assetBundleDict.find(Lower(name));
+    auto it = assetBundleDict.find(Engine::AsciiLower(name));
     return it == assetBundleDict.end() ? nullptr : it->second;
 }
 
@@ -99,12 +95,12 @@ std::shared_ptr<Engine::AssetBundle> OrvAssetBundleManager::GetAssetBundleForRes
     if (path.empty()) {
         return nullptr;
     }
-    auto it = assetInfoDict.find(Lower(path));
+    auto it = assetInfoDict.find(Engine::AsciiLower(path));
     return it == assetInfoDict.end() ? nullptr : it->second.assetBundle;
 }
 
 std::optional<std::string> OrvAssetBundleManager::GetResourceExtension(const std::string& path) const {
-    auto it = assetInfoDict.find(Lower(path));
+    auto it = assetInfoDict.find(Engine::AsciiLower(path));
     if (it == assetInfoDict.end()) {
         return std::nullopt;
     }
@@ -550,18 +546,8 @@ Engine::Routine OrvAssetBundleManager::UnloadQueuedAssetBundlesCoroutine(bool fo
     if (isUnloading) {
         co_return;
     }
-    isUnloading = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{isUnloading};
-    while (true) {
-        OrvResourceManager* rm = OrvResourceManager::FindInstance();
-        if (!rm || rm->currentlyLoadingCount() <= 0) {
-            break;
-        }
-        co_await Engine::NextFrame{};
-    }
+    OrvResourceManager::ExclusiveUnload unloading(isUnloading);
+    co_await OrvResourceManager::WaitWhileLoading();
     std::vector<UnloadQueueItem> items = std::move(unloadQueue);
     unloadQueue.clear();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {

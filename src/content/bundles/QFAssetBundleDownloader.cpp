@@ -5,17 +5,13 @@
 #include "content/OrvLODConfigManager.h"
 #include "core/data/Language.h"
 #include "engine/Journey.h"
+#include "engine/Bundle.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
 namespace OrvCore {
 
 namespace {
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return s;
-}
 
 // The variant of the current configuration; the default high one outside a running game.
 std::string CurrentVariant() {
@@ -47,18 +43,18 @@ std::string QFAssetBundleDownloader::GetBundleNameByPackageType(ODBPackageType t
     }
     auto it = ODBAssetBundlePrefix.find(type);
     std::string prefix = it == ODBAssetBundlePrefix.end() ? std::string() : it->second;
-    return Lower(prefix + std::string(assetName));
+    return Engine::AsciiLower(prefix + std::string(assetName));
 }
 
 std::string QFAssetBundleDownloader::GetCharacterAssetBundleName(std::string_view group, std::string_view modelName,
                                                                  bool lowRez) {
     (void)lowRez;
-    return Lower(ODB_CHARACTER_ASSETBUNDLE_NAME_PREFIX + std::string(group) + "_" + std::string(modelName));
+    return Engine::AsciiLower(ODB_CHARACTER_ASSETBUNDLE_NAME_PREFIX + std::string(group) + "_" + std::string(modelName));
 }
 
 std::string QFAssetBundleDownloader::GetSSVariantAssetBundleName(std::string_view group, std::string_view modelName,
                                                                  bool lowRez, std::string_view variant) {
-    return GetCharacterAssetBundleName(group, modelName, lowRez) + "_tex." + Lower(std::string(variant));
+    return GetCharacterAssetBundleName(group, modelName, lowRez) + "_tex." + Engine::AsciiLower(std::string(variant));
 }
 
 std::string QFAssetBundleDownloader::GetHiLoVariantAssetBundleName(std::string_view baseName, bool forceHigh) {
@@ -78,7 +74,7 @@ std::string QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(std::string
     if (withVariant) {
         name += "." + CurrentVariant();
     }
-    return Lower(name);
+    return Engine::AsciiLower(name);
 }
 
 std::string QFAssetBundleDownloader::GetMusicAssetBundleName() {
@@ -89,7 +85,7 @@ std::string QFAssetBundleDownloader::GetMusicAssetBundleNameVRN() { return GetMu
 
 std::string QFAssetBundleDownloader::GetResourceAssetBundleNameTex(bool isLow) {
     (void)isLow;
-    return Lower(std::string(RESOURCE_TEX_ASSET_BUNDLE_NAME) + "." + CurrentVariant());
+    return Engine::AsciiLower(std::string(RESOURCE_TEX_ASSET_BUNDLE_NAME) + "." + CurrentVariant());
 }
 
 std::string QFAssetBundleDownloader::GetAssetBundleName(std::string_view startUpName) {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/BundleCache.h"
+#include "engine/Bundle.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
@@ -15,10 +16,6 @@ namespace OrvCore {
 namespace {
 constexpr const char* kBundleText = "AssetBundle (can't access test)";
 
-std::string LowerAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 // A "file://" address or a plain path (the files packed with the app) is read from disk.
 bool IsLocal(const std::string& url) { return url.rfind("file://", 0) == 0 || url.find("://") == std::string::npos; }
@@ -162,7 +159,7 @@ void OrvWWWManager::Start(const Record& record) {
         if (response.HasReply()) {
             r->hasHeaders_ = true;
             for (const auto& [k, v] : response.headers) {
-                r->headers_[LowerAscii(k)] = v;
+                r->headers_[Engine::AsciiLower(k)] = v;
             }
             r->bytes_.assign(response.body.begin(), response.body.end());
             r->hasBody_ = true;
