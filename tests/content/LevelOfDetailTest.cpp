@@ -1,4 +1,7 @@
 #include "content/ContentTesting.h"
+#include "content/OrvRuntimeLODManager.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
 #include <filesystem>
 
 #include "engine/Application.h"
@@ -127,6 +130,59 @@ TEST_F(LevelOfDetail, StrongProcessorNeedsMoreThan1023MBOfGraphicsMemory) {
     OrvLODManager::forceLowCPUDevice = true;
     EXPECT_FALSE(OrvLODManager::IsHighCPU());
     Engine::Application::SetStreamingAssetsPath(saved);
+}
+
+} // namespace
+
+namespace {
+
+class RuntimeLevelOfDetail : public ContentTesting::ContentTest {};
+
+TEST_F(RuntimeLevelOfDetail, ExpensiveShadersGiveWayToCheapOnesOnLowEndDevices) {
+    Engine::Shader::Register("Mobile/Diffuse");
+    auto* model = Engine::GameObject::Create("Model");
+    auto* body = Engine::GameObject::Create("Body", model->transform())->AddComponent<Engine::MeshRenderer>();
+    auto standard = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+    standard->SetColor("_MainColor", Engine::Color::white());
+    auto particles = std::make_shared<Engine::Material>(Engine::Shader::Register("Legacy Shaders/Particles/Additive"));
+    auto own = std::make_shared<Engine::Material>(Engine::Shader::Register("Quillfen/Own"));
+    body->sharedMaterials = {standard, particles, own};
+    body->gameObject()->SetActive(false);
+
+    auto* runtime = OrvCore::OrvRuntimeLODManager::Instance();
+    runtime->FixShadersInWrestler(model, false);
+    EXPECT_EQ(standard->shader->name, "Standard") << "a strong device keeps its shaders";
+
+    Engine::LogCapture log;
+    runtime->FixShadersInWrestler(model, true);
+    EXPECT_EQ(standard->shader->name, "Mobile/Diffuse") << "inactive renderers too";
+    EXPECT_EQ(standard->GetColor("_MainColor"), OrvCore::OrvRuntimeLODManager::BODY_ACC_COLOR);
+    EXPECT_EQ(particles->shader->name, "Legacy Shaders/Particles/Additive");
+    EXPECT_TRUE(log.Contains("Mobile/Particles/Additive : Shader could not be found"));
+    EXPECT_EQ(own->shader->name, "Quillfen/Own");
+}
+
+TEST_F(RuntimeLevelOfDetail, LowEndDevicesHideOrRemoveListedObjects) {
+    OrvCore::OrvLODManager::forceLowEndDevice = true;
+    auto* a = Engine::GameObject::Create("A");
+    auto* b = Engine::GameObject::Create("B");
+    auto* hider = Engine::GameObject::Create("Hider");
+    hider->SetActive(false);
+    auto* script = hider->AddComponent<OrvCore::HideLowrezObjectScript>();
+    script->ObjectsToHide = {a, b};
+    hider->SetActive(true);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+
+    auto* remover = Engine::GameObject::Create("Remover");
+    remover->SetActive(false);
+    auto* destroyer = remover->AddComponent<OrvCore::HideLowrezObjectScript>();
+    destroyer->ShouldDestroy = true;
+    destroyer->ObjectsToHide = {a};
+    remover->SetActive(true);
+    world.Step();
+    EXPECT_FALSE(Engine::GameObject::Find("A"));
+    EXPECT_FALSE(destroyer->ObjectsToHide[0]);
 }
 
 } // namespace

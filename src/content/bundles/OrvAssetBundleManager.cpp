@@ -56,10 +56,16 @@ void OrvAssetBundleManager::Awake() {
 }
 
 std::string OrvAssetBundleManager::ManifestCachePath() {
-    return std::string(LOCAL_MANIFEST_CACHE_DIRECTORY) + "/Android";
+    std::string path = LOCAL_MANIFEST_CACHE_DIRECTORY;
+    path += "/Android";
+    return path;
 }
 
-std::string OrvAssetBundleManager::ManifestETagPath() { return ManifestCachePath() + ETAG_EXTENSION; }
+std::string OrvAssetBundleManager::ManifestETagPath() {
+    std::string path = ManifestCachePath();
+    path += ETAG_EXTENSION;
+    return path;
+}
 
 void OrvAssetBundleManager::SetODLAssetBundleURL(const std::string& url) {
     if (url != odlAssetBundleURL) {
