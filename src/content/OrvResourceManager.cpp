@@ -201,6 +201,70 @@ OrvResourceManager::Asset OrvResourceManager::LoadAsset(const std::shared_ptr<En
     return assetBundle ? assetBundle->LoadAsset(path, t) : nullptr;
 }
 
+std::shared_ptr<OrvResourceManager::ResourceRequest> OrvResourceManager::LoadResourceAsync(
+    std::string_view path, std::shared_ptr<Engine::AssetBundle> assetBundle, Engine::AssetKind t,
+    AssetBundleType assetBundleType) {
+    auto request = std::make_shared<ResourceRequest>();
+    OrvResourceManager* self = Engine::Runtime::Current() ? Instance() : nullptr;
+    std::string assetPath = FixPath(path, false, assetBundleType);
+    OrvAssetBundleManager* bundles = self ? Bundles() : nullptr;
+    // Unlike the synchronous load, the index is asked only while art comes from bundles, and
+    // there is no second try at the high-resolution path.
+    if (self && bundles && !assetBundle && !self->useLocalResources && self->LoadSSFromODB()) {
+        assetBundle = bundles->GetAssetBundleForResource(assetPath);
+    }
+    if (assetBundle) {
+        request->asset = assetBundle->LoadAsset(WithIndexedExtension(bundles, assetPath), t);
+        request->fromBundle = true;
+    } else {
+        request->asset = ReadPacked(GetResourceName(path), t);
+        if (!request->asset && OrvLODManager::IsLowEndDevice()) {
+            request->asset = ReadPacked(path, t);
+        }
+    }
+    request->progress = 1.0f;
+    request->Complete();
+    return request;
+}
+
+OrvResourceManager::Asset OrvResourceManager::GetAsset(const std::shared_ptr<Engine::AsyncOperation>& operation) {
+    auto request = std::dynamic_pointer_cast<ResourceRequest>(operation);
+    if (!request || !request->isDone || !request->asset) {
+        return nullptr;
+    }
+    FixLoadedResource(request->asset);
+    return request->asset;
+}
+
+Engine::Routine OrvResourceManager::LoadAssetCoroutine(std::shared_ptr<Engine::AssetBundle> assetBundle,
+                                                       std::string path, Engine::AssetKind t,
+                                                       std::function<void(const Asset&)> cb) {
+    if (!assetBundle) {
+        co_return;
+    }
+    co_await Engine::NextFrame{};
+    Asset asset = assetBundle->LoadAsset(path, t);
+    if (cb) {
+        cb(asset);
+    }
+}
+
+void OrvResourceManager::DumpStackTrace() {
+    std::string trace = OrvDebug::CaptureStackTrace();
+    int line = 0;
+    std::size_t start = 0;
+    while (start < trace.size()) {
+        std::size_t end = trace.find('\n', start);
+        std::string text = trace.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        ++line;
+        Engine::Debug::Log(std::string("STACKTRACE") + (line < 10 ? "0" : "") + std::to_string(line) + ": " + text);
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+}
+
 // ---- tracked loads ---------------------------------------------------------------------------------
 
 int OrvResourceManager::StartLoadResourceCoroutine(const std::string& path, Engine::AssetKind t,

@@ -101,6 +101,27 @@ public:
     static Asset LoadAsset(const std::shared_ptr<Engine::AssetBundle>& assetBundle, std::string_view path,
                            Engine::AssetKind t = Engine::AssetKind::Any);
 
+    // An asynchronous read: done when its asset (or nothing) is there.
+    class ResourceRequest : public Engine::AsyncOperation {
+    public:
+        Asset asset;
+        bool fromBundle = false;
+    };
+    static std::shared_ptr<ResourceRequest> LoadResourceAsync(std::string_view path,
+                                                              std::shared_ptr<Engine::AssetBundle> assetBundle = nullptr,
+                                                              Engine::AssetKind t = Engine::AssetKind::Any,
+                                                              AssetBundleType assetBundleType = AssetBundleType::None);
+    // The asset of a finished read, after the fix-ups; null for an unfinished or empty one.
+    static Asset GetAsset(const std::shared_ptr<Engine::AsyncOperation>& operation);
+    // Reads exactly that asset path from the bundle and calls back with it (null when missing); no
+    // fix-ups. Ends at once, calling nothing, without a bundle.
+    static Engine::Routine LoadAssetCoroutine(std::shared_ptr<Engine::AssetBundle> assetBundle, std::string path,
+                                              Engine::AssetKind t = Engine::AssetKind::Any,
+                                              std::function<void(const Asset&)> cb = {});
+
+    // Logs the current call stack, one entry per line.
+    static void DumpStackTrace();
+
     // ---- tracked loads ----
     int StartLoadResourceCoroutine(const std::string& path, Engine::AssetKind t, const std::string& assetBundleName,
                                    LoadResourceCallback loadResourceCallback, std::any loadResourceCallbackParam,

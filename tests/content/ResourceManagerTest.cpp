@@ -82,6 +82,23 @@ TEST_F(ResourceManager, SynchronousLoadsReadTheIndexThenThePackedResources) {
     EXPECT_TRUE(log.Contains("failed to load resource: UI/Nothing"));
 }
 
+TEST_F(ResourceManager, AsynchronousReadsAskTheIndexOnlyWhileArtComesFromBundles) {
+    Result r;
+    StartKitLoad(r);
+    ASSERT_TRUE(Pump(world, [&] { return r.called; }));
+    auto off = OrvResourceManager::LoadResourceAsync(kKitPath, nullptr, Engine::AssetKind::Any,
+                                                     AssetBundleType::OnDemandBundle);
+    EXPECT_TRUE(off->isDone);
+    EXPECT_FALSE(OrvResourceManager::GetAsset(off));
+    rm->SetUsingAssetBundles(true);
+    auto on = OrvResourceManager::LoadResourceAsync(kKitPath, nullptr, Engine::AssetKind::Any,
+                                                    AssetBundleType::OnDemandBundle);
+    auto asset = OrvResourceManager::GetAsset(on);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->name, "kit");
+    EXPECT_FALSE(OrvResourceManager::GetAsset(std::make_shared<Engine::AsyncOperation>()));
+}
+
 TEST_F(ResourceManager, LowEndDevicesSwitchOffTaggedObjects) {
     OrvCore::OrvLODManager::forceLowEndDevice = true;
     Result r;

@@ -7,6 +7,7 @@
 #include "content/OrvPrefabManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/OrvCoroutineManager.h"
+#include "engine/Application.h"
 #include "engine/BundleCache.h"
 #include "engine/Device.h"
 #include "engine/Json.h"
@@ -622,6 +623,14 @@ bool OrvAssetBundleManager::IsDiskSpaceFull() const {
                        std::to_string(device.totalStorageMB) + " MB");
     return device.freeStorageMB <= MinimumDiskSpace;
 }
+
+void OrvAssetBundleManager::GetClientReleaseVersion(std::string& bundleVersion, std::string& bundleShortVersion) {
+    // The desktop build has no package manifest: its version stands for both.
+    bundleVersion = Engine::Application::version();
+    bundleShortVersion = Engine::Application::version();
+}
+
+void OrvAssetBundleManager::ODBFailToQuitGame() { Engine::Application::Quit(); }
 
 void OrvAssetBundleManager::ODBLoadFailedCallback(ODBPackageType type, const std::string& id,
                                                   const std::string& missingBundleName) {

@@ -112,6 +112,9 @@ public:
     // At most MinimumDiskSpace megabytes free.
     bool IsDiskSpaceFull() const;
     static void SetMaxODLoadingCount() { maxODLoadingCount = maxODLoadingCountOverride; }
+    // The app's version name and its version code as text.
+    static void GetClientReleaseVersion(std::string& bundleVersion, std::string& bundleShortVersion);
+    static void ODBFailToQuitGame();
     static void ODBLoadFailedCallback(ODBPackageType type, const std::string& id, const std::string& missingBundleName);
 
     // Where the cached on-demand manifest and its e-tag live.
