@@ -6,10 +6,10 @@
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/RJUtils.h"
 #include "engine/Application.h"
+#include "engine/Bundle.h"
 #include "engine/Device.h"
 #include "engine/Find.h"
 #include "engine/Json.h"
-#include "engine/Bundle.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SettingsStore.h"
@@ -40,9 +40,10 @@ std::string PathOf(const std::string& url) {
 }
 } // namespace
 
-OrvLODConfig::OrvLODConfig(std::string name, std::string assetPath, std::string variant, std::string spriteSuffix,
-                           float scale, int ramMB, int cpuMHz, int screenWidth, int uploadBuffer, int uploadTimeSlice,
-                           int frameRate, int renderInterval, bool disableCloth, bool disableCrowd)
+OrvLODConfig::OrvLODConfig(std::string name, std::string assetPath, std::string variant,
+                           std::string spriteSuffix, float scale, int ramMB, int cpuMHz, int screenWidth,
+                           int uploadBuffer, int uploadTimeSlice, int frameRate, int renderInterval,
+                           bool disableCloth, bool disableCrowd)
     : ConfigName(std::move(name)), AssetPath(std::move(assetPath)), AssetBundleVariant(std::move(variant)),
       SpriteAtlasSuffix(std::move(spriteSuffix)), Scale(scale), MaximumRamMB(ramMB), MaximumCPUMHz(cpuMHz),
       MaxScreenWidth(screenWidth), AsyncUploadBufferSize(uploadBuffer), AsyncUploadTimeSlice(uploadTimeSlice),

@@ -28,9 +28,9 @@ struct OrvLODConfig {
     bool DisableCrowd = false;
 
     OrvLODConfig() = default;
-    OrvLODConfig(std::string name, std::string assetPath, std::string variant, std::string spriteSuffix, float scale,
-                 int ramMB, int cpuMHz, int screenWidth, int uploadBuffer, int uploadTimeSlice, int frameRate,
-                 int renderInterval, bool disableCloth, bool disableCrowd);
+    OrvLODConfig(std::string name, std::string assetPath, std::string variant, std::string spriteSuffix,
+                 float scale, int ramMB, int cpuMHz, int screenWidth, int uploadBuffer, int uploadTimeSlice,
+                 int frameRate, int renderInterval, bool disableCloth, bool disableCrowd);
 
     std::string LegacyResourcePath() const { return "Assets/" + AssetPath + "/Resources/"; }
     bool IsWidthApplicable(int w) const { return MaxScreenWidth >= w; }

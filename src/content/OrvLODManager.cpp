@@ -37,7 +37,8 @@ bool OrvLODManager::IsHighCPU() {
     }
     isFirstCallCPU = false;
     try {
-        Engine::Json::Value doc = Engine::Json::Parse(RJUtils::GetJsonFileContent("db_LowCPUDeviceList.json"));
+        Engine::Json::Value doc =
+            Engine::Json::Parse(RJUtils::GetJsonFileContent("db_LowCPUDeviceList.json"));
         LowCPU_Android.clear();
         LowCPU_IOS.clear();
         for (const Engine::Json::Value& row : doc.as_array()) {
@@ -68,7 +69,9 @@ bool OrvLODManager::IsHighCPU() {
     return isHighCPUDevice;
 }
 
-int OrvLODManager::GetMaxTextureSize() { return Engine::Device::Current().maxTextureSize; }
+int OrvLODManager::GetMaxTextureSize() {
+    return Engine::Device::Current().maxTextureSize;
+}
 
 void OrvLODManager::ResetCPUAnswer() {
     isHighCPUDevice = true;

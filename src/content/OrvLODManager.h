@@ -30,7 +30,9 @@ public:
     static bool IsLowCPU_2() { return IsLowEndDevice(); }
     static bool IsLowCPUAny() { return IsLowCPU_1() || IsLowCPU_2(); }
     static bool IsHighCPU();
-    static std::string GetHiLowResFolderName() { return IsLowEndDevice() ? lowResFolderName : hiResFolderName; }
+    static std::string GetHiLowResFolderName() {
+        return IsLowEndDevice() ? lowResFolderName : hiResFolderName;
+    }
     static bool IsAndroidDevice() { return true; }
     static int GetMaxTextureSize();
     // Clears the cached processor answer (tests, reload).

@@ -7,7 +7,9 @@
 
 namespace OrvCore {
 
-void OrvMemoryManager::Start() { gameObject()->name = "OrvMemoryManager"; }
+void OrvMemoryManager::Start() {
+    gameObject()->name = "OrvMemoryManager";
+}
 
 void OrvMemoryManager::UnloadUnusedAssetsAsync(const std::string& log) {
     StartRoutine(UnloadUnusedAssetsCoroutine(log), "UnloadUnusedAssetsCoroutine");

@@ -62,8 +62,8 @@ void OrvPrefab::InstantiatePrefab() {
         copy->transform()->SetLocalEulerAngles(prefabEulerAngles);
     }
     Engine::Vector3 s = copy->transform()->localScale();
-    Engine::Debug::Log("instance.transform.localScale=(" + std::to_string(s.x) + ", " + std::to_string(s.y) + ", " +
-                       std::to_string(s.z) + ")");
+    Engine::Debug::Log("instance.transform.localScale=(" + std::to_string(s.x) + ", " + std::to_string(s.y) +
+                       ", " + std::to_string(s.z) + ")");
 }
 
 void OrvPrefab::DestroyInstance() {

@@ -46,7 +46,9 @@ void ReplaceFirst(std::string& s, std::string_view what, std::string_view with) 
     }
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // The asset path of a resource path with the extension the index recorded for it.
 std::string WithIndexedExtension(const OrvAssetBundleManager* bundles, const std::string& assetPath) {
@@ -61,7 +63,9 @@ Engine::GameObject* RootOf(const OrvResourceManager::Asset& asset) {
     return t ? t->root.Get() : nullptr;
 }
 
-OrvAssetBundleManager* Bundles() { return OrvAssetBundleManager::Instance(); }
+OrvAssetBundleManager* Bundles() {
+    return OrvAssetBundleManager::Instance();
+}
 } // namespace
 
 float OrvResourceManager::TrackedLoadResourceCoroutine::timeElapsed() const {
@@ -70,7 +74,8 @@ float OrvResourceManager::TrackedLoadResourceCoroutine::timeElapsed() const {
 
 // ---- paths -----------------------------------------------------------------------------------------
 
-std::string OrvResourceManager::FixPath(std::string_view path, bool forceHighRes, AssetBundleType assetBundleType) {
+std::string OrvResourceManager::FixPath(std::string_view path, bool forceHighRes,
+                                        AssetBundleType assetBundleType) {
     bool forced = forceHighRes || assetBundleType == AssetBundleType::None ||
                   assetBundleType == AssetBundleType::OnDemandBundle;
     if (std::string_view(path).find("UI/Gems") != std::string_view::npos) {
@@ -114,7 +119,8 @@ std::string OrvResourceManager::GetResourceName(std::string_view name, bool lowR
     if (StartsWith(name.substr(lastStart), OrvLODManager::LOW_PREFIX)) {
         return std::string(name);
     }
-    return std::string(name.substr(0, lastStart)) + OrvLODManager::LOW_PREFIX + std::string(name.substr(lastStart));
+    return std::string(name.substr(0, lastStart)) + OrvLODManager::LOW_PREFIX +
+           std::string(name.substr(lastStart));
 }
 
 void OrvResourceManager::SetUsingAssetBundles(bool bUsingAssetBundles, bool bForcing) {
@@ -150,9 +156,9 @@ OrvResourceManager::Asset OrvResourceManager::LoadResource(std::string_view path
     return _LoadResource(path, t);
 }
 
-OrvResourceManager::Asset OrvResourceManager::LoadResource(const std::shared_ptr<Engine::AssetBundle>& assetBundle,
-                                                           std::string_view path, AssetBundleType bundleType,
-                                                           bool forceHirez) {
+OrvResourceManager::Asset
+OrvResourceManager::LoadResource(const std::shared_ptr<Engine::AssetBundle>& assetBundle,
+                                 std::string_view path, AssetBundleType bundleType, bool forceHirez) {
     return _LoadResource(path, Engine::AssetKind::Any, assetBundle, bundleType, forceHirez);
 }
 
@@ -196,14 +202,15 @@ OrvResourceManager::Asset OrvResourceManager::_LoadResource(std::string_view pat
     return asset;
 }
 
-OrvResourceManager::Asset OrvResourceManager::LoadAsset(const std::shared_ptr<Engine::AssetBundle>& assetBundle,
-                                                        std::string_view path, Engine::AssetKind t) {
+OrvResourceManager::Asset
+OrvResourceManager::LoadAsset(const std::shared_ptr<Engine::AssetBundle>& assetBundle, std::string_view path,
+                              Engine::AssetKind t) {
     return assetBundle ? assetBundle->LoadAsset(path, t) : nullptr;
 }
 
-std::shared_ptr<OrvResourceManager::ResourceRequest> OrvResourceManager::LoadResourceAsync(
-    std::string_view path, std::shared_ptr<Engine::AssetBundle> assetBundle, Engine::AssetKind t,
-    AssetBundleType assetBundleType) {
+std::shared_ptr<OrvResourceManager::ResourceRequest>
+OrvResourceManager::LoadResourceAsync(std::string_view path, std::shared_ptr<Engine::AssetBundle> assetBundle,
+                                      Engine::AssetKind t, AssetBundleType assetBundleType) {
     auto request = std::make_shared<ResourceRequest>();
     OrvResourceManager* self = Engine::Runtime::Current() ? Instance() : nullptr;
     std::string assetPath = FixPath(path, false, assetBundleType);
@@ -227,7 +234,8 @@ std::shared_ptr<OrvResourceManager::ResourceRequest> OrvResourceManager::LoadRes
     return request;
 }
 
-OrvResourceManager::Asset OrvResourceManager::GetAsset(const std::shared_ptr<Engine::AsyncOperation>& operation) {
+OrvResourceManager::Asset
+OrvResourceManager::GetAsset(const std::shared_ptr<Engine::AsyncOperation>& operation) {
     auto request = std::dynamic_pointer_cast<ResourceRequest>(operation);
     if (!request || !request->isDone || !request->asset) {
         return nullptr;
@@ -257,7 +265,8 @@ void OrvResourceManager::DumpStackTrace() {
         std::size_t end = trace.find('\n', start);
         std::string text = trace.substr(start, end == std::string::npos ? std::string::npos : end - start);
         ++line;
-        Engine::Debug::Log(std::string("STACKTRACE") + (line < 10 ? "0" : "") + std::to_string(line) + ": " + text);
+        Engine::Debug::Log(std::string("STACKTRACE") + (line < 10 ? "0" : "") + std::to_string(line) + ": " +
+                           text);
         if (end == std::string::npos) {
             break;
         }
@@ -294,8 +303,9 @@ int OrvResourceManager::StartLoadResourceCoroutine(const std::string& path, Engi
 }
 
 Engine::Routine OrvResourceManager::LoadResourceRoutine(int loadId, std::string path, Engine::AssetKind t,
-                                                        std::string assetBundleName, LoadResourceCallback callback,
-                                                        std::any param, bool retryOnError, AssetBundleType type,
+                                                        std::string assetBundleName,
+                                                        LoadResourceCallback callback, std::any param,
+                                                        bool retryOnError, AssetBundleType type,
                                                         bool cacheAssetBundle, bool unloadAssetBundle,
                                                         bool unloadAllLoadedObjects) {
     // The id leaves the tracker however the routine ends by itself.
@@ -331,8 +341,8 @@ Engine::Routine OrvResourceManager::LoadResourceRoutine(int loadId, std::string 
         bundle = bundles->GetAssetBundleForResource(assetPath);
         if (!bundle && !assetBundleName.empty()) {
             auto result = std::make_shared<LoadAssetBundleCallbackParam>();
-            co_await DownloadBundleWithRetry(isODL, assetBundleName, retryOnError, cacheAssetBundle, true, type,
-                                             result);
+            co_await DownloadBundleWithRetry(isODL, assetBundleName, retryOnError, cacheAssetBundle, true,
+                                             type, result);
             bundle = result->assetBundle;
             downloaded = bundle != nullptr;
         }
@@ -347,7 +357,8 @@ Engine::Routine OrvResourceManager::LoadResourceRoutine(int loadId, std::string 
         co_await Engine::NextFrame{};
         Asset asset;
         if (!bundle->IsAlive()) {
-            Engine::Debug::LogError("the asset bundle no longer exists! may cause missing images. " + bundle->name());
+            Engine::Debug::LogError("the asset bundle no longer exists! may cause missing images. " +
+                                    bundle->name());
         } else {
             asset = bundle->LoadAsset(WithIndexedExtension(bundles, assetPath), t);
             if (!asset && low) {
@@ -464,8 +475,8 @@ Engine::Routine OrvResourceManager::LoadAssetBundleCoroutine(bool isODL, std::st
         bundle = Bundles()->GetAssetBundleByName(assetBundleName);
         if (!bundle && !assetBundleName.empty()) {
             auto result = std::make_shared<LoadAssetBundleCallbackParam>();
-            co_await DownloadBundleWithRetry(isODL, assetBundleName, retryOnError, cacheAssetBundle, showProgressBar,
-                                             bundleType, result);
+            co_await DownloadBundleWithRetry(isODL, assetBundleName, retryOnError, cacheAssetBundle,
+                                             showProgressBar, bundleType, result);
             bundle = result->assetBundle;
         }
     }
@@ -474,10 +485,10 @@ Engine::Routine OrvResourceManager::LoadAssetBundleCoroutine(bool isODL, std::st
     }
 }
 
-Engine::Routine OrvResourceManager::DownloadBundleWithRetry(bool isODL, std::string name, bool retryOnError,
-                                                            bool cacheAssetBundle, bool showProgressBar,
-                                                            AssetBundleType type,
-                                                            std::shared_ptr<LoadAssetBundleCallbackParam> result) {
+Engine::Routine
+OrvResourceManager::DownloadBundleWithRetry(bool isODL, std::string name, bool retryOnError,
+                                            bool cacheAssetBundle, bool showProgressBar, AssetBundleType type,
+                                            std::shared_ptr<LoadAssetBundleCallbackParam> result) {
     const std::string base = type == AssetBundleType::OnDemandBundle ? ODBassetBundleBaseURL
                              : isODL                                 ? ODLassetBundleBaseURL
                                                                      : assetBundleBaseURL;
@@ -492,8 +503,8 @@ Engine::Routine OrvResourceManager::DownloadBundleWithRetry(bool isODL, std::str
     };
     while (true) {
         *attempt = LoadAssetBundleCallbackParam{};
-        Engine::Routine download =
-            Bundles()->LoadAssetBundleCoroutine(isODL, base, name, done, {}, cacheAssetBundle, showProgressBar, type);
+        Engine::Routine download = Bundles()->LoadAssetBundleCoroutine(
+            isODL, base, name, done, {}, cacheAssetBundle, showProgressBar, type);
         co_await std::move(download);
         if (!retryOnError || attempt->success) {
             *result = *attempt;
@@ -538,8 +549,8 @@ void OrvResourceManager::ErrorCancelCallback() {
     showWaitIndicator = false;
 }
 
-void OrvResourceManager::ShowMessage(const std::string& title, const std::string& body, const std::string& button,
-                                     std::function<void()> retryCallback) {
+void OrvResourceManager::ShowMessage(const std::string& title, const std::string& body,
+                                     const std::string& button, std::function<void()> retryCallback) {
     if (showingAndroidAlert) {
         StartRoutine(RunAfterAlertCloses(std::move(retryCallback)), "RunAfterAlertCloses");
         return;
@@ -676,7 +687,8 @@ bool OrvResourceManager::DoesTempCacheDataExist(const std::string& filename) {
     return fs::is_regular_file(fs::path(TemporaryCachePath()) / filename, ec);
 }
 
-bool OrvResourceManager::SaveTempCacheData(const std::string& filename, const std::vector<std::uint8_t>& bytes) {
+bool OrvResourceManager::SaveTempCacheData(const std::string& filename,
+                                           const std::vector<std::uint8_t>& bytes) {
     const std::string file = (fs::path(TemporaryCachePath()) / filename).string();
     if (!Engine::WriteFileReplacing(file, bytes)) {
         Engine::Debug::LogError("SaveTempCacheData: cannot write " + file);
@@ -691,7 +703,8 @@ std::optional<std::vector<std::uint8_t>> OrvResourceManager::LoadTempCacheData(c
         if (!in) {
             return std::nullopt;
         }
-        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
     } catch (const std::exception& e) {
         Engine::Debug::LogError(std::string("LoadTempCacheData: ") + e.what());
         return std::nullopt;

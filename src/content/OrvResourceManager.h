@@ -88,8 +88,7 @@ public:
     static Engine::GameObject* LoadResource(std::string_view path);
     // The asset at path, of kind t (Any: whatever it is).
     static Asset LoadResource(std::string_view path, Engine::AssetKind t);
-    template <class T>
-    static std::shared_ptr<T> LoadResource(std::string_view path) {
+    template <class T> static std::shared_ptr<T> LoadResource(std::string_view path) {
         return std::dynamic_pointer_cast<T>(LoadResource(path, Engine::AssetKind::Any));
     }
     static Asset LoadResource(const std::shared_ptr<Engine::AssetBundle>& assetBundle, std::string_view path,
@@ -107,25 +106,27 @@ public:
         Asset asset;
         bool fromBundle = false;
     };
-    static std::shared_ptr<ResourceRequest> LoadResourceAsync(std::string_view path,
-                                                              std::shared_ptr<Engine::AssetBundle> assetBundle = nullptr,
-                                                              Engine::AssetKind t = Engine::AssetKind::Any,
-                                                              AssetBundleType assetBundleType = AssetBundleType::None);
+    static std::shared_ptr<ResourceRequest>
+    LoadResourceAsync(std::string_view path, std::shared_ptr<Engine::AssetBundle> assetBundle = nullptr,
+                      Engine::AssetKind t = Engine::AssetKind::Any,
+                      AssetBundleType assetBundleType = AssetBundleType::None);
     // The asset of a finished read, after the fix-ups; null for an unfinished or empty one.
     static Asset GetAsset(const std::shared_ptr<Engine::AsyncOperation>& operation);
     // Reads exactly that asset path from the bundle and calls back with it (null when missing); no
     // fix-ups. Ends at once, calling nothing, without a bundle.
-    static Engine::Routine LoadAssetCoroutine(std::shared_ptr<Engine::AssetBundle> assetBundle, std::string path,
-                                              Engine::AssetKind t = Engine::AssetKind::Any,
+    static Engine::Routine LoadAssetCoroutine(std::shared_ptr<Engine::AssetBundle> assetBundle,
+                                              std::string path, Engine::AssetKind t = Engine::AssetKind::Any,
                                               std::function<void(const Asset&)> cb = {});
 
     // Logs the current call stack, one entry per line.
     static void DumpStackTrace();
 
     // ---- tracked loads ----
-    int StartLoadResourceCoroutine(const std::string& path, Engine::AssetKind t, const std::string& assetBundleName,
-                                   LoadResourceCallback loadResourceCallback, std::any loadResourceCallbackParam,
-                                   bool retryOnError, AssetBundleType assetBundleType = AssetBundleType::None,
+    int StartLoadResourceCoroutine(const std::string& path, Engine::AssetKind t,
+                                   const std::string& assetBundleName,
+                                   LoadResourceCallback loadResourceCallback,
+                                   std::any loadResourceCallbackParam, bool retryOnError,
+                                   AssetBundleType assetBundleType = AssetBundleType::None,
                                    bool cacheAssetBundle = true, bool unloadAssetBundle = false,
                                    bool unloadAllLoadedObjects = false);
     Engine::Routine EnumerateLoadResourceCoroutine(int loadId);
@@ -152,8 +153,8 @@ public:
     // ---- bundles by name ----
     Engine::Routine LoadAssetBundleCoroutine(bool isODL, std::string assetBundleName,
                                              LoadAssetBundleCallback loadAssetBundleCallback = {},
-                                             std::any loadAssetBundleCallbackParam = {}, bool cacheAssetBundle = true,
-                                             bool showProgressBar = true,
+                                             std::any loadAssetBundleCallbackParam = {},
+                                             bool cacheAssetBundle = true, bool showProgressBar = true,
                                              AssetBundleType bundleType = AssetBundleType::None,
                                              bool retryOnError = true);
 
@@ -175,7 +176,9 @@ public:
     // included) that draws with the default UI material, and is not clipped by a mask, to the
     // shared fast material; elsewhere nothing.
     static void ApplyFastUIShaderToChildren(Engine::GameObject* parentObj);
-    static void ApplyFastUIShaderToChildrenGame(Engine::GameObject* parentObj) { ApplyFastUIShaderToChildren(parentObj); }
+    static void ApplyFastUIShaderToChildrenGame(Engine::GameObject* parentObj) {
+        ApplyFastUIShaderToChildren(parentObj);
+    }
     // Whether the graphic now draws with the fast material.
     static bool ApplyFastUIShaderToSingle(Engine::Graphic* graphic);
     static void ApplyLowVisibility(Engine::GameObject* asset);
@@ -190,15 +193,18 @@ public:
     static void PurgeTempCacheData(const std::string& filename);
     static void PurgeAllTempCacheData();
     static std::vector<std::uint8_t> StringToBytes(std::string_view str) { return {str.begin(), str.end()}; }
-    static std::string BytesToString(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+    static std::string BytesToString(const std::vector<std::uint8_t>& bytes) {
+        return {bytes.begin(), bytes.end()};
+    }
 
 private:
     Engine::Routine LoadResourceRoutine(int loadId, std::string path, Engine::AssetKind t,
-                                        std::string assetBundleName, LoadResourceCallback callback, std::any param,
-                                        bool retryOnError, AssetBundleType type, bool cacheAssetBundle,
-                                        bool unloadAssetBundle, bool unloadAllLoadedObjects);
-    Engine::Routine DownloadBundleWithRetry(bool isODL, std::string name, bool retryOnError, bool cacheAssetBundle,
-                                            bool showProgressBar, AssetBundleType type,
+                                        std::string assetBundleName, LoadResourceCallback callback,
+                                        std::any param, bool retryOnError, AssetBundleType type,
+                                        bool cacheAssetBundle, bool unloadAssetBundle,
+                                        bool unloadAllLoadedObjects);
+    Engine::Routine DownloadBundleWithRetry(bool isODL, std::string name, bool retryOnError,
+                                            bool cacheAssetBundle, bool showProgressBar, AssetBundleType type,
                                             std::shared_ptr<LoadAssetBundleCallbackParam> result);
     void ShowMessage(const std::string& title, const std::string& body, const std::string& button,
                      std::function<void()> retryCallback);

@@ -15,7 +15,8 @@ public:
     // The request is left unanswered when art does not come from bundles or the common bundle is
     // not loaded.
     static void AtlasRequested(const std::string& tag, AtlasAction atlasAction);
-    static void ExecuteAtlasAction(const AtlasAction& atlasAction, std::shared_ptr<Engine::SpriteAtlasAsset> atlas);
+    static void ExecuteAtlasAction(const AtlasAction& atlasAction,
+                                   std::shared_ptr<Engine::SpriteAtlasAsset> atlas);
     // The atlas name asked for on this device.
     static std::string AtlasTagForDevice(std::string tag);
 };

@@ -9,14 +9,14 @@
 #include <iterator>
 
 #include "engine/AudioSource.h"
-#include "engine/Hash.h"
-#include "engine/Unicode.h"
 #include "engine/ComponentFactory.h"
+#include "engine/Hash.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/Unicode.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
@@ -51,7 +51,8 @@ bool IsSafeAssetPath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
-        std::string_view segment = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view segment =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (segment.empty() || segment == "." || segment == "..") {
             return false;
         }
@@ -90,7 +91,9 @@ int IntOr(const Json::Object& o, std::string_view key, int fallback) {
     return out;
 }
 
-Runtime* RuntimeOrNull() { return Runtime::Current(); }
+Runtime* RuntimeOrNull() {
+    return Runtime::Current();
+}
 
 void ForgetTemplate(const std::string& key) {
     Runtime* rt = RuntimeOrNull();
@@ -107,9 +110,8 @@ void ForgetTemplate(const std::string& key) {
 
 GameObject* RegisterAndLoad(const std::string& key, Json::Value doc, const std::string& templateName) {
     ComponentFactory::Validate(doc, templateName);
-    Resources::RegisterTemplate(key, [doc = std::move(doc), templateName] {
-        return ComponentFactory::Build(doc, templateName);
-    });
+    Resources::RegisterTemplate(
+        key, [doc = std::move(doc), templateName] { return ComponentFactory::Build(doc, templateName); });
     return Resources::Load(key);
 }
 } // namespace
@@ -150,7 +152,9 @@ bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> b
 
 // ---- hashes ---------------------------------------------------------------------------------------
 
-std::string Hash128::ToString() const { return Hash::ToHex(bytes); }
+std::string Hash128::ToString() const {
+    return Hash::ToHex(bytes);
+}
 
 Hash128 Hash128::Parse(std::string_view hex) {
     Hash128 h;
@@ -176,7 +180,9 @@ Hash128 Hash128::Of(std::span<const std::uint8_t> data) {
     return h;
 }
 
-std::string Sha256Hex(std::span<const std::uint8_t> data) { return Hash::ToHex(Sha256(data)); }
+std::string Sha256Hex(std::span<const std::uint8_t> data) {
+    return Hash::ToHex(Sha256(data));
+}
 
 // ---- kinds ----------------------------------------------------------------------------------------
 
@@ -186,19 +192,21 @@ struct KindName {
     std::string_view name;
 };
 constexpr KindName kKindNames[] = {
-    {AssetKind::Text, "text"},           {AssetKind::Texture, "texture"},   {AssetKind::AudioClip, "audioclip"},
-    {AssetKind::Font, "font"},           {AssetKind::SpriteAtlas, "spriteatlas"},
-    {AssetKind::Template, "template"},   {AssetKind::Scene, "scene"},       {AssetKind::Manifest, "manifest"},
+    {AssetKind::Text, "text"},   {AssetKind::Texture, "texture"},         {AssetKind::AudioClip, "audioclip"},
+    {AssetKind::Font, "font"},   {AssetKind::SpriteAtlas, "spriteatlas"}, {AssetKind::Template, "template"},
+    {AssetKind::Scene, "scene"}, {AssetKind::Manifest, "manifest"},
 };
 struct ExtensionKind {
     std::string_view extension;
     AssetKind kind;
 };
 constexpr ExtensionKind kExtensions[] = {
-    {".txt", AssetKind::Text},           {".json", AssetKind::Text},       {".bytes", AssetKind::Text},
-    {".xml", AssetKind::Text},           {".tex", AssetKind::Texture},     {".clip", AssetKind::AudioClip},
-    {".font", AssetKind::Font},          {".spriteatlas", AssetKind::SpriteAtlas},
-    {".prefab", AssetKind::Template},    {".scene", AssetKind::Scene},     {".manifest", AssetKind::Manifest},
+    {".txt", AssetKind::Text},          {".json", AssetKind::Text},
+    {".bytes", AssetKind::Text},        {".xml", AssetKind::Text},
+    {".tex", AssetKind::Texture},       {".clip", AssetKind::AudioClip},
+    {".font", AssetKind::Font},         {".spriteatlas", AssetKind::SpriteAtlas},
+    {".prefab", AssetKind::Template},   {".scene", AssetKind::Scene},
+    {".manifest", AssetKind::Manifest},
 };
 } // namespace
 
@@ -235,8 +243,8 @@ bool IsValidBundleName(std::string_view name) {
         return false;
     }
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ' ' || c == '.' || c == '/' ||
-               c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ' ' || c == '.' ||
+               c == '/' || c == '-';
     });
 }
 
@@ -312,7 +320,8 @@ std::string AssetBundleManifest::ToJson() const {
     return Json::WritePretty(root);
 }
 
-std::shared_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_view text, std::string* error) {
+std::shared_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_view text,
+                                                                   std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<AssetBundleManifest> {
         if (error) {
             *error = "manifest: " + why;
@@ -397,8 +406,8 @@ std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::vector<std::uint8_t> by
             auto kind = ParseAssetKind(kindName);
             const Json::Value& offset = o.at("offset");
             const Json::Value& size = o.at("size");
-            if (!kind || !IsSafeAssetPath(e.path) || !offset.is_int64() || !size.is_int64() || offset.as_int64() < 0 ||
-                size.as_int64() < 0) {
+            if (!kind || !IsSafeAssetPath(e.path) || !offset.is_int64() || !size.is_int64() ||
+                offset.as_int64() < 0 || size.as_int64() < 0) {
                 return fail("bad asset entry \"" + e.path + "\"");
             }
             e.kind = *kind;
@@ -437,7 +446,9 @@ AssetBundle::~AssetBundle() {
     }
 }
 
-int AssetBundle::LiveCount() { return gLiveBundles; }
+int AssetBundle::LiveCount() {
+    return gLiveBundles;
+}
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     std::vector<std::string> out;
@@ -465,7 +476,9 @@ const AssetBundle::Entry* AssetBundle::FindEntry(std::string_view assetPath) con
     return nullptr;
 }
 
-bool AssetBundle::Contains(std::string_view assetPath) const { return alive_ && FindEntry(assetPath) != nullptr; }
+bool AssetBundle::Contains(std::string_view assetPath) const {
+    return alive_ && FindEntry(assetPath) != nullptr;
+}
 
 std::optional<std::string> AssetBundle::ReadRaw(std::string_view assetPath) const {
     const Entry* e = alive_ ? FindEntry(assetPath) : nullptr;
@@ -563,7 +576,8 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
                     const Json::Object& so = RequireObject(s);
                     std::string spriteName;
                     TemplateFields::Read(so.at("name"), spriteName);
-                    auto sprite = Sprite::Create(spriteName, {NumberOr(so, "width", 0), NumberOr(so, "height", 0)});
+                    auto sprite =
+                        Sprite::Create(spriteName, {NumberOr(so, "width", 0), NumberOr(so, "height", 0)});
                     sprite->texture = assetName;
                     a->sprites.push_back(std::move(sprite));
                 }
@@ -594,7 +608,8 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
                 return nullptr;
             }
             for (std::size_t i = 0; i < roots->as_array().size(); ++i) {
-                std::string key = "bundle#" + std::to_string(id_) + "/" + entry.path + "#" + std::to_string(i);
+                std::string key =
+                    "bundle#" + std::to_string(id_) + "/" + entry.path + "#" + std::to_string(i);
                 GameObject* root = RegisterAndLoad(key, roots->as_array()[i], entry.path);
                 if (!root) {
                     ForgetTemplate(key);
@@ -645,7 +660,8 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     bytes_.shrink_to_fit();
 }
 
-std::vector<std::uint8_t> AssetBundle::Pack(const std::string& bundleName, const std::vector<PackEntry>& entries) {
+std::vector<std::uint8_t> AssetBundle::Pack(const std::string& bundleName,
+                                            const std::vector<PackEntry>& entries) {
     Json::Object header;
     header["format"] = 1;
     header["name"] = bundleName;

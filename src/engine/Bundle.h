@@ -144,7 +144,8 @@ public:
     // Opens a bundle from its file bytes. None, with the reason in *error, for bytes that are not
     // a well-formed bundle (every entry must lie inside the data, paths must be lower-case and
     // relative). name, when given, is what the bundle is known by; else its own stored name.
-    static std::shared_ptr<AssetBundle> FromBytes(std::vector<std::uint8_t> bytes, std::string* error = nullptr);
+    static std::shared_ptr<AssetBundle> FromBytes(std::vector<std::uint8_t> bytes,
+                                                  std::string* error = nullptr);
     static std::shared_ptr<AssetBundle> FromFile(const std::string& path, std::string* error = nullptr);
 
     ~AssetBundle();
@@ -161,8 +162,7 @@ public:
     // extension is assetName ("AssetBundleManifest"). Loaded once, then shared. None when missing,
     // of another kind than asked, unreadable (logged), or the bundle is dead.
     std::shared_ptr<Asset> LoadAsset(std::string_view assetPath, AssetKind kind = AssetKind::Any);
-    template <class T>
-    std::shared_ptr<T> LoadAsset(std::string_view assetPath) {
+    template <class T> std::shared_ptr<T> LoadAsset(std::string_view assetPath) {
         return std::dynamic_pointer_cast<T>(LoadAsset(assetPath, AssetKind::Any));
     }
     // The raw bytes of an asset, none when missing.
@@ -181,7 +181,8 @@ public:
         AssetKind kind;
         std::string bytes;
     };
-    static std::vector<std::uint8_t> Pack(const std::string& bundleName, const std::vector<PackEntry>& entries);
+    static std::vector<std::uint8_t> Pack(const std::string& bundleName,
+                                          const std::vector<PackEntry>& entries);
 
 private:
     AssetBundle() = default;

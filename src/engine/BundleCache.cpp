@@ -23,15 +23,17 @@ fs::path EntryFolder(const std::string& url) {
     return fs::path(Root()) / digest.substr(0, 32);
 }
 
-fs::path EntryFile(const std::string& url, const Hash128& hash) { return EntryFolder(url) / hash.ToString(); }
+fs::path EntryFile(const std::string& url, const Hash128& hash) {
+    return EntryFolder(url) / hash.ToString();
+}
 
 // Drops the least recently written entries until the cache fits its limit.
 void Trim() {
     std::error_code ec;
     std::vector<std::pair<fs::file_time_type, fs::path>> files;
     std::uint64_t total = 0;
-    for (auto it = fs::recursive_directory_iterator(Root(), ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(Root(), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file(ec)) {
             total += it->file_size(ec);
             files.emplace_back(it->last_write_time(ec), it->path());
@@ -58,11 +60,17 @@ std::string Root() {
     return gRoot;
 }
 
-void SetRoot(const std::string& folder) { gRoot = folder; }
+void SetRoot(const std::string& folder) {
+    gRoot = folder;
+}
 
-bool ready() { return true; }
+bool ready() {
+    return true;
+}
 
-std::string KeyOf(const std::string& url) { return url.substr(0, url.find('?')); }
+std::string KeyOf(const std::string& url) {
+    return url.substr(0, url.find('?'));
+}
 
 bool IsVersionCached(const std::string& url, const Hash128& hash) {
     std::error_code ec;
@@ -102,7 +110,8 @@ bool Store(const std::string& url, const Hash128& hash, std::span<const std::uin
         return false;
     }
     // The other versions of this address are outdated now.
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
         if (it->path() != file) {
             std::error_code rm;
             fs::remove(it->path(), rm);
@@ -118,7 +127,11 @@ bool ClearCache() {
     return !ec;
 }
 
-void SetMaximumAvailableDiskSpace(std::uint64_t bytes) { gMaxBytes = bytes; }
-std::uint64_t maximumAvailableDiskSpace() { return gMaxBytes; }
+void SetMaximumAvailableDiskSpace(std::uint64_t bytes) {
+    gMaxBytes = bytes;
+}
+std::uint64_t maximumAvailableDiskSpace() {
+    return gMaxBytes;
+}
 
 } // namespace Engine::BundleCache

@@ -8,7 +8,9 @@ namespace Engine {
 
 namespace TemplateFields {
 namespace {
-[[noreturn]] void Wrong(const char* expected) { throw std::invalid_argument(std::string("expected ") + expected); }
+[[noreturn]] void Wrong(const char* expected) {
+    throw std::invalid_argument(std::string("expected ") + expected);
+}
 
 float Number(const Json::Value& v) {
     if (v.is_int64()) {
@@ -47,7 +49,9 @@ void Read(const Json::Value& v, int& out) {
     }
     out = static_cast<int>(v.as_int64());
 }
-void Read(const Json::Value& v, float& out) { out = Number(v); }
+void Read(const Json::Value& v, float& out) {
+    out = Number(v);
+}
 void Read(const Json::Value& v, std::string& out) {
     if (!v.is_string()) {
         Wrong("a text");
@@ -159,12 +163,14 @@ void ComponentFactory::Validate(const Json::Value& doc, std::string_view templat
     }
 }
 
-GameObject* ComponentFactory::Build(const Json::Value& doc, std::string_view templateName, Transform* parent) {
+GameObject* ComponentFactory::Build(const Json::Value& doc, std::string_view templateName,
+                                    Transform* parent) {
     Validate(doc, templateName);
     return BuildNode(doc, templateName, parent);
 }
 
-GameObject* ComponentFactory::BuildNode(const Json::Value& doc, std::string_view templateName, Transform* parent) {
+GameObject* ComponentFactory::BuildNode(const Json::Value& doc, std::string_view templateName,
+                                        Transform* parent) {
     const Json::Object& node = doc.as_object();
     std::string name = "GameObject";
     if (const Json::Value* v = node.if_contains("name"); v && v->is_string()) {
@@ -202,10 +208,11 @@ GameObject* ComponentFactory::BuildNode(const Json::Value& doc, std::string_view
                 if (const Json::Value* fields = comp.if_contains("fields")) {
                     for (const auto& field : fields->as_object()) {
                         try {
-                            type->fields.find(std::string_view(field.key()))->second(*component, field.value());
+                            type->fields.find(std::string_view(field.key()))
+                                ->second(*component, field.value());
                         } catch (const std::invalid_argument& e) {
-                            Fail(templateName, "field \"" + std::string(field.key()) + "\" of \"" + type->name +
-                                                   "\": " + e.what());
+                            Fail(templateName, "field \"" + std::string(field.key()) + "\" of \"" +
+                                                   type->name + "\": " + e.what());
                         }
                     }
                 }

@@ -40,7 +40,7 @@ void Read(const Json::Value& v, Vector3& out);
 void Read(const Json::Value& v, Color& out);
 void Read(const Json::Value& v, std::vector<std::string>& out);
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void Read(const Json::Value& v, E& out) {
     int raw = 0;
     Read(v, raw);
@@ -58,12 +58,10 @@ public:
     };
 
     // Declares the fields of one registered type.
-    template <class T>
-    class Builder {
+    template <class T> class Builder {
     public:
         explicit Builder(Type& type) : type_(type) {}
-        template <class V>
-        Builder& Field(const std::string& fieldName, V T::*member) {
+        template <class V> Builder& Field(const std::string& fieldName, V T::*member) {
             type_.fields[fieldName] = [member](Component& c, const Json::Value& v) {
                 TemplateFields::Read(v, static_cast<T&>(c).*member);
             };
@@ -83,8 +81,7 @@ public:
 
     // Registers T under name (its full dotted name, "Engine.AudioSource"); registering a name
     // again replaces its fields.
-    template <class T>
-    static Builder<T> Register(const std::string& name) {
+    template <class T> static Builder<T> Register(const std::string& name) {
         static_assert(std::is_base_of_v<Component, T>);
         Type& type = Types()[name];
         type.name = name;
@@ -99,7 +96,8 @@ public:
     static void Validate(const Json::Value& doc, std::string_view templateName);
     // Builds the object tree under parent (nullptr: a root). Throws TemplateError; nothing of a
     // tree that fails is left behind.
-    static GameObject* Build(const Json::Value& doc, std::string_view templateName, Transform* parent = nullptr);
+    static GameObject* Build(const Json::Value& doc, std::string_view templateName,
+                             Transform* parent = nullptr);
 
 private:
     static std::map<std::string, Type, std::less<>>& Types();

@@ -12,8 +12,7 @@ DeviceProfile& Profile() {
     return profile;
 }
 
-template <class T>
-void ReadMember(const Json::Object& o, std::string_view key, T& out) {
+template <class T> void ReadMember(const Json::Object& o, std::string_view key, T& out) {
     const Json::Value* v = o.if_contains(key);
     if (!v) {
         return;
@@ -32,9 +31,15 @@ void ReadMember(const Json::Object& o, std::string_view key, T& out) {
 }
 } // namespace
 
-const DeviceProfile& Current() { return Profile(); }
-void Set(const DeviceProfile& profile) { Profile() = profile; }
-void Reset() { Profile() = DeviceProfile{}; }
+const DeviceProfile& Current() {
+    return Profile();
+}
+void Set(const DeviceProfile& profile) {
+    Profile() = profile;
+}
+void Reset() {
+    Profile() = DeviceProfile{};
+}
 
 bool LoadProfile(const std::string& path) {
     try {

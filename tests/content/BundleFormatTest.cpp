@@ -3,8 +3,8 @@
 #include "engine/AudioSource.h"
 #include "engine/ComponentFactory.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/Render.h"
+#include "engine/Resources.h"
 #include "engine/ui/Graphic.h"
 
 using Engine::AssetBundle;
@@ -64,14 +64,15 @@ TEST_F(BundleFormat, DamagedFilesAreRefusedWithAReason) {
 }
 
 TEST_F(BundleFormat, AssetsLoadByPathOrNameAndByKind) {
-    auto bundle = Open("b", {
-                                {"assets/ui/icon.tex", AssetKind::Texture, R"({"width": 64, "height": 32})"},
-                                {"assets/bgm/song.clip", AssetKind::AudioClip, R"({"length": 12.5, "channels": 2})"},
-                                {"assets/fonts/ja.font", AssetKind::Font, R"({"face": "Sans JP", "fallbacks": ["Sans"]})"},
-                                {"assets/ui/icons.spriteatlas", AssetKind::SpriteAtlas,
-                                 R"({"sprites": [{"name": "Coin", "width": 8, "height": 8}]})"},
-                                {"assets/text/hello.txt", AssetKind::Text, "hello"},
-                            });
+    auto bundle = Open(
+        "b", {
+                 {"assets/ui/icon.tex", AssetKind::Texture, R"({"width": 64, "height": 32})"},
+                 {"assets/bgm/song.clip", AssetKind::AudioClip, R"({"length": 12.5, "channels": 2})"},
+                 {"assets/fonts/ja.font", AssetKind::Font, R"({"face": "Sans JP", "fallbacks": ["Sans"]})"},
+                 {"assets/ui/icons.spriteatlas", AssetKind::SpriteAtlas,
+                  R"({"sprites": [{"name": "Coin", "width": 8, "height": 8}]})"},
+                 {"assets/text/hello.txt", AssetKind::Text, "hello"},
+             });
     auto texture = bundle->LoadAsset<Engine::TextureAsset>("Assets/UI/Icon.tex");
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->texture->width, 64);
@@ -87,7 +88,8 @@ TEST_F(BundleFormat, AssetsLoadByPathOrNameAndByKind) {
     ASSERT_TRUE(atlas) << "found by its name without folder and extension";
     EXPECT_TRUE(atlas->GetSprite("Coin"));
     EXPECT_FALSE(bundle->LoadAsset("assets/text/hello.txt", AssetKind::Texture)) << "of another kind";
-    EXPECT_EQ(bundle->LoadAsset("assets/text/hello.txt"), bundle->LoadAsset("assets/text/hello.txt")) << "shared";
+    EXPECT_EQ(bundle->LoadAsset("assets/text/hello.txt"), bundle->LoadAsset("assets/text/hello.txt"))
+        << "shared";
     bundle->Unload(false);
     EXPECT_FALSE(bundle->LoadAsset("assets/text/hello.txt"));
     EXPECT_EQ(texture->texture->width, 64) << "what was loaded stays usable";
@@ -175,8 +177,9 @@ TEST_F(BundleFormat, BadTemplatesGiveAnErrorNamingTheTemplateAndTheFault) {
 }
 
 TEST_F(BundleFormat, SceneContentInstantiatesItsRoots) {
-    auto bundle = Open("qf_scenes", {{"assets/scenes/front.scene", AssetKind::Scene,
-                                      R"({"roots": [{"name": "A"}, {"name": "B", "children": [{"name": "C"}]}]})"}});
+    auto bundle =
+        Open("qf_scenes", {{"assets/scenes/front.scene", AssetKind::Scene,
+                            R"({"roots": [{"name": "A"}, {"name": "B", "children": [{"name": "C"}]}]})"}});
     auto scene = bundle->LoadAsset<Engine::SceneAsset>("assets/scenes/front.scene");
     ASSERT_TRUE(scene);
     ASSERT_EQ(scene->roots.size(), 2u);

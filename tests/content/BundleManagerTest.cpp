@@ -30,7 +30,8 @@ protected:
               bool cache = true, const std::string& folder = "odb/1") {
         bundles->LoadAssetBundle(
             type == AssetBundleType::OnDemandLoose, content.Base(folder), name,
-            [&out](bool success, const std::string& error, std::shared_ptr<Engine::AssetBundle> bundle, const std::any&) {
+            [&out](bool success, const std::string& error, std::shared_ptr<Engine::AssetBundle> bundle,
+                   const std::any&) {
                 out = {true, success, error, std::move(bundle)};
             },
             {}, cache, true, type);
@@ -188,14 +189,18 @@ protected:
         bundles->StartRoutine(routine());
         ASSERT_TRUE(Pump(world, [&] { return done; }));
     }
-    static bool CacheExists() { return OrvCore::OrvResourceManager::DoesTempCacheDataExist(OrvAssetBundleManager::ManifestCachePath()); }
+    static bool CacheExists() {
+        return OrvCore::OrvResourceManager::DoesTempCacheDataExist(
+            OrvAssetBundleManager::ManifestCachePath());
+    }
 };
 
 TEST_F(OdlManifest, FirstFetchKeepsTheCopyAndItsETag) {
     Fetch();
     ASSERT_TRUE(bundles->GetODLManifest());
     EXPECT_TRUE(CacheExists());
-    EXPECT_TRUE(OrvCore::OrvResourceManager::DoesTempCacheDataExist(OrvAssetBundleManager::ManifestETagPath()));
+    EXPECT_TRUE(
+        OrvCore::OrvResourceManager::DoesTempCacheDataExist(OrvAssetBundleManager::ManifestETagPath()));
     EXPECT_EQ(OrvAssetBundleManager::maxODLoadingCount, 16);
 }
 

@@ -26,16 +26,17 @@ public:
     }
 
     // Writes the bundles (name -> file bytes) and their manifest into content/<folder>/Android/.
-    void WriteFolder(const std::string& folder, const std::map<std::string, std::vector<std::uint8_t>>& bundles) {
+    void WriteFolder(const std::string& folder,
+                     const std::map<std::string, std::vector<std::uint8_t>>& bundles) {
         Engine::AssetBundleManifest manifest;
         auto root = dir_ / "content" / folder / "Android";
         for (const auto& [name, bytes] : bundles) {
             manifest.bundles[name] = {Engine::Hash128::Of(bytes), bytes.size(), {}, {}};
             Write(root / name, bytes);
         }
-        Write(root / "Android", Engine::AssetBundle::Pack("Android", {{"assetbundlemanifest.manifest",
-                                                                       Engine::AssetKind::Manifest,
-                                                                       manifest.ToJson()}}));
+        Write(root / "Android",
+              Engine::AssetBundle::Pack("Android", {{"assetbundlemanifest.manifest",
+                                                     Engine::AssetKind::Manifest, manifest.ToJson()}}));
     }
     void WriteFile(const std::string& relative, const std::string& text) {
         Write(dir_ / "content" / relative, std::vector<std::uint8_t>(text.begin(), text.end()));

@@ -46,9 +46,11 @@ TEST_F(LevelOfDetail, RulesDecideInTheirOrder) {
         {"1024 MB of memory", [](Engine::DeviceProfile& p) { p.systemMemorySize = 1024; }, "", "Low"},
         {"1025 MB of memory", [](Engine::DeviceProfile& p) { p.systemMemorySize = 1025; }, "", "High"},
         {"a slow processor", [](Engine::DeviceProfile& p) { p.processorFrequency = 1000; }, "", "Low"},
-        {"a processor reporting 0 MHz", [](Engine::DeviceProfile& p) { p.processorFrequency = 0; }, "", "High"},
+        {"a processor reporting 0 MHz", [](Engine::DeviceProfile& p) { p.processorFrequency = 0; }, "",
+         "High"},
         {"a processor at 200 MHz", [](Engine::DeviceProfile& p) { p.processorFrequency = 200; }, "", "High"},
-        {"a model pinned to Low", [](Engine::DeviceProfile&) {}, R"([{"D": "BIG PHONE", "T": "Low"}])", "Low"},
+        {"a model pinned to Low", [](Engine::DeviceProfile&) {}, R"([{"D": "BIG PHONE", "T": "Low"}])",
+         "Low"},
         {"a model pinned to High beats the width rule", [](Engine::DeviceProfile& p) { p.screenWidth = 400; },
          R"([{"D": "big phone", "T": "High"}])", "High"},
         {"a model in both lists gets the later configuration", [](Engine::DeviceProfile&) {},
@@ -66,7 +68,8 @@ TEST_F(LevelOfDetail, RulesDecideInTheirOrder) {
 TEST_F(LevelOfDetail, ListedOptionsOverrideTheConfigurationAndTheFirstRowWins) {
     Engine::Device::Set(Strong());
     auto* lod = LodReady();
-    lod->ParseDeviceList(R"([{"D": "Big Phone", "T": "Low", "C": {"TargetFrameRate": 30, "DisableCloth": true}},
+    lod->ParseDeviceList(
+        R"([{"D": "Big Phone", "T": "Low", "C": {"TargetFrameRate": 30, "DisableCloth": true}},
                              {"D": "Big Phone", "T": "Low", "C": {"TargetFrameRate": 45}}])");
     const auto* config = lod->GetCurrentLODConfig();
     EXPECT_EQ(config->ConfigName, "Low");
@@ -144,7 +147,8 @@ TEST_F(RuntimeLevelOfDetail, ExpensiveShadersGiveWayToCheapOnesOnLowEndDevices) 
     auto* body = Engine::GameObject::Create("Body", model->transform())->AddComponent<Engine::MeshRenderer>();
     auto standard = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
     standard->SetColor("_MainColor", Engine::Color::white());
-    auto particles = std::make_shared<Engine::Material>(Engine::Shader::Register("Legacy Shaders/Particles/Additive"));
+    auto particles =
+        std::make_shared<Engine::Material>(Engine::Shader::Register("Legacy Shaders/Particles/Additive"));
     auto own = std::make_shared<Engine::Material>(Engine::Shader::Register("Quillfen/Own"));
     body->sharedMaterials = {standard, particles, own};
     body->gameObject()->SetActive(false);

@@ -1,5 +1,5 @@
-#include "content/bundles/QFAssetBundleDownloader.h"
 #include "content/ContentTesting.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 
 using OrvCore::AssetBundleType;
 using OrvCore::ODBPackageType;
@@ -22,9 +22,12 @@ TEST_F(PathsAndNames, FixPathPicksTheFolderOfTheLevelOfDetail) {
     const FixPathCase cases[] = {
         {"UI/Icons/a", false, AssetBundleType::None, false, "Assets/_hirez/Resources/UI/Icons/a"},
         {"UI/Icons/a", false, AssetBundleType::None, true, "Assets/_hirez/Resources/UI/Icons/a"},
-        {"UI/Icons/a", false, AssetBundleType::OnDemandLoose, true, "Assets/_lowrez/OnDemandLoose/Resources/UI/Icons/a"},
-        {"UI/Icons/a", false, AssetBundleType::OnDemandLoose, false, "Assets/_hirez/OnDemandLoose/Resources/UI/Icons/a"},
-        {"UI/Icons/a", true, AssetBundleType::OnDemandLoose, true, "Assets/_hirez/OnDemandLoose/Resources/UI/Icons/a"},
+        {"UI/Icons/a", false, AssetBundleType::OnDemandLoose, true,
+         "Assets/_lowrez/OnDemandLoose/Resources/UI/Icons/a"},
+        {"UI/Icons/a", false, AssetBundleType::OnDemandLoose, false,
+         "Assets/_hirez/OnDemandLoose/Resources/UI/Icons/a"},
+        {"UI/Icons/a", true, AssetBundleType::OnDemandLoose, true,
+         "Assets/_hirez/OnDemandLoose/Resources/UI/Icons/a"},
         {"UI/Gems/b", false, AssetBundleType::None, true, "Assets/_lowrez/Resources/UI/Gems/b"},
         {"UI/Gems/b", true, AssetBundleType::None, true, "Assets/_lowrez/Resources/UI/Gems/b"},
         {"RosterPackages/_RosterSharedPackage", true, AssetBundleType::OnDemandBundle, true,
@@ -47,8 +50,12 @@ TEST_F(PathsAndNames, GetResourceNamePutsLowBeforeTheLastSegment) {
         bool lowRes;
         const char* expected;
     } cases[] = {
-        {"UI/a", true, "UI/low_a"},          {"a/b/low_c", true, "a/b/low_c"}, {"c", true, "low_c"},
-        {"low_c", true, "low_c"},            {"UI/a", false, "UI/a"},          {"a/b/c", false, "a/b/c"},
+        {"UI/a", true, "UI/low_a"},
+        {"a/b/low_c", true, "a/b/low_c"},
+        {"c", true, "low_c"},
+        {"low_c", true, "low_c"},
+        {"UI/a", false, "UI/a"},
+        {"a/b/c", false, "a/b/c"},
         {"UI/Portraits/xyz", true, "UI/Portraits/low_xyz"},
     };
     for (const auto& c : cases) {
@@ -99,7 +106,8 @@ TEST_F(PathsAndNames, VariantNamesFollowTheCurrentConfiguration) {
     auto* lod = LodReady();
     lod->ForceLODConfig("Low");
     EXPECT_EQ(QFAssetBundleDownloader::GetHiLoVariantAssetBundleName("odb/chars/x"), "odb/chars/x_tex.low");
-    EXPECT_EQ(QFAssetBundleDownloader::GetHiLoVariantAssetBundleName("odb/chars/x", true), "odb/chars/x_tex.low");
+    EXPECT_EQ(QFAssetBundleDownloader::GetHiLoVariantAssetBundleName("odb/chars/x", true),
+              "odb/chars/x_tex.low");
     EXPECT_EQ(QFAssetBundleDownloader::GetResourceAssetBundleNameTex(), "qf_resources_tex.low");
     EXPECT_EQ(QFAssetBundleDownloader::GetSSVariantAssetBundleName("Grp", "Model", false, "HIGH"),
               "odb/chars/grp_model_tex.high");

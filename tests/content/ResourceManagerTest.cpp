@@ -22,8 +22,9 @@ protected:
         bundles = OrvAssetBundleManager::Instance();
         std::map<std::string, std::vector<std::uint8_t>> files;
         files[kKit] = Engine::AssetBundle::Pack(
-            kKit, {{"assets/_hirez/odb/resources/chars/kit.prefab", Engine::AssetKind::Template,
-                    R"({"name": "Kit", "children": [{"name": "Body"}, {"name": "Cape", "tag": "DestroyInLow"}]})"}});
+            kKit,
+            {{"assets/_hirez/odb/resources/chars/kit.prefab", Engine::AssetKind::Template,
+              R"({"name": "Kit", "children": [{"name": "Body"}, {"name": "Cape", "tag": "DestroyInLow"}]})"}});
         content.WriteFolder("odb/1", files);
         rm->ODBassetBundleBaseURL = content.Base("odb/1");
     }
@@ -35,8 +36,10 @@ protected:
     int StartKitLoad(Result& r, bool retry = false) {
         return rm->StartLoadResourceCoroutine(
             kKitPath, Engine::AssetKind::Any, kKit,
-            [&r](const OrvResourceManager::Asset& a, const std::any&) { r = {true, a}; }, {}, retry,
-            AssetBundleType::OnDemandBundle);
+            [&r](const OrvResourceManager::Asset& a, const std::any&) {
+                r = {true, a};
+            },
+            {}, retry, AssetBundleType::OnDemandBundle);
     }
 
     ContentServer content;
@@ -70,7 +73,8 @@ TEST_F(ResourceManager, SynchronousLoadsReadTheIndexThenThePackedResources) {
     Result r;
     StartKitLoad(r);
     ASSERT_TRUE(Pump(world, [&] { return r.called; }));
-    EXPECT_EQ(OrvResourceManager::LoadResource(kKitPath), nullptr) << "a bundled package path is not high-res forced";
+    EXPECT_EQ(OrvResourceManager::LoadResource(kKitPath), nullptr)
+        << "a bundled package path is not high-res forced";
     auto viaBundle = OrvResourceManager::LoadResource(bundles->GetAssetBundleByName(kKit), kKitPath,
                                                       AssetBundleType::OnDemandBundle);
     ASSERT_TRUE(viaBundle);
@@ -166,8 +170,10 @@ TEST_F(ResourceManager, StoppedLoadsCallNothingBackOrKeepTheUnloaderAway) {
     Result odl;
     int id = rm->StartLoadResourceCoroutine(
         "UI/Icons/x", Engine::AssetKind::Any, "ondemandloose/ui/icons/x.high",
-        [&odl](const OrvResourceManager::Asset& a, const std::any&) { odl = {true, a}; }, {}, false,
-        AssetBundleType::OnDemandLoose);
+        [&odl](const OrvResourceManager::Asset& a, const std::any&) {
+            odl = {true, a};
+        },
+        {}, false, AssetBundleType::OnDemandLoose);
     rm->StopLoadResourceCoroutine(id);
     world.Step(5);
     EXPECT_FALSE(odl.called) << "a stopped load calls nothing back";

@@ -13,16 +13,16 @@ class SampleContent : public ContentTesting::ContentTest {};
 // beside it, and every asset of every bundle loads.
 TEST_F(SampleContent, EveryPackedBundleMatchesItsManifestAndLoads) {
     OrvCore::RegisterContentComponentTypes();
-    const std::string root = std::string(QUILLFEN_SOURCE_DIR) + "/data/content/";
+    const std::filesystem::path root = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "content";
     int bundles = 0;
-    for (const char* folder : {"Android/", "odl/1001/Android/", "odb/1001/Android/"}) {
+    for (const char* folder : {"Android", "odl/1001/Android", "odb/1001/Android"}) {
         std::string error;
-        auto manifestBundle = Engine::AssetBundle::FromFile(root + folder + "Android", &error);
+        auto manifestBundle = Engine::AssetBundle::FromFile((root / folder / "Android").string(), &error);
         ASSERT_TRUE(manifestBundle) << folder << ": " << error;
         auto manifest = manifestBundle->LoadAsset<Engine::AssetBundleManifest>("AssetBundleManifest");
         ASSERT_TRUE(manifest) << folder;
         for (const std::string& name : manifest->GetAllAssetBundles()) {
-            auto bytes = Engine::Files::ReadAllBytes(root + folder + name);
+            auto bytes = Engine::Files::ReadAllBytes((root / folder / name).string());
             EXPECT_EQ(Engine::Hash128::Of(bytes), manifest->GetAssetBundleHash(name)) << name;
             auto bundle = Engine::AssetBundle::FromBytes(bytes, &error);
             ASSERT_TRUE(bundle) << name << ": " << error;

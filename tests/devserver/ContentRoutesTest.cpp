@@ -19,7 +19,8 @@ TEST(ContentRoutes, RepliesCarryAnETagAndAMatchingRequestGets304) {
     struct Case {
         std::string ifNoneMatch;
         int status;
-    } cases[] = {{etag, 304}, {"W/" + etag, 304}, {"\"other\", " + etag, 304}, {"*", 304}, {"\"other\"", 200}};
+    } cases[] = {
+        {etag, 304}, {"W/" + etag, 304}, {"\"other\", " + etag, 304}, {"*", 304}, {"\"other\"", 200}};
     for (const auto& c : cases) {
         auto reply = client.Get("/content/odl/1001/Android/Android", {{"If-None-Match", c.ifNoneMatch}});
         ASSERT_TRUE(reply);

@@ -6,7 +6,6 @@
 
 #include <httplib.h>
 
-
 namespace fs = std::filesystem;
 
 namespace Devserver {
@@ -30,7 +29,8 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 } // namespace
 
 std::string ContentETag(std::string_view body) {
-    auto digest = Engine::Sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+    auto digest =
+        Engine::Sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
     return "\"" + digest.substr(0, 32) + "\"";
 }
 
@@ -38,8 +38,8 @@ bool ETagMatches(std::string_view ifNoneMatch, std::string_view etag) {
     std::size_t start = 0;
     while (start <= ifNoneMatch.size()) {
         std::size_t comma = ifNoneMatch.find(',', start);
-        std::string tag = Trim(ifNoneMatch.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                         : comma - start));
+        std::string tag = Trim(ifNoneMatch.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (tag.rfind("W/", 0) == 0) {
             tag = tag.substr(2);
         }

@@ -39,7 +39,6 @@ std::string ReadFile(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-
 // Writes through a temporary file and a rename, and only when the bytes differ, so that two
 // builds packing the same tree at once never see a half-written file.
 void WriteIfChanged(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -70,17 +69,20 @@ struct Bundle {
 
 std::vector<Bundle> FindBundles(const fs::path& sourceFolder) {
     std::vector<Bundle> bundles;
-    for (auto it = fs::recursive_directory_iterator(sourceFolder); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(sourceFolder); it != fs::recursive_directory_iterator();
+         ++it) {
         if (it->is_directory() && fs::is_directory(it->path() / "assets")) {
             std::string name = fs::relative(it->path(), sourceFolder).generic_string();
             if (!Engine::IsValidBundleName(name)) {
-                throw Failure("bad bundle name \"" + name + "\" (lower-case letters, digits and \"_ ./-\" only)");
+                throw Failure("bad bundle name \"" + name +
+                              "\" (lower-case letters, digits and \"_ ./-\" only)");
             }
             bundles.push_back({name, it->path()});
             it.disable_recursion_pending();
         }
     }
-    std::sort(bundles.begin(), bundles.end(), [](const Bundle& a, const Bundle& b) { return a.name < b.name; });
+    std::sort(bundles.begin(), bundles.end(),
+              [](const Bundle& a, const Bundle& b) { return a.name < b.name; });
     return bundles;
 }
 
@@ -147,8 +149,8 @@ void PackFolder(const fs::path& source, const fs::path& output) {
         }
     }
     std::string text = manifest.ToJson();
-    auto manifestBytes =
-        Engine::AssetBundle::Pack("Android", {{"assetbundlemanifest.manifest", Engine::AssetKind::Manifest, text}});
+    auto manifestBytes = Engine::AssetBundle::Pack(
+        "Android", {{"assetbundlemanifest.manifest", Engine::AssetKind::Manifest, text}});
     WriteIfChanged(output / "Android", manifestBytes);
     written.insert(output / "Android");
     // Bundles that left the source leave the output too.

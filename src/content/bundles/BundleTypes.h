@@ -45,11 +45,25 @@ enum class AssetBundleAssetType {
 
 // The member's name, as the logs print it.
 constexpr const char* ODBPackageTypeName(ODBPackageType type) {
-    constexpr const char* names[] = {"NONE",        "MAP",          "CHARACTER",       "SKIN_VARIANT",
-                                     "LEAFNODE",    "GENERIC_ANIM", "FONT_ASSET",      "ALLINONE",
-                                     "ALLINONE_TEX_VARIANT", "BATTLEBG", "TEX_VARIANT", "WEAPON",
-                                     "WEAPON_TEX_VARIANT",   "WEAPON_MODEL", "WEAPON_MODEL_TEX_VARIANT",
-                                     "CHARACTER_ANIM", "PROP", "PROP_TEX", "CITY"};
+    constexpr const char* names[] = {"NONE",
+                                     "MAP",
+                                     "CHARACTER",
+                                     "SKIN_VARIANT",
+                                     "LEAFNODE",
+                                     "GENERIC_ANIM",
+                                     "FONT_ASSET",
+                                     "ALLINONE",
+                                     "ALLINONE_TEX_VARIANT",
+                                     "BATTLEBG",
+                                     "TEX_VARIANT",
+                                     "WEAPON",
+                                     "WEAPON_TEX_VARIANT",
+                                     "WEAPON_MODEL",
+                                     "WEAPON_MODEL_TEX_VARIANT",
+                                     "CHARACTER_ANIM",
+                                     "PROP",
+                                     "PROP_TEX",
+                                     "CITY"};
     int i = static_cast<int>(type);
     return i >= 0 && i < int(sizeof(names) / sizeof(names[0])) ? names[i] : "";
 }

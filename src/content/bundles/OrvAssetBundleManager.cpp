@@ -8,10 +8,10 @@
 #include "content/OrvResourceManager.h"
 #include "core/OrvCoroutineManager.h"
 #include "engine/Application.h"
+#include "engine/Bundle.h"
 #include "engine/BundleCache.h"
 #include "engine/Device.h"
 #include "engine/Json.h"
-#include "engine/Bundle.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -47,7 +47,9 @@ std::shared_ptr<Engine::AssetBundleManifest> ManifestOf(const std::shared_ptr<En
     return manifest;
 }
 
-float Now() { return Engine::Time::realtimeSinceStartup(); }
+float Now() {
+    return Engine::Time::realtimeSinceStartup();
+}
 } // namespace
 
 void OrvAssetBundleManager::Awake() {
@@ -90,7 +92,8 @@ bool OrvAssetBundleManager::InBattleScene() const {
 
 // ---- lookup ----------------------------------------------------------------------------------------
 
-std::shared_ptr<Engine::AssetBundle> OrvAssetBundleManager::GetAssetBundleByName(const std::string& name) const {
+std::shared_ptr<Engine::AssetBundle>
+OrvAssetBundleManager::GetAssetBundleByName(const std::string& name) const {
     if (name.empty()) {
         return nullptr;
     }
@@ -98,7 +101,8 @@ std::shared_ptr<Engine::AssetBundle> OrvAssetBundleManager::GetAssetBundleByName
     return it == assetBundleDict.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Engine::AssetBundle> OrvAssetBundleManager::GetAssetBundleForResource(const std::string& path) const {
+std::shared_ptr<Engine::AssetBundle>
+OrvAssetBundleManager::GetAssetBundleForResource(const std::string& path) const {
     if (path.empty()) {
         return nullptr;
     }
@@ -122,24 +126,26 @@ bool OrvAssetBundleManager::IsBundleCached(const std::string& name) const {
     if (OrvResourceManager* rm = OrvResourceManager::FindInstance()) {
         base = rm->assetBundleBaseURL;
     }
-    return Engine::BundleCache::IsVersionCached(base + "Android/" + name, mainManifest->GetAssetBundleHash(name));
+    return Engine::BundleCache::IsVersionCached(base + "Android/" + name,
+                                                mainManifest->GetAssetBundleHash(name));
 }
 
 // ---- loading -------------------------------------------------------------------------------------
 
 void OrvAssetBundleManager::LoadAssetBundle(bool isODL, const std::string& assetBundleBaseURL,
                                             const std::string& assetBundleName, DoneCallback doneCallback,
-                                            std::any doneCallbackParam, bool cacheAssetBundle, bool showProgressBar,
-                                            AssetBundleType bundleType) {
+                                            std::any doneCallbackParam, bool cacheAssetBundle,
+                                            bool showProgressBar, AssetBundleType bundleType) {
     StartRoutine(LoadAssetBundleCoroutine(isODL, assetBundleBaseURL, assetBundleName, std::move(doneCallback),
                                           std::move(doneCallbackParam), cacheAssetBundle, showProgressBar,
                                           bundleType),
                  "LoadAssetBundleCoroutine");
 }
 
-Engine::Routine OrvAssetBundleManager::LoadAssetBundleCoroutine(bool isODL, std::string baseURL, std::string name,
-                                                                DoneCallback doneCallback, std::any param,
-                                                                bool cacheAssetBundle, bool showProgressBar,
+Engine::Routine OrvAssetBundleManager::LoadAssetBundleCoroutine(bool isODL, std::string baseURL,
+                                                                std::string name, DoneCallback doneCallback,
+                                                                std::any param, bool cacheAssetBundle,
+                                                                bool showProgressBar,
                                                                 AssetBundleType bundleType) {
     const bool onDemand = isODL || bundleType == AssetBundleType::OnDemandBundle;
     if (showProgressBar) {
@@ -177,8 +183,10 @@ Engine::Routine OrvAssetBundleManager::LoadAssetBundleCoroutine(bool isODL, std:
         co_return;
     }
 
-    if (std::find(loadingAssetBundles.begin(), loadingAssetBundles.end(), name) != loadingAssetBundles.end()) {
-        while (std::find(loadingAssetBundles.begin(), loadingAssetBundles.end(), name) != loadingAssetBundles.end()) {
+    if (std::find(loadingAssetBundles.begin(), loadingAssetBundles.end(), name) !=
+        loadingAssetBundles.end()) {
+        while (std::find(loadingAssetBundles.begin(), loadingAssetBundles.end(), name) !=
+               loadingAssetBundles.end()) {
             co_await Engine::NextFrame{};
         }
         bundle = GetAssetBundleByName(name);
@@ -206,8 +214,8 @@ Engine::Routine OrvAssetBundleManager::LoadAssetBundleCoroutine(bool isODL, std:
                 co_await LoadMainManifest(folder);
             }
             auto manifest = bundleType == AssetBundleType::OnDemandBundle ? odbManifest
-                            : isODL                                      ? odlManifest
-                                                                         : mainManifest;
+                            : isODL                                       ? odlManifest
+                                                                          : mainManifest;
             Engine::Hash128 hash = manifest ? manifest->GetAssetBundleHash(name) : Engine::Hash128{};
             while (manifest && !Engine::BundleCache::ready()) {
                 co_await Engine::NextFrame{};
@@ -220,9 +228,9 @@ Engine::Routine OrvAssetBundleManager::LoadAssetBundleCoroutine(bool isODL, std:
                 OrvWWWManager* web = OrvWWWManager::Instance();
                 OrvWWWManager::Record record = web->LoadFromCacheOrDownload(url, hash, 0);
                 ActiveWebReqs.push_back(record);
-                OrvWWWManager::Record* slot = onDemand                                     ? &activeODLWWW
+                OrvWWWManager::Record* slot = onDemand                                       ? &activeODLWWW
                                               : name.find("after_ftue") != std::string::npos ? &activeFTUEWWW
-                                                                                              : &activeWWW;
+                                                                                             : &activeWWW;
                 *slot = record;
                 co_await OrvWWWManager::WaitForWWWCoroutine(record);
                 if (*slot == record) {
@@ -253,7 +261,8 @@ Engine::Routine OrvAssetBundleManager::LoadAssetBundleCoroutine(bool isODL, std:
 
 Engine::Routine OrvAssetBundleManager::CacheAssetBundle(std::shared_ptr<Engine::AssetBundle> assetBundle,
                                                         std::string assetBundleName) {
-    if (std::find(loadedAssetBundles.begin(), loadedAssetBundles.end(), assetBundle) != loadedAssetBundles.end() ||
+    if (std::find(loadedAssetBundles.begin(), loadedAssetBundles.end(), assetBundle) !=
+            loadedAssetBundles.end() ||
         assetBundleDict.contains(assetBundleName)) {
         co_return;
     }
@@ -323,8 +332,9 @@ Engine::Routine OrvAssetBundleManager::LoadODLManifest(std::string folder) {
     SetMaxODLoadingCount();
     OrvResourceManager* resources = OrvResourceManager::Instance();
     // Re-resolving needs the version file; without one the given folder stands.
-    const bool due = !ODLVersionFileURL.empty() && !InBattleScene() &&
-                     (lastAssetBundleURLUpdate < 0 || Now() - lastAssetBundleURLUpdate >= ODL_URL_REFRESH_SECONDS);
+    const bool due =
+        !ODLVersionFileURL.empty() && !InBattleScene() &&
+        (lastAssetBundleURLUpdate < 0 || Now() - lastAssetBundleURLUpdate >= ODL_URL_REFRESH_SECONDS);
     if (due) {
         odlManifestLoading = true;
         lastAssetBundleURLUpdate = Now();
@@ -416,7 +426,8 @@ Engine::Routine OrvAssetBundleManager::LoadODLManifest(std::string folder) {
                 }
                 OrvResourceManager::SaveTempCacheData(ManifestCachePath(), *bytes);
                 if (!replyTag.empty()) {
-                    OrvResourceManager::SaveTempCacheData(ManifestETagPath(), OrvResourceManager::StringToBytes(replyTag));
+                    OrvResourceManager::SaveTempCacheData(ManifestETagPath(),
+                                                          OrvResourceManager::StringToBytes(replyTag));
                 } else {
                     OrvResourceManager::PurgeTempCacheData(ManifestETagPath());
                 }
@@ -546,7 +557,8 @@ void OrvAssetBundleManager::UnloadAssetBundle(const std::shared_ptr<Engine::Asse
 }
 
 void OrvAssetBundleManager::UnloadQueuedAssetBundles(bool forceUnloadAllLoadedObjects) {
-    StartRoutine(UnloadQueuedAssetBundlesCoroutine(forceUnloadAllLoadedObjects), "UnloadQueuedAssetBundlesCoroutine");
+    StartRoutine(UnloadQueuedAssetBundlesCoroutine(forceUnloadAllLoadedObjects),
+                 "UnloadQueuedAssetBundlesCoroutine");
 }
 
 Engine::Routine OrvAssetBundleManager::UnloadQueuedAssetBundlesCoroutine(bool forceUnloadAllLoadedObjects) {
@@ -624,18 +636,21 @@ bool OrvAssetBundleManager::IsDiskSpaceFull() const {
     return device.freeStorageMB <= MinimumDiskSpace;
 }
 
-void OrvAssetBundleManager::GetClientReleaseVersion(std::string& bundleVersion, std::string& bundleShortVersion) {
+void OrvAssetBundleManager::GetClientReleaseVersion(std::string& bundleVersion,
+                                                    std::string& bundleShortVersion) {
     // The desktop build has no package manifest: its version stands for both.
     bundleVersion = Engine::Application::version();
     bundleShortVersion = Engine::Application::version();
 }
 
-void OrvAssetBundleManager::ODBFailToQuitGame() { Engine::Application::Quit(); }
+void OrvAssetBundleManager::ODBFailToQuitGame() {
+    Engine::Application::Quit();
+}
 
 void OrvAssetBundleManager::ODBLoadFailedCallback(ODBPackageType type, const std::string& id,
                                                   const std::string& missingBundleName) {
-    Engine::Debug::LogError(std::string("Missing ODB : ") + ODBPackageTypeName(type) + " - " + "ID : " + id + "\n" +
-                            "ODB file : " + missingBundleName + " is missing.");
+    Engine::Debug::LogError(std::string("Missing ODB : ") + ODBPackageTypeName(type) + " - " + "ID : " + id +
+                            "\n" + "ODB file : " + missingBundleName + " is missing.");
 }
 
 void OrvAssetBundleManager::Update() {

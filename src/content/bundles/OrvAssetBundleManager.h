@@ -19,8 +19,9 @@ namespace OrvCore {
 
 class OrvAssetBundleManager : public OrvSingleton<OrvAssetBundleManager> {
 public:
-    using DoneCallback = std::function<void(bool success, const std::string& error,
-                                            std::shared_ptr<Engine::AssetBundle> bundle, const std::any& param)>;
+    using DoneCallback =
+        std::function<void(bool success, const std::string& error,
+                           std::shared_ptr<Engine::AssetBundle> bundle, const std::any& param)>;
 
     struct AssetInfo {
         std::string extension; // with its point
@@ -71,13 +72,14 @@ public:
     void SetODBAssetBundleURL(const std::string& url);
 
     // ---- loading and lookup ----
-    void LoadAssetBundle(bool isODL, const std::string& assetBundleBaseURL, const std::string& assetBundleName,
-                         DoneCallback doneCallback, std::any doneCallbackParam, bool cacheAssetBundle,
-                         bool showProgressBar, AssetBundleType bundleType);
-    Engine::Routine LoadAssetBundleCoroutine(bool isODL, std::string assetBundleBaseURL, std::string assetBundleName,
-                                             DoneCallback doneCallback, std::any doneCallbackParam,
-                                             bool cacheAssetBundle, bool showProgressBar,
-                                             AssetBundleType bundleType);
+    void LoadAssetBundle(bool isODL, const std::string& assetBundleBaseURL,
+                         const std::string& assetBundleName, DoneCallback doneCallback,
+                         std::any doneCallbackParam, bool cacheAssetBundle, bool showProgressBar,
+                         AssetBundleType bundleType);
+    Engine::Routine LoadAssetBundleCoroutine(bool isODL, std::string assetBundleBaseURL,
+                                             std::string assetBundleName, DoneCallback doneCallback,
+                                             std::any doneCallbackParam, bool cacheAssetBundle,
+                                             bool showProgressBar, AssetBundleType bundleType);
     std::shared_ptr<Engine::AssetBundle> GetAssetBundleByName(const std::string& name) const;
     bool IsAssetBundleLoaded(const std::string& name) const { return GetAssetBundleByName(name) != nullptr; }
     std::shared_ptr<Engine::AssetBundle> GetAssetBundleForResource(const std::string& path) const;
@@ -93,7 +95,8 @@ public:
     Engine::Routine GetODLUrlFromS3(std::function<void(const std::string&)> doneCallback);
     // Reads the version file again and hands the content bases to the resource manager.
     void TriggerAssetBundleURLCoroutine();
-    Engine::Routine CacheAssetBundle(std::shared_ptr<Engine::AssetBundle> assetBundle, std::string assetBundleName);
+    Engine::Routine CacheAssetBundle(std::shared_ptr<Engine::AssetBundle> assetBundle,
+                                     std::string assetBundleName);
 
     // ---- releasing ----
     void UnloadAssetBundle(const std::shared_ptr<Engine::AssetBundle>& bundle, bool unloadAllLoadedObjects,
@@ -115,7 +118,8 @@ public:
     // The app's version name and its version code as text.
     static void GetClientReleaseVersion(std::string& bundleVersion, std::string& bundleShortVersion);
     static void ODBFailToQuitGame();
-    static void ODBLoadFailedCallback(ODBPackageType type, const std::string& id, const std::string& missingBundleName);
+    static void ODBLoadFailedCallback(ODBPackageType type, const std::string& id,
+                                      const std::string& missingBundleName);
 
     // Where the cached on-demand manifest and its e-tag live.
     static std::string ManifestCachePath();

@@ -4,8 +4,8 @@
 
 #include "content/OrvLODConfigManager.h"
 #include "core/data/Language.h"
-#include "engine/Journey.h"
 #include "engine/Bundle.h"
+#include "engine/Journey.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
@@ -23,8 +23,8 @@ std::string CurrentVariant() {
 }
 } // namespace
 
-std::string QFAssetBundleDownloader::GetBundleNameByPackageType(ODBPackageType type, std::string_view assetName,
-                                                                bool isLowrez) {
+std::string QFAssetBundleDownloader::GetBundleNameByPackageType(ODBPackageType type,
+                                                                std::string_view assetName, bool isLowrez) {
     (void)isLowrez;
     if (ODBAssetBundlePrefix.empty()) {
         ODBAssetBundlePrefix = {
@@ -46,18 +46,22 @@ std::string QFAssetBundleDownloader::GetBundleNameByPackageType(ODBPackageType t
     return Engine::AsciiLower(prefix + std::string(assetName));
 }
 
-std::string QFAssetBundleDownloader::GetCharacterAssetBundleName(std::string_view group, std::string_view modelName,
-                                                                 bool lowRez) {
+std::string QFAssetBundleDownloader::GetCharacterAssetBundleName(std::string_view group,
+                                                                 std::string_view modelName, bool lowRez) {
     (void)lowRez;
-    return Engine::AsciiLower(ODB_CHARACTER_ASSETBUNDLE_NAME_PREFIX + std::string(group) + "_" + std::string(modelName));
+    return Engine::AsciiLower(ODB_CHARACTER_ASSETBUNDLE_NAME_PREFIX + std::string(group) + "_" +
+                              std::string(modelName));
 }
 
-std::string QFAssetBundleDownloader::GetSSVariantAssetBundleName(std::string_view group, std::string_view modelName,
-                                                                 bool lowRez, std::string_view variant) {
-    return GetCharacterAssetBundleName(group, modelName, lowRez) + "_tex." + Engine::AsciiLower(std::string(variant));
+std::string QFAssetBundleDownloader::GetSSVariantAssetBundleName(std::string_view group,
+                                                                 std::string_view modelName, bool lowRez,
+                                                                 std::string_view variant) {
+    return GetCharacterAssetBundleName(group, modelName, lowRez) + "_tex." +
+           Engine::AsciiLower(std::string(variant));
 }
 
-std::string QFAssetBundleDownloader::GetHiLoVariantAssetBundleName(std::string_view baseName, bool forceHigh) {
+std::string QFAssetBundleDownloader::GetHiLoVariantAssetBundleName(std::string_view baseName,
+                                                                   bool forceHigh) {
     (void)forceHigh;
     return std::string(baseName) + "_tex." + CurrentVariant();
 }
@@ -68,9 +72,12 @@ std::string QFAssetBundleDownloader::GetHiLowVariant(bool isLow) {
 }
 
 std::string QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(std::string_view assetName,
-                                                                     bool appendVariantPrefix, bool withVariant) {
+                                                                     bool appendVariantPrefix,
+                                                                     bool withVariant) {
     (void)appendVariantPrefix;
-    std::string name = std::string(ON_DEMAND_LOOSE_FOLDER_NAME) + "/" + std::string(assetName);
+    std::string name = ON_DEMAND_LOOSE_FOLDER_NAME;
+    name += '/';
+    name += assetName;
     if (withVariant) {
         name += "." + CurrentVariant();
     }
@@ -81,16 +88,22 @@ std::string QFAssetBundleDownloader::GetMusicAssetBundleName() {
     return GetOnDemandLooseAssetBundleName(FirstMusicPath, false, true);
 }
 
-std::string QFAssetBundleDownloader::GetMusicAssetBundleNameVRN() { return GetMusicAssetBundleName(); }
+std::string QFAssetBundleDownloader::GetMusicAssetBundleNameVRN() {
+    return GetMusicAssetBundleName();
+}
 
 std::string QFAssetBundleDownloader::GetResourceAssetBundleNameTex(bool isLow) {
     (void)isLow;
-    return Engine::AsciiLower(std::string(RESOURCE_TEX_ASSET_BUNDLE_NAME) + "." + CurrentVariant());
+    std::string name = RESOURCE_TEX_ASSET_BUNDLE_NAME;
+    name += '.';
+    name += CurrentVariant();
+    return Engine::AsciiLower(name);
 }
 
 std::string QFAssetBundleDownloader::GetAssetBundleName(std::string_view startUpName) {
     if (startUpName == "FONT") {
-        return GetBundleNameByPackageType(ODBPackageType::FONT_ASSET, LanguageCodeName(Language::currentLanguage()));
+        return GetBundleNameByPackageType(ODBPackageType::FONT_ASSET,
+                                          LanguageCodeName(Language::currentLanguage()));
     }
     if (startUpName == "MUSIC") {
         return GetMusicAssetBundleNameVRN();

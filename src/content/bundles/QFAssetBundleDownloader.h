@@ -41,10 +41,12 @@ public:
     // The loose path of the first music track the start-up list loads.
     static inline std::string FirstMusicPath = "BGM/Music_12";
 
-    static std::string GetBundleNameByPackageType(ODBPackageType type, std::string_view assetName, bool isLowrez = false);
-    static std::string GetCharacterAssetBundleName(std::string_view group, std::string_view modelName, bool lowRez = false);
-    static std::string GetSSVariantAssetBundleName(std::string_view group, std::string_view modelName, bool lowRez,
-                                                   std::string_view variant);
+    static std::string GetBundleNameByPackageType(ODBPackageType type, std::string_view assetName,
+                                                  bool isLowrez = false);
+    static std::string GetCharacterAssetBundleName(std::string_view group, std::string_view modelName,
+                                                   bool lowRez = false);
+    static std::string GetSSVariantAssetBundleName(std::string_view group, std::string_view modelName,
+                                                   bool lowRez, std::string_view variant);
     static std::string GetHiLoVariantAssetBundleName(std::string_view baseName, bool forceHigh = false);
     static std::string GetHiLowVariant(bool isLow = false);
     static std::string GetOnDemandLooseAssetBundleName(std::string_view assetName, bool appendVariantPrefix,

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/BundleCache.h"
 #include "engine/Bundle.h"
+#include "engine/BundleCache.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
@@ -16,10 +16,13 @@ namespace OrvCore {
 namespace {
 constexpr const char* kBundleText = "AssetBundle (can't access test)";
 
-
 // A "file://" address or a plain path (the files packed with the app) is read from disk.
-bool IsLocal(const std::string& url) { return url.rfind("file://", 0) == 0 || url.find("://") == std::string::npos; }
-std::string LocalPath(const std::string& url) { return url.rfind("file://", 0) == 0 ? url.substr(7) : url; }
+bool IsLocal(const std::string& url) {
+    return url.rfind("file://", 0) == 0 || url.find("://") == std::string::npos;
+}
+std::string LocalPath(const std::string& url) {
+    return url.rfind("file://", 0) == 0 ? url.substr(7) : url;
+}
 } // namespace
 
 void OrvWWWManager::OpenCheckedBundle(WWWInfo& r, bool keepInCache) {
@@ -78,7 +81,9 @@ std::optional<std::map<std::string, std::string>> OrvWWWManager::WWWInfo::respon
     return headers_;
 }
 
-OrvWWWManager::Record OrvWWWManager::newWWW(const std::string& url) { return newWWW(url, std::string()); }
+OrvWWWManager::Record OrvWWWManager::newWWW(const std::string& url) {
+    return newWWW(url, std::string());
+}
 
 OrvWWWManager::Record OrvWWWManager::newWWW(const std::string& url, const std::string& etag) {
     auto record = std::make_shared<WWWInfo>();
@@ -88,8 +93,8 @@ OrvWWWManager::Record OrvWWWManager::newWWW(const std::string& url, const std::s
     return Register(std::move(record));
 }
 
-OrvWWWManager::Record OrvWWWManager::LoadFromCacheOrDownload(const std::string& url, const Engine::Hash128& hash,
-                                                             std::uint32_t crc) {
+OrvWWWManager::Record OrvWWWManager::LoadFromCacheOrDownload(const std::string& url,
+                                                             const Engine::Hash128& hash, std::uint32_t crc) {
     (void)crc;
     auto record = std::make_shared<WWWInfo>();
     record->type = WWWType::LoadFromCacheOrDownload1;
@@ -185,7 +190,8 @@ void OrvWWWManager::Finish(const Record& record) {
     std::erase(activeWWWList, record);
     std::erase(wwwList, record);
     // The newest waiting records get free places first.
-    for (auto it = wwwList.rbegin(); it != wwwList.rend() && activeWWWList.size() < MAX_ACTIVE_WWW_COUNT; ++it) {
+    for (auto it = wwwList.rbegin(); it != wwwList.rend() && activeWWWList.size() < MAX_ACTIVE_WWW_COUNT;
+         ++it) {
         if (!(*it)->started) {
             Record next = *it;
             activeWWWList.push_back(next);

@@ -71,7 +71,8 @@ public:
     // A bundle from the device's bundle cache when that version is there, else downloaded,
     // checked against the version hash and kept in the cache. The check value is not used: the
     // version hash is the content hash.
-    Record LoadFromCacheOrDownload(const std::string& url, const Engine::Hash128& hash, std::uint32_t crc = 0);
+    Record LoadFromCacheOrDownload(const std::string& url, const Engine::Hash128& hash,
+                                   std::uint32_t crc = 0);
 
     // Waits frame by frame until the record's request has started and ended; at once for none.
     static Engine::Routine WaitForWWWCoroutine(Record record);
