@@ -32,7 +32,7 @@ std::vector<std::uint8_t> TemplateBundle(std::vector<std::string>& paths) {
 }
 
 void BM_LoadAndInstantiateTemplates(benchmark::State& state) {
-    Engine::Debug::unityLogger().logEnabled = false;
+    Engine::Debug::defaultLogger().logEnabled = false;
     std::vector<std::string> paths;
     const std::vector<std::uint8_t> bytes = TemplateBundle(paths);
     Engine::Testing::World world;
@@ -54,7 +54,7 @@ void BM_LoadAndInstantiateTemplates(benchmark::State& state) {
     }
     state.counters["templates_per_second"] =
         benchmark::Counter(double(state.iterations()) * kTemplates, benchmark::Counter::kIsRate);
-    Engine::Debug::unityLogger().logEnabled = true;
+    Engine::Debug::defaultLogger().logEnabled = true;
 }
 BENCHMARK(BM_LoadAndInstantiateTemplates)->Unit(benchmark::kMillisecond);
 

@@ -96,15 +96,8 @@ Runtime* RuntimeOrNull() {
 }
 
 void ForgetTemplate(const std::string& key) {
-    Runtime* rt = RuntimeOrNull();
-    if (!rt) {
-        return;
-    }
-    rt->templateBuilders.erase(key);
-    if (auto it = rt->templates.find(key); it != rt->templates.end()) {
-        GameObject* go = it->second;
-        rt->templates.erase(it);
-        Object::DestroyImmediate(go);
+    if (RuntimeOrNull()) {
+        Resources::UnregisterTemplate(key);
     }
 }
 
