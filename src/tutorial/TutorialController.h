@@ -17,6 +17,11 @@ public:
     // True while the active step may be skipped by touching outside its target.
     static bool canSkipByClickingNonTargetObject() { return sCanSkipByClickingNonTargetObject; }
 
+    // Whether the first-run tutorial is done. Until the tutorial records it, the stand-in holds it
+    // here (done by default, so lists scroll in runs without a tutorial).
+    static bool IsFTUEComplete() { return sFTUEComplete; }
+    static inline bool sFTUEComplete = true;
+
     // Set by the active step.
     static inline bool sCanSkipByClickingNonTargetObject = false;
     // Locked-button clicks received.
