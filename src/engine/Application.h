@@ -1,6 +1,7 @@
 // Facts about the running application and the host it runs on.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -26,6 +27,11 @@ void Quit(int exitCode = 0);
 bool quitRequested();
 int exitCode();
 void ResetQuit();
+// Hands a web address to the host's browser. Headless, the address is only recorded; anything
+// but an http or https address is refused (false), so text data cannot launch other handlers.
+bool OpenURL(const std::string& url);
+// The addresses opened so far (tests and the detailed log).
+std::vector<std::string>& openedURLs();
 } // namespace Application
 
 } // namespace Engine
