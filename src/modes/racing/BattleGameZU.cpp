@@ -1,0 +1,9 @@
+#include "modes/racing/BattleGameZU.h"
+
+#include "engine/Log.h"
+
+void BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<std::vector<std::string>> racers,
+                              QFAdsPlacementType adPlacement) {
+    Engine::Debug::Log("race requested, mode " + std::to_string(int(matchMode)));
+    PendingBattle = BattleRequest{matchMode, std::move(racers), adPlacement};
+}
