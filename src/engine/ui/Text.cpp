@@ -115,22 +115,29 @@ Color32 ToColor32(Color c) {
 
 namespace TextMetrics {
 
+std::size_t TagEnd(std::string_view text, std::size_t i) {
+    std::size_t close = text.find('>', i + 1);
+    std::size_t nextOpen = text.find('<', i + 1);
+    if (close == std::string_view::npos || close <= i + 1 ||
+        (nextOpen != std::string_view::npos && nextOpen < close)) {
+        return std::string_view::npos;
+    }
+    std::string_view content = text.substr(i + 1, close - i - 1);
+    auto c0 = static_cast<unsigned char>(content[0]);
+    if (!(std::isalpha(c0) || c0 == '/' || c0 == '#') || content.find('\n') != std::string_view::npos) {
+        return std::string_view::npos;
+    }
+    return close;
+}
+
 std::string StripTags(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == '<') {
-            std::size_t close = text.find('>', i + 1);
-            std::size_t nextOpen = text.find('<', i + 1);
-            if (close != std::string_view::npos && close > i + 1 &&
-                (nextOpen == std::string_view::npos || close < nextOpen)) {
-                std::string_view content = text.substr(i + 1, close - i - 1);
-                auto c0 = static_cast<unsigned char>(content[0]);
-                if ((std::isalpha(c0) || c0 == '/' || c0 == '#') &&
-                    content.find('\n') == std::string_view::npos) {
-                    i = close + 1;
-                    continue;
-                }
+            if (std::size_t close = TagEnd(text, i); close != std::string_view::npos) {
+                i = close + 1;
+                continue;
             }
         }
         out.push_back(text[i++]);

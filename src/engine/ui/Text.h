@@ -22,6 +22,8 @@ inline float Advance(float fontSize) {
 }
 // The text without its rich-text tags: runs "<...>" whose content starts with a letter, '/' or '#'.
 std::string StripTags(std::string_view text);
+// Where the tag opening at text[i] ('<') closes (its '>'), or npos when that '<' is plain text.
+std::size_t TagEnd(std::string_view text, std::size_t i);
 // Glyphs (UTF-8 code points) of one line.
 int GlyphCount(std::string_view line);
 float LineWidth(std::string_view line, float fontSize);

@@ -1,7 +1,5 @@
 #include "engine/ui/TextLinks.h"
 
-#include <cctype>
-
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -11,22 +9,6 @@ namespace {
 
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
-}
-
-// The tag at i, by the rule the label's layout strips tags with; npos when '<' starts no tag.
-std::size_t TagEnd(std::string_view text, std::size_t i) {
-    std::size_t close = text.find('>', i + 1);
-    std::size_t nextOpen = text.find('<', i + 1);
-    if (close == std::string_view::npos || close <= i + 1 ||
-        (nextOpen != std::string_view::npos && nextOpen < close)) {
-        return std::string_view::npos;
-    }
-    std::string_view content = text.substr(i + 1, close - i - 1);
-    auto c0 = static_cast<unsigned char>(content[0]);
-    if (!(std::isalpha(c0) || c0 == '/' || c0 == '#') || content.find('\n') != std::string_view::npos) {
-        return std::string_view::npos;
-    }
-    return close;
 }
 
 std::string LinkId(std::string_view content) {
@@ -49,7 +31,7 @@ std::vector<TextLinkInfo> Parse(std::string_view text) {
     bool open = false;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == '<') {
-            std::size_t end = TagEnd(text, i);
+            std::size_t end = TextMetrics::TagEnd(text, i);
             if (end != std::string_view::npos) {
                 std::string_view content = text.substr(i + 1, end - i - 1);
                 if (content.size() > 5 && content.substr(0, 5) == "link=") {
