@@ -15,7 +15,14 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent) {
     return Runtime::Get().CreateObject(std::move(objectName), parent);
 }
 
-void GameObject::SetActive(bool value) { Runtime::Get().SetActive(this, value); }
+void GameObject::SetActive(bool value) {
+    bool was = activeSelf_;
+    Ref<GameObject> self(this); // a hook may destroy the object
+    Runtime::Get().SetActive(this, value);
+    if (self && activeSelf_ != was) {
+        transform_->OnActiveSelfChanged();
+    }
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component, Component* raw, unsigned hooks,
                         std::unique_ptr<Component> (*cloner)(const Component&)) {
@@ -56,6 +63,9 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
     } else {
         components_[0] = std::move(replacement);
         cloners_[0] = cloner;
+    }
+    if (fresh->parent_) {
+        fresh->parent_->OnTransformChildrenChanged();
     }
 }
 

@@ -35,9 +35,16 @@ void CollectChildren(const Transform* parent, std::vector<Kept>& kept) {
 
 // --- the rectangle --------------------------------------------------------------------------------
 
+// A rectangle has nothing to wake, and counts as awake from the start so that its removal hook
+// runs whenever its object is destroyed.
+RectTransform::RectTransform() {
+    awoken_ = true;
+}
+
 RectTransform::RectTransform(const RectTransform& other)
     : Transform(other), anchorMin_(other.anchorMin_), anchorMax_(other.anchorMax_), pivot_(other.pivot_),
       sizeDelta_(other.sizeDelta_) {
+    awoken_ = true;
     other.Sync();
     anchored_ = other.anchored_;
     lastLocal_ = other.lastLocal_;
@@ -197,6 +204,7 @@ void RectTransform::SetAnchorMax(Vector2 value) {
 void RectTransform::SetPivot(Vector2 value) {
     if (value != pivot_) {
         ChangeKeepingPositions([&] { pivot_ = value; });
+        detail::MarkPlacementChanged(this);
     }
 }
 
@@ -291,6 +299,18 @@ void RectTransform::OnTransformParentChanged() {
 }
 void RectTransform::OnTransformChildrenChanged() {
     LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+void RectTransform::OnTransformMovedOrScaled() {
+    detail::MarkPlacementChanged(this);
+}
+void RectTransform::OnActiveSelfChanged() {
+    // Counts for the group above even when nothing on the object would report it.
+    LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+void RectTransform::OnDestroy() {
+    if (RectTransform* parent = parentRect()) {
+        LayoutRebuilder::MarkLayoutForRebuild(parent);
+    }
 }
 
 // --- screen conversions ---------------------------------------------------------------------------

@@ -29,7 +29,7 @@ public:
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
-    RectTransform() = default;
+    RectTransform();
     RectTransform(const RectTransform& other);
 
     Vector2 anchorMin() const { return anchorMin_; }
@@ -70,9 +70,14 @@ public:
     // The layout system's record of this rectangle (engine-internal).
     detail::LayoutNode& layoutNode() const { return layoutNode_; }
 
+    // A rectangle's removal changes its parent's layout.
+    void OnDestroy() override;
+
 protected:
     void OnTransformParentChanged() override;
     void OnTransformChildrenChanged() override;
+    void OnTransformMovedOrScaled() override;
+    void OnActiveSelfChanged() override;
 
 private:
     friend class Runtime;
