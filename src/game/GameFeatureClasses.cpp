@@ -1,4 +1,5 @@
-// The registry of feature classes, in place of finding the subclasses of GameFeature at run time.
+// The registry of feature classes, in place of finding the subclasses of GameFeature at run time;
+// part of the composition root because it names every subsystem's feature.
 #include "city/CityFeature.h"
 #include "collapse/CollapseGameFeature.h"
 #include "core/features/GameFeatureManager.h"

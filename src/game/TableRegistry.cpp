@@ -1,3 +1,5 @@
+// The composition root's table list: every table the game loads, in load order. It lives above
+// core/ because it names the tables of every subsystem.
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"

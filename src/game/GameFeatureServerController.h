@@ -1,3 +1,4 @@
+// Lives in the composition root: it joins the game features to the server client's message bus.
 // The base of a game feature's server access. Requests go to the server address followed by
 // "<FeatureID>/<endpoint>/", signed like every server request; reply messages are named
 // "<FeatureID>/<type>" and reach the controller's handler methods through the message bus.

@@ -1,4 +1,4 @@
-#include "core/features/GameFeatureServerController.h"
+#include "game/GameFeatureServerController.h"
 
 #include "core/features/GameFeature.h"
 #include "engine/Log.h"
