@@ -57,6 +57,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
         }
     }
     transform_ = fresh;
+    fresh->awoken_ = true; // nothing to wake: counted awake, it hears its removal (layout listens)
     if (components_.empty()) {
         components_.push_back(std::move(replacement));
         cloners_.push_back(cloner);

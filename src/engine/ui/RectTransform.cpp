@@ -35,16 +35,9 @@ void CollectChildren(const Transform* parent, std::vector<Kept>& kept) {
 
 // --- the rectangle --------------------------------------------------------------------------------
 
-// A rectangle has nothing to wake, and counts as awake from the start so that its removal hook
-// runs whenever its object is destroyed.
-RectTransform::RectTransform() {
-    awoken_ = true;
-}
-
 RectTransform::RectTransform(const RectTransform& other)
     : Transform(other), anchorMin_(other.anchorMin_), anchorMax_(other.anchorMax_), pivot_(other.pivot_),
       sizeDelta_(other.sizeDelta_) {
-    awoken_ = true;
     other.Sync();
     anchored_ = other.anchored_;
     lastLocal_ = other.lastLocal_;

@@ -29,7 +29,7 @@ public:
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
-    RectTransform();
+    RectTransform() = default;
     RectTransform(const RectTransform& other);
 
     Vector2 anchorMin() const { return anchorMin_; }
