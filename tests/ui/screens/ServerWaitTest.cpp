@@ -254,20 +254,30 @@ TEST_F(ServerWait, AFailureShowsTheDisconnectPopupWhoseRetrySendsTheSameRequest)
     }
 }
 
-TEST_F(ServerWait, ABlockReplacedWhileItsPopupShowsLeavesNoSpinnerBehind) {
-    server.Faults().Fail(kRequestPath, 1, 500);
-    auto op = BlockedRequest();
-    ASSERT_TRUE(StepUntil([&] { return disconnect->IsShowing(); }));
-    bus->BlockTillMessage("3016", nullptr, std::make_shared<OrvCore::RJServerOpDummy>());
-    EXPECT_EQ(spinner->shownCounter(), 1);
-    EXPECT_EQ(InputLock::lockInputCount(), 1);
+TEST_F(ServerWait, ABlockEndedOrReplacedWhileItsPopupShowsLeavesNoSpinnerBehind) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "ended");
+        calls.clear();
+        server.Faults().Fail(kRequestPath, 1, 500);
+        BlockedRequest();
+        ASSERT_TRUE(StepUntil([&] { return disconnect->IsShowing(); }));
+        if (replaced) {
+            bus->BlockTillMessage("3016", nullptr, std::make_shared<OrvCore::RJServerOpDummy>());
+        } else {
+            bus->ClearBlock();
+        }
+        const int shown = replaced ? 1 : 0;
+        EXPECT_EQ(spinner->shownCounter(), shown);
+        EXPECT_EQ(InputLock::lockInputCount(), shown);
 
-    ASSERT_TRUE(Engine::Testing::TapButton(L("!!BUTTON_RETRY")));
-    EXPECT_EQ(spinner->shownCounter(), 1); // the retried request no longer holds the UI
-    ASSERT_TRUE(StepUntil([&] { return !bus->IsBlocked() && !calls.empty(); }));
-    EXPECT_EQ(calls, std::vector<bool>{true});
-    EXPECT_FALSE(spinner->Shown());
-    EXPECT_EQ(InputLock::lockInputCount(), 0);
+        ASSERT_TRUE(Engine::Testing::TapButton(L("!!BUTTON_RETRY")));
+        EXPECT_EQ(spinner->shownCounter(), shown); // the retried request no longer holds the UI
+        ASSERT_TRUE(StepUntil([&] { return !bus->IsBlocked() && !calls.empty(); }));
+        EXPECT_EQ(calls, std::vector<bool>{true});
+        Frames(5);
+        EXPECT_FALSE(spinner->Shown());
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+    }
 }
 
 TEST_F(ServerWait, AnUnauthorizedReplyLeavesThePlayerToReloadOrQuit) {
@@ -401,6 +411,27 @@ TEST_F(WaitIndicator, DisabledAndDarkPanel) {
     EXPECT_FALSE(spinner->Shown());
     // Not an Android device: the platform's indicator is never started.
     EXPECT_EQ(spinner->handheldActivityIndicatorCount(), 0);
+}
+
+TEST_F(WaitIndicator, TheFrontEndRecoveryKeepsTheDarkPanelUpUntilItEndsOrStops) {
+    RegisterScreen<Probe<0>>(UIManager::kMainMenuRoot);
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "ended");
+        manager->RecoverPreviousScreens("");
+        Frames(3);
+        EXPECT_TRUE(spinner->ShownDarkPanel());
+        EXPECT_EQ(InputLock::lockInputCount(), 0); // the screens can still be pushed and tapped
+        if (stopped) {
+            manager->StopRecoverPreviousScreens();
+        } else {
+            manager->QueuePush(UIManager::kMainMenuRoot);
+            world.StepUntil([this] { return !manager->MenuRecoveryInProgress(); });
+        }
+        EXPECT_FALSE(manager->MenuRecoveryInProgress());
+        EXPECT_EQ(spinner->darkPanelCount(), 0);
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+        Frames();
+    }
 }
 
 } // namespace
