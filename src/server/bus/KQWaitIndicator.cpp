@@ -9,7 +9,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/InputLock.h"
-#include "ui/Tweens.h"
 #include "ui/UITweenController.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -155,36 +154,11 @@ void KQWaitIndicator::SetColorCallback() {
 
 KQWaitIndicator* KQWaitIndicator::Build(Engine::Transform* parent) {
     using namespace ScreenLayout;
-    Engine::GameObject* root = Engine::GameObject::Create("KQWaitIndicator", parent);
-    root->SetActive(false); // its parts are wired before it wakes
-    auto* rt = root->AddComponent<Engine::RectTransform>();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
     // Over the screens and the popups; the input lock, not hit testing, keeps touches away.
-    auto* canvas = root->AddComponent<Engine::Canvas>();
-    canvas->sortingOrder = 2000;
-    auto* scaler = root->AddComponent<Engine::CanvasScaler>();
-    scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Engine::GameObject* root = OverlayRoot("KQWaitIndicator", parent, 2000);
     auto* indicator = root->AddComponent<KQWaitIndicator>();
-
-    // A fade that shows a part (switching it on first) or hides it (switching it off at the end).
     // The spinner takes its own input lock, so its fades take none.
-    auto fade = [root](Engine::GameObject* part, const std::string& name, bool show, bool switchOff) {
-        part->GetOrAddComponent<Engine::CanvasGroup>();
-        Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());
-        holder->SetActive(false);
-        auto* controller = holder->AddComponent<UITweenController>();
-        controller->DisableInput = false;
-        auto* tween = holder->AddComponent<TweenAlpha>();
-        tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
-        tween->duration = 0.15f;
-        tween->from = show ? 0.0f : 1.0f;
-        tween->to = show ? 1.0f : 0.0f;
-        tween->disableWhenFinished = switchOff;
-        holder->SetActive(true);
-        return controller;
-    };
+    constexpr float kFade = 0.15f;
 
     Engine::GameObject* dark = Fill("CanvasGroup_Dark", root->transform());
     Paint(dark, Engine::Color(0, 0, 0, 0.5f));
@@ -192,14 +166,14 @@ KQWaitIndicator* KQWaitIndicator::Build(Engine::Transform* parent) {
     Engine::GameObject* spinning = Fill("Spinning_Root", icon->transform());
     Paint(spinning, Engine::Color::white(), "UI_LoadingSpinner");
     indicator->hidableRoot.Reset(dark);
-    indicator->ShowTween.Reset(fade(dark, "ShowTween", true, false));
-    indicator->HideTween.Reset(fade(dark, "HideTween", false, true));
+    indicator->ShowTween.Reset(Fade(dark, root->transform(), "ShowTween", true, kFade, false));
+    indicator->HideTween.Reset(Fade(dark, root->transform(), "HideTween", false, kFade, true));
 
     // The dark panel stays on, see-through until its fade brings it in.
     Engine::GameObject* panel = Fill("DarkPanel", root->transform());
     Paint(panel, Engine::Color(0, 0, 0, 0.85f));
-    indicator->DarkPanel_ShowTween.Reset(fade(panel, "DarkPanel_ShowTween", true, false));
-    indicator->DarkPanel_HideTween.Reset(fade(panel, "DarkPanel_HideTween", false, false));
+    indicator->DarkPanel_ShowTween.Reset(Fade(panel, root->transform(), "DarkPanel_ShowTween", true, kFade, false));
+    indicator->DarkPanel_HideTween.Reset(Fade(panel, root->transform(), "DarkPanel_HideTween", false, kFade, false));
     panel->GetComponent<Engine::CanvasGroup>()->SetAlpha(0);
 
     dark->SetActive(false);

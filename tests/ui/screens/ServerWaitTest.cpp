@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "../UiPartsTesting.h"
 #include "ScreensFixture.h"
-#include "core/data/Language.h"
-#include "core/data/LocalizationDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
-#include "engine/TextAssets.h"
 #include "engine/WebRequest.h"
 #include "engine/Time.h"
 #include "server/HXServer.h"
@@ -38,43 +36,19 @@ std::string L(const char* key) {
     return OrvCore::OrvLocalization::Get(key);
 }
 
-// An English sheet with the texts of the server popups; the response text has a placeholder so
-// that what fills it shows.
-class ServerTexts {
-public:
-    ServerTexts() {
-        Reset();
-        Engine::TextAssets::Register("Languages/LocalizationSettings",
-                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
-                                     R"( "defaultLangCode": "EN"})");
-        std::string sheet = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>";
-        for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
-                 {"!!SERVER_ERROR", "Server error"},
-                 {"!!SERVER_RESPONSE", "The server answered: {0}"},
-                 {"!!WARNING_CONNECTIONERROR", "Connection error"},
-                 {"!!SERVER_RESPONSE_REQUEST_TIMEOUT", "The server took too long."},
-                 {"!!BUTTON_RETRY", "Retry"},
-                 {"!!BUTTON_OK", "OK"},
-                 {"!!BUTTON_QUIT", "Quit"},
-                 {"!!SESSION_UNAUTHORIZED_ERROR", "Your session has ended."},
-                 {"!!MULTI_DEVICE_TITLE", "Signed in elsewhere"},
-                 {"!!MULTI_DEVICE_TEXT", "Your account was opened on another device."},
-             }) {
-            sheet += "<entry name=\"" + key + "\">" + text + "</entry>";
-        }
-        Engine::TextAssets::Register("Languages/EN_General", sheet + "</sheet>\n");
-        Language::SwitchLanguage(LanguageCode::EN);
-    }
-    ~ServerTexts() { Reset(); }
-    ServerTexts(const ServerTexts&) = delete;
-    ServerTexts& operator=(const ServerTexts&) = delete;
-
-private:
-    static void Reset() {
-        Language::Reset();
-        Engine::TextAssets::UnregisterAll();
-        LocalizationDataManager::Instance().Unload();
-    }
+// English texts of the server popups; the response text has a placeholder so that what fills it
+// shows.
+const UiParts::Languages::Entries kServerTexts = {
+    {"!!SERVER_ERROR", "Server error"},
+    {"!!SERVER_RESPONSE", "The server answered: {0}"},
+    {"!!WARNING_CONNECTIONERROR", "Connection error"},
+    {"!!SERVER_RESPONSE_REQUEST_TIMEOUT", "The server took too long."},
+    {"!!BUTTON_RETRY", "Retry"},
+    {"!!BUTTON_OK", "OK"},
+    {"!!BUTTON_QUIT", "Quit"},
+    {"!!SESSION_UNAUTHORIZED_ERROR", "Your session has ended."},
+    {"!!MULTI_DEVICE_TITLE", "Signed in elsewhere"},
+    {"!!MULTI_DEVICE_TEXT", "Your account was opened on another device."},
 };
 
 // The screen world with the bus, a logged-in session, the spinner and the disconnect indicator,
@@ -83,6 +57,7 @@ class ServerWait : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
+        ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
         OrvHttpHealthMonitor::Reset();
         ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         OrvCore::HXSettings::SetServerUrl(server.Url());
@@ -155,7 +130,7 @@ protected:
         return popups->GetPopupPriority() == OrvCore::PopupPriority::None || !data ? "" : data->Body;
     }
 
-    ServerTexts texts;
+    UiParts::Languages texts{kServerTexts};
     const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
     Testing::TestDevserver server;
     OrvCore::KQMultiplayer* bus = nullptr;
