@@ -7,6 +7,7 @@
 
 #include "../UiPartsTesting.h"
 #include "ScreensFixture.h"
+#include "content/OrvLODManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
@@ -374,18 +375,24 @@ TEST_F(WaitIndicator, DisabledAndDarkPanel) {
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     spinner->disabled = false;
 
-    // The dark panel has its own count, never below zero, and takes no lock.
-    spinner->ShowDarkPanelWithoutInputlock();
-    spinner->ShowDarkPanelWithoutInputlock();
-    spinner->HideDarkPanelWithoutInputlock();
-    EXPECT_TRUE(spinner->ShownDarkPanel());
-    spinner->HideDarkPanelWithoutInputlock();
-    spinner->HideDarkPanelWithoutInputlock();
-    EXPECT_EQ(spinner->darkPanelCount(), 0);
-    EXPECT_EQ(InputLock::lockInputCount(), 0);
-    EXPECT_FALSE(spinner->Shown());
-    // Not an Android device: the platform's indicator is never started.
-    EXPECT_EQ(spinner->handheldActivityIndicatorCount(), 0);
+    // The dark panel has its own count, never below zero, and takes no lock; on a low-end
+    // device the platform's indicator follows it, on others it is never started.
+    for (const bool lowEnd : {false, true}) {
+        SCOPED_TRACE(lowEnd ? "low-end" : "high-end");
+        OrvCore::OrvLODManager::forceLowEndDevice = lowEnd;
+        spinner->ShowDarkPanelWithoutInputlock();
+        spinner->ShowDarkPanelWithoutInputlock();
+        spinner->HideDarkPanelWithoutInputlock();
+        EXPECT_TRUE(spinner->ShownDarkPanel());
+        EXPECT_EQ(spinner->handheldActivityIndicatorCount(), lowEnd ? 1 : 0);
+        spinner->HideDarkPanelWithoutInputlock();
+        spinner->HideDarkPanelWithoutInputlock();
+        EXPECT_EQ(spinner->darkPanelCount(), 0);
+        EXPECT_EQ(spinner->handheldActivityIndicatorCount(), 0);
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        EXPECT_FALSE(spinner->Shown());
+    }
+    OrvCore::OrvLODManager::forceLowEndDevice = false;
 }
 
 TEST_F(WaitIndicator, TheFrontEndRecoveryKeepsTheDarkPanelUpUntilItEndsOrStops) {
