@@ -7,6 +7,8 @@
 #include "engine/Scene.h"
 #include "engine/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "server/bus/KQDisconnectIndicator.h"
+#include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/BackButtonManager.h"
@@ -34,6 +36,9 @@ void BuildPersistentManagers() {
     add("BackButtonManager")->AddComponent<BackButtonManager>();
     add("UIManager")->AddComponent<UIManager>();
     PopupLayouts::BuildSimplePopup(root->transform());
+    // The spinner of server waits and the popups of failed requests.
+    KQWaitIndicator::Build(root->transform());
+    add("KQDisconnectIndicator")->AddComponent<KQDisconnectIndicator>();
 }
 } // namespace
 

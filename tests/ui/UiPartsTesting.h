@@ -27,15 +27,17 @@ inline Engine::GameObject* Box(const std::string& name, Engine::Transform* paren
     return go;
 }
 
-// Built-in language sheets: EN (the default), JA and KO, each with "!!HELLO".
+// Built-in language sheets: EN (the default), JA and KO, each with "!!HELLO"; EN also holds the
+// given entries (key, text).
 class Languages {
 public:
-    Languages() {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    explicit Languages(const Entries& english = {}) {
         Reset();
         Engine::TextAssets::Register("Languages/LocalizationSettings",
                                      R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
                                      R"( "defaultLangCode": "EN"})");
-        Sheet("EN", "Hello");
+        Sheet("EN", "Hello", english);
         Sheet("JA", "Konnichiwa");
         Sheet("KO", "Annyeong");
     }
@@ -49,11 +51,13 @@ private:
         Engine::TextAssets::UnregisterAll();
         LocalizationDataManager::Instance().Unload();
     }
-    static void Sheet(const std::string& code, const std::string& hello) {
-        Engine::TextAssets::Register(
-            "Languages/" + code + "_General",
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet><entry name=\"!!HELLO\">" + hello +
-                "</entry></sheet>\n");
+    static void Sheet(const std::string& code, const std::string& hello, const Entries& more = {}) {
+        std::string entries = "<entry name=\"!!HELLO\">" + hello + "</entry>";
+        for (const auto& [key, text] : more) {
+            entries += "<entry name=\"" + key + "\">" + text + "</entry>";
+        }
+        Engine::TextAssets::Register("Languages/" + code + "_General",
+                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>" + entries + "</sheet>\n");
     }
 };
 

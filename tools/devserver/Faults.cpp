@@ -4,8 +4,8 @@
 
 namespace Devserver {
 
-void Faults::Fail(std::string_view pathPrefix, int count) {
-    Add({Kind::Fail, std::string(pathPrefix), count});
+void Faults::Fail(std::string_view pathPrefix, int count, int status) {
+    Add({Kind::Fail, std::string(pathPrefix), count, std::chrono::milliseconds(0), status});
 }
 
 void Faults::Delay(std::chrono::milliseconds delay, std::string_view pathPrefix, int count) {
@@ -64,6 +64,7 @@ Faults::Plan Faults::Take(std::string_view path) {
     } else {
         if (Rule* fail = Find(Kind::Fail, path)) {
             plan.fail = true;
+            plan.status = fail->status;
             use(fail);
         }
         if (Rule* corrupt = Find(Kind::Corrupt, path)) {

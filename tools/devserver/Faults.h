@@ -16,13 +16,15 @@ public:
     // What the server does to one request.
     struct Plan {
         std::chrono::milliseconds delay{0};
-        bool fail = false;    // answer 503 instead of routing
+        bool fail = false;    // answer `status` instead of routing
+        int status = 503;
         bool drop = false;    // close the connection without a reply
         bool corrupt = false; // scramble the reply body (same length)
     };
 
-    // The next `count` replies under `pathPrefix` are 503 Service Unavailable.
-    void Fail(std::string_view pathPrefix, int count = 1);
+    // The next `count` replies under `pathPrefix` are 503 Service Unavailable, or the given
+    // error status.
+    void Fail(std::string_view pathPrefix, int count = 1, int status = 503);
     // Replies under `pathPrefix` wait `delay` first, for `count` replies (negative: until cleared).
     void Delay(std::chrono::milliseconds delay, std::string_view pathPrefix = "", int count = -1);
     // The next `count` requests under `pathPrefix` get their connection closed without a reply.
@@ -48,6 +50,7 @@ private:
         std::string prefix;
         int remaining;
         std::chrono::milliseconds delay{0};
+        int status = 503;
     };
 
     void Add(Rule rule);

@@ -166,8 +166,9 @@ void Server::Start() {
         }
         t_reply.corrupt = plan.corrupt;
         if (plan.fail) {
-            res.status = 503;
-            res.set_content("service unavailable", "text/plain");
+            res.status = plan.status;
+            res.set_content(plan.status == 503 ? "service unavailable" : "<html><body>server error</body></html>",
+                            plan.status == 503 ? "text/plain" : "text/html");
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;

@@ -14,6 +14,8 @@
 #include "engine/Time.h"
 #include "engine/Journey.h"
 #include "server/OrvHttpHealthMonitor.h"
+#include "server/bus/KQDisconnectIndicator.h"
+#include "server/bus/KQWaitIndicator.h"
 #include "server/bus/QuillfenErrorCode.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -432,6 +434,37 @@ void KQMultiplayer::BlockTillMessage(const std::string& blockMessage, OnShouldUn
     if (blockedOp) {
         blockedOp->SetBlocking();
     }
+    ShowBlockSpinner(true);
+}
+
+void KQMultiplayer::BlockTillMessage(int blockMessage, OnShouldUnblockUI callback,
+                                     std::shared_ptr<RJServerOp> serverOp) {
+    OnShouldUnblockUIV2 check;
+    if (callback) {
+        check = [callback = std::move(callback), blockMessage](const std::string&) { return callback(blockMessage); };
+    }
+    BlockTillMessage(std::to_string(blockMessage), std::move(check), std::move(serverOp));
+}
+
+void KQMultiplayer::ForceEndBlockTillMessage() {
+    EndBlock(true, 0.0f);
+    if (KQDisconnectIndicator::HasInstance()) {
+        KQDisconnectIndicator::Instance()->Hide();
+    }
+}
+
+void KQMultiplayer::ShowBlockSpinner(bool show) {
+    // The block holds at most one show of the spinner, so that a block ended while its failure
+    // popup is up gives back nothing it no longer holds.
+    if (show == blockSpinner || !KQWaitIndicator::HasInstance()) {
+        return;
+    }
+    blockSpinner = show;
+    if (show) {
+        KQWaitIndicator::Instance()->Show();
+    } else {
+        KQWaitIndicator::Instance()->Hide();
+    }
 }
 
 void KQMultiplayer::ClearBlock() {
@@ -445,6 +478,7 @@ void KQMultiplayer::ClearBlock() {
     ending.reset();
     retryAt.reset();
     Engine::Http::HoldRealTime(this, false);
+    ShowBlockSpinner(false);
 }
 
 void KQMultiplayer::EndBlock(bool ignoreBlockedCallback, float delaySecs) {
@@ -488,6 +522,9 @@ void KQMultiplayer::CheckBlockedOp() {
     if (!IsBlocked() || !blockedOp) {
         return;
     }
+    if (KQDisconnectIndicator::HasInstance() && KQDisconnectIndicator::Instance()->IsShowing()) {
+        return; // the player decides first
+    }
     if (retryAt) {
         if (Now() >= *retryAt) {
             retryAt.reset();
@@ -506,9 +543,21 @@ void KQMultiplayer::CheckBlockedOp() {
         blockedOp->SetNotCompleted();
         retryAt = Now() + 1.0f;
         Engine::Http::HoldRealTime(this, true);
+    } else if (KQDisconnectIndicator::CanBeShown()) {
+        ShowBlockSpinner(false);
+        Engine::Ref<KQMultiplayer> self(this);
+        std::shared_ptr<RJServerOp> op = blockedOp;
+        KQDisconnectIndicator::Instance()->Show(op, [self, op] {
+            op->Execute();
+            // Only the block still waiting for this request shows the spinner again; one that has
+            // gone meanwhile would never hide it.
+            if (self && self->blockedOp == op) {
+                self->ShowBlockSpinner(true);
+            }
+        });
     } else {
-        // No disconnect popup exists yet: report the failure and let the UI go rather than
-        // leave it blocked for good.
+        // Nobody can ask the player: report the failure and let the UI go rather than leave it
+        // blocked for good.
         Engine::Debug::LogError("Server request failed with status " + std::to_string(blockedOp->Status()) +
                                 " while blocked on " + blockedTillMessageV2);
         ClearBlock();

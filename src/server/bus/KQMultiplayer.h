@@ -103,6 +103,11 @@ public:
     // ---- UI block -------------------------------------------------------------------------------
     void BlockTillMessage(const std::string& blockMessage, OnShouldUnblockUIV2 callback,
                           std::shared_ptr<RJServerOp> serverOp);
+    // The same for a numbered type; the check is asked with that number.
+    using OnShouldUnblockUI = std::function<bool(int messageType)>;
+    void BlockTillMessage(int blockMessage, OnShouldUnblockUI callback, std::shared_ptr<RJServerOp> serverOp);
+    // Ends the block at once and closes the disconnect popup.
+    void ForceEndBlockTillMessage();
     // Blocked on any type but "2000".
     bool IsBlocked() const;
     const std::string& BlockedTillMessage() const { return blockedTillMessageV2; }
@@ -152,6 +157,7 @@ private:
     void DispatchMessage(std::shared_ptr<const Engine::Json::Array> message);
     void RunEndings();
     void CheckBlockedOp();
+    void ShowBlockSpinner(bool show);
 
     static inline std::mutex handlersLock;
     static inline std::deque<MultiplayerCallback> mHandlers;
@@ -170,6 +176,8 @@ private:
     std::shared_ptr<RJServerOp> blockedOp;
     std::optional<PendingEnding> ending;
     std::optional<float> retryAt;
+    // The block shows the wait indicator (not while its failure popup is up).
+    bool blockSpinner = false;
 };
 
 } // namespace OrvCore

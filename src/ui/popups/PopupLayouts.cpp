@@ -105,16 +105,7 @@ void RegisterTemplates() {
 
 OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     RegisterTemplates();
-    Engine::GameObject* root = Engine::GameObject::Create("SimplePopupController", parent);
-    root->SetActive(false); // its parts are wired before it wakes
-    auto* rt = root->AddComponent<Engine::RectTransform>();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
-    auto* canvas = root->AddComponent<Engine::Canvas>();
-    canvas->sortingOrder = 1000;
-    auto* scaler = root->AddComponent<Engine::CanvasScaler>();
-    scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Engine::GameObject* root = OverlayRoot("SimplePopupController", parent, 1000);
     root->AddComponent<Engine::GraphicRaycaster>();
     auto* popup = root->AddComponent<OrvCore::SimplePopupController>();
 
@@ -177,19 +168,7 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
 
     // Short fades that show a part (switching it on first) and hide it (switching it off at the end).
     auto fade = [root](Engine::GameObject* part, const std::string& name, bool show) {
-        part->GetOrAddComponent<Engine::CanvasGroup>();
-        Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());
-        holder->SetActive(false);
-        auto* controller = holder->AddComponent<UITweenController>();
-        controller->DisableInput = false;
-        auto* tween = holder->AddComponent<TweenAlpha>();
-        tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
-        tween->duration = 0.1f;
-        tween->from = show ? 0.0f : 1.0f;
-        tween->to = show ? 1.0f : 0.0f;
-        tween->disableWhenFinished = !show;
-        holder->SetActive(true);
-        return controller;
+        return Fade(part, root->transform(), name, show, 0.1f, !show);
     };
     // The notice bubble.
     Engine::GameObject* bubble =

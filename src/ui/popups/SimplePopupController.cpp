@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "tutorial/TutorialController.h"
+#include "ui/IgnoreButtonInput.h"
 #include "ui/InputLock.h"
 #include "ui/UITweenController.h"
 #include "ui/popups/PopupFrameController.h"
@@ -507,6 +508,14 @@ void SimplePopupController::ProcessBackButton() {
         return;
     }
     click(NoButton);
+}
+
+void SimplePopupController::RemoveTutorialObjects() {
+    for (auto* button : {YesButton.Get(), NoButton.Get(), OkButton.Get(), PurchaseYesButton.Get()}) {
+        if (auto* blocker = button ? button->GetComponent<IgnoreButtonInput>() : nullptr) {
+            blocker->Lock = false;
+        }
+    }
 }
 
 // --- the modal lock ---------------------------------------------------------------------------------------

@@ -201,6 +201,8 @@ public:
     void OnInputSubmit() { OnClickYes(); }
     // The back key: the close button, else OK, else No.
     void ProcessBackButton();
+    // Lifts the tutorial blockers from the answer buttons, so a tutorial step never covers them.
+    void RemoveTutorialObjects();
 
     void Awake() override;
     void Start() override;

@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/Tweens.h"
+#include "ui/UITweenController.h"
 
 namespace ScreenLayout {
 
@@ -60,16 +62,49 @@ Engine::Button* MakeButton(const std::string& name, Engine::Transform* parent, E
     return button;
 }
 
-Engine::GameObject* ScreenRoot(const std::string& name, int sortingOrder) {
-    auto* go = Engine::GameObject::Create(name);
-    go->AddComponent<Engine::RectTransform>();
+namespace {
+void AddOverlayCanvas(Engine::GameObject* go, int sortingOrder) {
     auto* canvas = go->AddComponent<Engine::Canvas>();
     canvas->sortingOrder = sortingOrder;
     auto* scaler = go->AddComponent<Engine::CanvasScaler>();
     scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1080, 1920};
+}
+} // namespace
+
+Engine::GameObject* ScreenRoot(const std::string& name, int sortingOrder) {
+    auto* go = Engine::GameObject::Create(name);
+    go->AddComponent<Engine::RectTransform>();
+    AddOverlayCanvas(go, sortingOrder);
     go->AddComponent<Engine::GraphicRaycaster>();
     return go;
+}
+
+Engine::GameObject* OverlayRoot(const std::string& name, Engine::Transform* parent, int sortingOrder) {
+    auto* go = Engine::GameObject::Create(name, parent);
+    go->SetActive(false);
+    auto* rt = go->AddComponent<Engine::RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    AddOverlayCanvas(go, sortingOrder);
+    return go;
+}
+
+UITweenController* Fade(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                        bool show, float duration, bool switchOff) {
+    part->GetOrAddComponent<Engine::CanvasGroup>();
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenAlpha>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = duration;
+    tween->from = show ? 0.0f : 1.0f;
+    tween->to = show ? 1.0f : 0.0f;
+    tween->disableWhenFinished = switchOff;
+    holder->SetActive(true);
+    return controller;
 }
 
 } // namespace ScreenLayout

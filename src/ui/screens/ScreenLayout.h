@@ -13,6 +13,7 @@ class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class UITweenController;
 
 namespace ScreenLayout {
 
@@ -30,5 +31,13 @@ Engine::Button* MakeButton(const std::string& name, Engine::Transform* parent, E
                            Engine::TextLabel** labelOut = nullptr);
 // The root of a screen: a full-screen overlay canvas scaled from 1080 x 1920, with hit testing.
 Engine::GameObject* ScreenRoot(const std::string& name, int sortingOrder = 0);
+// A full-screen overlay canvas scaled from 1080 x 1920, without hit testing, under parent. It is
+// made inactive, so that its parts are wired before they wake.
+Engine::GameObject* OverlayRoot(const std::string& name, Engine::Transform* parent, int sortingOrder);
+// A short fade of part's alpha, played by the group it returns (which takes no input lock): a
+// show fades in from 0, a hide fades out to 0 and, with switchOff, switches the part off at the
+// end. The group's object is made under holderParent.
+UITweenController* Fade(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                        bool show, float duration, bool switchOff);
 
 } // namespace ScreenLayout

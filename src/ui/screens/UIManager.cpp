@@ -9,6 +9,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
 #include "session/SessionManager.h"
 #include "ui/InputLock.h"
@@ -392,8 +393,40 @@ bool UIManager::QueueRefersTo(const UIScreen* screen) const {
                        [screen](const QueuedScreen& q) { return q.screen.Get() == screen; });
 }
 
+namespace {
+// The platform's activity indicator for the length of a push, given back on every way out of it.
+class NativeWait {
+public:
+    NativeWait() {
+        if (KQWaitIndicator::HasInstance()) {
+            KQWaitIndicator::Instance()->ShowNative();
+            held_ = true;
+        }
+    }
+    ~NativeWait() { Release(); }
+    NativeWait(const NativeWait&) = delete;
+    NativeWait& operator=(const NativeWait&) = delete;
+    void Release() {
+        if (held_ && KQWaitIndicator::HasInstance()) {
+            KQWaitIndicator::Instance()->HideNative();
+        }
+        held_ = false;
+    }
+
+private:
+    bool held_ = false;
+};
+
+void HideDarkPanel() {
+    if (KQWaitIndicator::HasInstance() && KQWaitIndicator::Instance()->ShownDarkPanel()) {
+        KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
+    }
+}
+} // namespace
+
 Engine::Routine UIManager::PerformPush(QueuedScreen request) {
     isScreenBusy_ = true;
+    NativeWait native;
     UIScreen* requested = request.screen.Get();
     const std::type_index type = TypeOf(requested);
     const std::string shortName = requested->m_PrefabShortName;
@@ -474,6 +507,7 @@ Engine::Routine UIManager::PerformPush(QueuedScreen request) {
     }
     ForEachCached([](UIScreen& s) { s.OnScreenUpdateDone(); });
     isScreenBusy_ = false;
+    native.Release();
     BindBack(screen.Get());
     if (!alreadyOnTop && top) {
         top->OnLostFocus();
@@ -570,10 +604,14 @@ void UIManager::StopRecoverPreviousScreens() {
     StopRoutine(coRecoverPreviousScreens);
     savedFrontEndScreenStack.clear();
     bMenuRecoveryInProgress = false;
+    HideDarkPanel();
 }
 
 Engine::Routine UIManager::RecoverRoutine(std::string shortName) {
     bMenuRecoveryInProgress = true;
+    if (KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->ShowDarkPanelWithoutInputlock();
+    }
     co_await Engine::WaitWhile{[] { return InputLock::IsLocked(); }};
     // Oldest first: the deepest saved screen, up to the one that was on top when the match began.
     std::vector<ScreenStackInfo> entries(savedFrontEndScreenStack.rbegin(), savedFrontEndScreenStack.rend());
@@ -602,6 +640,7 @@ Engine::Routine UIManager::RecoverRoutine(std::string shortName) {
     }
     savedFrontEndScreenStack.clear();
     bMenuRecoveryInProgress = false;
+    HideDarkPanel();
 }
 
 void UIManager::SetCallbackWhenMenuClosed(const std::string& _menuShortName, std::function<void()> callback) {
