@@ -7,19 +7,21 @@
 #include <vector>
 
 #include "core/data/LanguageCode.h"
+#include "core/data/LanguageFont.h"
 #include "engine/Component.h"
 
-class FontMaterialHolder : public Engine::Component {
+class FontMaterialHolder : public Engine::Component, public LanguageFont {
 public:
     // The language this holder serves.
     LanguageCode Language = LanguageCode::N;
     std::string FontAsset;
     std::vector<std::string> FontMaterials;
 
-    const std::string& GetFontAsset() const { return FontAsset; }
+    LanguageCode ServedLanguage() const override { return Language; }
+    const std::string& GetFontAsset() const override { return FontAsset; }
     // The first of FontMaterials whose name ends with the part of originalMaterial's name from its
     // first underscore on; none when that name has no underscore or nothing matches.
-    std::optional<std::string> GetFontMaterial(std::string_view originalMaterial) const {
+    std::optional<std::string> GetFontMaterial(std::string_view originalMaterial) const override {
         std::size_t underscore = originalMaterial.find('_');
         if (underscore == std::string_view::npos) {
             return std::nullopt;

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "core/TargetFrameRate.h"
+
 namespace OrvCore {
 
 class OrvLODManager {
 public:
     static constexpr const char* LOW_PREFIX = "low_";
-    static constexpr int TARGET_FRAME_RATE = 60;
+    static constexpr int TARGET_FRAME_RATE = kTargetFrameRate;
     static constexpr const char* hiResFolderName = "_hirez";
     static constexpr const char* lowResFolderName = "_lowrez";
 

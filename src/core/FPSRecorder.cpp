@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/GameHost.h"
 #include "core/OrvSceneManager.h"
 #include "engine/Time.h"
-#include "services/QFAnalyticsManager.h"
 
 namespace OrvCore {
 
@@ -50,10 +50,8 @@ void FPSRecorder::RecordAndResetGame() {
     if (m_n < 2) {
         return;
     }
-    if (auto* analytics = QFAnalyticsManager::Instance()) {
-        analytics->TrackFramerate(OrvSceneManager::CurrentLevelName(), m_newM, m_low, m_high, m_n,
-                                  std::sqrt(m_newS / float(m_n - 1)));
-    }
+    GetGameHost().TrackFramerate(OrvSceneManager::CurrentLevelName(), m_newM, m_low, m_high, m_n,
+                                 std::sqrt(m_newS / float(m_n - 1)));
     Reset();
 }
 

@@ -1,7 +1,6 @@
 #include "core/OrvUtils.h"
 
-#include "services/QFAnalyticsManager.h"
-
+#include "core/GameHost.h"
 #include "engine/Format.h"
 #include "engine/Transform.h"
 #include "engine/WebRequest.h"
@@ -46,7 +45,7 @@ bool OrvUtils::GetWebFileSize(const std::string& url, int& size) {
         return false;
     }
     size = parsed;
-    QFAnalyticsManager::ReportStartupTime("GET_WEB_SIZE : " + url, false, LoadTimerReportType::Initial);
+    GetGameHost().ReportStartupTime("GET_WEB_SIZE : " + url, false, LoadTimerReportType::Initial);
     return true;
 }
 

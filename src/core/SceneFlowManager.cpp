@@ -1,10 +1,10 @@
 #include "core/SceneFlowManager.h"
+#include "core/GameHost.h"
 
 #include <string>
 
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "ui/screens/UIManager.h"
 
 namespace OrvCore {
 
@@ -40,9 +40,7 @@ SceneFlowManager::Scene SceneFlowManager::GetCurrentScene() {
 
 void SceneFlowManager::LoadFrontEndScene() {
     // Every load through the scene flow empties the screen stack first.
-    if (UIManager::HasInstance()) {
-        UIManager::Instance()->ClearStackImmediate(Scene::FrontEnd);
-    }
+    GetGameHost().ClearScreenStack(Scene::FrontEnd);
     Engine::SceneManager::LoadScene("FrontEndScene");
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "content/OrvResourceManager.h"
+#include "core/GameHost.h"
 #include "engine/Camera.h"
 #include "engine/LODGroup.h"
 #include "engine/Log.h"
@@ -27,13 +27,11 @@ using Engine::Vector3;
 namespace {
 
 void ApplyFastUIShader(GameObject* target) {
-    OrvCore::OrvResourceManager::ApplyFastUIShaderToChildren(target);
+    OrvCore::GetGameHost().ApplyFastUIShaderToChildren(target);
 }
 
 void ApplyTemplateFix(Object* instance) {
-    if (auto* manager = OrvCore::OrvResourceManager::Instance()) {
-        manager->FixPrefabInstance(instance);
-    }
+    OrvCore::GetGameHost().FixPrefabInstance(instance);
 }
 
 // A copy of prefab as a new root object, placed at the given world pose.

@@ -1,6 +1,6 @@
 // The shared display art of the game, by gem colour.
 #pragma once
-#include "battle/GemType.h"
+#include "core/data/GemType.h"
 
 class SharedSpritesHolder {
 public:

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,26 +91,12 @@ TEST(Layering, TheEngineIncludesNothingOfTheGame) {
 }
 
 TEST(Layering, CoreIncludesOnlyTheEngineAndItself) {
-    // Files that still reach up into the game, each to be turned around through an interface of
-    // core/ that the game implements. A file that no longer needs its place here must leave the
-    // list, so that it cannot slip back.
-    const std::set<std::string> pending = {
-        "core/FPSRecorder.cpp",     "core/SceneFlowManager.cpp", "core/OrvCoroutineManager.h",
-        "core/OrvUtils.cpp",        "core/ScenicExtensions.cpp", "core/data/Language.cpp",
-        "core/data/MiscParams.cpp", "core/data/MiscParams.h",
-    };
+    // What core/ needs of the rest of the game it asks through its own interfaces, which the
+    // composition root (src/game/) implements.
     const auto includes = QuotedIncludes("core");
     ASSERT_FALSE(includes.empty());
-    std::set<std::string> reachingUp;
     for (const Include& i : includes) {
-        if (Within(i.target, {"engine", "core"})) {
-            continue;
-        }
-        reachingUp.insert(i.file);
-        EXPECT_TRUE(pending.count(i.file)) << i.file << ":" << i.line << " includes " << i.target;
-    }
-    for (const std::string& file : pending) {
-        EXPECT_TRUE(reachingUp.count(file))
-            << file << " includes only core/ and the engine now: take it off the list";
+        EXPECT_TRUE(Within(i.target, {"engine", "core"}))
+            << i.file << ":" << i.line << " includes " << i.target;
     }
 }

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <optional>
 
-#include "content/FontMaterialHolder.h"
-#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/GameHost.h"
+#include "core/data/LanguageFont.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/DeviceLanguage.h"
@@ -30,7 +30,7 @@ struct State {
     LanguageCode currentLanguage = LanguageCode::N;
     std::unordered_map<std::string, std::string> allEntrySheets;
     Engine::Ref<Engine::GameObject> fontObj;
-    Engine::Ref<FontMaterialHolder> currentLangFont;
+    Engine::Ref<Engine::Component> currentLangFont;
 };
 
 State& S() {
@@ -51,7 +51,9 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
-inline std::string_view TrimBlanks(std::string_view s) { return Engine::Trim(s); }
+inline std::string_view TrimBlanks(std::string_view s) {
+    return Engine::Trim(s);
+}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     std::size_t pos = 0;
@@ -93,7 +95,7 @@ LocalizationSettings LoadSettings() {
 
 // Font holders come with the downloaded content; before the downloader exists none is loaded.
 bool BundleDownloaderExists() {
-    return OrvCore::QFAssetBundleDownloader::HasInstance();
+    return OrvCore::GetGameHost().HasContentDownloader();
 }
 
 void BroadcastChangedLanguage(LanguageCode code) {
@@ -349,26 +351,27 @@ void Language::LoadFontAsset(LanguageCode code) {
     if (code == LanguageCode::EN || !BundleDownloaderExists()) {
         return;
     }
-    if (FontMaterialHolder* holder = s.currentLangFont.Get(); holder && holder->Language == code) {
+    if (const LanguageFont* holder = CurrentLangFont(); holder && holder->ServedLanguage() == code) {
         return;
     }
     Engine::GameObject* font =
         Engine::Resources::Load("FontAssets/" + LanguageCodeName(s.currentLanguage) + "/FontHolder");
     s.fontObj.Reset(font);
-    s.currentLangFont.Reset(font ? font->GetComponent<FontMaterialHolder>() : nullptr);
+    s.currentLangFont.Reset(font ? dynamic_cast<Engine::Component*>(font->GetComponent<LanguageFont>())
+                                 : nullptr);
 }
 
-FontMaterialHolder* Language::CurrentLangFont() {
-    return S().currentLangFont.Get();
+const LanguageFont* Language::CurrentLangFont() {
+    return dynamic_cast<const LanguageFont*>(S().currentLangFont.Get());
 }
 
 std::string Language::GetRGXFont() {
-    FontMaterialHolder* holder = CurrentLangFont();
+    const LanguageFont* holder = CurrentLangFont();
     return holder ? holder->GetFontAsset() : std::string();
 }
 
 std::string Language::GetRGXFontMaterial(std::string_view material) {
-    FontMaterialHolder* holder = CurrentLangFont();
+    const LanguageFont* holder = CurrentLangFont();
     return holder ? holder->GetFontMaterial(material).value_or(std::string()) : std::string();
 }
 

@@ -14,7 +14,7 @@
 namespace Engine {
 class GameObject;
 }
-class FontMaterialHolder;
+class LanguageFont;
 
 // The localisation settings: the built-in resource "Languages/LocalizationSettings", a JSON
 // record {"sheetTitles": [...], "useSystemLanguagePerDefault": bool, "defaultLangCode": text}.
@@ -52,7 +52,7 @@ public:
     // The font holder's asset and material names; empty when no holder is set.
     static std::string GetRGXFont();
     static std::string GetRGXFontMaterial(std::string_view material);
-    static FontMaterialHolder* CurrentLangFont();
+    static const LanguageFont* CurrentLangFont();
 
     static LanguageCode currentLanguage();
     static const LocalizationSettings& settings();

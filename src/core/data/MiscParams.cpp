@@ -7,14 +7,9 @@
 #include <cstdint>
 
 #include "core/RJUtils.h"
+#include "core/data/MiscParamsHost.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
-#include "session/CurrencyDataManager.h"
-#include "session/ItemDataStrings.h"
-#include "session/PlayerInfoScript.h"
-#include "store/StoreDataManager.h"
-#include "tutorial/table/TutorialDataManager.h"
-#include "ui/SharedSpritesHolder.h"
 
 using OrvCore::RJUtils;
 
@@ -96,39 +91,6 @@ std::vector<std::string> DistinctList(std::string_view text) {
     return out;
 }
 
-// The tutorial table's block test. Until its rows are grouped into blocks, a block is a row id.
-template <class Tutorials> bool HasBlock(Tutorials& tutorials, const std::string& id) {
-    if constexpr (requires { tutorials.HasBlock(id); }) {
-        return tutorials.HasBlock(id);
-    } else {
-        return tutorials.ContainsKey(id);
-    }
-}
-bool HasTutorialBlock(const std::string& id) {
-    return HasBlock(TutorialDataManager::Instance(), id);
-}
-
-// What a store row converts: paid currency, bought currency and the amount bought. None until the
-// store rows carry those columns.
-struct Conversion {
-    std::string from;
-    std::string to;
-    int countTo = 0;
-};
-template <class Row> std::optional<Conversion> ConversionOf(const Row& row) {
-    if constexpr (requires {
-                      row.CurrencyConvertFrom;
-                      row.CurrencyConvertTo;
-                      row.CurrencyCountTo;
-                  }) {
-        return Conversion{std::string(row.CurrencyConvertFrom), std::string(row.CurrencyConvertTo),
-                          int(row.CurrencyCountTo)};
-    } else {
-        (void)row;
-        return std::nullopt;
-    }
-}
-
 // The blocks the tutorial table holds, walked from the last entry to the first, in their order.
 std::vector<std::string> TutorialBlocks(std::string_view text) {
     std::vector<std::string> parts = Split(text, ',');
@@ -138,7 +100,7 @@ std::vector<std::string> TutorialBlocks(std::string_view text) {
         if (id.empty()) {
             continue;
         }
-        if (HasTutorialBlock(id)) {
+        if (OrvCore::GetMiscParamsHost().HasTutorialBlock(id)) {
             kept.push_back(std::move(id));
         } else {
             Engine::Debug::LogError("DATA ERROR: tutorial block does not exist: " + id);
@@ -153,15 +115,15 @@ int Entry(const std::vector<int>& list, int index) {
 }
 
 int PlayerRankLevel() {
-    PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    return player ? player->GetRankLevel() : 0;
+    return OrvCore::GetMiscParamsHost().PlayerRankLevel();
 }
 
 } // namespace
 
 MiscParams::MiscParams() {
-    AddDependency(StoreDataManager::Instance());
-    AddDependency(TutorialDataManager::Instance());
+    for (OrvCore::IDataManager* table : OrvCore::GetMiscParamsHost().Dependencies()) {
+        AddDependency(*table);
+    }
     m_PVPFameDropReq.assign(3, 0);
     m_PVPFameDropBonuses.assign(3, 0);
     m_LootBoxHealBonus.assign(3, 0);
@@ -356,7 +318,7 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
         m_GrabBagID_TP_Upsell.assign(9, std::nullopt);
         m_GrabBagID_Token_Upsell.assign(9, std::nullopt);
         for (const auto& [colour, gem] : kColours) {
-            const std::size_t index = std::size_t(SharedSpritesHolder::GetGemTypeIndex(gem));
+            const std::size_t index = std::size_t(OrvCore::GetMiscParamsHost().GemTypeIndex(gem));
             m_GrabBagID_TP_Upsell[index] = Text(r, std::string("GrabBagUpSell_TP_") + colour, "TPBag_Mid");
             m_GrabBagID_Token_Upsell[index] =
                 Text(r, std::string("GrabBagUpSell_Token_") + colour, "TokenBag_Low");
@@ -366,32 +328,29 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
     m_GrabBagID_Token_Upsell_Default = Text(r, "GrabBagUpSell_Token_Default", "TokenBag_Low");
     m_GrabBagUpSell_Consumable = Text(r, "GrabBagUpSell_Consumable", "Consumables_Bag_High");
     {
-        StoreDataManager& store = StoreDataManager::Instance();
+        OrvCore::MiscParamsHost& host = OrvCore::GetMiscParamsHost();
         s_HCUpsells.clear();
-        s_HCUpsells["HealthPack"] =
-            store.GetData(Text(r, "Upsell_HealthPack", "Conversion_HC_to_HP_1"), true);
+        s_HCUpsells["HealthPack"] = host.FindStoreItem(Text(r, "Upsell_HealthPack", "Conversion_HC_to_HP_1"));
         s_HCUpsells["SimTicket"] =
-            store.GetData(Text(r, "Upsell_SimTicket", "Conversion_HC_to_SimTickets"), true);
+            host.FindStoreItem(Text(r, "Upsell_SimTicket", "Conversion_HC_to_SimTickets"));
         s_HCUpsells["PVPReplayToken"] =
-            store.GetData(Text(r, "Upsell_PvpReplayTicket", "Conversion_HC_to_PVPReplayToken"), true);
-        for (const CurrencyData* currency : CurrencyDataManager::Instance().GetDatabase()) {
-            const std::string& id = currency->ID();
+            host.FindStoreItem(Text(r, "Upsell_PvpReplayTicket", "Conversion_HC_to_PVPReplayToken"));
+        for (const std::string& id : host.CurrencyIds()) {
             if (id == "HardCurrency" || s_HCUpsells.count(id)) {
                 continue;
             }
             std::optional<std::string> item = NullableText(r, "Upsell_" + id);
             if (item && !item->empty()) {
-                s_HCUpsells[id] = store.GetData(*item, true);
+                s_HCUpsells[id] = host.FindStoreItem(*item);
             }
         }
     }
     {
         static OrvCore::DummyData lootCostOwner;
         s_LootOpenCost.assign(5, nullptr);
-        s_LootOpenCost[1] =
-            std::make_shared<ItemDataStrings>(&lootCostOwner, Text(r, "Loot2OpenCost", "HardCurrency:100"));
-        s_LootOpenCost[2] =
-            std::make_shared<ItemDataStrings>(&lootCostOwner, Text(r, "Loot3OpenCost", "HardCurrency:100"));
+        OrvCore::MiscParamsHost& host = OrvCore::GetMiscParamsHost();
+        s_LootOpenCost[1] = host.ReadItemList(&lootCostOwner, Text(r, "Loot2OpenCost", "HardCurrency:100"));
+        s_LootOpenCost[2] = host.ReadItemList(&lootCostOwner, Text(r, "Loot3OpenCost", "HardCurrency:100"));
     }
     s_LootRedirectExcludeList = DistinctList(Text(r, "LootRedirectExcludeList", ""));
     m_LT_Boost_ID_List_In_Roster =
@@ -536,23 +495,14 @@ StoreData* MiscParams::GetUpsellForCurrency(std::string_view currencyId) const {
     if (auto it = s_HCUpsells.find(id); it != s_HCUpsells.end()) {
         return it->second;
     }
-    StoreDataManager& store = StoreDataManager::Instance();
-    if (StoreData* row = store.GetData("Conversion_HC_to_" + id, true)) {
+    OrvCore::MiscParamsHost& host = OrvCore::GetMiscParamsHost();
+    if (StoreData* row = host.FindStoreItem("Conversion_HC_to_" + id)) {
         return row;
     }
-    if (StoreData* row = store.GetData("HC_to_" + id, true)) {
+    if (StoreData* row = host.FindStoreItem("HC_to_" + id)) {
         return row;
     }
-    StoreData* best = nullptr;
-    int bestCount = 0;
-    for (StoreData* row : store.GetDatabase()) {
-        const std::optional<Conversion> c = ConversionOf(*row);
-        if (c && c->from == "HardCurrency" && c->to == id && (!best || c->countTo < bestCount)) {
-            best = row;
-            bestCount = c->countTo;
-        }
-    }
-    return best;
+    return host.SmallestHardCurrencyConversion(id);
 }
 
 int MiscParams::GetStarHPReq(int stars) {

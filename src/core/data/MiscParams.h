@@ -12,11 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "battle/GemModifier.h"
-#include "battle/abilities/AbilityValue.h"
-#include "campaign/QuestLineEnum.h"
+#include "core/data/AbilityValue.h"
+#include "core/data/CurrencyAmountParser.h"
 #include "core/data/DataManager.h"
-#include "session/CurrencyAmountParser.h"
+#include "core/data/GemModifier.h"
+#include "core/data/QuestLineEnum.h"
 
 class StoreData;
 class ItemDataStrings;

@@ -1,4 +1,4 @@
-#include "battle/abilities/AbilityValue.h"
+#include "core/data/AbilityValue.h"
 
 #include "engine/Text.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <variant>
 
-#include "battle/GemModifier.h"
-#include "battle/GemType.h"
+#include "core/data/GemModifier.h"
+#include "core/data/GemType.h"
 
 using AbilityValue = std::variant<int, GemType, GemModifier, std::string>;
 

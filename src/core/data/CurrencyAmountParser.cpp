@@ -1,4 +1,4 @@
-#include "session/CurrencyAmountParser.h"
+#include "core/data/CurrencyAmountParser.h"
 
 #include "engine/Text.h"
 
