@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "core/data/LoadingManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "ui/InputLock.h"
+#include "ui/popups/SimplePopupController.h"
 
 void BackButtonManager::AddBackCall(BackCall call) {
     if (!HasInstance()) {
@@ -26,7 +31,24 @@ void BackButtonManager::RemoveBackCall(const void* target, const std::string& me
 }
 
 bool BackButtonManager::canProcess() {
-    return !InputLock::IsLocked();
+    if (InputLock::IsLocked()) {
+        return false;
+    }
+    return OrvCore::LoadingManager::doneLoading;
+}
+
+void BackButtonManager::ShowQuitPrompt() {
+    Engine::Time::SetTimeScale(0);
+    if (!OrvCore::SimplePopupController::HasInstance()) {
+        return;
+    }
+    OrvCore::SimplePopupController::Instance()->ShowPrompt(
+        OrvCore::OrvLocalization::Get("!!QUIT_GAME_TITLE"), OrvCore::OrvLocalization::Get("!!QUIT_GAME_MESSAGE"),
+        [] { Engine::Application::Quit(); }, [] { OnClickResume(); }, OrvCore::PopupPriority::Normal);
+}
+
+void BackButtonManager::OnClickResume() {
+    Engine::Time::SetTimeScale(1);
 }
 
 bool BackButtonManager::ProcessBack() {
@@ -42,7 +64,7 @@ bool BackButtonManager::ProcessBack() {
 }
 
 void BackButtonManager::Update() {
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && canProcess()) {
-        ProcessBack();
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && canProcess() && !ProcessBack()) {
+        ShowQuitPrompt();
     }
 }
