@@ -7,6 +7,8 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "server/KQWaitIndicator.h"
+#include "tutorial/TutorialController.h"
 #include "ui/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 
@@ -31,10 +33,18 @@ void BackButtonManager::RemoveBackCall(const void* target, const std::string& me
 }
 
 bool BackButtonManager::canProcess() {
-    if (InputLock::IsLocked()) {
+    if (InputLock::IsLocked() || !OrvCore::LoadingManager::doneLoading) {
         return false;
     }
-    return OrvCore::LoadingManager::doneLoading;
+    if (TutorialController::HasInstance() &&
+        (!TutorialController::IsFTUEComplete() || TutorialController::IsAnyTutorialActive())) {
+        return false;
+    }
+    if (KQWaitIndicator::HasInstance()) {
+        const KQWaitIndicator* wait = KQWaitIndicator::Instance();
+        return !wait->Shown() && !wait->ShownDarkPanel();
+    }
+    return true;
 }
 
 void BackButtonManager::ShowQuitPrompt() {

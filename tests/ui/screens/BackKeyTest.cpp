@@ -2,6 +2,8 @@
 #include "core/data/LoadingManager.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
+#include "server/KQWaitIndicator.h"
+#include "tutorial/TutorialController.h"
 #include "ui/screens/BackButtonEnableDisable.h"
 #include "ui/screens/MainMenuStackRoot.h"
 
@@ -17,6 +19,8 @@ protected:
         Engine::Application::ResetQuit();
     }
     void TearDown() override {
+        TutorialController::sFTUEComplete = false;
+        TutorialController::sAnyTutorialActive = false;
         Engine::Time::SetTimeScale(1);
         Engine::Application::ResetQuit();
         ScreensFixture::TearDown();
@@ -37,13 +41,22 @@ TEST_F(BackKey, OnlyTheLatestActionRunsAndOnlyWhenTheKeyMayAct) {
         const char* name;
         bool locked;
         bool tablesLoaded;
+        bool firstRunTutorialDone;
+        bool tutorialActive;
+        bool spinner;
         std::vector<std::string> ran;
     };
     const Case cases[] = {
-        {"free", false, true, {"second"}},
-        {"input locked", true, true, {}},
-        {"tables not loaded", false, false, {}},
+        {"free", false, true, true, false, false, {"second"}},
+        {"input locked", true, true, true, false, false, {}},
+        {"tables not loaded", false, false, true, false, false, {}},
+        {"first-run tutorial", false, true, false, false, false, {}},
+        {"a tutorial running", false, true, true, true, false, {}},
+        {"wait spinner up", false, true, true, false, true, {}},
     };
+    Engine::GameObject* tutorial = Engine::GameObject::Create("Tutorial");
+    tutorial->AddComponent<TutorialController>();
+    auto* wait = Engine::GameObject::Create("Wait")->AddComponent<KQWaitIndicator>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> ran;
@@ -53,7 +66,15 @@ TEST_F(BackKey, OnlyTheLatestActionRunsAndOnlyWhenTheKeyMayAct) {
             InputLock::Lock();
         }
         OrvCore::LoadingManager::doneLoading = c.tablesLoaded;
+        TutorialController::sFTUEComplete = c.firstRunTutorialDone;
+        TutorialController::sAnyTutorialActive = c.tutorialActive;
+        if (c.spinner) {
+            wait->Show();
+        }
         PressBack();
+        if (c.spinner) {
+            wait->Hide();
+        }
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(Shown(), "");
         InputLock::ForceUnlock();

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "ui/OrvTextOutline.h"
+
+using namespace Engine;
+
+namespace {
+
+// A glyph quad as two triangles (bottom-left, top-left, top-right; top-right, bottom-right,
+// bottom-left), with texture coordinates from uvMin to uvMax.
+std::vector<UIVertex> Quad(Vector2 min, Vector2 size, Vector2 uvMin, Vector2 uvMax) {
+    auto v = [](float x, float y, float u, float w) {
+        UIVertex out;
+        out.position = {x, y, 0};
+        out.uv0 = {u, w};
+        return out;
+    };
+    const Vector2 max = min + size;
+    const UIVertex bl = v(min.x, min.y, uvMin.x, uvMin.y), tl = v(min.x, max.y, uvMin.x, uvMax.y),
+                   tr = v(max.x, max.y, uvMax.x, uvMax.y), br = v(max.x, min.y, uvMax.x, uvMin.y);
+    return {bl, tl, tr, tr, br, bl};
+}
+
+TEST(OrvTextOutline, GrowsEachGlyphAndWidensItsTextureInProportion) {
+    OrvTextOutline outline;
+    outline.m_size = 3;
+    outline.m_glowColor = Color(0.1f, 0.2f, 0.3f, 0.4f);
+    std::vector<UIVertex> mesh = Quad({10, 20}, {20, 30}, {0.5f, 0.25f}, {0.7f, 0.55f});
+    mesh.push_back(mesh[0]); // a trailing incomplete triangle goes
+    outline.ModifyMesh(mesh);
+    ASSERT_EQ(mesh.size(), 6u);
+
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, minU = 1e9f, maxU = -1e9f;
+    for (const UIVertex& v : mesh) {
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+        minU = std::min(minU, v.uv0.x), maxU = std::max(maxU, v.uv0.x);
+        EXPECT_FLOAT_EQ(v.position.z, 0.4f);
+        EXPECT_FLOAT_EQ(v.normal.x, 0.1f);
+        EXPECT_FLOAT_EQ(v.normal.z, 0.3f);
+        // The glyph's rectangle before the effect, on every vertex.
+        EXPECT_FLOAT_EQ(v.tangent.x, 0.5f);
+        EXPECT_FLOAT_EQ(v.tangent.y, 0.25f);
+        EXPECT_FLOAT_EQ(v.tangent.z, 0.7f);
+        EXPECT_FLOAT_EQ(v.tangent.w, 0.55f);
+        // 3 units of 20 across 0.2 of texture: 0.03; 3 of 30 up 0.3: 0.03.
+        EXPECT_NEAR(v.uv1.x, 0.03f, 1e-5f);
+        EXPECT_NEAR(v.uv1.y, 0.03f, 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(maxX - minX, 26);
+    EXPECT_FLOAT_EQ(maxY - minY, 36);
+    EXPECT_NEAR(minU, 0.47f, 1e-5f);
+    EXPECT_NEAR(maxU, 0.73f, 1e-5f);
+}
+
+} // namespace
