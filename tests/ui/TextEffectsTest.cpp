@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiFixture.h"
 #include "ui/OrvTextOutline.h"
+#include "ui/SubmitInputFieldRGX.h"
 
 using namespace Engine;
 
@@ -54,6 +58,58 @@ TEST(OrvTextOutline, GrowsEachGlyphAndWidensItsTextureInProportion) {
     EXPECT_FLOAT_EQ(maxY - minY, 36);
     EXPECT_NEAR(minU, 0.47f, 1e-5f);
     EXPECT_NEAR(maxU, 0.73f, 1e-5f);
+}
+
+} // namespace
+
+namespace {
+
+class SubmitField : public UiTest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        GameObject* go = UiTest::MakeBox("chat field", root(), {0, 0}, {400, 60});
+        UiTest::AddImage(go);
+        field = go->AddComponent<SubmitInputFieldRGX>();
+        Text* label = UiTest::AddText(UiTest::MakeRect("text", go->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "");
+        label->raycastTarget = false;
+        field->textComponent.Reset(label);
+        GameObject* send = UiTest::MakeBox("send", root(), {0, -200}, {200, 80});
+        UiTest::AddImage(send);
+        send->AddComponent<Button>()->SetInteractable(false);
+        field->submitButton.Reset(send);
+        field->onKeyboardDone().Subscribe([this] { ++submits; });
+    }
+    SubmitInputFieldRGX* field = nullptr;
+    int submits = 0;
+};
+
+TEST_F(SubmitField, ReturnSubmitsOnceWhenHeldAndNeverWithoutText) {
+    struct Case {
+        const char* text;
+        KeyCode key;
+        int submits;
+    };
+    const Case cases[] = {
+        {"hello", KeyCode::Return, 1},
+        {"hello", KeyCode::KeypadEnter, 1},
+        {"", KeyCode::Return, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        submits = 0;
+        Testing::TapAt({500, 1000});
+        Frame();
+        ASSERT_TRUE(field->isFocused());
+        field->SetText(c.text);
+        Input::PressKey(c.key);
+        Frame(4);
+        Input::ReleaseKey(c.key);
+        Frame();
+        EXPECT_EQ(submits, c.submits);
+    }
+    // Without an on-screen keyboard the send button is on.
+    EXPECT_TRUE(field->submitButton->GetComponent<Button>()->interactable());
 }
 
 } // namespace
