@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "UiPartsTesting.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "engine/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFixture.h"
+#include "ui/OrvRGlyph_Italicize.h"
 #include "ui/OrvTextOutline.h"
 #include "ui/SubmitInputFieldRGX.h"
 
@@ -110,6 +113,47 @@ TEST_F(SubmitField, ReturnSubmitsOnceWhenHeldAndNeverWithoutText) {
     }
     // Without an on-screen keyboard the send button is on.
     EXPECT_TRUE(field->submitButton->GetComponent<Button>()->interactable());
+}
+
+} // namespace
+
+namespace {
+
+class Italic : public UiTest::UiFixture {
+protected:
+    UiParts::Languages languages;
+};
+
+TEST_F(Italic, TopEdgesMoveByTheAmountTimesTheFontSizeOnlyWhenSomethingChanged) {
+    auto* label = UiTest::MakeBox("Name", root(), {0, 0}, {600, 100})->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    label->SetFontSize(40);
+    label->SetText("Ab");
+    label->ForceMeshUpdate();
+    const TextInfo plain = label->textInfo(); // the layout before any slant
+    auto* slant = label->gameObject()->AddComponent<OrvRGlyph_Italicize>();
+    slant->italicAmt = 0.2f;
+    Frame();
+    const TextInfo slanted = label->textInfo();
+    ASSERT_GT(plain.characterCount, 0);
+    for (int i = 0; i < plain.characterCount; ++i) {
+        const auto& ch = plain.characterInfo[std::size_t(i)];
+        if (!ch.isVisible) {
+            continue;
+        }
+        const auto& before = plain.meshInfo[std::size_t(ch.materialReferenceIndex)].vertices;
+        const auto& after = slanted.meshInfo[std::size_t(ch.materialReferenceIndex)].vertices;
+        const std::size_t v = std::size_t(ch.vertexIndex);
+        EXPECT_FLOAT_EQ(after[v].x, before[v].x);         // bottom-left stays
+        EXPECT_FLOAT_EQ(after[v + 1].x, before[v + 1].x + 8); // top-left
+        EXPECT_FLOAT_EQ(after[v + 2].x, before[v + 2].x + 8); // top-right
+        EXPECT_FLOAT_EQ(after[v + 3].x, before[v + 3].x);     // bottom-right stays
+    }
+    // Nothing changed: a fresh layout is left as it is.
+    label->ForceMeshUpdate();
+    Frame();
+    const auto& ch = plain.characterInfo[0];
+    EXPECT_FLOAT_EQ(label->textInfo().meshInfo[0].vertices[std::size_t(ch.vertexIndex) + 1].x,
+                    plain.meshInfo[0].vertices[std::size_t(ch.vertexIndex) + 1].x);
 }
 
 } // namespace

@@ -78,15 +78,7 @@ bool OrvTouchInputModule::ProcessServedTouches() {
         if (refusedTouches_.contains(touch.fingerId)) {
             continue;
         }
-        bool pressed = false, released = false;
-        std::shared_ptr<PointerEventData> pointer = GetTouchPointerEventData(touch, pressed, released);
-        ProcessTouchPress(*pointer, pressed, released);
-        if (!released) {
-            ProcessMove(*pointer);
-            ProcessDrag(*pointer);
-        } else {
-            RemovePointerData(*pointer);
-        }
+        ProcessTouch(touch);
     }
     return !touches.empty();
 }

@@ -1,4 +1,4 @@
-#include "core/data/SwitchLanguageScreen.h"
+#include "ui/SwitchLanguageScreen.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 
 #include "core/data/Language.h"
 #include "core/data/LanguageCode.h"
-#include "core/data/SwitchLanguageScreen.h"
+#include "ui/SwitchLanguageScreen.h"
 #include "engine/SettingsStore.h"
 #include "engine/ui/ScreenCapture.h"
 #include "session/SessionManager.h"
 #include "ui/OrvRichGlyphLabel.h"
-#include "ui/UiPartsTesting.h"
-#include "ui/screens/ScreensFixture.h"
+#include "../UiPartsTesting.h"
+#include "ScreensFixture.h"
 
 using namespace ScreensTest;
 using OrvCore::PopupPriority;
