@@ -6,6 +6,7 @@
 #include "InputTesting.h"
 #include "engine/Time.h"
 #include "engine/ui/UiFixture.h"
+#include "ui/ButtonColorController.h"
 #include "ui/OrvButton.h"
 
 using namespace Engine;
@@ -178,6 +179,40 @@ TEST_F(OrvButtonTest, ClearStateAbandonsAWaitingClick) {
     button->ClearState();
     world.StepSeconds(0.5f);
     EXPECT_TRUE(events.empty());
+}
+
+} // namespace
+
+namespace {
+
+class ButtonColors : public UiFixture {};
+
+TEST_F(ButtonColors, TintsTowardTheLatestStateOverTheTintTime) {
+    GameObject* go = MakeBox("Buy", root(), {0, 0}, {300, 100});
+    Image* image = AddImage(go);
+    auto* button = go->AddComponent<Button>();
+    auto* tint = go->AddComponent<ButtonColorController>();
+    tint->mButton.Reset(button);
+    tint->mImages = {Ref<Image>(image), Ref<Image>()};
+    tint->NormalColor = Color(1, 1, 1, 1);
+    tint->DisabledColor = Color(0.2f, 0.2f, 0.2f, 1);
+    Frame();
+    EXPECT_EQ(image->color(), tint->NormalColor);
+
+    button->SetInteractable(false);
+    Frame(3);
+    const Color midway = image->color();
+    EXPECT_LT(midway.r, 1.0f);
+    EXPECT_GT(midway.r, 0.2f);
+    // Back on before the first transition ends: the newer colours win.
+    button->SetInteractable(true);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(image->color(), tint->NormalColor);
+
+    // Disabled by an enclosing group, not by the button itself.
+    go->AddComponent<CanvasGroup>()->SetInteractable(false);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(image->color(), tint->DisabledColor);
 }
 
 } // namespace
