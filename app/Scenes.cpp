@@ -10,6 +10,7 @@
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
+#include "ui/input/OrvTouchInputModule.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
@@ -31,7 +32,7 @@ void BuildPersistentManagers() {
     // system that turns touches into taps on them.
     auto* events = add("EventSystem");
     events->AddComponent<Engine::EventSystem>();
-    events->AddComponent<Engine::StandaloneInputModule>();
+    events->AddComponent<OrvTouchInputModule>();
     add("PopupCamera")->AddComponent<Engine::Camera>(); // the camera screens' canvases are bound to
     add("BackButtonManager")->AddComponent<BackButtonManager>();
     add("UIManager")->AddComponent<UIManager>();

@@ -4,11 +4,20 @@
 #pragma once
 #include <vector>
 
+#include "core/Singleton.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
-class TutorialController : public Engine::Behaviour {
+// A scene-placed singleton that may be absent: features ask HasInstance() before the rules below.
+class TutorialController : public OrvCore::Singleton<TutorialController> {
 public:
+    // Whether the first-run tutorial is complete, and whether any tutorial is running; the
+    // tutorial's own blocks set these once it is built.
+    static bool IsFTUEComplete() { return sFTUEComplete; }
+    static bool IsAnyTutorialActive() { return sAnyTutorialActive; }
+    static inline bool sFTUEComplete = false;
+    static inline bool sAnyTutorialActive = false;
+
     // Child buttons of a target button that share one of its click listeners: they count as the
     // target too.
     static std::vector<Engine::GameObject*> TryGetExpanders(Engine::GameObject* target);

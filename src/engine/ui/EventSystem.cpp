@@ -668,17 +668,21 @@ bool StandaloneInputModule::ProcessTouchEvents() {
             }
             continue;
         }
-        bool pressed = false, released = false;
-        std::shared_ptr<PointerEventData> pointer = GetTouchPointerEventData(touch, pressed, released);
-        ProcessTouchPress(*pointer, pressed, released);
-        if (!released) {
-            ProcessMove(*pointer);
-            ProcessDrag(*pointer);
-        } else {
-            RemovePointerData(*pointer);
-        }
+        ProcessTouch(touch);
     }
     return !touches.empty();
+}
+
+void StandaloneInputModule::ProcessTouch(const Touch& touch) {
+    bool pressed = false, released = false;
+    std::shared_ptr<PointerEventData> pointer = GetTouchPointerEventData(touch, pressed, released);
+    ProcessTouchPress(*pointer, pressed, released);
+    if (!released) {
+        ProcessMove(*pointer);
+        ProcessDrag(*pointer);
+    } else {
+        RemovePointerData(*pointer);
+    }
 }
 
 void StandaloneInputModule::ProcessTouchPress(PointerEventData& pointerEvent, bool pressed, bool released) {

@@ -417,6 +417,8 @@ public:
 protected:
     // Every direct touch: press and release, then move and drag or removal; true when any.
     bool ProcessTouchEvents();
+    // One touch: press and release, then move and drag, or the pointer's removal once lifted.
+    void ProcessTouch(const Touch& touch);
     virtual void ProcessTouchPress(PointerEventData& pointerEvent, bool pressed, bool released);
     void ProcessMouseEvent();
     virtual void ProcessMousePress(PointerEventData& pointerEvent, bool pressed, bool released);

@@ -1,4 +1,5 @@
-// The table "db_Missions.json". So far its rows read only their ID; the rest belongs to the live events.
+// The table "db_Missions.json". So far its rows read only their ID and description; the rest
+// belongs to the live events.
 #pragma once
 #include "core/data/DataManager.h"
 
@@ -6,7 +7,10 @@ class MissionData : public OrvCore::LoadableData {
 public:
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "ID"));
+        Description = OrvCore::DataTables::RowText(row, "Description");
     }
+
+    std::string Description;
 };
 
 class MissionDataDataManager : public OrvCore::DataManager<MissionDataDataManager, MissionData> {

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 
+#include "core/data/LoadingManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
+#include "server/KQWaitIndicator.h"
+#include "tutorial/TutorialController.h"
 #include "ui/InputLock.h"
+#include "ui/popups/SimplePopupController.h"
 
 void BackButtonManager::AddBackCall(BackCall call) {
     if (!HasInstance()) {
@@ -26,7 +33,32 @@ void BackButtonManager::RemoveBackCall(const void* target, const std::string& me
 }
 
 bool BackButtonManager::canProcess() {
-    return !InputLock::IsLocked();
+    if (InputLock::IsLocked() || !OrvCore::LoadingManager::doneLoading) {
+        return false;
+    }
+    if (TutorialController::HasInstance() &&
+        (!TutorialController::IsFTUEComplete() || TutorialController::IsAnyTutorialActive())) {
+        return false;
+    }
+    if (KQWaitIndicator::HasInstance()) {
+        const KQWaitIndicator* wait = KQWaitIndicator::Instance();
+        return !wait->Shown() && !wait->ShownDarkPanel();
+    }
+    return true;
+}
+
+void BackButtonManager::ShowQuitPrompt() {
+    Engine::Time::SetTimeScale(0);
+    if (!OrvCore::SimplePopupController::HasInstance()) {
+        return;
+    }
+    OrvCore::SimplePopupController::Instance()->ShowPrompt(
+        OrvCore::OrvLocalization::Get("!!QUIT_GAME_TITLE"), OrvCore::OrvLocalization::Get("!!QUIT_GAME_MESSAGE"),
+        [] { Engine::Application::Quit(); }, [] { OnClickResume(); }, OrvCore::PopupPriority::Normal);
+}
+
+void BackButtonManager::OnClickResume() {
+    Engine::Time::SetTimeScale(1);
 }
 
 bool BackButtonManager::ProcessBack() {
@@ -42,7 +74,7 @@ bool BackButtonManager::ProcessBack() {
 }
 
 void BackButtonManager::Update() {
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && canProcess()) {
-        ProcessBack();
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && canProcess() && !ProcessBack()) {
+        ShowQuitPrompt();
     }
 }

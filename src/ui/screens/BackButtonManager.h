@@ -21,10 +21,14 @@ public:
     // Appends the action unless an equal one is registered (whose place is then unchanged).
     static void AddBackCall(BackCall call);
     static void RemoveBackCall(const void* target, const std::string& method);
-    // Whether the back key may act now (no input lock is held).
+    // Whether the back key may act now: no input lock, the tables loaded, neither the first-run
+    // tutorial nor another tutorial running, no wait spinner up.
     static bool canProcess();
     // Runs the last action, as the back key does; false when there is none.
     bool ProcessBack();
+    // Pauses game time and asks whether to quit; yes quits, no resumes game time.
+    static void ShowQuitPrompt();
+    static void OnClickResume();
     const std::vector<BackCall>& backCalls() const { return mBackCalls; }
 
     void Update() override;

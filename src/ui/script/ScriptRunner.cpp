@@ -50,6 +50,25 @@ bool Seconds(std::string_view rest, float& out) {
     return true;
 }
 
+// count finite numbers separated by blanks, all of rest.
+bool Numbers(std::string_view rest, int count, float* out) {
+    std::string text(rest);
+    const char* at = text.c_str();
+    for (int i = 0; i < count; ++i) {
+        char* end = nullptr;
+        const double value = std::strtod(at, &end);
+        if (end == at || !(value > -1e6 && value < 1e6)) {
+            return false;
+        }
+        out[i] = float(value);
+        at = end;
+    }
+    while (*at == ' ') {
+        ++at;
+    }
+    return *at == '\0';
+}
+
 bool Blank(std::string_view rest) {
     return rest.find_first_not_of(' ') == std::string_view::npos;
 }
@@ -81,6 +100,17 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         if (word == "tap") {
             step.kind = Step::Kind::Tap;
             ok = Quoted(rest, step.text) && Blank(rest);
+        } else if (word == "hold") {
+            step.kind = Step::Kind::Hold;
+            ok = Quoted(rest, step.text) && Seconds(rest, step.seconds);
+        } else if (word == "double") {
+            step.kind = Step::Kind::Double;
+            ok = Quoted(rest, step.text) && Blank(rest);
+        } else if (word == "drag") {
+            step.kind = Step::Kind::Drag;
+            float points[4];
+            ok = Numbers(rest, 4, points);
+            step.from[0] = points[0], step.from[1] = points[1], step.to[0] = points[2], step.to[1] = points[3];
         } else if (word == "back") {
             step.kind = Step::Kind::Back;
             ok = Blank(rest);
@@ -114,12 +144,42 @@ ScriptRunner::~ScriptRunner() {
     }
 }
 
+bool ScriptRunner::PointOnButton(const std::string& label, float point[2]) {
+    Engine::Button* button = Engine::Testing::FindButtonByLabel(label);
+    if (!button) {
+        Fail("no such button on screen");
+        return false;
+    }
+    auto at = Engine::Testing::ScreenPointOf(button->gameObject());
+    Engine::GameObject* hit = at ? Engine::Testing::ObjectAt(*at) : nullptr;
+    bool reaches = false;
+    for (Engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+        reaches = reaches || t->gameObject() == button->gameObject();
+    }
+    if (!reaches) {
+        Fail(std::string("the button is covered by ") + (hit ? hit->name : std::string("nothing")));
+        return false;
+    }
+    point[0] = at->x;
+    point[1] = at->y;
+    return true;
+}
+
 ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     const Step& step = steps_[index_];
     std::string what;
     switch (step.kind) {
     case Step::Kind::Tap:
         what = "tap \"" + step.text + "\"";
+        break;
+    case Step::Kind::Hold:
+        what = "hold \"" + step.text + "\"";
+        break;
+    case Step::Kind::Double:
+        what = "double \"" + step.text + "\"";
+        break;
+    case Step::Kind::Drag:
+        what = "drag";
         break;
     case Step::Kind::Back:
         what = "back";
@@ -151,29 +211,72 @@ ScriptRunner::Status ScriptRunner::Advance() {
     }
     bool done = false;
     switch (step.kind) {
-    case Step::Kind::Tap: {
+    case Step::Kind::Tap:
         if (fingerDown_) {
             Engine::Input::EndTouch(kFinger);
             fingerDown_ = false;
             done = true;
             break;
         }
-        Engine::Button* button = Engine::Testing::FindButtonByLabel(step.text);
-        if (!button) {
-            return Fail("no such button on screen");
+        if (!PointOnButton(step.text, point_)) {
+            return status_;
         }
-        auto point = Engine::Testing::ScreenPointOf(button->gameObject());
-        Engine::GameObject* hit = point ? Engine::Testing::ObjectAt(*point) : nullptr;
-        bool reaches = false;
-        for (Engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
-            reaches = reaches || t->gameObject() == button->gameObject();
-        }
-        if (!reaches) {
-            return Fail(std::string("the button is covered by ") +
-                        (hit ? hit->name : std::string("nothing")));
-        }
-        Engine::Input::BeginTouch(kFinger, *point);
+        Engine::Input::BeginTouch(kFinger, {point_[0], point_[1]});
         fingerDown_ = true;
+        break;
+    case Step::Kind::Hold:
+        if (!fingerDown_) {
+            if (!PointOnButton(step.text, point_)) {
+                return status_;
+            }
+            Engine::Input::BeginTouch(kFinger, {point_[0], point_[1]});
+            fingerDown_ = true;
+            stepStart_ = now;
+        } else if (now - stepStart_ >= step.seconds) {
+            Engine::Input::EndTouch(kFinger);
+            fingerDown_ = false;
+            done = true;
+        }
+        break;
+    case Step::Kind::Double:
+        // Two fingers, so that the second press does not wait for the first one's release to
+        // clear: both taps land within the double-tap window.
+        switch (stepFrame_++) {
+        case 0:
+            if (!PointOnButton(step.text, point_)) {
+                return status_;
+            }
+            Engine::Input::BeginTouch(kFinger, {point_[0], point_[1]});
+            fingerDown_ = true;
+            break;
+        case 1:
+            Engine::Input::EndTouch(kFinger);
+            fingerDown_ = false;
+            break;
+        case 2:
+            Engine::Input::BeginTouch(kFinger + 1, {point_[0], point_[1]});
+            break;
+        default:
+            Engine::Input::EndTouch(kFinger + 1);
+            done = true;
+            break;
+        }
+        break;
+    case Step::Kind::Drag: {
+        constexpr int kMoves = 10;
+        const int frame = stepFrame_++;
+        if (frame == 0) {
+            Engine::Input::BeginTouch(kFinger, {step.from[0], step.from[1]});
+            fingerDown_ = true;
+        } else if (frame <= kMoves) {
+            const float t = float(frame) / float(kMoves);
+            Engine::Input::MoveTouch(kFinger, {step.from[0] + (step.to[0] - step.from[0]) * t,
+                                               step.from[1] + (step.to[1] - step.from[1]) * t});
+        } else {
+            Engine::Input::EndTouch(kFinger);
+            fingerDown_ = false;
+            done = true;
+        }
         break;
     }
     case Step::Kind::Back:
@@ -199,6 +302,7 @@ ScriptRunner::Status ScriptRunner::Advance() {
     if (done) {
         ++index_;
         stepStarted_ = false;
+        stepFrame_ = 0;
         if (index_ >= steps_.size()) {
             status_ = Status::Done;
         }

@@ -1,5 +1,8 @@
 // A small script of steps run against what is on screen, one step a line:
 //   tap "<button label>"             taps the visible button with that label
+//   hold "<button label>" <seconds>  keeps a finger on that button for the time, then lifts it
+//   double "<button label>"          taps that button twice in quick succession
+//   drag <x1> <y1> <x2> <y2>         drags a finger between two screen points (pixels, y up)
 //   back                             presses the device back key
 //   wait <seconds>                   lets game time pass
 //   until "<journey text>" <seconds> waits for a journey line containing the text
@@ -18,10 +21,12 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, Back, Wait, Until };
+    enum class Kind { Tap, Back, Wait, Until, Hold, Double, Drag };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;
+    float from[2] = {0, 0};
+    float to[2] = {0, 0};
     int line = 0;
 };
 
@@ -45,11 +50,15 @@ public:
 
 private:
     Status Fail(const std::string& why);
+    // The point a finger lands on to press the labelled button, or nothing (failure set).
+    bool PointOnButton(const std::string& label, float point[2]);
     std::vector<Step> steps_;
     std::size_t index_ = 0;
     bool stepStarted_ = false;
     float stepStart_ = 0;
     bool fingerDown_ = false;
+    int stepFrame_ = 0;
+    float point_[2] = {0, 0};
     Status status_ = Status::Running;
     std::string failure_;
     // Journey lines not yet matched by an "until" step: a line logged while an earlier step ran

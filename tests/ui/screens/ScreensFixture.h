@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/LoadingManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -149,6 +150,8 @@ protected:
         Engine::Screen::SetResolution(1080, 1920);
         InputLock::ForceUnlock();
         InputLock::mLockInputBypass = false;
+        // The back key acts only once the tables have loaded.
+        OrvCore::LoadingManager::doneLoading = true;
         UIPrefabs::Reset();
         gCalls = &calls;
         journeyToken = Engine::Journey::lineLogged().Subscribe(
@@ -176,6 +179,7 @@ protected:
         UIPrefabs::Reset();
         InputLock::ForceUnlock();
         InputLock::mLockInputBypass = false;
+        OrvCore::LoadingManager::doneLoading = false;
         Engine::Screen::Reset();
     }
 

@@ -1,0 +1,25 @@
+// Makes a group of labels show one font size: the smallest that any of them needs to fit. Each
+// label gets an invisible measuring copy that keeps the label's own maximum size, so the copy's
+// auto-sizing finds what its text needs; the visible labels are then capped at the smallest.
+#pragma once
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "ui/OrvRichGlyphLabel.h"
+
+class LinkedFontSize : public Engine::Behaviour {
+public:
+    std::vector<Engine::Ref<RGlyph::OrvRichGlyphLabel>> linkedLabels;
+    std::vector<Engine::Ref<RGlyph::OrvRichGlyphLabel>> refLabels;
+    float maxSize = 0;
+    float linkedMaxSize = 0;
+    float lastKnownLinkedMaxSize = 0;
+    bool isInitialized = false;
+
+    // Makes the measuring copies; false (and retried each frame) while a label is missing.
+    bool Init();
+
+    void Start() override { Init(); }
+    void Update() override;
+};

@@ -1,0 +1,11 @@
+#include "ui/screens/BackButtonEnableDisable.h"
+
+#include "ui/screens/BackButtonManager.h"
+
+void BackButtonEnableDisable::RegisterBackButton(bool yes) {
+    if (yes) {
+        BackButtonManager::AddBackCall({this, "OnBackButtonCallback", [this] { OnBackButtonCallback(); }});
+    } else {
+        BackButtonManager::RemoveBackCall(this, "OnBackButtonCallback");
+    }
+}

@@ -1,0 +1,15 @@
+// Registers a back action while its object is enabled: the back key then runs onBackButton.
+#pragma once
+#include "engine/Component.h"
+#include "engine/Event.h"
+
+class BackButtonEnableDisable : public Engine::Behaviour {
+public:
+    Engine::Event<> onBackButton;
+
+    void RegisterBackButton(bool yes);
+    void OnBackButtonCallback() { onBackButton.Invoke(); }
+
+    void OnEnable() override { RegisterBackButton(true); }
+    void OnDisable() override { RegisterBackButton(false); }
+};

@@ -1,0 +1,32 @@
+// The bottom entry of the front end's screen stack, standing for the home screen: it cannot be
+// closed, answers the back action with the quit prompt, and shows its child objects only while it
+// has focus.
+#pragma once
+#include <vector>
+
+#include "engine/Object.h"
+#include "ui/screens/UIScreen.h"
+
+namespace Engine {
+class GameObject;
+}
+
+class MainMenuStackRoot : public UIScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_main_menu_root";
+
+    // Shown while the root has focus, hidden when a screen covers it.
+    std::vector<Engine::Ref<Engine::GameObject>> childObjects;
+
+    // True when the top screen of the stack is the root (other code asks before reacting).
+    static bool isTop();
+
+    void Setup() override {}
+    void CloseScreen() override {}
+    void Back() override;
+    void OnFocus() override;
+    void OnLostFocus() override;
+
+private:
+    void ShowChildren(bool show);
+};

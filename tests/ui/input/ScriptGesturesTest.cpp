@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InputTesting.h"
+#include "engine/ui/UiFixture.h"
+#include "ui/OrvButton.h"
+#include "ui/script/ScriptRunner.h"
+
+using namespace Engine;
+using namespace UiTest;
+
+namespace {
+
+struct DragLog : Behaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    std::vector<Vector2> ends;
+    int begins = 0;
+    void OnBeginDrag(PointerEventData&) override { ++begins; }
+    void OnDrag(PointerEventData&) override {}
+    void OnEndDrag(PointerEventData& e) override { ends.push_back(e.position); }
+};
+
+class ScriptGestures : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        InputTest::UseGameInputModule();
+        GameObject* go = MakeBox("Gesture", root(), {0, 300}, {400, 200});
+        AddImage(go);
+        go->AddComponent<Button>();
+        AddText(MakeBox("Label", go->transform(), {0, 0}, {380, 180}), "Gesture");
+        auto* gesture = go->AddComponent<OrvButton>();
+        gesture->m_OnClick.Subscribe([this] { fired.push_back("click"); });
+        gesture->m_OnDoubleClick.Subscribe([this] { fired.push_back("double"); });
+        gesture->m_OnHold.Subscribe([this] { fired.push_back("hold"); });
+        GameObject* pad = MakeBox("Pad", root(), {0, -500}, {800, 800});
+        AddImage(pad);
+        drags = pad->AddComponent<DragLog>();
+        Frame();
+    }
+    UIScript::ScriptRunner::Status Run(const std::string& script) {
+        std::string error;
+        auto steps = UIScript::Parse(script, &error);
+        EXPECT_TRUE(steps) << error;
+        if (!steps) {
+            return UIScript::ScriptRunner::Status::Failed;
+        }
+        UIScript::ScriptRunner runner(std::move(*steps));
+        for (int i = 0; i < 600 && runner.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+            Frame();
+        }
+        Frame(); // the last lift reaches the frame after the script
+        EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+        return runner.status();
+    }
+
+    std::vector<std::string> fired;
+    DragLog* drags = nullptr;
+};
+
+TEST_F(ScriptGestures, HoldDoubleAndDragStepsReachTheGesturesAFingerMakes) {
+    EXPECT_EQ(Run("double \"Gesture\"\nwait 0.5\nhold \"Gesture\" 0.7\nwait 0.5\ntap \"Gesture\"\nwait 0.5\n"
+                  "drag 500 300 500 700\n"),
+              UIScript::ScriptRunner::Status::Done);
+    EXPECT_EQ(fired, (std::vector<std::string>{"double", "hold", "click"}));
+    EXPECT_EQ(drags->begins, 1);
+    ASSERT_EQ(drags->ends.size(), 1u);
+    EXPECT_FLOAT_EQ(drags->ends[0].y, 700);
+}
+
+TEST(ScriptGestureParse, RefusesMalformedGestureSteps) {
+    for (const char* bad : {"hold \"OK\"", "hold OK 1", "hold \"OK\" -1", "double OK", "double \"OK\" 2",
+                            "drag 1 2 3", "drag 1 2 3 x", "drag 1 2 3 4 5"}) {
+        std::string error;
+        EXPECT_FALSE(UIScript::Parse(bad, &error)) << bad;
+    }
+    auto steps = UIScript::Parse("hold \"Go\" 1.5\ndouble \"Go\"\ndrag 10 20.5 30 40\n", nullptr);
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 3u);
+    EXPECT_EQ((*steps)[0].seconds, 1.5f);
+    EXPECT_EQ((*steps)[1].text, "Go");
+    EXPECT_EQ((*steps)[2].from[1], 20.5f);
+    EXPECT_EQ((*steps)[2].to[0], 30.0f);
+}
+
+} // namespace
