@@ -11,11 +11,8 @@
 // A scene-placed singleton that may be absent: features ask HasInstance() before the rules below.
 class TutorialController : public OrvCore::Singleton<TutorialController> {
 public:
-    // Whether the first-run tutorial is complete, and whether any tutorial is running; the
-    // tutorial's own blocks set these once it is built.
-    static bool IsFTUEComplete() { return sFTUEComplete; }
+    // Whether any tutorial is running; the tutorial's own blocks set it once it is built.
     static bool IsAnyTutorialActive() { return sAnyTutorialActive; }
-    static inline bool sFTUEComplete = false;
     static inline bool sAnyTutorialActive = false;
 
     // Child buttons of a target button that share one of its click listeners: they count as the

@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "events/missions/MissionDataDataManager.h"
-#include "server/KQWaitIndicator.h"
+#include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/InputLock.h"
 #include "ui/OrvRichGlyphLabel.h"

@@ -5,7 +5,7 @@
 #include "UiPartsTesting.h"
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/UiFixture.h"
-#include "server/KQWaitIndicator.h"
+#include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/InputLock.h"
 #include "ui/OrvRichGlyphLabel.h"

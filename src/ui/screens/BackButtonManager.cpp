@@ -7,7 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
-#include "server/KQWaitIndicator.h"
+#include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/InputLock.h"
 #include "ui/popups/SimplePopupController.h"

@@ -2,7 +2,7 @@
 #include "core/data/LoadingManager.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
-#include "server/KQWaitIndicator.h"
+#include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/BackButtonEnableDisable.h"
 #include "ui/screens/MainMenuStackRoot.h"
