@@ -1,8 +1,11 @@
 #include "Scenes.h"
 
+#include "core/DestroyAndReload.h"
 #include "core/FPSRecorder.h"
 #include "core/MainThread.h"
+#include "core/OrvSceneManager.h"
 #include "core/PersistentObject.h"
+#include "core/StartupSceneController.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "services/QFAnalyticsManager.h"
@@ -21,17 +24,32 @@ void BuildPersistentManagers() {
     add("FPSRecorder")->AddComponent<OrvCore::FPSRecorder>();
     add("AnalyticsManager")->AddComponent<QFAnalyticsManager>();
 }
+
+// The start-up bundle step of "AssetLoaderScene": the packed build has no start-up bundles to
+// fetch, so once the scene runs it goes on to its next scene.
+class StartUpBundlesStep : public Engine::Behaviour {
+public:
+    std::string nextScene = "StartUpScene";
+    void Start() override { OrvSceneManager::Instance()->LoadLevelAsync(nextScene, nullptr); }
+};
 } // namespace
 
 void RegisterScenes() {
     using Engine::SceneManager::RegisterScene;
-    RegisterScene("AssetLoaderScene", [](Engine::Scene&) { BuildPersistentManagers(); });
-    RegisterScene("StartUpScene", nullptr);
+    RegisterScene("AssetLoaderScene", [](Engine::Scene&) {
+        BuildPersistentManagers();
+        Engine::GameObject::Create("AssetBundleDownloader")->AddComponent<StartUpBundlesStep>();
+    });
+    RegisterScene("StartUpScene", [](Engine::Scene&) {
+        Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
+    });
     RegisterScene("ConnectScene", nullptr);
     RegisterScene("LoadingScreen", nullptr);
     RegisterScene("FrontEndScene", nullptr);
     RegisterScene("BattleScene", nullptr);
-    RegisterScene("AppReloadScene", nullptr);
+    RegisterScene("AppReloadScene", [](Engine::Scene&) {
+        Engine::GameObject::Create("DestroyAndReload")->AddComponent<OrvCore::DestroyAndReload>();
+    });
 }
 
 } // namespace QuillfenApp
