@@ -6,9 +6,13 @@
 #include "core/OrvSceneManager.h"
 #include "core/PersistentObject.h"
 #include "core/StartupSceneController.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "menus/SlideShowController.h"
 #include "services/QFAnalyticsManager.h"
+#include "ui/LoadingScreenController.h"
 
 namespace QuillfenApp {
 
@@ -44,7 +48,16 @@ void RegisterScenes() {
         Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
     });
     RegisterScene("ConnectScene", nullptr);
-    RegisterScene("LoadingScreen", nullptr);
+    RegisterScene("LoadingScreen", [](Engine::Scene&) {
+        auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
+        auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
+        screen->LoadingCamera.Reset(camera);
+    });
+    Engine::Resources::RegisterTemplate("UI/All/UI_All_Slide_Show", [] {
+        auto* slides = Engine::GameObject::Create("UI_All_Slide_Show");
+        slides->AddComponent<SlideShowController>();
+        return slides;
+    });
     RegisterScene("FrontEndScene", nullptr);
     RegisterScene("BattleScene", nullptr);
     RegisterScene("AppReloadScene", [](Engine::Scene&) {

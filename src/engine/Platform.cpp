@@ -1,5 +1,9 @@
 #include "engine/Platform.h"
 
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
 namespace Engine::Platform {
 
 namespace {
@@ -57,6 +61,33 @@ void CancelAlert() { Answer(S().cancelled); }
 
 int RenderFrameInterval() { return S().renderFrameInterval; }
 void SetRenderFrameInterval(int interval) { S().renderFrameInterval = interval < 1 ? 1 : interval; }
+
+MemoryFigures MemoryUse() {
+    MemoryFigures figures;
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    if (statm >> pages >> resident) {
+        const long long page = sysconf(_SC_PAGESIZE);
+        figures.reserved = pages * page;
+        figures.allocated = resident * page;
+        figures.unusedReserved = figures.reserved - figures.allocated;
+    }
+    return figures;
+}
+
+std::vector<std::pair<std::string, std::string>> SystemInfo() {
+    long long memoryMB = 0;
+    const long long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page > 0) {
+        memoryMB = pages / 1024 * page / 1024;
+    }
+    return {
+        {"operatingSystem", "Linux"},
+        {"processorCount", std::to_string(std::thread::hardware_concurrency())},
+        {"systemMemorySize", std::to_string(memoryMB)},
+        {"graphicsDeviceName", "Headless"},
+    };
+}
 
 JavaBridge* GetJavaBridge() { return S().bridge.get(); }
 void SetJavaBridge(std::shared_ptr<JavaBridge> bridge) { S().bridge = std::move(bridge); }

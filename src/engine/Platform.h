@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -41,6 +42,16 @@ void CancelAlert();
 // Frames per drawn frame: 2 draws every second frame. 1 by default.
 int RenderFrameInterval();
 void SetRenderFrameInterval(int interval);
+
+// --- memory and system ----------------------------------------------------------------------------
+struct MemoryFigures {
+    long long reserved = 0;       // bytes the process has mapped
+    long long allocated = 0;      // bytes of it in use
+    long long unusedReserved = 0; // mapped but not in use
+};
+MemoryFigures MemoryUse();
+// The host's system facts as (name, value) pairs, in a fixed order.
+std::vector<std::pair<std::string, std::string>> SystemInfo();
 
 // --- Java bridge (Android builds only) ---------------------------------------------------------
 struct JavaObject {
