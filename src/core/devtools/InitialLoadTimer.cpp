@@ -150,7 +150,9 @@ Engine::Routine InitialLoadTimer::Upload(std::string text, LoadTimerReportType r
         request.headers.push_back({"Content-Type", "multipart/form-data; boundary=" + boundary});
         auto done = std::make_shared<std::optional<Engine::Http::Response>>();
         Engine::Http::SendAsync(std::move(request), [done](const Engine::Http::Response& r) { *done = r; });
-        co_await Engine::WaitUntil{[done] { return done->has_value(); }};
+        while (!done->has_value()) {
+            co_await Engine::NextFrame{};
+        }
         const Engine::Http::Response& response = **done;
         if (!response.HasReply()) {
             error = response.error.empty() ? "no reply" : response.error;
