@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "content/OrvOBBDownloader.h"
+#include "core/OrvLogger.h"
 #include "core/OrvSceneManager.h"
 #include "core/PersistentObject.h"
 #include "core/SceneFlowManager.h"
@@ -40,6 +41,7 @@ struct OneShot : Engine::Behaviour {
 class StartupWorld : public ::testing::Test {
 protected:
     StartupWorld() {
+        OrvLogger::ResetForTests();
         OrvCore::PersistentObject::ResetForTests();
         Engine::Platform::ResetForTests();
         OrvOBBDownloader::fetchOverride = {};
@@ -52,6 +54,8 @@ protected:
     }
     ~StartupWorld() override {
         Engine::Journey::lineLogged().Unsubscribe(journeyToken_);
+        // The start-up scene installs the logger, which keeps the log handler it replaced.
+        OrvLogger::ResetForTests();
         OrvOBBDownloader::fetchOverride = {};
         Engine::Platform::ResetForTests();
         InputLock::ForceUnlock();

@@ -33,6 +33,14 @@ std::string FloatText(float value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
+// Empty when the collector took the upload.
+std::string FailureOf(const Engine::Http::Response& response) {
+    if (!response.HasReply()) {
+        return response.error.empty() ? "no reply" : response.error;
+    }
+    return response.status >= 400 ? "HTTP " + std::to_string(response.status) : std::string();
+}
+
 bool IsLoopbackHost(std::string_view host) {
     return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
@@ -133,40 +141,44 @@ bool InitialLoadTimer::IsAllowedUploadUrl(const std::string& url) {
     }
 }
 
-Engine::Routine InitialLoadTimer::Upload(std::string text, LoadTimerReportType reportType, std::size_t sentRecords) {
+std::optional<Engine::Http::Request> InitialLoadTimer::BuildUpload(const std::string& text,
+                                                                 LoadTimerReportType reportType) const {
     const std::string url = Engine::SettingsStore::GetString(kUploadUrlKey, kDefaultUploadUrl);
-    std::string error;
-    if (IsAllowedUploadUrl(url)) {
-        const std::string boundary = "----loadtimer" + Engine::Uuid::NewText();
-        const std::string fileName = GetFileName(reportType);
-        auto field = [&](const std::string& name, const std::string& value) {
-            return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
-        };
-        Engine::Http::Request request;
-        request.url = url;
-        request.body = field("action", "level upload") + field("uploaded_file", text) + "--" + boundary +
-                       "\r\nContent-Disposition: form-data; name=\"uploaded_file\"; filename=\"" + fileName +
-                       "\"\r\nContent-Type: text/xml\r\n\r\n" + text + "\r\n--" + boundary + "--\r\n";
-        request.headers.push_back({"Content-Type", "multipart/form-data; boundary=" + boundary});
-        auto done = std::make_shared<std::optional<Engine::Http::Response>>();
-        Engine::Http::SendAsync(std::move(request), [done](const Engine::Http::Response& r) { *done = r; });
-        while (!done->has_value()) {
-            co_await Engine::NextFrame{};
-        }
-        const Engine::Http::Response& response = **done;
-        if (!response.HasReply()) {
-            error = response.error.empty() ? "no reply" : response.error;
-        } else if (response.status >= 400) {
-            error = "HTTP " + std::to_string(response.status);
-        }
-    } else {
-        co_await Engine::NextFrame{};
-        error = "the collector's address must use https or name this machine: " + url;
+    if (!IsAllowedUploadUrl(url)) {
+        return std::nullopt;
     }
-    OrvLogger::Log("EO", error.empty() ? "EO : InitialLoadTimer Posting Success"
+    const std::string boundary = "----loadtimer" + Engine::Uuid::NewText();
+    const std::string part = "--" + boundary + "\r\nContent-Disposition: form-data; name=";
+    Engine::Http::Request request;
+    request.url = url;
+    request.body = part + "\"action\"\r\n\r\nlevel upload\r\n" + part + "\"uploaded_file\"\r\n\r\n" + text + "\r\n" +
+                   part + "\"uploaded_file\"; filename=\"" + GetFileName(reportType) +
+                   "\"\r\nContent-Type: text/xml\r\n\r\n" + text + "\r\n--" + boundary + "--\r\n";
+    request.headers.push_back({"Content-Type", "multipart/form-data; boundary=" + boundary});
+    return request;
+}
+
+void InitialLoadTimer::FinishUpload(const std::string& error, std::size_t sentRecords) {
+    OrvLogger::Log("EO", error.empty() ? std::string("EO : InitialLoadTimer Posting Success")
                                        : "EO : InitialLoadTimer Posting Failed: " + error);
-    loadTimeInfos.erase(loadTimeInfos.begin(), loadTimeInfos.begin() + std::ptrdiff_t(std::min(sentRecords, loadTimeInfos.size())));
+    loadTimeInfos.erase(loadTimeInfos.begin(),
+                        loadTimeInfos.begin() + std::ptrdiff_t(std::min(sentRecords, loadTimeInfos.size())));
     if (loadTimeInfos.empty()) {
         startupTotalCount = 0;
     }
+}
+
+Engine::Routine InitialLoadTimer::Upload(std::string text, LoadTimerReportType reportType, std::size_t sentRecords) {
+    std::optional<Engine::Http::Request> request = BuildUpload(text, reportType);
+    if (!request) {
+        co_await Engine::NextFrame{};
+        FinishUpload("the collector's address must use https or name this machine", sentRecords);
+        co_return;
+    }
+    auto reply = std::make_shared<std::optional<Engine::Http::Response>>();
+    Engine::Http::SendAsync(std::move(*request), [reply](const Engine::Http::Response& r) { *reply = r; });
+    while (!reply->has_value()) {
+        co_await Engine::NextFrame{};
+    }
+    FinishUpload(FailureOf(**reply), sentRecords);
 }

@@ -3,12 +3,14 @@
 // collector. Only a first run (or a run before login) is measured.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
 #include "core/devtools/LoadTimerReportType.h"
 #include "engine/Routine.h"
+#include "engine/WebRequest.h"
 
 // One finished phase; the fields, in this order, are the report's columns.
 struct LoadTimerInfo {
@@ -50,5 +52,7 @@ public:
 private:
     // sentRecords: how many of the first records the upload carries; they alone are dropped
     // when it ends, so records added meanwhile wait for the next upload.
+    std::optional<Engine::Http::Request> BuildUpload(const std::string& text, LoadTimerReportType reportType) const;
+    void FinishUpload(const std::string& error, std::size_t sentRecords);
     Engine::Routine Upload(std::string text, LoadTimerReportType reportType, std::size_t sentRecords);
 };
