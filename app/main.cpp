@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/TextAssets.h"
+#include "engine/WebRequest.h"
 #include "engine/ui/ScreenCapture.h"
 
 namespace {
@@ -117,6 +118,12 @@ int main(int argc, char** argv) {
             break;
         }
         float dt = float(frame);
+        if (fast && Engine::Http::RealTimeHeld()) {
+            // While a request is in flight or a retry waits, game time may not run ahead of real
+            // time, so that time-outs and retry spacing mean what they mean on a device. A
+            // completion that arrives ends the wait at once.
+            Engine::Http::WaitForCompletion(frame);
+        }
         if (!fast) {
             next += frame;
             double now = realNow();
@@ -133,6 +140,7 @@ int main(int argc, char** argv) {
     }
     capture("exit");
     runtime.SendApplicationQuit();
+    Engine::Http::Shutdown();
     if (Engine::Application::quitRequested()) {
         return Engine::Application::exitCode();
     }

@@ -1,6 +1,7 @@
 // Cost of a layout pass over a canvas of 1,000 elements: 100 rows, each a horizontal group of
 // nine labelled cells, stacked by a vertical group under a content-size fitter. A screen that
-// changes one label pays for one dirty layout root in that frame's render stage.
+// changes one label pays, in that frame's render stage, for the label's row and the groups and
+// fitter above it, not for the whole tree.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -67,7 +68,7 @@ void BM_LayoutPass(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutPass)->Unit(benchmark::kMicrosecond);
 
-// A frame in which one label changes: the marked root is rebuilt in the render stage.
+// A frame in which one label changes: only what the change reaches is laid out again.
 void BM_FrameWithOneChangedLabel(benchmark::State& state) {
     Testing::World world;
     Screenful screen;

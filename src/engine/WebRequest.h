@@ -1,9 +1,12 @@
-// Web requests. For now the one blocking form the utilities need; the server client adds the
-// asynchronous transfers here.
+// Web requests: one blocking HEAD for the utilities, and the asynchronous transfers every server
+// call goes through. All asynchronous transfers of the process share one worker thread (connection
+// reuse, one cookie jar); completions are handed to the main thread.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,27 +30,79 @@ struct Request {
     double timeoutSeconds = 30.0;
 };
 
+// Why no reply arrived.
+enum class NoReply {
+    None,          // a reply arrived
+    WhileAwaiting, // time-out, refused or lost connection, failed TLS handshake
+    AtCompletion,  // any other transport failure
+    NotWeb,        // the transfer could not be set up at all
+};
+
 struct Response {
-    // The final reply's status; 0 when no reply arrived (refused, lost, timed out).
+    // The final reply's status; 0 when no reply arrived.
     long status = 0;
     std::string body;
     Headers headers; // of the final reply, in order
     bool timedOut = false;
+    NoReply noReply = NoReply::None;
     std::string error; // the transport's reason when no reply arrived
     bool HasReply() const { return status != 0; }
 };
 
 using Completion = std::function<void(const Response&)>;
+using RequestId = std::uint64_t;
 
-// Starts the transfer on a worker thread and returns at once. The completion runs exactly once,
+// Starts the transfer on the worker thread and returns at once. The completion runs exactly once,
 // on the main thread: at the beginning of a later frame of the engine runtime that was current
-// when the request started, or from DeliverCompletions when no runtime runs frames.
-void SendAsync(Request request, Completion completion);
+// when the request started, or from DeliverCompletions when no runtime runs frames. A cancelled
+// request's completion never runs.
+RequestId SendAsync(Request request, Completion completion);
+// Stops a transfer in flight (or drops its completion when it has already finished).
+void Cancel(RequestId id);
 
 // Runs the completions that have arrived, in arrival order; main thread only. The frame loop does
 // this by itself; tests without a runtime call it while they wait.
 void DeliverCompletions();
 // Transfers started and not yet delivered.
 int PendingCount();
+// Blocks the calling thread until a completion is ready to deliver or maxSeconds of real time
+// have passed; true when one is ready.
+bool WaitForCompletion(double maxSeconds);
+// Something waits on the network in real time (the spacing before a retry). While a hold or a
+// transfer is on, a loop on a virtual clock must not run game time ahead of real time.
+void HoldRealTime(const void* holder, bool hold);
+bool RealTimeHeld();
+
+// Stops the worker thread and drops every transfer in flight; later requests start it again.
+void Shutdown();
+// The value of the cookie of that name the shared jar holds for url (domain and path matched);
+// none when there is none. Asks the worker thread and waits for its answer.
+std::optional<std::string> CookieValue(const std::string& url, const std::string& name);
+
+// ---- server certificates ------------------------------------------------------------------------
+
+struct Certificate {
+    std::string subject;      // one-line subject name, "CN=..." components joined by ", "
+    std::string publicKeyHex; // upper-case hex of the DER form of the public key
+};
+
+// What a certificate decision sees: the host the connection is for, whether the ordinary
+// validation (chain to a trusted root, dates) passed, and the chain from the server's certificate
+// towards the root.
+struct CertificateCheckInput {
+    std::string host;
+    bool policyOk = false;
+    std::vector<Certificate> chain;
+};
+
+// Installed once for the process; called on the worker thread, it has the last word on every TLS
+// connection. Without one the ordinary validation decides.
+using CertificateCheck = std::function<bool(const CertificateCheckInput&)>;
+void SetCertificateCheck(CertificateCheck check);
+// Extra trust anchors (a PEM file) on top of the system's; empty for none.
+void SetExtraTrustedCertificates(std::string pemFile);
+
+// Header values that must not reach a log (credentials, cookies) replaced by "<redacted>".
+Headers Redacted(const Headers& headers);
 
 } // namespace Engine::Http

@@ -12,25 +12,10 @@
 #include "server/HXSettings.h"
 #include "session/SessionManager.h"
 
-#include <memory>
-#include <unordered_map>
+#include "engine/Application.h"
 
-namespace {
-std::unordered_map<const Session*, std::unique_ptr<HXServer>>& Clients() {
-    static std::unordered_map<const Session*, std::unique_ptr<HXServer>> clients;
-    return clients;
-}
-} // namespace
-
-HXServer* HXServer::For(const Session* session) {
-    if (!session) {
-        return nullptr;
-    }
-    auto& slot = Clients()[session];
-    if (!slot) {
-        slot = std::make_unique<HXServer>();
-    }
-    return slot.get();
+HXServer* HXServer::For(Session* session) {
+    return session ? &session->Server() : nullptr;
 }
 
 HXServer* HXServer::ForCurrentSession() {
@@ -39,10 +24,6 @@ HXServer* HXServer::ForCurrentSession() {
     }
     SessionManager* manager = SessionManager::Instance();
     return manager ? For(manager->session.get()) : nullptr;
-}
-
-void HXServer::Forget(const Session* session) {
-    Clients().erase(session);
 }
 
 std::string HXServer::SignDictionary(Engine::Json::Object& data) {
@@ -79,4 +60,197 @@ std::string HXServer::ComputeSignature(const Engine::Json::Object& data, std::st
     std::replace(out.begin(), out.end(), '+', '-');
     std::replace(out.begin(), out.end(), '/', '_');
     return out;
+}
+
+// ---- account calls ------------------------------------------------------------------------------
+
+namespace {
+std::string Url(const char* path) {
+    return OrvCore::HXSettings::SERVER_URL + path;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& item : items) {
+        out += (out.empty() ? "" : ",") + item;
+    }
+    return out;
+}
+} // namespace
+
+bool HXServer::IsNetworkError(const Engine::Json::Object* response) {
+    if (!response) {
+        return false;
+    }
+    auto it = response->find(OrvCore::RJServer::ERROR_KEY);
+    return it != response->end() && it->value().is_string() &&
+           it->value().as_string() == OrvCore::RJServer::NETWORK_ERROR;
+}
+
+void HXServer::PostSigned(const char* path, Engine::Json::Object form, Handler callback) {
+    std::string signature = SignDictionary(form);
+    form["signature"] = signature;
+    tfServer.PostToJSON(Url(path), form, std::move(callback));
+}
+
+void HXServer::PreAuth(Handler callback) {
+    tfServer.GetToJSON(Url(PRE_AUTH_URL), std::move(callback));
+}
+
+void HXServer::GcLogin(const std::string& deviceId, const std::string& aliasId, const std::string& adId,
+                       const std::string& platformId, const std::string& usedNonce, Handler callback,
+                       bool adidInUse, const std::vector<std::string>& blueprintVariants,
+                       const std::vector<std::string>& featureGates, const std::string& deviceToken) {
+    nonce = usedNonce;
+    Engine::Json::Object form;
+    form["player_id"] = deviceId;
+    form["alias"] = aliasId.empty() ? deviceId : aliasId;
+    form["leanplum_tag"] = Joined(blueprintVariants);
+    form["feature_gate"] = Joined(featureGates);
+    form["device_token"] = deviceToken;
+    if (adidInUse && !adId.empty()) {
+        form["ad_id"] = adId;
+    }
+    if (!platformId.empty()) {
+        const bool ios = Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer;
+        form[ios ? "gc_id" : "gps_id"] = platformId;
+    }
+    PostSigned(adidInUse ? GC_LOGIN_URL : NEW_LOGIN_URL, std::move(form), std::move(callback));
+}
+
+void HXServer::FbLogin(const std::string& playerId, const std::string& fbAccessToken, const std::string& usedNonce,
+                       Handler callback) {
+    nonce = usedNonce;
+    Engine::Json::Object form;
+    form["fb_access_token"] = fbAccessToken;
+    form["fb_expiration_date"] = 0;
+    form["gc_id"] = playerId;
+    PostSigned(FB_CONNECT_URL, std::move(form), std::move(callback));
+}
+
+void HXServer::PostConnect(const char* path, const char* typeKey, const std::string& connectId, LoginType type,
+                           const std::string& usedNonce, Handler callback) {
+    nonce = usedNonce;
+    Engine::Json::Object form;
+    form["connect_id"] = connectId;
+    form[typeKey] = int(type);
+    PostSigned(path, std::move(form), std::move(callback));
+}
+
+void HXServer::ConnectAuth(const std::string& connectId, LoginType type, const std::string& usedNonce,
+                           Handler callback) {
+    PostConnect(CONNECT_AUTH_URL, "login_type", connectId, type, usedNonce, std::move(callback));
+}
+
+void HXServer::RemapAuth(const std::string& connectId, LoginType type, const std::string& usedNonce,
+                         Handler callback) {
+    PostConnect(REMAP_AUTH_URL, "login_type", connectId, type, usedNonce, std::move(callback));
+}
+
+void HXServer::DisconnectAuth(const std::string& connectId, LoginType type, const std::string& usedNonce,
+                              Handler callback) {
+    PostConnect(DISCONNECT_AUTH_URL, "type", connectId, type, usedNonce, std::move(callback));
+}
+
+void HXServer::CheckAuth(const std::string& userId, LoginType type, Handler callback) {
+    const std::string url = Url(CHECK_AUTH_URL) + "?connect_id=" + OrvCore::RJServer::EscapeValue(userId) +
+                            "&type=" + OrvCore::RJServer::EscapeValue(std::to_string(int(type)));
+    tfServer.GetToJSON(url, std::move(callback));
+}
+
+void HXServer::UpdateChat(const std::string& globalChatId, Handler callback) {
+    Engine::Json::Object form;
+    form["global_chat_id"] = globalChatId;
+    PostSigned(UPDATE_CHAT_URL, std::move(form), std::move(callback));
+}
+
+void HXServer::ReportPlatformID(const std::string& deviceId, const std::string& gcId, const std::string& gpsId,
+                                Handler callback) {
+    Engine::Json::Object form;
+    form["player_id"] = deviceId;
+    form["gc_id"] = gcId;
+    form["gps_id"] = gpsId;
+    PostSigned(REPORT_PLATFORM_ID_URL, std::move(form), std::move(callback));
+}
+
+void HXServer::GetTime(Handler handler) {
+    tfServer.GetToJSON(Url(GET_SERVER_TIME), std::move(handler));
+}
+
+void HXServer::GetSettings(Handler handler) {
+    tfServer.GetToJSON(Url(GET_SERVER_SETTINGS), std::move(handler));
+}
+
+void HXServer::PostFeatureGateUpdate(const std::vector<std::string>& featureGates, Handler callback) {
+    Engine::Json::Object form;
+    form["feature_gate"] = Joined(featureGates);
+    PostSigned(POST_FEATURE_GATE_URL, std::move(form), std::move(callback));
+}
+
+void HXServer::PostBlueprintVariantsUpdate(const std::vector<std::string>& blueprintVariants, Handler callback) {
+    Engine::Json::Object form;
+    form["leanplum_tag"] = Joined(blueprintVariants);
+    PostSigned(POST_BLUEPRINT_VARIANTS_URL, std::move(form), std::move(callback));
+}
+
+// ---- the login sequence -------------------------------------------------------------------------
+
+void HXAuth::AuthUser(Session& session, HXServer::Handler callback, const std::string& deviceId,
+                      const std::string& aliasId, const std::string& platformId, const std::string& adId) {
+    if (currentNonce) {
+        Login(session, std::move(callback), deviceId, aliasId, platformId, adId);
+        return;
+    }
+    Session* s = &session;
+    session.Server().PreAuth([this, s, callback, deviceId, aliasId, platformId, adId](
+                                 const Engine::Json::Object* dict, int status) {
+        const Engine::Json::Object* data = nullptr;
+        if (dict && status == 200) {
+            if (auto it = dict->find("data"); it != dict->end() && it->value().is_object()) {
+                data = &it->value().as_object();
+            }
+        }
+        const Engine::Json::Value* nonceValue = nullptr;
+        if (data) {
+            if (auto it = data->find("nonce"); it != data->end() && it->value().is_string()) {
+                nonceValue = &it->value();
+            }
+        }
+        if (!nonceValue) {
+            if (callback) {
+                Engine::Json::Object failure;
+                failure["success"] = false;
+                failure["error"] = OrvCore::RJServer::NETWORK_ERROR;
+                callback(&failure, status);
+            }
+            return;
+        }
+        currentNonce = std::string(nonceValue->as_string());
+        if (auto ad = data->find(ADID_FIELD); ad != data->end() && ad->value().is_bool()) {
+            AdID_InUse = ad->value().as_bool();
+        }
+        Login(*s, callback, deviceId, aliasId, platformId, adId);
+    });
+}
+
+void HXAuth::Login(Session& session, HXServer::Handler callback, const std::string& deviceId,
+                   const std::string& aliasId, const std::string& platformId, const std::string& adId) {
+    userName = aliasId.empty() ? deviceId : aliasId;
+    session.Server().GcLogin(deviceId, aliasId, adId, platformId, currentNonce.value_or(""), std::move(callback),
+                             AdID_InUse);
+}
+
+void HXAuth::AuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback) {
+    session.Server().ConnectAuth(accessToken, HXServer::LoginType::FACEBOOK, currentNonce.value_or(""),
+                                 std::move(callback));
+}
+
+void HXAuth::RemapAuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback) {
+    session.Server().RemapAuth(accessToken, HXServer::LoginType::FACEBOOK, currentNonce.value_or(""),
+                               std::move(callback));
+}
+
+void HXAuth::DisconnectAuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback) {
+    session.Server().DisconnectAuth(accessToken, HXServer::LoginType::FACEBOOK, currentNonce.value_or(""),
+                                    std::move(callback));
 }

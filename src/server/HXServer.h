@@ -1,8 +1,10 @@
-// The session's account API client: it owns the request engine and keeps the nonce that every
-// request signature ends with.
+// The session's account API client: it owns the request engine, keeps the nonce that every
+// request signature ends with, signs forms and offers the account calls.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Json.h"
 #include "server/http/RJServer.h"
@@ -11,13 +13,32 @@ class Session;
 
 class HXServer {
 public:
-    // The server client of a session, made when first asked for and kept as long as the session
-    // is (a session has exactly one). Null for no session.
-    static HXServer* For(const Session* session);
+    enum class LoginType { GENERIC = 0, FACEBOOK = 1 };
+
+    static constexpr const char* FB_CONNECT_URL = "account/fb_connect/";
+    static constexpr const char* GC_LOGIN_URL = "account/gcAuth/";
+    static constexpr const char* NEW_LOGIN_URL = "account/newAuth/";
+    static constexpr const char* REPORT_PLATFORM_ID_URL = "account/reportPlatformID/";
+    static constexpr const char* PRE_AUTH_URL = "account/preAuth/";
+    static constexpr const char* CONNECT_AUTH_URL = "account/connectAuth/";
+    static constexpr const char* REMAP_AUTH_URL = "account/remapAuth/";
+    static constexpr const char* DISCONNECT_AUTH_URL = "account/disconnectAuth";
+    static constexpr const char* CHECK_AUTH_URL = "account/checkAuth/";
+    static constexpr const char* UPDATE_CHAT_URL = "account/update_chat/";
+    static constexpr const char* GET_SERVER_TIME = "time/";
+    static constexpr const char* GET_SERVER_SETTINGS = "kq_multiplayer/settings/";
+    static constexpr const char* POST_FEATURE_GATE_URL = "kq_multiplayer/gates/";
+    static constexpr const char* POST_BLUEPRINT_VARIANTS_URL = "kq_multiplayer/variants/";
+
+    using Handler = OrvCore::RJServer::JsonResponseHandler;
+
+    // The server client of a session (the session owns it). Null for no session.
+    static HXServer* For(Session* session);
     // The server client of SessionManager's current session, or null when there is none.
     static HXServer* ForCurrentSession();
-    // Drops the client of a session that is going away.
-    static void Forget(const Session* session);
+    // Kept for callers that used to drop a session's client by hand: the session's own client
+    // goes with the session, so there is nothing left to do.
+    static void Forget(const Session*) {}
 
     OrvCore::RJServer tfServer;
     // Set by the login calls; empty before the first one.
@@ -34,4 +55,64 @@ public:
     // The signature of data as it stands (no nonce added): what a server checks against.
     static std::string ComputeSignature(const Engine::Json::Object& data, std::string_view usedNonce,
                                         std::string_view secret);
+
+    // The reply is the transport's canned failure.
+    static bool IsNetworkError(const Engine::Json::Object* response);
+    // Ends this session's traffic: every later call fails at once.
+    void SetLoggedOut() { tfServer.ShortCircuitAllRequests(); }
+    void GetToJSON(const std::string& url, Handler callback) { tfServer.GetToJSON(url, std::move(callback)); }
+
+    // ---- account calls (replies on the main thread) ----------------------------------------------
+    void PreAuth(Handler callback);
+    // Posts to account/gcAuth/ when adidInUse, else account/newAuth/.
+    void GcLogin(const std::string& deviceId, const std::string& aliasId, const std::string& adId,
+                 const std::string& platformId, const std::string& usedNonce, Handler callback, bool adidInUse,
+                 const std::vector<std::string>& blueprintVariants = {},
+                 const std::vector<std::string>& featureGates = {}, const std::string& deviceToken = {});
+    void FbLogin(const std::string& playerId, const std::string& fbAccessToken, const std::string& usedNonce,
+                 Handler callback);
+    void ConnectAuth(const std::string& connectId, LoginType type, const std::string& usedNonce, Handler callback);
+    void RemapAuth(const std::string& connectId, LoginType type, const std::string& usedNonce, Handler callback);
+    void DisconnectAuth(const std::string& connectId, LoginType type, const std::string& usedNonce,
+                        Handler callback);
+    void CheckAuth(const std::string& userId, LoginType type, Handler callback);
+    void UpdateChat(const std::string& globalChatId, Handler callback);
+    void ReportPlatformID(const std::string& deviceId, const std::string& gcId, const std::string& gpsId,
+                          Handler callback);
+    void GetTime(Handler handler);
+    void GetSettings(Handler handler);
+    void PostFeatureGateUpdate(const std::vector<std::string>& featureGates, Handler callback);
+    void PostBlueprintVariantsUpdate(const std::vector<std::string>& blueprintVariants, Handler callback);
+
+private:
+    void PostSigned(const char* path, Engine::Json::Object form, Handler callback);
+    // The social link calls: the connect id and the login type under typeKey, signed with usedNonce.
+    void PostConnect(const char* path, const char* typeKey, const std::string& connectId, LoginType type,
+                     const std::string& usedNonce, Handler callback);
+};
+
+// The login sequence: a nonce once per session, then the platform login with it.
+class HXAuth {
+public:
+    static constexpr const char* ADID_FIELD = "adid_in_use";
+
+    bool ALLOW_DEBUG = true;
+    std::optional<std::string> currentNonce;
+    bool AdID_InUse = false;
+    bool IsAdIdInUse() const { return AdID_InUse; }
+
+    // Fetches the nonce when none is held yet (a failure ends the sequence with the canned
+    // failure record and the nonce request's status), then logs in.
+    void AuthUser(Session& session, HXServer::Handler callback, const std::string& deviceId,
+                  const std::string& aliasId, const std::string& platformId, const std::string& adId);
+    void AuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback);
+    void RemapAuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback);
+    void DisconnectAuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback);
+
+    // The name the session's file client signs in with (the alias, or the device id).
+    std::string userName;
+
+private:
+    void Login(Session& session, HXServer::Handler callback, const std::string& deviceId, const std::string& aliasId,
+               const std::string& platformId, const std::string& adId);
 };

@@ -1,8 +1,12 @@
 #include "server/HXSettings.h"
 
+#include <arpa/inet.h>
+
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
+#include "engine/Application.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 
@@ -31,14 +35,86 @@ const Engine::Json::String* Text(const Engine::Json::Object& o, const char* key)
     auto it = o.find(key);
     return it != o.end() && it->value().is_string() ? &it->value().as_string() : nullptr;
 }
+
+std::string TextOr(const Engine::Json::Object& o, const char* key, std::string fallback) {
+    const auto* t = Text(o, key);
+    return t ? std::string(*t) : std::move(fallback);
+}
+
+bool IsIpAddress(const std::string& host) {
+    unsigned char buffer[16];
+    std::string bare = host;
+    if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']') {
+        bare = bare.substr(1, bare.size() - 2);
+    }
+    return inet_pton(AF_INET, bare.c_str(), buffer) == 1 || inet_pton(AF_INET6, bare.c_str(), buffer) == 1;
+}
 } // namespace
+
+std::optional<std::string> HXSettings::HostOf(const std::string& url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string rest = url.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto at = rest.rfind('@'); at != std::string::npos) {
+        rest = rest.substr(at + 1);
+    }
+    if (!rest.empty() && rest.front() == '[') {
+        rest = rest.substr(0, rest.find(']') + 1);
+    } else {
+        rest = rest.substr(0, rest.find(':'));
+    }
+    if (rest.empty()) {
+        return std::nullopt;
+    }
+    for (char& c : rest) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return rest;
+}
+
+void HXSettings::SetServerUrl(const std::string& url) {
+    // Paths are appended to it directly, so it always ends with "/".
+    SERVER_URL = url.empty() || url.back() == '/' ? url : url + "/";
+    SERVER_DOMAIN_NAME = HostOf(url).value_or(std::string());
+}
+
+void HXSettings::DebugOverrideServerUrl(const std::string& url) {
+    const std::string old = SERVER_URL;
+    SetServerUrl(url);
+    if (VERSION_URL && !old.empty() && VERSION_URL->rfind(old, 0) == 0) {
+        VERSION_URL = SERVER_URL + VERSION_URL->substr(old.size());
+    }
+}
+
+std::optional<std::string> HXSettings::SERVER_SUBDOMAIN_NAME() {
+    const auto host = HostOf(SERVER_URL);
+    if (!host) {
+        Engine::Debug::Log("Could not get subdomain from url: " + SERVER_URL + "\nno host");
+        return std::nullopt;
+    }
+    if (IsIpAddress(*host)) {
+        return std::nullopt;
+    }
+    const auto last = host->rfind('.');
+    if (last == std::string::npos || last == 0) {
+        return std::nullopt;
+    }
+    const auto before = host->rfind('.', last - 1);
+    if (before == std::string::npos) {
+        return std::nullopt;
+    }
+    return host->substr(0, before);
+}
 
 bool HXSettings::Init(const std::string& settingsDir) {
     bool ok = true;
     Engine::Json::Value serverHolder;
     if (const auto* server = ReadSettingsFile(settingsDir + "/server_settings.json", serverHolder)) {
         if (const auto* url = Text(*server, "server_url")) {
-            SERVER_URL = std::string(*url);
+            SetServerUrl(std::string(*url));
         } else {
             Engine::Debug::LogError("server_settings.json gives no server_url");
             ok = false;
@@ -48,6 +124,26 @@ bool HXSettings::Init(const std::string& settingsDir) {
         } else {
             Engine::Debug::LogError("server_settings.json gives no request_signing_secret");
             ok = false;
+        }
+        if (const auto* v = Text(*server, "version_file_url")) {
+            VERSION_URL = std::string(*v);
+        }
+        ODL_VERSION_URL = TextOr(*server, "odl_version_url", "");
+        ODB_VERSION_URL = TextOr(*server, "odb_version_url", "");
+        BROKKEL_SERVER = TextOr(*server, "brokkel_server", BROKKEL_SERVER);
+        BROKKEL_USER = TextOr(*server, "brokkel_user", BROKKEL_USER);
+        if (const auto* p = Text(*server, "brokkel_pass")) {
+            BROKKEL_PASS = std::string(*p);
+        }
+        CA_CERTIFICATE_CN = TextOr(*server, "ca_certificate_cn", CA_CERTIFICATE_CN);
+        if (auto pins = server->find("pinned_certificates"); pins != server->end() && pins->value().is_array()) {
+            PINNED_CERTIFICATES.clear();
+            for (const auto& pin : pins->value().as_array()) {
+                if (pin.is_object()) {
+                    PINNED_CERTIFICATES.push_back({TextOr(pin.as_object(), "cert_public_key", ""),
+                                                   TextOr(pin.as_object(), "ca_public_key", "")});
+                }
+            }
         }
     } else {
         ok = false;
@@ -71,6 +167,7 @@ bool HXSettings::Init(const std::string& settingsDir) {
     } else {
         ok = false;
     }
+    PERSISTENT_ASSETS_PATH = Engine::Application::persistentDataPath();
     isInited = true;
     return ok;
 }

@@ -1,21 +1,49 @@
-// The process-wide server settings, read from the two files packed with the app.
+// The process-wide server settings, read from the two files packed with the app, and the values
+// derived from them.
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace OrvCore {
+
+// One pin of the game server's certificate: upper-case hex of the DER public keys.
+struct PinnedCertificate {
+    std::string certPublicKey;
+    std::string caPublicKey;
+};
 
 class HXSettings {
 public:
     // "server_url" of server_settings.json; the file must give it.
     static inline std::string SERVER_URL;
+    // The lower-cased host of SERVER_URL.
+    static inline std::string SERVER_DOMAIN_NAME;
+    static inline std::optional<std::string> VERSION_URL;
+    static inline std::string ODL_VERSION_URL;
+    static inline std::string ODB_VERSION_URL;
+    // Nothing connects to the broker; the values are kept for the settings' readers.
+    static inline std::string BROKKEL_SERVER = "127.0.0.1:5672";
+    static inline std::string BROKKEL_USER = "orvuser";
+    static inline std::optional<std::string> BROKKEL_PASS;
     // "save_interval" of global_settings.json; the file must give it.
     static inline int SAVE_INTERVAL = 0;
     static inline int PATCHING_FILE_LIMIT = 10;
     static inline bool DebugDisplayControllers = false;
+    static inline std::string BundleIdentifier = "com.quillfen.client";
+    static inline std::string BundleVersion = "1.0.0.0";
+    static inline std::string BundleShortVersion = "1.0";
+    static inline std::string PERSISTENT_ASSETS_PATH;
+    // The client build number sent with every request.
+    static inline std::string CLIENT_BUILD_CL = "1";
     // "request_signing_secret" of server_settings.json: the key every request signature is made
-    // with; it must equal the server's. Kept out of the code so that each build or test server
-    // can carry its own.
+    // with; it must equal the server's. Never logged.
     static inline std::string REQUEST_SIGNING_SECRET;
+    // The pins of the game server's certificate ("pinned_certificates": a list of records with
+    // "cert_public_key" and "ca_public_key"), and the subject text that marks the pinned
+    // authority in a chain ("ca_certificate_cn").
+    static inline std::vector<PinnedCertificate> PINNED_CERTIFICATES;
+    static inline std::string CA_CERTIFICATE_CN;
     static inline bool isInited = false;
 
     static const std::string& serverUrl() { return SERVER_URL; }
@@ -24,8 +52,17 @@ public:
     // unreadable file, or a missing required value, is logged as an error and answers false;
     // what could be read is kept.
     static bool Init(const std::string& settingsDir);
+    // Sets SERVER_URL (with a "/" added when it has none at the end) and SERVER_DOMAIN_NAME.
+    static void SetServerUrl(const std::string& url);
+    // Points the client at another server; a version file under the old server moves with it.
+    static void DebugOverrideServerUrl(const std::string& url);
     // The game server address given on the command line replaces the file's.
-    static void OverrideServerUrl(const std::string& url) { SERVER_URL = url; }
+    static void OverrideServerUrl(const std::string& url) { DebugOverrideServerUrl(url); }
+    // Everything left of the host's last two labels ("a.b" for a.b.example.org); none for a host
+    // of fewer than three labels or an IP address.
+    static std::optional<std::string> SERVER_SUBDOMAIN_NAME();
+    // The lower-cased host of a URL; none when it has none.
+    static std::optional<std::string> HostOf(const std::string& url);
 };
 
 } // namespace OrvCore

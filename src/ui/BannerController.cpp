@@ -28,10 +28,23 @@ void BannerController::ShowBanner(const std::string& bannerText, float hideAfter
     }
     if (hideAfter > 0.0f) {
         autoHideTime = hideAfter;
+        lock_.autoHiding = true;
         // A second show replaces the count rather than adding one.
         lock_.scope.reset();
+        if (isActiveAndEnabled()) {
+            lock_.scope.emplace();
+        }
+    }
+}
+
+void BannerController::OnEnable() {
+    if (lock_.autoHiding && !lock_.scope) {
         lock_.scope.emplace();
     }
+}
+
+void BannerController::OnDisable() {
+    lock_.scope.reset();
 }
 
 void BannerController::Update() {
@@ -41,10 +54,8 @@ void BannerController::Update() {
     autoHideTime -= Engine::Time::deltaTime();
     if (autoHideTime <= 0.0f) {
         PlayHide([this] {
-            if (lock_.scope) {
-                lock_.scope->Release();
-                lock_.scope.reset();
-            }
+            lock_.autoHiding = false;
+            lock_.scope.reset();
             OnBannerHideComplete();
         });
     }

@@ -1,6 +1,7 @@
 // A short-lived banner text that slides in over a screen and can hide itself after a time. A banner
 // that hides itself holds one count of the input lock from the moment it shows until its hide tween
-// has ended (or until it is destroyed, whichever comes first).
+// has ended (or until it is destroyed, whichever comes first). While its object is inactive (its
+// screen was deactivated) it holds none: nothing would count down meanwhile.
 #pragma once
 #include <functional>
 #include <optional>
@@ -38,6 +39,8 @@ public:
     void NoCoroutineBannerClose();
     void OnBannerHideComplete();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -49,6 +52,7 @@ private:
         HeldLock(const HeldLock&) {}
         HeldLock& operator=(const HeldLock&) { return *this; }
         std::optional<InputLock::Scope> scope;
+        bool autoHiding = false; // from ShowBanner until the hide tween has ended
     };
     HeldLock lock_;
     bool hiding_ = false;

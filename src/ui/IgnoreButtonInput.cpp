@@ -1,5 +1,6 @@
 #include "ui/IgnoreButtonInput.h"
 
+#include "engine/GameObject.h"
 #include "tutorial/TutorialController.h"
 
 using namespace Engine;
@@ -21,7 +22,31 @@ void IgnoreButtonInput::OnPointerClick(PointerEventData&) {
     }
 }
 
+bool IgnoreButtonInput::HandOver(PointerEventData& eventData) {
+    if (Lock) {
+        return false;
+    }
+    Transform* parent = transform()->parent();
+    GameObject* above = parent ? ExecuteEvents::GetEventHandler<IDragHandler>(parent->gameObject()) : nullptr;
+    // The event system sends the rest of the drag to pointerDrag; with the press on another
+    // object than the drag, the drag also cancels the press (no click after a scroll).
+    eventData.pointerDrag.Reset(above);
+    return true;
+}
+
+void IgnoreButtonInput::OnInitializePotentialDrag(PointerEventData& eventData) {
+    if (HandOver(eventData)) {
+        ExecuteEvents::Execute(eventData.pointerDrag.Get(), eventData,
+                               &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+    }
+}
+
 void IgnoreButtonInput::OnBeginDrag(PointerEventData& eventData) {
+    // Unblocked after the press: the drag goes where it would have gone without a blocker.
+    if (HandOver(eventData)) {
+        ExecuteEvents::Execute(eventData.pointerDrag.Get(), eventData, &IBeginDragHandler::OnBeginDrag);
+        return;
+    }
     Dragging = true;
     eventData.Use();
 }

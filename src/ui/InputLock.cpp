@@ -4,6 +4,7 @@
 
 #include "engine/Find.h"
 #include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "tutorial/TutorialController.h"
 #include "ui/IgnoreButtonInput.h"
@@ -16,6 +17,12 @@ std::vector<InputLock::TouchableFinder>& Finders() {
     static std::vector<InputLock::TouchableFinder> finders;
     return finders;
 }
+
+// The UI input stops while counts are held, unless a modal popup has set the bypass.
+const bool kLockHoldsInput = [] {
+    EventSystem::SetInputHold([] { return InputLock::IsLocked(true); });
+    return true;
+}();
 } // namespace
 
 // --- the counted lock --------------------------------------------------------------------------

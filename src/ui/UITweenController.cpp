@@ -123,6 +123,19 @@ void UITweenController::OnDestroy() {
     }
 }
 
+void UITweenController::Update() {
+    CompleteAbandonedPlay();
+}
+
+bool UITweenController::CompleteAbandonedPlay() {
+    UITweener* longest = mLongestTween.Get();
+    if (!awaitingLongest_ || completedThisPlay_ || (longest && longest->enabled())) {
+        return false;
+    }
+    OnLongestTweenFinished();
+    return true;
+}
+
 // --- playing -----------------------------------------------------------------------------------
 
 void UITweenController::Play(bool playSounds) {
@@ -247,14 +260,13 @@ void UITweenController::PlayWithCallback(EventDelegate::Callback onFinished, boo
 
     // A play with nothing to wait for (no one-shot tween with a target, or that tween's element
     // left inactive) calls back at once: a caller waiting for the end would wait for ever.
-    UITweener* longest = mLongestTween.Get();
-    if (!completedThisPlay_ && (!longest || !longest->enabled())) {
-        OnLongestTweenFinished();
-    }
+    awaitingLongest_ = !completedThisPlay_;
+    CompleteAbandonedPlay();
 }
 
 void UITweenController::OnLongestTweenFinished() {
     completedThisPlay_ = true;
+    awaitingLongest_ = false;
     Ref<UITweenController> self(this);
     if (DisableInput) {
         UnlockInput();
@@ -297,6 +309,10 @@ void UITweenController::End() {
             }
         }
     }
+    // A longest tween switched off from outside raised nothing: its play completes here.
+    if (self) {
+        CompleteAbandonedPlay();
+    }
     if (self) {
         UnlockInput();
     }
@@ -307,6 +323,7 @@ void UITweenController::ForceEnd() {
         Debug::LogWarning("Warning!! : mTweens List is NULL. Name[" + gameObject()->name + "]");
         return;
     }
+    awaitingLongest_ = false;
     auto tweens = *mTweens;
     for (auto& ref : tweens) {
         if (UITweener* t = ref.Get()) {
@@ -319,6 +336,7 @@ void UITweenController::ForceEnd() {
 
 void UITweenController::StopAndReset() {
     Ref<UITweenController> self(this);
+    awaitingLongest_ = false;
     if (mTweens) {
         auto tweens = *mTweens;
         for (auto& ref : tweens) {

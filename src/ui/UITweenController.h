@@ -2,7 +2,9 @@
 // them. The group ends when its longest one-shot tween with a target ends; a play with no such
 // tween to wait for ends at once. While it plays it can hold one count of the input lock, which it
 // gives back on every path that ends or abandons the play (completion, End, ForceEnd,
-// StopAndReset, ResetToBeginning, disable, destroy).
+// StopAndReset, ResetToBeginning, disable, destroy). A play whose longest tween is switched off
+// or removed by other code completes all the same (at the next frame, or when the group is ended
+// or played again), so nobody waits for ever and the lock is not kept.
 //
 // The group collects its tweens when it is created (its Awake): build its object with the tweens
 // first, or inactive and activated once complete, as copies of templates are.
@@ -53,6 +55,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Completes a play whose longest tween was switched off or removed from outside.
+    void Update() override;
 
     // Plays with sounds and no callback.
     void Play() override { Play(true); }
@@ -81,7 +85,11 @@ private:
                           std::function<void(const std::any&)> cb, std::any param);
     void LockInput();
     void UnlockInput();
+    // Completes the play when its longest tween is no longer running; false when none is due.
+    bool CompleteAbandonedPlay();
     bool completedThisPlay_ = false;
+    // A play is waiting for its longest tween to finish.
+    bool awaitingLongest_ = false;
 };
 
 // Shows and hides an element through a pair of groups.

@@ -189,7 +189,7 @@ TEST(FeatureRoutes, LeaveOtherPathsToTheirOwnRoutes) {
     Devserver::Store store(Devserver::Store::kInMemory);
     Devserver::ReplayCache replay(store);
     httplib::Server http;
-    Devserver::AddFeatureRoutes(http, Testing::TestDevserver::DefaultOptions(), replay);
+    Devserver::AddFeatureRoutes(http, Testing::TestDevserver::DefaultOptions(), replay, store);
     http.Post("/account/newAuth/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("account", "text/plain");
     });

@@ -30,7 +30,7 @@ TEST(Server, HealthAnswersOk) {
 TEST(Server, UnknownPathsAndMethodsAre404WithADate) {
     Testing::TestDevserver server;
     auto client = DevserverTest::Client(server.Port());
-    for (const char* path : {"/", "/healthz", "/health/x", "/kq_multiplayer/settings/"}) {
+    for (const char* path : {"/", "/healthz", "/health/x", "/kq_multiplayer/no_such_call/"}) {
         SCOPED_TRACE(path);
         const auto res = client.Get(path);
         ASSERT_TRUE(res);

@@ -1,5 +1,10 @@
 #include "support/TestDevserver.h"
 
+#include <chrono>
+#include <thread>
+
+#include "engine/testing/World.h"
+
 namespace Testing {
 
 TestDevserver::TestDevserver() : TestDevserver(DefaultOptions()) {}
@@ -20,6 +25,15 @@ Devserver::ServerOptions TestDevserver::DefaultOptions() {
 
 std::string TestDevserver::DataDir() {
     return std::string(QUILLFEN_SOURCE_DIR) + "/data";
+}
+
+bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>& done) {
+    return world.StepUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return done();
+        },
+        5000);
 }
 
 } // namespace Testing

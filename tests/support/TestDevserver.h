@@ -3,7 +3,12 @@
 #pragma once
 #include "devserver/Server.h"
 
+#include <functional>
 #include <string>
+
+namespace Engine::Testing {
+class World;
+}
 
 namespace Testing {
 
@@ -30,5 +35,9 @@ public:
 private:
     Devserver::Server server_;
 };
+
+// Steps the world's frames, letting real time pass for loopback transfers, until the predicate
+// holds (at most 5,000 frames).
+bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>& done);
 
 } // namespace Testing

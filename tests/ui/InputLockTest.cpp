@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Routine.h"
+#include "engine/Runtime.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFixture.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "tutorial/TutorialController.h"
 #include "ui/IgnoreButtonInput.h"
@@ -215,7 +219,10 @@ TEST_F(ButtonLockTest, ASkippableStepLetsABlockedButtonTellTheTutorial) {
 }
 
 TEST_F(ButtonLockTest, DragsMakeTheObjectTransparentUntilTheyEnd) {
+    // A blocking blocker that a skippable step lets touches reach keeps the drag for itself.
     auto* blocker = other->gameObject()->AddComponent<IgnoreButtonInput>();
+    blocker->Lock = true;
+    TutorialController::sCanSkipByClickingNonTargetObject = true;
     PointerEventData drag(EventSystem::current());
     blocker->OnBeginDrag(drag);
     EXPECT_TRUE(drag.used());
@@ -292,3 +299,186 @@ TEST_F(ButtonLockTest, ATapOnABlockedButtonFallsThroughToWhatLiesBehind) {
 }
 
 } // namespace
+
+// --- the lock holds the UI input ------------------------------------------------------------------
+
+namespace {
+
+// Counts every pointer event that reaches it.
+struct PointerCounter : Behaviour,
+                        IPointerEnterHandler,
+                        IPointerDownHandler,
+                        IPointerUpHandler,
+                        IPointerClickHandler,
+                        IBeginDragHandler,
+                        IDragHandler,
+                        IEndDragHandler {
+    int events = 0, clicks = 0;
+    void OnPointerEnter(PointerEventData&) override { ++events; }
+    void OnPointerDown(PointerEventData&) override { ++events; }
+    void OnPointerUp(PointerEventData&) override { ++events; }
+    void OnPointerClick(PointerEventData&) override {
+        ++events;
+        ++clicks;
+    }
+    void OnBeginDrag(PointerEventData&) override { ++events; }
+    void OnDrag(PointerEventData&) override { ++events; }
+    void OnEndDrag(PointerEventData&) override { ++events; }
+};
+
+class InputLockHoldsTheUi : public UiTest::UiFixture {
+protected:
+    void SetUp() override {
+        UiTest::UiFixture::SetUp();
+        InputLock::ForceUnlock();
+        InputLock::mLockInputBypass = false;
+        GameObject* box = UiTest::MakeBox("box", root(), {0, 0}, {400, 400});
+        UiTest::AddImage(box);
+        counter = box->AddComponent<PointerCounter>();
+        Frame();
+    }
+    void TearDown() override {
+        InputLock::ForceUnlock();
+        InputLock::mLockInputBypass = false;
+        UiTest::UiFixture::TearDown();
+    }
+    static constexpr Vector2 kCentre{500, 1000};
+    PointerCounter* counter = nullptr;
+};
+
+} // namespace
+
+TEST_F(InputLockHoldsTheUi, NoPointerEventGetsThroughWhileACountIsHeld) {
+    struct Case {
+        const char* name;
+        bool bypass;
+        // What the finger does; the lock is held from the start and released where the case says.
+        void (*gesture)();
+        int clicks; // -1: any number of events but no click; 0: no event at all
+    };
+    const Case cases[] = {
+        {"tap", false, [] { Testing::TapAt(kCentre); }, 0},
+        {"drag", false, [] { Testing::Drag(kCentre, {500, 1150}, 3); }, 0},
+        {"press while locked, release after the unlock", false,
+         [] {
+             Input::BeginTouch(0, kCentre);
+             Runtime::Get().Step(Testing::World::kFrame);
+             InputLock::Unlock();
+             Runtime::Get().Step(Testing::World::kFrame);
+             Input::EndTouch(0);
+             Runtime::Get().Step(Testing::World::kFrame);
+         },
+         0},
+        {"a modal popup's bypass lets the tap through", true, [] { Testing::TapAt(kCentre); }, 1},
+    };
+    for (const Case& c : cases) {
+        counter->events = counter->clicks = 0;
+        InputLock::Lock();
+        InputLock::mLockInputBypass = c.bypass;
+        c.gesture();
+        EXPECT_EQ(counter->clicks, c.clicks) << c.name;
+        if (c.clicks == 0) {
+            EXPECT_EQ(counter->events, 0) << c.name;
+        }
+        InputLock::ForceUnlock();
+        InputLock::mLockInputBypass = false;
+        Frame();
+    }
+    // Once the count is back at 0 taps arrive again.
+    counter->clicks = 0;
+    Testing::TapAt(kCentre);
+    EXPECT_EQ(counter->clicks, 1);
+}
+
+// --- blockers and scrolling lists ---------------------------------------------------------------------
+
+namespace {
+
+// A 400 x 400 list in the middle of the screen with a 1000-high content and a button across it.
+class BlockedListTest : public UiTest::UiFixture {
+protected:
+    void SetUp() override {
+        UiTest::UiFixture::SetUp();
+        TutorialController::sCanSkipByClickingNonTargetObject = false;
+        InputLock::StopButtonLockInList();
+        GameObject* view = UiTest::MakeBox("view", root(), {0, 0}, {400, 400});
+        UiTest::AddImage(view, Color(0, 0, 0, 0.2f));
+        view->AddComponent<RectMask2D>();
+        scroll = view->AddComponent<ScrollRect>();
+        content = UiTest::RT(
+            UiTest::MakeRect("content", view->transform(), {0, 1}, {1, 1}, {0, 0}, {0, 1000}, {0.5f, 1}));
+        scroll->SetContent(content);
+        scroll->horizontal = false;
+        scroll->inertia = false;
+        scroll->movementType = ScrollRect::MovementType::Clamped;
+        GameObject* row = UiTest::MakeRect("row", content, {0, 1}, {1, 1}, {0, -200}, {0, 200});
+        UiTest::AddImage(row);
+        button = row->AddComponent<Button>();
+        button->onClick.AddListener([this] { ++clicks; });
+        other = UiTest::MakeRect("other", root(), {0, 0}, {0, 0}, {100, 100}, {100, 100})
+                    ->AddComponent<Button>();
+        UiTest::AddImage(other->gameObject());
+        Frame();
+    }
+    void TearDown() override {
+        InputLock::StopButtonLock();
+        TutorialController::sCanSkipByClickingNonTargetObject = false;
+        UiTest::UiFixture::TearDown();
+    }
+
+public:
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    Button* button = nullptr;
+    Button* other = nullptr;
+    int clicks = 0;
+};
+
+} // namespace
+
+TEST_F(BlockedListTest, AListScrollsWhenDraggedOnItsButtonWhateverTheLockDid) {
+    struct Case {
+        const char* name;
+        void (*prepare)(BlockedListTest& t);
+    };
+    const Case cases[] = {
+        {"no blocker", [](BlockedListTest&) {}},
+        {"a blocker attached outside a lock",
+         [](BlockedListTest& t) { InputLock::ManuallyAttachIgnoreButtonInput(t.button, {t.button->gameObject()}); }},
+        {"during a lock with the button as the target",
+         [](BlockedListTest& t) {
+             std::vector<GameObject*> targets{t.button->gameObject()};
+             InputLock::LockButtonInput(&targets);
+         }},
+        {"during a lock on another target (the button lets touches through)",
+         [](BlockedListTest& t) {
+             std::vector<GameObject*> targets{t.other->gameObject()};
+             InputLock::LockButtonInput(&targets);
+         }},
+        {"after the lock ended",
+         [](BlockedListTest&) {
+             InputLock::LockButtonInput(nullptr);
+             InputLock::StopButtonLock();
+         }},
+    };
+    for (const Case& c : cases) {
+        content->SetAnchoredPosition({0, 0});
+        clicks = 0;
+        c.prepare(*this);
+        Frame();
+        // Press on the button (its centre is the view's) and drag up by 150.
+        Testing::Drag({500, 1000}, {500, 1150}, 5);
+        // The part of the way before the drag threshold is not scrolled.
+        EXPECT_GT(content->anchoredPosition().y, 100) << c.name;
+        EXPECT_EQ(clicks, 0) << c.name;
+        if (auto* blocker = button->GetComponent<IgnoreButtonInput>()) {
+            EXPECT_FALSE(blocker->Dragging) << c.name;
+        }
+        InputLock::StopButtonLock();
+    }
+    // A tap on the button is still a click.
+    content->SetAnchoredPosition({0, 0});
+    Frame();
+    Testing::TapAt({500, 1000});
+    EXPECT_EQ(clicks, 1);
+}

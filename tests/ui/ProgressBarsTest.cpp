@@ -304,6 +304,47 @@ TEST_F(BannerTest, AnAutoHidingBannerHoldsTheLockUntilItsHideTweenEnds) {
     EXPECT_FALSE(alive);
 }
 
+TEST_F(BannerTest, ADeactivatedScreenTakesNoLockCountWithItsBanner) {
+    int hidden = 0;
+    BannerController* banner = BannerController::CreateAndShowBanner(screen, "!!HELLO", 1.0f);
+    ASSERT_NE(banner, nullptr);
+    banner->onBannerHideComplete = [&] { ++hidden; };
+    Ref<BannerController> alive(banner);
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+
+    // While its screen is off the banner counts nothing down and holds nothing.
+    world.StepSeconds(0.5f, 0.05f);
+    screen->SetActive(false);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    world.StepSeconds(3.0f, 0.1f);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_TRUE(alive);
+
+    // Back on, it takes its count again for the rest of its time and its hide.
+    screen->SetActive(true);
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    world.StepSeconds(0.7f, 0.05f); // the countdown ran out: hiding
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    EXPECT_TRUE(alive);
+    world.StepSeconds(0.6f, 0.05f);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(alive);
+
+    // Switched off in the middle of its hide: the count goes, and the banner is gone once shown again.
+    banner = BannerController::CreateAndShowBanner(screen, "!!HELLO", 0.2f);
+    alive = banner;
+    world.StepSeconds(0.3f, 0.05f);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    screen->SetActive(false);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    screen->SetActive(true);
+    world.StepSeconds(1.0f, 0.05f);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_FALSE(alive);
+}
+
 TEST_F(BannerTest, ABannerWithoutAutoHideStaysUntilClosed) {
     int hidden = 0;
     BannerController* banner = BannerController::CreateAndShowBanner(screen, "!!NOT_A_KEY", -1.0f);

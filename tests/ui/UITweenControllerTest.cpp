@@ -53,6 +53,7 @@ protected:
     }
     void Seconds(float s) { world.StepSeconds(s, 0.05f); }
 
+public:
     Testing::World world;
     GameObject* root = nullptr;
     std::vector<TweenPosition*> tweens;
@@ -140,6 +141,51 @@ TEST_F(GroupTest, DeactivatingTheGroupMidPlayReleasesTheLockWithAWarning) {
     EXPECT_TRUE(log.Contains("Name[group]"));
     EXPECT_EQ(done, 1); // the longest tween jumped to its end
     EXPECT_EQ(tweens[0]->value(), Vector3(100, 0, 0));
+}
+
+TEST_F(GroupTest, APlayWhoseLongestTweenIsStoppedFromOutsideStillCompletes) {
+    struct Case {
+        const char* name;
+        void (*stop)(GroupTest& t, UITweenController* group);
+        int frames; // frames stepped after the stop
+    };
+    const Case cases[] = {
+        {"switched off", [](GroupTest& t, UITweenController*) { t.tweens[1]->SetEnabled(false); }, 1},
+        {"destroyed", [](GroupTest& t, UITweenController*) { Object::DestroyImmediate(t.tweens[1]); }, 1},
+        {"switched off, then the group ended",
+         [](GroupTest& t, UITweenController* group) {
+             t.tweens[1]->SetEnabled(false);
+             group->End();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        tweens.clear();
+        auto* group = MakeGroup({{0, 0.5f}, {0, 1.0f}});
+        int done = 0;
+        group->PlayWithCallback([&] { ++done; }, false);
+        Seconds(0.2f);
+        ASSERT_EQ(InputLock::lockInputCount(), 1) << c.name;
+        c.stop(*this, group);
+        world.Step(c.frames);
+        EXPECT_EQ(done, 1) << c.name;
+        EXPECT_EQ(InputLock::lockInputCount(), 0) << c.name;
+        Seconds(1.5f);
+        EXPECT_EQ(done, 1) << c.name << ": once";
+        Object::DestroyImmediate(root);
+    }
+
+    // Played again in the frame it was switched off: the first play completes before the second.
+    tweens.clear();
+    auto* group = MakeGroup({{0, 1.0f}});
+    std::vector<int> order;
+    group->PlayWithCallback([&] { order.push_back(1); }, false);
+    tweens[0]->SetEnabled(false);
+    group->PlayWithCallback([&] { order.push_back(2); }, false);
+    EXPECT_EQ(order, std::vector<int>{1});
+    Seconds(1.2f);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
 TEST_F(GroupTest, DestroyingTheGroupMidPlayReleasesTheLock) {

@@ -1,4 +1,5 @@
 #include "devserver/FeatureRoutes.h"
+#include "devserver/AccountRoutes.h"
 
 #include "engine/Unicode.h"
 
@@ -87,11 +88,6 @@ std::string Refusal(const std::string& messageType, int code) {
     return Engine::Json::Write(reply);
 }
 
-// The player a request comes from. No session is issued until the login routes exist, so until
-// then every request comes from the same anonymous player.
-std::string PlayerOf(const httplib::Request&) {
-    return {};
-}
 
 bool ReadText(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
@@ -146,6 +142,11 @@ std::string FormSignature(const std::map<std::string, std::string>& form, std::s
     return out;
 }
 
+bool SignatureValid(const std::map<std::string, std::string>& form, std::string_view nonce, std::string_view secret) {
+    auto signature = form.find("signature");
+    return signature != form.end() && SameText(signature->second, FormSignature(form, nonce, secret));
+}
+
 std::string ReadSigningSecret(const std::filesystem::path& dataDir) {
     std::string text;
     if (!ReadText(dataDir / "settings" / "server_settings.json", text)) {
@@ -160,7 +161,7 @@ std::string ReadSigningSecret(const std::filesystem::path& dataDir) {
     return it != o.end() && it->value().is_string() ? std::string(it->value().as_string()) : std::string();
 }
 
-void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, ReplayCache& replay) {
+void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, ReplayCache& replay, Store& store) {
     const std::filesystem::path dataDir = options.dataDir;
     // httplib tries routes that read their own body before all others, whatever the order they
     // were added in, so the pattern names the features and leaves every other path to them.
@@ -169,7 +170,7 @@ void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, Repla
         features += (features.empty() ? "" : "|") + id;
     }
     const std::string pattern = "/(" + features + ")/([A-Za-z0-9_]+)/";
-    http.Post(pattern, [dataDir, &replay](const httplib::Request& req, httplib::Response& res,
+    http.Post(pattern, [dataDir, &replay, &store](const httplib::Request& req, httplib::Response& res,
                                           const httplib::ContentReader& reader) {
         std::string body;
         const FormRead read = ReadFormBody(reader, res, body);
@@ -184,13 +185,8 @@ void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, Repla
         }
         std::map<std::string, std::string> form;
         const std::string secret = ReadSigningSecret(dataDir);
-        auto signature = form.end();
-        if (ParseForm(body, form)) {
-            signature = form.find("signature");
-        }
-        // Until the login routes exist no session nonce is issued, so the nonce is empty.
-        if (secret.empty() || signature == form.end() ||
-            !SameText(signature->second, FormSignature(form, "", secret))) {
+        // Signed with the nonce of the session's login; before a login, with the empty nonce.
+        if (secret.empty() || !ParseForm(body, form) || !SignatureValid(form, SessionNonce(req, store), secret)) {
             std::fprintf(stderr, "devserver: %s refused: bad signature\n", messageType.c_str());
             res.set_content(Refusal(messageType, kInvalidInput), "application/json");
             return;
@@ -210,7 +206,7 @@ void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, Repla
             return;
         }
         std::string reply;
-        if (replay.Answer(nonce->second, PlayerOf(req), req.path, form, scripted, reply) ==
+        if (replay.Answer(nonce->second, SessionPlayer(req, store), req.path, form, scripted, reply) ==
             ReplayCache::Outcome::Conflict) {
             std::fprintf(stderr, "devserver: %s refused: nonce already used for another request\n",
                          messageType.c_str());

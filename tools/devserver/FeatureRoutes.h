@@ -16,9 +16,10 @@ class Server;
 namespace Devserver {
 
 class ReplayCache;
+class Store;
 struct ServerOptions;
 
-void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, ReplayCache& replay);
+void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, ReplayCache& replay, Store& store);
 
 // A form-encoded body as name -> value ("+" as a blank, %xx decoded). False for a malformed body
 // (a bad escape or an entry without "=").
@@ -29,6 +30,9 @@ bool ParseForm(std::string_view body, std::map<std::string, std::string>& out);
 // and "/" as "_".
 std::string FormSignature(const std::map<std::string, std::string>& form, std::string_view nonce,
                           std::string_view secret);
+
+// Whether the form's "signature" is the one FormSignature makes (compared in constant time).
+bool SignatureValid(const std::map<std::string, std::string>& form, std::string_view nonce, std::string_view secret);
 
 // "request_signing_secret" of <dataDir>/settings/server_settings.json; empty when absent.
 std::string ReadSigningSecret(const std::filesystem::path& dataDir);

@@ -1,5 +1,6 @@
 #include "devserver/Server.h"
 
+#include "devserver/AccountRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/FormBody.h"
 #include "devserver/StaticFiles.h"
@@ -122,7 +123,9 @@ void Server::AddRoutes(httplib::Server& http) {
         res.set_content(body, std::string(ContentTypeFor(file->Path())));
     });
 
-    AddFeatureRoutes(http, options_, *replay_);
+    AddAccountRoutes(http, options_, *store_, *replay_, push_);
+    // Registered last: more specific routes added above win over its two-segment pattern.
+    AddFeatureRoutes(http, options_, *replay_, *store_);
 }
 
 void Server::Start() {
@@ -241,12 +244,14 @@ void Server::Stop() {
         return;
     }
     faults_.CancelDelays(true);
+    push_.Stop();
     http_->stop();
     if (thread_.joinable()) {
         thread_.join();
     }
     http_.reset();
     faults_.CancelDelays(false);
+    push_.Restart();
 }
 
 } // namespace Devserver

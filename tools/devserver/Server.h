@@ -2,6 +2,7 @@
 // loopback only, answers on its own threads and keeps its state in a Store.
 #pragma once
 #include "devserver/Faults.h"
+#include "devserver/PushHub.h"
 #include "devserver/ReplayCache.h"
 #include "devserver/Store.h"
 
@@ -46,6 +47,7 @@ public:
 
     Devserver::Store& GetStore() { return *store_; }
     Devserver::Faults& GetFaults() { return faults_; }
+    Devserver::PushHub& GetPush() { return push_; }
 
 private:
     void AddRoutes(httplib::Server& http);
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<Devserver::Store> store_;
     std::unique_ptr<Devserver::ReplayCache> replay_;
     Devserver::Faults faults_;
+    Devserver::PushHub push_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     int port_ = 0;

@@ -84,7 +84,7 @@ void EnsureRect(Component& c) {
 // --- Canvas ---------------------------------------------------------------------------------------
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {

@@ -314,6 +314,22 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return m && m->IsPointerOverGameObject(pointerId);
 }
 
+namespace {
+std::function<bool()>& InputHoldSlot() {
+    static std::function<bool()> held;
+    return held;
+}
+} // namespace
+
+void EventSystem::SetInputHold(std::function<bool()> held) {
+    InputHoldSlot() = std::move(held);
+}
+
+bool EventSystem::InputHeld() {
+    const auto& held = InputHoldSlot();
+    return held && held();
+}
+
 void EventSystem::Tick() {
     if (current() != this || !isActiveAndEnabled()) {
         return;
@@ -356,6 +372,10 @@ void EventSystem::Tick() {
     // The module runs in the frame it became current too, so a press is never dropped.
     if (BaseInputModule* m = currentModule_.Get()) {
         try {
+            if (InputHeld()) {
+                m->ProcessHeld();
+                return;
+            }
             m->Process();
         } catch (const std::exception& e) {
             Debug::LogError(std::string("Exception in ") + m->TypeFullName() + ".Process: " + e.what());
@@ -623,10 +643,29 @@ void StandaloneInputModule::Process() {
     }
 }
 
+void StandaloneInputModule::ProcessHeld() {
+    for (const Touch& touch : Input::touches()) {
+        bool ending = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        // A finger already pressing keeps its press; one that lands now never gets one.
+        if (!ending && !m_PointerData.contains(touch.fingerId)) {
+            heldTouches_.insert(touch.fingerId);
+        }
+    }
+}
+
 bool StandaloneInputModule::ProcessTouchEvents() {
     const std::vector<Touch> touches = Input::touches();
+    std::erase_if(heldTouches_, [&](int finger) {
+        return std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == finger; });
+    });
     for (const Touch& touch : touches) {
         if (touch.type == TouchType::Indirect) {
+            continue;
+        }
+        if (heldTouches_.contains(touch.fingerId)) {
+            if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+                heldTouches_.erase(touch.fingerId);
+            }
             continue;
         }
         bool pressed = false, released = false;

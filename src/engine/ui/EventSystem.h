@@ -13,8 +13,10 @@
 // - a drag begins once the pointer has moved pixelDragThreshold pixels from the press (at once
 //   when useDragThreshold is off); a drag cancels the click of a press on another object.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -311,6 +313,12 @@ public:
     // One frame of input: picks the module and runs it (hooked into the runtime's input stage).
     void Tick();
 
+    // While the hold answers true the input modules send no event at all (pointer, selection or
+    // navigation), and a touch that goes down in such a frame produces none until it is lifted.
+    // The game's input lock installs one; an empty function removes it.
+    static void SetInputHold(std::function<bool()> held);
+    static bool InputHeld();
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -337,6 +345,8 @@ public:
     virtual void DeactivateModule() {}
     // Called every frame on every module of the event system, before Process.
     virtual void UpdateModule() {}
+    // Called in place of Process in a frame in which input is held (EventSystem::SetInputHold).
+    virtual void ProcessHeld() {}
     virtual bool IsPointerOverGameObject(int pointerId) const;
 
     void OnEnable() override;
@@ -399,6 +409,7 @@ public:
     float inputActionsPerSecond = 10.0f;
 
     void Process() override;
+    void ProcessHeld() override;
     bool ShouldActivateModule() const override;
     void ActivateModule() override;
     void DeactivateModule() override;
@@ -412,6 +423,10 @@ protected:
     bool SendUpdateEventToSelectedObject();
     bool SendMoveEventToSelectedObject();
     bool SendSubmitEventToSelectedObject();
+
+private:
+    // Fingers that went down while input was held: they produce nothing until they are lifted.
+    std::set<int> heldTouches_;
 };
 
 } // namespace Engine

@@ -73,7 +73,7 @@ void BaseMeshEffect::OnDisable() {
 // --- Graphic --------------------------------------------------------------------------------------
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
 
 Canvas* Graphic::canvas() const {
@@ -332,7 +332,7 @@ void RawImage::OnPopulateMesh(std::vector<UIVertex>& triangles) const {
 // --- masks ----------------------------------------------------------------------------------------
 
 RectTransform* Mask::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
 Graphic* Mask::graphic() const {
     return GetComponent<Graphic>();
@@ -352,7 +352,7 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera
 }
 
 RectTransform* RectMask2D::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
 
 Rect RectMask2D::canvasRect() const {

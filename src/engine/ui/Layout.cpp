@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
+#include <typeinfo>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -16,84 +16,112 @@ float& At(Vector2& v, int axis) {
     return axis == 0 ? v.x : v.y;
 }
 
-bool IsLive(const Component* c) {
-    if (auto* b = dynamic_cast<const Behaviour*>(c)) {
-        return b->isActiveAndEnabled();
-    }
-    return c->gameObject() && c->gameObject()->activeInHierarchy();
+// Liveness of a layout component; a plain component is live with its object.
+bool IsLive(const detail::LayoutNode::Part& part, const GameObject* go) {
+    return part.behaviour ? part.behaviour->isActiveAndEnabled() : go->activeInHierarchy();
 }
 
-// What the layout system needs to know of one object's components. Finding it takes several
-// casts per component, so a pass keeps it per object for its duration.
-struct LayoutInfo {
-    std::vector<ILayoutElement*> elements;       // live
-    std::vector<ILayoutController*> controllers; // live, self controllers first
-    bool anyGroup = false;                       // a group, live or not
-    bool liveGroup = false;
-    bool ignored = false; // a live ignorer says so
-};
-
-LayoutInfo Inspect(const GameObject* go) {
-    LayoutInfo info;
+// Looks at every component of the object once: the casts are what a pass would otherwise repeat
+// for every object it visits.
+void Inspect(const GameObject* go, detail::LayoutNode& node) {
+    node.componentIds.clear();
+    node.parts.clear();
+    node.elements.clear();
+    node.controllers.clear();
+    node.ignorers.clear();
+    node.anyGroup = node.liveGroup = false;
     std::vector<ILayoutController*> others;
     for (const auto& c : go->components()) {
         Component* comp = c.get();
+        node.componentIds.push_back(comp->GetInstanceID());
         auto* element = dynamic_cast<ILayoutElement*>(comp);
         auto* controller = dynamic_cast<ILayoutController*>(comp);
         auto* ignorer = dynamic_cast<ILayoutIgnorer*>(comp);
         if (!element && !controller && !ignorer) {
             continue;
         }
-        bool live = IsLive(comp);
+        detail::LayoutNode::Part part{dynamic_cast<const Behaviour*>(comp), false};
+        part.live = IsLive(part, go);
+        node.parts.push_back(part);
         bool group = controller && dynamic_cast<ILayoutGroup*>(controller);
-        info.anyGroup |= group;
-        if (!live) {
+        node.anyGroup |= group;
+        if (!part.live) {
             continue;
         }
-        info.liveGroup |= group;
+        node.liveGroup |= group;
         if (element) {
-            info.elements.push_back(element);
+            node.elements.push_back(element);
         }
         if (controller) {
-            (dynamic_cast<ILayoutSelfController*>(controller) ? info.controllers : others)
-                .push_back(controller);
+            (dynamic_cast<ILayoutSelfController*>(controller) ? node.controllers : others).push_back(controller);
         }
-        if (ignorer && ignorer->ignoreLayout()) {
-            info.ignored = true;
+        if (ignorer) {
+            node.ignorers.push_back(ignorer);
         }
     }
-    info.controllers.insert(info.controllers.end(), others.begin(), others.end());
-    return info;
+    node.controllers.insert(node.controllers.end(), others.begin(), others.end());
+    node.inspected = true;
 }
 
-struct LayoutCache {
-    std::unordered_map<const GameObject*, LayoutInfo> entries;
-    const LayoutInfo& Get(const GameObject* go) {
-        auto it = entries.find(go);
-        if (it == entries.end()) {
-            it = entries.emplace(go, Inspect(go)).first;
+// Whether the record still describes the object: the same components, each as live as it was.
+bool StillCurrent(const GameObject* go, const detail::LayoutNode& node) {
+    const auto& components = go->components();
+    if (!node.inspected || components.size() != node.componentIds.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (components[i]->GetInstanceID() != node.componentIds[i]) {
+            return false;
         }
-        return it->second;
     }
-};
-
-// The cache of the running pass, or nullptr outside a pass.
-LayoutCache* gPassCache = nullptr;
-
-template <class F> auto WithInfo(const GameObject* go, F&& use) {
-    if (gPassCache) {
-        return use(gPassCache->Get(go));
+    for (const auto& part : node.parts) {
+        if (IsLive(part, go) != part.live) {
+            return false;
+        }
     }
-    LayoutInfo info = Inspect(go);
-    return use(info);
+    return true;
+}
+
+// The latest change stamp handed out.
+std::uint64_t gLatestStamp = 0;
+
+// The serial of the running pass (0 outside a pass): within a pass a record is checked once.
+std::uint64_t gPassSerial = 0;
+std::uint64_t gPassCount = 0;
+// Whether the running pass visits only what changed since each step last ran.
+bool gIncremental = false;
+std::uint64_t gStampClock = 0;
+// The step the running pass is in (-1 outside a pass).
+int gStep = -1;
+
+const detail::LayoutNode& Info(const RectTransform* rect) {
+    detail::LayoutNode& node = rect->layoutNode();
+    if (gPassSerial != 0 && node.checkedInPass == gPassSerial) {
+        return node;
+    }
+    const GameObject* go = rect->gameObject();
+    if (!StillCurrent(go, node)) {
+        Inspect(go, node);
+    }
+    node.checkedInPass = gPassSerial;
+    return node;
+}
+
+bool IsIgnored(const detail::LayoutNode& node) {
+    for (const ILayoutIgnorer* i : node.ignorers) {
+        if (i->ignoreLayout()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool HasLiveGroup(const RectTransform* rect) {
-    return WithInfo(rect->gameObject(), [](const LayoutInfo& i) { return i.liveGroup; });
+    return Info(rect).liveGroup;
 }
 
 bool HasLiveController(const RectTransform* rect) {
-    return WithInfo(rect->gameObject(), [](const LayoutInfo& i) { return !i.controllers.empty(); });
+    return !Info(rect).controllers.empty();
 }
 
 struct Sizes {
@@ -102,28 +130,26 @@ struct Sizes {
 
 // The three sizes along an axis in one sweep over the object's elements, by the priority rule.
 Sizes SizesOf(const RectTransform* rect, int axis) {
-    return WithInfo(rect->gameObject(), [axis](const LayoutInfo& info) {
-        float value[3] = {0, 0, 0};
-        int priority[3] = {INT_MIN, INT_MIN, INT_MIN};
-        for (ILayoutElement* e : info.elements) {
-            float props[3] = {axis == 0 ? e->minWidth() : e->minHeight(),
-                              axis == 0 ? e->preferredWidth() : e->preferredHeight(),
-                              axis == 0 ? e->flexibleWidth() : e->flexibleHeight()};
-            int p = e->layoutPriority();
-            for (int k = 0; k < 3; ++k) {
-                if (p < priority[k] || props[k] < 0) {
-                    continue;
-                }
-                if (p > priority[k]) {
-                    value[k] = props[k];
-                    priority[k] = p;
-                } else if (props[k] > value[k]) {
-                    value[k] = props[k];
-                }
+    float value[3] = {0, 0, 0};
+    int priority[3] = {INT_MIN, INT_MIN, INT_MIN};
+    for (ILayoutElement* e : Info(rect).elements) {
+        float props[3] = {axis == 0 ? e->minWidth() : e->minHeight(),
+                          axis == 0 ? e->preferredWidth() : e->preferredHeight(),
+                          axis == 0 ? e->flexibleWidth() : e->flexibleHeight()};
+        int p = e->layoutPriority();
+        for (int k = 0; k < 3; ++k) {
+            if (p < priority[k] || props[k] < 0) {
+                continue;
+            }
+            if (p > priority[k]) {
+                value[k] = props[k];
+                priority[k] = p;
+            } else if (props[k] > value[k]) {
+                value[k] = props[k];
             }
         }
-        return Sizes{value[0], std::max(value[0], value[1]), value[2]};
-    });
+    }
+    return Sizes{value[0], std::max(value[0], value[1]), value[2]};
 }
 
 int Depth(const Transform* t) {
@@ -148,77 +174,147 @@ RectTransform* LayoutRootOf(RectTransform* rect) {
     return root;
 }
 
-// --- the four steps of a pass ---------------------------------------------------------------------
+// A few pointers kept on the stack: the lists a step walks may change under callbacks.
+template <class T> class Snapshot {
+public:
+    explicit Snapshot(const std::vector<T*>& from) : size_(from.size()) {
+        if (size_ > kInline) {
+            heap_.assign(from.begin(), from.end());
+        } else {
+            std::copy(from.begin(), from.end(), inline_);
+        }
+    }
+    T* const* begin() const { return size_ > kInline ? heap_.data() : inline_; }
+    T* const* end() const { return begin() + size_; }
+    bool empty() const { return size_ == 0; }
 
-void PerformLayoutCalculation(RectTransform* rect, void (ILayoutElement::*step)()) {
+private:
+    static constexpr std::size_t kInline = 6;
+    std::size_t size_;
+    T* inline_[kInline];
+    std::vector<T*> heap_;
+};
+
+// Whether a step has to run on this rectangle in the running pass; it counts as run from now.
+bool StepDue(const RectTransform* rect, int step) {
+    detail::LayoutNode& node = rect->layoutNode();
+    if (gIncremental && node.changedAt[step] <= node.ranAt[step]) {
+        return false;
+    }
+    // Every change stamped so far is seen by this run.
+    node.ranAt[step] = gLatestStamp;
+    return true;
+}
+
+// --- the four steps of a pass ---------------------------------------------------------------------
+// A rectangle whose subtree has not changed since a step last ran there would get the same
+// result again: an incremental pass leaves it, and everything below it, alone.
+
+void PerformLayoutCalculation(RectTransform* rect, void (ILayoutElement::*step)(), int stepIndex) {
     if (!rect || !rect->gameObject()->activeInHierarchy()) {
         return;
     }
-    const LayoutInfo& info = gPassCache->Get(rect->gameObject());
+    const detail::LayoutNode& info = Info(rect);
     // Without elements or a group here the subtree is left alone: deeper controllers are roots of
     // their own.
-    if (info.elements.empty() && !info.anyGroup) {
+    if ((info.elements.empty() && !info.anyGroup) || !StepDue(rect, stepIndex)) {
         return;
     }
-    std::vector<ILayoutElement*> elements = info.elements;
+    Snapshot<ILayoutElement> elements(info.elements);
     // Children first: a parent's sizes are made of its children's.
     for (Transform* child : rect->children()) {
-        PerformLayoutCalculation(dynamic_cast<RectTransform*>(child), step);
+        PerformLayoutCalculation(AsRectTransform(child), step, stepIndex);
     }
     for (ILayoutElement* e : elements) {
         (e->*step)();
     }
 }
 
-void PerformLayoutControl(RectTransform* rect, void (ILayoutController::*step)()) {
+void PerformLayoutControl(RectTransform* rect, void (ILayoutController::*step)(), int stepIndex) {
     if (!rect || !rect->gameObject()->activeInHierarchy()) {
         return;
     }
-    std::vector<ILayoutController*> controllers = gPassCache->Get(rect->gameObject()).controllers;
-    if (controllers.empty()) {
+    const detail::LayoutNode& info = Info(rect);
+    if (info.controllers.empty() || !StepDue(rect, stepIndex)) {
         return;
     }
+    Snapshot<ILayoutController> controllers(info.controllers);
     // Parents first: children are placed inside their parent's final rectangle. Controllers of the
     // rectangle itself run before the groups that place its children.
     for (ILayoutController* c : controllers) {
         (c->*step)();
     }
     for (Transform* child : rect->children()) {
-        PerformLayoutControl(dynamic_cast<RectTransform*>(child), step);
+        PerformLayoutControl(AsRectTransform(child), step, stepIndex);
     }
 }
 
 void Rebuild(RectTransform* root) {
-    PerformLayoutCalculation(root, &ILayoutElement::CalculateLayoutInputHorizontal);
-    PerformLayoutControl(root, &ILayoutController::SetLayoutHorizontal);
-    PerformLayoutCalculation(root, &ILayoutElement::CalculateLayoutInputVertical);
-    PerformLayoutControl(root, &ILayoutController::SetLayoutVertical);
+    gStep = 0;
+    PerformLayoutCalculation(root, &ILayoutElement::CalculateLayoutInputHorizontal, 0);
+    gStep = 1;
+    PerformLayoutControl(root, &ILayoutController::SetLayoutHorizontal, 1);
+    gStep = 2;
+    PerformLayoutCalculation(root, &ILayoutElement::CalculateLayoutInputVertical, 2);
+    gStep = 3;
+    PerformLayoutControl(root, &ILayoutController::SetLayoutVertical, 3);
 }
 
 struct RebuildScope {
     detail::UiState* state;
     RectTransform* previousRoot;
     bool previousFlag;
-    LayoutCache* previousCache;
-    LayoutCache cache;
-    RebuildScope(detail::UiState* s, RectTransform* root)
+    std::uint64_t previousSerial;
+    bool previousIncremental;
+    std::uint64_t previousClock;
+    int previousStep;
+    RebuildScope(detail::UiState* s, RectTransform* root, bool incremental)
         : state(s), previousRoot(s ? s->rebuildRoot : nullptr), previousFlag(s && s->rebuildingLayout),
-          previousCache(gPassCache) {
-        gPassCache = &cache;
+          previousSerial(gPassSerial), previousIncremental(gIncremental), previousClock(gStampClock),
+          previousStep(gStep) {
+        gPassSerial = ++gPassCount;
+        gIncremental = incremental;
+        // Changes the pass makes from here on are later than its steps' stamps.
+        gStampClock = detail::NextLayoutStamp();
         if (state) {
             state->rebuildingLayout = true;
             state->rebuildRoot = root;
         }
     }
     ~RebuildScope() {
-        gPassCache = previousCache;
+        gPassSerial = previousSerial;
+        gIncremental = previousIncremental;
+        gStampClock = previousClock;
+        gStep = previousStep;
         if (state) {
             state->rebuildingLayout = previousFlag;
             state->rebuildRoot = previousRoot;
         }
     }
 };
+
+// Records a change of rect for the passes: its subtree, and every subtree holding it, changed.
+// A change the running pass makes inside its own root (a group sizing a child) is news only to
+// the steps still to come: to the running step where it has not been yet, and to the later ones.
+// Earlier steps saw what they needed, so the next frame does not lay the same nodes out again.
+void StampChange(RectTransform* rect, bool ownChange) {
+    std::uint64_t stamp = detail::NextLayoutStamp();
+    int first = ownChange ? gStep : 0;
+    for (RectTransform* r = rect; r; r = r->parentRect()) {
+        std::uint64_t* changed = r->layoutNode().changedAt;
+        for (int step = first; step < 4; ++step) {
+            std::uint64_t value = ownChange && step == gStep ? gStampClock : stamp;
+            changed[step] = std::max(changed[step], value);
+        }
+    }
+}
 } // namespace
+
+namespace detail {
+std::uint64_t NextLayoutStamp() {
+    return ++gLatestStamp;
+}
+} // namespace detail
 
 // --- LayoutUtility --------------------------------------------------------------------------------
 
@@ -235,14 +331,7 @@ float GetLayoutProperty(const RectTransform* rect,
     }
     float value = defaultValue;
     int maxPriority = INT_MIN;
-    for (const auto& c : rect->gameObject()->components()) {
-        auto* element = dynamic_cast<ILayoutElement*>(c.get());
-        if (!element) {
-            continue;
-        }
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) {
-            continue;
-        }
+    for (ILayoutElement* element : Info(rect).elements) {
         int priority = element->layoutPriority();
         if (priority < maxPriority) {
             continue;
@@ -302,20 +391,20 @@ float GetFlexibleSize(const RectTransform* rect, int axis) {
 namespace LayoutRebuilder {
 
 void MarkLayoutForRebuild(RectTransform* rect) {
+    if (!rect || !rect->gameObject()) {
+        return;
+    }
     detail::UiState* state = detail::UiState::Get();
-    if (!state || !rect || !rect->gameObject()) {
-        return;
-    }
     // An element that went inactive still changes the layout of its nearest active ancestor.
-    while (rect && !rect->gameObject()->activeInHierarchy()) {
-        rect = rect->parentRect();
+    RectTransform* active = rect;
+    while (active && !active->gameObject()->activeInHierarchy()) {
+        active = active->parentRect();
     }
-    if (!rect) {
-        return;
-    }
-    RectTransform* root = LayoutRootOf(rect);
+    RectTransform* root = active ? LayoutRootOf(active) : nullptr;
     // Changes a pass makes inside the root it is laying out are its own doing.
-    if (!root || (state->rebuildingLayout && root == state->rebuildRoot)) {
+    bool ownChange = state && state->rebuildingLayout && gStep >= 0 && root && root == state->rebuildRoot;
+    StampChange(rect, ownChange);
+    if (!state || !root || ownChange || (state->rebuildingLayout && root == state->rebuildRoot)) {
         return;
     }
     for (const auto& pending : state->pendingLayout) {
@@ -330,7 +419,7 @@ void ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (!rect) {
         return;
     }
-    RebuildScope scope(detail::UiState::Get(), rect);
+    RebuildScope scope(detail::UiState::Get(), rect, false);
     Rebuild(rect);
 }
 
@@ -359,7 +448,7 @@ void RebuildPending() {
         }
         for (auto& ref : refs) {
             if (RectTransform* r = ref.Get()) {
-                RebuildScope scope(state, r);
+                RebuildScope scope(state, r, true);
                 Rebuild(r);
             }
         }
@@ -386,7 +475,7 @@ bool IsRebuilding() {
 
 void LayoutElement::SetDirty() {
     if (isActiveAndEnabled()) {
-        LayoutRebuilder::MarkLayoutForRebuild(dynamic_cast<RectTransform*>(transform()));
+        LayoutRebuilder::MarkLayoutForRebuild(AsRectTransform(transform()));
     }
 }
 
@@ -411,13 +500,13 @@ void LayoutElement::OnEnable() {
     SetDirty();
 }
 void LayoutElement::OnDisable() {
-    LayoutRebuilder::MarkLayoutForRebuild(dynamic_cast<RectTransform*>(transform()));
+    LayoutRebuilder::MarkLayoutForRebuild(AsRectTransform(transform()));
 }
 
 // --- LayoutGroup ----------------------------------------------------------------------------------
 
 RectTransform* LayoutGroup::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
 
 void LayoutGroup::SetDirty() {
@@ -443,11 +532,11 @@ void LayoutGroup::CollectChildren() {
         return;
     }
     for (Transform* child : self->children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
+        RectTransform* rect = AsRectTransform(child);
         if (!rect || !rect->gameObject()->activeInHierarchy()) {
             continue;
         }
-        if (!WithInfo(rect->gameObject(), [](const LayoutInfo& i) { return i.ignored; })) {
+        if (!IsIgnored(Info(rect))) {
             rectChildren_.push_back(rect);
         }
     }
@@ -492,12 +581,10 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* child, int axis, flo
     }
     child->SetAnchorMin({0, 1});
     child->SetAnchorMax({0, 1});
-    Vector2 anchored = child->anchoredPosition();
     Vector2 size = child->sizeDelta();
     Vector2 pivot = child->pivot();
-    At(anchored, axis) = axis == 0 ? pos + At(size, axis) * At(pivot, axis) * scaleFactor
-                                   : -pos - At(size, axis) * (1 - At(pivot, axis)) * scaleFactor;
-    child->SetAnchoredPosition(anchored);
+    child->SetAnchoredPositionOnAxis(axis, axis == 0 ? pos + At(size, axis) * At(pivot, axis) * scaleFactor
+                                                     : -pos - At(size, axis) * (1 - At(pivot, axis)) * scaleFactor);
 }
 
 void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* child, int axis, float pos, float size,
@@ -510,11 +597,9 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* child, int axis, flo
     Vector2 sd = child->sizeDelta();
     At(sd, axis) = size;
     child->SetSizeDelta(sd);
-    Vector2 anchored = child->anchoredPosition();
     Vector2 pivot = child->pivot();
-    At(anchored, axis) = axis == 0 ? pos + size * At(pivot, axis) * scaleFactor
-                                   : -pos - size * (1 - At(pivot, axis)) * scaleFactor;
-    child->SetAnchoredPosition(anchored);
+    child->SetAnchoredPositionOnAxis(axis, axis == 0 ? pos + size * At(pivot, axis) * scaleFactor
+                                                     : -pos - size * (1 - At(pivot, axis)) * scaleFactor);
 }
 
 // --- HorizontalOrVerticalLayoutGroup ----------------------------------------------------------------
@@ -568,9 +653,15 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     bool forceExpand = axis == 0 ? childForceExpandWidth_ : childForceExpandHeight_;
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
     bool alongOtherAxis = isVertical ^ (axis == 1);
+    std::vector<ChildSizes>& known = childSizes_[axis];
+    known.clear();
+    childSizesPass_[axis] = gPassSerial;
     for (RectTransform* child : rectChildren_) {
         float min, preferred, flexible;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+        if (gPassSerial != 0) {
+            known.push_back({min, preferred, flexible});
+        }
         if (useScale) {
             float s = axis == 0 ? child->localScale().x : child->localScale().y;
             min *= s;
@@ -607,7 +698,21 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float alignment = GetAlignmentOnAxis(axis);
     bool alongOtherAxis = isVertical ^ (axis == 1);
     int count = int(rectChildren_.size());
-    auto childAt = [&](int i) { return rectChildren_[std::size_t(reverseArrangement_ ? count - 1 - i : i)]; };
+    auto indexAt = [&](int i) { return std::size_t(reverseArrangement_ ? count - 1 - i : i); };
+    auto childAt = [&](int i) { return rectChildren_[indexAt(i)]; };
+    // Within a pass the calculation step has just measured the children.
+    const bool measured = gPassSerial != 0 && childSizesPass_[axis] == gPassSerial &&
+                          childSizes_[axis].size() == rectChildren_.size();
+    auto sizesAt = [&](int i, float& min, float& preferred, float& flexible) {
+        if (measured) {
+            const ChildSizes& k = childSizes_[axis][indexAt(i)];
+            min = k.min;
+            preferred = k.preferred;
+            flexible = k.flexible;
+        } else {
+            GetChildSizes(childAt(i), axis, controlSize, forceExpand, min, preferred, flexible);
+        }
+    };
     auto scaleOf = [&](RectTransform* child) {
         return useScale ? (axis == 0 ? child->localScale().x : child->localScale().y) : 1.0f;
     };
@@ -617,7 +722,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         for (int i = 0; i < count; ++i) {
             RectTransform* child = childAt(i);
             float min, preferred, flexible;
-            GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+            sizesAt(i, min, preferred, flexible);
             float scale = scaleOf(child);
             float required = Mathf::Clamp(innerSize, min, flexible > 0 ? size : preferred);
             float start = GetStartOffset(axis, required * scale);
@@ -651,7 +756,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     for (int i = 0; i < count; ++i) {
         RectTransform* child = childAt(i);
         float min, preferred, flexible;
-        GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+        sizesAt(i, min, preferred, flexible);
         float scale = scaleOf(child);
         float childSize =
             Mathf::LerpUnclamped(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
@@ -835,7 +940,7 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
 // --- ContentSizeFitter ----------------------------------------------------------------------------
 
 RectTransform* ContentSizeFitter::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
 
 void ContentSizeFitter::SetDirty() {

@@ -6,8 +6,12 @@
 // then the same for the vertical axis (so wrapped text knows its width before its height is
 // asked). Changes mark their layout root dirty (LayoutRebuilder::MarkLayoutForRebuild); the dirty
 // roots are rebuilt once per frame in the runtime's render stage, after LateUpdate and before
-// end-of-frame routines (Canvas::ForceUpdateCanvases runs the same pass on demand).
+// end-of-frame routines (Canvas::ForceUpdateCanvases runs the same pass on demand). That pass
+// visits only the rectangles whose subtree changed since each step last ran there (a changed
+// label: its group, the groups and fitters above it, and the siblings they place again), which
+// gives what a full pass would; ForceRebuildLayoutImmediate always runs the full pass.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -183,6 +187,14 @@ protected:
     void SetChildrenAlongAxis(int axis, bool isVertical);
     void GetChildSizes(RectTransform* child, int axis, bool controlSize, bool childForceExpand, float& min,
                        float& preferred, float& flexible) const;
+
+    // The children's sizes along each axis as the running pass's calculation found them, for its
+    // placement step (in rectChildren order).
+    struct ChildSizes {
+        float min, preferred, flexible;
+    };
+    std::vector<ChildSizes> childSizes_[2];
+    std::uint64_t childSizesPass_[2] = {0, 0};
 
     float spacing_ = 0;
     bool childForceExpandWidth_ = true;

@@ -70,9 +70,13 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 Rect RectTransform::rect() const {
-    Rect parent = ParentRectOrEmpty();
-    float w = (anchorMax_.x - anchorMin_.x) * parent.width + sizeDelta_.x;
-    float h = (anchorMax_.y - anchorMin_.y) * parent.height + sizeDelta_.y;
+    // Only stretched axes depend on the parent (asking it walks up the hierarchy).
+    float w = sizeDelta_.x, h = sizeDelta_.y;
+    if (anchorMax_.x != anchorMin_.x || anchorMax_.y != anchorMin_.y) {
+        Rect parent = ParentRectOrEmpty();
+        w += (anchorMax_.x - anchorMin_.x) * parent.width;
+        h += (anchorMax_.y - anchorMin_.y) * parent.height;
+    }
     return Rect(-pivot_.x * w, -pivot_.y * h, w, h);
 }
 
@@ -116,9 +120,22 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
-    Sync();
+    SyncBeforePlacing();
     anchored_ = value;
     Place();
+}
+
+void RectTransform::SetAnchoredPositionOnAxis(int axis, float value) {
+    SyncBeforePlacing();
+    At(anchored_, axis) = value;
+    Place();
+}
+
+void RectTransform::SyncBeforePlacing() const {
+    // Only a position written from outside needs reading; placing follows at once anyway.
+    if (!synced_ || !(localPosition() == lastLocal_)) {
+        Sync();
+    }
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {

@@ -14,8 +14,10 @@
 // Add one with GameObject::AddComponent<RectTransform>(), which replaces the plain transform.
 #pragma once
 #include <array>
+#include <typeinfo>
 
 #include "engine/Transform.h"
+#include "engine/ui/LayoutNode.h"
 
 namespace Engine {
 
@@ -40,6 +42,8 @@ public:
     void SetSizeDelta(Vector2 value);
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 value);
+    // Sets one axis (0: x, 1: y) of the anchored position.
+    void SetAnchoredPositionOnAxis(int axis, float value);
     Vector3 anchoredPosition3D() const;
     void SetAnchoredPosition3D(Vector3 value);
     Vector2 offsetMin() const;
@@ -63,6 +67,9 @@ public:
     // Anchors the rectangle to one parent edge, inset from it, with the given size.
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
 
+    // The layout system's record of this rectangle (engine-internal).
+    detail::LayoutNode& layoutNode() const { return layoutNode_; }
+
 protected:
     void OnTransformParentChanged() override;
     void OnTransformChildrenChanged() override;
@@ -74,6 +81,8 @@ private:
     // Takes a local position written from outside as the anchored position, else puts the local
     // position where the anchored position says.
     void Sync() const;
+    // Sync for a caller that places the rectangle right after.
+    void SyncBeforePlacing() const;
     // Puts the local position where the anchored position says.
     void Place() const;
     // Sync for the stretched part of the subtree, whose size follows this rectangle.
@@ -93,7 +102,18 @@ private:
     mutable const Transform* parentSeen_ = nullptr;
     mutable RectTransform* parentRect_ = nullptr;
     mutable bool parentKnown_ = false;
+    // Not copied: a copy is a new rectangle that every pass must visit once.
+    mutable detail::LayoutNode layoutNode_;
 };
+
+// The transform as a rectangle, or nullptr. Nearly every UI transform is exactly a RectTransform,
+// and testing for that spares the cast (layout asks this for every object it visits).
+inline RectTransform* AsRectTransform(Transform* t) {
+    if (t && typeid(*t) == typeid(RectTransform)) {
+        return static_cast<RectTransform*>(t);
+    }
+    return dynamic_cast<RectTransform*>(t);
+}
 
 // Conversions between screen points and rectangles. A null camera means a screen-space overlay
 // canvas, whose world space is the screen in pixels.

@@ -134,37 +134,57 @@ void DrawImage(Painter& p, const Image& image, const Camera* camera, Color color
     }
 }
 
+// Each glyph is drawn centred in the box the label's own metrics gave it, narrowed when the font's
+// glyph is wider, and the text is clipped to the label's rectangle: the picture shows the text
+// where the layout measured it (a centred title is centred).
 void DrawLabel(Painter& p, const TextLabel& label, const Camera* camera, Color color) {
     const RectTransform* rect = label.rectTransform();
-    std::vector<std::string> lines = label.DisplayLines();
-    if (lines.empty()) {
-        return;
-    }
     float scale = ScreenScale(rect, camera);
     float size = label.RenderedFontSize();
-    float lineHeight = label.RenderedLineHeight();
-    Rect r = rect->rect();
-    Vector2 pivot = label.AlignmentPivot();
-    float total = float(lines.size()) * lineHeight;
-    float top = r.yMax() - (r.height - total) * (1 - pivot.y);
+    if (scale <= 0 || size <= 0) {
+        return;
+    }
     bool bold = false;
     if (auto* text = dynamic_cast<const Text*>(&label)) {
         bold = text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic;
     } else if (auto* rich = dynamic_cast<const RichLabel*>(&label)) {
         bold = int(rich->fontStyle & FontStyles::Bold) != 0;
     }
+    cairo_save(p.cr);
+    p.Polygon(ScreenQuad(rect, camera, rect->rect()));
+    cairo_clip(p.cr);
     cairo_select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(p.cr, std::max(1.0f, size * scale * 0.9f));
+    // The font's ascent and descent fill the glyph box's height.
+    cairo_set_font_size(p.cr, 1.0);
+    cairo_font_extents_t unit;
+    cairo_font_extents(p.cr, &unit);
+    double em = unit.ascent + unit.descent > 0 ? unit.ascent + unit.descent : 1.0;
+    double fontPixels = std::max(1.0, double(size * scale) / em);
+    cairo_set_font_size(p.cr, fontPixels);
+    double ascentPixels = unit.ascent * fontPixels;
     p.SetColor(color);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        float width = TextMetrics::LineWidth(lines[i], size);
-        float x = r.xMin() + (r.width - width) * pivot.x;
-        float baseline = top - float(i) * lineHeight - size * 0.8f;
-        Vector2 at = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({x, baseline, 0}));
-        p.MoveTo(at);
-        cairo_show_text(p.cr, lines[i].c_str());
-    }
+    std::string glyphText;
+    label.VisitDisplayGlyphs([&](int, std::string_view glyph, Vector2 min, Vector2 max) {
+        if (glyph == " " || glyph == "\t") {
+            return;
+        }
+        Vector2 left = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({min.x, max.y, 0}));
+        Vector2 right = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({max.x, max.y, 0}));
+        double boxWidth = std::fabs(right.x - left.x);
+        glyphText.assign(glyph);
+        cairo_text_extents_t ext;
+        cairo_text_extents(p.cr, glyphText.c_str(), &ext);
+        double squeeze = ext.x_advance > boxWidth && ext.x_advance > 0 ? boxWidth / ext.x_advance : 1.0;
+        double centre = (left.x + right.x) * 0.5;
+        cairo_save(p.cr);
+        cairo_translate(p.cr, centre, p.height - left.y + ascentPixels);
+        cairo_scale(p.cr, squeeze, 1.0);
+        cairo_move_to(p.cr, -ext.x_advance * 0.5, 0);
+        cairo_show_text(p.cr, glyphText.c_str());
+        cairo_restore(p.cr);
+    });
+    cairo_restore(p.cr);
 }
 
 void DrawCanvas(Painter& p, const Canvas* canvas) {

@@ -45,7 +45,7 @@ RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport_.Get()) {
         return v;
     }
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
 
 void ScrollRect::EnsureLayoutHasRebuilt() const {

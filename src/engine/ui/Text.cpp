@@ -174,6 +174,19 @@ int Utf16Length(std::string_view text) {
     return n;
 }
 
+std::string Ellipsize(std::string_view line, float fontSize, float width) {
+    static constexpr std::string_view kMark = "\u2026";
+    int fit = fontSize > 0 ? int(std::floor(width / Advance(fontSize) + kEpsilon)) : 0;
+    if (fit < 1) {
+        return {};
+    }
+    std::string_view kept = line.substr(0, GlyphOffset(line, fit - 1));
+    while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) {
+        kept.remove_suffix(1);
+    }
+    return std::string(kept) + std::string(kMark);
+}
+
 } // namespace TextMetrics
 
 // --- TextLabel ------------------------------------------------------------------------------------
@@ -185,6 +198,23 @@ void TextLabel::SetText(std::string value) {
     text_ = std::move(value);
     OnTextChanged();
     SetAllDirty();
+}
+
+TextLabel::TextMeasure TextLabel::Measure(float fontSize, float wrapWidth) const {
+    // The text itself is the key: subclasses may measure a stand-in written to text_ directly.
+    MeasureCache& cache = measured_[wrapWidth > 0 ? 1 : 0];
+    if (cache.valid && cache.fontSize == fontSize && cache.wrapWidth == wrapWidth && cache.rich == richText &&
+        cache.text == text_) {
+        return cache.result;
+    }
+    auto lines = TextMetrics::Layout(VisibleText(), fontSize, wrapWidth);
+    cache.result = {MaxLineWidth(lines, fontSize), int(lines.size())};
+    cache.text = text_;
+    cache.rich = richText;
+    cache.fontSize = fontSize;
+    cache.wrapWidth = wrapWidth;
+    cache.valid = true;
+    return cache.result;
 }
 
 std::string TextLabel::VisibleText() const {
@@ -259,13 +289,13 @@ int Text::cachedFontSize() const {
 }
 
 float Text::preferredWidth() const {
-    return MaxLineWidth(TextMetrics::Layout(VisibleText(), float(fontSize_), 0), float(fontSize_));
+    return Measure(float(fontSize_), 0).width;
 }
 
 float Text::preferredHeight() const {
     bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap;
-    auto lines = TextMetrics::Layout(VisibleText(), float(fontSize_), wrap ? RectOf(*this).width : 0);
-    return float(lines.size()) * float(fontSize_) * lineSpacing_;
+    int lines = Measure(float(fontSize_), wrap ? RectOf(*this).width : 0).lines;
+    return float(lines) * float(fontSize_) * lineSpacing_;
 }
 
 float Text::RenderedLineHeight() const {
@@ -332,13 +362,13 @@ float RichLabel::AutoSize() const {
 
 float RichLabel::preferredWidth() const {
     float size = enableAutoSizing ? fontSizeMax : fontSize_;
-    return MaxLineWidth(TextMetrics::Layout(VisibleText(), size, 0), size);
+    return Measure(size, 0).width;
 }
 
 float RichLabel::preferredHeight() const {
     float size = enableAutoSizing ? fontSizeMax : fontSize_;
-    auto lines = TextMetrics::Layout(VisibleText(), size, enableWordWrapping ? RectOf(*this).width : 0);
-    return float(lines.size()) * size * (1.0f + lineSpacing_ / 100.0f);
+    int lines = Measure(size, enableWordWrapping ? RectOf(*this).width : 0).lines;
+    return float(lines) * size * (1.0f + lineSpacing_ / 100.0f);
 }
 
 std::vector<std::string> RichLabel::DisplayLines() const {
@@ -348,10 +378,22 @@ std::vector<std::string> RichLabel::DisplayLines() const {
     bool cut = overflowMode == TextOverflowModes::Truncate || overflowMode == TextOverflowModes::Ellipsis ||
                overflowMode == TextOverflowModes::Page;
     float lineHeight = RenderedLineHeight();
+    bool ellipsis = overflowMode == TextOverflowModes::Ellipsis;
+    if (ellipsis) {
+        for (auto& line : lines) {
+            if (TextMetrics::LineWidth(line, size) > r.width + kEpsilon) {
+                line = TextMetrics::Ellipsize(line, size, r.width);
+            }
+        }
+    }
     if (cut && lineHeight > 0) {
         auto fit = std::size_t(std::max(0.0f, std::floor((r.height + kEpsilon) / lineHeight)));
         if (lines.size() > fit) {
             lines.resize(fit);
+            // The last line shown says there is more.
+            if (ellipsis && fit > 0 && !lines.back().ends_with("\u2026")) {
+                lines.back() = TextMetrics::Ellipsize(lines.back(), size, r.width);
+            }
         }
     }
     return lines;

@@ -7,6 +7,7 @@
 // "<color=#fc5659>", "</color>", "<size=80%>", "<nobr>"...) are kept in the text as written but
 // take no width. Text wraps at spaces; a word longer than a line is broken.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ float LineWidth(std::string_view line, float fontSize);
 std::vector<std::string> Layout(std::string_view visibleText, float fontSize, float wrapWidth);
 // Characters as the label's metric counts them: UTF-16 code units (what a character limit counts).
 int Utf16Length(std::string_view text);
+// The line cut so that it and a closing "…" fit width (blanks before the mark dropped); empty when
+// not even the mark fits.
+std::string Ellipsize(std::string_view line, float fontSize, float width);
 } // namespace TextMetrics
 
 class TextLabel : public Graphic, public ILayoutElement {
@@ -49,6 +53,12 @@ public:
     virtual std::vector<std::string> DisplayLines() const = 0;
     // 0, 0.5, 1 for left, centre, right and for bottom, middle, top.
     virtual Vector2 AlignmentPivot() const = 0;
+    // Visits the box of every glyph of the display lines, in local space, where the label's own
+    // metrics place it (the picture of a screen draws each glyph in its box).
+    void VisitDisplayGlyphs(
+        const std::function<void(int line, std::string_view glyph, Vector2 min, Vector2 max)>& visit) const {
+        GlyphQuads(DisplayLines(), RenderedFontSize(), RenderedLineHeight(), visit);
+    }
 
     void CalculateLayoutInputHorizontal() override {}
     void CalculateLayoutInputVertical() override {}
@@ -61,11 +71,28 @@ public:
 protected:
     // Called after SetText changed the text.
     virtual void OnTextChanged() {}
+    struct TextMeasure {
+        float width = 0; // of the widest line
+        int lines = 0;
+    };
+    // The visible text laid out at the size (wrapped at wrapWidth when above 0), remembered for
+    // the text, size and width it was asked for: a layout pass asks several times.
+    TextMeasure Measure(float fontSize, float wrapWidth) const;
     // Visits the quad of every glyph of lines placed in the rectangle by the alignment.
     void GlyphQuads(
         const std::vector<std::string>& lines, float fontSize, float lineHeight,
         const std::function<void(int line, std::string_view glyph, Vector2 min, Vector2 max)>& visit) const;
     std::string text_;
+
+private:
+    struct MeasureCache {
+        bool valid = false;
+        std::string text;
+        bool rich = false;
+        float fontSize = 0, wrapWidth = 0;
+        TextMeasure result;
+    };
+    mutable MeasureCache measured_[2]; // unwrapped, wrapped
 };
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
@@ -219,6 +246,8 @@ public:
     std::string fontSharedMaterial;
     FontStyles fontStyle = FontStyles::Normal;
     TextAlignmentOptions alignment = TextAlignmentOptions::TopLeft;
+    // Ellipsis, Truncate and Page show the lines that fit the height; Ellipsis also cuts a line
+    // wider than the rectangle sideways and marks every cut with "…".
     TextOverflowModes overflowMode = TextOverflowModes::Overflow;
     bool enableWordWrapping = true;
     float lineSpacing() const { return lineSpacing_; }

@@ -4,12 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <mutex>
+#include <limits>
 
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Journey.h"
+#include "server/OrvHttpHealthMonitor.h"
+#include "server/bus/QuillfenErrorCode.h"
+#include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "session/SessionManager.h"
+#include "social/PubNubManager.h"
 
 namespace OrvCore {
 
@@ -22,19 +31,34 @@ std::string TypeText(const Engine::Json::Value& v) {
     return Engine::Json::ToText(v);
 }
 
-// The error code of a message: a number or a numeric text; absent, null or anything else 0.
-int ErrorCodeOf(const Engine::Json::Value* v) {
-    if (!v) {
+float Now() {
+    return Engine::Time::unscaledTime();
+}
+} // namespace
+
+std::optional<int> KQMultiplayer::ReadErrorCode(const Engine::Json::Value* v) {
+    constexpr double kMin = double(std::numeric_limits<int>::min());
+    constexpr double kMax = double(std::numeric_limits<int>::max());
+    if (!v || v->is_null()) {
         return 0;
     }
     if (v->is_int64()) {
-        return int(v->as_int64());
+        const std::int64_t n = v->as_int64();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+            return std::nullopt;
+        }
+        return int(n);
     }
     if (v->is_uint64()) {
-        return int(v->as_uint64());
+        const std::uint64_t n = v->as_uint64();
+        return n <= std::uint64_t(std::numeric_limits<int>::max()) ? std::optional<int>(int(n)) : std::nullopt;
     }
     if (v->is_double()) {
-        return int(std::nearbyint(v->as_double()));
+        const double d = v->as_double();
+        if (!std::isfinite(d) || d != std::trunc(d) || d < kMin || d > kMax) {
+            return std::nullopt;
+        }
+        return int(d);
     }
     if (v->is_string()) {
         int code = 0;
@@ -42,18 +66,13 @@ int ErrorCodeOf(const Engine::Json::Value* v) {
             return code;
         }
     }
-    return 0;
+    return std::nullopt;
 }
-
-float Now() {
-    return Engine::Time::unscaledTime();
-}
-} // namespace
 
 void KQMultiplayer::AddMultiplayerCallback(MessageCallback callback, std::optional<Engine::Json::Array> data,
-                                           bool success) {
+                                           bool success, std::string path) {
     std::lock_guard lock(handlersLock);
-    mHandlers.push_back(MultiplayerCallback{std::move(data), std::move(callback), success});
+    mHandlers.push_back(MultiplayerCallback{std::move(data), std::move(callback), success, std::move(path)});
 }
 
 void KQMultiplayer::AddResponseCallback(ResponseCallback callback) {
@@ -101,13 +120,94 @@ void KQMultiplayer::LogErrorToConsole(const KQMessageResponse& response, const s
     }
 }
 
+std::string KQMultiplayer::TranslateErrorCode(int errorCode) {
+    if (HasInstance()) {
+        auto table = Instance()->ErrorCodes();
+        if (auto it = table->find(errorCode); it != table->end()) {
+            return it->second;
+        }
+    }
+    if (auto name = QuillfenErrorCodeName(errorCode)) {
+        return std::string(*name);
+    }
+    return std::to_string(errorCode);
+}
+
+void KQMultiplayer::UserChannelReady(const std::string&) {
+    mUserChannelReady.store(true);
+    // Built whole, then swapped in one step: readers on the main thread never see half a table.
+    auto table = std::make_shared<const std::map<int, std::string>>(QuillfenErrorTexts());
+    std::atomic_store(&errorCodes_, std::shared_ptr<const std::map<int, std::string>>(std::move(table)));
+}
+
+void KQMultiplayer::SetupPlayerChannel() {
+    if (subscribedPlayerChannel || !SessionManager::HasInstance()) {
+        return;
+    }
+    SessionManager* manager = SessionManager::Instance();
+    if (!manager || !manager->IsReady() || !PubNubManager::HasInstance()) {
+        return;
+    }
+    PubNubManager* pubnub = PubNubManager::Instance();
+    if (!pubnub || !pubnub->Initialized()) {
+        return;
+    }
+    subscribedPlayerChannel = true;
+    const std::string playerId = manager->session->PlayerID;
+    pubnub->ChangeUUID(playerId);
+    Engine::Ref<KQMultiplayer> self(this);
+    pubnub->Subscribe(
+        "user_" + playerId,
+        [self](const std::string& text, double time) { return self ? self->UpdateMessagesHandler(text, time) : false; },
+        [self](const std::string& result) {
+            if (self) {
+                self->UserChannelReady(result);
+            }
+        },
+        0, nullptr);
+}
+
+bool KQMultiplayer::UpdateMessagesHandler(const std::string& message, double time) {
+    if (!allowMessageProcessing) {
+        return false;
+    }
+    auto value = Engine::Json::TryParse(message);
+    if (!value) {
+        Engine::Debug::LogWarning("pushed message is no JSON: " + message.substr(0, 200));
+        return false;
+    }
+    return UpdateMessagesHandler(&*value, time);
+}
+
+bool KQMultiplayer::UpdateMessagesHandler(const Engine::Json::Value* obj, double) {
+    if (!allowMessageProcessing || !obj || !obj->is_array() || obj->as_array().empty()) {
+        return false;
+    }
+    const Engine::Json::Array& list = obj->as_array();
+    if (list[0].is_array()) {
+        for (const Engine::Json::Value& message : list) {
+            if (message.is_array() && !message.as_array().empty()) {
+                DispatchMessage(message.as_array());
+            }
+        }
+    } else {
+        DispatchMessage(list);
+    }
+    return true;
+}
+
 void KQMultiplayer::Reset() {
     sessionToken.clear();
     sessionTokenTime = 0;
 }
 
 void KQMultiplayer::UpdateMessagesHandler(const std::string& messageType, MessageCursor cursor) {
-    const int errorCode = ErrorCodeOf(cursor.Current());
+    const std::optional<int> code = ReadErrorCode(cursor.Current());
+    if (!code) {
+        Engine::Debug::LogError("Message '" + messageType + "' carries an unreadable error code: " +
+                                Engine::Json::Write(*cursor.Current()));
+    }
+    const int errorCode = code ? *code : KQMessageResponse::UNREADABLE_CODE;
     cursor.MoveNext();
     SetMessageResponse(messageType, errorCode, cursor.Current() != nullptr);
 
@@ -137,9 +237,12 @@ void KQMultiplayer::UpdateMessagesHandler(const std::string& messageType, Messag
 }
 
 void KQMultiplayer::DispatchMessage(const Engine::Json::Array& message) {
-    auto shared = std::make_shared<const Engine::Json::Array>(message);
-    const std::string type = shared->empty() ? std::string() : TypeText((*shared)[0]);
-    UpdateMessagesHandler(type, MessageCursor(shared, 1));
+    DispatchMessage(std::make_shared<const Engine::Json::Array>(message));
+}
+
+void KQMultiplayer::DispatchMessage(std::shared_ptr<const Engine::Json::Array> message) {
+    const std::string type = message->empty() ? std::string() : TypeText((*message)[0]);
+    UpdateMessagesHandler(type, MessageCursor(std::move(message), 1));
 }
 
 void KQMultiplayer::ProcessReply(MultiplayerCallback& reply) {
@@ -149,9 +252,18 @@ void KQMultiplayer::ProcessReply(MultiplayerCallback& reply) {
         }
         return;
     }
-    const Engine::Json::Array& list = *reply.mData;
+    // Held once for the whole reply; each message's cursor shares it instead of copying.
+    auto held = std::make_shared<const Engine::Json::Array>(std::move(*reply.mData));
+    reply.mData.reset();
+    const Engine::Json::Array& list = *held;
     if (!list[0].is_array()) {
+        // The caller still hears of it, once, as a failure.
         Engine::Debug::LogError("wrong format for callback response");
+        if (reply.mCallback) {
+            MessageCallback callback = std::move(reply.mCallback);
+            reply.mCallback = nullptr;
+            callback(false, nullptr);
+        }
         return;
     }
     if (reply.mCallback) {
@@ -177,9 +289,12 @@ void KQMultiplayer::ProcessReply(MultiplayerCallback& reply) {
         }
         const std::string type = TypeText(message.as_array()[0]);
         Engine::Debug::Log("PLAYER CHANNEL UPDATE: " + type);
-        DispatchMessage(message.as_array());
+        DispatchMessage(std::shared_ptr<const Engine::Json::Array>(held, &message.as_array()));
         const KQMessageResponse* r = GetMessageResponse(type);
         success = success && r && r->errorCode >= 0;
+        if (r && r->errorCode < 0 && !reply.mPath.empty()) {
+            Engine::Journey::Log("reply " + reply.mPath + " " + std::to_string(r->errorCode));
+        }
     }
     SetMessageHandler(CALLBACK_DATA, nullptr);
     if (reply.mCallback) {
@@ -190,6 +305,7 @@ void KQMultiplayer::ProcessReply(MultiplayerCallback& reply) {
 }
 
 void KQMultiplayer::ProcessQueues() {
+    SetupPlayerChannel();
     while (true) {
         MultiplayerCallback reply;
         {
@@ -198,7 +314,7 @@ void KQMultiplayer::ProcessQueues() {
                 break;
             }
             reply = std::move(mHandlers.front());
-            mHandlers.erase(mHandlers.begin());
+            mHandlers.pop_front();
         }
         ProcessReply(reply);
     }
@@ -210,14 +326,86 @@ void KQMultiplayer::ProcessQueues() {
                 break;
             }
             callback = std::move(mResponseCallbacks.front());
-            mResponseCallbacks.erase(mResponseCallbacks.begin());
+            mResponseCallbacks.pop_front();
         }
         if (callback) {
-            callback();
+            try {
+                callback();
+            } catch (const std::exception& e) {
+                Engine::Debug::LogError(std::string("A server completion failed: ") + e.what());
+            }
         }
     }
     RunEndings();
-    CheckBlockedOp();
+    if (allowMessageProcessing) {
+        CheckBlockedOp();
+    }
+    OrvHttpHealthMonitor::Update();
+}
+
+void KQMultiplayer::OnDestroy() {
+    Engine::Http::HoldRealTime(this, false);
+    Singleton::OnDestroy();
+}
+
+void KQMultiplayer::Awake() {
+    Singleton::Awake();
+    Multiplayer::Multiplayer::RegisterAccountHandlers(*this);
+    InitSslPinning();
+}
+
+void KQMultiplayer::InitSslPinning() {
+    static std::once_flag once;
+    std::call_once(once, [] { Engine::Http::SetCertificateCheck(&KQMultiplayer::ValidateServerCertificate); });
+}
+
+bool KQMultiplayer::ValidateServerCertificate(const Engine::Http::CertificateCheckInput& input) {
+    if (input.chain.empty()) {
+        return false;
+    }
+    const std::string& domain = HXSettings::SERVER_DOMAIN_NAME;
+    const bool gameHost = !domain.empty() &&
+                          (input.host == domain || (input.host.size() > domain.size() &&
+                                                    input.host.compare(input.host.size() - domain.size(),
+                                                                       domain.size(), domain) == 0 &&
+                                                    input.host[input.host.size() - domain.size() - 1] == '.'));
+    if (!gameHost) {
+        return input.policyOk;
+    }
+    if (!input.policyOk) {
+        return false;
+    }
+    for (const PinnedCertificate& pin : HXSettings::PINNED_CERTIFICATES) {
+        if (IsValidPinnedCertificate(pin, input)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KQMultiplayer::IsValidPinnedCertificate(const PinnedCertificate& pin,
+                                             const Engine::Http::CertificateCheckInput& input) {
+    if (input.chain.empty()) {
+        return false;
+    }
+    if (!pin.certPublicKey.empty() && input.chain.front().publicKeyHex == pin.certPublicKey) {
+        return true;
+    }
+    return FindValidCertCA(input.chain, pin.caPublicKey) != nullptr;
+}
+
+const Engine::Http::Certificate* KQMultiplayer::FindValidCertCA(const std::vector<Engine::Http::Certificate>& chain,
+                                                                const std::string& caPublicKey) {
+    const std::string& name = HXSettings::CA_CERTIFICATE_CN;
+    if (name.empty() || caPublicKey.empty()) {
+        return nullptr;
+    }
+    for (const auto& cert : chain) {
+        if (cert.subject.find(name) != std::string::npos) {
+            return cert.publicKeyHex == caPublicKey ? &cert : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 void KQMultiplayer::Update() {
@@ -256,6 +444,7 @@ void KQMultiplayer::ClearBlock() {
     blockedOp.reset();
     ending.reset();
     retryAt.reset();
+    Engine::Http::HoldRealTime(this, false);
 }
 
 void KQMultiplayer::EndBlock(bool ignoreBlockedCallback, float delaySecs) {
@@ -302,6 +491,7 @@ void KQMultiplayer::CheckBlockedOp() {
     if (retryAt) {
         if (Now() >= *retryAt) {
             retryAt.reset();
+            Engine::Http::HoldRealTime(this, false);
             blockedOp->Execute();
         }
         return;
@@ -315,6 +505,7 @@ void KQMultiplayer::CheckBlockedOp() {
     } else if (blockedOp->ShouldAutoRetry()) {
         blockedOp->SetNotCompleted();
         retryAt = Now() + 1.0f;
+        Engine::Http::HoldRealTime(this, true);
     } else {
         // No disconnect popup exists yet: report the failure and let the UI go rather than
         // leave it blocked for good.

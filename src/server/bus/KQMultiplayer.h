@@ -4,8 +4,12 @@
 // whole reply succeeded. Replies reach the main thread through its queues and are processed once
 // per frame. It also holds the one UI block that waits for a message type.
 #pragma once
+#include <climits>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +18,8 @@
 
 #include "core/Singleton.h"
 #include "engine/Json.h"
+#include "engine/WebRequest.h"
+#include "server/HXSettings.h"
 #include "server/ServerCallbacks.h"
 #include "server/bus/CommMessageHandler.h"
 #include "server/bus/MessageCursor.h"
@@ -24,6 +30,8 @@ class RJServerOp;
 
 // The last message of a type: its error code (negative for a failure) and whether it had a payload.
 struct KQMessageResponse {
+    // Recorded for an error code that is no 32-bit integer: it counts as a failure.
+    static constexpr int UNREADABLE_CODE = INT_MIN;
     int errorCode = 0;
     bool moveNext = false;
 };
@@ -33,6 +41,8 @@ struct MultiplayerCallback {
     std::optional<Engine::Json::Array> mData;
     MessageCallback mCallback;
     bool mSuccess = false;
+    // The request's path, for the journey log; empty for none.
+    std::string mPath;
 };
 
 class KQMultiplayer : public Singleton<KQMultiplayer> {
@@ -46,7 +56,7 @@ public:
 
     // ---- queues (any thread) --------------------------------------------------------------------
     static void AddMultiplayerCallback(MessageCallback callback, std::optional<Engine::Json::Array> data,
-                                       bool success);
+                                       bool success, std::string path = {});
     static void AddResponseCallback(ResponseCallback callback);
 
     // ---- dispatch -------------------------------------------------------------------------------
@@ -55,6 +65,19 @@ public:
     bool HasCommMessageHandler(const std::string& messageType) const;
     // Dispatches one message; the cursor stands at its error code.
     void UpdateMessagesHandler(const std::string& messageType, MessageCursor cursor);
+    void UpdateMessagesHandler(int messageType, MessageCursor cursor) {
+        UpdateMessagesHandler(std::to_string(messageType), std::move(cursor));
+    }
+    // A pushed message as JSON text: one message or a list of messages. False, doing nothing, when
+    // message processing is off or the text holds no message.
+    bool UpdateMessagesHandler(const std::string& message, double time);
+    // The same for a parsed push.
+    bool UpdateMessagesHandler(const Engine::Json::Value* obj, double time);
+    // When false, pushed messages are ignored and the block's retry check is skipped.
+    bool allowMessageProcessing = true;
+    // The error code of a message element: a 32-bit integer, or a numeric text of one; absent or
+    // null is 0. None for anything else (a fraction, a value out of range, other text).
+    static std::optional<int> ReadErrorCode(const Engine::Json::Value* v);
     // The last record of a type, or none.
     const KQMessageResponse* GetMessageResponse(const std::string& messageType) const;
     void SetMessageResponse(const std::string& messageType, int errorCode, bool moveNext);
@@ -62,6 +85,20 @@ public:
     void SetMessageHandler(const std::string& messageType, OnMessageReceived handler);
     // Logs a failed message ("Error Code" + code + " : " + type).
     static void LogErrorToConsole(const KQMessageResponse& response, const std::string& messageType);
+    static void LogErrorToConsole(const KQMessageResponse& response, int messageType) {
+        LogErrorToConsole(response, std::to_string(messageType));
+    }
+
+    // ---- error texts and the player channel ---------------------------------------------------
+    // The table's text for a code, else the code's name, else its digits.
+    static std::string TranslateErrorCode(int errorCode);
+    // The channel's connect report: rebuilds the error text table (any thread).
+    void UserChannelReady(const std::string& result);
+    bool IsUserChannelReady() const { return mUserChannelReady.load(); }
+    // Set once the player channel has been subscribed; never cleared.
+    bool subscribedPlayerChannel = false;
+    // The text table as it stands (empty until the channel has connected).
+    std::shared_ptr<const std::map<int, std::string>> ErrorCodes() const { return std::atomic_load(&errorCodes_); }
 
     // ---- UI block -------------------------------------------------------------------------------
     void BlockTillMessage(const std::string& blockMessage, OnShouldUnblockUIV2 callback,
@@ -76,7 +113,26 @@ public:
     static void Reset();
     static inline std::string sessionToken;
     static inline long long sessionTokenTime = 0;
+    // Kept for the analytics services; the login reply sets country_code.
+    static inline std::string external_ip = "0.0.0.0";
+    static inline std::string country_code = "-";
+    // What a request that grants items pays for; the inventory update tags and clears it.
+    static inline std::optional<std::string> OnGoingTransactionSubType;
 
+    // ---- server certificate check ---------------------------------------------------------------
+    // Installs ValidateServerCertificate as the process's certificate check (once).
+    static void InitSslPinning();
+    // A connection to the game server's host (SERVER_DOMAIN_NAME or a subdomain of it) must pass
+    // the ordinary validation and match a pin; any other host only the ordinary validation.
+    static bool ValidateServerCertificate(const Engine::Http::CertificateCheckInput& input);
+    static bool IsValidPinnedCertificate(const PinnedCertificate& pin, const Engine::Http::CertificateCheckInput& input);
+    // The chain's certificate named like the pinned authority, when it carries caPublicKey.
+    static const Engine::Http::Certificate* FindValidCertCA(const std::vector<Engine::Http::Certificate>& chain,
+                                                            const std::string& caPublicKey);
+
+    // Registers the account handlers and installs the certificate check.
+    void Awake() override;
+    void OnDestroy() override;
     // Replies, then queued completions, then the block check.
     void Update() override;
     // The same work outside the frame loop (tests that drive the bus by hand).
@@ -91,14 +147,19 @@ private:
     };
 
     void ProcessReply(MultiplayerCallback& reply);
+    void SetupPlayerChannel();
     void DispatchMessage(const Engine::Json::Array& message);
+    void DispatchMessage(std::shared_ptr<const Engine::Json::Array> message);
     void RunEndings();
     void CheckBlockedOp();
 
     static inline std::mutex handlersLock;
-    static inline std::vector<MultiplayerCallback> mHandlers;
+    static inline std::deque<MultiplayerCallback> mHandlers;
     static inline std::mutex responseLock;
-    static inline std::vector<ResponseCallback> mResponseCallbacks;
+    static inline std::deque<ResponseCallback> mResponseCallbacks;
+
+    std::atomic<bool> mUserChannelReady{false};
+    std::shared_ptr<const std::map<int, std::string>> errorCodes_ = std::make_shared<const std::map<int, std::string>>();
 
     std::unordered_map<std::string, CommMessageHandlerAction> mCommMessageHandlers;
     std::unordered_map<std::string, OnMessageReceived> messageHandlers;

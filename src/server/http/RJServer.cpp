@@ -1,47 +1,36 @@
 #include "server/http/RJServer.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/Application.h"
+#include "engine/Journey.h"
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
+#include "server/HXSettings.h"
 
 namespace OrvCore {
 
 namespace {
 bool Reserved(unsigned char c) {
-    switch (c) {
-    case '@':
-    case '&':
-    case ';':
-    case ':':
-    case '<':
-    case '>':
-    case '=':
-    case '?':
-    case '\'':
-    case '/':
-    case '\\':
-    case '!':
-    case '#':
-    case '%':
-    case '+':
-    case '$':
-    case ',':
-    case '{':
-    case '}':
-    case '|':
-    case '^':
-    case '[':
-    case ']':
-    case '"':
-    case '`':
-        return true;
-    default:
-        return false;
-    }
+    static constexpr std::string_view kReserved = "@&;:<>=?'/\\!#%+$,{}|^[]\"`";
+    return kReserved.find(char(c)) != std::string_view::npos;
 }
 } // namespace
+
+RJServer::RJServer() : alive_(std::make_shared<RJServer*>(this)) {}
+
+RJServer::~RJServer() {
+    *alive_ = nullptr;
+    for (std::uint64_t id : inFlight_) {
+        Engine::Http::Cancel(id);
+    }
+}
+
+std::optional<std::string> RJServer::GetCookie(const std::string& uri, const std::string& key) {
+    return Engine::Http::CookieValue(uri, key);
+}
 
 std::string RJServer::EscapeValue(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -97,50 +86,137 @@ void RJServer::ParseAndHand(const std::string& text, int status, const JsonRespo
     callback(&empty, status == 200 || status == 100 ? 500 : status);
 }
 
-void RJServer::PostToString(const std::string& url, const Engine::Json::Object& postDict,
-                            JsonStringHandler callback, const Headers& extraHeaders) {
-    std::string body = EncodePostData(postDict);
+RJServer::Outcome RJServer::MapOutcome(const Engine::Http::Response& r) {
+    using Engine::Http::NoReply;
+    if (!r.HasReply()) {
+        switch (r.noReply) {
+        case NoReply::NotWeb:
+            return {NETWORK_ERROR_JSON, 306, false};
+        case NoReply::WhileAwaiting:
+            return {NETWORK_ERROR_JSON, 503, false};
+        default:
+            return {NETWORK_ERROR_JSON, 408, false};
+        }
+    }
+    if (r.status >= 200 && r.status < 300) {
+        return {r.body, 200, false};
+    }
+    if (r.status == 400) {
+        return {r.body, 400, false};
+    }
+    return {NETWORK_ERROR_JSON, int(r.status), !r.body.empty()};
+}
+
+std::string RJServer::LoggedPath(const std::string& url) {
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    const std::string& server = HXSettings::SERVER_URL;
+    if (!server.empty() && path.rfind(server, 0) == 0) {
+        path.erase(0, server.size());
+    } else if (auto scheme = path.find("://"); scheme != std::string::npos) {
+        auto slash = path.find('/', scheme + 3);
+        path = slash == std::string::npos ? std::string() : path.substr(slash);
+    }
+    while (!path.empty() && path.front() == '/') {
+        path.erase(0, 1);
+    }
+    return path;
+}
+
+void RJServer::WriteErrorFile(const std::string& body) {
+    Engine::Debug::Log("Writing out error: " + body);
+    const int n = ++errorCount;
+    if (Engine::Application::persistentDataPath().empty()) {
+        return; // no data folder: never litter the working directory
+    }
+    const auto file = std::filesystem::path(Engine::Application::persistentDataPath()) /
+                      ("error" + std::to_string(n) + ".html");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(body.data(), std::streamsize(body.size()));
+    if (!out) {
+        Engine::Debug::LogWarning("could not write " + file.string());
+    }
+}
+
+void RJServer::Send(const std::string& method, const std::string& url, std::string body,
+                    const Headers& extraHeaders, JsonStringHandler callback) {
+    const bool post = method == "POST";
     if (shortCircuitRequests) {
-        Engine::Debug::Log("shortcircuiting a post to " + url);
+        Engine::Debug::Log((post ? "shortcircuiting a post to " : "Shortcircuiting a request to ") + url);
         if (callback) {
             callback(NETWORK_ERROR_JSON, 503);
         }
         return;
     }
-    Engine::Debug::Log("posting data to " + url);
+    Engine::Debug::Log((post ? "posting data to " : "making request to ") + url);
+    const std::string path = LoggedPath(url);
+    Engine::Journey::Log("request " + path);
     Engine::Http::Request request;
-    request.method = "POST";
+    request.method = method;
     request.url = url;
     request.body = std::move(body);
     request.userAgent = USER_AGENT;
     request.timeoutSeconds = TIMEOUT / 1000.0;
-    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    if (post) {
+        request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    }
     request.headers.emplace_back("X-QL-Client-Version", Engine::Application::version());
+    request.headers.emplace_back("X-QL-Client-Build-CL", HXSettings::CLIENT_BUILD_CL);
     request.headers.emplace_back("Client-Debug", "0");
     for (const auto& h : extraHeaders) {
         request.headers.push_back(h);
     }
-    Engine::Http::SendAsync(std::move(request), [url, callback](const Engine::Http::Response& r) {
-        if (!callback) {
+    if (!extraHeaders.empty()) {
+        std::string shown;
+        for (const auto& [name, value] : Engine::Http::Redacted(extraHeaders)) {
+            shown += " " + name + ": " + value + ";";
+        }
+        Engine::Debug::Log("headers:" + shown);
+    }
+    // The id is known only once the transfer is queued; the completion finds it through this slot.
+    auto id = std::make_shared<std::uint64_t>(0);
+    std::weak_ptr<RJServer*> owner = alive_;
+    *id = Engine::Http::SendAsync(std::move(request), [owner, id, path, post, callback](const Engine::Http::Response& r) {
+        auto alive = owner.lock();
+        if (!alive || !*alive) {
             return;
         }
-        if (!r.HasReply()) {
-            callback(NETWORK_ERROR_JSON, 503);
-        } else if ((r.status >= 200 && r.status < 300) || r.status == 400) {
-            // A 400 carries the server's own refusal in its body; it is handed on as a reply.
-            callback(r.body, 200);
-        } else {
-            callback(NETWORK_ERROR_JSON, int(r.status));
+        auto& flight = (*alive)->inFlight_;
+        flight.erase(std::remove(flight.begin(), flight.end(), *id), flight.end());
+        Outcome outcome = MapOutcome(r);
+        if (outcome.status != 200) {
+            Engine::Journey::Log("reply " + path + " " + std::to_string(outcome.status));
+        }
+        if (outcome.writeErrorFile && LOG_FAILED_REQUESTS) {
+            WriteErrorFile(r.body);
+        }
+        if (outcome.status == 200) {
+            if (post && outcome.text.find("\"success\": false") != std::string::npos) {
+                Engine::Debug::LogError("onUploadComplete web result: " + outcome.text);
+            } else {
+                Engine::Debug::Log("reply arrived for " + path);
+            }
+        }
+        if (callback) {
+            callback(outcome.text, outcome.status);
         }
     });
+    inFlight_.push_back(*id);
+}
+
+void RJServer::PostToString(const std::string& url, const Engine::Json::Object& postDict,
+                            JsonStringHandler callback, const Headers& extraHeaders) {
+    Send("POST", url, EncodePostData(postDict), extraHeaders, std::move(callback));
 }
 
 void RJServer::PostToJSON(const std::string& url, const Engine::Json::Object& postDict,
                           JsonResponseHandler callback, const Headers& extraHeaders) {
-    PostToString(
-        url, postDict,
-        [callback](const std::string& text, int status) { ParseAndHand(text, status, callback); },
-        extraHeaders);
+    Send("POST", url, EncodePostData(postDict), extraHeaders,
+         [callback](const std::string& text, int status) { ParseAndHand(text, status, callback); });
+}
+
+void RJServer::GetToJSON(const std::string& url, JsonResponseHandler callback, const Headers& extraHeaders) {
+    Send("GET", url, std::string(), extraHeaders,
+         [callback](const std::string& text, int status) { ParseAndHand(text, status, callback); });
 }
 
 } // namespace OrvCore

@@ -1,13 +1,22 @@
-// The request engine of the session's server client: one form-encoded POST per call, every
-// outcome turned into exactly one (reply, status) pair, the reply parsed as a JSON record.
+// The request engine of the session's server client: one form-encoded POST or one GET per call,
+// every outcome turned into exactly one (reply, status) pair, the reply parsed as a JSON record
+// for the JSON calls.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/Json.h"
+
+namespace Engine::Http {
+struct Response;
+}
 
 namespace OrvCore {
 
@@ -19,6 +28,7 @@ public:
     static constexpr const char* NETWORK_ERROR_JSON = "{\"success\": false, \"error\": \"Network error\"}";
     static constexpr const char* USER_AGENT = "Sundrift Explorer v0.1";
     static constexpr int TIMEOUT = 30000; // milliseconds
+    static constexpr bool LOG_FAILED_REQUESTS = true;
 
     using Headers = std::vector<std::pair<std::string, std::string>>;
     // The raw completion.
@@ -26,11 +36,22 @@ public:
     // The parsed completion: the reply record (none when the body is no JSON) and the status.
     using JsonResponseHandler = std::function<void(const Engine::Json::Object* dict, int status)>;
 
+    RJServer();
+    // Requests still in flight are cancelled: their handlers never run.
+    ~RJServer();
+    RJServer(const RJServer&) = delete;
+    RJServer& operator=(const RJServer&) = delete;
+
     // POSTs the record form-encoded to url. The handler runs once, on the main thread.
     void PostToJSON(const std::string& url, const Engine::Json::Object& postDict,
                     JsonResponseHandler callback, const Headers& extraHeaders = {});
     void PostToString(const std::string& url, const Engine::Json::Object& postDict,
                       JsonStringHandler callback, const Headers& extraHeaders = {});
+    // GETs url (any query already part of it).
+    void GetToJSON(const std::string& url, JsonResponseHandler callback, const Headers& extraHeaders = {});
+
+    // The cookie of that name the session's jar holds for uri, or none.
+    static std::optional<std::string> GetCookie(const std::string& uri, const std::string& key);
 
     // From now on every call answers at once with the canned failure and status 503.
     void ShortCircuitAllRequests() { shortCircuitRequests = true; }
@@ -41,14 +62,42 @@ public:
     // lower case).
     static std::string EncodePostData(const Engine::Json::Object& d);
     static std::string EscapeValue(std::string_view text);
-    // The text a value is sent and signed as: texts as they are, integers in decimal, null empty.
+    // The text a value is sent and signed as: texts as they are, integers in decimal, null
+    // empty, lists and records as compact JSON.
     static std::string ValueText(const Engine::Json::Value& value);
 
     // The JSON step wrapped around every parsed completion.
     static void ParseAndHand(const std::string& text, int status, const JsonResponseHandler& callback);
 
+    // The (reply text, status) a transport outcome is handed on as. A 400 keeps its status: the
+    // body is the server's refusal, and it is never taken for a success.
+    struct Outcome {
+        std::string text;
+        int status = 0;
+        bool writeErrorFile = false;
+    };
+    static Outcome MapOutcome(const Engine::Http::Response& response);
+
+    // The path a URL is shown as in the journey log: relative to the server URL when under it,
+    // and never with its query.
+    static std::string LoggedPath(const std::string& url);
+
+    // A handle that reads null once this engine is gone (operations outlive sessions).
+    std::weak_ptr<RJServer*> Handle() const { return alive_; }
+
+    // Error files written so far in this run (error1.html is the first).
+    static int ErrorCount() { return errorCount.load(); }
+
 private:
+    void Send(const std::string& method, const std::string& url, std::string body, const Headers& extraHeaders,
+              JsonStringHandler callback);
+    static void WriteErrorFile(const std::string& body);
+
     bool shortCircuitRequests = false;
+    // Cleared when the engine goes, so late completions find nobody to call.
+    std::shared_ptr<RJServer*> alive_;
+    std::vector<std::uint64_t> inFlight_;
+    static inline std::atomic<int> errorCount{0};
 };
 
 } // namespace OrvCore

@@ -3,15 +3,21 @@
 #include <optional>
 
 #include "core/OrvLogger.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/Session.h"
 
 namespace Multiplayer {
 
-OrvCore::RJServer::JsonResponseHandler Multiplayer::GetMessageHandler(OrvCore::MessageCallback callback) {
-    return [callback](const Engine::Json::Object* dict, int status) {
+OrvCore::RJServer::JsonResponseHandler Multiplayer::GetMessageHandler(OrvCore::MessageCallback callback,
+                                                                       std::string path) {
+    return [callback, path](const Engine::Json::Object* dict, int status) {
         using OrvCore::KQMultiplayer;
         if (!dict) {
-            KQMultiplayer::AddMultiplayerCallback(callback, std::nullopt, false);
+            KQMultiplayer::AddMultiplayerCallback(callback, std::nullopt, false, path);
             return;
         }
         const Engine::Json::Value* v = nullptr;
@@ -21,16 +27,18 @@ OrvCore::RJServer::JsonResponseHandler Multiplayer::GetMessageHandler(OrvCore::M
             v = &e->value();
         }
         if (!v) {
-            KQMultiplayer::AddMultiplayerCallback(callback, std::nullopt, false);
-            return;
-        }
-        if (v->is_string() && v->as_string() == "success") {
-            KQMultiplayer::AddMultiplayerCallback(callback, std::nullopt, true);
+            KQMultiplayer::AddMultiplayerCallback(callback, std::nullopt, false, path);
             return;
         }
         const Engine::Json::Value* successEntry = nullptr;
         if (auto s = dict->find("success"); s != dict->end()) {
             successEntry = &s->value();
+        }
+        const bool saysSuccess = status == 200 && successEntry && successEntry->is_bool() && successEntry->as_bool();
+        if (v->is_string() && v->as_string() == "success") {
+            // A plain acknowledgement; it still needs the status and the flag to be a success.
+            KQMultiplayer::AddMultiplayerCallback(callback, std::nullopt, saysSuccess, path);
+            return;
         }
         std::optional<Engine::Json::Array> list;
         if (v->is_array()) {
@@ -42,9 +50,143 @@ OrvCore::RJServer::JsonResponseHandler Multiplayer::GetMessageHandler(OrvCore::M
                 "server response data was not in expected format, should be object list: " +
                 Engine::Json::ToText(*v));
         }
-        const bool success = status == 200 && wellFormedSuccess && successEntry->as_bool();
-        KQMultiplayer::AddMultiplayerCallback(callback, std::move(list), success);
+        KQMultiplayer::AddMultiplayerCallback(callback, std::move(list), saysSuccess, path);
     };
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::Build(Session& session, const std::string& path,
+                                                        Engine::Json::Object form, OrvCore::MessageCallback callback) {
+    HXServer& server = session.Server();
+    std::string signature = server.SignDictionary(form);
+    form["signature"] = signature;
+    return std::make_shared<OrvCore::RJServerOpPostJson>(&server.tfServer, OrvCore::HXSettings::SERVER_URL + path,
+                                                         std::move(form),
+                                                         GetMessageHandler(std::move(callback), path));
+}
+
+namespace {
+// The own completions: success when the status is 200 and the reply says "success": true.
+OrvCore::RJServer::JsonResponseHandler FlagHandler(SuccessCallback callback, bool extraStep) {
+    return [callback, extraStep](const Engine::Json::Object* dict, int status) {
+        bool ok = false;
+        if (dict && status == 200) {
+            auto it = dict->find("success");
+            ok = it != dict->end() && it->value().is_bool() && it->value().as_bool();
+        }
+        const OrvCore::ResponseFlag flag = ok ? OrvCore::ResponseFlag::Success : OrvCore::ResponseFlag::Error;
+        if (!callback) {
+            return;
+        }
+        if (extraStep) {
+            OrvCore::KQMultiplayer::AddResponseCallback([callback, flag] { callback(flag); });
+        } else {
+            callback(flag);
+        }
+    };
+}
+
+std::shared_ptr<OrvCore::RJServerOp> BuildWith(Session& session, const std::string& path, Engine::Json::Object form,
+                                               OrvCore::RJServer::JsonResponseHandler handler) {
+    HXServer& server = session.Server();
+    std::string signature = server.SignDictionary(form);
+    form["signature"] = signature;
+    return std::make_shared<OrvCore::RJServerOpPostJson>(&server.tfServer, OrvCore::HXSettings::SERVER_URL + path,
+                                                         std::move(form), std::move(handler));
+}
+} // namespace
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ChangeMultiplayerName(Session& session, const std::string& name,
+                                                                        SuccessCallback callback) {
+    Engine::Json::Object form;
+    form["name"] = name;
+    return BuildWith(session, KQUrls::POST_CHANGE_PLAYER_NAME, std::move(form), FlagHandler(std::move(callback), false));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CheckAndSetUniquePlayerName(Session& session, const std::string& name,
+                                                                              int, OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["name"] = name;
+    return Build(session, KQUrls::CHECK_AND_SET_UNIQUE_PLAYER_NAME, std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPlayerProfile(Session& session, OrvCore::MessageCallback callback) {
+    return Build(session, KQUrls::GET_PLAYER_PROFILE, {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPlayerProfileById(Session& session, const std::string& user_id,
+                                                                       OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["user_id"] = user_id;
+    return Build(session, KQUrls::GET_PLAYER_PROFILE_BY_ID, std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GenericRequest(Session& session, const std::string& request,
+                                                                 std::optional<Engine::Json::Object> dict,
+                                                                 OrvCore::MessageCallback callback) {
+    return Build(session, request + "/", dict ? std::move(*dict) : Engine::Json::Object(), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetClientData(Session& session, const std::string& clientData,
+                                                                SuccessCallback callback) {
+    Engine::Json::Object form;
+    form["client_data"] = clientData;
+    return BuildWith(session, KQUrls::POST_CLIENT_DATA, std::move(form), FlagHandler(std::move(callback), true));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EndTutorial(Session& session, OrvCore::MessageCallback callback) {
+    return Build(session, KQUrls::END_TUTORIAL, {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ResetUserFromTutorial(Session& session,
+                                                                        OrvCore::MessageCallback callback) {
+    return Build(session, KQUrls::RESET_USER_FROM_TUTORIAL, {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UpdateLastOnline(Session& session, OrvCore::MessageCallback callback) {
+    return Build(session, KQUrls::UPDATE_LAST_ONLINE, {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DebugConsole(Session&, const std::string&, OrvCore::MessageCallback) {
+    return std::make_shared<OrvCore::RJServerOpDummy>();
+}
+
+void Multiplayer::RegisterAccountHandlers(OrvCore::KQMultiplayer& bus) {
+    using OrvCore::KQMultiplayer;
+    using OrvCore::MessageCursor;
+    // 90: the session was opened on another device after this one's login.
+    bus.AddCommMessageHandlerAction("90", [&bus](const std::string& type, MessageCursor payload) {
+        const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
+        if (!r || r->errorCode != 0) {
+            return;
+        }
+        const Engine::Json::Value* token = payload.Current();
+        if (!token || !token->is_string()) {
+            return;
+        }
+        long long time = 0;
+        if (payload.MoveNext()) {
+            const Engine::Json::Value* t = payload.Current();
+            if (t->is_int64()) {
+                time = t->as_int64();
+            } else if (t->is_uint64()) {
+                time = static_cast<long long>(t->as_uint64());
+            }
+        }
+        if (!KQMultiplayer::sessionToken.empty() && KQMultiplayer::sessionToken != token->as_string() &&
+            time >= KQMultiplayer::sessionTokenTime) {
+            OrvHttpHealthMonitor::DisconnectFromMultipleDevice();
+        }
+    });
+    // 3090: acknowledged; a refusal is logged.
+    bus.AddCommMessageHandlerAction("3090", [&bus](const std::string& type, MessageCursor) {
+        const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
+        if (r && r->errorCode < 0) {
+            KQMultiplayer::LogErrorToConsole(*r, type);
+        }
+    });
+    for (const char* quiet : {"2003", "2040", "2070"}) {
+        bus.AddCommMessageHandlerAction(quiet, [](const std::string&, MessageCursor) {});
+    }
 }
 
 } // namespace Multiplayer

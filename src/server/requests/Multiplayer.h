@@ -1,15 +1,76 @@
-// The request builders' shared pieces.
+// The request builders: each returns a prepared, signed, not yet executed server operation.
 #pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Json.h"
 #include "server/ServerCallbacks.h"
 #include "server/http/RJServer.h"
 
+class Session;
+
+namespace OrvCore {
+class KQMultiplayer;
+class RJServerOp;
+enum class ResponseFlag { Success = 0, None = 1, Invalid = 2, Retry = 3, Error = 4 };
+} // namespace OrvCore
+
 namespace Multiplayer {
+
+using SuccessCallback = std::function<void(OrvCore::ResponseFlag flag)>;
+
+// The server paths the builders use, relative to the server URL.
+struct KQUrls {
+    static constexpr const char* POST_CHANGE_PLAYER_NAME = "kq_multiplayer/change_player_name/";
+    static constexpr const char* CHECK_AND_SET_UNIQUE_PLAYER_NAME = "kq_multiplayer/check_and_set_player_name/";
+    static constexpr const char* GET_PLAYER_PROFILE = "kq_multiplayer/get_player_profile/";
+    static constexpr const char* GET_PLAYER_PROFILE_BY_ID = "kq_multiplayer/get_player_profile_by_id/";
+    static constexpr const char* POST_CLIENT_DATA = "kq_multiplayer/set_client_data/";
+    static constexpr const char* END_TUTORIAL = "kq_multiplayer/end_tutorial/";
+    static constexpr const char* RESET_USER_FROM_TUTORIAL = "qf_userdata/reset_user_from_tutorial/";
+    static constexpr const char* UPDATE_LAST_ONLINE = "kq_syndicate/update_last_online/";
+    static constexpr const char* SERVER_API_VERSION = "r6";
+    static constexpr const char* SERVER_ENDPOINT_TOURNAMENT = "qf_tournament/r6/";
+};
 
 class Multiplayer {
 public:
     // The standard reply handler: reads the reply envelope, queues its message list on the bus
-    // for dispatch and then calls the callback with the reply's success.
-    static OrvCore::RJServer::JsonResponseHandler GetMessageHandler(OrvCore::MessageCallback callback);
+    // for dispatch and then calls the callback with the reply's success. path names the request
+    // in the journey log.
+    static OrvCore::RJServer::JsonResponseHandler GetMessageHandler(OrvCore::MessageCallback callback,
+                                                                     std::string path = {});
+
+    static std::shared_ptr<OrvCore::RJServerOp> ChangeMultiplayerName(Session& session, const std::string& name,
+                                                                      SuccessCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> CheckAndSetUniquePlayerName(Session& session, const std::string& name,
+                                                                            int maxLength,
+                                                                            OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetPlayerProfile(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetPlayerProfileById(Session& session, const std::string& user_id,
+                                                                     OrvCore::MessageCallback callback);
+    // Posts dict (a new empty one when none) to request + "/".
+    static std::shared_ptr<OrvCore::RJServerOp> GenericRequest(Session& session, const std::string& request,
+                                                               std::optional<Engine::Json::Object> dict,
+                                                               OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> SetClientData(Session& session, const std::string& clientData,
+                                                              SuccessCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> EndTutorial(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> ResetUserFromTutorial(Session& session,
+                                                                      OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> UpdateLastOnline(Session& session, OrvCore::MessageCallback callback);
+    // Switched off: nothing is sent and nothing calls back.
+    static std::shared_ptr<OrvCore::RJServerOp> DebugConsole(Session& session, const std::string& commandLine,
+                                                             OrvCore::MessageCallback callback);
+
+    // The common form: signs form, and returns the operation posting it to the server URL + path.
+    static std::shared_ptr<OrvCore::RJServerOp> Build(Session& session, const std::string& path,
+                                                      Engine::Json::Object form, OrvCore::MessageCallback callback);
+
+    // Registers the handlers of the account messages (90 and the no-op types) on the bus.
+    static void RegisterAccountHandlers(OrvCore::KQMultiplayer& bus);
 };
 
 } // namespace Multiplayer

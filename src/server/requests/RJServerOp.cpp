@@ -2,39 +2,25 @@
 
 #include <optional>
 
+#include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
 
 namespace OrvCore {
 
-RJServerOpPostJson::RJServerOpPostJson(RJServer* inServer, std::string inUrl, Engine::Json::Object inPayload,
-                                       RJServer::JsonResponseHandler inCallback)
-    : server(inServer), url_(std::move(inUrl)), payload_(std::move(inPayload)),
-      callback(std::move(inCallback)) {}
-
-bool RJServerOpPostJson::Succeeded() const {
-    return completed && (statusCode == 100 || statusCode == 200 || statusCode == 400);
-}
-
-void RJServerOpPostJson::Execute() {
-    completed = false;
-    response.clear();
-    ++numTries;
-    if (!server) {
-        return;
-    }
-    std::shared_ptr<RJServerOpPostJson> self = shared_from_this();
-    // The payload goes out unchanged on every execution, so a retry sends the identical form.
-    server->PostToJSON(url_, payload_, [self](const Engine::Json::Object* dict, int status) {
+RJServer::JsonResponseHandler RJServerOpJson::Completion() {
+    auto self = std::static_pointer_cast<RJServerOpJson>(Self());
+    return [self](const Engine::Json::Object* dict, int status) {
+        OrvHttpHealthMonitor::UpdateStatus(status);
         std::optional<Engine::Json::Object> copy;
         if (dict) {
             copy = *dict;
         }
         KQMultiplayer::AddResponseCallback(
             [self, copy = std::move(copy), status] { self->OnReply(copy ? &*copy : nullptr, status); });
-    });
+    };
 }
 
-void RJServerOpPostJson::OnReply(const Engine::Json::Object* dict, int status) {
+void RJServerOpJson::OnReply(const Engine::Json::Object* dict, int status) {
     statusCode = status;
     completed = true;
     if (dict) {
@@ -46,13 +32,27 @@ void RJServerOpPostJson::OnReply(const Engine::Json::Object* dict, int status) {
             response.clear();
         }
     }
-    // A failed blocking operation leaves the reply to the bus's retry and disconnect flow.
     if (blocking && !Succeeded()) {
         return;
     }
     if (callback) {
         callback(dict, status);
     }
+}
+
+void RJServerOpPostString::ExecuteInternal() {
+    auto self = std::static_pointer_cast<RJServerOpPostString>(Self());
+    Server()->PostToString(url_, payload_, [self](const std::string& text, int status) {
+        OrvHttpHealthMonitor::UpdateStatus(status);
+        KQMultiplayer::AddResponseCallback([self, text, status] {
+            self->statusCode = status;
+            self->response = text;
+            self->completed = true;
+            if (self->callback) {
+                self->callback(text, status);
+            }
+        });
+    });
 }
 
 } // namespace OrvCore

@@ -81,14 +81,7 @@ protected:
     }
 
     // Steps frames (with real time for the loopback transfer) until the predicate holds.
-    bool StepUntil(const std::function<bool()>& done) {
-        return world.StepUntil(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return done();
-            },
-            5000);
-    }
+    bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntilServed(world, done); }
 
     const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
     const std::string savedSecret = OrvCore::HXSettings::REQUEST_SIGNING_SECRET;
@@ -219,7 +212,10 @@ TEST_F(FeatureRequestTest, ReplyEnvelope) {
         {R"({"success": true, "data": [["fightcard/join_fight_card", 0, {"fight_card_id": "A"}], [1000, 0, {"k": 1}]]})",
          200, true, true},
         {R"({"success": true, "data": [["fightcard/join_fight_card", -40]]})", 200, false, false},
-        {R"({"success": true, "data": "success"})", 500, true, false},
+        {R"({"success": true, "data": "success"})", 200, true, false},
+        // An acknowledgement is only a success with status 200 and "success": true.
+        {R"({"success": true, "data": "success"})", 500, false, false},
+        {R"({"success": false, "data": "success"})", 200, false, false},
         {R"({"success": false, "error": "Network error"})", 503, false, false},
         {R"({"data": [["fightcard/join_fight_card", 0]]})", 200, false, false},
         {R"({"success": true, "data": []})", 200, true, false},

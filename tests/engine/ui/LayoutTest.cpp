@@ -236,6 +236,46 @@ TEST_F(UiLayout, LabelsMeasureTagsAsNothingAndFitTheirSizes) {
     EXPECT_FLOAT_EQ(legacy->preferredHeight(), 40);
 }
 
+TEST_F(UiLayout, EllipsisMarksEveryCutAndCutsLongLinesSideways) {
+    // Ten glyphs a line (size 20 in a 100 wide rectangle).
+    struct Case {
+        const char* text;
+        bool wrap;
+        float height;
+        TextOverflowModes mode;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"abcdefghijklmnop", false, 100, TextOverflowModes::Ellipsis, {"abcdefghi\u2026"}},
+        {"abcdefghij", false, 100, TextOverflowModes::Ellipsis, {"abcdefghij"}},
+        {"abcdefgh ijklmn", false, 100, TextOverflowModes::Ellipsis, {"abcdefgh\u2026"}},
+        {"abcdefghijkl\nxy", false, 100, TextOverflowModes::Ellipsis, {"abcdefghi\u2026", "xy"}},
+        {"aaaa bbbb cccc dddd", true, 20, TextOverflowModes::Ellipsis, {"aaaa bbbb\u2026"}},
+        {"aaaaa bbbb cccc", true, 20, TextOverflowModes::Ellipsis, {"aaaaa bbb\u2026"}},
+        {"aaaa bbbb cccc", true, 40, TextOverflowModes::Ellipsis, {"aaaa bbbb", "cccc"}},
+        {"aaaa bbbb cccc", true, 10, TextOverflowModes::Ellipsis, {}},
+        {"abcdefghijklmnop", false, 100, TextOverflowModes::Truncate, {"abcdefghijklmnop"}},
+        {"aaaa bbbb cccc dddd", true, 20, TextOverflowModes::Truncate, {"aaaa bbbb"}},
+    };
+    auto* label = MakeBox("label", root(), {0, 0}, {100, 100})->AddComponent<RichLabel>();
+    label->SetFontSize(20);
+    for (const Case& c : cases) {
+        label->rectTransform()->SetSizeDelta({100, c.height});
+        label->enableWordWrapping = c.wrap;
+        label->overflowMode = c.mode;
+        label->SetText(c.text);
+        EXPECT_EQ(label->DisplayLines(), c.lines) << c.text << " in " << c.height;
+    }
+    // The picture of the label's glyphs follows the cut: ten quads, the mark's last.
+    label->rectTransform()->SetSizeDelta({100, 100});
+    label->enableWordWrapping = false;
+    label->overflowMode = TextOverflowModes::Ellipsis;
+    label->SetText("abcdefghijklmnop");
+    label->ForceMeshUpdate();
+    ASSERT_EQ(label->textInfo().characterCount, 10);
+    EXPECT_EQ(label->textInfo().characterInfo.back().character, U'\u2026');
+}
+
 TEST_F(UiLayout, RichLabelCharacterQuadsCanBeMovedAndTakenAsTheMesh) {
     auto* label = MakeRect("label", root(), {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 40}, {0, 1})
                       ->AddComponent<RichLabel>();
@@ -262,4 +302,143 @@ TEST_F(UiLayout, RichLabelCharacterQuadsCanBeMovedAndTakenAsTheMesh) {
     std::vector<UIVertex> mesh = label->GetMesh();
     ASSERT_EQ(mesh.size(), 18u);                   // three quads of two triangles
     EXPECT_EQ(mesh[1].position, Vector3(8, 0, 0)); // the first quad's top-left
+}
+
+// --- frames that re-lay out only what changed --------------------------------------------------------
+
+namespace {
+
+// A layout element that counts how often a pass asks it to gather its sizes.
+class CountingElement : public LayoutElement {
+public:
+    int horizontal = 0, vertical = 0;
+    void CalculateLayoutInputHorizontal() override { ++horizontal; }
+    void CalculateLayoutInputVertical() override { ++vertical; }
+};
+
+// A fitted column of sections, each a column of rows of cells:
+//   page (vertical group, fits width and height) > section s (vertical group) > row r (horizontal
+//   group) > cells: a label, a wrapping label that takes what is left, a counting element.
+class UiLayoutChanges : public UiLayout {
+protected:
+    void SetUp() override {
+        UiLayout::SetUp();
+        page = MakeRect("page", root(), {.5f, .5f}, {.5f, .5f}, {0, 0}, {10, 10});
+        auto* column = page->AddComponent<VerticalLayoutGroup>();
+        column->SetChildForceExpandHeight(false);
+        column->SetSpacing(3);
+        auto* fitter = page->AddComponent<ContentSizeFitter>();
+        fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+        fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+        for (int s = 0; s < 2; ++s) {
+            GameObject* section = MakeBox("section" + std::to_string(s), page->transform(), {0, 0}, {1, 1});
+            auto* sectionColumn = section->AddComponent<VerticalLayoutGroup>();
+            sectionColumn->SetChildForceExpandHeight(false);
+            sectionColumn->SetPadding({2, 2, 2, 2});
+            for (int r = 0; r < 3; ++r) {
+                GameObject* row = MakeBox("row", section->transform(), {0, 0}, {1, 1});
+                auto* rowGroup = row->AddComponent<HorizontalLayoutGroup>();
+                rowGroup->SetChildForceExpandWidth(false);
+                rowGroup->SetSpacing(5);
+                labels.push_back(AddText(MakeBox("label", row->transform(), {0, 0}, {1, 1}), "label"));
+                GameObject* wrapping = MakeBox("wrapping", row->transform(), {0, 0}, {1, 1});
+                wraps.push_back(AddText(wrapping, "some words that wrap"));
+                auto* share = wrapping->AddComponent<LayoutElement>();
+                share->SetPreferredWidth(100);
+                share->SetFlexibleWidth(1);
+                counters.push_back(MakeBox("counter", row->transform(), {0, 0}, {1, 1})
+                                       ->AddComponent<CountingElement>());
+                counters.back()->SetMinWidth(10);
+            }
+        }
+        Frame();
+    }
+
+    // Every rectangle under the page, as the screen shows it.
+    std::vector<std::array<Vector3, 4>> Corners() const {
+        std::vector<std::array<Vector3, 4>> out;
+        std::vector<Transform*> stack{page->transform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            out.push_back(RT(t->gameObject())->GetWorldCorners());
+            for (Transform* c : t->children()) {
+                stack.push_back(c);
+            }
+        }
+        return out;
+    }
+
+public:
+    GameObject* page = nullptr;
+    std::vector<Text*> labels, wraps;
+    std::vector<CountingElement*> counters;
+};
+
+} // namespace
+
+TEST_F(UiLayoutChanges, AFrameAfterADeepChangeLaysOutAsAFullPassWould) {
+    struct Case {
+        const char* name;
+        void (*change)(UiLayoutChanges& t);
+    };
+    const Case cases[] = {
+        {"a label grows", [](UiLayoutChanges& t) { t.labels[4]->SetText("a much longer label"); }},
+        {"a label shrinks", [](UiLayoutChanges& t) { t.labels[4]->SetText("x"); }},
+        {"a font grows", [](UiLayoutChanges& t) { t.labels[1]->SetFontSize(40); }},
+        {"a line is added", [](UiLayoutChanges& t) { t.wraps[5]->SetText("one\ntwo\nthree"); }},
+        {"a cell leaves", [](UiLayoutChanges& t) { t.labels[2]->gameObject()->SetActive(false); }},
+        {"the cell comes back", [](UiLayoutChanges& t) { t.labels[2]->gameObject()->SetActive(true); }},
+        {"an element's size is set", [](UiLayoutChanges& t) { t.counters[3]->SetMinHeight(70); }},
+        {"a middle group's padding", [](UiLayoutChanges& t) {
+             t.page->transform()->GetChild(1)->gameObject()->GetComponent<VerticalLayoutGroup>()->SetPadding(
+                 {20, 20, 20, 20});
+         }},
+        {"a cell is added", [](UiLayoutChanges& t) {
+             Transform* row = t.labels[0]->transform()->parent();
+             AddText(MakeBox("late", row, {0, 0}, {1, 1}), "a late cell");
+         }},
+        {"a sibling takes the wrapping label's width",
+         [](UiLayoutChanges& t) {
+             // The page no longer fits sideways: the wrapping label gets what the others leave.
+             auto* fitter = t.page->GetComponent<ContentSizeFitter>();
+             fitter->SetHorizontalFit(ContentSizeFitter::FitMode::Unconstrained);
+             RT(t.page)->SetSizeDelta({300, RT(t.page)->sizeDelta().y});
+         }},
+        {"...and a sibling grows", [](UiLayoutChanges& t) { t.labels[3]->SetText("a label that takes room"); }},
+    };
+    for (const Case& c : cases) {
+        Vector2 before = RT(page)->rect().size();
+        c.change(*this);
+        Frame();
+        auto incremental = Corners();
+        LayoutRebuilder::ForceRebuildLayoutImmediate(RT(page));
+        EXPECT_EQ(incremental, Corners()) << c.name;
+        EXPECT_NE(RT(page)->rect().size(), before) << c.name << ": the page follows the change";
+    }
+}
+
+TEST_F(UiLayoutChanges, AChangeLaysOutItsOwnBranchAndLeavesTheOthersAlone) {
+    for (auto* c : counters) {
+        c->horizontal = c->vertical = 0;
+    }
+    // Section 1, row 1: the label's row and the groups above it are laid out again, nothing else.
+    RectTransform* beside = RT(counters[4]->gameObject());
+    float x = FromTopLeft(beside, RT(page), 1).x;
+    labels[4]->SetText("a much longer label");
+    Frame();
+    EXPECT_GT(FromTopLeft(beside, RT(page), 1).x, x) << "the cell beside the label moved";
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        EXPECT_EQ(counters[i]->horizontal, 0) << "counter " << i;
+        EXPECT_EQ(counters[i]->vertical, 0) << "counter " << i;
+    }
+
+    // A frame without changes lays out nothing; a full pass asks everyone.
+    Frame();
+    EXPECT_EQ(counters[0]->horizontal, 0);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(RT(page));
+    for (auto* c : counters) {
+        EXPECT_EQ(c->horizontal, 1);
+        EXPECT_EQ(c->vertical, 1);
+    }
 }

@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -135,4 +136,73 @@ TEST_F(UiScreens, GroupsFadeAndMasksClipWhatTheyHold) {
     // Hits respect the mask too: the part of row two outside the viewport is not hit.
     row2->raycastTarget = true;
     EXPECT_EQ(Testing::ObjectAt({500, 1000 - 750}), nullptr);
+}
+
+namespace {
+
+// The columns of a picture that hold bright (text) pixels in a band of rows.
+struct Ink {
+    int minX = -1, maxX = -1;
+    float centre() const { return 0.5f * float(minX + maxX + 1); }
+};
+
+Ink InkIn(const std::string& png, int top, int bottom) {
+    Ink ink;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    EXPECT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    int width = cairo_image_surface_get_width(surface);
+    for (int y = top; data && y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x) {
+            if (((row[x] >> 16) & 0xFF) > 128) {
+                ink.minX = ink.minX < 0 ? x : std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    return ink;
+}
+
+class UiPictures : public UiFixture {};
+
+} // namespace
+
+TEST_F(UiPictures, TextIsDrawnWhereTheLayoutMeasuredItAndClippedToItsRectangle) {
+    namespace fs = std::filesystem;
+    // A 600 x 100 label in the middle of the 1000 x 2000 screen: x 200..800, rows 950..1050.
+    struct Case {
+        const char* text;
+        TextAnchor alignment;
+        float width;
+        float minX, maxX; // where the ink must lie
+        float centre;     // where its middle must be (< 0: not checked)
+    };
+    const Case cases[] = {
+        {"CENTRED TITLE", TextAnchor::MiddleCenter, 600, 200, 800, 500},
+        {"MMMMMMMMMM", TextAnchor::MiddleCenter, 600, 200, 800, 500},
+        {"iiiiiiiiii", TextAnchor::MiddleCenter, 600, 200, 800, 500},
+        {"LEFT", TextAnchor::MiddleLeft, 600, 200, 200 + 4 * 20, -1},
+        {"RIGHT", TextAnchor::MiddleRight, 600, 800 - 5 * 20, 800, -1},
+        // Twenty glyphs (400 wide) in a 200 wide label: clipped to x 400..600.
+        {"WWWWWWWWWWWWWWWWWWWW", TextAnchor::MiddleCenter, 200, 400, 600, 500},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        auto* label = AddText(MakeBox("label", root(), {0, 0}, {c.width, 100}), c.text, 40);
+        label->alignment = c.alignment;
+        label->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+        std::string png = (fs::path(world.persistentPath()) / ("label" + std::to_string(n++) + ".png")).string();
+        ASSERT_TRUE(ScreenCapture::CaptureCanvas(canvas, png));
+        Ink ink = InkIn(png, 940, 1060);
+        ASSERT_GE(ink.minX, 0) << c.text;
+        EXPECT_GE(float(ink.minX), c.minX - 1) << c.text;
+        EXPECT_LE(float(ink.maxX), c.maxX + 1) << c.text;
+        if (c.centre >= 0) {
+            EXPECT_NEAR(ink.centre(), c.centre, 4) << c.text;
+        }
+        Object::DestroyImmediate(label->gameObject());
+    }
 }

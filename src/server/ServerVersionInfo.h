@@ -1,0 +1,40 @@
+// The version-check file: the lowest client version the server serves, older versions still
+// served elsewhere, and the store page of the update.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DateTime.h"
+#include "engine/Json.h"
+
+// major.minor[.build[.revision]]; a missing part orders before 0, so 1.5 < 1.5.0.
+struct AppVersion {
+    std::array<int, 4> parts{-1, -1, -1, -1};
+    static std::optional<AppVersion> Parse(std::string_view text);
+    std::string ToString() const;
+    auto operator<=>(const AppVersion&) const = default;
+};
+
+class ServerVersionInfo {
+public:
+    struct LegacyVersionInfo {
+        AppVersion version;
+        std::string url;
+        std::optional<Engine::DateTime> expiry; // UTC
+        bool IsExpired(Engine::DateTime time) const;
+    };
+
+    AppVersion serverVersion;
+    std::optional<std::vector<LegacyVersionInfo>> legacyVersionInfo; // highest version first
+    std::optional<std::string> updateUrl;
+    std::optional<std::string> iOSAppStoreID;
+
+    // None when dict is none. Malformed parts are logged and skipped.
+    static std::optional<ServerVersionInfo> ReadJson(const Engine::Json::Object* dict, bool amazonStore = false);
+    bool IsLegacyVersion(const AppVersion& version) const { return version < serverVersion; }
+    // The server URL for an older client, or the empty text when none applies.
+    std::string getLegacyServerUrl(const AppVersion& version, std::optional<Engine::DateTime> queryDateTime = {}) const;
+};

@@ -1,0 +1,297 @@
+#include "devserver/AccountRoutes.h"
+
+#include "devserver/FeatureRoutes.h"
+#include "devserver/FormBody.h"
+#include "devserver/PushHub.h"
+#include "devserver/ReplayCache.h"
+#include "devserver/Server.h"
+#include "devserver/StaticFiles.h"
+#include "devserver/Store.h"
+
+#include "engine/Json.h"
+
+#include <httplib.h>
+#include <openssl/rand.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+namespace Devserver {
+
+namespace {
+
+std::string RandomHex(std::size_t bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string raw(bytes, '\0');
+    RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), int(bytes));
+    std::string out;
+    for (unsigned char c : raw) {
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
+void Reply(httplib::Response& res, const Engine::Json::Object& body) {
+    res.set_content(Engine::Json::Write(body), "application/json");
+}
+
+void Refuse(httplib::Response& res, const std::string& error) {
+    Engine::Json::Object body;
+    body["success"] = false;
+    body["error"] = error;
+    Reply(res, body);
+}
+
+std::string ScriptedOr(const ServerOptions& options, const std::string& relative, std::string fallback) {
+    std::string text;
+    const auto file = ContentFile::Open(options.dataDir / "devserver", relative);
+    return file && file->Read(text) ? text : fallback;
+}
+
+std::string CookieValue(const httplib::Request& req, std::string_view name) {
+    const std::string header = req.get_header_value("Cookie");
+    std::string_view rest = header;
+    while (!rest.empty()) {
+        const auto semi = rest.find(';');
+        std::string_view item = rest.substr(0, semi);
+        while (!item.empty() && item.front() == ' ') {
+            item.remove_prefix(1);
+        }
+        const auto eq = item.find('=');
+        if (eq != std::string_view::npos && item.substr(0, eq) == name) {
+            return std::string(item.substr(eq + 1));
+        }
+        if (semi == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(semi + 1);
+    }
+    return {};
+}
+
+// The signed form of a request, or false (the refusal has been answered) when it cannot be read or
+// its signature does not check out with the session's nonce.
+bool SignedForm(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
+                const ServerOptions& options, Store& store, std::map<std::string, std::string>& form) {
+    std::string body;
+    if (ReadFormBody(reader, res, body) != FormRead::Complete) {
+        Refuse(res, "unreadable form");
+        return false;
+    }
+    const std::string secret = ReadSigningSecret(options.dataDir);
+    if (!ParseForm(body, form) || secret.empty() || !SignatureValid(form, SessionNonce(req, store), secret)) {
+        std::fprintf(stderr, "devserver: %s refused: bad signature\n", req.path.c_str());
+        Refuse(res, "bad signature");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string SessionPlayer(const httplib::Request& req, Store& store) {
+    const std::string nonce = SessionNonce(req, store);
+    return nonce.empty() ? std::string() : store.Get("session_player:" + nonce).value_or("");
+}
+
+std::string SessionNonce(const httplib::Request& req, Store& store) {
+    const std::string nonce = CookieValue(req, "qf_session");
+    if (nonce.empty() || nonce.size() > 64 || !store.Get("nonce:" + nonce)) {
+        return {};
+    }
+    return nonce;
+}
+
+void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
+                      PushHub& push) {
+    http.Get("/version.json", [&options](const httplib::Request&, httplib::Response& res) {
+        res.set_content(ScriptedOr(options, "version.json", R"({"android_version": "1.0"})"), "application/json");
+    });
+
+    http.Get("/time/", [](const httplib::Request&, httplib::Response& res) {
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        Engine::Json::Object data;
+        data["server_time"] = text;
+        Engine::Json::Object body;
+        body["success"] = true;
+        body["data"] = std::move(data);
+        Reply(res, body);
+    });
+
+    http.Get("/account/preAuth/", [&store](const httplib::Request&, httplib::Response& res) {
+        const std::string nonce = RandomHex(16);
+        store.Put("nonce:" + nonce, "1");
+        res.set_header("Set-Cookie", "qf_session=" + nonce + "; Path=/; HttpOnly");
+        Engine::Json::Object data;
+        data["nonce"] = nonce;
+        data["adid_in_use"] = false;
+        Engine::Json::Object body;
+        body["success"] = true;
+        body["data"] = std::move(data);
+        Reply(res, body);
+    });
+
+    auto login = [&options, &store, &replay](const httplib::Request& req, httplib::Response& res,
+                                             const httplib::ContentReader& reader) {
+        std::map<std::string, std::string> form;
+        if (!SignedForm(req, res, reader, options, store, form)) {
+            return;
+        }
+        const std::string nonce = SessionNonce(req, store);
+        const auto device = form.find("player_id");
+        if (nonce.empty() || device == form.end() || device->second.empty()) {
+            Refuse(res, "no session");
+            return;
+        }
+        // A retried login (the identical form) gets the same account and token back.
+        auto answer = [&] {
+        std::string player = store.Get("account:" + device->second).value_or("");
+        const bool isNew = player.empty();
+        if (isNew) {
+            int count = 0;
+            const std::string countText = store.Get("accounts:count").value_or("0");
+            std::from_chars(countText.data(), countText.data() + countText.size(), count);
+            player = "P" + std::to_string(++count);
+            store.Put("accounts:count", std::to_string(count));
+            store.Put("account:" + device->second, player);
+        }
+        const std::string token = RandomHex(16);
+        store.Put("token:" + player, token);
+        store.Put("session_player:" + nonce, player);
+        Engine::Json::Object data;
+        data["user_id"] = player;
+        data["is_new"] = isNew;
+        data["auth_method"] = "device";
+        data["session_token"] = token;
+        data["session_token_time"] = std::int64_t(std::time(nullptr));
+        data["country_code"] = "US";
+        Engine::Json::Object body;
+        body["success"] = true;
+        body["data"] = std::move(data);
+        return Engine::Json::Write(body);
+        };
+        const auto nonceField = form.find("unique_nonce");
+        if (nonceField == form.end()) {
+            res.set_content(answer(), "application/json");
+            return;
+        }
+        std::string reply;
+        if (replay.Answer(nonceField->second, "", req.path, form, answer, reply) == ReplayCache::Outcome::Conflict) {
+            Refuse(res, "nonce already used");
+            return;
+        }
+        res.set_content(reply, "application/json");
+    };
+    http.Post("/account/newAuth/", login);
+    http.Post("/account/gcAuth/", login);
+
+    http.Get("/kq_multiplayer/settings/", [&options](const httplib::Request&, httplib::Response& res) {
+        res.set_content(ScriptedOr(options, "kq_multiplayer/settings.json", R"({"success": true, "data": {}})"),
+                        "application/json");
+    });
+
+    auto acknowledge = [&options, &store](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
+        std::map<std::string, std::string> form;
+        if (!SignedForm(req, res, reader, options, store, form)) {
+            return;
+        }
+        res.set_content(R"({"success": true, "data": "success"})", "application/json");
+    };
+    http.Post("/kq_multiplayer/gates/", acknowledge);
+    http.Post("/kq_multiplayer/variants/", acknowledge);
+
+    http.Post("/kq_multiplayer/get_player_profile/", [&options, &store](const httplib::Request& req,
+                                                                        httplib::Response& res,
+                                                                        const httplib::ContentReader& reader) {
+        std::map<std::string, std::string> form;
+        if (!SignedForm(req, res, reader, options, store, form)) {
+            return;
+        }
+        const std::string player = SessionPlayer(req, store);
+        Engine::Json::Array message;
+        message.emplace_back(48);
+        if (player.empty()) {
+            message.emplace_back(-1);
+        } else {
+            Engine::Json::Object profile;
+            profile["user_id"] = player;
+            Engine::Json::Array list;
+            list.emplace_back(std::move(profile));
+            message.emplace_back(0);
+            message.emplace_back(Engine::Json::Write(list));
+        }
+        Engine::Json::Array data;
+        data.emplace_back(std::move(message));
+        Engine::Json::Object body;
+        body["success"] = !player.empty();
+        body["data"] = std::move(data);
+        Reply(res, body);
+    });
+
+    // The player channel: a reader sees "user_<id>" only with that player's session token.
+    http.Get("/dev/push", [&store, &push](const httplib::Request& req, httplib::Response& res) {
+        std::set<std::string> channels;
+        const std::string list = req.get_param_value("channels");
+        const std::string auth = req.get_param_value("auth");
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            const auto comma = list.find(',', start);
+            const std::string channel = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (!channel.empty()) {
+                if (channel.rfind("user_", 0) == 0) {
+                    const auto token = store.Get("token:" + channel.substr(5));
+                    if (!token || auth.empty() || *token != auth) {
+                        res.status = 403;
+                        return;
+                    }
+                }
+                channels.insert(channel);
+            }
+            if (comma == std::string::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+        std::int64_t after = 0;
+        const std::string tt = req.get_param_value("tt");
+        std::from_chars(tt.data(), tt.data() + tt.size(), after);
+        auto [entries, next] = push.Read(channels, after, std::chrono::milliseconds(2000));
+        Engine::Json::Array messages;
+        for (const auto& e : entries) {
+            Engine::Json::Object m;
+            m["channel"] = e.channel;
+            m["tt"] = std::to_string(e.timetoken);
+            m["text"] = e.text;
+            messages.emplace_back(std::move(m));
+        }
+        Engine::Json::Object body;
+        body["tt"] = std::to_string(next);
+        body["messages"] = std::move(messages);
+        Reply(res, body);
+    });
+
+    // The server side's publish, for tests and scripts on this machine.
+    http.Post(R"(/dev/push/([A-Za-z0-9_\-]+))", [&push](const httplib::Request& req, httplib::Response& res,
+                                                        const httplib::ContentReader& reader) {
+        std::string text;
+        if (ReadFormBody(reader, res, text) != FormRead::Complete) {
+            res.status = 413;
+            return;
+        }
+        Engine::Json::Object body;
+        body["tt"] = std::to_string(push.Publish(req.matches[1].str(), text));
+        Reply(res, body);
+    });
+}
+
+} // namespace Devserver

@@ -1,0 +1,31 @@
+// The account road: the version file, the server clock, the nonce and the login (each signed
+// login checked against the nonce the server issued), the server settings, gates and variants,
+// the player profile, and the player channel's push endpoint. Accounts and nonces live in the
+// store, so a restarted server still knows its players.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+} // namespace httplib
+
+namespace Devserver {
+
+class Store;
+class PushHub;
+class ReplayCache;
+struct ServerOptions;
+
+void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
+                      PushHub& push);
+
+// The nonce the request's session cookie names, when the server issued it; else the empty text
+// (the nonce a client signs with before its login).
+std::string SessionNonce(const httplib::Request& req, Store& store);
+// The player the session logged in as; empty before a login.
+std::string SessionPlayer(const httplib::Request& req, Store& store);
+
+} // namespace Devserver
