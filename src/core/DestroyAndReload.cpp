@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Methods.h"
+#include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/SessionManager.h"
@@ -69,6 +70,7 @@ void DestroyAndReload::Start() {
         }
     }
 
+    OrvHttpHealthMonitor::Reset();
     KQMultiplayer::Reset();
     Invoke("Reload", std::max(0.0f, reloadDelaySecs));
 }

@@ -4,6 +4,8 @@
 #include "core/data/LoadingManager.h"
 #include "engine/Find.h"
 #include "engine/Log.h"
+#include "server/OrvHttpHealthMonitor.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/SessionManager.h"
 
 using namespace StartupTesting;
@@ -96,6 +98,9 @@ TEST_F(AppReload, RestartComesBackToTheFirstSceneInTheSameProcess) {
     ASSERT_TRUE(root);
     ASSERT_TRUE(SessionManager::HasInstance());
 
+    OrvHttpHealthMonitor::Disable();
+    OrvCore::KQMultiplayer::sessionToken = "token-of-the-old-run";
+
     Engine::LogCapture log;
     Restart();
     world.Step(2);
@@ -104,6 +109,8 @@ TEST_F(AppReload, RestartComesBackToTheFirstSceneInTheSameProcess) {
     EXPECT_EQ(table.unloads, 1);
     EXPECT_FALSE(OrvCore::LoadingManager::IsDoneLoading()) << "no 'done loading' survives the reload";
     EXPECT_FALSE(SessionManager::HasInstance());
+    EXPECT_EQ(OrvHttpHealthMonitor::Health(), OrvHttpHealthMonitor::HealthMonitoring::monitoring);
+    EXPECT_EQ(OrvCore::KQMultiplayer::sessionToken, "") << "the bus forgets the old session";
     EXPECT_FALSE(root) << "the persistent root goes in the sweep";
     EXPECT_FALSE(flowObject) << "a self-made singleton named after its full class name is destroyed";
     EXPECT_TRUE(loaderObject) << "the scene loader's name keeps it";
