@@ -3,6 +3,7 @@
 #include "core/OrvSceneManager.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "ui/screens/UIManager.h"
 
 namespace OrvCore {
 
@@ -16,6 +17,10 @@ std::shared_ptr<Engine::AsyncOperation> SceneFlowManager::LoadScene(Scene scene,
         // On the loader's event exactly once, however many loads were started.
         loader->levelLoadedCallback.Unsubscribe(levelLoadedToken_);
         levelLoadedToken_ = loader->levelLoadedCallback.Subscribe([this] { OnSceneManagerLevelLoaded(); });
+    }
+
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->ClearStackImmediate(scene);
     }
 
     const std::string name = bypass ? GetNameFromScene(scene).value_or("") : mSceneMap[int(Scene::Loading)];
