@@ -18,6 +18,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/TextAssets.h"
+#include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "engine/ui/ScreenCapture.h"
 #include "engine/Files.h"
@@ -150,10 +151,10 @@ int main(int argc, char** argv) {
     double last = realNow();
     double next = last;
     while (!Engine::Application::quitRequested()) {
-        if (frames > 0 && runtime.frameCount >= frames) {
+        if (frames > 0 && Engine::Time::frameCount() >= frames) {
             break;
         }
-        if (seconds > 0 && runtime.time >= seconds) {
+        if (seconds > 0 && Engine::Time::timeAsDouble() >= seconds) {
             break;
         }
         float dt = float(frame);

@@ -33,7 +33,7 @@ double ParseSeconds(const Engine::Zip::Entries& entries) {
 }
 
 void BM_LoadAllTables(benchmark::State& state) {
-    Engine::Debug::unityLogger().logEnabled = false;
+    Engine::Debug::defaultLogger().logEnabled = false;
     const Engine::Zip::Entries entries = OrvCore::BlueprintPacker::Collect(Blueprints());
     std::size_t bytes = 0;
     for (const auto& entry : entries) {
@@ -83,7 +83,7 @@ void BM_LoadAllTables(benchmark::State& state) {
     state.counters["load_ms"] = perLoad * 1000.0;
     state.counters["overhead"] = parse > 0 ? perLoad / parse : 0;
     GameSegmentationManager::Destroy();
-    Engine::Debug::unityLogger().logEnabled = true;
+    Engine::Debug::defaultLogger().logEnabled = true;
 }
 BENCHMARK(BM_LoadAllTables)->Unit(benchmark::kMillisecond);
 

@@ -54,15 +54,13 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 }
 
 GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, CloneContext& ctx) {
-    int savedTemplateDepth = templateDepth_;
-    templateDepth_ = 0;
+    // A copy made inside a template builder is part of the template (templateDepth_ > 0).
     GameObject* copy = CreateObject(original->name, parent);
-    templateDepth_ = savedTemplateDepth;
     copy->tag = original->tag;
     copy->layer = original->layer;
     copy->activeSelf_ = original->activeSelf_;
     bool parentActive = parent ? parent->gameObject()->activeInHierarchy_ : true;
-    copy->activeInHierarchy_ = parentActive && copy->activeSelf_;
+    copy->activeInHierarchy_ = parentActive && copy->activeSelf_ && !copy->template_;
     ctx.Map(original, copy);
 
     // The transform first: a derived transform type is copied as that type.

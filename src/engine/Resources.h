@@ -28,8 +28,20 @@ T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositio
     if (!original) {
         return nullptr;
     }
+    // The copy of this very component: the same place among its object's components of type T.
+    std::size_t place = 0;
+    for (T* sibling : original->gameObject()->template GetComponents<T>()) {
+        if (sibling == original) {
+            break;
+        }
+        ++place;
+    }
     GameObject* copy = Instantiate(original->gameObject(), parent, worldPositionStays);
-    return copy ? copy->template GetComponent<T>() : nullptr;
+    if (!copy) {
+        return nullptr;
+    }
+    auto copies = copy->template GetComponents<T>();
+    return place < copies.size() ? copies[place] : nullptr;
 }
 
 } // namespace Engine

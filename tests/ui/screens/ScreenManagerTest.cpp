@@ -56,7 +56,7 @@ TEST_F(ScreenManager, TwoPushesInOneFrameBothHappenInOrderOnePerFrame) {
         journey.clear();
         std::vector<long long> pushFrames;
         auto token = manager->onScreenPostPushed.Subscribe(
-            [&](UIScreen*) { pushFrames.push_back(world.runtime().frameCount); });
+            [&](UIScreen*) { pushFrames.push_back(Engine::Time::frameCount()); });
         manager->QueuePush("screen_b");
         manager->QueuePush("screen_c");
         Settle();
