@@ -11,6 +11,16 @@ void RegisterTemplate(const std::string& path, std::function<GameObject*()> buil
 }
 bool HasTemplate(std::string_view path) { return Runtime::Get().templateBuilders.count(std::string(path)) > 0; }
 GameObject* Load(std::string_view path) { return Runtime::Get().LoadTemplate(path); }
+void UnregisterTemplate(const std::string& path) {
+    Runtime& rt = Runtime::Get();
+    rt.templateBuilders.erase(path);
+    if (auto it = rt.templates.find(path); it != rt.templates.end()) {
+        GameObject* go = it->second;
+        rt.templates.erase(it);
+        Object::DestroyImmediate(go);
+    }
+}
+
 void UnregisterAll() {
     Runtime& rt = Runtime::Get();
     for (auto& [path, go] : rt.templates) {

@@ -15,6 +15,8 @@ void RegisterTemplate(const std::string& path, std::function<GameObject*()> buil
 bool HasTemplate(std::string_view path);
 // The template at path, or nullptr when none is registered.
 GameObject* Load(std::string_view path);
+// Forgets one template: its builder, and its root object when it was built.
+void UnregisterTemplate(const std::string& path);
 void UnregisterAll();
 } // namespace Resources
 

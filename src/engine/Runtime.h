@@ -82,6 +82,7 @@ private:
     friend void Resources::RegisterTemplate(const std::string& path, std::function<GameObject*()> builder);
     friend bool Resources::HasTemplate(std::string_view path);
     friend GameObject* Resources::Load(std::string_view path);
+    friend void Resources::UnregisterTemplate(const std::string& path);
     friend void Resources::UnregisterAll();
     friend int SceneManager::RegisterScene(const std::string& name, SceneBuilder builder);
     friend void SceneManager::ClearBuildList();

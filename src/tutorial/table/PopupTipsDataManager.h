@@ -18,3 +18,7 @@ class PopupTipsDataManager : public OrvCore::DataManager<PopupTipsDataManager, P
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_PopupTips.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PopupTipsDataManager, PopupTipsData>;
+extern template class OrvCore::DataManager<PopupTipsDataManager, PopupTipsData>;
