@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/OrvResourceManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "core/OrvSceneManager.h"
 #include "core/data/LoadingManager.h"
 #include "engine/Find.h"
@@ -49,6 +51,8 @@ void DestroyAndReload::Start() {
         SessionManager::Instance()->Destroy();
     }
     GameSegmentationManager::Instance().ResetIsReady();
+    OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
+    OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
 
     // Root objects and the self-made singletons under the shared parent are considered; an object
     // somewhere deeper goes with its root.

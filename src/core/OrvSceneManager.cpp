@@ -1,6 +1,9 @@
 #include "core/OrvSceneManager.h"
 
+#include "content/OrvResourceManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "core/FPSRecorder.h"
+#include "engine/Find.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 
@@ -58,6 +61,10 @@ void OrvSceneManager::ShowBusyIcon(bool show) {
 }
 
 void OrvSceneManager::BeforeLoad(const std::string& name) {
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    if (resources && resources->IsUsingAssetBundles()) {
+        OrvCore::OrvAssetBundleManager::Instance()->UnloadQueuedAssetBundles(false);
+    }
     // The frame-rate report names the scene being left.
     if (OrvCore::FPSRecorder::HasInstance()) {
         OrvCore::FPSRecorder::Instance()->RecordAndReset();
@@ -66,7 +73,11 @@ void OrvSceneManager::BeforeLoad(const std::string& name) {
     currentLevelName = name;
 }
 
-void OrvSceneManager::FixAudioMixersOfLoadedObjects() {}
+void OrvSceneManager::FixAudioMixersOfLoadedObjects() {
+    for (Engine::GameObject* go : Engine::FindAllGameObjects()) {
+        OrvCore::OrvResourceManager::FixAudioMixers(go);
+    }
+}
 
 void OrvSceneManager::LevelLoaded() {
     --mLevelLoadCounter;

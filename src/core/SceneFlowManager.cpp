@@ -1,5 +1,6 @@
 #include "core/SceneFlowManager.h"
 
+#include "content/OrvResourceManager.h"
 #include "core/OrvSceneManager.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -35,7 +36,9 @@ std::shared_ptr<Engine::AsyncOperation> SceneFlowManager::LoadScene(Scene scene,
 }
 
 void SceneFlowManager::ReLoadStartupScene() {
-    LoadScene(Scene::AppReloadScene, false, false);
+    OrvResourceManager* resources = OrvResourceManager::Instance();
+    const bool bundles = resources && resources->IsUsingAssetBundles();
+    LoadScene(bundles ? Scene::AssetLoader : Scene::AppReloadScene, false, false);
 }
 
 std::optional<std::string> SceneFlowManager::GetNameFromScene(Scene scene) const {

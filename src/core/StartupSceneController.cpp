@@ -1,7 +1,11 @@
 #include "core/StartupSceneController.h"
 
 #include "battle/BattleSceneRegistry.h"
+#include "content/OrvLODConfigManager.h"
+#include "content/OrvMemoryManager.h"
 #include "content/OrvOBBDownloader.h"
+#include "content/OrvRuntimeLODManager.h"
+#include "core/PerfSwitchController.h"
 #include "core/OrvLogger.h"
 #include "core/SceneFlowManager.h"
 #include "engine/Platform.h"
@@ -11,7 +15,27 @@ namespace OrvCore {
 
 void StartupSceneController::Awake() {
     OrvLogger::Instance();
+    // The memory manager gets an object of its own, outside the shared singleton parent.
+    OrvMemoryManager::GetInstance(true, false);
     QFLocalNotificationManager::GetInstance(true, true);
+    if (OrvRuntimeLODManager* lod = OrvRuntimeLODManager::Instance()) {
+        lod->SetQualityLevelVRN();
+        if (OrvLODConfigManager* config = OrvLODConfigManager::Entity()) {
+            // Once per configuration manager, however often the start-up scene runs.
+            static Engine::Ref<OrvLODConfigManager> subscribed;
+            static Engine::SubscriptionToken token = 0;
+            if (subscribed == config) {
+                config->OnLODConfigChange.Unsubscribe(token);
+            }
+            subscribed.Reset(config);
+            Engine::Ref<OrvRuntimeLODManager> runtimeLod(lod);
+            token = config->OnLODConfigChange.Subscribe([runtimeLod] {
+                if (runtimeLod) {
+                    runtimeLod->SetQualityLevelVRN();
+                }
+            });
+        }
+    }
     BattleSceneRegistry::IsDebugBattle = false;
 }
 
@@ -53,6 +77,7 @@ void StartupSceneController::Update() {
         return;
     }
     shouldStartup = false;
+    PerfSwitchController::Instance()->PerfSwitchInit();
     SceneFlowManager::Instance()->LoadConnectSceneDirect(true);
 }
 

@@ -217,6 +217,9 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
     const Scene target = flow->GetCurrentScene();
     const Scene leaving = flow->mPreviousScene;
 
+    if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance()) {
+        resources->ForceStopAllResourceCoroutine(true);
+    }
     PreloadAssetBundles(target);
 
     if (leaving == Scene::Battle && target == Scene::FrontEnd &&

@@ -99,6 +99,10 @@ TEST(Layering, CoreIncludesOnlyTheEngineAndItself) {
         "core/FPSRecorder.cpp",     "core/SceneFlowManager.cpp", "core/OrvCoroutineManager.h",
         "core/OrvUtils.cpp",        "core/ScenicExtensions.cpp", "core/data/Language.cpp",
         "core/data/MiscParams.cpp", "core/data/MiscParams.h",
+        // The start-up scenes, which drive the managers of many subsystems.
+        "core/DestroyAndReload.cpp", "core/GotoFrontEnd.cpp", "core/OrvPlatform.cpp", "core/OrvSceneManager.cpp",
+        "core/PerfSwitchController.cpp", "core/PerfSwitchController.h", "core/PowerOptionsScreen.cpp",
+        "core/PowerOptionsScreen.h", "core/StartupSceneController.cpp", "core/devtools/InitialLoadTimer.cpp",
     };
     const auto includes = QuotedIncludes("core");
     ASSERT_FALSE(includes.empty());
