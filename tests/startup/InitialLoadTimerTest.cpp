@@ -9,6 +9,7 @@
 
 #include "core/devtools/InitialLoadTimer.h"
 #include "engine/DateTime.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "server/HXSettings.h"
@@ -92,7 +93,7 @@ TEST_F(LoadTimer, FileNameNamesTheRunAndTheReportType) {
     Engine::DateTime::SetLocalUtcOffset(Engine::TimeSpan());
     OrvCore::HXSettings::OverrideServerUrl("https://qa-game.example.org/api");
     const std::string name = Timer().GetFileName(LoadTimerReportType::BattleLoad);
-    EXPECT_EQ(name, "Quillfen_2026_1_5(0907)_qa-game_0__Headless_BattleLoad.txt");
+    EXPECT_EQ(name, "Quillfen_2026_1_5(0907)_qa-game_0__" + Engine::Device::Current().deviceModel + "_BattleLoad.txt");
 }
 
 TEST_F(LoadTimer, UploadSendsTheTableAndDropsOnlyWhatItSent) {

@@ -7,6 +7,7 @@
 #include "core/SceneFlowManager.h"
 #include "engine/Application.h"
 #include "engine/DateTime.h"
+#include "engine/Device.h"
 #include "engine/Platform.h"
 #include "engine/SettingsStore.h"
 #include "engine/Uri.h"
@@ -102,7 +103,7 @@ std::string InitialLoadTimer::BuildSystemInfo() const {
     return text;
 }
 
-std::string InitialLoadTimer::GetDeviceType() { return "Headless"; }
+std::string InitialLoadTimer::GetDeviceType() { return Engine::Device::Current().deviceModel; }
 
 std::string InitialLoadTimer::GetFileName(LoadTimerReportType reportType) const {
     const Engine::DateTime now = Engine::DateTime::Now();
