@@ -25,9 +25,9 @@ namespace {
 }();
 
 constexpr std::string_view kKeptExactly[] = {"Main Camera", "SceneCamera", "SceneLight"};
-constexpr std::string_view kKeptContaining[] = {"OrvResourceManager",     "OrvSceneManager",  "OrvWWWManager",
-                                                "OrvCoroutineManager",    "OrvMemoryManager", "OrvSingletonParent",
-                                                "OrvSegmentationManager", "OrvLeanplumVariableCache"};
+constexpr std::string_view kKeptContaining[] = {
+    "OrvResourceManager", "OrvSceneManager",    "OrvWWWManager",          "OrvCoroutineManager",
+    "OrvMemoryManager",   "OrvSingletonParent", "OrvSegmentationManager", "OrvLeanplumVariableCache"};
 } // namespace
 
 bool DestroyAndReload::IsKeptByName(std::string_view name) {
@@ -39,7 +39,8 @@ bool DestroyAndReload::IsKeptByName(std::string_view name) {
             return true;
         }
     }
-    return std::find(serviceKitObjectNames.begin(), serviceKitObjectNames.end(), name) != serviceKitObjectNames.end();
+    return std::find(serviceKitObjectNames.begin(), serviceKitObjectNames.end(), name) !=
+           serviceKitObjectNames.end();
 }
 
 void DestroyAndReload::Start() {

@@ -5,11 +5,11 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "menus/MainMenuController.h"
 #include "services/DeepLinkManager.h"
 #include "ui/LoadingScreenController.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "ui/UITweenController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 
@@ -57,11 +57,13 @@ Engine::Routine GotoFrontEnd::DoToUIScreen(ReturnLocation returnLoc) {
     fading_ = true;
     Engine::Ref<GotoFrontEnd> self(this);
     if (ScreenFadeController* fader = Engine::FindObjectOfType<ScreenFadeController>()) {
-        fader->ShowBlackFade([self] {
-            if (self) {
-                self->fading_ = false;
-            }
-        }, false);
+        fader->ShowBlackFade(
+            [self] {
+                if (self) {
+                    self->fading_ = false;
+                }
+            },
+            false);
     } else {
         fading_ = false; // nothing to fade
     }

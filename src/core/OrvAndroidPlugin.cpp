@@ -7,15 +7,15 @@
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    Engine::Methods::Register<OrvAndroidPlugin, const std::string&>("HttpResponse", &OrvAndroidPlugin::HttpResponse);
+    Engine::Methods::Register<OrvAndroidPlugin, const std::string&>("HttpResponse",
+                                                                    &OrvAndroidPlugin::HttpResponse);
     return true;
 }();
 
 using Engine::Platform::JavaObject;
 using Engine::Platform::JavaValue;
 
-template <class T>
-T As(const JavaValue& value, T fallback) {
+template <class T> T As(const JavaValue& value, T fallback) {
     if (const T* v = std::get_if<T>(&value)) {
         return *v;
     }

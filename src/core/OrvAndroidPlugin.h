@@ -40,7 +40,8 @@ public:
     static bool GetManifestKeyBool(const std::string& key);
     static int GetManifestKeyInt(const std::string& key);
     static float GetManifestKeyFloat(const std::string& key);
-    static void SavePrivateFileData(const std::optional<std::string>& filename, const std::optional<std::string>& data);
+    static void SavePrivateFileData(const std::optional<std::string>& filename,
+                                    const std::optional<std::string>& data);
     // None for a missing filename or off Android; raises FileNotFoundError ("Not found") when the
     // Java side has no such file.
     static std::optional<std::string> ReadPrivateFileData(const std::optional<std::string>& filename);
@@ -57,7 +58,8 @@ public:
 
 private:
     static bool UtilPluginReady();
-    static Engine::Platform::JavaValue CallUtils(const std::string& method, const std::vector<Engine::Platform::JavaValue>& args = {});
+    static Engine::Platform::JavaValue CallUtils(const std::string& method,
+                                                 const std::vector<Engine::Platform::JavaValue>& args = {});
 
     static inline std::mutex utilLock;
     static inline bool utilsBound = false;

@@ -9,17 +9,22 @@ namespace Orv {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    Engine::Methods::Register<OrvPlatform, const std::string&>("HandleNativeOpenUrl", &OrvPlatform::HandleNativeOpenUrl);
+    Engine::Methods::Register<OrvPlatform, const std::string&>("HandleNativeOpenUrl",
+                                                               &OrvPlatform::HandleNativeOpenUrl);
     return true;
 }();
 } // namespace
 
 const char* OrvPlatformEnums::GenderName(Gender gender) {
     switch (gender) {
-    case Gender::Unknown: return "Unknown";
-    case Gender::Male: return "Male";
-    case Gender::Female: return "Female";
-    case Gender::Other: return "Other";
+    case Gender::Unknown:
+        return "Unknown";
+    case Gender::Male:
+        return "Male";
+    case Gender::Female:
+        return "Female";
+    case Gender::Other:
+        return "Other";
     }
     return "";
 }
@@ -58,7 +63,8 @@ void OrvPlatform::HandleNativeOpenUrl(const std::string& uriString) {
             pendingDeepLinkRequests->push_back(std::move(uri));
         }
     } catch (const std::exception& e) {
-        Engine::Debug::LogWarning(Engine::Format("Failed to handle deep link uri [{0}]: {1} ", uriString, e.what()));
+        Engine::Debug::LogWarning(
+            Engine::Format("Failed to handle deep link uri [{0}]: {1} ", uriString, e.what()));
     }
 }
 

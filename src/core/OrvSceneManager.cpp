@@ -26,12 +26,13 @@ std::string OrvSceneManager::PrevLevelName() {
 
 void OrvSceneManager::Awake() {
     OrvSingleton::Awake();
-    sceneLoadedToken_ = Engine::SceneManager::sceneLoaded().Subscribe([this](Engine::Scene*, Engine::LoadSceneMode) {
-        if (hideBusyIconWhenLevelLoaded) {
-            hideBusyIconWhenLevelLoaded = false;
-            ShowBusyIcon(false);
-        }
-    });
+    sceneLoadedToken_ =
+        Engine::SceneManager::sceneLoaded().Subscribe([this](Engine::Scene*, Engine::LoadSceneMode) {
+            if (hideBusyIconWhenLevelLoaded) {
+                hideBusyIconWhenLevelLoaded = false;
+                ShowBusyIcon(false);
+            }
+        });
 }
 
 void OrvSceneManager::OnDestroy() {
@@ -103,18 +104,18 @@ Engine::Routine OrvSceneManager::DoLevelLoad(std::string name) {
 }
 
 std::shared_ptr<Engine::AsyncOperation> OrvSceneManager::LoadLevelAsync(const std::string& name,
-                                                                      LoadLevelAsyncCallback callback) {
+                                                                        LoadLevelAsyncCallback callback) {
     return StartAsyncLoad(name, Engine::LoadSceneMode::Single, std::move(callback));
 }
 
-std::shared_ptr<Engine::AsyncOperation> OrvSceneManager::LoadLevelAdditiveAsync(const std::string& name,
-                                                                              LoadLevelAsyncCallback callback) {
+std::shared_ptr<Engine::AsyncOperation>
+OrvSceneManager::LoadLevelAdditiveAsync(const std::string& name, LoadLevelAsyncCallback callback) {
     return StartAsyncLoad(name, Engine::LoadSceneMode::Additive, std::move(callback));
 }
 
 std::shared_ptr<Engine::AsyncOperation> OrvSceneManager::StartAsyncLoad(const std::string& name,
-                                                                      Engine::LoadSceneMode mode,
-                                                                      LoadLevelAsyncCallback callback) {
+                                                                        Engine::LoadSceneMode mode,
+                                                                        LoadLevelAsyncCallback callback) {
     if (name.empty()) {
         return nullptr;
     }
@@ -125,7 +126,8 @@ std::shared_ptr<Engine::AsyncOperation> OrvSceneManager::StartAsyncLoad(const st
     return operation;
 }
 
-Engine::Routine OrvSceneManager::FixAudioMixersInLevelCoroutine(std::shared_ptr<Engine::AsyncOperation> operation) {
+Engine::Routine
+OrvSceneManager::FixAudioMixersInLevelCoroutine(std::shared_ptr<Engine::AsyncOperation> operation) {
     while (operation && !operation->isDone) {
         co_await Engine::NextFrame{};
     }
@@ -133,7 +135,7 @@ Engine::Routine OrvSceneManager::FixAudioMixersInLevelCoroutine(std::shared_ptr<
 }
 
 Engine::Routine OrvSceneManager::DoLevelLoadAsync(std::shared_ptr<Engine::AsyncOperation> operation,
-                                                 LoadLevelAsyncCallback callback) {
+                                                  LoadLevelAsyncCallback callback) {
     ++mLevelLoadCounter;
     if (operation) {
         co_await operation;

@@ -26,9 +26,12 @@ public:
 
     // Replaces the open scenes; the load is reported one frame later. An empty name does nothing.
     void LoadLevel(const std::string& name);
-    std::shared_ptr<Engine::AsyncOperation> LoadLevelAsync(const std::string& name) { return LoadLevelAsync(name, nullptr); }
+    std::shared_ptr<Engine::AsyncOperation> LoadLevelAsync(const std::string& name) {
+        return LoadLevelAsync(name, nullptr);
+    }
     // The callback runs once the load has been reported; null for an empty name.
-    virtual std::shared_ptr<Engine::AsyncOperation> LoadLevelAsync(const std::string& name, LoadLevelAsyncCallback callback);
+    virtual std::shared_ptr<Engine::AsyncOperation> LoadLevelAsync(const std::string& name,
+                                                                   LoadLevelAsyncCallback callback);
     std::shared_ptr<Engine::AsyncOperation> LoadLevelAdditiveAsync(const std::string& name) {
         return LoadLevelAdditiveAsync(name, nullptr);
     }
@@ -46,12 +49,13 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
-    std::shared_ptr<Engine::AsyncOperation> StartAsyncLoad(const std::string& name, Engine::LoadSceneMode mode,
-                                                          LoadLevelAsyncCallback callback);
+    std::shared_ptr<Engine::AsyncOperation>
+    StartAsyncLoad(const std::string& name, Engine::LoadSceneMode mode, LoadLevelAsyncCallback callback);
     void BeforeLoad(const std::string& name);
     void LevelLoaded();
     Engine::Routine DoLevelLoad(std::string name);
-    Engine::Routine DoLevelLoadAsync(std::shared_ptr<Engine::AsyncOperation> operation, LoadLevelAsyncCallback callback);
+    Engine::Routine DoLevelLoadAsync(std::shared_ptr<Engine::AsyncOperation> operation,
+                                     LoadLevelAsyncCallback callback);
     Engine::Routine FixAudioMixersInLevelCoroutine(std::shared_ptr<Engine::AsyncOperation> operation);
     static void FixAudioMixersOfLoadedObjects();
 

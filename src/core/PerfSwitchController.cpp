@@ -37,7 +37,8 @@ void PerfSwitchController::RestoreFPSStatus() {
 void PerfSwitchController::LoadSwitchStatusFromPlayerPrefs() {
     OrvCore::OrvLODConfigManager* manager = OrvCore::OrvLODConfigManager::Entity();
     const OrvCore::OrvLODConfig* config = manager ? manager->GetCurrentLODConfig() : nullptr;
-    if (config && (config->RenderFrameInterval > 1 || (config->TargetFrameRate >= 2 && config->TargetFrameRate <= 44))) {
+    if (config && (config->RenderFrameInterval > 1 ||
+                   (config->TargetFrameRate >= 2 && config->TargetFrameRate <= 44))) {
         isFPSLowered_ = 1;
         return;
     }
@@ -65,7 +66,9 @@ void PerfSwitchController::ResetToDefaults() {
     PerfSwitchInit();
 }
 
-void PerfSwitchUI::OnEnable() { Refresh(); }
+void PerfSwitchUI::OnEnable() {
+    Refresh();
+}
 
 void PerfSwitchUI::Refresh() {
     if (TglLowerFPS) {

@@ -80,8 +80,9 @@ public:
     };
 
     // Scene value to engine scene name.
-    std::array<std::string, 7> mSceneMap{"AppReloadScene", "AssetLoaderScene", "StartUpScene", "LoadingScreen",
-                                         "ConnectScene",   "FrontEndScene",    "BattleScene"};
+    std::array<std::string, 7> mSceneMap{"AppReloadScene", "AssetLoaderScene", "StartUpScene",
+                                         "LoadingScreen",  "ConnectScene",     "FrontEndScene",
+                                         "BattleScene"};
     Scene mCurrentScene = Scene::None;
     Scene mPreviousScene = Scene::None;
     // False from the start of a load until the loader reports it.

@@ -5,8 +5,8 @@
 #include "content/OrvMemoryManager.h"
 #include "content/OrvOBBDownloader.h"
 #include "content/OrvRuntimeLODManager.h"
-#include "core/PerfSwitchController.h"
 #include "core/OrvLogger.h"
+#include "core/PerfSwitchController.h"
 #include "core/SceneFlowManager.h"
 #include "engine/Platform.h"
 #include "social/QFLocalNotificationManager.h"
@@ -49,9 +49,13 @@ void StartupSceneController::OnDisable() {
     Engine::Platform::alertCancelled().Unsubscribe(alertCancelToken_);
 }
 
-void StartupSceneController::Start() { EnsureExpansionFile(); }
+void StartupSceneController::Start() {
+    EnsureExpansionFile();
+}
 
-void StartupSceneController::Retry() { EnsureExpansionFile(); }
+void StartupSceneController::Retry() {
+    EnsureExpansionFile();
+}
 
 void StartupSceneController::EnsureExpansionFile() {
     Engine::Platform::HideProgressDialog();

@@ -43,24 +43,46 @@ void HideProgressDialog() {
     S().progressShown = false;
     S().progressMessage.clear();
 }
-bool ProgressDialogShown() { return S().progressShown; }
-const std::string& ProgressDialogMessage() { return S().progressMessage; }
+bool ProgressDialogShown() {
+    return S().progressShown;
+}
+const std::string& ProgressDialogMessage() {
+    return S().progressMessage;
+}
 
 void ShowAlert(std::string_view title, std::string_view message, std::string_view button) {
     S().alertShown = true;
     S().alert = {std::string(title), std::string(message), std::string(button)};
     ++S().alertCount;
 }
-bool AlertShown() { return S().alertShown; }
-const Alert& CurrentAlert() { return S().alert; }
-int AlertCount() { return S().alertCount; }
-Event<>& alertButtonPressed() { return S().buttonPressed; }
-Event<>& alertCancelled() { return S().cancelled; }
-void PressAlertButton() { Answer(S().buttonPressed); }
-void CancelAlert() { Answer(S().cancelled); }
+bool AlertShown() {
+    return S().alertShown;
+}
+const Alert& CurrentAlert() {
+    return S().alert;
+}
+int AlertCount() {
+    return S().alertCount;
+}
+Event<>& alertButtonPressed() {
+    return S().buttonPressed;
+}
+Event<>& alertCancelled() {
+    return S().cancelled;
+}
+void PressAlertButton() {
+    Answer(S().buttonPressed);
+}
+void CancelAlert() {
+    Answer(S().cancelled);
+}
 
-int RenderFrameInterval() { return S().renderFrameInterval; }
-void SetRenderFrameInterval(int interval) { S().renderFrameInterval = interval < 1 ? 1 : interval; }
+int RenderFrameInterval() {
+    return S().renderFrameInterval;
+}
+void SetRenderFrameInterval(int interval) {
+    S().renderFrameInterval = interval < 1 ? 1 : interval;
+}
 
 MemoryFigures MemoryUse() {
     MemoryFigures figures;
@@ -89,8 +111,12 @@ std::vector<std::pair<std::string, std::string>> SystemInfo() {
     };
 }
 
-JavaBridge* GetJavaBridge() { return S().bridge.get(); }
-void SetJavaBridge(std::shared_ptr<JavaBridge> bridge) { S().bridge = std::move(bridge); }
+JavaBridge* GetJavaBridge() {
+    return S().bridge.get();
+}
+void SetJavaBridge(std::shared_ptr<JavaBridge> bridge) {
+    S().bridge = std::move(bridge);
+}
 
 void ResetForTests() {
     HideProgressDialog();

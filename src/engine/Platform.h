@@ -67,7 +67,8 @@ public:
     virtual JavaValue CallStatic(const std::string& className, const std::string& method,
                                  const std::vector<JavaValue>& args) = 0;
     virtual JavaValue GetStaticField(const std::string& className, const std::string& field) = 0;
-    virtual JavaValue Call(const JavaObject& target, const std::string& method, const std::vector<JavaValue>& args) = 0;
+    virtual JavaValue Call(const JavaObject& target, const std::string& method,
+                           const std::vector<JavaValue>& args) = 0;
 };
 // The bridge of the running build; null on every host but Android. Tests install one to stand
 // in for an Android device.

@@ -47,7 +47,8 @@ Uri::Uri(std::string_view text) : original_(text) {
         if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
             authority.remove_prefix(at + 1);
         }
-        if (const std::size_t port = authority.rfind(':'); port != std::string_view::npos && authority.find(']') == std::string_view::npos) {
+        if (const std::size_t port = authority.rfind(':');
+            port != std::string_view::npos && authority.find(']') == std::string_view::npos) {
             for (char c : authority.substr(port + 1)) {
                 if (!std::isdigit(static_cast<unsigned char>(c))) {
                     throw UriFormatError("Invalid URI: invalid port specified.");

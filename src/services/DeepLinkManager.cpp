@@ -6,7 +6,9 @@ void DeepLinkManager::JumpToPvPTournament(const std::optional<std::string>& _tou
                       std::to_string(_fame_reward));
 }
 
-void DeepLinkManager::SetLeagueToOpen(const std::string& league) { jumpLog.push_back("league " + league); }
+void DeepLinkManager::SetLeagueToOpen(const std::string& league) {
+    jumpLog.push_back("league " + league);
+}
 
 void DeepLinkManager::StartDeepLinkJump(bool shade) {
     jumpLog.push_back(shade ? "jump shaded" : "jump");

@@ -15,8 +15,8 @@ public:
     // The jumps prepared and started, in order, for the developer tools and tests.
     std::vector<std::string> jumpLog;
 
-    void JumpToPvPTournament(const std::optional<std::string>& _tournament_id, const std::string& _leaderboard_reward,
-                             int _fame_reward);
+    void JumpToPvPTournament(const std::optional<std::string>& _tournament_id,
+                             const std::string& _leaderboard_reward, int _fame_reward);
     void SetLeagueToOpen(const std::string& league);
     void StartDeepLinkJump(bool shade);
 

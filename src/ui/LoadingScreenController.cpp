@@ -23,10 +23,14 @@
 using Scene = OrvCore::SceneFlowManager::Scene;
 
 namespace {
-float Now() { return Engine::Time::realtimeSinceStartup(); }
+float Now() {
+    return Engine::Time::realtimeSinceStartup();
+}
 
 // Half to even, to two decimals.
-double RoundTwoDecimals(double value) { return std::nearbyint(value * 100.0) / 100.0; }
+double RoundTwoDecimals(double value) {
+    return std::nearbyint(value * 100.0) / 100.0;
+}
 } // namespace
 
 void LoadingScreenController::Start() {
@@ -58,7 +62,8 @@ void LoadingScreenController::Update() {
 
 void LoadingScreenController::StartSlideShow(TipsType tipType) {
     if (!Engine::FindObjectOfType<SlideShowController>()) {
-        if (Engine::GameObject* slides = OrvCore::OrvResourceManager::LoadResource("UI/All/UI_All_Slide_Show")) {
+        if (Engine::GameObject* slides =
+                OrvCore::OrvResourceManager::LoadResource("UI/All/UI_All_Slide_Show")) {
             Engine::Instantiate(slides);
         }
     }
@@ -130,8 +135,8 @@ void LoadingScreenController::PreloadDoneCallback(const std::string& param) {
     ++doneLoadingCount;
     const double elapsed = RoundTwoDecimals(double(Now() - preloadStartTime));
     QFAnalyticsManager::ReportStartupTime("ODB_PRELOAD_DONE:" + param, false, LoadTimerReportType::Initial);
-    OrvLogger::Log("EO", Engine::Format("EO : preload done : {0}/{1}\t{2}\t{3}", doneLoadingCount, shouldLoadCount,
-                                        elapsed, param));
+    OrvLogger::Log("EO", Engine::Format("EO : preload done : {0}/{1}\t{2}\t{3}", doneLoadingCount,
+                                        shouldLoadCount, elapsed, param));
 }
 
 std::string LoadingScreenController::GetUndone() const {
@@ -145,8 +150,9 @@ std::string LoadingScreenController::GetUndone() const {
 }
 
 void LoadingScreenController::PrintLoadingScreenState() const {
-    Engine::Debug::LogWarning(Engine::Format("LoadingScreenController: doneLoadingCount={0} shouldLoadCount={1}",
-                                             doneLoadingCount, shouldLoadCount));
+    Engine::Debug::LogWarning(
+        Engine::Format("LoadingScreenController: doneLoadingCount={0} shouldLoadCount={1}", doneLoadingCount,
+                       shouldLoadCount));
 }
 
 void LoadingScreenController::LoadLevelForLowEnd() {
@@ -160,15 +166,24 @@ void LoadingScreenController::LoadBattleSceneDirectly() {
 
 const char* LoadingScreenController::SceneEnumName(Scene scene) {
     switch (scene) {
-    case Scene::AppReloadScene: return "AppReloadScene";
-    case Scene::AssetLoader: return "AssetLoader";
-    case Scene::StartUp: return "StartUp";
-    case Scene::Loading: return "Loading";
-    case Scene::Connect: return "Connect";
-    case Scene::FrontEnd: return "FrontEnd";
-    case Scene::Battle: return "Battle";
-    case Scene::SceneCount: return "SceneCount";
-    case Scene::None: return "None";
+    case Scene::AppReloadScene:
+        return "AppReloadScene";
+    case Scene::AssetLoader:
+        return "AssetLoader";
+    case Scene::StartUp:
+        return "StartUp";
+    case Scene::Loading:
+        return "Loading";
+    case Scene::Connect:
+        return "Connect";
+    case Scene::FrontEnd:
+        return "FrontEnd";
+    case Scene::Battle:
+        return "Battle";
+    case Scene::SceneCount:
+        return "SceneCount";
+    case Scene::None:
+        return "None";
     }
     return "";
 }
@@ -193,7 +208,8 @@ Engine::Routine LoadingScreenController::WaitForPreloads() {
     const float waitStart = Now();
     while (doneLoadingCount < shouldLoadCount) {
         if (Now() - waitStart >= preloadTimeoutSeconds) {
-            Engine::Debug::LogError("LoadingScreenController: preloads did not arrive in time:" + GetUndone());
+            Engine::Debug::LogError("LoadingScreenController: preloads did not arrive in time:" +
+                                    GetUndone());
             doneLoadingCount = shouldLoadCount;
             break;
         }
@@ -228,17 +244,20 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
         QFAdsManager::ShowInterstitial(QFAdsPlacementType::Interstitial);
     }
 
-    if (auto operation = OrvSceneManager::Instance()->LoadLevelAdditiveAsync(flow->GetNameFromScene(target).value_or(""))) {
+    if (auto operation = OrvSceneManager::Instance()->LoadLevelAdditiveAsync(
+            flow->GetNameFromScene(target).value_or(""))) {
         co_await operation;
     }
 
     if (target == Scene::FrontEnd || target == Scene::Battle) {
         co_await Engine::WaitWhile{[this] { return mIsLocked; }};
-        Engine::Debug::LogWarning(Engine::Format("EEEEE : preload is NOT done yet. Done count is {0}:shouldLoad count is {1}",
-                                                 doneLoadingCount, shouldLoadCount));
+        Engine::Debug::LogWarning(
+            Engine::Format("EEEEE : preload is NOT done yet. Done count is {0}:shouldLoad count is {1}",
+                           doneLoadingCount, shouldLoadCount));
         co_await WaitForPreloads();
-        Engine::Debug::LogWarning(Engine::Format("EEEEE : preload is Done. Done count is {0}:shouldLoad count is {1}",
-                                                 doneLoadingCount, shouldLoadCount));
+        Engine::Debug::LogWarning(
+            Engine::Format("EEEEE : preload is Done. Done count is {0}:shouldLoad count is {1}",
+                           doneLoadingCount, shouldLoadCount));
         if (target == Scene::Battle) {
             ++waitShowCount;
             KQWaitIndicator::Show();

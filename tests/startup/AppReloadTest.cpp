@@ -52,14 +52,17 @@ protected:
                  root->AddComponent<OrvCore::PersistentObject>();
                  auto* tables = Engine::GameObject::Create("LoadingManager", root->transform())
                                     ->AddComponent<OrvCore::LoadingManager>();
-                 Engine::GameObject::Create("SessionManager", root->transform())->AddComponent<SessionManager>();
+                 Engine::GameObject::Create("SessionManager", root->transform())
+                     ->AddComponent<SessionManager>();
                  tables->Add(&table);
-                 tables->StartRoutine(tables->LoadOneDirect(&table, nullptr, [] { OrvCore::LoadingManager::doneLoading = true; }));
+                 tables->StartRoutine(tables->LoadOneDirect(
+                     &table, nullptr, [] { OrvCore::LoadingManager::doneLoading = true; }));
              }},
             {"AppReloadScene",
              [this](Engine::Scene&) {
-                 Engine::GameObject::Create("DestroyAndReload")->AddComponent<OrvCore::DestroyAndReload>()->reloadDelaySecs =
-                     reloadDelay;
+                 Engine::GameObject::Create("DestroyAndReload")
+                     ->AddComponent<OrvCore::DestroyAndReload>()
+                     ->reloadDelaySecs = reloadDelay;
              }},
         });
     }
@@ -134,7 +137,8 @@ TEST_F(AppReload, RestartComesBackToTheFirstSceneInTheSameProcess) {
     EXPECT_TRUE(loaderObject);
     EXPECT_EQ(Flow().GetCurrentScene(), Scene::AssetLoader) << "a fresh scene flow reads the scene anew";
     EXPECT_NE(OrvCore::SceneFlowManager::Instance(), nullptr);
-    EXPECT_EQ(ScenesLoaded(), (std::vector<std::string>{"AssetLoaderScene", "AppReloadScene", "AssetLoaderScene"}));
+    EXPECT_EQ(ScenesLoaded(),
+              (std::vector<std::string>{"AssetLoaderScene", "AppReloadScene", "AssetLoaderScene"}));
 }
 
 TEST_F(AppReload, NegativeDelayReloadsAtOnce) {

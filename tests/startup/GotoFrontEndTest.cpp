@@ -2,10 +2,10 @@
 
 #include "core/GotoFrontEnd.h"
 #include "engine/Find.h"
-#include "menus/MainMenuController.h"
-#include "services/DeepLinkManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "menus/MainMenuController.h"
+#include "services/DeepLinkManager.h"
 #include "ui/UITweenController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 
@@ -29,7 +29,9 @@ protected:
     void SetUp() override {
         RegisterScenes({
             {"LoadingScreen",
-             [](Engine::Scene&) { Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>(); }},
+             [](Engine::Scene&) {
+                 Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
+             }},
             {"FrontEndScene",
              [this](Engine::Scene&) {
                  auto* menu = Engine::GameObject::Create("MainMenu");
@@ -48,12 +50,14 @@ protected:
     DeepLinkManager* DeepLinks() { return Engine::FindObjectOfType<DeepLinkManager>(); }
     // Steps until the return has ended, noting whether the loading screen was held during a jump.
     bool FinishReturn(bool* heldDuringJump = nullptr) {
-        return world.StepUntil([&] {
-            if (heldDuringJump && DeepLinks() && DeepLinks()->JumpActive) {
-                *heldDuringJump = Screen() && Screen()->mIsLocked;
-            }
-            return !GotoFrontEnd::IsRunning();
-        }, 400);
+        return world.StepUntil(
+            [&] {
+                if (heldDuringJump && DeepLinks() && DeepLinks()->JumpActive) {
+                    *heldDuringJump = Screen() && Screen()->mIsLocked;
+                }
+                return !GotoFrontEnd::IsRunning();
+            },
+            400);
     }
 
     int populateAfterFrames = 3;
@@ -69,7 +73,9 @@ TEST_F(ReturnToFrontEnd, EachReturnLocationMakesItsJump) {
         {ReturnLocation::NotSet, ReturnLocation::NotSet, {}},
         {ReturnLocation::MainMenu, ReturnLocation::NotSet, {}},
         {ReturnLocation::Pvp, ReturnLocation::NotSet, {"pvp tournament none  -1", "jump shaded"}},
-        {ReturnLocation::PvpPreMatch, ReturnLocation::PvpPreMatch, {"pvp tournament none  -1", "jump shaded"}},
+        {ReturnLocation::PvpPreMatch,
+         ReturnLocation::PvpPreMatch,
+         {"pvp tournament none  -1", "jump shaded"}},
         {ReturnLocation::FightMenu, ReturnLocation::FightMenu, {"jump shaded"}},
         {ReturnLocation::FightCardHub, ReturnLocation::FightCardHub, {"jump shaded"}},
         {ReturnLocation::FactionFeud, ReturnLocation::FactionFeud, {"jump shaded"}},
@@ -90,7 +96,8 @@ TEST_F(ReturnToFrontEnd, EachReturnLocationMakesItsJump) {
         if (!c.jumps.empty()) {
             EXPECT_TRUE(heldDuringJump) << "the loading screen stays up until the jump has finished";
         }
-        EXPECT_TRUE(world.StepUntil([&] { return !Screen(); }, 30)) << "released, the loading screen goes away";
+        EXPECT_TRUE(world.StepUntil([&] { return !Screen(); }, 30))
+            << "released, the loading screen goes away";
     }
 }
 
@@ -106,7 +113,8 @@ TEST_F(ReturnToFrontEnd, ASecondReturnWhileOneRunsIsDropped) {
 TEST_F(ReturnToFrontEnd, AMenuThatNeverPopulatesIsWaitedForThreeSeconds) {
     populateAfterFrames = -1;
     GotoFrontEnd::To(ReturnLocation::Pvp);
-    ASSERT_TRUE(world.StepUntil([&] { return Engine::FindObjectOfType<MainMenuController>() != nullptr; }, 30));
+    ASSERT_TRUE(
+        world.StepUntil([&] { return Engine::FindObjectOfType<MainMenuController>() != nullptr; }, 30));
     world.StepSeconds(2.9f);
     EXPECT_TRUE(DeepLinks()->jumpLog.empty()) << "still waiting for the menu";
     world.StepSeconds(0.2f);

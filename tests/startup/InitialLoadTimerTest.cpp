@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "core/devtools/InitialLoadTimer.h"
 #include "engine/DateTime.h"
@@ -77,8 +77,9 @@ TEST_F(LoadTimer, TableHasAHeaderAndOneTabEndedLinePerRecord) {
     Timer().StoreLoadtimeLocal("TABLES", 1.5f, 1.75f, false, LoadTimerReportType::Initial);
     const auto lines = Lines(Timer().BuildTable());
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "line_num\tphase_completed\tscene\tphase_time\ttotal_time\tprogressBar\ttotal_reserved_mem\t"
-                        "total_allocated_mem\ttotal_unused_reserved_mem\t");
+    EXPECT_EQ(lines[0],
+              "line_num\tphase_completed\tscene\tphase_time\ttotal_time\tprogressBar\ttotal_reserved_mem\t"
+              "total_allocated_mem\ttotal_unused_reserved_mem\t");
     EXPECT_EQ(lines[1].rfind("0\tLOGIN\tConnectScene\t0.25\t0.25\t0\t", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("1\tTABLES\tConnectScene\t1.5\t1.75\t0\t", 0), 0u) << lines[2];
     for (const auto& line : lines) {
@@ -89,11 +90,13 @@ TEST_F(LoadTimer, TableHasAHeaderAndOneTabEndedLinePerRecord) {
 }
 
 TEST_F(LoadTimer, FileNameNamesTheRunAndTheReportType) {
-    Engine::DateTime::SetUtcNowSource([] { return Engine::DateTime(2026, 1, 5, 9, 7, 30, Engine::DateTimeKind::Utc); });
+    Engine::DateTime::SetUtcNowSource(
+        [] { return Engine::DateTime(2026, 1, 5, 9, 7, 30, Engine::DateTimeKind::Utc); });
     Engine::DateTime::SetLocalUtcOffset(Engine::TimeSpan());
     OrvCore::HXSettings::OverrideServerUrl("https://qa-game.example.org/api");
     const std::string name = Timer().GetFileName(LoadTimerReportType::BattleLoad);
-    EXPECT_EQ(name, "Quillfen_2026_1_5(0907)_qa-game_0__" + Engine::Device::Current().deviceModel + "_BattleLoad.txt");
+    EXPECT_EQ(name, "Quillfen_2026_1_5(0907)_qa-game_0__" + Engine::Device::Current().deviceModel +
+                        "_BattleLoad.txt");
 }
 
 TEST_F(LoadTimer, UploadSendsTheTableAndDropsOnlyWhatItSent) {
@@ -119,7 +122,8 @@ TEST_F(LoadTimer, UploadSendsTheTableAndDropsOnlyWhatItSent) {
     while (!collector.is_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    Engine::SettingsStore::SetString(InitialLoadTimer::kUploadUrlKey, "http://127.0.0.1:" + std::to_string(port) + "/loadtime");
+    Engine::SettingsStore::SetString(InitialLoadTimer::kUploadUrlKey,
+                                     "http://127.0.0.1:" + std::to_string(port) + "/loadtime");
 
     Engine::LogCapture log;
     Timer().StoreLoadtimeLocal("LOGIN", 0.5f, 0.5f, false, LoadTimerReportType::Initial);

@@ -16,7 +16,8 @@ protected:
             {"LoadingScreen",
              [this](Engine::Scene&) {
                  auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
-                 auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
+                 auto* screen =
+                     Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
                  screen->LoadingCamera.Reset(camera);
                  if (configure) {
                      configure(*screen);
@@ -186,7 +187,8 @@ TEST_F(LoadingScreen, InterstitialOnlyOnTheWayBackFromAMatchWithTheGateOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFAdsManager::requested.clear();
-        segmentation.FeatureGates = c.gate ? std::vector<std::string>{"gate_interstitial_ads"} : std::vector<std::string>{};
+        segmentation.FeatureGates =
+            c.gate ? std::vector<std::string>{"gate_interstitial_ads"} : std::vector<std::string>{};
         segmentation.AdvertPlacements.clear();
         if (c.placement) {
             segmentation.AdvertPlacements.push_back(int(QFAdsPlacementType::Interstitial));

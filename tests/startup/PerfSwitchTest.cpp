@@ -23,7 +23,8 @@ protected:
         OrvLODConfig probe(highRez ? "High" : "Probe", "_lowrez", "low", "Low", 0.5f, 1024, 1200, 512, 16, 2,
                            targetFrameRate, renderFrameInterval, false, false);
         OrvLODConfigManager* config = OrvLODConfigManager::Entity();
-        config->LODConfigs = highRez ? std::vector<OrvLODConfig>{probe} : std::vector<OrvLODConfig>{high, probe};
+        config->LODConfigs =
+            highRez ? std::vector<OrvLODConfig>{probe} : std::vector<OrvLODConfig>{high, probe};
         config->ForceLODConfig(probe.ConfigName);
     }
     PerfSwitchController& Switch() { return *PerfSwitchController::Instance(); }

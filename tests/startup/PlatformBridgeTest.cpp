@@ -149,7 +149,8 @@ protected:
 TEST_F(AndroidPlugin, OffAndroidEveryCallGivesItsEmptyAnswer) {
     bool called = false;
     const std::map<std::string, std::string> post{{"a", "1"}};
-    EXPECT_FALSE(OrvAndroidPlugin::HttpRequest("https://example.org", [&](const std::string&) { called = true; }, &post));
+    EXPECT_FALSE(OrvAndroidPlugin::HttpRequest(
+        "https://example.org", [&](const std::string&) { called = true; }, &post));
     EXPECT_EQ(OrvAndroidPlugin::GetManifestVersionName(), "");
     EXPECT_EQ(OrvAndroidPlugin::GetManifestVersionCode(), 0);
     EXPECT_EQ(OrvAndroidPlugin::GetManifestKey("k"), "");
@@ -170,8 +171,10 @@ TEST_F(AndroidPlugin, HttpRequestHandsTheFormToJavaAndEachReplyToItsOwnCaller) {
     auto java = InstallJava();
     std::vector<std::string> first, second;
     const std::map<std::string, std::string> post{{"id", "42"}, {"name", "kart"}};
-    ASSERT_TRUE(OrvAndroidPlugin::HttpRequest("https://example.org/a", [&](const std::string& r) { first.push_back(r); }, &post));
-    ASSERT_TRUE(OrvAndroidPlugin::HttpRequest("https://example.org/b", [&](const std::string& r) { second.push_back(r); }));
+    ASSERT_TRUE(OrvAndroidPlugin::HttpRequest(
+        "https://example.org/a", [&](const std::string& r) { first.push_back(r); }, &post));
+    ASSERT_TRUE(OrvAndroidPlugin::HttpRequest("https://example.org/b",
+                                              [&](const std::string& r) { second.push_back(r); }));
     EXPECT_EQ(java->calls, (std::vector<std::string>{
                                "com.brindlework.androidplugin.OrvHttpRequest.instance()",
                                "com.quillfen.engine.QuillfenPlayer#currentActivity",
@@ -210,15 +213,20 @@ TEST_F(AndroidPlugin, UtilityCallsBindOnceAndPassTheirArguments) {
     EXPECT_TRUE(OrvAndroidPlugin::GetManifestKeyBool("support_obb"));
     EXPECT_TRUE(log.Contains("Orv ANDROID PLUGIN: GetManifestKeyBool True"));
     EXPECT_EQ(OrvAndroidPlugin::GetManifestKeyFloat("scale"), 2.5f);
-    EXPECT_EQ(OrvAndroidPlugin::GetManifestKeyInt("missing"), 0) << "an answer of another type reads as empty";
+    EXPECT_EQ(OrvAndroidPlugin::GetManifestKeyInt("missing"), 0)
+        << "an answer of another type reads as empty";
     EXPECT_EQ(OrvAndroidPlugin::ReadPrivateFileData(std::string("save.dat")), "saved");
     OrvAndroidPlugin::SavePrivateFileData(std::nullopt, std::string("data"));
     OrvAndroidPlugin::SavePrivateFileData(std::string("f"), std::string("data"));
     OrvAndroidPlugin::DebugLog(std::nullopt);
     OrvAndroidPlugin::ConfirmQuit();
-    EXPECT_EQ(std::count(java->calls.begin(), java->calls.end(), "com.brindlework.androidplugin.OrvUtils.SetContext(obj1)"), 1)
+    EXPECT_EQ(std::count(java->calls.begin(), java->calls.end(),
+                         "com.brindlework.androidplugin.OrvUtils.SetContext(obj1)"),
+              1)
         << "the utility class is bound on the first call only";
-    EXPECT_EQ(std::count(java->calls.begin(), java->calls.end(), "com.brindlework.androidplugin.OrvUtils.SavePrivateFileData(f,data)"), 1);
+    EXPECT_EQ(std::count(java->calls.begin(), java->calls.end(),
+                         "com.brindlework.androidplugin.OrvUtils.SavePrivateFileData(f,data)"),
+              1);
     EXPECT_EQ(java->calls.back(), "com.brindlework.androidplugin.OrvUtils.MinimizeOnQuit()");
 
     java->answers.erase("ReadPrivateFileData");

@@ -22,9 +22,11 @@ protected:
             screen->frameRoot.Reset(frameRoot);
             screen->contentRoot.Reset(content);
             screen->TglForceLowFPS.Reset(
-                ScreenLayout::Box("LowFPS", content->transform(), {0, 100}, {400, 100})->AddComponent<Engine::Toggle>());
+                ScreenLayout::Box("LowFPS", content->transform(), {0, 100}, {400, 100})
+                    ->AddComponent<Engine::Toggle>());
             screen->TglForceLowrez.Reset(
-                ScreenLayout::Box("LowRez", content->transform(), {0, -100}, {400, 100})->AddComponent<Engine::Toggle>());
+                ScreenLayout::Box("LowRez", content->transform(), {0, -100}, {400, 100})
+                    ->AddComponent<Engine::Toggle>());
             return root;
         });
         UIPrefabs::Paths["PowerOptions"] = "Test/PowerOptions";
@@ -45,7 +47,8 @@ protected:
     }
     std::string Shown() const {
         auto popup = popups->currentPopupData();
-        return popups->GetPopupPriority() == OrvCore::PopupPriority::None || !popup ? std::string() : popup->Title;
+        return popups->GetPopupPriority() == OrvCore::PopupPriority::None || !popup ? std::string()
+                                                                                    : popup->Title;
     }
 };
 
@@ -91,7 +94,8 @@ TEST_F(PowerOptions, TheLowEndModeIsAskedForAndTakesEffectThroughAReload) {
         {"switch on, yes", 0, false, true, "!!YES", "!!POWER_RELOAD_GAME", 1, true},
         {"switch on, no", 0, false, true, "!!NO", "!!POWER_RELOAD_GAME", 0, false},
         {"switch off, yes", 1, false, false, "!!YES", "!!POWER_RELOAD_GAME", 0, true},
-        {"switch off on a detected low-end device", 1, true, false, "!!BUTTON_OK", "!!POWER_NO_EFFECT", 1, false},
+        {"switch off on a detected low-end device", 1, true, false, "!!BUTTON_OK", "!!POWER_NO_EFFECT", 1,
+         false},
         {"left on", 1, false, true, nullptr, "", 1, false},
         {"left off", 0, false, false, nullptr, "", 0, false},
     };

@@ -12,7 +12,8 @@ class SceneFlow : public StartupWorld {};
 TEST_F(SceneFlow, FrontEndFromBattleGoesThroughTheLoadingScreen) {
     RegisterScenes();
     world.LoadSceneNow("BattleScene");
-    EXPECT_EQ(Flow().GetCurrentScene(), Scene::Battle) << "the first scene of a run is read from the active scene";
+    EXPECT_EQ(Flow().GetCurrentScene(), Scene::Battle)
+        << "the first scene of a run is read from the active scene";
 
     DuringNextFrame([&] {
         Flow().LoadFrontEndScene();
@@ -54,11 +55,14 @@ TEST_F(SceneFlow, DirectAndQueuedLoadsReachTheirScene) {
         const char* opens;
     };
     const Case cases[] = {
-        {"connect direct, async", [](auto& f) { EXPECT_NE(f.LoadConnectSceneDirect(true), nullptr); }, "ConnectScene"},
-        {"connect direct, at once", [](auto& f) { EXPECT_EQ(f.LoadConnectSceneDirect(false), nullptr); }, "ConnectScene"},
+        {"connect direct, async", [](auto& f) { EXPECT_NE(f.LoadConnectSceneDirect(true), nullptr); },
+         "ConnectScene"},
+        {"connect direct, at once", [](auto& f) { EXPECT_EQ(f.LoadConnectSceneDirect(false), nullptr); },
+         "ConnectScene"},
         {"connect through the loading screen", [](auto& f) { f.LoadConnectScene(); }, "LoadingScreen"},
         {"battle direct", [](auto& f) { f.LoadBattleScene(true, false); }, "BattleScene"},
-        {"battle through the loading screen", [](auto& f) { f.LoadBattleScene(false, true); }, "LoadingScreen"},
+        {"battle through the loading screen", [](auto& f) { f.LoadBattleScene(false, true); },
+         "LoadingScreen"},
     };
     RegisterScenes();
     for (const Case& c : cases) {
@@ -74,10 +78,14 @@ TEST_F(SceneFlow, DirectAndQueuedLoadsReachTheirScene) {
 TEST_F(SceneFlow, SceneNamesAndValues) {
     RegisterScenes();
     const std::pair<Scene, std::optional<std::string>> names[] = {
-        {Scene::AppReloadScene, "AppReloadScene"}, {Scene::AssetLoader, "AssetLoaderScene"},
-        {Scene::StartUp, "StartUpScene"},          {Scene::Loading, "LoadingScreen"},
-        {Scene::Connect, "ConnectScene"},          {Scene::FrontEnd, "FrontEndScene"},
-        {Scene::Battle, "BattleScene"},            {Scene::SceneCount, std::nullopt},
+        {Scene::AppReloadScene, "AppReloadScene"},
+        {Scene::AssetLoader, "AssetLoaderScene"},
+        {Scene::StartUp, "StartUpScene"},
+        {Scene::Loading, "LoadingScreen"},
+        {Scene::Connect, "ConnectScene"},
+        {Scene::FrontEnd, "FrontEndScene"},
+        {Scene::Battle, "BattleScene"},
+        {Scene::SceneCount, std::nullopt},
         {Scene::None, std::nullopt},
     };
     for (const auto& [scene, name] : names) {

@@ -49,7 +49,8 @@ TEST_F(StartupScene, FailedExpansionFileIsRetriedByEitherAnswerOfTheAlert) {
 
     // Every failure shows the alert with the downloader's reason; pressing Retry or cancelling
     // starts the step again, without limit.
-    const std::function<void()> answers[] = {Platform::PressAlertButton, Platform::CancelAlert, Platform::PressAlertButton};
+    const std::function<void()> answers[] = {Platform::PressAlertButton, Platform::CancelAlert,
+                                             Platform::PressAlertButton};
     for (int i = 0; i < 3; ++i) {
         std::exchange(pending, nullptr)(false, "no storage");
         EXPECT_FALSE(Platform::ProgressDialogShown());

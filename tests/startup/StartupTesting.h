@@ -50,7 +50,8 @@ protected:
         InputLock::ForceUnlock();
         QFAdsManager::requested.clear();
         GameSegmentationManager::Instance().AdvertPlacements.clear();
-        journeyToken_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+        journeyToken_ = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { journey.push_back(line); });
     }
     ~StartupWorld() override {
         Engine::Journey::lineLogged().Unsubscribe(journeyToken_);
@@ -63,8 +64,8 @@ protected:
 
     // The game's scenes in build order; a scene without a builder is empty.
     void RegisterScenes(std::map<std::string, Engine::SceneBuilder> builders = {}) {
-        for (const char* name : {"AppReloadScene", "AssetLoaderScene", "StartUpScene", "LoadingScreen", "ConnectScene",
-                                 "FrontEndScene", "BattleScene"}) {
+        for (const char* name : {"AppReloadScene", "AssetLoaderScene", "StartUpScene", "LoadingScreen",
+                                 "ConnectScene", "FrontEndScene", "BattleScene"}) {
             world.AddScene(name, builders.count(name) ? builders[name] : Engine::SceneBuilder{});
         }
     }

@@ -19,10 +19,14 @@
 namespace {
 const char* ReportTypeName(LoadTimerReportType type) {
     switch (type) {
-    case LoadTimerReportType::Initial: return "Initial";
-    case LoadTimerReportType::BattleLoad: return "BattleLoad";
-    case LoadTimerReportType::FPS: return "FPS";
-    case LoadTimerReportType::SystemInfo: return "SystemInfo";
+    case LoadTimerReportType::Initial:
+        return "Initial";
+    case LoadTimerReportType::BattleLoad:
+        return "BattleLoad";
+    case LoadTimerReportType::FPS:
+        return "FPS";
+    case LoadTimerReportType::SystemInfo:
+        return "SystemInfo";
     }
     return "";
 }
@@ -47,8 +51,9 @@ bool IsLoopbackHost(std::string_view host) {
 }
 } // namespace
 
-void InitialLoadTimer::StoreLoadtimeLocal(const std::string& phase_completed, float phase_time, float total_time,
-                                          bool sendInternally, LoadTimerReportType reportType) {
+void InitialLoadTimer::StoreLoadtimeLocal(const std::string& phase_completed, float phase_time,
+                                          float total_time, bool sendInternally,
+                                          LoadTimerReportType reportType) {
     if (SessionManager::HasInstance()) {
         const SessionManager* manager = SessionManager::Instance();
         if (manager->session && manager->session->player && !manager->session->player->isNew) {
@@ -76,16 +81,18 @@ void InitialLoadTimer::StoreLoadtimeLocal(const std::string& phase_completed, fl
 }
 
 std::string InitialLoadTimer::BuildTable() const {
-    std::string text = "line_num\tphase_completed\tscene\tphase_time\ttotal_time\tprogressBar\ttotal_reserved_mem\t"
-                       "total_allocated_mem\ttotal_unused_reserved_mem\t\n";
+    std::string text =
+        "line_num\tphase_completed\tscene\tphase_time\ttotal_time\tprogressBar\ttotal_reserved_mem\t"
+        "total_allocated_mem\ttotal_unused_reserved_mem\t\n";
     if (loadTimeInfos.empty()) {
         return "\n";
     }
     for (const LoadTimerInfo& info : loadTimeInfos) {
         for (const std::string& cell :
              {std::to_string(info.line_num), info.phase_completed, info.scene, FloatText(info.phase_time),
-              FloatText(info.total_time), FloatText(info.progressBar), std::to_string(info.total_reserved_mem),
-              std::to_string(info.total_allocated_mem), std::to_string(info.total_unused_reserved_mem)}) {
+              FloatText(info.total_time), FloatText(info.progressBar),
+              std::to_string(info.total_reserved_mem), std::to_string(info.total_allocated_mem),
+              std::to_string(info.total_unused_reserved_mem)}) {
             text += cell;
             text += '\t';
         }
@@ -103,7 +110,9 @@ std::string InitialLoadTimer::BuildSystemInfo() const {
     return text;
 }
 
-std::string InitialLoadTimer::GetDeviceType() { return Engine::Device::Current().deviceModel; }
+std::string InitialLoadTimer::GetDeviceType() {
+    return Engine::Device::Current().deviceModel;
+}
 
 std::string InitialLoadTimer::GetFileName(LoadTimerReportType reportType) const {
     const Engine::DateTime now = Engine::DateTime::Now();
@@ -116,8 +125,9 @@ std::string InitialLoadTimer::GetFileName(LoadTimerReportType reportType) const 
     }
     host = host.substr(0, host.find('.'));
     return Engine::Application::productName() + "_" + stamp + "_" + host + "_" +
-           std::to_string(OrvAndroidPlugin::GetManifestVersionCode()) + "_" + OrvAndroidPlugin::GetManifestVersionName() +
-           "_" + GetDeviceType() + "_" + ReportTypeName(reportType) + ".txt";
+           std::to_string(OrvAndroidPlugin::GetManifestVersionCode()) + "_" +
+           OrvAndroidPlugin::GetManifestVersionName() + "_" + GetDeviceType() + "_" +
+           ReportTypeName(reportType) + ".txt";
 }
 
 void InitialLoadTimer::ResetDict() {
@@ -143,7 +153,7 @@ bool InitialLoadTimer::IsAllowedUploadUrl(const std::string& url) {
 }
 
 std::optional<Engine::Http::Request> InitialLoadTimer::BuildUpload(const std::string& text,
-                                                                 LoadTimerReportType reportType) const {
+                                                                   LoadTimerReportType reportType) const {
     const std::string url = Engine::SettingsStore::GetString(kUploadUrlKey, kDefaultUploadUrl);
     if (!IsAllowedUploadUrl(url)) {
         return std::nullopt;
@@ -152,8 +162,8 @@ std::optional<Engine::Http::Request> InitialLoadTimer::BuildUpload(const std::st
     const std::string part = "--" + boundary + "\r\nContent-Disposition: form-data; name=";
     Engine::Http::Request request;
     request.url = url;
-    request.body = part + "\"action\"\r\n\r\nlevel upload\r\n" + part + "\"uploaded_file\"\r\n\r\n" + text + "\r\n" +
-                   part + "\"uploaded_file\"; filename=\"" + GetFileName(reportType) +
+    request.body = part + "\"action\"\r\n\r\nlevel upload\r\n" + part + "\"uploaded_file\"\r\n\r\n" + text +
+                   "\r\n" + part + "\"uploaded_file\"; filename=\"" + GetFileName(reportType) +
                    "\"\r\nContent-Type: text/xml\r\n\r\n" + text + "\r\n--" + boundary + "--\r\n";
     request.headers.push_back({"Content-Type", "multipart/form-data; boundary=" + boundary});
     return request;
@@ -169,7 +179,8 @@ void InitialLoadTimer::FinishUpload(const std::string& error, std::size_t sentRe
     }
 }
 
-Engine::Routine InitialLoadTimer::Upload(std::string text, LoadTimerReportType reportType, std::size_t sentRecords) {
+Engine::Routine InitialLoadTimer::Upload(std::string text, LoadTimerReportType reportType,
+                                         std::size_t sentRecords) {
     std::optional<Engine::Http::Request> request = BuildUpload(text, reportType);
     if (!request) {
         co_await Engine::NextFrame{};

@@ -52,7 +52,8 @@ public:
 private:
     // sentRecords: how many of the first records the upload carries; they alone are dropped
     // when it ends, so records added meanwhile wait for the next upload.
-    std::optional<Engine::Http::Request> BuildUpload(const std::string& text, LoadTimerReportType reportType) const;
+    std::optional<Engine::Http::Request> BuildUpload(const std::string& text,
+                                                     LoadTimerReportType reportType) const;
     void FinishUpload(const std::string& error, std::size_t sentRecords);
     Engine::Routine Upload(std::string text, LoadTimerReportType reportType, std::size_t sentRecords);
 };
