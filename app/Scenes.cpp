@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "menus/SlideShowController.h"
 #include "services/QFAnalyticsManager.h"
+#include "ui/LoadingAnimPanelController.h"
 #include "ui/LoadingScreenController.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/BackButtonManager.h"
@@ -59,6 +60,12 @@ void RegisterScenes() {
     });
     RegisterScene("StartUpScene", [](Engine::Scene&) {
         Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
+        // The version and user id panel that stays up until the front end.
+        auto* panel = Engine::GameObject::Create("LoadingAnimPanel");
+        panel->AddComponent<Engine::Canvas>();
+        auto* controller = panel->AddComponent<LoadingAnimPanelController>();
+        controller->val_Version.Reset(Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
+        controller->val_UserID.Reset(Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
     });
     RegisterScene("ConnectScene", nullptr);
     RegisterScene("LoadingScreen", [](Engine::Scene&) {

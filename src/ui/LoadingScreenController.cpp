@@ -18,6 +18,7 @@
 #include "session/SessionManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/BusyIcon3DController.h"
+#include "ui/LoadingAnimPanelController.h"
 #include "ui/OrvRichGlyphLabel.h"
 
 using Scene = OrvCore::SceneFlowManager::Scene;
@@ -265,6 +266,9 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
         ReadyToMoveForward = true;
         if (target == Scene::FrontEnd) {
             StopSlideShow();
+        }
+        if (auto* panel = Engine::FindObjectOfType<LoadingAnimPanelController>()) {
+            panel->DestroyAnimPanel();
         }
     }
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::Instance()) {
