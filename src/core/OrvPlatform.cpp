@@ -15,20 +15,6 @@ namespace {
 }();
 } // namespace
 
-const char* OrvPlatformEnums::GenderName(Gender gender) {
-    switch (gender) {
-    case Gender::Unknown:
-        return "Unknown";
-    case Gender::Male:
-        return "Male";
-    case Gender::Female:
-        return "Female";
-    case Gender::Other:
-        return "Other";
-    }
-    return "";
-}
-
 Engine::SubscriptionToken OrvPlatform::SubscribeDeepLinkRequested(DeepLinkCallback callback) {
     std::lock_guard<std::mutex> lock(subscribersLock_);
     return OnDeepLinkRequested.Subscribe(std::move(callback));

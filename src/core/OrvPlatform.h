@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/Enum.h"
 #include "engine/Event.h"
 #include "engine/Uri.h"
 
@@ -19,7 +20,6 @@ public:
     enum class Store { Apple = 0, Google = 1, Amazon = 2 };
     // The names are values of the "gender" user attribute.
     enum class Gender { Unknown = 0, Male = 1, Female = 2, Other = 3 };
-    static const char* GenderName(Gender gender);
 };
 
 class OrvPlatform : public OrvCore::Singleton<OrvPlatform> {
@@ -50,3 +50,12 @@ private:
 };
 
 } // namespace Orv
+
+template <> struct Engine::EnumTraits<Orv::OrvPlatformEnums::Gender> {
+    using Gender = Orv::OrvPlatformEnums::Gender;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<Gender> members[] = {{"Unknown", Gender::Unknown},
+                                                             {"Male", Gender::Male},
+                                                             {"Female", Gender::Female},
+                                                             {"Other", Gender::Other}};
+};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "engine/Enum.h"
 
 namespace Engine {
 class AsyncOperation;
@@ -132,3 +133,19 @@ private:
 };
 
 } // namespace OrvCore
+
+template <> struct Engine::EnumTraits<OrvCore::SceneFlowManager::Scene> {
+    using Scene = OrvCore::SceneFlowManager::Scene;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<Scene> members[] = {
+        {"AppReloadScene", Scene::AppReloadScene},
+        {"AssetLoader", Scene::AssetLoader},
+        {"StartUp", Scene::StartUp},
+        {"Loading", Scene::Loading},
+        {"Connect", Scene::Connect},
+        {"FrontEnd", Scene::FrontEnd},
+        {"Battle", Scene::Battle},
+        {"SceneCount", Scene::SceneCount},
+        {"None", Scene::None},
+    };
+};

@@ -165,30 +165,6 @@ void LoadingScreenController::LoadBattleSceneDirectly() {
     OrvCore::SceneFlowManager::Instance()->LoadBattleScene(true, false);
 }
 
-const char* LoadingScreenController::SceneEnumName(Scene scene) {
-    switch (scene) {
-    case Scene::AppReloadScene:
-        return "AppReloadScene";
-    case Scene::AssetLoader:
-        return "AssetLoader";
-    case Scene::StartUp:
-        return "StartUp";
-    case Scene::Loading:
-        return "Loading";
-    case Scene::Connect:
-        return "Connect";
-    case Scene::FrontEnd:
-        return "FrontEnd";
-    case Scene::Battle:
-        return "Battle";
-    case Scene::SceneCount:
-        return "SceneCount";
-    case Scene::None:
-        return "None";
-    }
-    return "";
-}
-
 Engine::Routine LoadingScreenController::LoadLevelCo() {
     startTime = Now();
     StartSlideShow(TipsType::Common);
@@ -272,6 +248,6 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
         }
     }
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::Instance()) {
-        analytics->TrackLoadingEnds(Now() - startTime, std::string("LoadingScreen_") + SceneEnumName(target));
+        analytics->TrackLoadingEnds(Now() - startTime, "LoadingScreen_" + Engine::EnumToString(target));
     }
 }

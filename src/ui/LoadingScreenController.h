@@ -67,5 +67,4 @@ private:
     Engine::Routine DisplayLoadingScreen();
     Engine::Routine WaitForPreloads();
     void PreloadAssetBundles(OrvCore::SceneFlowManager::Scene target);
-    static const char* SceneEnumName(OrvCore::SceneFlowManager::Scene scene);
 };

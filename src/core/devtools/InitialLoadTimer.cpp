@@ -17,20 +17,6 @@
 #include "session/SessionManager.h"
 
 namespace {
-const char* ReportTypeName(LoadTimerReportType type) {
-    switch (type) {
-    case LoadTimerReportType::Initial:
-        return "Initial";
-    case LoadTimerReportType::BattleLoad:
-        return "BattleLoad";
-    case LoadTimerReportType::FPS:
-        return "FPS";
-    case LoadTimerReportType::SystemInfo:
-        return "SystemInfo";
-    }
-    return "";
-}
-
 // Shortest text that reads back as the same float.
 std::string FloatText(float value) {
     char buffer[32];
@@ -127,7 +113,7 @@ std::string InitialLoadTimer::GetFileName(LoadTimerReportType reportType) const 
     return Engine::Application::productName() + "_" + stamp + "_" + host + "_" +
            std::to_string(OrvAndroidPlugin::GetManifestVersionCode()) + "_" +
            OrvAndroidPlugin::GetManifestVersionName() + "_" + GetDeviceType() + "_" +
-           ReportTypeName(reportType) + ".txt";
+           Engine::EnumToString(reportType) + ".txt";
 }
 
 void InitialLoadTimer::ResetDict() {
