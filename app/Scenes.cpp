@@ -1,15 +1,22 @@
 #include "Scenes.h"
 
+#include "core/DestroyAndReload.h"
 #include "core/FPSRecorder.h"
 #include "core/MainThread.h"
+#include "core/OrvSceneManager.h"
 #include "core/PersistentObject.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "core/StartupSceneController.h"
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "menus/SlideShowController.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
+#include "ui/LoadingAnimPanelController.h"
+#include "ui/LoadingScreenController.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/BackButtonManager.h"
@@ -41,17 +48,47 @@ void BuildPersistentManagers() {
     KQWaitIndicator::Build(root->transform());
     add("KQDisconnectIndicator")->AddComponent<KQDisconnectIndicator>();
 }
+
+// The start-up bundle step of "AssetLoaderScene": the packed build has no start-up bundles to
+// fetch, so once the scene runs it goes on to its next scene.
+class StartUpBundlesStep : public Engine::Behaviour {
+public:
+    std::string nextScene = "StartUpScene";
+    void Start() override { OrvSceneManager::Instance()->LoadLevelAsync(nextScene, nullptr); }
+};
 } // namespace
 
 void RegisterScenes() {
     using Engine::SceneManager::RegisterScene;
-    RegisterScene("AssetLoaderScene", [](Engine::Scene&) { BuildPersistentManagers(); });
-    RegisterScene("StartUpScene", nullptr);
+    RegisterScene("AssetLoaderScene", [](Engine::Scene&) {
+        BuildPersistentManagers();
+        Engine::GameObject::Create("AssetBundleDownloader")->AddComponent<StartUpBundlesStep>();
+    });
+    RegisterScene("StartUpScene", [](Engine::Scene&) {
+        Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
+        // The version and user id panel that stays up until the front end.
+        auto* panel = Engine::GameObject::Create("LoadingAnimPanel");
+        panel->AddComponent<Engine::Canvas>();
+        auto* controller = panel->AddComponent<LoadingAnimPanelController>();
+        controller->val_Version.Reset(Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
+        controller->val_UserID.Reset(Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
+    });
     RegisterScene("ConnectScene", nullptr);
-    RegisterScene("LoadingScreen", nullptr);
+    RegisterScene("LoadingScreen", [](Engine::Scene&) {
+        auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
+        auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
+        screen->LoadingCamera.Reset(camera);
+    });
+    Engine::Resources::RegisterTemplate("UI/All/UI_All_Slide_Show", [] {
+        auto* slides = Engine::GameObject::Create("UI_All_Slide_Show");
+        slides->AddComponent<SlideShowController>();
+        return slides;
+    });
     RegisterScene("FrontEndScene", nullptr);
     RegisterScene("BattleScene", nullptr);
-    RegisterScene("AppReloadScene", nullptr);
+    RegisterScene("AppReloadScene", [](Engine::Scene&) {
+        Engine::GameObject::Create("DestroyAndReload")->AddComponent<OrvCore::DestroyAndReload>();
+    });
 }
 
 } // namespace QuillfenApp

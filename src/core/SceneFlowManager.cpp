@@ -1,47 +1,91 @@
 #include "core/SceneFlowManager.h"
+
+#include "content/OrvResourceManager.h"
 #include "core/GameHost.h"
-
-#include <string>
-
+#include "core/OrvSceneManager.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 
 namespace OrvCore {
 
-SceneFlowManager::Scene SceneFlowManager::GetCurrentScene() {
-    if (!Engine::Runtime::Current()) {
-        return Scene::None;
+std::shared_ptr<Engine::AsyncOperation> SceneFlowManager::LoadScene(Scene scene, bool bypass, bool async) {
+    mSceneIsLoaded = false;
+    mPreviousScene = mCurrentScene;
+    mCurrentScene = scene;
+
+    OrvSceneManager* loader = OrvSceneManager::Instance();
+    if (loader) {
+        // On the loader's event exactly once, however many loads were started.
+        loader->levelLoadedCallback.Unsubscribe(levelLoadedToken_);
+        levelLoadedToken_ = loader->levelLoadedCallback.Subscribe([this] { OnSceneManagerLevelLoaded(); });
     }
-    Engine::Scene* active = Engine::SceneManager::GetActiveScene();
-    if (!active) {
-        return Scene::None;
+
+    GetGameHost().ClearScreenStack(scene);
+
+    const std::string name = bypass ? GetNameFromScene(scene).value_or("") : mSceneMap[int(Scene::Loading)];
+    if (!loader) {
+        return nullptr;
     }
-    const std::string& name = active->name();
-    struct Entry {
-        const char* name;
-        Scene scene;
-    };
-    static const Entry kScenes[] = {
-        {"AppReloadScene", Scene::AppReloadScene},
-        {"AssetLoaderScene", Scene::AssetLoader},
-        {"StartUpScene", Scene::StartUp},
-        {"LoadingScreen", Scene::Loading},
-        {"ConnectScene", Scene::Connect},
-        {"FrontEndScene", Scene::FrontEnd},
-        {"BattleScene", Scene::Battle},
-    };
-    for (const auto& entry : kScenes) {
-        if (name == entry.name) {
-            return entry.scene;
+    if (async) {
+        return loader->LoadLevelAsync(name);
+    }
+    loader->LoadLevel(name);
+    return nullptr;
+}
+
+void SceneFlowManager::ReLoadStartupScene() {
+    OrvResourceManager* resources = OrvResourceManager::Instance();
+    const bool bundles = resources && resources->IsUsingAssetBundles();
+    LoadScene(bundles ? Scene::AssetLoader : Scene::AppReloadScene, false, false);
+}
+
+std::optional<std::string> SceneFlowManager::GetNameFromScene(Scene scene) const {
+    const int index = int(scene);
+    if (index < 0 || index >= int(mSceneMap.size())) {
+        return std::nullopt;
+    }
+    return mSceneMap[std::size_t(index)];
+}
+
+SceneFlowManager::Scene SceneFlowManager::GetSceneFromName(const std::string& name) const {
+    for (std::size_t i = 0; i < mSceneMap.size(); ++i) {
+        if (mSceneMap[i] == name) {
+            return Scene(int(i));
         }
     }
     return Scene::None;
 }
 
-void SceneFlowManager::LoadFrontEndScene() {
-    // Every load through the scene flow empties the screen stack first.
-    GetGameHost().ClearScreenStack(Scene::FrontEnd);
-    Engine::SceneManager::LoadScene("FrontEndScene");
+SceneFlowManager::Scene SceneFlowManager::GetCurrentScene() {
+    if (mCurrentScene == Scene::None && Engine::Runtime::Current()) {
+        if (Engine::Scene* active = Engine::SceneManager::GetActiveScene()) {
+            mCurrentScene = GetSceneFromName(active->name());
+        }
+    }
+    return mCurrentScene;
+}
+
+bool SceneFlowManager::IsCurrentSceneLoaded() {
+    if (GetCurrentScene() == Scene::None) {
+        return false;
+    }
+    OrvSceneManager* loader = OrvSceneManager::FindInstance();
+    return loader && !loader->IsBusy() && mSceneIsLoaded;
+}
+
+void SceneFlowManager::OnSceneManagerLevelLoaded() {
+    mSceneIsLoaded = true;
+    if (OrvSceneManager* loader = OrvSceneManager::FindInstance()) {
+        loader->levelLoadedCallback.Unsubscribe(levelLoadedToken_);
+    }
+    levelLoadedToken_ = 0;
+}
+
+void SceneFlowManager::OnDestroy() {
+    if (OrvSceneManager* loader = OrvSceneManager::FindInstance()) {
+        loader->levelLoadedCallback.Unsubscribe(levelLoadedToken_);
+    }
+    OrvSingleton::OnDestroy();
 }
 
 } // namespace OrvCore

@@ -67,3 +67,18 @@ void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, co
         Engine::Debug::LogError("Analytics Error");
     }
 }
+
+void QFAnalyticsManager::TrackLoadingEnds(float time, const std::string& loadingType) {
+    TrackEvent("loading_ends", {{"load_time_ms", double(time) * 1000.0}, {"loading_type", loadingType}});
+}
+
+void QFAnalyticsManager::OnSceneFullyLoaded() {
+    const std::string scene = OrvSceneManager::CurrentLevelName();
+    if (scene != "FrontEndScene" && scene != "BattleScene") {
+        return;
+    }
+    if (!startupEndReported_) {
+        startupEndReported_ = true;
+        ReportStartupTime("END");
+    }
+}

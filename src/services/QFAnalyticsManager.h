@@ -36,10 +36,16 @@ public:
                                   LoadTimerReportType _reportType = LoadTimerReportType::Initial);
     static void TrackStartupTiming(const std::string& _phase_completed, float _phase_time, float _total_time);
 
+    // "loading_ends" with the load time in milliseconds and what was loaded.
+    void TrackLoadingEnds(float time, const std::string& loadingType);
+    // A front-end or battle scene is up and running: the first time, the start-up timing "END".
+    void OnSceneFullyLoaded();
+
     // Server Unix seconds of the "START" report.
     static inline std::uint32_t InitialLoad_Start = 0;
 
 private:
     static inline std::optional<float> stopwatch1;
     static inline std::optional<float> stopwatch2;
+    bool startupEndReported_ = false;
 };

@@ -1,5 +1,6 @@
-// The logged-in session. Only what the table loading and the server client need exist yet: the
-// reload of the game, the session's own server client and the player's id.
+// The logged-in session. Only what the table loading, the server client and the start-up tools
+// need exist yet: the reload of the game, the session's own server client, the player's id and
+// whether the player is new.
 #pragma once
 #include <memory>
 #include <string>
@@ -24,6 +25,13 @@ public:
     bool reloadRequested = false;
     // The logged-in player's id; empty before the login.
     std::string PlayerID;
+    struct Player {
+        std::string playerId;
+        // Created in this run.
+        bool isNew = false;
+    };
+    // The logged-in player; none before login.
+    std::unique_ptr<Player> player;
 
     // Reloads asked for in this process (tests read it).
     static inline int ReloadGameCalls = 0;

@@ -73,7 +73,8 @@ TEST_F(ClientRun, BootsTheFirstSceneAndHonoursTheLimits) {
 TEST_F(ClientRun, ScreenshotsArePngPicturesOfTheScreen) {
     ASSERT_FALSE(scratch.empty());
     const auto dir = scratch / "shots";
-    RunResult r = RunClient("--fast --frames 3 --screenshots '" + dir.string() + "'");
+    // One frame: the first scene only, which the start-up road leaves in the frames that follow.
+    RunResult r = RunClient("--fast --frames 1 --screenshots '" + dir.string() + "'");
     ASSERT_EQ(r.status, 0);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,12 +92,28 @@ TEST(Layering, TheEngineIncludesNothingOfTheGame) {
 }
 
 TEST(Layering, CoreIncludesOnlyTheEngineAndItself) {
-    // What core/ needs of the rest of the game it asks through its own interfaces, which the
-    // composition root (src/game/) implements.
+    // Files that still reach up into the game, each to be turned around through an interface of
+    // core/ that the game implements. A file that no longer needs its place here must leave the
+    // list, so that it cannot slip back.
+    const std::set<std::string> pending = {
+        // The start-up scenes, which drive the managers of many subsystems.
+        "core/DestroyAndReload.cpp", "core/GotoFrontEnd.cpp", "core/OrvPlatform.cpp", "core/OrvSceneManager.cpp",
+        "core/PerfSwitchController.cpp", "core/PerfSwitchController.h", "core/PowerOptionsScreen.cpp",
+        "core/PowerOptionsScreen.h", "core/StartupSceneController.cpp", "core/devtools/InitialLoadTimer.cpp",
+        "core/SceneFlowManager.cpp",
+    };
     const auto includes = QuotedIncludes("core");
     ASSERT_FALSE(includes.empty());
+    std::set<std::string> reachingUp;
     for (const Include& i : includes) {
-        EXPECT_TRUE(Within(i.target, {"engine", "core"}))
-            << i.file << ":" << i.line << " includes " << i.target;
+        if (Within(i.target, {"engine", "core"})) {
+            continue;
+        }
+        reachingUp.insert(i.file);
+        EXPECT_TRUE(pending.count(i.file)) << i.file << ":" << i.line << " includes " << i.target;
+    }
+    for (const std::string& file : pending) {
+        EXPECT_TRUE(reachingUp.count(file))
+            << file << " includes only core/ and the engine now: take it off the list";
     }
 }

@@ -22,3 +22,7 @@ void GameSegmentationManager::ResetIsReady() {
     IsReady = false;
     AreBlueprintVariantsSet = false;
 }
+
+bool GameSegmentationManager::IsAdvertPlacementActive(int placement) const {
+    return std::find(AdvertPlacements.begin(), AdvertPlacements.end(), placement) != AdvertPlacements.end();
+}

@@ -17,7 +17,12 @@ public:
     // The gate words of the player's segment, each possibly with a leading "!".
     std::vector<std::string> FeatureGates;
 
+    // The advert placements of the player's segment (values of QFAdsPlacementType).
+    std::vector<int> AdvertPlacements;
+
     // Whether FeatureGates holds exactly this text.
     bool IsFeatureActive(std::string_view gate);
     void ResetIsReady();
+    // Whether the player's segment has the placement.
+    bool IsAdvertPlacementActive(int placement) const;
 };

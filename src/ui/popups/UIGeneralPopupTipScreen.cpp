@@ -67,8 +67,9 @@ void UIGeneralPopupTipScreen::CloseScreen() {
 }
 
 void UIEndOfContentScreen::OnClickClose() {
-    if (!OrvCore::SceneFlowManager::InFrontEnd()) {
-        OrvCore::SceneFlowManager::LoadFrontEndScene();
+    OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+    if (flow && !flow->InFrontEnd()) {
+        flow->LoadFrontEndScene();
     }
     UIScreen::CloseScreen();
 }

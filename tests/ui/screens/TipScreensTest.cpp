@@ -1,4 +1,5 @@
 #include "ScreensFixture.h"
+#include "core/SceneFlowManager.h"
 #include "engine/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -90,16 +91,23 @@ TEST_F(TipScreens, ATipShowsItsTextAndReportsOpeningAndClosing) {
 }
 
 TEST_F(TipScreens, EndOfContentLeadsBackToTheFrontEndOnlyFromAMatch) {
-    for (const char* scene : {"FrontEndScene", "BattleScene"}) {
-        SCOPED_TRACE(scene);
-        world.LoadSceneNow(scene);
+    using Scene = OrvCore::SceneFlowManager::Scene;
+    // From a match the way back goes through the loading screen.
+    world.AddScene("LoadingScreen", nullptr);
+    const std::pair<Scene, const char*> cases[] = {{Scene::FrontEnd, "FrontEndScene"}, {Scene::Battle, "LoadingScreen"}};
+    for (const auto& [scene, opened] : cases) {
+        SCOPED_TRACE(opened);
+        OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+        flow->LoadScene(scene, true, false);
+        Frames(3);
         journey.clear();
         manager->QueuePush(UIEndOfContentScreen::PREFAB_NAME);
         Settle();
         manager->GetScreen<UIEndOfContentScreen>()->OnClickClose();
         Frames(3);
         Settle();
-        EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "FrontEndScene");
+        EXPECT_EQ(flow->GetCurrentScene(), Scene::FrontEnd);
+        EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), opened);
         EXPECT_EQ(JourneyWith("screen pop"), std::vector<std::string>{"screen pop battle_end_of_content"});
     }
 }

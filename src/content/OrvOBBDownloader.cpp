@@ -1,0 +1,19 @@
+#include "content/OrvOBBDownloader.h"
+
+#include "core/OrvCSUtils.h"
+
+void OrvOBBDownloader::DownloadOBB(DoneCallback doneCallback) {
+    if (fetchOverride) {
+        fetchOverride(std::move(doneCallback));
+        return;
+    }
+    if (!doneCallback) {
+        return;
+    }
+    // Without an expansion file in the manifest there is nothing to fetch.
+    if (!OrvCSUtils::GetManifestKeyBool("support_obb")) {
+        doneCallback(true, "");
+        return;
+    }
+    doneCallback(false, "This device cannot fetch the expansion file.");
+}

@@ -1,0 +1,74 @@
+#include "core/OrvPlatform.h"
+
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/Methods.h"
+#include "social/QFLocalNotificationManager.h"
+
+namespace Orv {
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<OrvPlatform, const std::string&>("HandleNativeOpenUrl",
+                                                               &OrvPlatform::HandleNativeOpenUrl);
+    return true;
+}();
+} // namespace
+
+Engine::SubscriptionToken OrvPlatform::SubscribeDeepLinkRequested(DeepLinkCallback callback) {
+    std::lock_guard<std::mutex> lock(subscribersLock_);
+    return OnDeepLinkRequested.Subscribe(std::move(callback));
+}
+
+bool OrvPlatform::UnsubscribeDeepLinkRequested(Engine::SubscriptionToken token) {
+    std::lock_guard<std::mutex> lock(subscribersLock_);
+    return OnDeepLinkRequested.Unsubscribe(token);
+}
+
+void OrvPlatform::Raise(const Engine::Uri& uri) {
+    Engine::Event<const Engine::Uri&> snapshot;
+    {
+        std::lock_guard<std::mutex> lock(subscribersLock_);
+        snapshot = OnDeepLinkRequested;
+    }
+    snapshot.Invoke(uri);
+}
+
+void OrvPlatform::HandleNativeOpenUrl(const std::string& uriString) {
+    Engine::Debug::Log(Engine::Format("### Deeplink ###   Deeplink Received!!  [{0}]", uriString));
+    try {
+        Engine::Uri uri(uriString);
+        bool subscribed = false;
+        {
+            std::lock_guard<std::mutex> lock(subscribersLock_);
+            subscribed = !OnDeepLinkRequested.Empty();
+        }
+        if (subscribed) {
+            Raise(uri);
+        } else if (pendingDeepLinkRequests) {
+            pendingDeepLinkRequests->push_back(std::move(uri));
+        }
+    } catch (const std::exception& e) {
+        Engine::Debug::LogWarning(
+            Engine::Format("Failed to handle deep link uri [{0}]: {1} ", uriString, e.what()));
+    }
+}
+
+void OrvPlatform::SetReadyForDeepLinks() {
+    if (!pendingDeepLinkRequests) {
+        return;
+    }
+    auto pending = std::move(*pendingDeepLinkRequests);
+    pendingDeepLinkRequests.reset();
+    for (const Engine::Uri& uri : pending) {
+        Raise(uri);
+    }
+}
+
+void OrvPlatform::EnableLocalPushNotification() {
+    if (QFLocalNotificationManager* manager = QFLocalNotificationManager::Instance()) {
+        manager->EnableNotification();
+    }
+}
+
+} // namespace Orv

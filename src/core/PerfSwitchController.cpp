@@ -1,0 +1,88 @@
+#include "core/PerfSwitchController.h"
+
+#include "content/OrvLODConfigManager.h"
+#include "engine/Application.h"
+#include "engine/Platform.h"
+#include "engine/SettingsStore.h"
+#include "engine/ui/Selectable.h"
+
+void PerfSwitchController::PerfSwitchInit() {
+    RestoreFPSStatus();
+    OrvCore::OrvLODConfigManager* config = OrvCore::OrvLODConfigManager::Entity();
+    if (!config) {
+        return;
+    }
+    if (subscribedTo_) {
+        subscribedTo_->OnLODConfigChange.Unsubscribe(configToken_);
+    }
+    subscribedTo_.Reset(config);
+    configToken_ = config->OnLODConfigChange.Subscribe([this] { SetAutoPerfSettings(); });
+}
+
+void PerfSwitchController::OnDestroy() {
+    if (subscribedTo_) {
+        subscribedTo_->OnLODConfigChange.Unsubscribe(configToken_);
+    }
+    OrvSingleton::OnDestroy();
+}
+
+void PerfSwitchController::RestoreFPSStatus() {
+    Engine::Application::SetTargetFrameRate(60);
+    OrvCore::OrvLODConfigManager* config = OrvCore::OrvLODConfigManager::Entity();
+    if (config && config->isHighRez()) {
+        Engine::Platform::SetRenderFrameInterval(isFPSLowered_ == 1 ? 2 : 1);
+    }
+}
+
+void PerfSwitchController::LoadSwitchStatusFromPlayerPrefs() {
+    OrvCore::OrvLODConfigManager* manager = OrvCore::OrvLODConfigManager::Entity();
+    const OrvCore::OrvLODConfig* config = manager ? manager->GetCurrentLODConfig() : nullptr;
+    if (config && (config->RenderFrameInterval > 1 ||
+                   (config->TargetFrameRate >= 2 && config->TargetFrameRate <= 44))) {
+        isFPSLowered_ = 1;
+        return;
+    }
+    isFPSLowered_ = Engine::SettingsStore::GetInt(PERF_SWITCH_FPS, 0);
+}
+
+void PerfSwitchController::SetAutoPerfSettings() {
+    LoadSwitchStatusFromPlayerPrefs();
+    SetLowerFPS(isFPSLowered_ == 1);
+}
+
+void PerfSwitchController::SetLowerFPS(bool _lower) {
+    Engine::Platform::SetRenderFrameInterval(_lower ? 2 : 1);
+    if (_lower != (isFPSLowered_ == 1)) {
+        Engine::SettingsStore::SetInt(PERF_SWITCH_FPS, _lower ? 1 : 0);
+        Engine::SettingsStore::Save();
+        // A configuration that forces the low rate puts the switch back on at once.
+        LoadSwitchStatusFromPlayerPrefs();
+    }
+}
+
+void PerfSwitchController::ResetToDefaults() {
+    Engine::SettingsStore::DeleteKey(PERF_SWITCH_FPS);
+    Engine::SettingsStore::Save();
+    PerfSwitchInit();
+}
+
+void PerfSwitchUI::OnEnable() {
+    Refresh();
+}
+
+void PerfSwitchUI::Refresh() {
+    if (TglLowerFPS) {
+        TglLowerFPS->SetIsOnWithoutNotify(PerfSwitchController::Instance()->isFPSLowered() == 1);
+    }
+}
+
+void PerfSwitchUI::OnToggleFPS(Engine::Toggle* _tgl) {
+    if (_tgl) {
+        PerfSwitchController::Instance()->SetLowerFPS(_tgl->isOn());
+    }
+}
+
+void PerfSwitchUI::OnResetToDefaults() {
+    PerfSwitchController::Instance()->ResetToDefaults();
+    Refresh();
+}

@@ -1,0 +1,26 @@
+// The tips slide show of the loading screen. Only showing and stopping exist yet; it has no tips
+// or tweens of its own, so a stop ends at once.
+#pragma once
+#include <functional>
+
+#include "core/Singleton.h"
+
+enum class TipsType { Common = 0, BeforeFTUE = 1, AfterFTUE = 2 };
+
+class SlideShowController : public OrvCore::Singleton<SlideShowController> {
+public:
+    bool showing = false;
+
+    void TriggerSlideShow(TipsType tipType) {
+        (void)tipType;
+        showing = true;
+    }
+    // Hides the panel, then runs the callback (at once when it is not showing).
+    void StopSlideShow(const std::function<void()>& callback) {
+        showing = false;
+        if (callback) {
+            callback();
+        }
+    }
+    bool AnyTweenPlaying() const { return false; }
+};

@@ -1,0 +1,33 @@
+// The client walks its start-up scenes on its own.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+TEST(StartupWalk, FastRunReachesTheConnectSceneThroughTheStartUpScenes) {
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "quillfen-e2e-startup-walk";
+    std::filesystem::remove_all(home);
+    const std::string cmd = std::string(QUILLFEN_BINARY_DIR) +
+                            "/quillfen --fast --frames 600 --until \"scene ConnectScene\" --home '" +
+                            home.string() + "' 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), int(buf.size()), p)) {
+        out += buf.data();
+    }
+    const int raw = ::pclose(p);
+    std::filesystem::remove_all(home);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << out;
+    EXPECT_EQ(out.substr(0, out.find("scene ConnectScene")), "scene AssetLoaderScene\nscene StartUpScene\n")
+        << out;
+}
+
+} // namespace

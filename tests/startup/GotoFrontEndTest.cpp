@@ -1,0 +1,125 @@
+#include "StartupTesting.h"
+
+#include "core/GotoFrontEnd.h"
+#include "engine/Find.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "menus/MainMenuController.h"
+#include "services/DeepLinkManager.h"
+#include "ui/UITweenController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+
+using namespace StartupTesting;
+using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
+
+namespace {
+
+// The main menu finishes populating after a number of frames (never, when negative).
+struct PopulatingMenu : Engine::Behaviour {
+    int framesLeft = 0;
+    void Update() override {
+        if (framesLeft > 0 && --framesLeft == 0) {
+            GetComponent<MainMenuController>()->mPopulated = true;
+        }
+    }
+};
+
+class ReturnToFrontEnd : public StartupWorld {
+protected:
+    void SetUp() override {
+        RegisterScenes({
+            {"LoadingScreen",
+             [](Engine::Scene&) {
+                 Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
+             }},
+            {"FrontEndScene",
+             [this](Engine::Scene&) {
+                 auto* menu = Engine::GameObject::Create("MainMenu");
+                 menu->AddComponent<MainMenuController>();
+                 menu->AddComponent<PopulatingMenu>()->framesLeft = populateAfterFrames;
+                 Engine::GameObject::Create("DeepLinkManager")->AddComponent<DeepLinkManager>();
+             }},
+            {"BattleScene", [](Engine::Scene&) { Engine::GameObject::Create("Race"); }},
+        });
+        auto* fader = Engine::GameObject::Create("ScreenFader");
+        Engine::DontDestroyOnLoad(fader);
+        fader->AddComponent<ScreenFadeController>();
+        world.LoadSceneNow("BattleScene");
+    }
+    LoadingScreenController* Screen() { return Engine::FindObjectOfType<LoadingScreenController>(); }
+    DeepLinkManager* DeepLinks() { return Engine::FindObjectOfType<DeepLinkManager>(); }
+    // Steps until the return has ended, noting whether the loading screen was held during a jump.
+    bool FinishReturn(bool* heldDuringJump = nullptr) {
+        return world.StepUntil(
+            [&] {
+                if (heldDuringJump && DeepLinks() && DeepLinks()->JumpActive) {
+                    *heldDuringJump = Screen() && Screen()->mIsLocked;
+                }
+                return !GotoFrontEnd::IsRunning();
+            },
+            400);
+    }
+
+    int populateAfterFrames = 3;
+};
+
+TEST_F(ReturnToFrontEnd, EachReturnLocationMakesItsJump) {
+    struct Case {
+        ReturnLocation location;
+        ReturnLocation jumpLocation;
+        std::vector<std::string> jumps;
+    };
+    const Case cases[] = {
+        {ReturnLocation::NotSet, ReturnLocation::NotSet, {}},
+        {ReturnLocation::MainMenu, ReturnLocation::NotSet, {}},
+        {ReturnLocation::Pvp, ReturnLocation::NotSet, {"pvp tournament none  -1", "jump shaded"}},
+        {ReturnLocation::PvpPreMatch,
+         ReturnLocation::PvpPreMatch,
+         {"pvp tournament none  -1", "jump shaded"}},
+        {ReturnLocation::FightMenu, ReturnLocation::FightMenu, {"jump shaded"}},
+        {ReturnLocation::FightCardHub, ReturnLocation::FightCardHub, {"jump shaded"}},
+        {ReturnLocation::FactionFeud, ReturnLocation::FactionFeud, {"jump shaded"}},
+        {ReturnLocation::FactionFeudPrep, ReturnLocation::FactionFeudPrep, {"jump shaded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.location));
+        world.LoadSceneNow("BattleScene");
+        Flow().ClearDeepLinkLocation();
+        GotoFrontEnd::To(c.location);
+        bool heldDuringJump = false;
+        ASSERT_TRUE(FinishReturn(&heldDuringJump));
+        EXPECT_FALSE(Engine::GameObject::Find("_GotoFrontEnd")) << "the return's object goes when it ends";
+        EXPECT_TRUE(IsOpen("FrontEndScene"));
+        ASSERT_TRUE(DeepLinks());
+        EXPECT_EQ(DeepLinks()->jumpLog, c.jumps);
+        EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), c.jumpLocation);
+        if (!c.jumps.empty()) {
+            EXPECT_TRUE(heldDuringJump) << "the loading screen stays up until the jump has finished";
+        }
+        EXPECT_TRUE(world.StepUntil([&] { return !Screen(); }, 30))
+            << "released, the loading screen goes away";
+    }
+}
+
+TEST_F(ReturnToFrontEnd, ASecondReturnWhileOneRunsIsDropped) {
+    GotoFrontEnd::To(ReturnLocation::NotSet);
+    GotoFrontEnd::To(ReturnLocation::Pvp);
+    world.Step();
+    EXPECT_EQ(Engine::FindObjectsOfType<GotoFrontEnd>().size(), 1u);
+    ASSERT_TRUE(FinishReturn());
+    EXPECT_TRUE(DeepLinks()->jumpLog.empty()) << "the dropped return's jump never happens";
+}
+
+TEST_F(ReturnToFrontEnd, AMenuThatNeverPopulatesIsWaitedForThreeSeconds) {
+    populateAfterFrames = -1;
+    GotoFrontEnd::To(ReturnLocation::Pvp);
+    ASSERT_TRUE(
+        world.StepUntil([&] { return Engine::FindObjectOfType<MainMenuController>() != nullptr; }, 30));
+    world.StepSeconds(2.9f);
+    EXPECT_TRUE(DeepLinks()->jumpLog.empty()) << "still waiting for the menu";
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(DeepLinks()->jumpLog.empty()) << "after 3 s it goes on";
+    EXPECT_TRUE(FinishReturn());
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "StartupTesting.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "core/devtools/InitialLoadTimer.h"
+#include "engine/DateTime.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "server/HXSettings.h"
+#include "session/SessionManager.h"
+
+using namespace StartupTesting;
+
+namespace {
+
+class LoadTimer : public StartupWorld {
+protected:
+    void SetUp() override {
+        RegisterScenes();
+        world.LoadSceneNow("ConnectScene");
+    }
+    ~LoadTimer() override { Engine::DateTime::SetUtcNowSource({}); }
+    InitialLoadTimer& Timer() { return *InitialLoadTimer::Instance(); }
+    std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            out.push_back(line);
+        }
+        return out;
+    }
+};
+
+TEST_F(LoadTimer, OnlyAFirstRunOrARunBeforeLoginIsMeasured) {
+    struct Case {
+        const char* what;
+        bool session;
+        bool player;
+        bool isNew;
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {"no session manager", false, false, false, 1},
+        {"before login", true, false, false, 1},
+        {"a new player", true, true, true, 1},
+        {"a returning player", true, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::GameObject* holder = nullptr;
+        if (c.session) {
+            holder = Engine::GameObject::Create("SessionManager");
+            auto* manager = holder->AddComponent<SessionManager>();
+            manager->session = std::make_unique<Session>();
+            if (c.player) {
+                manager->session->player = std::make_unique<Session::Player>(Session::Player{"p1", c.isNew});
+            }
+        }
+        Timer().ResetDict();
+        Timer().StoreLoadtimeLocal("TABLES", 1.5f, 3.0f, false, LoadTimerReportType::Initial);
+        EXPECT_EQ(Timer().loadTimeInfos.size(), c.records);
+        if (holder) {
+            Engine::Object::DestroyImmediate(holder);
+        }
+    }
+}
+
+TEST_F(LoadTimer, TableHasAHeaderAndOneTabEndedLinePerRecord) {
+    EXPECT_EQ(Timer().BuildTable(), "\n");
+    Timer().StoreLoadtimeLocal("LOGIN", 0.25f, 0.25f, false, LoadTimerReportType::Initial);
+    Timer().StoreLoadtimeLocal("TABLES", 1.5f, 1.75f, false, LoadTimerReportType::Initial);
+    const auto lines = Lines(Timer().BuildTable());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0],
+              "line_num\tphase_completed\tscene\tphase_time\ttotal_time\tprogressBar\ttotal_reserved_mem\t"
+              "total_allocated_mem\ttotal_unused_reserved_mem\t");
+    EXPECT_EQ(lines[1].rfind("0\tLOGIN\tConnectScene\t0.25\t0.25\t0\t", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("1\tTABLES\tConnectScene\t1.5\t1.75\t0\t", 0), 0u) << lines[2];
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.back(), '\t');
+    }
+    EXPECT_GT(Timer().loadTimeInfos[0].total_reserved_mem, 0);
+    EXPECT_EQ(Timer().startupTotalCount, 2);
+}
+
+TEST_F(LoadTimer, FileNameNamesTheRunAndTheReportType) {
+    Engine::DateTime::SetUtcNowSource(
+        [] { return Engine::DateTime(2026, 1, 5, 9, 7, 30, Engine::DateTimeKind::Utc); });
+    Engine::DateTime::SetLocalUtcOffset(Engine::TimeSpan());
+    OrvCore::HXSettings::OverrideServerUrl("https://qa-game.example.org/api");
+    const std::string name = Timer().GetFileName(LoadTimerReportType::BattleLoad);
+    EXPECT_EQ(name, "Quillfen_2026_1_5(0907)_qa-game_0__" + Engine::Device::Current().deviceModel +
+                        "_BattleLoad.txt");
+}
+
+TEST_F(LoadTimer, UploadSendsTheTableAndDropsOnlyWhatItSent) {
+    httplib::Server collector;
+    std::mutex lock;
+    std::string action, fileName, contentType, fileText;
+    collector.Post("/loadtime", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (req.has_file("action")) {
+            action = req.get_file_value("action").content;
+        }
+        for (const auto& [key, file] : req.files) {
+            if (key == "uploaded_file" && !file.filename.empty()) {
+                fileName = file.filename;
+                contentType = file.content_type;
+                fileText = file.content;
+            }
+        }
+        res.set_content("ok", "text/plain");
+    });
+    const int port = collector.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { collector.listen_after_bind(); });
+    while (!collector.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Engine::SettingsStore::SetString(InitialLoadTimer::kUploadUrlKey,
+                                     "http://127.0.0.1:" + std::to_string(port) + "/loadtime");
+
+    Engine::LogCapture log;
+    Timer().StoreLoadtimeLocal("LOGIN", 0.5f, 0.5f, false, LoadTimerReportType::Initial);
+    Timer().SendLogToS3(LoadTimerReportType::Initial);
+    Timer().StoreLoadtimeLocal("TABLES", 1.0f, 1.5f, false, LoadTimerReportType::Initial);
+    // The transfer runs on a real socket: give it real time between frames.
+    const bool done = world.StepUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return log.Contains("EO : InitialLoadTimer Posting");
+        },
+        2500);
+    collector.stop();
+    serving.join();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(log.Contains("EO : InitialLoadTimer Posting Success"));
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ(action, "level upload");
+    EXPECT_EQ(contentType, "text/xml");
+    EXPECT_NE(fileName.find("_Initial.txt"), std::string::npos);
+    EXPECT_EQ(Lines(fileText).size(), 2u) << "the table as it was when the upload started";
+    ASSERT_EQ(Timer().loadTimeInfos.size(), 1u) << "a record made during the upload waits for the next one";
+    EXPECT_EQ(Timer().loadTimeInfos[0].phase_completed, "TABLES");
+}
+
+TEST_F(LoadTimer, DeviceFactsGoOnlyOverTlsOrToThisMachine) {
+    const std::pair<const char*, bool> urls[] = {
+        {"https://loadtimes.example.org/upload", true},
+        {"http://127.0.0.1:8090/upload", true},
+        {"http://localhost/upload", true},
+        {"http://192.168.1.20/upload", false},
+        {"ftp://127.0.0.1/upload", false},
+        {"not a url", false},
+    };
+    for (const auto& [url, allowed] : urls) {
+        EXPECT_EQ(InitialLoadTimer::IsAllowedUploadUrl(url), allowed) << url;
+    }
+    Engine::SettingsStore::SetString(InitialLoadTimer::kUploadUrlKey, "http://192.168.1.20/upload");
+    Engine::LogCapture log;
+    Timer().StoreLoadtimeLocal("LOGIN", 0.5f, 0.5f, true, LoadTimerReportType::Initial);
+    world.Step(2);
+    EXPECT_EQ(log.Count(Engine::LogType::Log), 2) << "both uploads end, each with one line";
+    EXPECT_TRUE(log.Contains("EO : InitialLoadTimer Posting Failed: "));
+    EXPECT_TRUE(Timer().loadTimeInfos.empty()) << "a failed upload drops what it carried";
+    EXPECT_EQ(Timer().startupTotalCount, 0);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "StartupTesting.h"
+
+#include <map>
+
+#include "core/OrvAndroidPlugin.h"
+#include "engine/Find.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "ui/LoadingAnimPanelController.h"
+
+using namespace StartupTesting;
+namespace Platform = Engine::Platform;
+
+namespace {
+
+// Answers the manifest's version figures as an Android build would.
+class VersionJava : public Platform::JavaBridge {
+public:
+    Platform::JavaValue CallStatic(const std::string&, const std::string& method,
+                                   const std::vector<Platform::JavaValue>&) override {
+        if (method == "GetManifestVersionCode") {
+            return 1234;
+        }
+        if (method == "GetManifestVersionName") {
+            return std::string("5.6.7");
+        }
+        return {};
+    }
+    Platform::JavaValue GetStaticField(const std::string&, const std::string&) override { return {}; }
+    Platform::JavaValue Call(const Platform::JavaObject&, const std::string&,
+                             const std::vector<Platform::JavaValue>&) override {
+        return {};
+    }
+};
+
+class AnimPanel : public StartupWorld {
+protected:
+    void SetUp() override {
+        OrvAndroidPlugin::ResetForTests();
+        RegisterScenes(
+            {{"StartUpScene", [this](Engine::Scene&) {
+                  auto* go = Engine::GameObject::Create("LoadingAnimPanel");
+                  go->AddComponent<Engine::Canvas>();
+                  panel = go->AddComponent<LoadingAnimPanelController>();
+                  panel->val_Version.Reset(
+                      Engine::GameObject::Create("Version", go->transform())->AddComponent<Engine::Text>());
+                  panel->val_UserID.Reset(
+                      Engine::GameObject::Create("UserID", go->transform())->AddComponent<Engine::Text>());
+              }}});
+    }
+    ~AnimPanel() override { OrvAndroidPlugin::ResetForTests(); }
+    Engine::Ref<LoadingAnimPanelController> panel;
+};
+
+TEST_F(AnimPanel, ShowsVersionAndUserFromTheStartUpSceneUntilTheFrontEnd) {
+    Platform::SetJavaBridge(std::make_shared<VersionJava>());
+    world.LoadSceneNow("StartUpScene");
+    world.Step();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->IsShowing());
+    EXPECT_EQ(panel->val_Version->text(), "Version: 1234.5.6.7") << "the code first, then the name";
+
+    auto* holders = Engine::GameObject::Create("Holders");
+    Engine::DontDestroyOnLoad(holders);
+    holders->AddComponent<PlayerInfoScript>();
+    auto* sessions = holders->AddComponent<SessionManager>();
+    world.Step();
+    EXPECT_EQ(panel->val_UserID->text(), "") << "no player before login";
+    sessions->session = std::make_unique<Session>();
+    sessions->session->player = std::make_unique<Session::Player>(Session::Player{"qf-77", true});
+    world.Step();
+    EXPECT_EQ(panel->val_UserID->text(), "User ID: qf-77");
+
+    world.LoadSceneNow("ConnectScene");
+    EXPECT_TRUE(panel) << "it stays across the start-up scenes";
+    world.LoadSceneNow("FrontEndScene");
+    world.Step();
+    EXPECT_FALSE(panel) << "the front end takes it down";
+}
+
+TEST_F(AnimPanel, OffAndroidTheVersionHasNoFigures) {
+    world.LoadSceneNow("StartUpScene");
+    world.Step();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->val_Version->text(), "Version: 0.");
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "StartupTesting.h"
+
+#include "engine/Camera.h"
+#include "engine/Find.h"
+#include "engine/Log.h"
+#include "services/QFAnalyticsManager.h"
+
+using namespace StartupTesting;
+
+namespace {
+
+class LoadingScreen : public StartupWorld {
+protected:
+    void SetUp() override {
+        RegisterScenes({
+            {"LoadingScreen",
+             [this](Engine::Scene&) {
+                 auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
+                 auto* screen =
+                     Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
+                 screen->LoadingCamera.Reset(camera);
+                 if (configure) {
+                     configure(*screen);
+                 }
+             }},
+            {"FrontEndScene", [](Engine::Scene&) { Engine::GameObject::Create("MainMenu"); }},
+            {"BattleScene", [](Engine::Scene&) { Engine::GameObject::Create("Race"); }},
+        });
+        auto* analytics = Engine::GameObject::Create("AnalyticsManager");
+        Engine::DontDestroyOnLoad(analytics);
+        analytics->AddComponent<QFAnalyticsManager>();
+        world.LoadSceneNow("ConnectScene");
+    }
+
+    // Starts a change of scene as game code does, inside a frame.
+    void Change(Scene target) {
+        DuringNextFrame([&] { Flow().LoadScene(target, false, false); });
+    }
+    LoadingScreenController* Screen() { return Engine::FindObjectOfType<LoadingScreenController>(); }
+    bool StepUntilScreenGone(int frames = 30) {
+        return world.StepUntil([&] { return IsOpen("LoadingScreen") && !Screen(); }, frames);
+    }
+    std::vector<std::string> LoadingEnds() {
+        std::vector<std::string> out;
+        for (const auto& event : QFAnalyticsManager::Instance()->TrackedEvents()) {
+            if (event.name == "loading_ends") {
+                for (const auto& [key, value] : event.keys) {
+                    if (key == "loading_type") {
+                        out.push_back(std::get<std::string>(value));
+                    }
+                }
+            }
+        }
+        return out;
+    }
+
+    std::function<void(LoadingScreenController&)> configure;
+};
+
+TEST_F(LoadingScreen, FrontEndTargetLoadsAddedAndTheScreenGoesAway) {
+    Change(Scene::FrontEnd);
+    ASSERT_TRUE(IsOpen("LoadingScreen"));
+    EXPECT_FALSE(IsOpen("ConnectScene"));
+    Engine::Ref<LoadingScreenController> screen(Screen());
+    ASSERT_TRUE(screen);
+    Engine::Ref<Engine::Camera> camera(screen->LoadingCamera);
+
+    ASSERT_TRUE(StepUntilScreenGone());
+    EXPECT_TRUE(IsOpen("FrontEndScene"));
+    EXPECT_TRUE(IsOpen("LoadingScreen")) << "the target was added to the loading scene";
+    EXPECT_TRUE(Engine::GameObject::Find("MainMenu"));
+    EXPECT_FALSE(camera) << "the loading camera goes with the screen";
+    EXPECT_TRUE(Flow().IsCurrentSceneLoaded());
+    EXPECT_EQ(LoadingEnds(), std::vector<std::string>{"LoadingScreen_FrontEnd"});
+    EXPECT_EQ(LoadingScreenController::waitShowCount, 0);
+    EXPECT_EQ(ScenesLoaded(), (std::vector<std::string>{"ConnectScene", "LoadingScreen", "FrontEndScene"}));
+}
+
+TEST_F(LoadingScreen, BattleTargetWaitsForTheMatchToStart) {
+    Change(Scene::Battle);
+    ASSERT_TRUE(world.StepUntil([&] { return Screen() && Screen()->ReadyToMoveForward; }, 30));
+    EXPECT_TRUE(IsOpen("BattleScene"));
+    EXPECT_TRUE(Screen()->IsPreloadDone()) << "a packed build preloads nothing";
+    EXPECT_TRUE(Screen()->isDoneGeneratingLoadList);
+    EXPECT_EQ(LoadingScreenController::waitShowCount, 1);
+    EXPECT_TRUE(InputLock::IsLocked()) << "the wait indicator holds input until the match starts";
+    world.Step(30);
+    ASSERT_TRUE(Screen()) << "the screen stays up until the match is ready";
+
+    LoadingScreenController::HideWaitIndicator();
+    EXPECT_TRUE(StepUntilScreenGone());
+    EXPECT_EQ(LoadingScreenController::waitShowCount, 0);
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_EQ(LoadingEnds(), std::vector<std::string>{"LoadingScreen_Battle"});
+}
+
+TEST_F(LoadingScreen, HideWaitIndicatorCountsDownTheShows) {
+    struct Case {
+        int count;
+        int after;
+        bool screenEnds;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{2, 1, false}}) {
+        SCOPED_TRACE(c.count);
+        Change(Scene::Connect);
+        world.Step(5);
+        ASSERT_TRUE(Screen()) << "a target other than the front end or a battle leaves the screen up";
+        LoadingScreenController::waitShowCount = c.count;
+        KQWaitIndicator::showCount = c.count;
+        LoadingScreenController::HideWaitIndicator();
+        EXPECT_EQ(LoadingScreenController::waitShowCount, c.after);
+        world.Step(2);
+        EXPECT_EQ(Screen() == nullptr, c.screenEnds);
+    }
+}
+
+TEST_F(LoadingScreen, LockAndPreloadsHoldTheHandOver) {
+    configure = [](LoadingScreenController& screen) {
+        screen.SetLock(true);
+        EXPECT_TRUE(screen.AddToLoadList("odb/chars/kit"));
+        EXPECT_TRUE(screen.AddToLoadList("odb/cars/roadster"));
+        EXPECT_FALSE(screen.AddToLoadList("odb/chars/kit")) << "a name is requested once";
+    };
+    Change(Scene::FrontEnd);
+    world.Step(20);
+    ASSERT_TRUE(Screen());
+    EXPECT_TRUE(IsOpen("FrontEndScene"));
+    EXPECT_EQ(Screen()->shouldLoadCount, 2);
+    EXPECT_FALSE(Screen()->IsPreloadDone());
+    EXPECT_EQ(Screen()->GetUndone(), "\nodb/chars/kit\nodb/cars/roadster");
+
+    Screen()->SetLock(false);
+    world.Step(5);
+    ASSERT_TRUE(Screen()) << "still waiting for the preloads";
+    Screen()->PreloadDoneCallback("odb/cars/roadster");
+    EXPECT_EQ(Screen()->GetUndone(), "\nodb/chars/kit");
+    world.Step(5);
+    ASSERT_TRUE(Screen());
+    Screen()->PreloadDoneCallback("odb/chars/kit");
+    EXPECT_TRUE(StepUntilScreenGone());
+}
+
+TEST_F(LoadingScreen, ALostPreloadIsGivenUpAfterTheTimeOut) {
+    configure = [](LoadingScreenController& screen) {
+        screen.preloadTimeoutSeconds = 2.0f;
+        screen.AddToLoadList("odb/parts_wheels/slick");
+    };
+    Engine::LogCapture log;
+    Change(Scene::FrontEnd);
+    world.StepSeconds(1.0f);
+    ASSERT_TRUE(Screen());
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(StepUntilScreenGone(5));
+    EXPECT_TRUE(log.Contains("preloads did not arrive in time:\nodb/parts_wheels/slick"));
+}
+
+TEST_F(LoadingScreen, AStaleBattleShowIsReleasedWithoutEndingTheNewScreen) {
+    // An earlier battle load whose match never started.
+    LoadingScreenController::waitShowCount = 1;
+    KQWaitIndicator::Show();
+    configure = [](LoadingScreenController& screen) { screen.SetLock(true); };
+    Change(Scene::FrontEnd);
+    world.Step(10);
+    EXPECT_EQ(LoadingScreenController::waitShowCount, 0);
+    EXPECT_FALSE(KQWaitIndicator::Shown());
+    EXPECT_FALSE(InputLock::IsLocked());
+    ASSERT_TRUE(Screen()) << "the new screen waits for its own hand-over";
+    Screen()->SetLock(false);
+    EXPECT_TRUE(StepUntilScreenGone());
+}
+
+TEST_F(LoadingScreen, InterstitialOnlyOnTheWayBackFromAMatchWithTheGateOn) {
+    struct Case {
+        const char* what;
+        bool gate;
+        bool placement;
+        const char* leaving;
+        bool requested;
+    };
+    const Case cases[] = {
+        {"battle to front end", true, true, "BattleScene", true},
+        {"gate off", false, true, "BattleScene", false},
+        {"placement not in the segment", true, false, "BattleScene", false},
+        {"not from a match", true, true, "ConnectScene", false},
+    };
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFAdsManager::requested.clear();
+        segmentation.FeatureGates =
+            c.gate ? std::vector<std::string>{"gate_interstitial_ads"} : std::vector<std::string>{};
+        segmentation.AdvertPlacements.clear();
+        if (c.placement) {
+            segmentation.AdvertPlacements.push_back(int(QFAdsPlacementType::Interstitial));
+        }
+        DuringNextFrame([&] { Flow().LoadScene(Flow().GetSceneFromName(c.leaving), true, false); });
+        world.Step(2);
+        Change(Scene::FrontEnd);
+        EXPECT_TRUE(StepUntilScreenGone());
+        EXPECT_EQ(QFAdsManager::requested.size(), c.requested ? 1u : 0u);
+    }
+    segmentation.FeatureGates.clear();
+}
+
+} // namespace

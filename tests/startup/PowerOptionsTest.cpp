@@ -1,0 +1,125 @@
+#include "ui/screens/ScreensFixture.h"
+
+#include "content/OrvLODManager.h"
+#include "core/PowerOptionsScreen.h"
+#include "engine/Application.h"
+#include "engine/SettingsStore.h"
+#include "session/Session.h"
+
+using namespace ScreensTest;
+
+namespace {
+
+class PowerOptions : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        Engine::Resources::RegisterTemplate("Test/PowerOptions", [] {
+            Engine::GameObject* root = ScreenLayout::ScreenRoot("PowerOptions");
+            Engine::GameObject* frameRoot = ScreenLayout::Fill("FrameRoot", root->transform());
+            Engine::GameObject* content = ScreenLayout::Box("Content", root->transform(), {0, 0}, {800, 600});
+            auto* screen = root->AddComponent<PowerOptionsScreen>();
+            screen->frameRoot.Reset(frameRoot);
+            screen->contentRoot.Reset(content);
+            screen->TglForceLowFPS.Reset(
+                ScreenLayout::Box("LowFPS", content->transform(), {0, 100}, {400, 100})
+                    ->AddComponent<Engine::Toggle>());
+            screen->TglForceLowrez.Reset(
+                ScreenLayout::Box("LowRez", content->transform(), {0, -100}, {400, 100})
+                    ->AddComponent<Engine::Toggle>());
+            return root;
+        });
+        UIPrefabs::Paths["PowerOptions"] = "Test/PowerOptions";
+        OrvCore::OrvLODManager::forceLowEndDevice = false;
+        OrvCore::OrvLODManager::isLowEndDevice = false;
+        Engine::Application::SetTargetFrameRate(60);
+    }
+    void TearDown() override {
+        OrvCore::OrvLODManager::forceLowEndDevice = false;
+        OrvCore::OrvLODManager::isLowEndDevice = false;
+        Engine::Application::SetTargetFrameRate(60);
+        ScreensFixture::TearDown();
+    }
+    PowerOptionsScreen* Open() {
+        manager->QueuePush("PowerOptions");
+        Settle();
+        return dynamic_cast<PowerOptionsScreen*>(manager->TopScreen());
+    }
+    std::string Shown() const {
+        auto popup = popups->currentPopupData();
+        return popups->GetPopupPriority() == OrvCore::PopupPriority::None || !popup ? std::string()
+                                                                                    : popup->Title;
+    }
+};
+
+TEST_F(PowerOptions, OpensWithTheStoredSwitches) {
+    Engine::SettingsStore::SetInt("forceLowFPS", 1);
+    PowerOptionsScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->titleString, "!!POWER_SETTINGS");
+    EXPECT_EQ(screen->prevForceFPS, 1);
+    EXPECT_EQ(screen->prevForceLow, 0) << "an absent value reads 0";
+    EXPECT_TRUE(screen->TglForceLowFPS->isOn());
+    EXPECT_FALSE(screen->TglForceLowrez->isOn());
+}
+
+TEST_F(PowerOptions, TheFrameRateChangesAtOnceWithoutAReload) {
+    const int reloads = Session::ReloadGameCalls;
+    for (const bool low : {true, false}) {
+        PowerOptionsScreen* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        screen->TglForceLowFPS->SetIsOn(low);
+        screen->OnClickOK();
+        Settle();
+        EXPECT_EQ(Engine::Application::targetFrameRate(), low ? 30 : 60);
+        EXPECT_EQ(Engine::SettingsStore::GetInt("forceLowFPS", -1), low ? 1 : 0);
+        EXPECT_TRUE(Stack().empty()) << "the popup closes";
+        EXPECT_EQ(Shown(), "");
+    }
+    EXPECT_EQ(Session::ReloadGameCalls, reloads);
+}
+
+TEST_F(PowerOptions, TheLowEndModeIsAskedForAndTakesEffectThroughAReload) {
+    struct Case {
+        const char* what;
+        int stored;
+        bool detectedLowEnd;
+        bool toggleOn;
+        const char* answer; // the button tapped on the popup, or none
+        const char* popup;
+        int storedAfter;
+        bool reloaded;
+    };
+    const Case cases[] = {
+        {"switch on, yes", 0, false, true, "!!YES", "!!POWER_RELOAD_GAME", 1, true},
+        {"switch on, no", 0, false, true, "!!NO", "!!POWER_RELOAD_GAME", 0, false},
+        {"switch off, yes", 1, false, false, "!!YES", "!!POWER_RELOAD_GAME", 0, true},
+        {"switch off on a detected low-end device", 1, true, false, "!!BUTTON_OK", "!!POWER_NO_EFFECT", 1,
+         false},
+        {"left on", 1, false, true, nullptr, "", 1, false},
+        {"left off", 0, false, false, nullptr, "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::SettingsStore::SetInt("forceLowEndDevice", c.stored);
+        OrvCore::OrvLODManager::isLowEndDevice = c.detectedLowEnd;
+        OrvCore::OrvLODManager::forceLowEndDevice = c.stored == 1;
+        const int reloads = Session::ReloadGameCalls;
+        PowerOptionsScreen* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        screen->TglForceLowrez->SetIsOn(c.toggleOn);
+        screen->OnClickOK();
+        Frames(3);
+        EXPECT_EQ(Shown(), c.popup);
+        if (c.answer) {
+            ASSERT_TRUE(Engine::Testing::TapButton(c.answer));
+        }
+        Settle();
+        EXPECT_TRUE(Stack().empty()) << "the popup closes";
+        EXPECT_EQ(Engine::SettingsStore::GetInt("forceLowEndDevice", -1), c.storedAfter);
+        EXPECT_EQ(OrvCore::OrvLODManager::forceLowEndDevice, c.storedAfter == 1);
+        EXPECT_EQ(Session::ReloadGameCalls - reloads, c.reloaded ? 1 : 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "StartupTesting.h"
+
+#include "battle/BattleSceneRegistry.h"
+#include "core/StartupSceneController.h"
+#include "engine/Log.h"
+#include "social/QFLocalNotificationManager.h"
+
+using namespace StartupTesting;
+namespace Platform = Engine::Platform;
+
+namespace {
+
+class StartupScene : public StartupWorld {
+protected:
+    void SetUp() override {
+        RegisterScenes({{"StartUpScene", [](Engine::Scene&) {
+                             Engine::GameObject::Create("StartupSceneController")
+                                 ->AddComponent<OrvCore::StartupSceneController>();
+                         }}});
+    }
+};
+
+TEST_F(StartupScene, PresentExpansionFileGoesOnToTheConnectScene) {
+    BattleSceneRegistry::IsDebugBattle = true;
+    world.LoadSceneNow("StartUpScene");
+    EXPECT_FALSE(BattleSceneRegistry::IsDebugBattle);
+    EXPECT_TRUE(QFLocalNotificationManager::HasInstance());
+    world.StepUntil([&] { return IsOpen("ConnectScene") && !Loader().IsBusy(); }, 10);
+    EXPECT_TRUE(IsOpen("ConnectScene"));
+    EXPECT_EQ(Platform::AlertCount(), 0);
+    EXPECT_FALSE(Platform::ProgressDialogShown());
+    EXPECT_EQ(Flow().GetCurrentScene(), Scene::Connect);
+}
+
+TEST_F(StartupScene, FailedExpansionFileIsRetriedByEitherAnswerOfTheAlert) {
+    int attempts = 0;
+    std::string progressWhileFetching;
+    OrvOBBDownloader::DoneCallback pending;
+    OrvOBBDownloader::fetchOverride = [&](OrvOBBDownloader::DoneCallback done) {
+        ++attempts;
+        progressWhileFetching = Platform::ProgressDialogMessage();
+        pending = std::move(done);
+    };
+    Engine::LogCapture log;
+    world.LoadSceneNow("StartUpScene");
+    world.Step();
+    ASSERT_EQ(attempts, 1);
+    EXPECT_EQ(progressWhileFetching, "Downloading OBB...");
+
+    // Every failure shows the alert with the downloader's reason; pressing Retry or cancelling
+    // starts the step again, without limit.
+    const std::function<void()> answers[] = {Platform::PressAlertButton, Platform::CancelAlert,
+                                             Platform::PressAlertButton};
+    for (int i = 0; i < 3; ++i) {
+        std::exchange(pending, nullptr)(false, "no storage");
+        EXPECT_FALSE(Platform::ProgressDialogShown());
+        ASSERT_TRUE(Platform::AlertShown());
+        EXPECT_EQ(Platform::CurrentAlert().title, "OBB download failed.");
+        EXPECT_EQ(Platform::CurrentAlert().message, "no storage");
+        EXPECT_EQ(Platform::CurrentAlert().button, "Retry");
+        world.Step(5);
+        EXPECT_FALSE(IsOpen("ConnectScene")) << "nothing goes on while the alert is up";
+        answers[i]();
+        EXPECT_EQ(attempts, i + 2);
+    }
+    EXPECT_TRUE(log.Contains("no storage"));
+
+    std::exchange(pending, nullptr)(true, "");
+    EXPECT_FALSE(Platform::ProgressDialogShown());
+    world.StepUntil([&] { return IsOpen("ConnectScene"); }, 10);
+    EXPECT_TRUE(IsOpen("ConnectScene"));
+    EXPECT_EQ(Platform::AlertCount(), 3);
+
+    Platform::ShowAlert("another", "alert", "OK");
+    Platform::PressAlertButton();
+    EXPECT_EQ(attempts, 4) << "the controller has gone with its scene and no longer listens";
+}
+
+TEST_F(StartupScene, AnAnswerAfterTheSceneHasGoneDoesNothing) {
+    OrvOBBDownloader::DoneCallback pending;
+    OrvOBBDownloader::fetchOverride = [&](OrvOBBDownloader::DoneCallback done) { pending = std::move(done); };
+    world.LoadSceneNow("StartUpScene");
+    world.Step();
+    ASSERT_TRUE(pending);
+    world.LoadSceneNow("FrontEndScene");
+    pending(true, "");
+    world.Step(3);
+    EXPECT_TRUE(IsOpen("FrontEndScene"));
+    EXPECT_FALSE(IsOpen("ConnectScene"));
+}
+
+} // namespace
