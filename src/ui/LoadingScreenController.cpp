@@ -12,7 +12,7 @@
 #include "engine/Format.h"
 #include "engine/Time.h"
 #include "menus/SlideShowController.h"
-#include "server/KQWaitIndicator.h"
+#include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/SessionManager.h"
@@ -35,7 +35,9 @@ double RoundTwoDecimals(double value) {
 } // namespace
 
 void LoadingScreenController::Start() {
-    KQWaitIndicator::ShowNative();
+    if (KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->ShowNative();
+    }
     StartRoutine(LoadLevelCo(), "LoadLevelCo");
     if (!BusyIcon3DController::HasInstance() && !Engine::FindObjectOfType<BusyIcon3DController>()) {
         if (Engine::GameObject* panel = OrvCore::OrvResourceManager::LoadResource("ZRA_LogoPanel")) {
@@ -102,7 +104,9 @@ void LoadingScreenController::DestroySelf() {
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::Instance()) {
         analytics->OnSceneFullyLoaded();
     }
-    KQWaitIndicator::HideNative();
+    if (KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->HideNative();
+    }
     if (LoadingCamera) {
         Destroy(LoadingCamera->gameObject());
     }
@@ -115,7 +119,9 @@ void LoadingScreenController::HideWaitIndicator() {
     }
     waitShowCount = std::max(0, waitShowCount - 1);
     if (waitShowCount == 0) {
-        KQWaitIndicator::Hide();
+        if (KQWaitIndicator::HasInstance()) {
+            KQWaitIndicator::Instance()->Hide();
+        }
         if (HasInstance()) {
             Instance()->StopSlideShow();
         }
@@ -199,7 +205,9 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
     // them, but leave this screen's own slide show running.
     while (waitShowCount > 0) {
         --waitShowCount;
-        KQWaitIndicator::Hide();
+        if (KQWaitIndicator::HasInstance()) {
+            KQWaitIndicator::Instance()->Hide();
+        }
     }
     co_await Engine::WaitWhile{[] {
         auto* slides = Engine::FindObjectOfType<SlideShowController>();
@@ -237,7 +245,9 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
                            doneLoadingCount, shouldLoadCount));
         if (target == Scene::Battle) {
             ++waitShowCount;
-            KQWaitIndicator::Show();
+            if (KQWaitIndicator::HasInstance()) {
+                KQWaitIndicator::Instance()->Show();
+            }
         }
         ReadyToMoveForward = true;
         if (target == Scene::FrontEnd) {

@@ -11,6 +11,13 @@ namespace {
 
 class LoadingScreen : public StartupWorld {
 protected:
+    // The spinner of server waits, kept across the scene changes under test.
+    KQWaitIndicator* Spinner() {
+        if (!KQWaitIndicator::HasInstance()) {
+            Engine::DontDestroyOnLoad(KQWaitIndicator::Build()->gameObject());
+        }
+        return KQWaitIndicator::Instance();
+    }
     void SetUp() override {
         RegisterScenes({
             {"LoadingScreen",
@@ -77,6 +84,7 @@ TEST_F(LoadingScreen, FrontEndTargetLoadsAddedAndTheScreenGoesAway) {
 }
 
 TEST_F(LoadingScreen, BattleTargetWaitsForTheMatchToStart) {
+    Spinner();
     Change(Scene::Battle);
     ASSERT_TRUE(world.StepUntil([&] { return Screen() && Screen()->ReadyToMoveForward; }, 30));
     EXPECT_TRUE(IsOpen("BattleScene"));
@@ -106,7 +114,13 @@ TEST_F(LoadingScreen, HideWaitIndicatorCountsDownTheShows) {
         world.Step(5);
         ASSERT_TRUE(Screen()) << "a target other than the front end or a battle leaves the screen up";
         LoadingScreenController::waitShowCount = c.count;
-        KQWaitIndicator::showCount = c.count;
+        KQWaitIndicator* wait = Spinner();
+        while (wait->Shown()) {
+            wait->Hide();
+        }
+        for (int i = 0; i < c.count; ++i) {
+            wait->Show();
+        }
         LoadingScreenController::HideWaitIndicator();
         EXPECT_EQ(LoadingScreenController::waitShowCount, c.after);
         world.Step(2);
@@ -157,12 +171,12 @@ TEST_F(LoadingScreen, ALostPreloadIsGivenUpAfterTheTimeOut) {
 TEST_F(LoadingScreen, AStaleBattleShowIsReleasedWithoutEndingTheNewScreen) {
     // An earlier battle load whose match never started.
     LoadingScreenController::waitShowCount = 1;
-    KQWaitIndicator::Show();
+    Spinner()->Show();
     configure = [](LoadingScreenController& screen) { screen.SetLock(true); };
     Change(Scene::FrontEnd);
     world.Step(10);
     EXPECT_EQ(LoadingScreenController::waitShowCount, 0);
-    EXPECT_FALSE(KQWaitIndicator::Shown());
+    EXPECT_FALSE(Spinner()->Shown());
     EXPECT_FALSE(InputLock::IsLocked());
     ASSERT_TRUE(Screen()) << "the new screen waits for its own hand-over";
     Screen()->SetLock(false);

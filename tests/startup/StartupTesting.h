@@ -18,7 +18,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/testing/World.h"
-#include "server/KQWaitIndicator.h"
+#include "server/bus/KQWaitIndicator.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/InputLock.h"
@@ -46,7 +46,6 @@ protected:
         Engine::Platform::ResetForTests();
         OrvOBBDownloader::fetchOverride = {};
         LoadingScreenController::waitShowCount = 0;
-        KQWaitIndicator::showCount = 0;
         InputLock::ForceUnlock();
         QFAdsManager::requested.clear();
         GameSegmentationManager::Instance().AdvertPlacements.clear();
