@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "services/QFAnalyticsManager.h"
+#include "session/ConnectScreenController.h"
 
 namespace QuillfenApp {
 
@@ -27,7 +28,8 @@ void RegisterScenes() {
     using Engine::SceneManager::RegisterScene;
     RegisterScene("AssetLoaderScene", [](Engine::Scene&) { BuildPersistentManagers(); });
     RegisterScene("StartUpScene", nullptr);
-    RegisterScene("ConnectScene", nullptr);
+    // The start-up session and its connect screen.
+    RegisterScene("ConnectScene", &ConnectScreenController::BuildScene);
     RegisterScene("LoadingScreen", nullptr);
     RegisterScene("FrontEndScene", nullptr);
     RegisterScene("BattleScene", nullptr);
