@@ -27,7 +27,7 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
         add("PlayerInfoScript")->AddComponent<PlayerInfoScript>();
         auto* manager = add("SessionManager");
         manager->tag = "SessionMgr";
-        manager->AddComponent<SessionManager>();
+        manager->AddComponent<SessionManager>()->runsStartUp = true;
     }
     Engine::GameObject::Create("ConnectScreen")->AddComponent<ConnectScreenController>();
 }

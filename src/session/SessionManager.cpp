@@ -53,14 +53,14 @@ void SessionManager::Awake() {
 }
 
 void SessionManager::Start() {
-    // Without the packed settings there is no server to start against (table tests place the
-    // manager only to read zips).
-    if (!OrvCore::HXSettings::isInited) {
+    // Only the connect scene's manager runs the road; one placed elsewhere (the tests of later
+    // screens) is a holder that whoever placed it drives.
+    if (!runsStartUp || !OrvCore::HXSettings::isInited) {
         return;
     }
+    session.reset();
     blueprintZipPath = OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/" + kBlueprintsZip;
     localizationZipPath = OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/" + kLocalizationZip;
-    session.reset();
     IsServerVersionInfoReady = false;
     SetState(States::START_VERSION_CHECK);
 }

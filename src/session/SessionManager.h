@@ -65,6 +65,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Set by the connect scene: Start begins the start-up road.
+    bool runsStartUp = false;
     // The current session; may be missing.
     std::unique_ptr<Session> session;
     States state = States::NONE;
