@@ -5,8 +5,13 @@
 #include "core/PersistentObject.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "services/QFAnalyticsManager.h"
 #include "session/ConnectScreenController.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/screens/BackButtonManager.h"
+#include "ui/screens/UIManager.h"
 
 namespace QuillfenApp {
 
@@ -21,6 +26,15 @@ void BuildPersistentManagers() {
     add("MainThread")->AddComponent<OrvCore::MainThread>();
     add("FPSRecorder")->AddComponent<OrvCore::FPSRecorder>();
     add("AnalyticsManager")->AddComponent<QFAnalyticsManager>();
+    // The screen stack, the back key and the popups live for the whole run, as does the event
+    // system that turns touches into taps on them.
+    auto* events = add("EventSystem");
+    events->AddComponent<Engine::EventSystem>();
+    events->AddComponent<Engine::StandaloneInputModule>();
+    add("PopupCamera")->AddComponent<Engine::Camera>(); // the camera screens' canvases are bound to
+    add("BackButtonManager")->AddComponent<BackButtonManager>();
+    add("UIManager")->AddComponent<UIManager>();
+    PopupLayouts::BuildSimplePopup(root->transform());
 }
 } // namespace
 

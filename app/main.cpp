@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "Scenes.h"
 #include "server/HXSettings.h"
@@ -15,8 +18,11 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/TextAssets.h"
+#include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "engine/ui/ScreenCapture.h"
+#include "engine/Files.h"
+#include "ui/script/ScriptRunner.h"
 
 namespace {
 std::string DefaultHome() {
@@ -39,6 +45,7 @@ int main(int argc, char** argv) {
     std::string server;
     std::string screenshots;
     std::string settings = "data/settings";
+    std::string script;
     cli.add_option("--home", home, "persistent data folder (settings store, caches, downloads)");
     cli.add_flag("--fast", fast, "step a virtual clock as fast as the CPU allows");
     cli.add_option("--frames", frames, "stop after N frames");
@@ -46,9 +53,11 @@ int main(int argc, char** argv) {
     cli.add_option("--until", until, "exit 0 as soon as a journey line contains WORD, 1 when a limit comes first");
     cli.add_option("--seed", seed, "seed of the random generators");
     cli.add_option("--log", logFile, "detailed log file (default: stderr)");
-    cli.add_option("--screenshots", screenshots, "write a PNG of the screen at every scene change and at exit");
+    cli.add_option("--screenshots", screenshots,
+                   "write a PNG of the screen at every scene change, screen push and popup, and at exit");
     cli.add_option("--settings", settings, "folder with server_settings.json and global_settings.json");
     cli.add_option("--server", server, "game server address (overrides server_settings.json)");
+    cli.add_option("--script", script, "run the steps of FILE against what is on screen (tap, back, wait, until)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!logFile.empty()) {
@@ -104,6 +113,37 @@ int main(int argc, char** argv) {
             [&](Engine::Scene* scene, Engine::LoadSceneMode) { capture("scene-" + scene->name()); });
     }
 
+    // Screen pushes and popups are pictured once the frame that showed them has ended.
+    std::vector<std::string> pendingShots;
+    if (!screenshots.empty()) {
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+            if (line.rfind("screen push ", 0) == 0) {
+                pendingShots.push_back("push-" + line.substr(12));
+            } else if (line.rfind("popup ", 0) == 0) {
+                pendingShots.push_back("popup");
+            }
+        });
+    }
+
+    // --script: the steps run against the screen, one share per frame; the run ends with the
+    // script (exit 0), or with exit 1 and the reason when a step cannot be done.
+    std::unique_ptr<UIScript::ScriptRunner> runner;
+    if (!script.empty()) {
+        std::string text;
+        std::string error;
+        if (!Engine::Files::Exists(script)) {
+            std::fprintf(stderr, "script %s: cannot be read\n", script.c_str());
+            return 1;
+        }
+        text = Engine::Files::ReadAllText(script);
+        auto steps = UIScript::Parse(text, &error);
+        if (!steps) {
+            std::fprintf(stderr, "script %s: %s\n", script.c_str(), error.c_str());
+            return 1;
+        }
+        runner = std::make_unique<UIScript::ScriptRunner>(std::move(*steps));
+    }
+
     QuillfenApp::RegisterScenes();
     Engine::SceneManager::LoadScene(0);
 
@@ -111,10 +151,10 @@ int main(int argc, char** argv) {
     double last = realNow();
     double next = last;
     while (!Engine::Application::quitRequested()) {
-        if (frames > 0 && runtime.frameCount >= frames) {
+        if (frames > 0 && Engine::Time::frameCount() >= frames) {
             break;
         }
-        if (seconds > 0 && runtime.time >= seconds) {
+        if (seconds > 0 && Engine::Time::timeAsDouble() >= seconds) {
             break;
         }
         float dt = float(frame);
@@ -136,13 +176,29 @@ int main(int argc, char** argv) {
             dt = float(now - last);
             last = now;
         }
+        const auto scriptStatus = runner ? runner->Advance() : UIScript::ScriptRunner::Status::Running;
+        if (scriptStatus == UIScript::ScriptRunner::Status::Failed) {
+            std::fprintf(stderr, "script %s: %s\n", script.c_str(), runner->failure().c_str());
+            Engine::Application::Quit(1);
+            break;
+        }
         runtime.Step(dt);
+        for (const auto& what : std::exchange(pendingShots, {})) {
+            capture(what);
+        }
+        if (scriptStatus == UIScript::ScriptRunner::Status::Done) {
+            Engine::Application::Quit(0); // after the frame that took the last step's input
+        }
     }
     capture("exit");
     runtime.SendApplicationQuit();
     Engine::Http::Shutdown();
     if (Engine::Application::quitRequested()) {
         return Engine::Application::exitCode();
+    }
+    if (runner && runner->status() == UIScript::ScriptRunner::Status::Running) {
+        std::fprintf(stderr, "script %s: the run ended before the script did\n", script.c_str());
+        return 1;
     }
     return until.empty() ? 0 : 1;
 }

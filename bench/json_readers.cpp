@@ -6,6 +6,7 @@
 
 #include "core/RJUtils.h"
 #include "engine/Json.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -121,6 +122,27 @@ void BM_ParseAndRead(benchmark::State& state) {
         benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParseAndRead)->Unit(benchmark::kMillisecond);
+
+// A read that fails on a large record while logging is off: the record must not be printed for a
+// line nobody writes (it costs the whole record's text per failure).
+void BM_FailedReadLoggingOff(benchmark::State& state) {
+    static const Engine::Json::Object record = [] {
+        Engine::Json::Object r;
+        for (int i = 0; i < 10'000; ++i) {
+            r["field_" + std::to_string(i)] = "a value of some length " + std::to_string(i);
+        }
+        r["k"] = "not a number";
+        return r;
+    }();
+    Engine::Logger& logger = Engine::Debug::defaultLogger();
+    bool wasEnabled = logger.logEnabled;
+    logger.logEnabled = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(OrvCore::RJUtils::LoadFloat(record, "k", 1.0f));
+    }
+    logger.logEnabled = wasEnabled;
+}
+BENCHMARK(BM_FailedReadLoggingOff)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

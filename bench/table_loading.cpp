@@ -1,5 +1,7 @@
-// Loading the whole sample blueprint zip through the table loading manager, next to the raw parse
-// of the same JSON texts: the "overhead" counter is load time over parse time.
+// Loading the whole blueprint zip through the table loading manager, next to the raw work it
+// cannot avoid: opening the zip, inflating every entry and parsing its JSON. The "ratio" counter
+// is load time over that raw time, both measured in the same run, for the sample set (rows:1)
+// and for a set made from it with every table's rows repeated a hundred times (rows:100).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,33 +19,57 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 std::string Blueprints() {
     std::string path = QUILLFEN_SOURCE_DIR;
     path += "/data/blueprints";
     return path;
 }
 
-// Seconds to parse every table text once.
-double ParseSeconds(const Engine::Zip::Entries& entries) {
-    auto start = std::chrono::steady_clock::now();
-    for (const auto& entry : entries) {
-        benchmark::DoNotOptimize(Engine::Json::Parse(entry.second));
+// The sample entries with each list's rows repeated. The settings table names each parameter
+// once (a repeated name is a data error), so it stays as it is, as do texts that are no list.
+Engine::Zip::Entries Scaled(const Engine::Zip::Entries& entries, int times) {
+    if (times == 1) {
+        return entries;
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Engine::Zip::Entries out;
+    for (const auto& [name, text] : entries) {
+        auto value = Engine::Json::TryParse(text);
+        if (!value || !value->is_array() || name == "blueprints/db_MiscParams.json") {
+            out.emplace_back(name, text);
+            continue;
+        }
+        Engine::Json::Array rows;
+        for (int i = 0; i < times; ++i) {
+            for (const auto& row : value->get_array()) {
+                rows.push_back(row);
+            }
+        }
+        out.emplace_back(name, Engine::Json::Write(Engine::Json::Value(std::move(rows))));
+    }
+    return out;
+}
+
+// Seconds to open the zip, inflate every entry and parse its text, once.
+double RawSeconds(const std::string& zip, const Engine::Zip::Entries& entries) {
+    auto start = Clock::now();
+    auto archive = Engine::Zip::Archive::Open(zip);
+    for (const auto& entry : entries) {
+        std::optional<std::string> text = archive->Read(entry.first);
+        benchmark::DoNotOptimize(Engine::Json::TryParse(text.value_or("")));
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void BM_LoadAllTables(benchmark::State& state) {
-    Engine::Debug::unityLogger().logEnabled = false;
-    const Engine::Zip::Entries entries = OrvCore::BlueprintPacker::Collect(Blueprints());
+    Engine::Debug::defaultLogger().logEnabled = false;
+    const Engine::Zip::Entries entries =
+        Scaled(OrvCore::BlueprintPacker::Collect(Blueprints()), static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (const auto& entry : entries) {
         bytes += entry.second.size();
     }
-    double parse = 0;
-    for (int i = 0; i < 20; ++i) {
-        parse += ParseSeconds(entries);
-    }
-    parse /= 20;
 
     Engine::Testing::World world;
     const std::string zip = world.persistentPath() + "/blueprints.zip";
@@ -55,37 +81,41 @@ void BM_LoadAllTables(benchmark::State& state) {
     session->blueprintZipPath = zip;
     session->localizationZipPath = zip;
     auto* loading = root->AddComponent<OrvCore::LoadingManager>();
-    root->AddComponent<OrvCore::QFAssetBundleDownloader>();
+    auto* downloader = root->AddComponent<OrvCore::QFAssetBundleDownloader>();
     GameSegmentationManager::Instance().IsReady = true;
 
     double load = 0;
+    double raw = 0;
     int tables = 0;
     for (auto _ : state) {
         bool finished = false;
-        auto start = std::chrono::steady_clock::now();
+        auto start = Clock::now();
         loading->StartRoutine(loading->LoadAll([&] { finished = true; }));
         world.StepUntil([&] { return finished; }, 2000);
-        load += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        load += std::chrono::duration<double>(Clock::now() - start).count();
         if (!finished) {
-            state.SkipWithError("the sample data set did not load");
+            const std::string why = downloader->Messages().empty() ? "" : downloader->Messages().back().body;
+            state.SkipWithError(("the data set did not load: " + why).c_str());
             break;
         }
         tables = loading->totalLoadProgress();
         state.PauseTiming();
         loading->UnloadAll();
         session->UnloadBlueprint();
+        // Interleaved with the loads, so that both see the same machine.
+        raw += RawSeconds(zip, entries);
         state.ResumeTiming();
     }
-    const double perLoad = state.iterations() ? load / static_cast<double>(state.iterations()) : 0;
+    const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
     state.counters["tables"] = tables;
     state.counters["json_kB"] = static_cast<double>(bytes) / 1024.0;
-    state.counters["parse_ms"] = parse * 1000.0;
-    state.counters["load_ms"] = perLoad * 1000.0;
-    state.counters["overhead"] = parse > 0 ? perLoad / parse : 0;
+    state.counters["raw_ms"] = raw / n * 1000.0;
+    state.counters["load_ms"] = load / n * 1000.0;
+    state.counters["ratio"] = raw > 0 ? load / raw : 0;
     GameSegmentationManager::Destroy();
-    Engine::Debug::unityLogger().logEnabled = true;
+    Engine::Debug::defaultLogger().logEnabled = true;
 }
-BENCHMARK(BM_LoadAllTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAllTables)->ArgName("rows")->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,16 +1,42 @@
-// Device-tier values of the level-of-detail manager.
+// The questions every part asks about the device's level of detail.
 #pragma once
+#include <string>
+#include <vector>
 
 namespace OrvCore {
 
 class OrvLODManager {
 public:
+    static constexpr const char* LOW_PREFIX = "low_";
     static constexpr int TARGET_FRAME_RATE = 60;
+    static constexpr const char* hiResFolderName = "_hirez";
+    static constexpr const char* lowResFolderName = "_lowrez";
+
+    // Switches of the performance settings and tests: the device counts as low-end whatever the
+    // configuration says.
     static inline bool forceLowEndDevice = false;
     static inline bool isLowEndDevice = false;
+    static inline bool forceLowCPUDevice = false;
+    static inline bool forceHighCPUDevice = false;
+    static inline bool isHighCPUDevice = true;
+    static inline bool isFirstCallCPU = true;
+    static inline std::vector<std::string> LowCPU_Android;
+    static inline std::vector<std::string> LowCPU_IOS;
 
-    // Low-end devices also run at the low frame rate.
-    static bool IsLowFPS() { return isLowEndDevice; }
+    // Not the high configuration (or forced low).
+    static bool IsLowEndDevice();
+    static bool IsLowFPS() { return IsLowEndDevice(); }
+    static bool IsLowCPU_1() { return IsLowEndDevice(); }
+    static bool IsLowCPU_2() { return IsLowEndDevice(); }
+    static bool IsLowCPUAny() { return IsLowCPU_1() || IsLowCPU_2(); }
+    static bool IsHighCPU();
+    static std::string GetHiLowResFolderName() {
+        return IsLowEndDevice() ? lowResFolderName : hiResFolderName;
+    }
+    static bool IsAndroidDevice() { return true; }
+    static int GetMaxTextureSize();
+    // Clears the cached processor answer (tests, reload).
+    static void ResetCPUAnswer();
 };
 
 } // namespace OrvCore

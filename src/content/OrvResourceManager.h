@@ -1,10 +1,22 @@
-// The resource manager: loads object templates by resource path and applies the fix-ups every
-// loaded or instantiated object gets. Only what the UI code uses so far is here: template loads,
-// the fast UI material step and the per-instance hook.
+// The resource manager: the one entry through which assets are loaded by resource path, from the
+// indexed bundles of the asset bundle manager or from the resources packed with the app (the
+// registered object templates), synchronously or as tracked loads with numeric ids; the shared
+// retry alert of failed bundle downloads; the post-load fix-ups; and a few files in the app's
+// temporary cache folder.
 #pragma once
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "content/bundles/BundleTypes.h"
 #include "core/Singleton.h"
+#include "engine/Bundle.h"
 
 namespace Engine {
 class GameObject;
@@ -18,19 +30,190 @@ class OrvResourceManager : public OrvSingleton<OrvResourceManager> {
 public:
     static constexpr const char* kFastUIMaterialName = "FastUI";
     static constexpr const char* kDefaultUIMaterialName = "Default UI Material";
+    static constexpr int MAX_RETRY_COUNT = 3;
+    static constexpr const char* LOCAL_TEXTURE_CACHE_DIRECTORY = "TextureCache";
 
-    // The object template at path (a registered resource), or nullptr when there is none.
+    using Asset = std::shared_ptr<Engine::Asset>;
+    using LoadResourceCallback = std::function<void(const Asset& asset, const std::any& param)>;
+    using LoadAssetBundleCallback =
+        std::function<void(const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any& param)>;
+
+    struct TrackedLoadResourceCoroutine {
+        Engine::RoutineHandle routine;
+        bool doneWaiting = false;
+        std::string assetBundleName;
+        float started = 0.0f;
+        bool isODL = false;
+        float timeElapsed() const;
+    };
+    struct LoadAssetBundleCallbackParam {
+        bool success = false;
+        std::string errMsg;
+        std::shared_ptr<Engine::AssetBundle> assetBundle;
+    };
+    // The retry alert as shown: a native one-button alert.
+    struct Alert {
+        std::string title, body, button;
+    };
+
+    // ---- fields ----
+    bool useLocalResources = false;
+    bool createSpriteWithRectFull = true;
+    bool m_UsingAssetBundles = false;
+    bool ForceLoadODBSS = false;
+    std::string assetBundleBaseURL;
+    std::string ODLassetBundleBaseURL;
+    std::string ODBassetBundleBaseURL;
+    bool areBaseURLsLoaded = false;
+    bool retryDone = false;
+    bool retryCancelled = false;
+    bool showWaitIndicator = false;
+    std::map<int, TrackedLoadResourceCoroutine> TrackedLoadResourceCoroutines;
+    int lastLoadId = 0;
+    bool isRetryPopupShown = false;
+    bool showingAndroidAlert = false;
+    std::vector<std::function<void()>> alertRetryCallbackStack;
+
+    // ---- paths and switches ----
+    static std::string FixPath(std::string_view path, bool forceHighRes = false,
+                               AssetBundleType assetBundleType = AssetBundleType::None);
+    static std::string GetResourceName(std::string_view name);
+    static std::string GetResourceName(std::string_view name, bool lowRes);
+    void SetUsingAssetBundles(bool bUsingAssetBundles, bool bForcing = false);
+    bool IsUsingAssetBundles() const { return m_UsingAssetBundles; }
+    bool LoadSSFromODB() const { return m_UsingAssetBundles || ForceLoadODBSS; }
+
+    // ---- synchronous loads (null when nothing is found) ----
+    // The object template at path.
     static Engine::GameObject* LoadResource(std::string_view path);
+    // The asset at path, of kind t (Any: whatever it is).
+    static Asset LoadResource(std::string_view path, Engine::AssetKind t);
+    template <class T> static std::shared_ptr<T> LoadResource(std::string_view path) {
+        return std::dynamic_pointer_cast<T>(LoadResource(path, Engine::AssetKind::Any));
+    }
+    static Asset LoadResource(const std::shared_ptr<Engine::AssetBundle>& assetBundle, std::string_view path,
+                              AssetBundleType bundleType = AssetBundleType::None, bool forceHirez = false);
+    static Asset _LoadResource(std::string_view path, Engine::AssetKind t = Engine::AssetKind::Any,
+                               std::shared_ptr<Engine::AssetBundle> assetBundle = nullptr,
+                               AssetBundleType bundleType = AssetBundleType::None, bool forceHirez = false);
+    // Exactly that asset path from the bundle; no fix-ups.
+    static Asset LoadAsset(const std::shared_ptr<Engine::AssetBundle>& assetBundle, std::string_view path,
+                           Engine::AssetKind t = Engine::AssetKind::Any);
 
+    // An asynchronous read: done when its asset (or nothing) is there.
+    class ResourceRequest : public Engine::AsyncOperation {
+    public:
+        Asset asset;
+        bool fromBundle = false;
+    };
+    static std::shared_ptr<ResourceRequest>
+    LoadResourceAsync(std::string_view path, std::shared_ptr<Engine::AssetBundle> assetBundle = nullptr,
+                      Engine::AssetKind t = Engine::AssetKind::Any,
+                      AssetBundleType assetBundleType = AssetBundleType::None);
+    // The asset of a finished read, after the fix-ups; null for an unfinished or empty one.
+    static Asset GetAsset(const std::shared_ptr<Engine::AsyncOperation>& operation);
+    // Reads exactly that asset path from the bundle and calls back with it (null when missing); no
+    // fix-ups. Ends at once, calling nothing, without a bundle.
+    static Engine::Routine LoadAssetCoroutine(std::shared_ptr<Engine::AssetBundle> assetBundle,
+                                              std::string path, Engine::AssetKind t = Engine::AssetKind::Any,
+                                              std::function<void(const Asset&)> cb = {});
+
+    // Logs the current call stack, one entry per line.
+    static void DumpStackTrace();
+
+    // ---- tracked loads ----
+    int StartLoadResourceCoroutine(const std::string& path, Engine::AssetKind t,
+                                   const std::string& assetBundleName,
+                                   LoadResourceCallback loadResourceCallback,
+                                   std::any loadResourceCallbackParam, bool retryOnError,
+                                   AssetBundleType assetBundleType = AssetBundleType::None,
+                                   bool cacheAssetBundle = true, bool unloadAssetBundle = false,
+                                   bool unloadAllLoadedObjects = false);
+    Engine::Routine EnumerateLoadResourceCoroutine(int loadId);
+    void StopLoadResourceCoroutine(int loadId, bool _odlOnly = true);
+    void ForceStopAllResourceCoroutine(bool _odlOnly = true);
+    void RemoveCoroutineFromTracker(int _loadId) { TrackedLoadResourceCoroutines.erase(_loadId); }
+    // Loads that are reading: tracked ones past their wait, and stopped ones still running.
+    int currentlyLoadingCount() const;
+    std::vector<std::string> currentlyLoadingBundleName() const;
+    // The unloaders' side of the exclusion: a flag that tracked loads wait on, set for the guard's
+    // life, and a wait until no load is reading.
+    class ExclusiveUnload {
+    public:
+        explicit ExclusiveUnload(bool& flag) : flag_(flag) { flag_ = true; }
+        ~ExclusiveUnload() { flag_ = false; }
+        ExclusiveUnload(const ExclusiveUnload&) = delete;
+        ExclusiveUnload& operator=(const ExclusiveUnload&) = delete;
+
+    private:
+        bool& flag_;
+    };
+    static Engine::Routine WaitWhileLoading();
+
+    // ---- bundles by name ----
+    Engine::Routine LoadAssetBundleCoroutine(bool isODL, std::string assetBundleName,
+                                             LoadAssetBundleCallback loadAssetBundleCallback = {},
+                                             std::any loadAssetBundleCallbackParam = {},
+                                             bool cacheAssetBundle = true, bool showProgressBar = true,
+                                             AssetBundleType bundleType = AssetBundleType::None,
+                                             bool retryOnError = true);
+
+    // ---- the retry alert ----
+    void ErrorRetryCallback();
+    void ErrorCancelCallback();
+    // The alert on screen, if any; a tester or the platform answers it.
+    const std::optional<Alert>& ShownAlert() const { return shownAlert_; }
+    // The alert's button (retry) and its dismissal (give up: the load goes on without the bundle).
+    void OnAlertButtonPressed();
+    void OnAlertDismissed();
+
+    // ---- post-load fix-ups ----
+    static void FixLoadedResource(const Asset& asset);
+    static void FixLoadedResource(Engine::GameObject* asset);
+    static void FixAudioMixers(Engine::GameObject* asset);
+    static void ApplyFastUIShaderForFPS(Engine::GameObject* asset);
     // On a low-frame-rate device, moves every non-text UI graphic under parentObj (inactive ones
     // included) that draws with the default UI material, and is not clipped by a mask, to the
     // shared fast material; elsewhere nothing.
     static void ApplyFastUIShaderToChildren(Engine::GameObject* parentObj);
+    static void ApplyFastUIShaderToChildrenGame(Engine::GameObject* parentObj) {
+        ApplyFastUIShaderToChildren(parentObj);
+    }
     // Whether the graphic now draws with the fast material.
     static bool ApplyFastUIShaderToSingle(Engine::Graphic* graphic);
-
+    static void ApplyLowVisibility(Engine::GameObject* asset);
     // Run on every instance the game's instantiation helpers make; nothing needs fixing yet.
     void FixPrefabInstance(Engine::Object* instance) { (void)instance; }
+
+    // ---- the temporary cache folder ----
+    static std::string TemporaryCachePath();
+    static bool DoesTempCacheDataExist(const std::string& filename);
+    static bool SaveTempCacheData(const std::string& filename, const std::vector<std::uint8_t>& bytes);
+    static std::optional<std::vector<std::uint8_t>> LoadTempCacheData(const std::string& filename);
+    static void PurgeTempCacheData(const std::string& filename);
+    static void PurgeAllTempCacheData();
+    static std::vector<std::uint8_t> StringToBytes(std::string_view str) { return {str.begin(), str.end()}; }
+    static std::string BytesToString(const std::vector<std::uint8_t>& bytes) {
+        return {bytes.begin(), bytes.end()};
+    }
+
+private:
+    Engine::Routine LoadResourceRoutine(int loadId, std::string path, Engine::AssetKind t,
+                                        std::string assetBundleName, LoadResourceCallback callback,
+                                        std::any param, bool retryOnError, AssetBundleType type,
+                                        bool cacheAssetBundle, bool unloadAssetBundle,
+                                        bool unloadAllLoadedObjects);
+    Engine::Routine DownloadBundleWithRetry(bool isODL, std::string name, bool retryOnError,
+                                            bool cacheAssetBundle, bool showProgressBar, AssetBundleType type,
+                                            std::shared_ptr<LoadAssetBundleCallbackParam> result);
+    void ShowMessage(const std::string& title, const std::string& body, const std::string& button,
+                     std::function<void()> retryCallback);
+    Engine::Routine RunAfterAlertCloses(std::function<void()> callback);
+    static Asset ReadPacked(std::string_view path, Engine::AssetKind t);
+
+    std::optional<Alert> shownAlert_;
+    // Loads stopped while reading; they still count as reading until they end.
+    std::vector<Engine::RoutineHandle> untrackedReading_;
 };
 
 } // namespace OrvCore

@@ -17,10 +17,18 @@ Engine::Behaviour* Command::Host() {
 }
 
 void Command::StopHandle(Engine::RoutineHandle& handle) {
-    if (auto state = handle.State(); state && Engine::Runtime::Current()) {
+    // Forgotten first: stopping releases the routine's frame, which may hold the last reference
+    // to the command that owns this handle.
+    auto state = handle.State();
+    handle = {};
+    if (state && Engine::Runtime::Current()) {
         Engine::Runtime::Get().StopRoutine(state);
     }
-    handle = {};
+}
+
+Command::~Command() {
+    // Only a command that is not shared can go while its delay runs; the delay must not call it.
+    SkipWait();
 }
 
 Engine::Routine Command::DelayRoutine(Command* self, std::shared_ptr<Command> keep) {
@@ -36,6 +44,7 @@ void Command::Start() {
         return;
     }
     inProgress_ = true;
+    finished_ = false;
     if (seconds > 0) {
         waitRoutine = Host()->StartRoutine(DelayRoutine(this, Keep()));
     } else {
@@ -48,6 +57,7 @@ void Command::Complete() {
         return;
     }
     inProgress_ = false;
+    finished_ = true;
     onComplete.Invoke(this);
 }
 
@@ -90,30 +100,39 @@ void LogCommand::Execute() {
     Complete();
 }
 
+WaitForEventCommand::~WaitForEventCommand() {
+    if (subscribed_) {
+        Unhook();
+    }
+}
+
 void WaitForEventCommand::Execute() {
     if (subscribe) {
-        subscribe(Listener());
+        // The event holds the command while it waits, so a command nobody keeps still completes.
+        subscribed_ = true;
+        subscribe(KeepingBind(this, &WaitForEventCommand::OnEvent));
+    }
+}
+
+void WaitForEventCommand::Unhook() {
+    subscribed_ = false;
+    if (unsubscribe) {
+        unsubscribe(Listener());
     }
 }
 
 void WaitForEventCommand::OnEvent() {
-    if (unsubscribe) {
-        unsubscribe(Listener());
-    }
+    Unhook();
     Complete();
 }
 
 void WaitForEventCommand::SkipToEnd() {
-    if (unsubscribe) {
-        unsubscribe(Listener());
-    }
+    Unhook();
     Complete();
 }
 
 void WaitForEventCommand::Stop() {
-    if (unsubscribe) {
-        unsubscribe(Listener());
-    }
+    Unhook();
 }
 
 // --- ConditionalCommand --------------------------------------------------------------------------
@@ -123,8 +142,14 @@ void ConditionalCommand::StartBranch(const CommandPtr& branch) {
         throw MissingCommandError("ConditionalCommand has no pass command");
     }
     activeCommand = branch;
-    branch->onComplete.Add(Listener());
+    branch->onComplete.Add(KeepingBind(this, &ConditionalCommand::OnSubcommandComplete));
     branch->Start();
+}
+
+ConditionalCommand::~ConditionalCommand() {
+    if (activeCommand) {
+        activeCommand->onComplete.Remove(Listener());
+    }
 }
 
 void ConditionalCommand::Execute() {
@@ -147,6 +172,10 @@ void ConditionalCommand::OnSubcommandComplete(Command* target) {
 }
 
 void ConditionalCommand::SkipToEnd() {
+    // A branch that has finished has done its work; skipping again must not repeat it.
+    if (!inProgress() && finished()) {
+        return;
+    }
     if (activeCommand) {
         // Its completion completes this command.
         CommandPtr branch = activeCommand;
@@ -183,6 +212,10 @@ Engine::Routine CoroutineCommand::Wrapper(CoroutineCommand* self, std::shared_pt
     Engine::RoutineHandle running = self->runningRoutine;
     co_await running;
     self->Complete();
+}
+
+CoroutineCommand::~CoroutineCommand() {
+    StopHandle(wrapper_);
 }
 
 void CoroutineCommand::Execute() {
@@ -235,19 +268,22 @@ void UITweenCommand::Execute() {
         Complete();
         return;
     }
-    std::weak_ptr<Command> weak = weak_from_this();
-    Command* self = this;
-    bool shared = !weak.expired();
+    // The tween holds a shared command until it finishes; one that is not shared is reached only
+    // while it lives.
+    std::shared_ptr<Command> keep = Keep();
+    std::weak_ptr<UITweenCommand*> self = self_;
     tween->PlayWithCallback(
-        [weak, self, shared] {
-            if (!shared) {
-                self->Complete();
-            } else if (auto alive = weak.lock()) {
-                alive->Complete();
+        [keep, self] {
+            if (keep) {
+                keep->Complete();
+            } else if (auto alive = self.lock()) {
+                (*alive)->Complete();
             }
         },
         true);
 }
+
+UITweenCommand::~UITweenCommand() = default;
 
 void UITweenCommand::SkipToEnd() {
     SkipWait();

@@ -3,8 +3,10 @@
 // together. Each command reports its end through onComplete, once per Start.
 //
 // Commands are shared objects (std::shared_ptr); delays and routines run on OrvCore::MainThread
-// and keep their command alive while they wait. Everything here is for the main thread, except
-// adding to and removing from onComplete.
+// and keep their command alive while they wait, and a child, a subscription or a tween that can
+// still call a command back keeps it alive too, so a sequence that is started and not kept runs to
+// its end. A command that is not shared (made on the stack) unhooks itself when it is destroyed.
+// Everything here is for the main thread, except adding to and removing from onComplete.
 #pragma once
 #include <functional>
 #include <memory>
@@ -29,7 +31,7 @@ public:
     using CompleteCallback = OrvCore::Delegate<Command*>;
 
     explicit Command(float seconds = 0.0f) : seconds(seconds) {}
-    virtual ~Command() = default;
+    virtual ~Command();
     Command(const Command&) = delete;
     Command& operator=(const Command&) = delete;
 
@@ -58,10 +60,22 @@ protected:
     static void StopHandle(Engine::RoutineHandle& handle);
     // Keeps this command alive for as long as a routine of it runs.
     std::shared_ptr<Command> Keep() { return weak_from_this().lock(); }
+    // A callback to self's method that keeps self alive while it is held (a plain binding when
+    // self is not shared); equal to the plain binding, so removing either removes it.
+    template <class D, class... A>
+    static OrvCore::Delegate<A...> KeepingBind(D* self, void (D::*method)(A...)) {
+        if (std::shared_ptr<Command> owner = self->weak_from_this().lock()) {
+            return OrvCore::Delegate<A...>::Bind(std::shared_ptr<D>(std::move(owner), self), method);
+        }
+        return OrvCore::Delegate<A...>::Bind(self, method);
+    }
+    // Whether the command completed since its last Start.
+    bool finished() const { return finished_; }
 
 private:
     static Engine::Routine DelayRoutine(Command* self, std::shared_ptr<Command> keep);
     bool inProgress_ = false;
+    bool finished_ = false;
 };
 
 using CommandPtr = std::shared_ptr<Command>;
@@ -106,6 +120,7 @@ public:
 
     WaitForEventCommand(Hook subscribe, Hook unsubscribe)
         : subscribe(std::move(subscribe)), unsubscribe(std::move(unsubscribe)) {}
+    ~WaitForEventCommand() override;
     void Execute() override;
     void SkipToEnd() override;
     void Stop() override;
@@ -115,7 +130,9 @@ public:
 
 private:
     void OnEvent();
+    void Unhook();
     Callback Listener() { return Callback::Bind(this, &WaitForEventCommand::OnEvent); }
+    bool subscribed_ = false;
 };
 
 class ConditionalCommand : public Command {
@@ -124,6 +141,7 @@ public:
                        CommandPtr onFailCommand = nullptr)
         : condition(std::move(condition)), onPassCommand(std::move(onPassCommand)),
           onFailCommand(std::move(onFailCommand)) {}
+    ~ConditionalCommand() override;
     void Execute() override;
     void SkipToEnd() override;
     void Stop() override;
@@ -150,6 +168,7 @@ public:
         : Command(seconds), createRoutine(std::move(createRoutine)), onSkipToEnd(std::move(onSkipToEnd)) {}
     explicit CoroutineCommand(RoutineFactory createRoutine, std::function<void()> onSkipToEnd = {})
         : createRoutine(std::move(createRoutine)), onSkipToEnd(std::move(onSkipToEnd)) {}
+    ~CoroutineCommand() override;
     void Execute() override;
     void SkipToEnd() override;
     void Stop() override;
@@ -174,6 +193,7 @@ class UITweenCommand : public Command {
 public:
     UITweenCommand(float seconds, OrvCore::ITweenGroup* tween);
     explicit UITweenCommand(OrvCore::ITweenGroup* tween) : UITweenCommand(0.0f, tween) {}
+    ~UITweenCommand() override;
     void Execute() override;
     void SkipToEnd() override;
     void Stop() override;
@@ -184,6 +204,9 @@ private:
     bool TweenAlive() const;
     bool isEngineObject_ = false;
     Engine::Ref<Engine::Object> tweenObject_;
+    // What the finished-callback of a command that is not shared reaches it through; cleared when
+    // the command goes.
+    std::shared_ptr<UITweenCommand*> self_ = std::make_shared<UITweenCommand*>(this);
 };
 
 // What the serial and parallel groups share: the child list, its construction and the count of
@@ -221,6 +244,10 @@ public:
     int completeCount = 0;
 
 protected:
+    // A group that has finished and not been started again ignores a skip: its children have
+    // already acted. (A group never started still performs its children's skip.)
+    bool SkipIsIgnored() const { return !inProgress() && finished(); }
+
     Command& At(int index) {
         T* child = (*commands)[std::size_t(index)].get();
         if (!child) {
@@ -249,6 +276,14 @@ public:
     using Group::Count;
     using typename Group::List;
 
+    ~GenericSerialCommand() override {
+        if (childrenStarted_ && completeCount < Count()) {
+            if (T* child = (*commands)[std::size_t(completeCount)].get()) {
+                child->onComplete.Remove(Listener());
+            }
+        }
+    }
+
     void Execute() override {
         completeCount = 0;
         if (Count() == 0) {
@@ -275,6 +310,9 @@ public:
     // Skips the current child and those after it (children already finished are not performed
     // again), then completes.
     void SkipToEnd() override {
+        if (Group::SkipIsIgnored()) {
+            return;
+        }
         SkipWait();
         int from = childrenStarted_ ? completeCount : 0;
         childrenStarted_ = false;
@@ -307,7 +345,7 @@ protected:
 private:
     void StartChild(int index) {
         Command& child = At(index);
-        child.onComplete.Add(Listener());
+        child.onComplete.Add(Command::KeepingBind(this, &GenericSerialCommand::OnSubcommandComplete));
         child.Start();
     }
 };
@@ -334,6 +372,16 @@ public:
     using Group::Count;
     using typename Group::List;
 
+    ~GenericParallelCommand() override {
+        if (childrenStarted_) {
+            for (const auto& child : *commands) {
+                if (child) {
+                    child->onComplete.Remove(Listener());
+                }
+            }
+        }
+    }
+
     void Execute() override {
         completeCount = 0;
         if (Count() == 0) {
@@ -343,7 +391,7 @@ public:
         childrenStarted_ = true;
         for (int i = 0; i < Count(); ++i) {
             Command& child = At(i);
-            child.onComplete.Add(Listener());
+            child.onComplete.Add(Command::KeepingBind(this, &GenericParallelCommand::OnSubcommandComplete));
             child.Start();
         }
     }
@@ -362,6 +410,9 @@ public:
     // Skips every child still running (or not started), then completes. Children that already
     // finished in this run are not performed again.
     void SkipToEnd() override {
+        if (Group::SkipIsIgnored()) {
+            return;
+        }
         SkipWait();
         bool running = childrenStarted_;
         childrenStarted_ = false;

@@ -82,6 +82,14 @@ public:
             (receiver->*method)(std::forward<Args>(args)...);
         });
     }
+    // A method bound to a receiver that the callback keeps alive for as long as it is held; equal
+    // to the plain binding of the same receiver and method.
+    template <class T> static Delegate Bind(std::shared_ptr<T> receiver, void (T::*method)(Args...)) {
+        T* raw = receiver.get();
+        return BindImpl(raw, method, [receiver = std::move(receiver), method](Args... args) {
+            (receiver.get()->*method)(std::forward<Args>(args)...);
+        });
+    }
     template <class T> static Delegate Bind(const T* receiver, void (T::*method)(Args...) const) {
         return BindImpl(receiver, method, [receiver, method](Args... args) {
             (receiver->*method)(std::forward<Args>(args)...);

@@ -1,6 +1,7 @@
 #include "core/JSONSerializer.h"
 
 #include <cmath>
+#include <limits>
 
 namespace OrvCore {
 
@@ -60,6 +61,14 @@ std::uint64_t ReadUnsigned(const Engine::Json::Value& v, std::string_view path, 
         return v.get_uint64();
     }
     WrongKind(v, path, "integer");
+}
+
+float ReadSingle(const Engine::Json::Value& v, std::string_view path) {
+    double d = ReadNumber(v, path);
+    if (std::fabs(d) > double(std::numeric_limits<float>::max())) {
+        OutOfRange(path);
+    }
+    return static_cast<float>(d);
 }
 
 double ReadNumber(const Engine::Json::Value& v, std::string_view path) {

@@ -52,6 +52,8 @@ std::int64_t ReadInteger(const Engine::Json::Value& v, std::string_view path, st
                          std::int64_t max);
 std::uint64_t ReadUnsigned(const Engine::Json::Value& v, std::string_view path, std::uint64_t max);
 double ReadNumber(const Engine::Json::Value& v, std::string_view path);
+// A number narrowed to single precision; beyond its range an error, never an infinity.
+float ReadSingle(const Engine::Json::Value& v, std::string_view path);
 } // namespace detail
 
 template <class T> Engine::Json::Value ToValue(const T& value, std::string_view path = "");
@@ -114,6 +116,8 @@ template <class T> void FromValue(const Engine::Json::Value& v, T& value, std::s
             detail::WrongKind(v, path, "bool");
         }
         value = v.get_bool();
+    } else if constexpr (std::is_same_v<T, float>) {
+        value = detail::ReadSingle(v, path);
     } else if constexpr (std::is_floating_point_v<T>) {
         value = static_cast<T>(detail::ReadNumber(v, path));
     } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {

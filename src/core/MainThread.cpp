@@ -49,8 +49,12 @@ void MainThread::RunBatch(Engine::Behaviour* host) {
         batch = collectingBatch++;
         pending = false;
     }
-    // A throwing action must not cost the rest of the batch or the release of blocked callers.
+    // A throwing action or factory, whatever it throws, must not cost the rest of the batch or
+    // the release of blocked callers.
     for (auto& action : taken) {
+        if (!action) {
+            continue;
+        }
         try {
             action();
         } catch (const std::exception& e) {
@@ -60,15 +64,18 @@ void MainThread::RunBatch(Engine::Behaviour* host) {
         }
     }
     for (auto& coroutine : takenRoutines) {
+        if (!coroutine.make) {
+            continue;
+        }
         try {
             Engine::Behaviour* owner = coroutine.owner.Get();
             Engine::Behaviour* runOn =
                 owner && owner->gameObject() && owner->gameObject()->activeInHierarchy() ? owner : host;
-            if (coroutine.make) {
-                runOn->StartRoutine(coroutine.make());
-            }
+            runOn->StartRoutine(coroutine.make());
         } catch (const std::exception& e) {
             Engine::Debug::LogError(std::string("MainThread routine failed: ") + e.what());
+        } catch (...) {
+            Engine::Debug::LogError("MainThread routine failed");
         }
     }
     {

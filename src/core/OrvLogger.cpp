@@ -11,7 +11,7 @@ std::unique_ptr<OrvLogger> gLogger;
 } // namespace
 
 OrvLogger::OrvLogger() {
-    auto& logger = Engine::Debug::unityLogger();
+    auto& logger = Engine::Debug::defaultLogger();
     defaultLogHandler = logger.logHandler;
     logger.logHandler = this;
 }
@@ -24,7 +24,7 @@ OrvLogger& OrvLogger::Instance() {
 }
 
 void OrvLogger::ResetForTests() {
-    auto& logger = Engine::Debug::unityLogger();
+    auto& logger = Engine::Debug::defaultLogger();
     if (gLogger && logger.logHandler == gLogger.get()) {
         logger.logHandler = gLogger->defaultLogHandler;
     }

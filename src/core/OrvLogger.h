@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/Format.h"
 #include "engine/Log.h"
 
 class OrvLoggerConfigFile;
@@ -21,6 +22,26 @@ public:
     static void Log(std::string_view channelName, std::string_view message, const Engine::Object* context = nullptr);
     static void LogWarning(std::string_view channelName, std::string_view message,
                            const Engine::Object* context = nullptr);
+    // One line with the caller's format and arguments, through the engine's formatter (a bad
+    // format from data is logged and leaves the text as it is).
+    template <class... A>
+    static void LogFormat(std::string_view channelName, std::string_view format, const A&... args) {
+        Log(channelName, Engine::Format(format, args...));
+    }
+    template <class... A>
+    static void LogFormat(std::string_view channelName, const Engine::Object* context,
+                          std::string_view format, const A&... args) {
+        Log(channelName, Engine::Format(format, args...), context);
+    }
+    template <class... A>
+    static void LogWarningFormat(std::string_view channelName, std::string_view format, const A&... args) {
+        LogWarning(channelName, Engine::Format(format, args...));
+    }
+    template <class... A>
+    static void LogWarningFormat(std::string_view channelName, const Engine::Object* context,
+                                 std::string_view format, const A&... args) {
+        LogWarning(channelName, Engine::Format(format, args...), context);
+    }
     // The handler operations, reached through the engine's default logger.
     void LogFormat(Engine::LogType type, const Engine::Object* context, std::string_view message) override;
     void LogException(const std::exception& exception, const Engine::Object* context) override;

@@ -23,7 +23,13 @@ float OrvRandom::GetValue(float min, float max) {
 }
 
 int OrvRandom::GetRandomIndex(int count) {
-    return int(std::floor((float(count) - 0.001f) * Engine::Random::value()));
+    // In double: single precision rounds count - 0.001 up to count from 65,536 on, and a draw of 1
+    // would then give count itself.
+    double index = std::floor((double(count) - 0.001) * double(Engine::Random::value()));
+    if (count >= 1 && index > double(count - 1)) {
+        return count - 1;
+    }
+    return int(index);
 }
 
 } // namespace OrvCore

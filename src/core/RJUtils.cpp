@@ -56,7 +56,7 @@ const char* TypeName(NumType t) {
 }
 
 [[noreturn]] void ThrowFormat(std::string_view text) {
-    throw FormatException("Input string was not in a correct format: \"" + std::string(text) + "\"");
+    throw FormatException("Input string was not in a correct format: \"" + RJDetail::QuotedText(text) + "\"");
 }
 
 bool IsWhite(char c) {
@@ -347,6 +347,17 @@ std::uint64_t UnsignedFromValue(const Value& v, NumType t) {
     }
 }
 
+// A double narrowed to F; beyond F's range an overflow, as the text form is, so no infinity
+// reaches game arithmetic.
+template <class F> F Narrow(double d, NumType t) {
+    if constexpr (std::is_same_v<F, float>) {
+        if (std::fabs(d) > double(std::numeric_limits<float>::max())) {
+            ThrowOverflow(t);
+        }
+    }
+    return static_cast<F>(d);
+}
+
 template <class F> F FloatFromValue(const Value& v, NumType t) {
     switch (v.kind()) {
     case Kind::null:
@@ -358,7 +369,7 @@ template <class F> F FloatFromValue(const Value& v, NumType t) {
     case Kind::uint64:
         return static_cast<F>(v.get_uint64());
     case Kind::double_:
-        return static_cast<F>(v.get_double());
+        return Narrow<F>(v.get_double(), t);
     case Kind::string:
         return FloatFromText<F>(v.get_string(), t);
     default:
@@ -381,6 +392,11 @@ bool IsEmptyText(const Value& v) {
 
 // ---- conversion-failure log ---------------------------------------------------------------------
 
+bool LogIsOn() {
+    const Engine::Logger& logger = Engine::Debug::defaultLogger();
+    return logger.logEnabled && logger.logHandler;
+}
+
 // The warning with the caught error, then the reader's error line with the value read again
 // (a missing key raises here, so that the error line is not written).
 void LogConversionFailure(const std::exception& error, const Object& record, std::string_view key,
@@ -388,6 +404,10 @@ void LogConversionFailure(const std::exception& error, const Object& record, std
     Engine::Debug::LogWarning(error.what());
     if (!value) {
         RJDetail::ThrowKeyNotFound(key);
+    }
+    // The line prints the whole record: never build it for a log that writes nothing.
+    if (!LogIsOn()) {
+        return;
     }
     Engine::Debug::LogError(
         Engine::Format(message, key, Engine::Json::ToText(*value), RJUtils::DebugDictToString(record)));
@@ -595,8 +615,20 @@ void ThrowKeyNotFound(std::string_view key) {
     throw KeyNotFoundException("The given key '" + std::string(key) + "' was not present in the dictionary.");
 }
 
+std::string QuotedText(std::string_view text) {
+    if (text.size() <= kQuotedTextLimit) {
+        return std::string(text);
+    }
+    std::size_t cut = kQuotedTextLimit;
+    // Back off continuation bytes so a multi-byte character is not split.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 void ThrowNotAMember(std::string_view text) {
-    throw ArgumentException("Requested value '" + std::string(text) + "' was not found.");
+    throw ArgumentException("Requested value '" + QuotedText(text) + "' was not found.");
 }
 
 std::string KeyText(std::string_view key) {
@@ -965,7 +997,7 @@ std::optional<float> RJUtils::TryLoadFloat(RecordRef record, std::string_view ke
     if (!v->is_double()) {
         ThrowCast(*v, key, "double");
     }
-    return static_cast<float>(v->get_double());
+    return Narrow<float>(v->get_double(), NumType::Single);
 }
 
 std::optional<float> RJUtils::TryLoadNullableFloat(RecordRef record, std::string_view key) {
@@ -1114,7 +1146,8 @@ DateTime RJUtils::LoadDateTimeHelper(RecordRef record, std::string_view key, Dat
     }
     auto parsed = DateTime::TryParse(*text, dateTimeParserCulture());
     if (!parsed) {
-        Engine::Debug::LogWarning("String '" + *text + "' was not recognized as a valid DateTime.");
+        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(*text) +
+                                  "' was not recognized as a valid DateTime.");
         Engine::Debug::LogError(
             Engine::Format("Could not convert value to DateTime!\nKey={0}, Value={1}\"", key, *text));
         return defaultValue;
@@ -1137,7 +1170,8 @@ DateTime RJUtils::ParseDateTime(std::string_view s, DateTime defaultValue) {
     const Engine::CultureInfo& culture = dateTimeParserCulture();
     auto parsed = DateTime::TryParse(s, culture);
     if (!parsed) {
-        Engine::Debug::LogWarning("String '" + std::string(s) + "' was not recognized as a valid DateTime.");
+        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(s) +
+                                  "' was not recognized as a valid DateTime.");
         Engine::Debug::LogError(Engine::Format(
             "Could not convert value to DateTime using culture \"{1}\"!\nValue={0}\"", s, culture.Name()));
         return defaultValue;
@@ -1148,7 +1182,8 @@ DateTime RJUtils::ParseDateTime(std::string_view s, DateTime defaultValue) {
 TimeSpan RJUtils::ParseTimeSpan(std::string_view s, TimeSpan defaultValue) {
     auto parsed = TimeSpan::TryParse(s);
     if (!parsed) {
-        Engine::Debug::LogWarning("String '" + std::string(s) + "' was not recognized as a valid TimeSpan.");
+        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(s) +
+                                  "' was not recognized as a valid TimeSpan.");
         Engine::Debug::LogError(
             Engine::Format("Could not convert value to TimeSpan using culture \"{1}\"!\nValue={0}\"", s,
                            dateTimeParserCulture().Name()));
@@ -1188,9 +1223,11 @@ void RJUtils::Assert(bool condition, std::string_view message) {
 void RJUtils::AssertKeyExists(RecordRef dict, std::string_view key) {
     Assert(static_cast<bool>(dict),
            Engine::Format("Can't search for the key '{0}' in a null dictionary", key));
-    std::string message = Engine::Format("Could not find the key '{0}' in the given dictionary:\n{1}", key,
-                                         DebugDictToString(dict));
-    Assert(dict.get()->contains(key), message);
+    // The message prints the whole record: built only when the key is missing.
+    if (!dict.get()->contains(key)) {
+        Assert(false, Engine::Format("Could not find the key '{0}' in the given dictionary:\n{1}", key,
+                                     DebugDictToString(dict)));
+    }
 }
 
 void RJUtils::UnexpectedEntry() {
@@ -1320,12 +1357,23 @@ DateTime RJUtils::EpochTimeMillisToUTC(std::int64_t milliSecs) {
     return EPOCH.AddTicks(milliSecs * TimeSpan::TicksPerMillisecond);
 }
 
+namespace {
+// Date arithmetic beyond years 1 to 9999 is the readers' overflow error, not the date library's.
+template <class F> DateTime FromEpoch(F&& add) {
+    try {
+        return add();
+    } catch (const std::out_of_range&) {
+        throw OverflowException("Value was either too large or too small for a DateTime.");
+    }
+}
+} // namespace
+
 DateTime RJUtils::EpochToDateTime(std::int64_t seconds) {
-    return EPOCH.AddSeconds(static_cast<double>(seconds));
+    return FromEpoch([&] { return EPOCH.AddSeconds(static_cast<double>(seconds)); });
 }
 
 DateTime RJUtils::ServerTimestamp(std::int64_t timestamp) {
-    return EPOCH.AddSeconds(static_cast<double>(timestamp) * inv1000);
+    return FromEpoch([&] { return EPOCH.AddSeconds(static_cast<double>(timestamp) * inv1000); });
 }
 
 DateTime RJUtils::ServerTimeNextDate(Engine::DayOfWeek day, int hour, int minute) {

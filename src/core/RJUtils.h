@@ -84,6 +84,10 @@ template <class K> std::string KeyText(const K& key) {
         return std::to_string(key);
     }
 }
+// The offending text as an error message quotes it: at most its first kQuotedTextLimit bytes
+// (cut at a character boundary), then "..." when there was more.
+constexpr std::size_t kQuotedTextLimit = 64;
+std::string QuotedText(std::string_view text);
 } // namespace RJDetail
 
 class RJUtils {
@@ -396,8 +400,10 @@ public:
     static std::int64_t UTCToEpochTimeMillis(Engine::DateTime timeUTC);
     // EPOCH plus milliSecs; outside years 1 to 9999 an error line and the zero date.
     static Engine::DateTime EpochTimeMillisToUTC(std::int64_t milliSecs);
+    // EPOCH plus seconds; outside years 1 to 9999 an OverflowException.
     static Engine::DateTime EpochToDateTime(std::int64_t seconds);
-    // EPOCH plus timestamp x 0.001 seconds, to the whole millisecond.
+    // EPOCH plus timestamp x 0.001 seconds, to the whole millisecond; outside years 1 to 9999 an
+    // OverflowException.
     static Engine::DateTime ServerTimestamp(std::int64_t timestamp);
     // The next given weekday (1 to 7 days after today's server date) at hour:minute:00 UTC. Hour
     // or minute out of range raise std::out_of_range.
@@ -576,7 +582,7 @@ template <class T> T RJUtils::ParseInvariant(std::string_view input) {
     } else if constexpr (std::is_same_v<T, bool>) {
         auto b = RJDetail::ParseBool(input);
         if (!b) {
-            throw FormatException("String '" + std::string(input) +
+            throw FormatException("String '" + RJDetail::QuotedText(input) +
                                   "' was not recognized as a valid Boolean.");
         }
         return *b;

@@ -283,6 +283,11 @@ Engine::DateTime Epoch() {
 } // namespace
 
 Engine::DateTime ScenicUtils::UnixTimeStampToDateTime(long long unixTimeStamp, bool returnLocalTime) {
+    // Years 1 to 9999 only: the tick count of anything wider would wrap around.
+    constexpr long long kFirst = -62'135'596'800, kLast = 253'402'300'799;
+    if (unixTimeStamp < kFirst || unixTimeStamp > kLast) {
+        throw OrvCore::OverflowException("Value was either too large or too small for a DateTime.");
+    }
     Engine::DateTime utc = Epoch().AddTicks(unixTimeStamp * Engine::TimeSpan::TicksPerSecond);
     return returnLocalTime ? utc.ToLocalTime() : utc;
 }

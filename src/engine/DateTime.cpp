@@ -565,8 +565,14 @@ std::optional<TimeSpan> TimeSpan::TryParse(std::string_view text) {
     if (hours > 23 || minutes > 59 || seconds > 59 || days > 10'675'199) {
         return std::nullopt;
     }
-    std::int64_t ticks = days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
-                         seconds * TicksPerSecond + fraction;
+    // The largest day count with a time of day past 02:48:05.4775807 leaves the tick range.
+    std::int64_t ticks = 0;
+    if (__builtin_mul_overflow(days, TicksPerDay, &ticks) ||
+        __builtin_add_overflow(
+            ticks, hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond + fraction,
+            &ticks)) {
+        return std::nullopt;
+    }
     return TimeSpan(negative ? -ticks : ticks);
 }
 

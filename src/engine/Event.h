@@ -1,15 +1,25 @@
 // A list of callbacks. Subscribing hands back a token that removes exactly that subscription;
 // callbacks bound to an (object, member function) pair compare equal and can be removed by the
 // same pair. Invoking calls a snapshot of the list in subscription order, so callbacks may
-// subscribe or unsubscribe while it runs.
+// subscribe or unsubscribe while it runs. A callback that throws is logged and ends only that
+// callback; a subscription bound to an engine object is never called once the object is destroyed.
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "engine/Object.h"
+
 namespace Engine {
+
+namespace detail {
+// Logs the exception in flight that a listener threw.
+void ReportListenerException(std::exception_ptr error);
+} // namespace detail
 
 using SubscriptionToken = std::uint64_t;
 
@@ -27,7 +37,17 @@ public:
     template <class T>
     SubscriptionToken Subscribe(T* target, void (T::*method)(Args...)) {
         SubscriptionToken token = ++lastToken_;
-        Callback cb = [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); };
+        Callback cb;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            std::weak_ptr<LifeState> life = static_cast<const Object*>(target)->Life();
+            cb = [target, method, life](Args... args) {
+                if (!life.expired()) {
+                    (target->*method)(std::forward<Args>(args)...);
+                }
+            };
+        } else {
+            cb = [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); };
+        }
         entries_.push_back(std::make_shared<Entry>(Entry{token, std::move(cb), target, MethodKey(method)}));
         return token;
     }
@@ -72,7 +92,11 @@ public:
         auto snapshot = entries_;
         for (const auto& e : snapshot) {
             if (!e->removed) {
-                e->callback(args...);
+                try {
+                    e->callback(args...);
+                } catch (...) {
+                    detail::ReportListenerException(std::current_exception());
+                }
             }
         }
     }

@@ -146,11 +146,19 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool value) { Runtime::Get().SetEnabled(this, value); }
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !gameObject_->isTemplate();
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !gameObject()->isTemplate();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine, std::string routineName) {
     return Runtime::Get().StartRoutine(this, std::move(routine), std::move(routineName));
+}
+
+RoutineHandle Behaviour::StartRoutineKeeping(Routine routine, std::string routineName, std::shared_ptr<void> keepAlive) {
+    RoutineHandle handle = Runtime::Get().StartRoutine(this, std::move(routine), std::move(routineName));
+    if (auto state = handle.State()) {
+        state->keepAlive = std::move(keepAlive);
+    }
+    return handle;
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {

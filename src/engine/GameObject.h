@@ -1,6 +1,7 @@
 // Objects of a scene: a name, a tag, a layer, active state, a transform and an ordered list of
-// components. Objects are owned by the engine runtime; code keeps Ref handles or uses the
-// pointers it gets within the frame.
+// components. Objects are owned by the engine runtime; code keeps Ref handles. A raw pointer that
+// a lookup (GetComponent, Find, Create...) hands back lives only for the current frame: keep a
+// Ref for anything longer.
 #pragma once
 #include <functional>
 #include <memory>
@@ -89,22 +90,34 @@ private:
 };
 
 namespace detail {
+// Whether T overrides a per-frame hook. An override declared private or protected cannot be
+// named here; since Behaviour's own hooks are public, an inaccessible one is an override.
+#define QF_HOOK_OVERRIDDEN(T, Hook)                                                                  \
+    ([] {                                                                                            \
+        if constexpr (requires { &T::Hook; }) {                                                      \
+            return !std::is_same_v<decltype(&T::Hook), void (Behaviour::*)()>;                       \
+        } else {                                                                                     \
+            return true;                                                                             \
+        }                                                                                            \
+    }())
+
 template <class T>
 constexpr unsigned HookMaskOf() {
     unsigned mask = 0;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
-        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) {
+        if constexpr (QF_HOOK_OVERRIDDEN(T, Update)) {
             mask |= kHookUpdate;
         }
-        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) {
+        if constexpr (QF_HOOK_OVERRIDDEN(T, LateUpdate)) {
             mask |= kHookLateUpdate;
         }
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) {
+        if constexpr (QF_HOOK_OVERRIDDEN(T, FixedUpdate)) {
             mask |= kHookFixedUpdate;
         }
     }
     return mask;
 }
+#undef QF_HOOK_OVERRIDDEN
 
 template <class T>
 std::unique_ptr<Component> CloneAs(const Component& source) {

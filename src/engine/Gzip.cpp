@@ -2,12 +2,15 @@
 
 #include <zlib.h>
 
+#include <string>
+
+#include "engine/ZipInflate.h"
+
 namespace Engine::Gzip {
 
 namespace {
 // windowBits 15 plus 16 selects the gzip wrapper in zlib.
 constexpr int kGzipWindowBits = 15 + 16;
-constexpr std::size_t kChunk = 1024;
 
 void CheckSize(std::size_t size) {
     if (size > 0xFFFFFFFFu) {
@@ -49,41 +52,29 @@ std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data) {
     if (!HasGzipHeader(data)) {
         throw GzipError("gzip: the data is not a gzip stream (magic number missing)");
     }
-    CheckSize(data.size());
-    z_stream zs{};
-    if (inflateInit2(&zs, kGzipWindowBits) != Z_OK) {
-        throw GzipError("gzip: cannot start the decompressor");
-    }
+    const std::size_t cap = Zip::MaxExpandedSize();
+    Zip::Inflater inflater(Zip::Inflater::Format::Gzip);
     std::vector<std::uint8_t> out;
-    std::uint8_t chunk[kChunk];
-    zs.next_in = const_cast<Bytef*>(data.data());
-    zs.avail_in = static_cast<uInt>(data.size());
+    std::size_t offset = 0;
     for (;;) {
-        zs.next_out = chunk;
-        zs.avail_out = kChunk;
-        int rc = inflate(&zs, Z_NO_FLUSH);
-        out.insert(out.end(), chunk, chunk + (kChunk - zs.avail_out));
-        if (rc == Z_STREAM_END) {
-            std::span<const std::uint8_t> rest = data.subspan(data.size() - zs.avail_in);
-            if (!HasGzipHeader(rest)) {
-                break;
+        std::size_t consumed = 0;
+        std::string reason;
+        auto result = inflater.Run(data.subspan(offset), cap - out.size(), out, &consumed, &reason);
+        offset += consumed;
+        switch (result) {
+        case Zip::Inflater::Result::Done:
+            if (!HasGzipHeader(data.subspan(offset))) {
+                return out;
             }
-            inflateReset(&zs);
-            continue;
-        }
-        if (rc == Z_OK) {
-            continue;
-        }
-        if (rc == Z_BUF_ERROR && zs.avail_in == 0) {
-            inflateEnd(&zs);
+            break;
+        case Zip::Inflater::Result::PastLimit:
+            throw GzipError("gzip: the data expands past the size cap of " + std::to_string(cap) + " bytes");
+        case Zip::Inflater::Result::Truncated:
             throw GzipError("gzip: the stream ends before its end marker");
+        case Zip::Inflater::Result::Corrupt:
+            throw GzipError("gzip: " + reason);
         }
-        std::string reason = zs.msg ? zs.msg : "corrupt data";
-        inflateEnd(&zs);
-        throw GzipError("gzip: " + reason);
     }
-    inflateEnd(&zs);
-    return out;
 }
 
 } // namespace Engine::Gzip

@@ -20,7 +20,8 @@ std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> Compress(std::string_view text);
 
 // The bytes of a gzip stream. Members written one after another are all expanded, as gzip(1)
-// does; bytes after the last member that do not start another member are ignored.
+// does; bytes after the last member that do not start another member are ignored. Data that
+// expands past Zip::MaxExpandedSize() in all is refused with GzipError.
 std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data);
 
 // True when the data starts with the gzip magic bytes.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 
 namespace Engine::Input {
 
@@ -77,7 +78,7 @@ int KeyOf(KeyCode key) {
 }
 
 void State::BeginFrame() {
-    float dt = Runtime::Current() ? Runtime::Current()->unscaledDeltaTime : 0.0f;
+    float dt = Time::unscaledDeltaTime();
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });

@@ -63,20 +63,20 @@ ILogHandler& DefaultHandler() {
     return handler;
 }
 
-Logger& unityLogger() {
+Logger& defaultLogger() {
     static Logger logger{&DefaultHandler(), true};
     return logger;
 }
 
-void Log(std::string_view message, const Object* context) { unityLogger().Log(LogType::Log, message, context); }
+void Log(std::string_view message, const Object* context) { defaultLogger().Log(LogType::Log, message, context); }
 void LogWarning(std::string_view message, const Object* context) {
-    unityLogger().Log(LogType::Warning, message, context);
+    defaultLogger().Log(LogType::Warning, message, context);
 }
 void LogError(std::string_view message, const Object* context) {
-    unityLogger().Log(LogType::Error, message, context);
+    defaultLogger().Log(LogType::Error, message, context);
 }
 void LogException(const std::exception& exception, const Object* context) {
-    unityLogger().LogException(exception, context);
+    defaultLogger().LogException(exception, context);
 }
 
 void SetLogFile(const std::string& path) {
@@ -92,7 +92,7 @@ void SetLogFile(const std::string& path) {
 } // namespace Debug
 
 LogCapture::LogCapture() {
-    auto& logger = Debug::unityLogger();
+    auto& logger = Debug::defaultLogger();
     previous_ = logger.logHandler;
     previousEnabled_ = logger.logEnabled;
     logger.logHandler = this;
@@ -100,7 +100,7 @@ LogCapture::LogCapture() {
 }
 
 LogCapture::~LogCapture() {
-    auto& logger = Debug::unityLogger();
+    auto& logger = Debug::defaultLogger();
     logger.logHandler = previous_;
     logger.logEnabled = previousEnabled_;
 }
@@ -129,5 +129,17 @@ int LogCapture::Count(LogType type) const {
     }
     return n;
 }
+
+namespace detail {
+void ReportListenerException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in an event listener: ") + e.what());
+    } catch (...) {
+        Debug::LogError("Unknown exception in an event listener");
+    }
+}
+} // namespace detail
 
 } // namespace Engine

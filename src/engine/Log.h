@@ -40,7 +40,7 @@ public:
 
 // The static entry points code uses for the general log.
 namespace Debug {
-Logger& unityLogger();
+Logger& defaultLogger();
 ILogHandler& DefaultHandler();
 void Log(std::string_view message, const Object* context = nullptr);
 void LogWarning(std::string_view message, const Object* context = nullptr);

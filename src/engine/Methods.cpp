@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/Component.h"
+#include "engine/Log.h"
 
 namespace Engine::Methods {
 
@@ -15,6 +16,13 @@ std::unordered_map<std::string, std::vector<Invoker>>& Table() {
 } // namespace
 
 void RegisterInvoker(const std::string& name, Invoker invoker) { Table()[name].push_back(std::move(invoker)); }
+
+void ReportArgumentMismatch(const Component& target, const std::string& method, const std::any& arg,
+                            const std::type_info& parameter) {
+    std::string given = arg.has_value() ? TypeFullName(arg.type()) : std::string("no argument");
+    Debug::LogError("Failed to call " + target.TypeFullName() + "." + method + ": it takes " +
+                    TypeFullName(parameter) + " but was given " + given);
+}
 
 bool Call(Component& target, std::string_view name, const std::any& arg) {
     auto it = Table().find(std::string(name));

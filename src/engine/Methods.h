@@ -3,11 +3,16 @@
 //
 // The rule, once for all: a call by name reaches enabled and disabled components alike, but only
 // on objects that are active in the hierarchy; a call for an inactive object is dropped.
+// An argument must have the parameter's type (an int or double converts to a float parameter);
+// any other argument, or none, is logged as an error naming the method and the types, and the
+// method is not called.
 #pragma once
 #include <any>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 namespace Engine {
 
@@ -28,19 +33,33 @@ void Register(const std::string& name, void (T::*method)()) {
     });
 }
 
+// Logs a call whose argument does not fit the method's parameter.
+void ReportArgumentMismatch(const Component& target, const std::string& method, const std::any& arg,
+                            const std::type_info& parameter);
+
 template <class T, class A>
 void Register(const std::string& name, void (T::*method)(A)) {
     using Arg = std::decay_t<A>;
-    RegisterInvoker(name, [method](Component& c, const std::any& arg) {
+    RegisterInvoker(name, [method, name](Component& c, const std::any& arg) {
         auto* t = dynamic_cast<T*>(&c);
         if (!t) {
             return false;
         }
         if (const Arg* value = std::any_cast<Arg>(&arg)) {
             (t->*method)(*value);
-        } else {
-            (t->*method)(Arg{});
+            return true;
         }
+        if constexpr (std::is_same_v<Arg, float>) {
+            if (const int* i = std::any_cast<int>(&arg)) {
+                (t->*method)(float(*i));
+                return true;
+            }
+            if (const double* d = std::any_cast<double>(&arg)) {
+                (t->*method)(float(*d));
+                return true;
+            }
+        }
+        ReportArgumentMismatch(c, name, arg, typeid(Arg));
         return true;
     });
 }

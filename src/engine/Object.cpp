@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cxxabi.h>
+#include <stdexcept>
 
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 
 namespace Engine {
@@ -15,6 +17,14 @@ Object::Object() : instanceId_(gNextInstanceId++), life_(std::make_shared<LifeSt
 Object::Object(std::string objectName) : Object() { name = std::move(objectName); }
 Object::Object(const Object& other) : Object() { name = other.name; }
 Object::~Object() = default;
+
+namespace detail {
+void ThrowDeadRef(const std::type_info& type) {
+    std::string message = "Use of a destroyed or missing " + TypeFullName(type) + " through a Ref";
+    Debug::LogError(message);
+    throw std::runtime_error(message);
+}
+} // namespace detail
 
 void Object::Destroy(Object* object, float delay) {
     if (object && Runtime::Current()) {

@@ -1,7 +1,9 @@
 // Base of everything the engine owns, and the weak handle game code keeps to it.
 //
 // A destroyed object counts as missing: every Ref to it tests false once the destroy has taken
-// effect, and Get() answers nullptr, so "is the instance still there" is always one test.
+// effect, and Get() answers nullptr, so "is the instance still there" is always one test. A call
+// through a dead Ref (-> or *) logs an error naming the type and throws, so the engine's
+// contained-callback path ends that callback instead of dereferencing null.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -47,6 +49,10 @@ private:
 
 std::string TypeFullName(const std::type_info& type);
 std::string TypeShortName(const std::type_info& type);
+
+namespace detail {
+[[noreturn]] void ThrowDeadRef(const std::type_info& type);
+}
 
 // While an Instantiate copies an object tree, references that point into the original tree are
 // redirected to the matching copies once the whole tree exists.
@@ -104,8 +110,8 @@ public:
 
     T* Get() const { return life_.expired() ? nullptr : ptr_; }
     explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
@@ -120,6 +126,13 @@ public:
     }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+        if (!object) {
+            detail::ThrowDeadRef(typeid(T));
+        }
+        return object;
+    }
     void TrackClone() {
         if (auto* context = CloneContext::Current(); context && ptr_) {
             context->Track(this, &Ref::PatchClone);

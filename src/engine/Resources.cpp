@@ -11,6 +11,16 @@ void RegisterTemplate(const std::string& path, std::function<GameObject*()> buil
 }
 bool HasTemplate(std::string_view path) { return Runtime::Get().templateBuilders.count(std::string(path)) > 0; }
 GameObject* Load(std::string_view path) { return Runtime::Get().LoadTemplate(path); }
+void UnregisterTemplate(const std::string& path) {
+    Runtime& rt = Runtime::Get();
+    rt.templateBuilders.erase(path);
+    if (auto it = rt.templates.find(path); it != rt.templates.end()) {
+        GameObject* go = it->second;
+        rt.templates.erase(it);
+        Object::DestroyImmediate(go);
+    }
+}
+
 void UnregisterAll() {
     Runtime& rt = Runtime::Get();
     for (auto& [path, go] : rt.templates) {
@@ -54,15 +64,13 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 }
 
 GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, CloneContext& ctx) {
-    int savedTemplateDepth = templateDepth_;
-    templateDepth_ = 0;
+    // A copy made inside a template builder is part of the template (templateDepth_ > 0).
     GameObject* copy = CreateObject(original->name, parent);
-    templateDepth_ = savedTemplateDepth;
     copy->tag = original->tag;
     copy->layer = original->layer;
     copy->activeSelf_ = original->activeSelf_;
     bool parentActive = parent ? parent->gameObject()->activeInHierarchy_ : true;
-    copy->activeInHierarchy_ = parentActive && copy->activeSelf_;
+    copy->activeInHierarchy_ = parentActive && copy->activeSelf_ && !copy->template_;
     ctx.Map(original, copy);
 
     // The transform first: a derived transform type is copied as that type.

@@ -15,6 +15,8 @@ void RegisterTemplate(const std::string& path, std::function<GameObject*()> buil
 bool HasTemplate(std::string_view path);
 // The template at path, or nullptr when none is registered.
 GameObject* Load(std::string_view path);
+// Forgets one template: its builder, and its root object when it was built.
+void UnregisterTemplate(const std::string& path);
 void UnregisterAll();
 } // namespace Resources
 
@@ -28,8 +30,20 @@ T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositio
     if (!original) {
         return nullptr;
     }
+    // The copy of this very component: the same place among its object's components of type T.
+    std::size_t place = 0;
+    for (T* sibling : original->gameObject()->template GetComponents<T>()) {
+        if (sibling == original) {
+            break;
+        }
+        ++place;
+    }
     GameObject* copy = Instantiate(original->gameObject(), parent, worldPositionStays);
-    return copy ? copy->template GetComponent<T>() : nullptr;
+    if (!copy) {
+        return nullptr;
+    }
+    auto copies = copy->template GetComponents<T>();
+    return place < copies.size() ? copies[place] : nullptr;
 }
 
 } // namespace Engine

@@ -31,6 +31,9 @@ RoutineState::~RoutineState() {
 }
 
 void Routine::promise_type::unhandled_exception() {
+    if (state) {
+        state->error = std::current_exception();
+    }
     try {
         throw;
     } catch (const std::exception& e) {
@@ -43,15 +46,26 @@ void Routine::promise_type::unhandled_exception() {
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine nested) {
     std::shared_ptr<RoutineState> child;
-    if (state && state->owner && !state->ownerLife.expired()) {
+    // No nested routine starts for a routine already stopped (its object went inactive mid-step).
+    if (state && !state->stopped && state->owner && !state->ownerLife.expired() &&
+        state->owner->gameObject() && state->owner->gameObject()->activeInHierarchy()) {
         child = Runtime::Get().StartRoutineState(state->owner, std::move(nested), {});
     }
     return {WaitKind::Routine, 0, {}, {}, std::move(child), this};
 }
 
+void Routine::promise_type::Awaiter::await_resume() {
+    if (kind == WaitKind::Routine && routine && routine->error) {
+        std::rethrow_exception(routine->error);
+    }
+}
+
 bool Routine::promise_type::Awaiter::await_ready() {
+    if (promise && promise->state && promise->state->stopped) {
+        return false; // stopped during this step: suspend now and be released
+    }
     switch (kind) {
-    case WaitKind::Until: return !predicate || predicate();
+    case WaitKind::Until: return !predicate || predicate(); // a throw here ends the routine's step
     case WaitKind::Operation: return !operation || operation->isDone;
     case WaitKind::Routine: return !routine || routine->finished || routine->stopped;
     default: return false;
@@ -130,6 +144,7 @@ void Runtime::ReleaseRoutine(const std::shared_ptr<RoutineState>& state) {
         auto h = std::exchange(state->handle, {});
         h.destroy();
     }
+    state->keepAlive.reset();
     if (!state->ownerLife.expired() && state->owner) {
         auto& list = state->owner->routines_;
         std::size_t i = state->ownerIndex;
@@ -192,7 +207,7 @@ void Runtime::RunRoutines() {
         if (state->finished || state->stopped || state->running) {
             continue;
         }
-        if (state->ownerLife.expired()) {
+        if (state->ownerLife.expired() || !state->owner->gameObject_->activeInHierarchy_) {
             StopRoutine(state);
             continue;
         }
@@ -204,7 +219,12 @@ void Runtime::RunRoutines() {
         case WaitKind::NextFrame: ready = frameCount > state->waitFrame; break;
         case WaitKind::Seconds: ready = time >= state->until; break;
         case WaitKind::Realtime: ready = Realtime() >= state->until; break;
-        case WaitKind::Until: ready = !state->predicate || state->predicate(); break;
+        case WaitKind::Until:
+            if (!PredicateHolds(state)) {
+                continue;
+            }
+            ready = true;
+            break;
         case WaitKind::Operation: ready = !state->operation || state->operation->isDone; break;
         case WaitKind::Routine:
             ready = !state->waitingOn || state->waitingOn->finished || state->waitingOn->stopped;
@@ -218,6 +238,29 @@ void Runtime::RunRoutines() {
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished || s->stopped; });
 }
 
+// A wait predicate that throws ends its routine, as a throw from a routine step does; routines
+// waiting for it get the exception at their wait.
+bool Runtime::PredicateHolds(const std::shared_ptr<RoutineState>& state) {
+    if (!state->predicate) {
+        return true;
+    }
+    try {
+        return state->predicate();
+    } catch (...) {
+        state->error = std::current_exception();
+        std::string owner = !state->ownerLife.expired() && state->owner ? state->owner->TypeFullName() : "?";
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            Debug::LogError("Exception in a wait condition of a routine of " + owner + ": " + e.what());
+        } catch (...) {
+            Debug::LogError("Unknown exception in a wait condition of a routine of " + owner);
+        }
+        Finish(state);
+        return false;
+    }
+}
+
 void Runtime::RunWaiting(WaitKind kind) {
     if (routines_.empty()) {
         return;
@@ -227,7 +270,7 @@ void Runtime::RunWaiting(WaitKind kind) {
         if (state->kind != kind || state->finished || state->stopped || state->running) {
             continue;
         }
-        if (state->ownerLife.expired()) {
+        if (state->ownerLife.expired() || !state->owner->gameObject_->activeInHierarchy_) {
             StopRoutine(state);
             continue;
         }

@@ -87,7 +87,8 @@ public:
             promise_type* promise = nullptr;
             bool await_ready();
             void await_suspend(std::coroutine_handle<>) noexcept;
-            void await_resume() noexcept {}
+            // A routine that ended by an exception passes it on to the routine waiting for it.
+            void await_resume();
         };
 
         Awaiter await_transform(NextFrame) { return {WaitKind::NextFrame, 0, {}, {}, {}, this}; }
@@ -156,6 +157,10 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::shared_ptr<AsyncOperation> operation;
     std::shared_ptr<RoutineState> waitingOn;
     std::vector<std::weak_ptr<RoutineState>> waiters;
+    // What the routine's code refers to and must outlive it (a lambda's closure).
+    std::shared_ptr<void> keepAlive;
+    // Set when the routine ended by an exception; rethrown in a routine that waits for it.
+    std::exception_ptr error;
     std::size_t ownerIndex = 0; // position in the owner's list, for constant-time removal
     bool running = false;
     bool finished = false;

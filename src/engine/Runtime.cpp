@@ -44,13 +44,9 @@ Runtime::Runtime() {
 Runtime::~Runtime() {
     tearingDown_ = true;
     for (auto& scene : scenes) {
-        for (GameObject* root : scene->GetRootGameObjects()) {
-            DestroyObjectNow(root);
-        }
+        DestroyRoots(*scene);
     }
-    for (GameObject* root : persistentScene->GetRootGameObjects()) {
-        DestroyObjectNow(root);
-    }
+    DestroyRoots(*persistentScene);
     for (auto& [path, tmpl] : templates) {
         (void)path;
         if (objects_.count(tmpl)) {
@@ -66,6 +62,13 @@ Runtime::~Runtime() {
     routines_.clear();
     objects_.clear();
     gCurrent = nullptr;
+}
+
+void Runtime::DestroyRoots(Scene& scene) {
+    auto roots = scene.roots_;
+    for (GameObject* root : roots) {
+        DestroyObjectNow(root);
+    }
 }
 
 template <class F>
@@ -120,8 +123,8 @@ void Runtime::Step(float deltaSeconds) {
         fixedTime += fixedDeltaTime;
         inFixedStep = true;
         RunList(lists_[2], 2, &Behaviour::FixedUpdate, "FixedUpdate");
-        inFixedStep = false;
         RunWaiting(WaitKind::FixedUpdate);
+        inFixedStep = false;
     }
 
     RunStarts();
@@ -153,7 +156,7 @@ void Runtime::RunStarts() {
         bool ran = false;
         for (auto& ref : pending) {
             Behaviour* b = ref.Get();
-            if (!b || b->started_) {
+            if (!b || b->started_ || b->destroyPending_) {
                 continue;
             }
             if (!b->awoken_ || !b->enabled_ || !b->gameObject_->activeInHierarchy_) {
@@ -185,7 +188,7 @@ void Runtime::RunList(std::vector<Behaviour*>& list, int slot, void (Behaviour::
     (void)slot;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i];
-        if (!b || !b->started_ || !b->enabled_ || !b->gameObject_->activeInHierarchy_) {
+        if (!b || !b->started_ || !b->enabled_ || b->destroyPending_ || !b->gameObject_->activeInHierarchy_) {
             continue;
         }
         Guard(b, hookName, [b, hook] { (b->*hook)(); });
@@ -396,11 +399,35 @@ void Runtime::SetSceneRecursive(GameObject* go, Scene* scene) {
     }
 }
 
+void Runtime::MakeTemplate(GameObject* go) {
+    for (auto& c : go->components_) {
+        if (Behaviour* b = AsBehaviour(c.get())) {
+            DeactivateBehaviour(b);
+            Unregister(b);
+        }
+    }
+    go->template_ = true;
+    go->activeInHierarchy_ = false;
+    go->scene_ = nullptr;
+    for (Transform* child : go->transform_->children_) {
+        MakeTemplate(child->gameObject());
+    }
+}
+
 void Runtime::OnParentChanged(GameObject* go, Transform* oldParent) {
     if (go->template_) {
         return;
     }
     Transform* parent = go->transform_->parent_;
+    if (parent && parent->gameObject()->template_) {
+        // Put under a template, an object becomes part of it: no hooks, no searches.
+        if (!oldParent && go->scene_) {
+            auto& roots = go->scene_->roots_;
+            roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+        }
+        MakeTemplate(go);
+        return;
+    }
     if (!oldParent && go->scene_) {
         auto& roots = go->scene_->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
@@ -443,7 +470,7 @@ void Runtime::ForEachSceneObject(const std::function<bool(GameObject&)>& visit, 
         if (!going) {
             return;
         }
-        if (!includeInactive && !go->activeInHierarchy_) {
+        if (go->template_ || (!includeInactive && !go->activeInHierarchy_)) {
             return;
         }
         if (!visit(*go)) {
@@ -477,13 +504,23 @@ void Runtime::ForEachSceneObject(const std::function<bool(GameObject&)>& visit, 
 
 // --- destroy --------------------------------------------------------------------------------------
 
+void Runtime::MarkDestroyPending(GameObject* go) {
+    go->destroyPending_ = true;
+    for (auto& c : go->components_) {
+        c->destroyPending_ = true;
+    }
+    for (Transform* child : go->transform_->children_) {
+        MarkDestroyPending(child->gameObject());
+    }
+}
+
 void Runtime::QueueDestroy(Object* object, float delay) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         if (go->destroyPending_) {
             return;
         }
         if (delay <= 0) {
-            go->destroyPending_ = true;
+            MarkDestroyPending(go);
         }
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c) && c->gameObject_ && c->gameObject_->transform_ == c) {
@@ -542,31 +579,26 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     if (!objects_.count(go)) {
         return;
     }
-    go->destroyPending_ = true;
+    MarkDestroyPending(go);
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
     std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
-    // Disable hooks, then removal hooks, parents before children.
-    for (auto& ref : refs) {
-        if (GameObject* g = ref.Get()) {
-            g->destroyPending_ = true;
-            for (std::size_t i = 0; i < g->components_.size(); ++i) {
-                if (Behaviour* b = AsBehaviour(g->components_[i].get())) {
-                    DeactivateBehaviour(b);
-                }
-            }
+    // Hooks may destroy components of the tree at once: walk snapshots, test liveness.
+    std::vector<Ref<Component>> comps;
+    for (GameObject* g : subtree) {
+        for (auto& c : g->components_) {
+            comps.emplace_back(c.get());
         }
     }
-    for (auto& ref : refs) {
-        if (GameObject* g = ref.Get()) {
-            for (std::size_t i = 0; i < g->components_.size(); ++i) {
-                Component* c = g->components_[i].get();
-                if (c->awoken_ && !c->destroyPending_) {
-                    c->destroyPending_ = true;
-                    Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
-                }
-                c->destroyPending_ = true;
-            }
+    // Disable hooks, then removal hooks, parents before children.
+    for (auto& ref : comps) {
+        if (Behaviour* b = AsBehaviour(ref.Get())) {
+            DeactivateBehaviour(b);
+        }
+    }
+    for (auto& ref : comps) {
+        if (Component* c = ref.Get()) {
+            RunDestroyHook(c);
         }
     }
     if (!objects_.count(go)) {
@@ -598,18 +630,26 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     }
 }
 
+void Runtime::RunDestroyHook(Component* c) {
+    c->destroyPending_ = true;
+    if (c->awoken_ && !c->destroyHookRan_) {
+        c->destroyHookRan_ = true;
+        Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
+}
+
 void Runtime::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     if (!go) {
         return;
     }
     Ref<Component> ref(c);
+    c->destroyPending_ = true;
     if (Behaviour* b = AsBehaviour(c)) {
         DeactivateBehaviour(b);
     }
-    if (ref && c->awoken_) {
-        c->destroyPending_ = true;
-        Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    if (ref) {
+        RunDestroyHook(c);
     }
     if (!ref) {
         return;

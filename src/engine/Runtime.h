@@ -2,8 +2,9 @@
 //
 // Frame order: input -> starts due -> fixed steps -> starts due -> Update -> routines and delayed
 // calls -> animation -> LateUpdate -> render (canvas layout) -> end-of-frame routines -> deferred
-// destroys -> pending scene loads. An exception thrown from one component's hook is logged and the
-// frame goes on with the next component.
+// destroys -> pending scene loads. An exception thrown from a user callback (a hook, a routine step
+// or wait condition, an event or scene-loaded listener, a delayed call) is logged and ends only that
+// callback (a routine it belongs to ends); the frame goes on for everything else.
 #pragma once
 #include <functional>
 #include <memory>
@@ -14,9 +15,16 @@
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 
 namespace Engine {
+
+namespace Testing {
+class World;
+}
+void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
 
 class Runtime {
 public:
@@ -54,7 +62,58 @@ public:
     // Live entries of the Update (0), LateUpdate (1) and FixedUpdate (2) call lists.
     std::size_t FrameListSize(int list) const { return lists_[list].size() - nulls_[list]; }
 
-    // --- engine internals -----------------------------------------------------------------
+    // Stops a started routine (the handle's state), wherever it runs.
+    void StopRoutine(const std::shared_ptr<RoutineState>& state);
+
+private:
+    // Engine internals: the rest of the engine reaches them as friends; game code uses the
+    // public API of GameObject, Behaviour, SceneManager, Resources and Time.
+    friend class Object;
+    friend class Component;
+    friend class Behaviour;
+    friend class GameObject;
+    friend class Transform;
+    friend class Scene;
+    friend class Routine;
+    friend class Testing::World;
+    friend void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
+    friend void DontDestroyOnLoad(GameObject* object);
+    friend GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays);
+    friend void Resources::RegisterTemplate(const std::string& path, std::function<GameObject*()> builder);
+    friend bool Resources::HasTemplate(std::string_view path);
+    friend GameObject* Resources::Load(std::string_view path);
+    friend void Resources::UnregisterTemplate(const std::string& path);
+    friend void Resources::UnregisterAll();
+    friend int SceneManager::RegisterScene(const std::string& name, SceneBuilder builder);
+    friend void SceneManager::ClearBuildList();
+    friend int SceneManager::sceneCountInBuildSettings();
+    friend std::string SceneManager::GetSceneNameByBuildIndex(int index);
+    friend int SceneManager::GetBuildIndexByName(std::string_view name);
+    friend std::shared_ptr<AsyncOperation> SceneManager::detail::Queue(int index, LoadSceneMode mode, bool async,
+                                                                       std::string_view requested);
+    friend std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name);
+    friend Scene* SceneManager::GetActiveScene();
+    friend bool SceneManager::SetActiveScene(Scene* scene);
+    friend int SceneManager::sceneCount();
+    friend Scene* SceneManager::GetSceneAt(int index);
+    friend Scene* SceneManager::GetSceneByName(std::string_view name);
+    friend Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded();
+    friend Event<Scene*>& SceneManager::sceneUnloaded();
+    friend Event<Scene*, Scene*>& SceneManager::activeSceneChanged();
+    friend float Time::deltaTime();
+    friend float Time::unscaledDeltaTime();
+    friend float Time::time();
+    friend double Time::timeAsDouble();
+    friend float Time::unscaledTime();
+    friend long long Time::frameCount();
+    friend float Time::timeScale();
+    friend void Time::SetTimeScale(float scale);
+    friend float Time::fixedDeltaTime();
+    friend void Time::SetFixedDeltaTime(float seconds);
+    friend float Time::fixedTime();
+    friend float Time::maximumDeltaTime();
+    friend bool Time::inFixedTimeStep();
+
     GameObject* CreateObject(std::string name, Transform* parent);
     void OnComponentAttached(Component* component);
     void SetActive(GameObject* go, bool value);
@@ -64,7 +123,6 @@ public:
     void DestroyNow(Object* object);
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine, std::string name);
     std::shared_ptr<RoutineState> StartRoutineState(Behaviour* owner, Routine routine, std::string name);
-    void StopRoutine(const std::shared_ptr<RoutineState>& state);
     void StopRoutines(Behaviour* owner, const std::string* name);
     void Suspended(RoutineState& state);
     void Invoke(Behaviour* owner, std::string method, float delay);
@@ -110,7 +168,6 @@ public:
     bool inFrame = false;
     long long RequestFrame() const { return inFrame ? frameCount : frameCount + 1; }
 
-private:
     struct Scope;
     template <class F>
     void Guard(Component* c, const char* hook, F&& f);
@@ -127,6 +184,7 @@ private:
     void RunRoutines();
     void RunWaiting(WaitKind kind);
     void Resume(const std::shared_ptr<RoutineState>& state);
+    bool PredicateHolds(const std::shared_ptr<RoutineState>& state);
     void Finish(const std::shared_ptr<RoutineState>& state);
     void ReleaseRoutine(const std::shared_ptr<RoutineState>& state);
     void RunInvokes();
@@ -135,12 +193,18 @@ private:
     void PerformLoad(PendingLoad& load);
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
+    void RunDestroyHook(Component* c);
+    void MarkDestroyPending(GameObject* go);
+    void MakeTemplate(GameObject* go);
+    void DestroyRoots(Scene& scene);
+    void RetireScene(std::unique_ptr<Scene> scene);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     void SetSceneRecursive(GameObject* go, Scene* scene);
     Scene* SceneForNewObject();
     GameObject* CloneTree(const GameObject* original, Transform* parent, class CloneContext& ctx);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> retiredScenes_;
     std::vector<Behaviour*> lists_[3];
     std::size_t nulls_[3] = {0, 0, 0};
     std::vector<Ref<Behaviour>> needStart_;

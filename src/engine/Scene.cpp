@@ -10,7 +10,9 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(roots_.size());
     for (GameObject* go : roots_) {
-        out.push_back(go);
+        if (!go->destroyPending_) {
+            out.push_back(go);
+        }
     }
     return out;
 }
@@ -37,14 +39,13 @@ void Runtime::PerformLoad(PendingLoad& load) {
             if ((*it)->name_ == load.unloadName) {
                 std::unique_ptr<Scene> scene = std::move(*it);
                 scenes.erase(it);
-                for (GameObject* root : scene->GetRootGameObjects()) {
-                    DestroyObjectNow(root);
-                }
-                scene->loaded_ = false;
                 if (activeScene == scene.get()) {
                     activeScene = scenes.empty() ? nullptr : scenes.front().get();
                 }
+                DestroyRoots(*scene);
+                scene->loaded_ = false;
                 sceneUnloaded.Invoke(scene.get());
+                RetireScene(std::move(scene));
                 break;
             }
         }
@@ -56,27 +57,33 @@ void Runtime::PerformLoad(PendingLoad& load) {
     if (load.index < 0 || load.index >= int(buildList.size())) {
         return;
     }
-    const SceneEntry& entry = buildList[std::size_t(load.index)];
-    if (load.mode == LoadSceneMode::Single) {
-        auto old = std::move(scenes);
-        scenes.clear();
-        Scene* previousActive = activeScene;
-        activeScene = nullptr;
-        for (auto& scene : old) {
-            for (GameObject* root : scene->GetRootGameObjects()) {
-                DestroyObjectNow(root);
-            }
-            scene->loaded_ = false;
-            sceneUnloaded.Invoke(scene.get());
-        }
-        (void)previousActive;
-    }
+    const SceneEntry entry = buildList[std::size_t(load.index)];
     auto scene = std::make_unique<Scene>();
     scene->name_ = entry.name;
     scene->buildIndex_ = load.index;
     scene->loaded_ = true;
     Scene* raw = scene.get();
-    scenes.push_back(std::move(scene));
+    if (load.mode == LoadSceneMode::Single) {
+        auto old = std::move(scenes);
+        scenes.clear();
+        scenes.push_back(std::move(scene));
+        activeScene = nullptr;
+        // The rule for a single load: objects that removal hooks or unload listeners create while
+        // the old scenes go belong to the new scene, so no stray extra scene is left behind.
+        Scene* previousBuilding = buildingScene_;
+        buildingScene_ = raw;
+        for (auto& oldScene : old) {
+            DestroyRoots(*oldScene);
+            oldScene->loaded_ = false;
+            sceneUnloaded.Invoke(oldScene.get());
+        }
+        buildingScene_ = previousBuilding;
+        for (auto& oldScene : old) {
+            RetireScene(std::move(oldScene));
+        }
+    } else {
+        scenes.push_back(std::move(scene));
+    }
     if (load.mode == LoadSceneMode::Single || !activeScene) {
         Scene* previous = activeScene;
         activeScene = raw;
@@ -99,6 +106,14 @@ void Runtime::PerformLoad(PendingLoad& load) {
     if (load.operation) {
         load.operation->Complete();
     }
+}
+
+// An unloaded scene keeps its (empty) object for the runtime's lifetime: a Scene* kept past the
+// unload stays safe to ask and answers isLoaded() false.
+void Runtime::RetireScene(std::unique_ptr<Scene> scene) {
+    scene->roots_.clear();
+    scene->loaded_ = false;
+    retiredScenes_.push_back(std::move(scene));
 }
 
 namespace SceneManager {
@@ -133,7 +148,7 @@ int GetBuildIndexByName(std::string_view name) {
     return -1;
 }
 
-namespace {
+namespace detail {
 std::shared_ptr<AsyncOperation> Queue(int index, LoadSceneMode mode, bool async, std::string_view requested) {
     Runtime& rt = Runtime::Get();
     auto op = std::make_shared<AsyncOperation>();
@@ -154,7 +169,8 @@ std::shared_ptr<AsyncOperation> Queue(int index, LoadSceneMode mode, bool async,
     rt.pendingLoads.push_back(std::move(load));
     return op;
 }
-} // namespace
+} // namespace detail
+using detail::Queue;
 
 void LoadScene(std::string_view name, LoadSceneMode mode) { Queue(GetBuildIndexByName(name), mode, false, name); }
 void LoadScene(int buildIndex, LoadSceneMode mode) {

@@ -1,4 +1,8 @@
 // Scenes: a build list of names with indices, each scene's content made by a registered builder.
+//
+// A Scene* stays valid for the runtime's lifetime: after its scene unloads it answers isLoaded()
+// false and has no roots. Objects that removal hooks or unload listeners create during a single
+// load's unload go to the newly loaded scene.
 #pragma once
 #include <functional>
 #include <memory>
@@ -61,6 +65,11 @@ Scene* GetSceneByName(std::string_view name);
 Event<Scene*, LoadSceneMode>& sceneLoaded();
 Event<Scene*>& sceneUnloaded();
 Event<Scene*, Scene*>& activeSceneChanged();
+
+namespace detail {
+// Queues a load of the build list's scene at index (engine use).
+std::shared_ptr<AsyncOperation> Queue(int index, LoadSceneMode mode, bool async, std::string_view requested);
+} // namespace detail
 } // namespace SceneManager
 
 // Keeps a root object (and its tree) across single scene loads.

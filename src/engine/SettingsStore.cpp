@@ -1,6 +1,7 @@
 #include "engine/SettingsStore.h"
 
 #include <boost/json.hpp>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Unicode.h"
 
 namespace Engine::SettingsStore {
 
@@ -16,6 +18,9 @@ namespace {
 struct Store {
     bool loaded = false;
     bool dirty = false;
+    // False while the file exists but cannot be read: nothing is written over it.
+    bool readable = true;
+    bool reported = false;
     std::string path;
     boost::json::object values;
 };
@@ -25,33 +30,76 @@ Store& S() {
     return store;
 }
 
+std::string AsideName(const std::string& path) {
+    std::string aside = path + ".unreadable";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = path + ".unreadable-" + std::to_string(n);
+    }
+    return aside;
+}
+
 Store& Loaded() {
+    namespace fs = std::filesystem;
     Store& s = S();
     if (s.loaded) {
         return s;
     }
-    s.loaded = true;
     s.dirty = false;
     s.values.clear();
     s.path = FilePath();
-    std::ifstream in(s.path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!fs::exists(s.path, ec) && !ec) {
+        s.loaded = true;
+        s.readable = true;
         return s;
     }
+    bool regular = fs::is_regular_file(s.path, ec);
+    std::ifstream in;
     std::stringstream buffer;
-    buffer << in.rdbuf();
-    boost::system::error_code ec;
-    auto parsed = boost::json::parse(buffer.str(), ec);
-    if (ec || !parsed.is_object()) {
-        Debug::LogWarning("Settings file " + s.path + " is unreadable; starting with empty settings.");
+    if (regular) {
+        in.open(s.path, std::ios::binary);
+    }
+    if (in) {
+        buffer << in.rdbuf();
+    }
+    if (!regular || !in || in.bad()) {
+        // Not an empty store: try again at the next access, and never write over the file.
+        s.readable = false;
+        if (!s.reported) {
+            s.reported = true;
+            Debug::LogError("Settings file " + s.path + " cannot be read; changes are not saved until it can be.");
+        }
+        return s;
+    }
+    s.loaded = true;
+    s.readable = true;
+    s.reported = false;
+    boost::system::error_code jec;
+    auto parsed = boost::json::parse(buffer.str(), jec);
+    if (jec || !parsed.is_object()) {
+        std::string aside = AsideName(s.path);
+        fs::rename(s.path, aside, ec);
+        if (ec) {
+            s.readable = false;
+            s.loaded = false;
+            Debug::LogError("Settings file " + s.path + " is unreadable and cannot be kept aside (" + ec.message() +
+                            "); changes are not saved.");
+            return s;
+        }
+        Debug::LogError("Settings file " + s.path + " is unreadable; kept as " + aside +
+                        ", starting with empty settings.");
         return s;
     }
     s.values = std::move(parsed.as_object());
     return s;
 }
 
-void Write(Store& s) {
+bool Write(Store& s) {
     namespace fs = std::filesystem;
+    if (!s.readable) {
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(fs::path(s.path).parent_path(), ec);
     std::string tmp = s.path + ".tmp";
@@ -62,33 +110,48 @@ void Write(Store& s) {
         ::umask(old);
         if (!out) {
             Debug::LogError("Cannot write settings file " + tmp);
-            return;
+            return false;
         }
         out << boost::json::serialize(s.values);
         out.flush();
         if (!out) {
             Debug::LogError("Cannot write settings file " + tmp);
-            return;
+            return false;
         }
     }
     ::chmod(tmp.c_str(), 0600);
     fs::rename(tmp, s.path, ec);
     if (ec) {
         Debug::LogError("Cannot replace settings file " + s.path + ": " + ec.message());
-        return;
+        return false;
     }
     s.dirty = false;
+    return true;
 }
 
-void Set(std::string_view key, boost::json::value value) {
+bool ValidKey(std::string_view key) {
+    if (Unicode::IsValidUtf8(key)) {
+        return true;
+    }
+    Debug::LogError("Settings key refused: it is not valid UTF-8.");
+    return false;
+}
+
+bool Set(std::string_view key, boost::json::value value) {
+    if (!ValidKey(key)) {
+        return false;
+    }
     Store& s = Loaded();
+    if (!s.readable) {
+        return false;
+    }
     auto it = s.values.find(key);
     if (it != s.values.end() && it->value() == value) {
-        return;
+        return !s.dirty || Write(s);
     }
     s.values[key] = std::move(value);
     s.dirty = true;
-    Write(s);
+    return Write(s);
 }
 
 const boost::json::value* Find(std::string_view key) {
@@ -117,34 +180,56 @@ std::string GetString(std::string_view key, std::string_view defaultValue) {
     return v && v->is_string() ? std::string(v->as_string()) : std::string(defaultValue);
 }
 
-void SetInt(std::string_view key, int value) { Set(key, boost::json::value(std::int64_t(value))); }
-void SetFloat(std::string_view key, float value) { Set(key, boost::json::value(double(value))); }
-void SetString(std::string_view key, std::string_view value) { Set(key, boost::json::value(boost::json::string(value))); }
+bool SetInt(std::string_view key, int value) { return Set(key, boost::json::value(std::int64_t(value))); }
+
+bool SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Debug::LogError("Settings value for " + std::string(key) + " refused: " + std::to_string(value) +
+                        " is not a finite number.");
+        return false;
+    }
+    return Set(key, boost::json::value(double(value)));
+}
+
+bool SetString(std::string_view key, std::string_view value) {
+    if (!Unicode::IsValidUtf8(value)) {
+        Debug::LogError("Settings value for " + std::string(key) + " refused: the text is not valid UTF-8.");
+        return false;
+    }
+    return Set(key, boost::json::value(boost::json::string(value)));
+}
 
 bool HasKey(std::string_view key) { return Find(key) != nullptr; }
 
-void DeleteKey(std::string_view key) {
+bool DeleteKey(std::string_view key) {
     Store& s = Loaded();
+    if (!s.readable) {
+        return false;
+    }
     if (s.values.erase(key) > 0) {
         s.dirty = true;
-        Write(s);
     }
+    return !s.dirty || Write(s);
 }
 
-void DeleteAll() {
+bool DeleteAll() {
     Store& s = Loaded();
+    if (!s.readable) {
+        return false;
+    }
     if (!s.values.empty()) {
         s.values.clear();
         s.dirty = true;
-        Write(s);
     }
+    return !s.dirty || Write(s);
 }
 
-void Save() {
+bool Save() {
     Store& s = Loaded();
-    if (s.dirty) {
-        Write(s);
+    if (!s.readable) {
+        return false;
     }
+    return !s.dirty || Write(s);
 }
 
 void Reload() { S().loaded = false; }

@@ -1,6 +1,11 @@
 // The key-value settings store of the device: one JSON file in the persistent data folder,
 // written atomically (temporary file, then rename) whenever a value changes, readable only by the
 // user. Values keep their type; reading a key as another type answers the default.
+//
+// Changes answer false (and log why) when they are refused or not saved: a non-finite float, a key
+// or text that is not valid UTF-8, a write that failed, or a settings file that exists but cannot be
+// read (it is retried on the next access and never overwritten). A file that does not parse is
+// kept aside as "settings.json.unreadable" (numbered if taken) and the store starts empty.
 #pragma once
 #include <string>
 #include <string_view>
@@ -11,14 +16,14 @@ namespace SettingsStore {
 int GetInt(std::string_view key, int defaultValue = 0);
 float GetFloat(std::string_view key, float defaultValue = 0.0f);
 std::string GetString(std::string_view key, std::string_view defaultValue = "");
-void SetInt(std::string_view key, int value);
-void SetFloat(std::string_view key, float value);
-void SetString(std::string_view key, std::string_view value);
+bool SetInt(std::string_view key, int value);
+bool SetFloat(std::string_view key, float value);
+bool SetString(std::string_view key, std::string_view value);
 bool HasKey(std::string_view key);
-void DeleteKey(std::string_view key);
-void DeleteAll();
+bool DeleteKey(std::string_view key);
+bool DeleteAll();
 // Writes now if anything is unsaved (a failed write is retried on the next change).
-void Save();
+bool Save();
 // Forgets what is loaded; the next access reads the file under the current persistent folder.
 void Reload();
 // The file the store uses.

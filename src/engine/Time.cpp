@@ -8,9 +8,11 @@ namespace {
 Runtime* R() { return Runtime::Current(); }
 } // namespace
 
-float deltaTime() { return R() ? R()->deltaTime : 0.0f; }
+// Inside a fixed step, delta and time are the fixed step's, as fixed-step code expects.
+float deltaTime() { return R() ? (R()->inFixedStep ? R()->fixedDeltaTime : R()->deltaTime) : 0.0f; }
 float unscaledDeltaTime() { return R() ? R()->unscaledDeltaTime : 0.0f; }
-float time() { return R() ? float(R()->time) : 0.0f; }
+float time() { return R() ? float(R()->inFixedStep ? R()->fixedTime : R()->time) : 0.0f; }
+double timeAsDouble() { return R() ? R()->time : 0.0; }
 float unscaledTime() { return R() ? float(R()->unscaledTime) : 0.0f; }
 float realtimeSinceStartup() { return float(realtimeSinceStartupAsDouble()); }
 double realtimeSinceStartupAsDouble() { return R() ? R()->Realtime() : 0.0; }

@@ -7,6 +7,8 @@ namespace Time {
 float deltaTime();
 float unscaledDeltaTime();
 float time();
+// Scaled time since start-up at full precision (for run-length checks).
+double timeAsDouble();
 float unscaledTime();
 float realtimeSinceStartup();
 double realtimeSinceStartupAsDouble();

@@ -108,8 +108,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
         localScale_ = InverseScale(worldScale, parentScale);
     }
-    if (gameObject_) {
-        Runtime::Get().OnParentChanged(gameObject_, oldParent);
+    if (gameObject()) {
+        Runtime::Get().OnParentChanged(gameObject(), oldParent);
     }
     OnTransformParentChanged();
     if (oldParent) {
@@ -125,9 +125,9 @@ int Transform::GetSiblingIndex() const {
         auto& s = parent_->children_;
         return int(std::find(s.begin(), s.end(), this) - s.begin());
     }
-    if (gameObject_ && gameObject_->scene()) {
-        auto roots = gameObject_->scene()->GetRootGameObjects();
-        auto it = std::find(roots.begin(), roots.end(), gameObject_);
+    if (gameObject() && gameObject()->scene()) {
+        auto roots = gameObject()->scene()->GetRootGameObjects();
+        auto it = std::find(roots.begin(), roots.end(), gameObject());
         return it == roots.end() ? 0 : int(it - roots.begin());
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -379,7 +380,7 @@ GameObject* Receiver(const Ref<GameObject>& explicitTarget, bool hasTarget, Game
 }
 
 void Manager::Step() {
-    const long long frame = runtime->frameCount;
+    const long long frame = Time::frameCount();
     const std::size_t n = tweens.size();
     for (std::size_t i = 0; i < n; ++i) {
         std::shared_ptr<TweenState> t = tweens[i];
@@ -394,7 +395,7 @@ void Manager::Step() {
         if (t->madeFrame >= frame || !go->activeInHierarchy()) {
             continue;
         }
-        float dt = t->args.ignoretimescale ? runtime->unscaledDeltaTime : runtime->deltaTime;
+        float dt = t->args.ignoretimescale ? Time::unscaledDeltaTime() : Time::deltaTime();
         try {
             Advance(*t, *go, dt);
         } catch (const std::exception& e) {
@@ -660,7 +661,7 @@ TweenHandle Start(Kind kind, Channel channel, Family family, GameObject* target,
     t->hasStartTarget = bool(args.onstarttarget);
     t->hasUpdateTarget = bool(args.onupdatetarget);
     t->hasCompleteTarget = bool(args.oncompletetarget);
-    t->madeFrame = m->runtime->frameCount;
+    t->madeFrame = Time::frameCount();
     t->delayLeft = std::max(0.0f, args.delay);
     m->seed = m->seed * 1664525u + 1013904223u;
     t->rng = m->seed | 1u;

@@ -79,4 +79,43 @@ int HexDigitValue(char c) {
     return -1;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t cp = 0;
+        char32_t least = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (n - i <= std::size_t(extra)) {
+            return false;
+        }
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(text[i + std::size_t(k)]);
+            if ((cc & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += std::size_t(extra) + 1;
+    }
+    return true;
+}
+
 } // namespace Engine::Unicode

@@ -10,6 +10,9 @@ namespace Engine::Unicode {
 // True when every character is a letter (general category L) or a decimal digit (Nd); true for
 // the empty text, false for text that is not valid UTF-8.
 bool IsLetterOrDigit(std::string_view utf8);
+// Well-formed UTF-8: no stray or truncated sequences, overlong forms, surrogates or code points
+// past U+10FFFF.
+bool IsValidUtf8(std::string_view text);
 
 // The text in upper case by the language-neutral (root locale) rules, so "ß" becomes "SS" on
 // every device.

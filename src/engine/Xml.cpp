@@ -9,26 +9,41 @@ pugi::xml_node NodeOf(void* p) {
     return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p));
 }
 
-void CollectText(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            out += child.value();
-        } else if (child.type() == pugi::node_element) {
-            CollectText(child, out);
+// Walks the elements below root in document order without recursion (a downloaded sheet can be
+// nested far deeper than the stack allows): down to the first child, else on to the next sibling,
+// else back up to the nearest ancestor below root that has one.
+template <class Visit> void WalkBelow(const pugi::xml_node& root, Visit&& visit) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        visit(node);
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
         }
+        while (node && node != root && !node.next_sibling()) {
+            node = node.parent();
+        }
+        if (!node || node == root) {
+            return;
+        }
+        node = node.next_sibling();
     }
 }
 
+void CollectText(const pugi::xml_node& node, std::string& out) {
+    WalkBelow(node, [&](const pugi::xml_node& n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            out += n.value();
+        }
+    });
+}
+
 void CollectNamed(const pugi::xml_node& node, std::string_view name, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) {
-            continue;
+    WalkBelow(node, [&](const pugi::xml_node& n) {
+        if (n.type() == pugi::node_element && name == n.name()) {
+            out.push_back(n);
         }
-        if (name == child.name()) {
-            out.push_back(child);
-        }
-        CollectNamed(child, name, out);
-    }
+    });
 }
 } // namespace
 

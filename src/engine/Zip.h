@@ -18,6 +18,10 @@ public:
     int code; // the zip library's error code
 };
 
+// The error code of an entry that expands past MaxExpandedSize() (ZipInflate.h); outside the
+// zip library's own codes.
+constexpr int kErrorTooLarge = 1000;
+
 // A zip archive opened for reading. Entry names are compared exactly.
 class Archive {
 public:
@@ -25,16 +29,19 @@ public:
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
-    // Opens the file; none when it is missing or not a readable archive, with the zip library's
-    // code in *errorCode. With checkConsistency the whole central directory is checked first.
+    // Opens the file (read whole into memory); none when it is missing or not a readable
+    // archive, with the zip library's code in *errorCode. With checkConsistency every entry's
+    // local header is checked as well.
     static std::unique_ptr<Archive> Open(const std::string& path, int* errorCode = nullptr,
                                          bool checkConsistency = false);
     // An archive held in memory (the bytes are copied).
     static std::unique_ptr<Archive> FromBytes(std::span<const std::uint8_t> bytes, int* errorCode = nullptr);
 
     bool Contains(std::string_view entry) const;
-    // The entry's bytes as text; none when the entry is missing or cannot be extracted, with the
-    // zip library's code in *errorCode.
+    // The entry's bytes as text; none when the entry is missing or cannot be extracted (damaged,
+    // encrypted, of an unknown method, inflating past its declared size or past
+    // MaxExpandedSize()), with the zip library's code (or kErrorTooLarge) in *errorCode. Never
+    // throws for what the archive holds. Safe to call from several threads.
     std::optional<std::string> Read(std::string_view entry, int* errorCode = nullptr) const;
     std::vector<std::string> EntryNames() const;
 

@@ -17,3 +17,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_FactionPermission.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<FactionPermissionsDataManager, FactionPermissionData>;
+extern template class OrvCore::DataManager<FactionPermissionsDataManager, FactionPermissionData>;

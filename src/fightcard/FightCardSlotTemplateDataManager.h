@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_FightCardSlot.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<FightCardSlotTemplateDataManager, FightCardSlotTemplateData>;
+extern template class OrvCore::DataManager<FightCardSlotTemplateDataManager, FightCardSlotTemplateData>;

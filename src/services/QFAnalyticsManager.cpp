@@ -39,6 +39,22 @@ void QFAnalyticsManager::TrackStartupTiming(const std::string& _phase_completed,
     }
 }
 
+void QFAnalyticsManager::TrackNavActions(const std::string& result, const std::string& prod_id) {
+    OrvCore::AnalyticsKeySet keys{{"result", result}};
+    if (!prod_id.empty()) {
+        keys.emplace_back("prod_id", prod_id);
+    }
+    TrackEvent("nav_actions", std::move(keys));
+}
+
+void QFAnalyticsManager::TrackTipsPopup(const std::string& popupTipId, long long dismissTime, bool dismissButton,
+                                        bool isOpen) {
+    TrackEvent("popup_tip", {{"tip_id", popupTipId},
+                             {"dismiss_time", dismissTime},
+                             {"dismiss_button", dismissButton},
+                             {"is_open", isOpen}});
+}
+
 void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, const std::string& _err_no_str,
                                                 const std::string& _err_header, const std::string& _err_message) {
     try {

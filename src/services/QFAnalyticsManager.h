@@ -23,6 +23,13 @@ public:
     void TrackErrorNotification(const std::string& _err_type, const std::string& _err_no_str,
                                 const std::string& _err_header, const std::string& _err_message);
 
+    // A screen push: "nav_actions" with "result" = the pushed screen's short name and, when not
+    // empty, "prod_id".
+    void TrackNavActions(const std::string& result, const std::string& prod_id);
+    // A tip popup opening or closing: "popup_tip" with the tip, how long it was shown (ms) and
+    // whether its button dismissed it.
+    void TrackTipsPopup(const std::string& popupTipId, long long dismissTime, bool dismissButton, bool isOpen);
+
     // Start-up timings: each report carries the time since the previous report and since the
     // first one ("START"). The last two arguments are not used.
     static void ReportStartupTime(const std::string& label, bool _sendInternally = true,

@@ -13,3 +13,7 @@ class AgeFeaturesDataManager : public OrvCore::DataManager<AgeFeaturesDataManage
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_AgeFeatures.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<AgeFeaturesDataManager, AgeFeaturesData>;
+extern template class OrvCore::DataManager<AgeFeaturesDataManager, AgeFeaturesData>;

@@ -13,3 +13,7 @@ class CurrencyDataManager : public OrvCore::DataManager<CurrencyDataManager, Cur
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Currency.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CurrencyDataManager, CurrencyData>;
+extern template class OrvCore::DataManager<CurrencyDataManager, CurrencyData>;

@@ -20,3 +20,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_PlayerRankRewards.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PlayerRankRewardsDataManager, PlayerRankRewardsData>;
+extern template class OrvCore::DataManager<PlayerRankRewardsDataManager, PlayerRankRewardsData>;

@@ -404,7 +404,10 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
     const std::string entry = "blueprints/" + fileName;
     const bool localization = entry == "blueprints/db_Localization.json";
     const std::string& zipPath = localization ? localizationZipPath : blueprintZipPath;
-    Engine::Zip::Archive* zip = OpenZip(zipPath, localization ? localizationZip_ : blueprintZip_);
+    // One archive serves both when the localisation comes in the blueprint zip.
+    std::unique_ptr<Engine::Zip::Archive>& slot =
+        localization && localizationZipPath != blueprintZipPath ? localizationZip_ : blueprintZip_;
+    Engine::Zip::Archive* zip = OpenZip(zipPath, slot);
     int code = 0;
     std::optional<std::string> text = zip ? zip->Read(entry, &code) : std::nullopt;
     if (!text && zip) {
@@ -414,7 +417,7 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
     if (!text && Engine::Files::Exists(zipPath) && !Engine::Zip::Validate(zipPath)) {
         Engine::Debug::LogWarning("file appears to be invalid. deleting to force re-download for: " +
                                   zipPath);
-        (localization ? localizationZip_ : blueprintZip_).reset();
+        slot.reset();
         Engine::Files::Delete(zipPath);
         Engine::Files::Delete(OrvCore::HXWebFileServer::ETagPathOf(zipPath));
     }

@@ -15,3 +15,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_ChatChannels.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<ChatChannelDataManager, ChatChannelData>;
+extern template class OrvCore::DataManager<ChatChannelDataManager, ChatChannelData>;

@@ -14,3 +14,7 @@ class ProfanityFilterDataManager
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Profanity.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<ProfanityFilterDataManager, ProfanityFilterData>;
+extern template class OrvCore::DataManager<ProfanityFilterDataManager, ProfanityFilterData>;

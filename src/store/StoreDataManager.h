@@ -33,3 +33,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_StoreData.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<StoreDataManager, StoreData>;
+extern template class OrvCore::DataManager<StoreDataManager, StoreData>;

@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Object.h"
 
 class UIPrefabs {
@@ -17,6 +19,25 @@ public:
     static inline std::unordered_map<std::string, Engine::Ref<Engine::GameObject>> Prefabs;
     // Short name -> title-bar title (empty when the entry has none).
     static inline std::unordered_map<std::string, std::string> Titles;
+
+    // Short name -> its raw "gate" list: objects mapping gate names to override paths.
+    static inline std::unordered_map<std::string, Engine::Json::Value> Gates;
+
+    // Reads each registry file (packed with the app) into the maps, starting from empty ones. An
+    // element's keys are read in file order: "title" sets the title, "gate" belongs to the short
+    // name read before it, any other key is the short name with its path. A file that is not an
+    // array of objects, a value that is not a string, or a name registered twice throws.
+    static void Initialize(const std::vector<std::string>& prefabJsonPaths);
+    // The same from registry texts (tests, and Initialize itself).
+    static void InitializeFromTexts(const std::vector<std::string>& texts);
+    // Redirects the names whose gates are on (the last active gate of a name wins).
+    static void UpdatePathsByGates();
+    static bool IsPreloaded(std::string_view name);
+    static void RemovePrefab(std::string_view name);
+    static void RemoveAllPrefabs();
+    static std::string GetPrefabName(std::string_view name) { return std::string(name); }
+    // The folder part, "/", and the file-name part: a path without a folder gains a leading "/".
+    static std::string FixPathForLowRes(std::string_view path);
 
     // Empties every map.
     static void Reset();

@@ -366,3 +366,177 @@ TEST_F(CommandsTest, SubscriberMayRestartFromItsHandler) {
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(log.size(), 3u);
 }
+
+// Sequences are started and dropped at once (the habit of the screens that use them): each must
+// still run to its end, and be freed afterwards.
+TEST_F(CommandsTest, StartedSequencesNobodyKeepsRunToTheirEnd) {
+    EventDispatcher event;
+    auto subscribe = [&](const OrvCore::Delegate<>& cb) { event.AddListener(cb); };
+    auto unsubscribe = [&](const OrvCore::Delegate<>& cb) { event.RemoveListener(cb); };
+    auto waitEvent = [&] { return std::make_shared<WaitForEventCommand>(subscribe, unsubscribe); };
+    FakeTween tween;
+
+    struct Case {
+        const char* name;
+        std::function<CommandPtr()> make;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"serial with a delayed child",
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(SerialCommand::List{Act("a", 0.5f), Act("b")});
+         },
+         {"a", "b"}},
+        {"serial after its own delay",
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(0.5f, SerialCommand::List{Act("a"), Act("b", 0.5f)});
+         },
+         {"a", "b"}},
+        {"parallel with delayed children",
+         [&]() -> CommandPtr {
+             return std::make_shared<ParallelCommand>(ParallelCommand::List{Act("a", 0.5f), Act("b", 1.0f)});
+         },
+         {"a", "b"}},
+        {"serial waiting for an event",
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(SerialCommand::List{waitEvent(), Act("after")});
+         },
+         {"after"}},
+        {"nested groups",
+         [&]() -> CommandPtr {
+             auto inner = std::make_shared<ParallelCommand>(ParallelCommand::List{Act("in", 0.5f)});
+             return std::make_shared<SerialCommand>(SerialCommand::List{inner, Act("out", 0.5f)});
+         },
+         {"in", "out"}},
+        {"conditional with a delayed branch",
+         [&]() -> CommandPtr {
+             return std::make_shared<ConditionalCommand>([] { return true; }, Act("pass", 0.5f));
+         },
+         {"pass"}},
+        {"serial with a tween",
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(
+                 SerialCommand::List{std::make_shared<UITweenCommand>(&tween), Act("after")});
+         },
+         {"after"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        completions = 0;
+        tween.finished = nullptr;
+        std::weak_ptr<Command> weak;
+        {
+            CommandPtr command = c.make();
+            Count(*command);
+            weak = command;
+            command->Start();
+        }
+        EXPECT_FALSE(weak.expired()) << "freed while running";
+        world.StepSeconds(0.3f);
+        event.FireEvent();
+        if (tween.finished) {
+            auto finished = std::move(tween.finished);
+            finished();
+        }
+        world.StepSeconds(2.0f);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(completions, 1);
+        EXPECT_TRUE(weak.expired()) << "kept after completion";
+        EXPECT_FALSE(event.HasListeners());
+    }
+}
+
+// A command that is not shared and goes while it runs leaves nothing that calls into it.
+TEST_F(CommandsTest, CommandsDroppedMidRunLeaveNoCallbackBehind) {
+    EventDispatcher event;
+    auto subscribe = [&](const OrvCore::Delegate<>& cb) { event.AddListener(cb); };
+    auto unsubscribe = [&](const OrvCore::Delegate<>& cb) { event.RemoveListener(cb); };
+    auto child = Act("child", 0.5f);
+    auto waiting = std::make_shared<WaitForEventCommand>(subscribe, unsubscribe);
+    FakeTween tween;
+    {
+        SerialCommand serial(SerialCommand::List{child, Act("never")});
+        ParallelCommand parallel(ParallelCommand::List{waiting});
+        ConditionalCommand branch([] { return true; }, Act("later", 0.5f));
+        WaitForEventCommand onEvent(subscribe, unsubscribe);
+        UITweenCommand tweened(&tween);
+        ActionCommand delayed(0.5f, [this] { log.push_back("delayed"); });
+        serial.Start();
+        parallel.Start();
+        branch.Start();
+        onEvent.Start();
+        tweened.Start();
+        delayed.Start();
+    }
+    // Each late callback would reach freed memory (the sanitizer run catches it).
+    world.StepSeconds(1.0f);
+    event.FireEvent();
+    tween.finished();
+    EXPECT_EQ(log, (std::vector<std::string>{"child", "later"}));
+    EXPECT_FALSE(event.HasListeners());
+
+    // A shared group stopped and dropped mid-run is freed; its child's later end reaches nothing.
+    auto slow = Act("slow", 0.5f);
+    std::weak_ptr<Command> weak;
+    {
+        auto group = std::make_shared<SerialCommand>(SerialCommand::List{slow, Act("next")});
+        weak = group;
+        group->Start();
+        group->Stop();
+    }
+    EXPECT_TRUE(weak.expired());
+    slow->SkipToEnd();
+    EXPECT_EQ(log.back(), "slow");
+}
+
+// Skipping a sequence that has already finished must not act again (a late "tap to skip" would
+// show rewards twice).
+TEST_F(CommandsTest, SkipAfterCompletionDoesNothing) {
+    struct Case {
+        const char* name;
+        std::function<CommandPtr()> make;
+    };
+    const std::vector<Case> cases = {
+        {"serial",
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(SerialCommand::List{Act("a"), Act("b")});
+         }},
+        {"serial with delays",
+         [&]() -> CommandPtr {
+             return std::make_shared<SerialCommand>(SerialCommand::List{Act("a", 0.2f), Act("b", 0.2f)});
+         }},
+        {"parallel",
+         [&]() -> CommandPtr {
+             return std::make_shared<ParallelCommand>(ParallelCommand::List{Act("a"), Act("b", 0.2f)});
+         }},
+        {"conditional",
+         [&]() -> CommandPtr { return std::make_shared<ConditionalCommand>([] { return true; }, Act("a")); }},
+        {"nested",
+         [&]() -> CommandPtr {
+             auto inner = std::make_shared<ParallelCommand>(ParallelCommand::List{Act("a")});
+             return std::make_shared<SerialCommand>(SerialCommand::List{inner, Act("b")});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        completions = 0;
+        CommandPtr command = c.make();
+        Count(*command);
+        command->Start();
+        world.StepSeconds(1.0f);
+        ASSERT_FALSE(command->inProgress());
+        const std::vector<std::string> ran = log;
+        command->SkipToEnd();
+        command->SkipToEnd();
+        EXPECT_EQ(log, ran);
+        EXPECT_EQ(completions, 1);
+
+        // Started again, it runs (and skips) as new.
+        command->Start();
+        command->SkipToEnd();
+        EXPECT_GT(log.size(), ran.size());
+        EXPECT_EQ(completions, 2);
+    }
+}

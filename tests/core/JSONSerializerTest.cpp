@@ -94,6 +94,8 @@ TEST(JSONSerializerTest, RaisesOnAnythingThatDoesNotFit) {
         R"({"bundles":[{"size":-1}]})",        // negative for unsigned
         R"({"bundles":{}})",                   // record for a list
         R"({"bundles":[{"optional":"yes"}]})", // text for a flag
+        R"({"scale":1e39})",                   // beyond the single range
+        R"({"scale":-3.5e38})",                // beyond the single range
     };
     for (const char* text : bad) {
         EXPECT_THROW(JSONSerializer::Deserialize<Manifest>(text), JSONSerializerError) << text;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "core/FPSRecorder.h"
 #include "core/MainThread.h"
@@ -66,6 +70,47 @@ TEST_F(MainThreadTest, CallAndBlockReturnsAfterItsBatchRan) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(released, 2);
     EXPECT_THROW(MainThread::CallAndBlock(nullptr), std::invalid_argument);
+}
+
+// Whatever an action or a routine factory throws, the rest of the batch runs and a blocked caller
+// is released; an empty action is simply nothing to do.
+TEST_F(MainThreadTest, NothingThrownLosesTheBatchOrABlockedCaller) {
+    struct NotAStandardError {};
+    struct Case {
+        const char* name;
+        std::function<void()> queueFailure;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"standard exception", [] { MainThread::Call([] { throw std::runtime_error("bad"); }); }, true},
+        {"other thrown value", [] { MainThread::Call([] { throw NotAStandardError{}; }); }, true},
+        {"thrown int", [] { MainThread::Call([] { throw 7; }); }, true},
+        {"empty action", [] { MainThread::Call(MainThread::Action{}); }, false},
+        {"factory throws",
+         [] { MainThread::CallCoroutine([]() -> Engine::Routine { throw std::logic_error("f"); }); }, true},
+        {"factory throws other",
+         [] { MainThread::CallCoroutine([]() -> Engine::Routine { throw NotAStandardError{}; }); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        int after = 0;
+        std::atomic<bool> released{false};
+        c.queueFailure();
+        MainThread::Call([&] { ++after; });
+        std::thread caller([&] {
+            MainThread::CallAndBlock([&] { ++after; });
+            released = true;
+        });
+        for (int i = 0; i < 500 && !released; ++i) {
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        caller.join();
+        EXPECT_TRUE(released);
+        EXPECT_EQ(after, 2);
+        EXPECT_EQ(capture.Count(Engine::LogType::Error), c.logged ? 1 : 0);
+    }
 }
 
 TEST_F(MainThreadTest, AThrowingActionDoesNotLoseTheRestOfTheBatch) {

@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/OrvLogger.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/World.h"
 
@@ -32,6 +36,31 @@ TEST_F(OrvLoggerTest, TakesOverTheGeneralLog) {
     EXPECT_EQ(sink.lines[2].message, "y");
     EXPECT_EQ(sink.lines[3].type, LogType::Warning);
     EXPECT_FALSE(OrvLogger::Instance().IsChannelNameFiltered("net"));
+}
+
+TEST_F(OrvLoggerTest, FormattedLinesGoThroughTheEngineFormatter) {
+    Engine::Testing::World world;
+    OrvLogger::Instance();
+    Engine::GameObject* context = Engine::GameObject::Create("ctx");
+    struct Case {
+        std::function<void()> call;
+        LogType type;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {[] { OrvLogger::LogFormat("net", "{0} of {1:N0}", 3, 12345); }, LogType::Log, "3 of 12,345"},
+        {[&] { OrvLogger::LogFormat("net", context, "{0:F2}", 1.5); }, LogType::Log, "1.50"},
+        {[] { OrvLogger::LogWarningFormat("", "slow {0}", "load"); }, LogType::Warning, "slow load"},
+        {[&] { OrvLogger::LogWarningFormat("x", context, "{0:D3}", 7); }, LogType::Warning, "007"},
+        {[] { OrvLogger::LogFormat("net", "no arguments"); }, LogType::Log, "no arguments"},
+    };
+    for (const Case& c : cases) {
+        sink.Clear();
+        c.call();
+        ASSERT_EQ(sink.lines.size(), 1u) << c.text;
+        EXPECT_EQ(sink.lines[0].type, c.type) << c.text;
+        EXPECT_EQ(sink.lines[0].message, c.text);
+    }
 }
 
 TEST_F(OrvLoggerTest, FailuresOfTheGeneralLogStillReachTheSink) {

@@ -29,6 +29,27 @@ protected:
     static void Force(std::vector<float> r) { Engine::Random::ForceNextValues(std::move(r)); }
 };
 
+// Picking an element reads list[GetRandomIndex(size)]: the index must stay below the count for
+// every count, wide ones included, and for the highest draws.
+TEST_F(OrvRandomTest, RandomIndexStaysBelowTheCount) {
+    const int counts[] = {1, 2, 5, 65'535, 65'536, 100'000, 16'777'217, 2'147'483'647};
+    const float draws[] = {0.0f, 0.5f, 0.99999994f, 1.0f};
+    for (int count : counts) {
+        for (float r : draws) {
+            Force({r});
+            int index = OrvRandom::GetRandomIndex(count);
+            EXPECT_GE(index, 0) << count << " r=" << r;
+            EXPECT_LT(index, count) << count << " r=" << r;
+        }
+        Force({1.0f});
+        EXPECT_EQ(OrvRandom::GetRandomIndex(count), count - 1) << count;
+    }
+    std::vector<int> list(70'000, 7);
+    Force({1.0f});
+    EXPECT_EQ(OrvRandom::GetRandomElement(list, true), 7);
+    EXPECT_EQ(list.size(), 69'999u);
+}
+
 TEST_F(OrvRandomTest, RangesAtBothEndsOfTheDraw) {
     struct Case {
         float r;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <vector>
+
 #include "core/RJUtils.h"
+#include "core/ReaderErrors.h"
+#include "core/ScenicUtils.h"
 #include "engine/Log.h"
 
 using namespace OrvCore;
@@ -86,6 +92,38 @@ TEST_F(RJUtilsClock, EpochConversions) {
               RJUtils::EPOCH.AddTicks(17'000'000'001'230'000));
     EXPECT_EQ(RJUtils::ServerTimestamp(1'700'000'000'123), RJUtils::EPOCH.AddTicks(17'000'000'001'230'000));
     EXPECT_EQ(RJUtils::ServerTimestamp(-1), RJUtils::EPOCH.AddMilliseconds(-1));
+}
+
+// A count outside the calendar is the readers' overflow error: never a wrapped date, and never
+// an error from outside the readers' family.
+TEST_F(RJUtilsClock, EpochCountsOutsideTheCalendarAreOverflowErrors) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* name;
+        std::function<DateTime()> convert;
+    };
+    const std::vector<Case> cases = {
+        {"seconds past 9999", [] { return RJUtils::EpochToDateTime(253'402'300'800LL); }},
+        {"seconds before year 1", [] { return RJUtils::EpochToDateTime(-62'135'596'801LL); }},
+        {"largest seconds", [=] { return RJUtils::EpochToDateTime(kMax); }},
+        {"smallest seconds", [=] { return RJUtils::EpochToDateTime(kMin); }},
+        {"millis past 9999", [] { return RJUtils::ServerTimestamp(253'402'300'800'000LL); }},
+        {"largest millis", [=] { return RJUtils::ServerTimestamp(kMax); }},
+        {"smallest millis", [=] { return RJUtils::ServerTimestamp(kMin); }},
+        {"unix seconds past 9999",
+         [] { return ScenicUtils::UnixTimeStampToDateTime(253'402'300'800LL, false); }},
+        {"unix seconds that wrap the ticks",
+         [] { return ScenicUtils::UnixTimeStampToDateTime(922'337'203'685LL * 10, false); }},
+        {"smallest unix seconds", [=] { return ScenicUtils::UnixTimeStampToDateTime(kMin, false); }},
+        {"largest unix seconds", [=] { return ScenicUtils::UnixTimeStampToDateTime(kMax, true); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW(c.convert(), OrvCore::OverflowException) << c.name;
+    }
+    // The ends of the calendar still convert.
+    EXPECT_EQ(RJUtils::EpochToDateTime(253'402'300'799LL), Utc(9999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(ScenicUtils::UnixTimeStampToDateTime(-62'135'596'800LL, false), Utc(1, 1, 1));
 }
 
 TEST_F(RJUtilsClock, MillisOutsideTheCalendarGiveTheZeroDate) {

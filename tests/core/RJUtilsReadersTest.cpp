@@ -2,8 +2,11 @@
 
 #include <clocale>
 #include <functional>
+#include <limits>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/RJUtils.h"
 #include "engine/Log.h"
@@ -288,6 +291,69 @@ TEST_F(RJUtilsReaders, FloatReaders) {
            {M, "none", 0}});
 }
 
+// A JSON number beyond the single range read as a float is an overflow, as its text form is:
+// no infinity reaches game arithmetic.
+TEST_F(RJUtilsReaders, NumbersBeyondTheSingleRangeAreOverflows) {
+    Check("LoadFloat(r,k,3)", [](const Object& r) { return RJUtils::LoadFloat(r, "k", 3.0f); },
+          {{"1e39", "0", 2},
+           {"-1e39", "0", 2},
+           {"1.7976931348623157e308", "0", 2},
+           {"3.4028234e38", "3.4028235e+38", 0},
+           {"-3.4028234e38", "-3.4028235e+38", 0}});
+    Check("LoadFloat(r,k)", [](const Object& r) { return RJUtils::LoadFloat(r, "k"); }, {{"1e39", "0", 2}});
+    Check("TryLoadFloat", [](const Object& r) { return RJUtils::TryLoadFloat(r, "k"); },
+          {{"1e39", "!Overflow", 0}, {"-4e38", "!Overflow", 0}});
+    Check("TryLoadNullableFloat", [](const Object& r) { return RJUtils::TryLoadNullableFloat(r, "k"); },
+          {{"1e39", "none", 0}});
+    Check("list element", [](const Object& r) { return RJUtils::LoadList<float>(r, "k").at(0); },
+          {{"[1e39]", "!Overflow", 0}, {"[2.5]", "2.5", 0}});
+    Check("ParseInvariant",
+          [](const Object& r) { return RJUtils::ParseInvariant<float>(r.at("k").as_string()); },
+          {{"\"1e39\"", "!Overflow", 0}});
+}
+
+// An error quotes a bounded prefix of the offending text, however long the text is.
+TEST_F(RJUtilsReaders, ErrorsQuoteABoundedPrefixOfTheText) {
+    const std::string huge = "x" + std::string(100'000, '9') + "\xC3\xA9";
+    const std::string accented = std::string(RJDetail::kQuotedTextLimit - 1, 'a') + "\xC3\xA9tail";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> fail;
+    };
+    const std::vector<Case> cases = {
+        {"int", [](const std::string& t) { (void)RJUtils::ParseInvariant<int>(t); }},
+        {"float", [](const std::string& t) { (void)RJUtils::ParseInvariant<float>(t); }},
+        {"bool", [](const std::string& t) { (void)RJUtils::ParseInvariant<bool>(t); }},
+        {"int reader",
+         [](const std::string& t) {
+             Object r{{"k", Engine::Json::Value(t)}};
+             (void)RJUtils::LoadInt(r, "k");
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const std::string* text : {&huge, &accented}) {
+            try {
+                Engine::LogCapture quiet;
+                c.fail(*text);
+                ADD_FAILURE() << c.name << " did not fail";
+            } catch (const RJException& e) {
+                std::string what = e.what();
+                EXPECT_LT(what.size(), RJDetail::kQuotedTextLimit + 100) << c.name;
+                EXPECT_NE(what.find("..."), std::string::npos) << c.name;
+                // Never half a character.
+                EXPECT_EQ(what.find("\xC3\""), std::string::npos) << c.name;
+            }
+        }
+    }
+    for (auto parse : {+[](std::string_view t) { (void)RJUtils::ParseTimeSpan(t, {}); },
+                       +[](std::string_view t) { (void)RJUtils::ParseDateTime(t, {}); }}) {
+        Engine::LogCapture capture;
+        parse(huge);
+        ASSERT_FALSE(capture.lines.empty());
+        EXPECT_LT(capture.lines[0].message.size(), RJDetail::kQuotedTextLimit + 100);
+    }
+}
+
 TEST_F(RJUtilsReaders, BoolReaders) {
     Check("LoadBool(r,k,false)", [](const Object& r) { return RJUtils::LoadBool(r, "k", false); },
           {{"\"1\"", "true", 0},
@@ -557,6 +623,17 @@ TEST_F(RJUtilsReaders, DateReaders) {
                           "W:String '1:xx' was not recognized as a valid TimeSpan.",
                           "E:Could not convert value to TimeSpan using culture \"\"!\nValue=1:xx\""}));
     EXPECT_EQ(RJUtils::ParseTimeSpan("01:30:00", Engine::TimeSpan()), Engine::TimeSpan(1, 30, 0));
+
+    // A span past the tick range is a failed parse (logged, default), never a wrapped span.
+    const char* tooLong[] = {"10675199.23:59:59", "10675199.02:48:05.4775808", "-10675199.23:59:59.9999999",
+                             "99999999", "10675200"};
+    for (const char* text : tooLong) {
+        o = Observe([&] { return RJUtils::ParseTimeSpan(text, Engine::TimeSpan(5)).Ticks(); });
+        EXPECT_EQ(o.result, "5") << text;
+        EXPECT_EQ(o.logs.size(), 2u) << text;
+    }
+    EXPECT_EQ(RJUtils::ParseTimeSpan("10675199.02:48:05.4775807", Engine::TimeSpan()).Ticks(),
+              std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(RJUtilsReaders, ParseCultureChoice) {

@@ -1,6 +1,7 @@
 // The client program run against a development server that the test starts on a free port.
 #include <gtest/gtest.h>
 
+#include "ClientProcess.h"
 #include "support/TestDevserver.h"
 
 #include <httplib.h>
@@ -17,10 +18,7 @@
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string out;
-};
+using E2e::RunResult;
 
 class ClientRun : public ::testing::Test {
 protected:
@@ -38,21 +36,7 @@ protected:
     // Runs the client with its own home folder, pointed at the test's server; the journey log is
     // its standard output.
     RunResult RunClient(const std::string& args) {
-        std::string cmd = QUILLFEN_BINARY_DIR;
-        cmd += "/quillfen --server " + server.Url() + " --home '" + (scratch / "home").string() + "' " + args;
-        cmd += " 2>/dev/null";
-        RunResult r{-1, {}};
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) {
-            return r;
-        }
-        std::array<char, 512> buf{};
-        while (std::fgets(buf.data(), int(buf.size()), p)) {
-            r.out += buf.data();
-        }
-        int raw = ::pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
+        return E2e::RunQuillfen("--server " + server.Url() + " --home '" + (scratch / "home").string() + "' " + args);
     }
 
     void TearDown() override {

@@ -7,6 +7,7 @@
 
 #include "engine/Files.h"
 #include "engine/Gzip.h"
+#include "engine/ZipInflate.h"
 
 using namespace Engine;
 
@@ -80,4 +81,36 @@ TEST_F(GzipFiles, ReadsWhatGzipWritesAndGzipReadsWhatItWrites) {
     Files::WriteAllBytes(Path("ours.gz"), Gzip::Compress(text));
     ASSERT_TRUE(Run("gzip -t ours.gz && gzip -dc ours.gz > ours.txt"));
     EXPECT_EQ(Files::ReadAllText(Path("ours.txt")), text);
+}
+
+// The decompression cap bounds a whole stream, every member counted.
+TEST(Gzip, DataThatExpandsPastTheCapIsRefused) {
+    const std::size_t previous = Zip::MaxExpandedSize();
+    const std::string big(3'000'000, '0');
+    const std::vector<std::uint8_t> one = Gzip::Compress(big);
+    std::vector<std::uint8_t> two = one;
+    two.insert(two.end(), one.begin(), one.end());
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>* data;
+        std::size_t cap;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"one member past the cap", &one, big.size() - 1, true},
+        {"one member at the cap", &one, big.size(), false},
+        {"two members past the cap together", &two, big.size() + 10, true},
+        {"two members within the cap", &two, 2 * big.size(), false},
+        {"the default cap", &two, previous, false},
+    };
+    for (const Case& c : cases) {
+        Zip::SetMaxExpandedSize(c.cap);
+        if (c.refused) {
+            EXPECT_THROW(Gzip::Decompress(*c.data), Gzip::GzipError) << c.name;
+        } else {
+            EXPECT_EQ(Gzip::Decompress(*c.data).size(), c.data == &one ? big.size() : 2 * big.size())
+                << c.name;
+        }
+    }
+    Zip::SetMaxExpandedSize(previous);
 }

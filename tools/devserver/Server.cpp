@@ -1,6 +1,7 @@
 #include "devserver/Server.h"
 
 #include "devserver/AccountRoutes.h"
+#include "devserver/ContentRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/SessionRoutes.h"
 #include "devserver/FormBody.h"
@@ -113,6 +114,9 @@ bool Server::IsRunning() const {
 void Server::AddRoutes(httplib::Server& http) {
     http.Get("/health",
              [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+
+    // First match wins: the content tree with its e-tags.
+    AddContentRoutes(http, options_);
 
     http.Get(R"(/content/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         const auto file = ContentFile::Open(options_.dataDir / "content", req.matches[1].str());

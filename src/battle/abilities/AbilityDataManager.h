@@ -17,3 +17,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Ability.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<AbilityDataManager, AbilityData>;
+extern template class OrvCore::DataManager<AbilityDataManager, AbilityData>;

@@ -21,3 +21,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_AbilityUpgradeCost.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<AbilityUpgradeCostDataManager, AbilityUpgradeCostData>;
+extern template class OrvCore::DataManager<AbilityUpgradeCostDataManager, AbilityUpgradeCostData>;

@@ -17,3 +17,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_ConsumableAbility.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<ConsumableAbilityDataManager, ConsumableAbilityData>;
+extern template class OrvCore::DataManager<ConsumableAbilityDataManager, ConsumableAbilityData>;

@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_PassiveAbility.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PassiveAbilityDataManager, PassiveAbilityData>;
+extern template class OrvCore::DataManager<PassiveAbilityDataManager, PassiveAbilityData>;

@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_StatusEffects.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<StatusEffectDataManager, StatusEffectData>;
+extern template class OrvCore::DataManager<StatusEffectDataManager, StatusEffectData>;

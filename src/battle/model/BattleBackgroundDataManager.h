@@ -26,3 +26,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_BattleBackgrounds.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<BattleBackgroundDataManager, BattleBackgroundData>;
+extern template class OrvCore::DataManagerV2<BattleBackgroundDataManager, BattleBackgroundData>;

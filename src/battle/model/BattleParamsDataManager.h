@@ -8,3 +8,8 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_BattleParams.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<BattleParamsDataManager, OrvCore::ParamsData>;
+extern template class OrvCore::DataManagerV2<BattleParamsDataManager, OrvCore::ParamsData>;
+extern template class OrvCore::ParamsDataManager<BattleParamsDataManager>;

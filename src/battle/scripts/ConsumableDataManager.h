@@ -21,3 +21,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Consumables.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<ConsumableDataManager, ConsumableData>;
+extern template class OrvCore::DataManager<ConsumableDataManager, ConsumableData>;

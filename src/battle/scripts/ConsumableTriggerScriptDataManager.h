@@ -11,3 +11,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_ConsumableTriggerScript.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<ConsumableTriggerScriptDataManager, TriggerScriptData>;
+extern template class OrvCore::DataManager<ConsumableTriggerScriptDataManager, TriggerScriptData>;

@@ -11,3 +11,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_PassiveTriggerScript.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PassiveTriggerScriptDataManager, TriggerScriptData>;
+extern template class OrvCore::DataManager<PassiveTriggerScriptDataManager, TriggerScriptData>;

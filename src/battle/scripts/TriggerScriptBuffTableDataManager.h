@@ -17,3 +17,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_AbilityTriggerBuffTable.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<TriggerScriptBuffTableDataManager, TriggerScriptBuffTableData>;
+extern template class OrvCore::DataManager<TriggerScriptBuffTableDataManager, TriggerScriptBuffTableData>;

@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_AbilityTriggerScript.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<TriggerScriptDataManager, TriggerScriptData>;
+extern template class OrvCore::DataManager<TriggerScriptDataManager, TriggerScriptData>;

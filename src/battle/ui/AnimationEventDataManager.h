@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_AnimationEvent.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<AnimationEventDataManager, AnimationEventData>;
+extern template class OrvCore::DataManager<AnimationEventDataManager, AnimationEventData>;

@@ -13,3 +13,7 @@ class VictoryAnimDataManager : public OrvCore::DataManager<VictoryAnimDataManage
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_VictoryAnim.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<VictoryAnimDataManager, VictoryAnimData>;
+extern template class OrvCore::DataManager<VictoryAnimDataManager, VictoryAnimData>;

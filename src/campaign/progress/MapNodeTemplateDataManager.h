@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_MapNodeTemplates.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<MapNodeTemplateDataManager, MapNodeTemplateData>;
+extern template class OrvCore::DataManager<MapNodeTemplateDataManager, MapNodeTemplateData>;

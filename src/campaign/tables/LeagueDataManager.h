@@ -21,3 +21,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Leagues.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<LeagueDataManager, LeagueData>;
+extern template class OrvCore::DataManager<LeagueDataManager, LeagueData>;

@@ -24,3 +24,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_LeagueRewards.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<LeagueRewardDataManager, LeagueRewardData>;
+extern template class OrvCore::DataManagerV2<LeagueRewardDataManager, LeagueRewardData>;

@@ -34,3 +34,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Quest.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<QuestDataManager, QuestData>;
+extern template class OrvCore::DataManagerV2<QuestDataManager, QuestData>;

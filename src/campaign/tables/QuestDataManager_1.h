@@ -20,3 +20,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Quest_1.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<QuestDataManager_1, QuestData>;
+extern template class OrvCore::DataManagerV2<QuestDataManager_1, QuestData>;

@@ -20,3 +20,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Quest_2.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<QuestDataManager_2, QuestData>;
+extern template class OrvCore::DataManagerV2<QuestDataManager_2, QuestData>;

@@ -36,3 +36,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_QuestLoadouts.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<QuestLoadoutDataManager, QuestLoadoutData>;
+extern template class OrvCore::DataManagerV2<QuestLoadoutDataManager, QuestLoadoutData>;

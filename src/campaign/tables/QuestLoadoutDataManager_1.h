@@ -22,3 +22,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_QuestLoadouts_1.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<QuestLoadoutDataManager_1, QuestLoadoutData>;
+extern template class OrvCore::DataManagerV2<QuestLoadoutDataManager_1, QuestLoadoutData>;

@@ -22,3 +22,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_QuestLoadouts_2.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<QuestLoadoutDataManager_2, QuestLoadoutData>;
+extern template class OrvCore::DataManagerV2<QuestLoadoutDataManager_2, QuestLoadoutData>;

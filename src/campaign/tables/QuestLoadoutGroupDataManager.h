@@ -26,3 +26,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_QuestLoadoutGroups.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<QuestLoadoutGroupDataManager, QuestLoadoutGroupData>;
+extern template class OrvCore::DataManagerV2<QuestLoadoutGroupDataManager, QuestLoadoutGroupData>;

@@ -17,3 +17,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_QuestStatDifficulty.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<QuestStatDifficultyDataManager, QuestStatDifficultyData>;
+extern template class OrvCore::DataManager<QuestStatDifficultyDataManager, QuestStatDifficultyData>;

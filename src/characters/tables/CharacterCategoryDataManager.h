@@ -21,3 +21,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_CharacterCategories.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CharacterCategoryDataManager, CharacterCategoryData>;
+extern template class OrvCore::DataManager<CharacterCategoryDataManager, CharacterCategoryData>;

@@ -13,3 +13,7 @@ class CharacterDataManager : public OrvCore::DataManager<CharacterDataManager, C
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Character.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CharacterDataManager, CharacterData>;
+extern template class OrvCore::DataManager<CharacterDataManager, CharacterData>;

@@ -9,7 +9,7 @@ class CharacterGemData : public ObstacleData {};
 class CharacterGemDataManager : public ObstacleDataManager {
 public:
     CharacterGemDataManager() { SetTypeToInstantiate<CharacterGemData>(); }
-    static ObstacleDataManager& Instance() { return InstanceAs<CharacterGemDataManager>(); }
+    static ObstacleDataManager& Instance();
 
 protected:
     std::string BuildFilePath() override {

@@ -32,3 +32,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_CharacterLevels.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CharacterLevelDataManager, CharacterLevelData>;
+extern template class OrvCore::DataManagerV2<CharacterLevelDataManager, CharacterLevelData>;

@@ -15,3 +15,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_CharacterStats.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CharacterStatsDataManager, CharacterStatsData>;
+extern template class OrvCore::DataManager<CharacterStatsDataManager, CharacterStatsData>;

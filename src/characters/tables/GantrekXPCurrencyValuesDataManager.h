@@ -17,3 +17,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_GantrekXPCurrencyValues.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GantrekXPCurrencyValuesDataManager, GantrekXPCurrencyValues>;
+extern template class OrvCore::DataManager<GantrekXPCurrencyValuesDataManager, GantrekXPCurrencyValues>;

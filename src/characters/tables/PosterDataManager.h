@@ -17,3 +17,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Poster.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PosterDataManager, PosterData>;
+extern template class OrvCore::DataManager<PosterDataManager, PosterData>;

@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_CharacterAdvantage.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RPSDataManager, RPSData>;
+extern template class OrvCore::DataManager<RPSDataManager, RPSData>;

@@ -17,3 +17,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_SSGroup.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<SSGroupDataManager, SSGroupData>;
+extern template class OrvCore::DataManager<SSGroupDataManager, SSGroupData>;

@@ -15,3 +15,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_WrestlerLinks.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<WrestlerLinksDataManager, WrestlerLinksData>;
+extern template class OrvCore::DataManager<WrestlerLinksDataManager, WrestlerLinksData>;

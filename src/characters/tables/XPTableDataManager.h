@@ -13,3 +13,7 @@ class XPTableDataManager : public OrvCore::DataManager<XPTableDataManager, XPTab
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_XPTables.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<XPTableDataManager, XPTableData>;
+extern template class OrvCore::DataManager<XPTableDataManager, XPTableData>;

@@ -13,3 +13,7 @@ class AILevelDataManager : public OrvCore::DataManager<AILevelDataManager, AILev
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_AILevels.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<AILevelDataManager, AILevelData>;
+extern template class OrvCore::DataManager<AILevelDataManager, AILevelData>;

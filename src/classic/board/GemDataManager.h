@@ -13,3 +13,7 @@ class GemDataManager : public OrvCore::DataManager<GemDataManager, GemData> {
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Gem.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GemDataManager, GemData>;
+extern template class OrvCore::DataManager<GemDataManager, GemData>;

@@ -13,3 +13,7 @@ class ODLMiscDataManager : public OrvCore::DataManager<ODLMiscDataManager, ODLMi
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_ODLMisc.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<ODLMiscDataManager, ODLMiscData>;
+extern template class OrvCore::DataManager<ODLMiscDataManager, ODLMiscData>;

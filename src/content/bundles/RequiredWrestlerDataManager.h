@@ -21,3 +21,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RequiredWrestlers.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RequiredWrestlerDataManager, RequiredWrestlerData>;
+extern template class OrvCore::DataManager<RequiredWrestlerDataManager, RequiredWrestlerData>;

@@ -12,7 +12,6 @@
 //       std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Poster.json"); }
 //   };
 #pragma once
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,10 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/JSONSerializer.h"
 #include "core/ReaderErrors.h"
-#include "core/data/ArrayWrapper.h"
+#include "core/data/DataManagerBase.h"
 #include "core/data/DataTables.h"
-#include "core/data/IDataManager.h"
 #include "core/data/LoadableData.h"
 #include "engine/Json.h"
 #include "engine/Object.h"
@@ -40,7 +39,7 @@ struct StringHash {
 };
 } // namespace DataTableDetail
 
-template <class P, class T> class DataManagerCore : public IDataManager {
+template <class P, class T> class DataManagerCore : public DataManagerBase {
 public:
     using RowType = T;
     using TableType = P;
@@ -50,8 +49,8 @@ public:
     struct RowFactory {
         const std::type_info* type = &typeid(T);
         std::function<std::unique_ptr<T>()> create;
-        // The rows of the wrapped text, or none when it held no list; raises on malformed text.
-        std::function<std::optional<std::vector<std::unique_ptr<T>>>(std::string_view wrapped)> readTyped;
+        // The rows of the table's list; raises on a row of the wrong shape.
+        std::function<std::vector<std::unique_ptr<T>>(const Engine::Json::Array& list)> readTyped;
     };
 
     DataManagerCore() { SetTypeToInstantiate<T>(); }
@@ -59,40 +58,13 @@ public:
     DataManagerCore& operator=(const DataManagerCore&) = delete;
     ~DataManagerCore() override = default;
 
-    // The table's one instance, created on first use.
-    static P& Instance() { return InstanceAs<P>(); }
+    // The table's one instance, created on first use. Defined in core/data/TableInstance.h and
+    // instantiated in the table's own source file only, so that users of a table never compile
+    // its construction (the row reader, the virtual functions).
+    static P& Instance();
     static bool HasInstance() { return _instance != nullptr; }
 
-    // ---- IDataManager -------------------------------------------------------------------------
-    const std::string& FilePath() override {
-        if (_FilePath.empty()) {
-            _FilePath = BuildFilePath();
-        }
-        return _FilePath;
-    }
-    bool IsLoaded() const override { return isLoaded; }
-    void SetIsLoaded(bool value) override { isLoaded = value; }
-    const std::vector<IDataManager*>& Dependencies() const override { return dependencies; }
-    float GetLoadProgress() const override { return loadProgress; }
-    std::string TypeName() const override { return Engine::TypeFullName(typeid(*this)); }
-
-    // The base routines read nothing: they wait one frame and end.
-    Engine::Routine Load() override { return WaitOneFrame(); }
-    Engine::Routine LoadLocalJson() override { return WaitOneFrame(); }
-
-    void Unload() override {
-        RetireRows();
-        loadProgress = 0;
-        isLoaded = false;
-        ex = nullptr;
-        doneLoadingAndParsingJsonData = false;
-        donePostLoad = false;
-    }
-
     // ---- set-up ---------------------------------------------------------------------------------
-    // Appends a table that must load before this one (repeats are not checked).
-    void AddDependency(IDataManager& table) { dependencies.push_back(&table); }
-
     // Rows parsed from now on are built as U.
     template <class U> void SetTypeToInstantiate() {
         static_assert(std::is_base_of_v<T, U>, "the row type must derive from the table's row type");
@@ -101,16 +73,15 @@ public:
             TypeToInstantiate.create = [] { return std::unique_ptr<T>(std::make_unique<U>()); };
         }
         if constexpr (std::is_base_of_v<LoadableDataV2, U>) {
-            TypeToInstantiate.readTyped =
-                [](std::string_view wrapped) -> std::optional<std::vector<std::unique_ptr<T>>> {
-                auto wrapper = JSONSerializer::Deserialize<ArrayWrapper<U>>(wrapped);
-                if (!wrapper.array) {
-                    return std::nullopt;
-                }
+            TypeToInstantiate.readTyped = [](const Engine::Json::Array& list) {
                 std::vector<std::unique_ptr<T>> out;
-                out.reserve(wrapper.array->size());
-                for (U& row : *wrapper.array) {
-                    out.push_back(std::make_unique<U>(std::move(row)));
+                out.reserve(list.size());
+                for (const Engine::Json::Value& element : list) {
+                    auto row = std::make_unique<U>();
+                    // "array": the member the rows were read from when the list was wrapped in a
+                    // record, kept so that error texts stay as they were.
+                    JsonFields::FromValue(element, *row, "array");
+                    out.push_back(std::move(row));
                 }
                 return out;
             };
@@ -177,11 +148,9 @@ protected:
         return *_instance;
     }
 
-    virtual std::string BuildFilePath() = 0;
-
     // Builds a row of TypeToInstantiate for each element in file order (an object, or null which
     // reaches Populate as nullptr; any other value raises InvalidCastException) and adds it.
-    virtual void ParseRows(const Engine::Json::Array& list) {
+    void ParseRows(const Engine::Json::Array& list) override {
         for (const Engine::Json::Value& element : list) {
             const Engine::Json::Object* object = nullptr;
             if (element.is_object()) {
@@ -193,8 +162,6 @@ protected:
             AddRowFromObject(object);
         }
     }
-    // After the rows are parsed and IsLoaded is set.
-    virtual void PostLoad() {}
     // For the first row of each non-empty ID only.
     virtual void OnDataAdded(T* row, const Engine::Json::Object* object) {
         (void)row;
@@ -238,20 +205,12 @@ protected:
         owned_.clear();
     }
 
-    static Engine::Routine WaitOneFrame() { return DataTables::OneFrame(); }
+    void ClearRows() override { RetireRows(); }
 
-    bool isLoaded = false;
-    float loadProgress = 0;
-    bool allowedToUseLocalJSON = true;
     std::unordered_map<std::string, T*, DataTableDetail::StringHash, std::equal_to<>> Database;
     std::vector<T*> DatabaseArray;
-    std::vector<IDataManager*> dependencies;
     RowFactory TypeToInstantiate;
     static inline std::unique_ptr<P> _instance;
-    std::string _FilePath;
-    bool doneLoadingAndParsingJsonData = false;
-    bool donePostLoad = false;
-    std::exception_ptr ex;
 
 private:
     std::vector<std::unique_ptr<T>> owned_;

@@ -26,31 +26,12 @@ template <class P, class T> class DataManagerV2 : public DataManagerCore<P, T>, 
     using Core = DataManagerCore<P, T>;
 
 public:
-    Engine::Routine Load() override { return LoadFromZip(); }
+    Engine::Routine Load() override { return this->LoadFromZip(true); }
 
-    // Reads the given text at once and replaces the rows. A missing or empty text, or one that
-    // holds no list, shows "DATA ERROR" / "Failed to Parse\n<path>" and stops the loading
+    // Reads the given text at once and replaces the rows. A missing or empty text, or one that is
+    // not one JSON list, shows "DATA ERROR" / "Failed to Parse\n<path>" and stops the loading
     // sequence; malformed JSON or a field of the wrong kind raises, to the caller.
-    void Load(const std::optional<std::string>& text) {
-        if (!text || text->empty()) {
-            DataTables::ReportParseFailure(this->FilePath());
-            return;
-        }
-        auto rows = this->TypeToInstantiate.readTyped(ArrayWrapper<T>::Wrap(*text));
-        if (!rows) {
-            DataTables::ReportParseFailure(this->FilePath());
-            return;
-        }
-        this->RetireRows();
-        for (auto& row : *rows) {
-            this->AddToDatabaseTyped(std::move(row));
-        }
-        this->loadProgress = 1;
-        this->doneLoadingAndParsingJsonData = true;
-        this->isLoaded = true;
-        PostLoad();
-        this->donePostLoad = true;
-    }
+    void Load(const std::optional<std::string>& text) { this->LoadTypedText(text); }
 
     Engine::Routine LoadLocalJson() override {
         throw NotSupportedException("LoadLocalJson is not supported by typed tables");
@@ -83,27 +64,19 @@ public:
     const std::vector<T*>& GetDatabase() const { return this->DatabaseArray; }
 
 protected:
-    void PostLoad() override { Core::PostLoad(); }
     void OnDataAdded(T*, const Engine::Json::Object*) override {
         throw NotSupportedException("typed tables do not add rows one by one");
     }
 
-private:
-    Engine::Routine LoadFromZip() {
-        this->loadProgress = 0;
-        bool zipOff = false;
-        std::optional<std::string> text = DataTables::ReadTableText(this->FilePath(), &zipOff);
-        if (!zipOff) {
-            try {
-                Load(text);
-            } catch (const std::exception& error) {
-                this->isLoaded = false;
-                DataTables::ReportLoadException(this->FilePath(), error);
-            }
+    void ReplaceTypedRows(const Engine::Json::Array& list) override {
+        auto rows = this->TypeToInstantiate.readTyped(list);
+        this->RetireRows();
+        for (auto& row : rows) {
+            AddToDatabaseTyped(std::move(row));
         }
-        return DataTables::Finished();
     }
 
+private:
     // Typed rows are keyed without OnDataAdded.
     void AddToDatabaseTyped(std::unique_ptr<T> owned) {
         T* row = owned.get();

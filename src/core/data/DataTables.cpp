@@ -2,14 +2,12 @@
 
 #include <mutex>
 
-#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
-#include "core/data/DataManager.h"
 #include "core/data/LoadingManager.h"
+#include "core/data/TableHost.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
-#include "session/SessionManager.h"
 
 namespace OrvCore::DataTables {
 
@@ -18,9 +16,7 @@ int failureCount = 0;
 std::string lastFailurePath;
 
 void Restart() {
-    if (SessionManager::HasInstance() && SessionManager::Instance()->session) {
-        SessionManager::Instance()->session->ReloadGame();
-    } else {
+    if (!GetTableHost().ReloadGame()) {
         Engine::Debug::LogWarning("Restart: there is no session to reload");
     }
 }
@@ -45,8 +41,8 @@ void OnFirstInstance() {
 }
 
 std::optional<std::string> ReadTableText(const std::string& path, bool* zipOff) {
-    if (SessionManager::HasInstance() && SessionManager::Instance()->UseZipBlueprints) {
-        return SessionManager::Instance()->GetJsonStringFromZip(path);
+    if (GetTableHost().UsesZipBlueprints()) {
+        return GetTableHost().ReadBlueprintText(path);
     }
     ShowDataError("SessionManager.Instance.UseZipBlueprints is false. should be true");
     if (zipOff) {
@@ -57,10 +53,8 @@ std::optional<std::string> ReadTableText(const std::string& path, bool* zipOff) 
 
 void ShowDataError(const std::string& body) {
     ++failureCount;
-    if (QFAssetBundleDownloader::HasInstance()) {
-        QFAssetBundleDownloader::Instance()->ShowMessage("DATA ERROR", body, Restart, "Restart");
-    } else {
-        // No downloader to show the message: the failure must still be seen.
+    if (!GetTableHost().ShowMessage("DATA ERROR", body, Restart, "Restart")) {
+        // No popup to show the message: the failure must still be seen.
         Engine::Debug::LogError("DATA ERROR - " + body);
     }
     StopLoading();
@@ -118,7 +112,7 @@ std::mutex& ThreadLock() {
 }
 
 std::string StreamingAssetsPath(const std::string& path) {
-    return SessionManager::GetStreamingAssetsPath(path);
+    return GetTableHost().StreamingAssetsPath(path);
 }
 
 void SetProgressDots(const std::string& dots) {

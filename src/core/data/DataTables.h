@@ -3,6 +3,8 @@
 #pragma once
 #include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,21 @@ std::string PrintException(const std::exception& error,
 // instead of routines of their own, so that table classes instantiate no coroutines.
 Engine::Routine Finished();
 Engine::Routine OneFrame();
+
+// ---- the packed-file load --------------------------------------------------------------------
+// The lock shared by every table's packed-file parse step.
+std::mutex& ThreadLock();
+// The packed-file path of a table (the persistent "Contents" copy when there is one).
+std::string StreamingAssetsPath(const std::string& path);
+void SetProgressDots(const std::string& dots);
+void AppendProgressDot();
+// Reads a packed file or URL as text; raises on failure.
+std::string ReadLocalText(const std::string& path);
+// Starts a GET of url; the routine polls it.
+struct PendingDownload;
+std::shared_ptr<PendingDownload> StartDownload(const std::string& url);
+bool DownloadDone(const PendingDownload& download);
+const std::string& DownloadText(const PendingDownload& download);
 
 // The number of tables that failed to load since the last reset (tests, diagnostics).
 int FailureCount();

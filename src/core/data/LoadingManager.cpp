@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "core/data/DataTables.h"
+#include "core/data/TableHost.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "session/SessionManager.h"
 
 namespace OrvCore {
 
@@ -38,15 +37,7 @@ bool LoadingManager::ShouldYield() {
 }
 
 void LoadingManager::SetStepProgression(const std::string& text, bool append) {
-    if (!QFAssetBundleDownloader::HasInstance()) {
-        return;
-    }
-    QFAssetBundleDownloader* downloader = QFAssetBundleDownloader::Instance();
-    if (append) {
-        downloader->StepProgressionString += text;
-    } else {
-        downloader->StepProgressionString = text;
-    }
+    GetTableHost().SetStepProgression(text, append);
 }
 
 Engine::Routine LoadingManager::LoadAll(OnFinishedDelegate callback) {
@@ -104,9 +95,7 @@ Engine::Routine LoadingManager::LoadAllCo(OnFinishedDelegate callback) {
     if (callback) {
         callback();
     }
-    if (SessionManager::HasInstance()) {
-        SessionManager::Instance()->UnloadBlueprint();
-    }
+    GetTableHost().ReleaseBlueprints();
     doneLoading = true;
     isBusy = false;
 }

@@ -1,4 +1,5 @@
 #include "core/data/LocalizationDataManager.h"
+#include "core/data/TableInstance.h"
 
 #include "core/RJUtils.h"
 #include "core/data/Language.h"
@@ -29,3 +30,6 @@ void LocalizationDataManager::PostLoad() {
     DataManager::PostLoad();
     Language::ReloadLanguage();
 }
+
+template class OrvCore::DataManagerCore<LocalizationDataManager, LocalizationData>;
+template class OrvCore::DataManager<LocalizationDataManager, LocalizationData>;

@@ -23,3 +23,7 @@ protected:
     std::string BuildFilePath() override;
     void PostLoad() override;
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<LocalizationDataManager, LocalizationData>;
+extern template class OrvCore::DataManager<LocalizationDataManager, LocalizationData>;

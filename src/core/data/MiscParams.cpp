@@ -1,4 +1,5 @@
 #include "core/data/MiscParams.h"
+#include "core/data/TableInstance.h"
 
 #include "engine/Text.h"
 
@@ -23,6 +24,16 @@ using Record = Engine::Json::Object;
 
 int Int(const Record& r, std::string_view key, int defaultValue) {
     return RJUtils::LoadInt(r, key, defaultValue);
+}
+// A count that sizes a list or a loop: a value outside [low, high] stops the load, so a wrong
+// table cannot make the client build a list of millions or spin for seconds.
+int Count(const Record& r, std::string_view key, int defaultValue, int low, int high) {
+    const int value = Int(r, key, defaultValue);
+    if (value < low || value > high) {
+        throw OrvCore::ArgumentException(std::string(key) + " must be between " + std::to_string(low) +
+                                         " and " + std::to_string(high) + ", not " + std::to_string(value));
+    }
+    return value;
 }
 float Decimal(const Record& r, std::string_view key, float defaultValue) {
     return RJUtils::LoadFloat(r, key, defaultValue);
@@ -176,7 +187,7 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
     }
 
     // Collection, rarity and experience.
-    m_CharacterRarityMax = Int(r, "WrestlerRarityMax", 10);
+    m_CharacterRarityMax = Count(r, "WrestlerRarityMax", 10, 0, MiscParams::kMaxRarityCount);
     m_AbilityRevealRarityMax = Int(r, "MoveRevealRarityMax", 5);
     m_XPRatio = Int(r, "XPRatio", 150);
     m_StartingLoadoutCount = Int(r, "StartingLoadoutCount", 1);
@@ -209,12 +220,8 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
     m_PVE_OnboardingCarousel_CarouselID = Text(r, "PVE_OnBoardingCarousel_EventCarousel_ID", "");
     m_MissionRushCost = Int(r, "MissionRushCost", 50);
     s_DailyPvEQuestCount = Int(r, "DailyPvEQuestCount", 4);
-    s_DifficultyTypeCount = Int(r, "DifficultyTypeMax", 3);
+    s_DifficultyTypeCount = Count(r, "DifficultyTypeMax", 3, 1, MiscParams::kMaxDifficultyCount);
     s_QuestResultStarCount = Int(r, "QuestStarCountMax", 3);
-    if (s_DifficultyTypeCount < 1) {
-        throw OrvCore::ArgumentException("DifficultyTypeMax must be at least 1, not " +
-                                         std::to_string(s_DifficultyTypeCount));
-    }
     const std::size_t difficulties = std::size_t(s_DifficultyTypeCount);
     s_DifficultyAvailabilityPVEMain.assign(difficulties, false);
     s_DifficultyAvailabilityPVEMission.assign(difficulties, false);
@@ -310,7 +317,7 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
     m_HealthPackBankCost = Int(r, "HealthPackBankCost", 1);
     m_HealthPackBankPerPurchase = Int(r, "HealthPackBankPerPurchase", 5);
     m_HealthPackBankRatio = Decimal(r, "HealthPackBankRatio", 0.5f);
-    const std::size_t rarities = std::size_t(std::max(0, m_CharacterRarityMax));
+    const std::size_t rarities = std::size_t(m_CharacterRarityMax);
     m_ResurrectCost.assign(rarities, 0);
     m_ResurrectCostIncrease.assign(rarities, 0);
     m_InjuryRecoveryCost.assign(rarities, 0);
@@ -403,9 +410,9 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
 
     // Trainers.
     m_TrainerBuildShareBlockMin = Int(r, "TrainerBuildShareBlockMin", 10);
-    s_TrainerSlotsMax = Int(r, "TrainerSlotsMax", 0);
+    s_TrainerSlotsMax = Count(r, "TrainerSlotsMax", 0, 0, MiscParams::kMaxTrainerSlotCount);
     s_PlayerSideTrainerTalentMax = Int(r, "PlayerSideTrainerTalentMax", 10000);
-    s_TrainerSlotPlayerLevelRequirement.assign(std::size_t(std::max(0, s_TrainerSlotsMax)), 0);
+    s_TrainerSlotPlayerLevelRequirement.assign(std::size_t(s_TrainerSlotsMax), 0);
 
     // Factions, feud and chat.
     m_AllianceCreateCost = Amount(r, "AllianceCreateCost", "12000", 12000);
@@ -607,3 +614,6 @@ float MiscParams::GetMatchComboMultiplier(int comboCount) {
     const int index = std::min(comboCount - 2, int(s_ComboMultipliers.size()) - 1);
     return 1.0f + s_ComboMultipliers[std::size_t(index)];
 }
+
+template class OrvCore::DataManagerCore<MiscParams, OrvCore::DummyData>;
+template class OrvCore::DataManager<MiscParams, OrvCore::DummyData>;

@@ -48,6 +48,12 @@ class MiscParams : public OrvCore::DataManager<MiscParams, OrvCore::DummyData> {
 public:
     // The cost and time queries' answer for no entry: unaffordable or unlimited.
     static constexpr int kNoEntry = 2147483647;
+    // The bounds of the counts that size lists and loops ("DifficultyTypeMax" 1 up to this,
+    // "WrestlerRarityMax" and "TrainerSlotsMax" 0 up to theirs); a table value outside them stops
+    // the load with "DATA ERROR".
+    static constexpr int kMaxDifficultyCount = 16;
+    static constexpr int kMaxRarityCount = 20;
+    static constexpr int kMaxTrainerSlotCount = 16;
     using OptText = std::optional<std::string>;
     using TextList = std::vector<std::string>;
     using IntList = std::vector<int>;
@@ -310,3 +316,7 @@ private:
 
 #undef MISC_TABLE_PARAM
 #undef MISC_CLASS_PARAM
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<MiscParams, OrvCore::DummyData>;
+extern template class OrvCore::DataManager<MiscParams, OrvCore::DummyData>;

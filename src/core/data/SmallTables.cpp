@@ -2,13 +2,9 @@
 
 #include "core/RJUtils.h"
 #include "core/data/SampleDataManager.h"
-
-#include "ui/OrvRichGlyphLabel.h"
 #include "core/data/ScaleCurvesDataManager.h"
 #include "core/data/TPModifierDataManager.h"
 #include "core/data/TileDataManager.h"
-#include "engine/GameObject.h"
-#include "session/SessionManager.h"
 
 using OrvCore::RJUtils;
 
@@ -26,48 +22,6 @@ void SampleData::Populate(const Engine::Json::Object* row) {
     SetID(RJUtils::LoadString(row, "ID", ""));
     Name_ = RJUtils::LoadString(row, "Name", "");
     Description_ = RJUtils::LoadString(row, "Description", "");
-}
-
-void SamplePrint::Update() {
-    if (!SessionManager::HasInstance()) {
-        return;
-    }
-    const SessionManager* session = SessionManager::Instance();
-    if (session->IsReady() && mTrigger) {
-        PrintSample();
-        mTrigger = false;
-    }
-}
-
-namespace {
-// The first object named name in the hierarchy of root, inactive ones included.
-// The first text component named name in root or its descendants, inactive ones included.
-RGlyph::OrvRichGlyphLabel* FindLabel(Engine::GameObject& root, const std::string& name) {
-    for (auto* label : root.GetComponentsInChildren<RGlyph::OrvRichGlyphLabel>(true)) {
-        if (label->gameObject()->name == name) {
-            return label;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
-void SamplePrint::PrintSample() {
-    const auto& rows = SampleDataManager::Instance().GetDatabase();
-    for (std::size_t i = 0; i < rows.size() && i < Samples.size(); ++i) {
-        Engine::GameObject* sample = Samples[i].Get();
-        if (!sample) {
-            continue;
-        }
-        const std::pair<const char*, const std::string*> labels[] = {{"SampleID", &rows[i]->ID()},
-                                                                     {"SampleName", &rows[i]->Name()},
-                                                                     {"SampleDesc", &rows[i]->Description()}};
-        for (const auto& [name, text] : labels) {
-            if (RGlyph::OrvRichGlyphLabel* label = FindLabel(*sample, name)) {
-                label->SetText(*text);
-            }
-        }
-    }
 }
 
 namespace {

@@ -16,3 +16,7 @@ class TPModifierDataManager : public OrvCore::DataManager<TPModifierDataManager,
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_TPModifier.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<TPModifierDataManager, TPModifierData>;
+extern template class OrvCore::DataManager<TPModifierDataManager, TPModifierData>;

@@ -18,3 +18,7 @@ class TileDataManager : public OrvCore::DataManager<TileDataManager, TileData> {
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Tiles.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<TileDataManager, TileData>;
+extern template class OrvCore::DataManager<TileDataManager, TileData>;

@@ -9,3 +9,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_FeatureGates.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<FeatureGateDataManager, FeatureGateData>;
+extern template class OrvCore::DataManagerV2<FeatureGateDataManager, FeatureGateData>;

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "core/features/FeatureGateDataManager.h"
+#include "core/features/FeatureGateSegmentation.h"
 #include "engine/Log.h"
-#include "services/segmentation/GameSegmentationManager.h"
 
 namespace {
 std::string_view TrimBlanks(std::string_view s) {
@@ -20,7 +20,7 @@ std::string_view TrimBlanks(std::string_view s) {
 } // namespace
 
 bool FeatureGateManager::IsReady() {
-    return GameSegmentationManager::Instance().IsReady &&
+    return OrvCore::GetFeatureGateSegmentation().IsReady() &&
            FeatureGateDataManager::Instance().GetDataCount() > 0;
 }
 
@@ -39,7 +39,7 @@ bool FeatureGateManager::IsFeatureActive(FeatureGate gate) {
     if (row && row->IsFinal()) {
         return tableValue;
     }
-    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    OrvCore::FeatureGateSegmentation& segmentation = OrvCore::GetFeatureGateSegmentation();
     if (segmentation.IsFeatureActive("!" + name)) {
         return false;
     }
@@ -66,7 +66,7 @@ std::vector<std::string> FeatureGateManager::GetActiveFeatureGates() {
             result.emplace_back(TrimBlanks(row->ID()));
         }
     }
-    for (const std::string& name : GameSegmentationManager::Instance().FeatureGates) {
+    for (const std::string& name : OrvCore::GetFeatureGateSegmentation().FeatureGates()) {
         if (name.find('!') == std::string::npos &&
             std::find(result.begin(), result.end(), name) == result.end()) {
             result.push_back(name);

@@ -12,7 +12,6 @@
 
 #include "core/data/IDataManager.h"
 #include "engine/Json.h"
-#include "server/ServerCallbacks.h"
 
 namespace Orv::GameFeatures {
 
@@ -20,7 +19,9 @@ class GameFeature {
 public:
     // One start-up server load step: it starts its server call and makes the completion it is
     // given fire once when the reply has been handled, whatever the outcome.
-    using ServerLoadAction = std::function<void(OrvCore::MessageCallback done)>;
+    // The completion has the server client's callback shape (success, the reply's data).
+    using ServerLoadDone = std::function<void(bool success, const Engine::Json::Object* data)>;
+    using ServerLoadAction = std::function<void(ServerLoadDone done)>;
     // (text, notification number, seconds from now).
     using LocalNotification = std::tuple<std::string, int, int>;
 

@@ -15,3 +15,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_Boost_Berrit.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<BoostDataManager, BoostData>;
+extern template class OrvCore::DataManager<BoostDataManager, BoostData>;

@@ -13,3 +13,7 @@ class SkinBoostsDataManager : public OrvCore::DataManager<SkinBoostsDataManager,
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_SkinBoosts.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<SkinBoostsDataManager, SkinBoostsData>;
+extern template class OrvCore::DataManager<SkinBoostsDataManager, SkinBoostsData>;

@@ -17,3 +17,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Skins.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<SkinDataManager, SkinData>;
+extern template class OrvCore::DataManager<SkinDataManager, SkinData>;

@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_TrainerBuffDesc.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<TrainerBuffDescDataManager, TrainerBuffDescData>;
+extern template class OrvCore::DataManager<TrainerBuffDescDataManager, TrainerBuffDescData>;

@@ -43,10 +43,10 @@ std::vector<int> HierarchyPath(const GameObject* go) {
     }
     int sceneIndex = 0;
     if (Runtime* rt = Runtime::Current(); rt && go->scene()) {
-        sceneIndex = int(rt->scenes.size()); // the persistent scene comes last
-        for (std::size_t i = 0; i < rt->scenes.size(); ++i) {
-            if (rt->scenes[i].get() == go->scene()) {
-                sceneIndex = int(i);
+        sceneIndex = SceneManager::sceneCount(); // the persistent scene comes last
+        for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+            if (SceneManager::GetSceneAt(i) == go->scene()) {
+                sceneIndex = i;
             }
         }
     }

@@ -15,3 +15,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_EventCarousel.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<EventCarouselDataManager, EventCarouselData>;
+extern template class OrvCore::DataManager<EventCarouselDataManager, EventCarouselData>;

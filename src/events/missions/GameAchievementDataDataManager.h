@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_Achievements.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GameAchievementDataDataManager, GameAchievementData>;
+extern template class OrvCore::DataManager<GameAchievementDataDataManager, GameAchievementData>;

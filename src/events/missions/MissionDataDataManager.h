@@ -13,3 +13,7 @@ class MissionDataDataManager : public OrvCore::DataManager<MissionDataDataManage
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Missions.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<MissionDataDataManager, MissionData>;
+extern template class OrvCore::DataManager<MissionDataDataManager, MissionData>;

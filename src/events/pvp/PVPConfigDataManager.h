@@ -7,3 +7,7 @@ class PVPConfigDataManager : public OrvCore::DataManager<PVPConfigDataManager, O
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_PVPConfig.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PVPConfigDataManager, OrvCore::DummyData>;
+extern template class OrvCore::DataManager<PVPConfigDataManager, OrvCore::DummyData>;

@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_PVPLeaderboard.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PVPLeaderboardDataManager, PVPLeaderboardData>;
+extern template class OrvCore::DataManager<PVPLeaderboardDataManager, PVPLeaderboardData>;

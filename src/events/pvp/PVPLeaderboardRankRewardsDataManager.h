@@ -17,3 +17,9 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_PVPLeaderboardRankRewards.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PVPLeaderboardRankRewardsDataManager,
+                                               PVPLeaderboardRankRewardsData>;
+extern template class OrvCore::DataManager<PVPLeaderboardRankRewardsDataManager,
+                                           PVPLeaderboardRankRewardsData>;

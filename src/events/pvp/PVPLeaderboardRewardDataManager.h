@@ -21,3 +21,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_PVPLeaderboardReward.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PVPLeaderboardRewardDataManager, PVPLeaderboardRewardData>;
+extern template class OrvCore::DataManager<PVPLeaderboardRewardDataManager, PVPLeaderboardRewardData>;

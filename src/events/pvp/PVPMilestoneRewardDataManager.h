@@ -17,3 +17,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_PVPMilestoneReward.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PVPMilestoneRewardDataManager, PVPMilestoneRewardData>;
+extern template class OrvCore::DataManager<PVPMilestoneRewardDataManager, PVPMilestoneRewardData>;

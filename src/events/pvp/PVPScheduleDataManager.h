@@ -25,3 +25,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_PVPSchedule.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PVPScheduleDataManager, PVPScheduleData>;
+extern template class OrvCore::DataManager<PVPScheduleDataManager, PVPScheduleData>;

@@ -21,3 +21,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_RBEEvents.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RBEEventDataManager, RBEEventData>;
+extern template class OrvCore::DataManager<RBEEventDataManager, RBEEventData>;

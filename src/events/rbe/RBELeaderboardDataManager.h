@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RBELeaderboards.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RBELeaderboardDataManager, RBELeaderboardData>;
+extern template class OrvCore::DataManager<RBELeaderboardDataManager, RBELeaderboardData>;

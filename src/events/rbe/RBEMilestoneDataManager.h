@@ -15,3 +15,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RBEMilestones.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RBEMilestoneDataManager, RBEMilestoneData>;
+extern template class OrvCore::DataManager<RBEMilestoneDataManager, RBEMilestoneData>;

@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RBEPointMethods.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RBEPointMethodDataManager, RBEPointMethodData>;
+extern template class OrvCore::DataManager<RBEPointMethodDataManager, RBEPointMethodData>;

@@ -15,3 +15,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RBEPointMethodGroupBonus.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RBEPointMethodGroupDataBonusManager, RBEPointMethodGroupData>;
+extern template class OrvCore::DataManager<RBEPointMethodGroupDataBonusManager, RBEPointMethodGroupData>;

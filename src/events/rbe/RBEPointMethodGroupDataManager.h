@@ -21,3 +21,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RBEPointMethodGroupEvent.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RBEPointMethodGroupDataManager, RBEPointMethodGroupData>;
+extern template class OrvCore::DataManager<RBEPointMethodGroupDataManager, RBEPointMethodGroupData>;

@@ -23,3 +23,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_RBESegments.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RBESegmentDataManager, RBESegmentData>;
+extern template class OrvCore::DataManager<RBESegmentDataManager, RBESegmentData>;

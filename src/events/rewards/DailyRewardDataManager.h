@@ -13,3 +13,7 @@ class DailyRewardDataManager : public OrvCore::DataManager<DailyRewardDataManage
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_DailyReward.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<DailyRewardDataManager, DailyRewardData>;
+extern template class OrvCore::DataManager<DailyRewardDataManager, DailyRewardData>;

@@ -23,3 +23,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_FactionWars.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<FactionFeudDataManager, FactionFeudData>;
+extern template class OrvCore::DataManager<FactionFeudDataManager, FactionFeudData>;

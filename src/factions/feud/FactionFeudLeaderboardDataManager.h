@@ -29,3 +29,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_FactionWarsLeaderboards.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<FactionFeudLeaderboardDataManager, FactionFeudLeaderboardData>;
+extern template class OrvCore::DataManager<FactionFeudLeaderboardDataManager, FactionFeudLeaderboardData>;

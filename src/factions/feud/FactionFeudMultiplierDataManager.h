@@ -17,3 +17,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_FactionFeudMultiplier.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<FactionFeudMultiplierDataManager, FactionFeudMultiplierData>;
+extern template class OrvCore::DataManager<FactionFeudMultiplierDataManager, FactionFeudMultiplierData>;

@@ -17,3 +17,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_FactionWarsScoring.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<FactionFeudScoringDataManager, FactionFeudScoringData>;
+extern template class OrvCore::DataManager<FactionFeudScoringDataManager, FactionFeudScoringData>;

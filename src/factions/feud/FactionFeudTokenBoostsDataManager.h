@@ -25,3 +25,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_FactionFeudTokenBoosts.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<FactionFeudTokenBoostsDataManager, FactionFeudTokenBoostsData>;
+extern template class OrvCore::DataManager<FactionFeudTokenBoostsDataManager, FactionFeudTokenBoostsData>;

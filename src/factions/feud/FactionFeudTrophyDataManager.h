@@ -21,3 +21,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_FactionWarTrophies.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<FactionFeudTrophyDataManager, FactionFeudTrophyData>;
+extern template class OrvCore::DataManager<FactionFeudTrophyDataManager, FactionFeudTrophyData>;

@@ -15,3 +15,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_AllianceLogos.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<AllianceLogoDataManager, AllianceLogoData>;
+extern template class OrvCore::DataManager<AllianceLogoDataManager, AllianceLogoData>;

@@ -15,3 +15,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_FactionPerks.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<FactionPerksDataManager, FactionPerkDataItem>;
+extern template class OrvCore::DataManager<FactionPerksDataManager, FactionPerkDataItem>;

@@ -34,3 +34,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_CharacterGear.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CharacterGearDataManager, CharacterGearData>;
+extern template class OrvCore::DataManagerV2<CharacterGearDataManager, CharacterGearData>;

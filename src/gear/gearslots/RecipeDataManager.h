@@ -17,3 +17,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Recipes.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RecipeDataManager, RecipeData>;
+extern template class OrvCore::DataManager<RecipeDataManager, RecipeData>;

@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_WeaponCacheLimits.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<WeaponCacheLimitDataManager, WeaponCacheLimitData>;
+extern template class OrvCore::DataManager<WeaponCacheLimitDataManager, WeaponCacheLimitData>;

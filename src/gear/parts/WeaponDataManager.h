@@ -23,3 +23,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Weapon.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<WeaponDataManager, WeaponData>;
+extern template class OrvCore::DataManager<WeaponDataManager, WeaponData>;

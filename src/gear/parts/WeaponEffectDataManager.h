@@ -19,3 +19,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_WeaponEffect.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<WeaponEffectDataManager, WeaponEffectData>;
+extern template class OrvCore::DataManager<WeaponEffectDataManager, WeaponEffectData>;

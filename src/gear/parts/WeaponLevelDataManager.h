@@ -19,3 +19,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_WeaponLevels.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<WeaponLevelDataManager, WeaponLevelData>;
+extern template class OrvCore::DataManager<WeaponLevelDataManager, WeaponLevelData>;

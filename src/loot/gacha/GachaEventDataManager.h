@@ -21,3 +21,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_GachaEvents.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GachaEventDataManager, GachaEventData>;
+extern template class OrvCore::DataManager<GachaEventDataManager, GachaEventData>;

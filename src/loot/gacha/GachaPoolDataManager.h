@@ -15,3 +15,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_GachaPoolsV2.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GachaPoolDataManager, GachaWeightTable>;
+extern template class OrvCore::DataManager<GachaPoolDataManager, GachaWeightTable>;

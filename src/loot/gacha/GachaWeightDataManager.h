@@ -22,3 +22,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_GachaWeights.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GachaWeightDataManager, GachaWeightTable>;
+extern template class OrvCore::DataManager<GachaWeightDataManager, GachaWeightTable>;

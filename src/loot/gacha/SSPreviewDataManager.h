@@ -13,3 +13,7 @@ class SSPreviewDataManager : public OrvCore::DataManager<SSPreviewDataManager, S
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_SSPreview.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<SSPreviewDataManager, SSPreviewData>;
+extern template class OrvCore::DataManager<SSPreviewDataManager, SSPreviewData>;

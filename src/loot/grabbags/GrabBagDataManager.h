@@ -13,3 +13,7 @@ class GrabBagDataManager : public OrvCore::DataManager<GrabBagDataManager, GrabB
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_GrabBags.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GrabBagDataManager, GrabBagData>;
+extern template class OrvCore::DataManager<GrabBagDataManager, GrabBagData>;

@@ -20,3 +20,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_GrabBagMysteryData.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GrabBagMysteryDataManager, GrabBagMysteryData>;
+extern template class OrvCore::DataManager<GrabBagMysteryDataManager, GrabBagMysteryData>;

@@ -25,3 +25,7 @@ public:
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_BagPools.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GrabBagPoolDataManager, GrabBagPoolData>;
+extern template class OrvCore::DataManager<GrabBagPoolDataManager, GrabBagPoolData>;

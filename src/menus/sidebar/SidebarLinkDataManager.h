@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_SidebarLinks.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<SidebarLinkDataManager, SidebarLinkData>;
+extern template class OrvCore::DataManager<SidebarLinkDataManager, SidebarLinkData>;

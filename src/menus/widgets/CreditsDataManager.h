@@ -13,3 +13,7 @@ class CreditsDataManager : public OrvCore::DataManager<CreditsDataManager, Credi
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Credits.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CreditsDataManager, CreditsData>;
+extern template class OrvCore::DataManager<CreditsDataManager, CreditsData>;

@@ -13,3 +13,7 @@ class TipsDataManager : public OrvCore::DataManager<TipsDataManager, TipsData> {
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Tips.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<TipsDataManager, TipsData>;
+extern template class OrvCore::DataManager<TipsDataManager, TipsData>;

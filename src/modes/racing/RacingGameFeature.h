@@ -15,6 +15,9 @@ public:
 class ZumbaloPrototypeFeature : public GameFeature {
 public:
     std::string FeatureID() const override { return "ZumbaloPrototype"; }
+    // The sports battle parameters, the prototype parameters, animation variations, costumes,
+    // character accessories and popup tips.
+    std::vector<OrvCore::IDataManager*> GetDataManagers() override;
     void Initialize() override {}
 };
 

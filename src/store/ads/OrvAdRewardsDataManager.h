@@ -13,3 +13,7 @@ class OrvAdRewardsDataManager : public OrvCore::DataManager<OrvAdRewardsDataMana
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_AdRewards.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<OrvAdRewardsDataManager, OrvAdRewardsData>;
+extern template class OrvCore::DataManager<OrvAdRewardsDataManager, OrvAdRewardsData>;

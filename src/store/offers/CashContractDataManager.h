@@ -23,3 +23,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_CashContract.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CashContractDataManager, CashContractData>;
+extern template class OrvCore::DataManager<CashContractDataManager, CashContractData>;

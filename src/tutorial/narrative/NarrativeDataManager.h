@@ -13,3 +13,7 @@ class NarrativeDataManager : public OrvCore::DataManager<NarrativeDataManager, N
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Narrative.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<NarrativeDataManager, NarrativeData>;
+extern template class OrvCore::DataManager<NarrativeDataManager, NarrativeData>;

@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_NarrativeScripts.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<NarrativeScriptDataManager, NarrativeScriptData>;
+extern template class OrvCore::DataManager<NarrativeScriptDataManager, NarrativeScriptData>;

@@ -1,4 +1,5 @@
-// The table "db_PopupTips.json". So far its rows read only their ID; the rest belongs to the tutorial.
+// The table "db_PopupTips.json": each tip's text key and optional picture; the rest belongs to the
+// tutorial.
 #pragma once
 #include "core/data/DataManager.h"
 
@@ -6,10 +7,18 @@ class PopupTipsData : public OrvCore::LoadableData {
 public:
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "TipID"));
+        Description = OrvCore::DataTables::RowText(row, "Description");
+        TipImage = OrvCore::DataTables::RowText(row, "TipImage");
     }
+    std::string Description;
+    std::string TipImage; // on-demand texture path; empty for none
 };
 
 class PopupTipsDataManager : public OrvCore::DataManager<PopupTipsDataManager, PopupTipsData> {
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_PopupTips.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PopupTipsDataManager, PopupTipsData>;
+extern template class OrvCore::DataManager<PopupTipsDataManager, PopupTipsData>;

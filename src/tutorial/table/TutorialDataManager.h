@@ -13,3 +13,7 @@ class TutorialDataManager : public OrvCore::DataManager<TutorialDataManager, Tut
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Tutorials.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<TutorialDataManager, TutorialState>;
+extern template class OrvCore::DataManager<TutorialDataManager, TutorialState>;

@@ -5,6 +5,7 @@
 #include "core/data/DataManagerV2.h"
 #include "core/data/DataManagerWrapper.h"
 #include "core/data/ParamsDataManager.h"
+#include "core/data/TableInstance.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 
@@ -403,4 +404,31 @@ TEST(DataErrorLog, PrintException) {
             OrvCore::DataTables::PrintException(e, {{"Filename", "Blueprints/db_X.json"}}),
             "outer\n\tInnerException: inner\n****** Extra Data ******\n[Filename] = Blueprints/db_X.json");
     }
+}
+
+TEST_F(DataTables, ATypedTextBringsRowsOnlyFromItsOneList) {
+    TypedTable& typed = TypedTable::Instance();
+    // Texts that, spliced into a record, would have read rows that are not in the list.
+    const char* texts[] = {
+        R"([], "array": [{"id": "x"}])",
+        R"([{"id": "y"}], "array": [{"id": "x"}])",
+        R"([{"id": "y"}] [{"id": "x"}])",
+        R"([{"id": "y"}]})",
+        R"({"id": "x"})",
+    };
+    for (const char* text : texts) {
+        typed.Unload();
+        try {
+            typed.Load(std::string(text));
+        } catch (const OrvCore::JSONSerializerError&) {
+            // Malformed text raises to a direct caller; the live load shows "DATA ERROR".
+        }
+        EXPECT_FALSE(typed.IsLoaded()) << text;
+        EXPECT_EQ(typed.GetDataCount(), 0) << text;
+        EXPECT_FALSE(typed.ContainsKey("x")) << text;
+    }
+    typed.Unload();
+    typed.Load(std::string(R"( [{"id": "y", "n": 2}] )"));
+    EXPECT_TRUE(typed.IsLoaded());
+    EXPECT_TRUE(typed.ContainsKey("y"));
 }

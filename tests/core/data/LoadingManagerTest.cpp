@@ -4,6 +4,7 @@
 
 #include "TableTestWorld.h"
 #include "core/data/DataManager.h"
+#include "core/data/TableInstance.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/Time.h"

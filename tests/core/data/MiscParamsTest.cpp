@@ -186,6 +186,35 @@ TEST_F(MiscParamsTest, BadFilesFailTheLoad) {
     }
 }
 
+TEST_F(MiscParamsTest, CountsThatSizeListsHaveBounds) {
+    const struct {
+        const char* param;
+        int value;
+        bool loads;
+    } cases[] = {
+        {"DifficultyTypeMax", 1, true},          {"DifficultyTypeMax", 16, true},
+        {"DifficultyTypeMax", 17, false},        {"DifficultyTypeMax", 100000000, false},
+        {"WrestlerRarityMax", 0, true},          {"WrestlerRarityMax", 20, true},
+        {"WrestlerRarityMax", -1, false},        {"WrestlerRarityMax", 21, false},
+        {"WrestlerRarityMax", 100000000, false}, {"TrainerSlotsMax", 0, true},
+        {"TrainerSlotsMax", 16, true},           {"TrainerSlotsMax", -1, false},
+        {"TrainerSlotsMax", 17, false},          {"TrainerSlotsMax", 2147483647, false},
+    };
+    Engine::LogCapture capture;
+    for (const auto& c : cases) {
+        const std::string text = File("{\"Parameter\": \"" + std::string(c.param) +
+                                      "\", \"Value\": " + std::to_string(c.value) + "}");
+        MiscParams::Instance().Unload();
+        if (c.loads) {
+            EXPECT_NO_THROW(MiscParams::Instance().Load(text)) << c.param << " " << c.value;
+        } else {
+            EXPECT_THROW(MiscParams::Instance().Load(text), OrvCore::ArgumentException)
+                << c.param << " " << c.value;
+        }
+        EXPECT_EQ(MiscParams::Instance().IsLoaded(), c.loads) << c.param << " " << c.value;
+    }
+}
+
 TEST_F(MiscParamsTest, MatchComboMultipliers) {
     struct Case {
         std::string rows;

@@ -12,6 +12,7 @@
 #include "core/data/TileDataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "game/SamplePrint.h"
 
 TEST(SmallTables, RowsAndDefaults) {
     TileDataManager::Instance().Unload();

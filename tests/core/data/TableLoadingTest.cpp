@@ -7,7 +7,12 @@
 #include "SampleRows.h"
 #include "TableTestWorld.h"
 #include "characters/tables/CharacterGemDataManager.h"
+#include "characters/visuals/costume/CharacterAccessoryDataManager.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
+#include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "collapse/board/obstacles/ObstacleDataManager.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/MiscParams.h"
 #include "core/features/FeatureGate.h"
@@ -19,6 +24,7 @@
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
+#include "tutorial/table/PopupTipsDataManager.h"
 
 using TableTest::RepoBlueprints;
 using TableTest::TableWorld;
@@ -45,13 +51,6 @@ int IndexOf(const std::vector<OrvCore::IDataManager*>& list, const std::string& 
     }
     return -1;
 }
-
-struct TablesFeature : Orv::GameFeatures::GameFeature {
-    std::vector<OrvCore::IDataManager*> tables;
-    std::string FeatureID() const override { return "tables"; }
-    std::vector<OrvCore::IDataManager*> GetDataManagers() override { return tables; }
-    void Initialize() override {}
-};
 
 // Tables are process-wide: other tests may have left some loaded.
 void UnloadGameTables() {
@@ -114,18 +113,25 @@ protected:
 
 TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     w.UseBlueprintFolder(RepoBlueprints());
-    // The tables the game features bring (the features themselves register elsewhere).
-    auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
-    ASSERT_NE(features, nullptr);
     // The character gem table asks for the obstacle table's instance first, as the loader does.
     CharacterGemDataManager::Instance();
-    auto feature = std::make_unique<TablesFeature>();
-    feature->tables = {&GXProto::GemDataManager::Instance(),    &GXProto::GemModifierDataManager::Instance(),
-                       &ObstacleDataManager::Instance(),        &SportsBattleParamsDataManager::Instance(),
-                       &PrototypeParamsDataManager::Instance(), &AnimationVariationDataManager::Instance(),
-                       &CostumeDataManager::Instance(),         &CharacterAccessoryDataManager::Instance(),
-                       &PopupTipsDataManager::Instance()};
-    features->RegisterFeature(std::move(feature));
+    // The game's own features bring their tables.
+    auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+    ASSERT_NE(features, nullptr);
+    features->Initialize();
+    auto* collapse = features->GetFeature("CollapseGame");
+    auto* prototype = features->GetFeature("ZumbaloPrototype");
+    ASSERT_TRUE(collapse && prototype);
+    EXPECT_EQ(features->GetFeature("RacingGame"), nullptr);
+    EXPECT_EQ(collapse->GetDataManagers(),
+              (std::vector<OrvCore::IDataManager*>{&GXProto::GemDataManager::Instance(),
+                                                   &GXProto::GemModifierDataManager::Instance(),
+                                                   &ObstacleDataManager::Instance()}));
+    EXPECT_EQ(prototype->GetDataManagers(),
+              (std::vector<OrvCore::IDataManager*>{
+                  &SportsBattleParamsDataManager::Instance(), &PrototypeParamsDataManager::Instance(),
+                  &AnimationVariationDataManager::Instance(), &CostumeDataManager::Instance(),
+                  &CharacterAccessoryDataManager::Instance(), &PopupTipsDataManager::Instance()}));
 
     int loadedAtEvent = -1;
     w.loading->FeatureGatesLoadedEvent.Subscribe([&] { loadedAtEvent = w.loading->loadingCount; });
@@ -162,7 +168,7 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     }
     EXPECT_GE(checked, 100);
     // The sample gates: the gated groups are on except the age gate. The obstacle table is the
-    // character gem table's instance, so the feature adds eight tables.
+    // character gem table's instance, so the features add eight tables.
     EXPECT_EQ(IndexOf(order, "AgeFeaturesDataManager"), -1);
     EXPECT_NE(IndexOf(order, "RBEEventDataManager"), -1);
     EXPECT_EQ(w.loading->totalLoadProgress(), 106 + 8);
@@ -232,6 +238,13 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
         {"field of the wrong type", "db_Poster.json", "[{\"PosterID\": 5}]", false},
         {"typed row field of the wrong type", "db_Quest.json", "[{\"QuestID\": 5}]", true},
         {"typed file that is no list", "db_Quest.json", "null", true},
+        {"a count out of its bounds", "db_MiscParams.json",
+         "[{\"Parameter\": \"DifficultyTypeMax\", \"Value\": 100000000}]", false},
+        // Nothing but the typed table's one list may bring rows.
+        {"typed list followed by another member", "db_Quest.json", "[], \"array\": [{\"QuestID\": \"Q\"}]",
+         true},
+        {"typed list followed by a second list", "db_Quest.json", "[{\"QuestID\": \"Q\"}] [1]", true},
+        {"typed list left open", "db_Quest.json", "[{\"QuestID\": \"Q\"}", true},
     };
     for (const auto& c : cases) {
         UnloadGameTables();

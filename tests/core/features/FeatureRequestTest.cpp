@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/OrvLogger.h"
-#include "core/features/GameFeatureServerController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/testing/World.h"
+#include "game/GameFeatureServerController.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"

@@ -26,3 +26,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_CharacterAccessory.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CharacterAccessoryDataManager, CharacterAccessoryData>;
+extern template class OrvCore::DataManagerV2<CharacterAccessoryDataManager, CharacterAccessoryData>;

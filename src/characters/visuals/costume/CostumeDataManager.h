@@ -22,3 +22,7 @@ class CostumeDataManager : public OrvCore::DataManagerV2<CostumeDataManager, Cos
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Costume.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CostumeDataManager, CostumeData>;
+extern template class OrvCore::DataManagerV2<CostumeDataManager, CostumeData>;

@@ -26,3 +26,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_AnimationVariation.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<AnimationVariationDataManager, AnimationVariationData>;
+extern template class OrvCore::DataManagerV2<AnimationVariationDataManager, AnimationVariationData>;

@@ -16,3 +16,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_CharacterProp.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<CharacterPropDataManager, CharacterPropData>;
+extern template class OrvCore::DataManager<CharacterPropDataManager, CharacterPropData>;

@@ -14,3 +14,7 @@ class SkinVisualDataManager : public OrvCore::DataManager<SkinVisualDataManager,
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_SkinVisual.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<SkinVisualDataManager, SkinVisualData>;
+extern template class OrvCore::DataManager<SkinVisualDataManager, SkinVisualData>;

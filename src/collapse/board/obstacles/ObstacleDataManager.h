@@ -13,3 +13,7 @@ class ObstacleDataManager : public OrvCore::DataManager<ObstacleDataManager, Obs
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Obstacles.json"); }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<ObstacleDataManager, ObstacleData>;
+extern template class OrvCore::DataManager<ObstacleDataManager, ObstacleData>;

@@ -17,3 +17,7 @@ protected:
 };
 
 } // namespace GXProto
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GXProto::GemDataManager, GXProto::GemData>;
+extern template class OrvCore::DataManager<GXProto::GemDataManager, GXProto::GemData>;

@@ -24,3 +24,7 @@ protected:
 };
 
 } // namespace GXProto
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<GXProto::GemModifierDataManager, GXProto::GemModifierData>;
+extern template class OrvCore::DataManager<GXProto::GemModifierDataManager, GXProto::GemModifierData>;

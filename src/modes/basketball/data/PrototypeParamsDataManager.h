@@ -19,3 +19,8 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_PrototypeParams.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<PrototypeParamsDataManager, OrvCore::ParamsData>;
+extern template class OrvCore::DataManagerV2<PrototypeParamsDataManager, OrvCore::ParamsData>;
+extern template class OrvCore::ParamsDataManager<PrototypeParamsDataManager>;

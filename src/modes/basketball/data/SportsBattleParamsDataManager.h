@@ -5,5 +5,5 @@
 
 class SportsBattleParamsDataManager : public BattleParamsDataManager {
 public:
-    static BattleParamsDataManager& Instance() { return InstanceAs<SportsBattleParamsDataManager>(); }
+    static BattleParamsDataManager& Instance();
 };

@@ -9,3 +9,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RacingGameSettings.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RacingGameSettingsData, OrvCore::DummyData>;
+extern template class OrvCore::DataManager<RacingGameSettingsData, OrvCore::DummyData>;

@@ -24,3 +24,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RacingScoring.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RacingScoringDataManager, RacingScoringData>;
+extern template class OrvCore::DataManagerV2<RacingScoringDataManager, RacingScoringData>;

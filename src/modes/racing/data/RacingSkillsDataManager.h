@@ -24,3 +24,7 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RacingSkills.json");
     }
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<RacingSkillsDataManager, RacingSkillsData>;
+extern template class OrvCore::DataManagerV2<RacingSkillsDataManager, RacingSkillsData>;

@@ -1,0 +1,5 @@
+#include "characters/tables/CharacterGemDataManager.h"
+
+ObstacleDataManager& CharacterGemDataManager::Instance() {
+    return InstanceAs<CharacterGemDataManager>();
+}

@@ -1,0 +1,27 @@
+// Frees memory on request and when the platform reports low memory: releases the queued bundles
+// and what nothing uses any more. While it works, new tracked loads wait.
+#pragma once
+#include <string>
+
+#include "core/Singleton.h"
+
+namespace OrvCore {
+
+class OrvMemoryManager : public OrvSingleton<OrvMemoryManager> {
+public:
+    bool busy() const { return busy_; }
+    // Starts the unload routine and returns at once; log names who asks.
+    void UnloadUnusedAssetsAsync(const std::string& log = {});
+    Engine::Routine UnloadUnusedAssetsCoroutine(std::string log);
+    void applicationDidReceiveMemoryWarning(const std::string& msg);
+    // Unload routines that ran to the end, for tests.
+    int completedUnloads() const { return completed_; }
+
+    void Start() override;
+
+private:
+    bool busy_ = false;
+    int completed_ = 0;
+};
+
+} // namespace OrvCore

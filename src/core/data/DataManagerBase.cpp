@@ -1,0 +1,203 @@
+#include "core/data/DataManagerBase.h"
+
+#include <mutex>
+
+#include "core/JSONSerializer.h"
+#include "core/ReaderErrors.h"
+#include "core/data/DataTables.h"
+#include "core/data/LoadableData.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+
+namespace OrvCore {
+
+DataManagerBase::~DataManagerBase() = default;
+
+const std::string& DataManagerBase::FilePath() {
+    if (_FilePath.empty()) {
+        _FilePath = BuildFilePath();
+    }
+    return _FilePath;
+}
+
+std::string DataManagerBase::TypeName() const {
+    if (typeName_.empty()) {
+        typeName_ = Engine::TypeFullName(typeid(*this));
+    }
+    return typeName_;
+}
+
+Engine::Routine DataManagerBase::Load() {
+    return WaitOneFrame();
+}
+Engine::Routine DataManagerBase::LoadLocalJson() {
+    return WaitOneFrame();
+}
+
+void DataManagerBase::Unload() {
+    ClearRows();
+    loadProgress = 0;
+    isLoaded = false;
+    ex = nullptr;
+    doneLoadingAndParsingJsonData = false;
+    donePostLoad = false;
+}
+
+void DataManagerBase::ParseRows(const Engine::Json::Array&) {
+    throw NotSupportedException("rows of " + TypeName() + " cannot be read from a list");
+}
+
+void DataManagerBase::ReplaceTypedRows(const Engine::Json::Array&) {
+    throw NotSupportedException("rows of " + TypeName() + " cannot be read as typed rows");
+}
+
+Engine::Routine DataManagerBase::WaitOneFrame() {
+    return DataTables::OneFrame();
+}
+
+// ---- dictionary tables -------------------------------------------------------------------------
+
+void DataManagerBase::LoadJsonText(const std::optional<std::string>& text) {
+    std::optional<Engine::Json::Value> parsed;
+    if (text && !text->empty()) {
+        parsed = Engine::Json::TryParse(*text);
+    }
+    if (!parsed || !parsed->is_array()) {
+        DataTables::ReportParseFailure(FilePath());
+        return;
+    }
+    ParseRows(parsed->get_array());
+    doneLoadingAndParsingJsonData = true;
+    isLoaded = true;
+    loadProgress = 1;
+    PostLoad();
+    donePostLoad = true;
+    Engine::Debug::Log("!!!Loading JSON from server!!!");
+}
+
+// The live load must never end a table's routine with an uncaught error: the loading sequence
+// would go on as if the table had loaded. Without the zip, a dictionary table also reports its
+// text as unreadable; a typed table reads nothing.
+Engine::Routine DataManagerBase::LoadFromZip(bool typed) {
+    loadProgress = 0;
+    bool zipOff = false;
+    std::optional<std::string> text = DataTables::ReadTableText(FilePath(), &zipOff);
+    if (!(typed && zipOff)) {
+        try {
+            if (typed) {
+                LoadTypedText(text);
+            } else {
+                LoadJsonText(text);
+            }
+        } catch (const std::exception& error) {
+            isLoaded = false;
+            DataTables::ReportLoadException(FilePath(), error);
+        }
+    }
+    return DataTables::Finished();
+}
+
+Engine::Routine DataManagerBase::LoadLocalJsonRoutine() {
+    const std::string path0 = FilePath();
+    Engine::Debug::Log("EEEEE : Loading from streaming for " + path0);
+    isLoaded = false;
+    ex = nullptr;
+    doneLoadingAndParsingJsonData = false;
+    donePostLoad = false;
+    const std::string path = DataTables::StreamingAssetsPath(path0);
+    if (path.find("://") != std::string::npos) {
+        auto download = DataTables::StartDownload(path);
+        while (!DataTables::DownloadDone(*download)) {
+            loadProgress = 0.25f;
+            co_await Engine::NextFrame{};
+        }
+        loadProgress = 0.5f;
+        Engine::Debug::Log("MGT: " + DataTables::DownloadText(*download));
+        LoadAndParseJsonDataThread(path, DataTables::DownloadText(*download));
+    } else {
+        loadProgress = 0.5f;
+        LoadAndParseJsonDataThread(path, std::nullopt);
+    }
+    DataTables::SetProgressDots("");
+    while (!doneLoadingAndParsingJsonData && !ex) {
+        DataTables::AppendProgressDot();
+        co_await Engine::NextFrame{};
+    }
+    CheckAndThrowExeptions(path);
+    isLoaded = true;
+    loadProgress = 0.75f;
+    PostLoadThread();
+    while (!donePostLoad && !ex) {
+        co_await Engine::NextFrame{};
+    }
+    CheckAndThrowExeptions(path);
+    loadProgress = 1;
+}
+
+void DataManagerBase::LoadAndParseJsonDataThread(const std::string& path,
+                                                 const std::optional<std::string>& given) {
+    std::lock_guard<std::mutex> lock(DataTables::ThreadLock());
+    doneLoadingAndParsingJsonData = false;
+    try {
+        std::string text = given ? *given : DataTables::ReadLocalText(path);
+        Engine::Json::Value value = Engine::Json::Parse(text);
+        if (!value.is_array()) {
+            throw InvalidCastException("The table file is not a list: " + path);
+        }
+        ParseRows(value.get_array());
+        doneLoadingAndParsingJsonData = true;
+    } catch (...) {
+        ex = std::current_exception();
+    }
+}
+
+void DataManagerBase::PostLoadThread() {
+    donePostLoad = false;
+    try {
+        PostLoad();
+        donePostLoad = true;
+    } catch (...) {
+        ex = std::current_exception();
+    }
+}
+
+void DataManagerBase::CheckAndThrowExeptions(const std::string& path) {
+    if (!ex) {
+        return;
+    }
+    try {
+        std::rethrow_exception(ex);
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(DataTables::PrintException(error, {{"Filename", path}}));
+    } catch (...) {
+    }
+    std::rethrow_exception(ex);
+}
+
+// ---- typed tables ------------------------------------------------------------------------------
+
+void DataManagerBase::LoadTypedText(const std::optional<std::string>& text) {
+    if (!text || text->empty()) {
+        DataTables::ReportParseFailure(FilePath());
+        return;
+    }
+    // The text is read as it stands, never spliced into a record, so that nothing but one list
+    // (no second list, no extra members after it) can bring rows.
+    std::string error;
+    std::optional<Engine::Json::Value> parsed = Engine::Json::TryParse(*text, &error);
+    if (!parsed) {
+        throw JSONSerializerError(error);
+    }
+    if (!parsed->is_array()) {
+        DataTables::ReportParseFailure(FilePath());
+        return;
+    }
+    ReplaceTypedRows(parsed->get_array());
+    loadProgress = 1;
+    doneLoadingAndParsingJsonData = true;
+    isLoaded = true;
+    PostLoad();
+    donePostLoad = true;
+}
+
+} // namespace OrvCore

@@ -1,0 +1,86 @@
+// The part of every data table that does not depend on its row type: file path, dependencies,
+// flags, the load routines and their error checks, unload. The row-typed templates
+// (DataManagerCore and its kinds) add only row storage, row parsing and lookups, so that the
+// shared load path is compiled once instead of once per table.
+#pragma once
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/IDataManager.h"
+#include "engine/Json.h"
+
+namespace OrvCore {
+
+class DataManagerBase : public IDataManager {
+public:
+    DataManagerBase() = default;
+    DataManagerBase(const DataManagerBase&) = delete;
+    DataManagerBase& operator=(const DataManagerBase&) = delete;
+    ~DataManagerBase() override;
+
+    // ---- IDataManager -------------------------------------------------------------------------
+    const std::string& FilePath() override;
+    bool IsLoaded() const override { return isLoaded; }
+    void SetIsLoaded(bool value) override { isLoaded = value; }
+    const std::vector<IDataManager*>& Dependencies() const override { return dependencies; }
+    float GetLoadProgress() const override { return loadProgress; }
+    // Made once: the loader asks for it for every table it loads.
+    std::string TypeName() const override;
+
+    // The base routines read nothing: they wait one frame and end.
+    Engine::Routine Load() override;
+    Engine::Routine LoadLocalJson() override;
+    void Unload() override;
+
+    // Appends a table that must load before this one (repeats are not checked).
+    void AddDependency(IDataManager& table) { dependencies.push_back(&table); }
+
+protected:
+    virtual std::string BuildFilePath() = 0;
+    // After the rows are parsed and IsLoaded is set.
+    virtual void PostLoad() {}
+    // Builds the rows of a dictionary table from the file's list.
+    virtual void ParseRows(const Engine::Json::Array& list);
+    // Reads the rows of a typed table from its list and replaces the rows.
+    virtual void ReplaceTypedRows(const Engine::Json::Array& list);
+    // Empties the row lists (the row objects stay alive for the run).
+    virtual void ClearRows() {}
+
+    // ---- the dictionary-table load --------------------------------------------------------------
+    // See DataManager::Load(text).
+    void LoadJsonText(const std::optional<std::string>& text);
+    // Reads the table from the app's own data files, reporting progress; an error is printed with
+    // the file name and raised again from the routine.
+    Engine::Routine LoadLocalJsonRoutine();
+
+    // ---- the typed-table load -------------------------------------------------------------------
+    // See DataManagerV2::Load(text).
+    void LoadTypedText(const std::optional<std::string>& text);
+
+    // Reads the table from the blueprint zip in this step, as a typed or a dictionary table;
+    // errors are reported, never raised.
+    Engine::Routine LoadFromZip(bool typed);
+
+    static Engine::Routine WaitOneFrame();
+
+    bool isLoaded = false;
+    float loadProgress = 0;
+    bool allowedToUseLocalJSON = true;
+    std::vector<IDataManager*> dependencies;
+    std::string _FilePath;
+    bool doneLoadingAndParsingJsonData = false;
+    bool donePostLoad = false;
+    std::exception_ptr ex;
+
+private:
+    mutable std::string typeName_;
+
+    void LoadAndParseJsonDataThread(const std::string& path, const std::optional<std::string>& given);
+    void PostLoadThread();
+    void CheckAndThrowExeptions(const std::string& path);
+};
+
+} // namespace OrvCore

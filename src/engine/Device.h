@@ -1,0 +1,30 @@
+// What the game asks about the device it runs on. A headless host has no phone to ask, so the
+// answers come from a device profile: built-in values, replaced by a profile file or by tests.
+#pragma once
+#include <string>
+
+namespace Engine {
+
+struct DeviceProfile {
+    std::string deviceModel = "Quillfen Desktop";
+    std::string deviceType = "Desktop";
+    std::string graphicsDeviceName = "Headless";
+    int systemMemorySize = 8192;   // MB
+    int graphicsMemorySize = 2048; // MB
+    int processorFrequency = 2400; // MHz
+    int screenWidth = 1920;        // pixels
+    int maxTextureSize = 8192;
+    long long freeStorageMB = 64000;
+    long long totalStorageMB = 128000;
+};
+
+namespace Device {
+const DeviceProfile& Current();
+void Set(const DeviceProfile& profile);
+void Reset();
+// Reads a JSON object whose members are named like the fields above; members left out keep
+// their built-in values. False (profile unchanged) when the file is missing or malformed.
+bool LoadProfile(const std::string& path);
+} // namespace Device
+
+} // namespace Engine

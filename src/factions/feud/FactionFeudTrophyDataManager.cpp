@@ -1,0 +1,6 @@
+#include "factions/feud/FactionFeudTrophyDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<FactionFeudTrophyDataManager, FactionFeudTrophyData>;
+template class OrvCore::DataManager<FactionFeudTrophyDataManager, FactionFeudTrophyData>;

@@ -1,0 +1,5 @@
+#include "modes/basketball/data/SportsBattleParamsDataManager.h"
+
+BattleParamsDataManager& SportsBattleParamsDataManager::Instance() {
+    return InstanceAs<SportsBattleParamsDataManager>();
+}

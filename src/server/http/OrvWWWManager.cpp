@@ -1,0 +1,235 @@
+#include "server/http/OrvWWWManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "engine/Bundle.h"
+#include "engine/BundleCache.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/WebRequest.h"
+
+namespace OrvCore {
+
+namespace {
+constexpr const char* kBundleText = "AssetBundle (can't access test)";
+
+// A "file://" address or a plain path (the files packed with the app) is read from disk.
+bool IsLocal(const std::string& url) {
+    return url.rfind("file://", 0) == 0 || url.find("://") == std::string::npos;
+}
+std::string LocalPath(const std::string& url) {
+    return url.rfind("file://", 0) == 0 ? url.substr(7) : url;
+}
+} // namespace
+
+void OrvWWWManager::OpenCheckedBundle(WWWInfo& r, bool keepInCache) {
+    // Bytes that do not match their version hash are never opened or kept.
+    if (!(Engine::Hash128::Of(r.bytes_) == r.hash)) {
+        r._error = "bundle content does not match its version hash " + r.hash.ToString();
+    } else {
+        if (keepInCache && !Engine::BundleCache::Store(r.url, r.hash, r.bytes_)) {
+            Engine::Debug::LogWarning("bundle cache: could not keep " + r.url);
+        }
+        std::string why;
+        r.bundle_ = Engine::AssetBundle::FromBytes(r.bytes_, &why);
+        if (!r.bundle_) {
+            r._error = why;
+        }
+    }
+    r.bytes_.clear();
+    r.hasBody_ = false;
+}
+
+std::shared_ptr<Engine::AssetBundle> OrvWWWManager::WWWInfo::assetBundle() {
+    if (released_ || !done_) {
+        return nullptr;
+    }
+    if (!bundle_ && hasBody_ && type != WWWType::LoadFromCacheOrDownload1) {
+        std::string why;
+        bundle_ = Engine::AssetBundle::FromBytes(bytes_, &why);
+    }
+    return bundle_;
+}
+
+std::optional<std::string> OrvWWWManager::WWWInfo::text() const {
+    if (released_ || !done_) {
+        return std::nullopt;
+    }
+    if (type == WWWType::LoadFromCacheOrDownload1) {
+        return std::string(kBundleText);
+    }
+    if (!hasBody_) {
+        return std::nullopt;
+    }
+    return std::string(bytes_.begin(), bytes_.end());
+}
+
+std::optional<std::string> OrvWWWManager::WWWInfo::error() const {
+    if (!_error.empty()) {
+        return _error;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::map<std::string, std::string>> OrvWWWManager::WWWInfo::responseHeaders() const {
+    if (released_ || !hasHeaders_) {
+        return std::nullopt;
+    }
+    return headers_;
+}
+
+OrvWWWManager::Record OrvWWWManager::newWWW(const std::string& url) {
+    return newWWW(url, std::string());
+}
+
+OrvWWWManager::Record OrvWWWManager::newWWW(const std::string& url, const std::string& etag) {
+    auto record = std::make_shared<WWWInfo>();
+    record->type = etag.empty() ? WWWType::newWWW1 : WWWType::newWWW7;
+    record->url = url;
+    record->etag = etag;
+    return Register(std::move(record));
+}
+
+OrvWWWManager::Record OrvWWWManager::LoadFromCacheOrDownload(const std::string& url,
+                                                             const Engine::Hash128& hash, std::uint32_t crc) {
+    (void)crc;
+    auto record = std::make_shared<WWWInfo>();
+    record->type = WWWType::LoadFromCacheOrDownload1;
+    record->url = url;
+    record->hash = hash;
+    return Register(std::move(record));
+}
+
+OrvWWWManager::Record OrvWWWManager::Register(Record record) {
+    record->startTime = Engine::Time::realtimeSinceStartup();
+    wwwList.push_back(record);
+    Activate(record);
+    return record;
+}
+
+void OrvWWWManager::Activate(const Record& record) {
+    if (activeWWWList.size() < MAX_ACTIVE_WWW_COUNT) {
+        activeWWWList.push_back(record);
+        Start(record);
+    }
+}
+
+void OrvWWWManager::Start(const Record& record) {
+    record->started = true;
+    if (record->type == WWWType::LoadFromCacheOrDownload1) {
+        if (auto cached = Engine::BundleCache::Read(record->url, record->hash)) {
+            std::string why;
+            record->bundle_ = Engine::AssetBundle::FromBytes(std::move(*cached), &why);
+            record->fromCache_ = true;
+            if (!record->bundle_) {
+                record->_error = why;
+            }
+            Finish(record);
+            return;
+        }
+    }
+    if (IsLocal(record->url)) {
+        std::ifstream in(LocalPath(record->url), std::ios::binary);
+        if (in) {
+            record->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            record->hasBody_ = true;
+            record->status_ = 200;
+        } else {
+            record->_error = "Cannot read " + record->url;
+        }
+        if (record->type == WWWType::LoadFromCacheOrDownload1 && record->_error.empty()) {
+            OpenCheckedBundle(*record, false);
+        }
+        Finish(record);
+        return;
+    }
+    Engine::Http::Request request;
+    request.method = "GET";
+    request.url = record->url;
+    if (!record->etag.empty()) {
+        request.headers.emplace_back("If-None-Match", record->etag);
+    }
+    ++networkRequests_;
+    std::weak_ptr<WWWInfo> weak = record;
+    Engine::Ref<OrvWWWManager> self(this);
+    Engine::Http::SendAsync(std::move(request), [weak, self](const Engine::Http::Response& response) {
+        Record r = weak.lock();
+        if (!r) {
+            return;
+        }
+        r->status_ = response.status;
+        if (response.HasReply()) {
+            r->hasHeaders_ = true;
+            for (const auto& [k, v] : response.headers) {
+                r->headers_[Engine::AsciiLower(k)] = v;
+            }
+            r->bytes_.assign(response.body.begin(), response.body.end());
+            r->hasBody_ = true;
+        }
+        if (!response.HasReply()) {
+            r->_error = response.error.empty() ? std::string("Network error") : response.error;
+        } else if (response.status >= 400) {
+            r->_error = "HTTP/1.1 " + std::to_string(response.status);
+        }
+        if (r->type == WWWType::LoadFromCacheOrDownload1 && r->_error.empty()) {
+            OpenCheckedBundle(*r, true);
+        }
+        if (OrvWWWManager* manager = self.Get()) {
+            manager->Finish(r);
+        } else {
+            r->done_ = true;
+        }
+    });
+}
+
+void OrvWWWManager::Finish(const Record& record) {
+    record->done_ = true;
+    std::erase(activeWWWList, record);
+    std::erase(wwwList, record);
+    // The newest waiting records get free places first.
+    for (auto it = wwwList.rbegin(); it != wwwList.rend() && activeWWWList.size() < MAX_ACTIVE_WWW_COUNT;
+         ++it) {
+        if (!(*it)->started) {
+            Record next = *it;
+            activeWWWList.push_back(next);
+            Start(next);
+            break;
+        }
+    }
+}
+
+void OrvWWWManager::Update() {
+    for (std::size_t i = wwwList.size(); i-- > 0;) {
+        if (i >= wwwList.size()) {
+            continue;
+        }
+        Record r = wwwList[i];
+        if (!r->started && activeWWWList.size() < MAX_ACTIVE_WWW_COUNT) {
+            activeWWWList.push_back(r);
+            Start(r);
+        }
+    }
+}
+
+Engine::Routine OrvWWWManager::WaitForWWWCoroutine(Record record) {
+    if (!record) {
+        co_return;
+    }
+    while (!record->started || !record->done_) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+void OrvWWWManager::DestroyWWW(const Record& record) {
+    if (!record) {
+        return;
+    }
+    record->released_ = true;
+    record->bytes_.clear();
+    record->bundle_.reset();
+}
+
+} // namespace OrvCore

@@ -1,0 +1,102 @@
+// The web request manager for content downloads that do not go to the game server (manifests,
+// bundles, device lists): callers register a request, wait on its record and read the result
+// from it. At most MAX_ACTIVE_WWW_COUNT requests run at once; the others start as places free up,
+// looked at once per frame.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/Bundle.h"
+#include "engine/Routine.h"
+
+namespace OrvCore {
+
+class OrvWWWManager : public OrvSingleton<OrvWWWManager> {
+public:
+    static constexpr int MAX_ACTIVE_WWW_COUNT = 20;
+
+    enum class WWWType { newWWW1 = 0, newWWW7 = 6, LoadFromCacheOrDownload1 = 7 };
+
+    // One request and, once it has ended, its result.
+    class WWWInfo {
+    public:
+        WWWType type = WWWType::newWWW1;
+        std::string url;
+        std::string etag;       // newWWW7: sent as "If-None-Match"
+        Engine::Hash128 hash;   // LoadFromCacheOrDownload1: the version asked for
+        float startTime = 0.0f; // real time of registration
+        bool started = false;
+
+        // The request has been sent and has ended (or failed).
+        bool isDone() const { return done_; }
+        // The bundle of a bundle request, else a bundle opened from the downloaded bytes; none
+        // without a result or when the bytes are not a bundle.
+        std::shared_ptr<Engine::AssetBundle> assetBundle();
+        // The downloaded bytes; none without a reply body.
+        const std::vector<std::uint8_t>* downloadedBytes() const { return hasBody_ ? &bytes_ : nullptr; }
+        // The downloaded text; a fixed placeholder for bundle requests.
+        std::optional<std::string> text() const;
+        // The manager's own error text when set, else the transfer's; none when it succeeded.
+        std::optional<std::string> error() const;
+        // The reply headers (names lower-cased); none without a reply.
+        std::optional<std::map<std::string, std::string>> responseHeaders() const;
+        // The reply's status; 0 without a reply.
+        long responseCode() const { return status_; }
+        // Served from the device's bundle cache without a download.
+        bool fromCache() const { return fromCache_; }
+
+    private:
+        friend class OrvWWWManager;
+        bool done_ = false;
+        bool released_ = false;
+        bool hasBody_ = false;
+        bool fromCache_ = false;
+        long status_ = 0;
+        std::vector<std::uint8_t> bytes_;
+        std::map<std::string, std::string> headers_;
+        bool hasHeaders_ = false;
+        std::string _error;
+        std::shared_ptr<Engine::AssetBundle> bundle_;
+    };
+    using Record = std::shared_ptr<WWWInfo>;
+
+    // A GET; with a non-empty e-tag the request carries "If-None-Match".
+    Record newWWW(const std::string& url);
+    Record newWWW(const std::string& url, const std::string& etag);
+    // A bundle from the device's bundle cache when that version is there, else downloaded,
+    // checked against the version hash and kept in the cache. The check value is not used: the
+    // version hash is the content hash.
+    Record LoadFromCacheOrDownload(const std::string& url, const Engine::Hash128& hash,
+                                   std::uint32_t crc = 0);
+
+    // Waits frame by frame until the record's request has started and ended; at once for none.
+    static Engine::Routine WaitForWWWCoroutine(Record record);
+    // Releases the record's result.
+    static void DestroyWWW(const Record& record);
+
+    // Records registered and not ended, and those running.
+    int QueuedCount() const { return static_cast<int>(wwwList.size()); }
+    int ActiveCount() const { return static_cast<int>(activeWWWList.size()); }
+    // Requests sent over the network so far (bundle cache hits and local files excluded).
+    int NetworkRequestCount() const { return networkRequests_; }
+
+    void Update() override;
+
+private:
+    Record Register(Record record);
+    void Activate(const Record& record);
+    void Start(const Record& record);
+    void Finish(const Record& record);
+    static void OpenCheckedBundle(WWWInfo& record, bool keepInCache);
+
+    std::vector<Record> wwwList;
+    std::vector<Record> activeWWWList;
+    int networkRequests_ = 0;
+};
+
+} // namespace OrvCore

@@ -1,0 +1,6 @@
+#include "tutorial/table/PopupTipsDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<PopupTipsDataManager, PopupTipsData>;
+template class OrvCore::DataManager<PopupTipsDataManager, PopupTipsData>;

@@ -1,0 +1,96 @@
+#include "ui/popups/PopupContentScreen.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "ui/UITweenController.h"
+
+void PopupContentScreen::PostPush() {
+    const std::string prefabName = PopupFrameController::GetThemePrefabName(theme);
+    popupFrame.Reset(PopupFrameController::CreatePopupScreenFrame(
+        this, frameRoot.Get(), contentRoot.Get(), titleString, showCloseButton, showMissionsButton,
+        useTopTitle, prefabName, titleWidth, !allowLowerCasing));
+    if (PopupFrameController* frame = popupFrame.Get()) {
+        for (auto* button : {frame->buttonYes.Get(), frame->buttonNo.Get(), frame->buttonOK.Get(),
+                             frame->buttonPurchase.Get()}) {
+            if (button) {
+                button->gameObject()->SetActive(false);
+            }
+        }
+        if (frame->warningBG) {
+            frame->warningBG->SetActive(isWarning);
+        }
+        if (frame->edge) {
+            frame->edge->SetColor(isWarning ? frame->warningEdgeColor
+                                            : (isFeud ? frame->feudEdgeColor : frame->defaultEdgeColor));
+        }
+        frame->SetBottomSpacing(bottomSpace);
+    }
+    if (contentRoot) {
+        contentRoot->SetActive(true);
+    }
+    isFocused = true;
+    UIScreen::PostPush();
+}
+
+void PopupContentScreen::OnFocus() {
+    PreventTweens = true;
+    UIScreen::OnFocus();
+    PreventTweens = false;
+    if (!isFocused) {
+        isFocused = true;
+        if (popupFrame && popupFrame->onFocusTween) {
+            popupFrame->onFocusTween->Play();
+        }
+    }
+}
+
+void PopupContentScreen::OnLosingFocus(Callback callback) {
+    if (TweenAutomatically && !PreventTweens) {
+        PlayFocusLostTween();
+    }
+    if (callback) {
+        callback();
+    }
+}
+
+void PopupContentScreen::PlayFocusLostTween() {
+    isFocused = false;
+    if (popupFrame && popupFrame->framePanel && popupFrame->framePanel->activeSelf() &&
+        popupFrame->focusLostTween) {
+        popupFrame->focusLostTween->Play();
+    }
+}
+
+void PopupContentScreen::PlayOnFocusTween() {
+    isFocused = true;
+    if (popupFrame && popupFrame->framePanel && !popupFrame->framePanel->activeSelf() &&
+        popupFrame->onFocusTween) {
+        popupFrame->onFocusTween->Play();
+    }
+}
+
+void PopupContentScreen::SetTitle(const std::string& newTitle, bool asWarning, float, bool forceUpperCasing) {
+    titleString = newTitle;
+    isWarning = asWarning;
+    if (popupFrame) {
+        popupFrame->ChangeTitleText(newTitle, forceUpperCasing);
+    }
+    UpdateWarning(asWarning);
+}
+
+void PopupContentScreen::UpdateWarning(bool asWarning) {
+    if (popupFrame && popupFrame->warningBG) {
+        popupFrame->warningBG->SetActive(asWarning);
+        if (popupFrame->edge) {
+            popupFrame->edge->SetColor(asWarning ? popupFrame->warningEdgeColor
+                                                 : popupFrame->defaultEdgeColor);
+        }
+    }
+}
+
+void PopupContentScreen::SetContentOff() {
+    if (contentRoot) {
+        contentRoot->SetActive(false);
+    }
+}

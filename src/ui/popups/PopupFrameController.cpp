@@ -1,0 +1,203 @@
+#include "ui/popups/PopupFrameController.h"
+
+#include "core/data/OrvLocalization.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Unicode.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/UIPrefabs.h"
+#include "ui/UITweenController.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace {
+void ShowObject(Engine::GameObject* go, bool show) {
+    if (go) {
+        go->SetActive(show);
+    }
+}
+template <class C> void ShowOwner(const Engine::Ref<C>& component, bool show) {
+    if (component) {
+        component->gameObject()->SetActive(show);
+    }
+}
+void MoveContent(Engine::GameObject* content, PopupFrameController* frame) {
+    if (content && frame->contentRoot) {
+        content->transform()->SetParent(frame->contentRoot->transform(), false);
+        content->transform()->SetLocalScale(Engine::Vector3::one());
+    }
+}
+// The close button (and the background tap with it), the missions shortcut and the title, as both
+// kinds of frame show them.
+void ShowCloseMissionsAndTitle(PopupFrameController* frame, const std::string& title, bool showCloseButton,
+                               bool showMissionsButton, bool useTopTitle, bool forceUpperCasing) {
+    frame->showCloseButton = showCloseButton;
+    frame->useTopTitle = useTopTitle;
+    ShowOwner(frame->buttonClose, showCloseButton);
+    if (frame->backgroundCloseButton) {
+        frame->backgroundCloseButton->SetInteractable(showCloseButton);
+    }
+    ShowOwner(frame->buttonMissions, showMissionsButton);
+    if (!title.empty()) {
+        frame->ChangeTitleText(title, forceUpperCasing);
+    }
+}
+} // namespace
+
+void PopupFrameController::Awake() {
+    auto wire = [this](const Engine::Ref<Engine::Button>& button, void (PopupFrameController::*handler)()) {
+        if (button) {
+            button->onClick.AddListener([this, handler] { (this->*handler)(); });
+        }
+    };
+    wire(buttonYes, &PopupFrameController::OnClickYesButton);
+    wire(buttonNo, &PopupFrameController::OnClickNoButton);
+    wire(buttonOK, &PopupFrameController::OnClickOKButton);
+    wire(buttonPurchase, &PopupFrameController::OnClickPurchaseButton);
+    wire(buttonClose, &PopupFrameController::OnClickCloseButton);
+    wire(buttonCloseAlt, &PopupFrameController::OnClickCloseButton);
+    if (backgroundPanel) {
+        backgroundCloseButton.Reset(backgroundPanel->GetComponent<Engine::Button>());
+        wire(backgroundCloseButton, &PopupFrameController::OnClickBackGround);
+    }
+}
+
+std::string PopupFrameController::GetThemePrefabName(Theme theme) {
+    switch (theme) {
+    case Theme::Neon:
+        return "frontEnd_popupFrame_thin";
+    case Theme::Activate:
+        return "frontEnd_popupFrame_activate";
+    case Theme::Feuds:
+        return "frontEnd_popupFrame_feuds";
+    default:
+        return "frontEnd_popupFrame";
+    }
+}
+
+PopupFrameController*
+PopupFrameController::CreatePopupScreenFrame(UIScreen* screen, Engine::GameObject* frameRoot,
+                                             Engine::GameObject* contentRoot, const std::string& title,
+                                             bool showCloseButton, bool showMissionsButton, bool useTopTitle,
+                                             const std::string& prefabName, float, bool forceUpperCasing) {
+    if (!frameRoot) {
+        return nullptr;
+    }
+    PopupFrameController* frame = frameRoot->GetComponentInChildren<PopupFrameController>(true);
+    if (!frame) {
+        if (Engine::GameObject* prefab = UIPrefabs::GetPrefab(prefabName)) {
+            Engine::GameObject* copy = Engine::Instantiate(prefab, frameRoot->transform());
+            frame = copy ? copy->GetComponent<PopupFrameController>() : nullptr;
+        }
+    }
+    auto* group = frameRoot->GetOrAddComponent<Engine::HorizontalLayoutGroup>();
+    group->SetChildForceExpandWidth(true);
+    group->SetChildForceExpandHeight(true);
+    if (!frame) {
+        return nullptr;
+    }
+    MoveContent(contentRoot, frame);
+    auto* popup = dynamic_cast<PopupContentScreen*>(screen);
+    if (screen && (!popup || popup->useFrameTweens)) {
+        screen->IntroTween = frame->showPopupTween;
+        screen->OutroTween = frame->hidePopupTween;
+    }
+    if (screen) {
+        Engine::Ref<UIScreen> target(screen);
+        auto back = [target] {
+            if (target) {
+                target->Back();
+            }
+        };
+        frame->onClickNo = back;
+        frame->onClickClose = back;
+    }
+    ShowCloseMissionsAndTitle(frame, title, showCloseButton, showMissionsButton, useTopTitle,
+                              forceUpperCasing);
+    return frame;
+}
+
+PopupFrameController*
+PopupFrameController::CreatePopupFrame(Engine::GameObject* frameRoot, Engine::GameObject* contentRoot,
+                                       const std::string& title, bool showCloseButton, bool showMissionButton,
+                                       bool useTopTitle, const std::string& prefabName,
+                                       Engine::GameObject* prefab, float, bool forceUpperCasing) {
+    if (!prefab) {
+        prefab = UIPrefabs::GetPrefab(prefabName);
+    }
+    if (!prefab || !frameRoot) {
+        return nullptr;
+    }
+    Engine::GameObject* copy = Engine::Instantiate(prefab, frameRoot->transform());
+    PopupFrameController* frame = copy ? copy->GetComponent<PopupFrameController>() : nullptr;
+    if (!frame) {
+        return nullptr;
+    }
+    MoveContent(contentRoot, frame);
+    ShowCloseMissionsAndTitle(frame, title, showCloseButton, showMissionButton, useTopTitle,
+                              forceUpperCasing);
+    return frame;
+}
+
+void PopupFrameController::ChangeTitleText(const std::string& title, bool forceUpperCasing) {
+    std::string text = OrvCore::OrvLocalization::Get(title);
+    if (forceUpperCasing) {
+        text = Engine::Unicode::ToUpper(text);
+    }
+    if (val_Title) {
+        val_Title->SetText(text);
+    }
+    if (val_TopTitle) {
+        val_TopTitle->SetText(text);
+    }
+    if ((bottomBar && !showCloseButton) || useTopTitle) {
+        ShowObject(bottomBar.Get(), false);
+        ShowObject(topBar.Get(), !title.empty());
+        ShowObject(topBarSpacer.Get(), !title.empty());
+        ShowOwner(buttonCloseAlt, useTopTitle && showCloseButton);
+    } else {
+        ShowOwner(buttonCloseAlt, false);
+    }
+}
+
+void PopupFrameController::SetBottomSpacing(float space) {
+    if (bottomSpacer) {
+        bottomSpacer->SetMinHeight(space);
+    }
+}
+
+void PopupFrameController::UpdateWarning(bool asWarning) {
+    if (!warningBG) {
+        return;
+    }
+    warningBG->SetActive(asWarning);
+    if (edge) {
+        edge->SetColor(asWarning ? warningEdgeColor : defaultEdgeColor);
+    }
+}
+
+void PopupFrameController::PopulateOkButton(const std::string& buttontext) {
+    if (okText) {
+        okText->SetText(buttontext);
+    }
+}
+
+void PopupFrameController::HideCloseButton() {
+    if (hideCloseButtonsTween) {
+        hideCloseButtonsTween->Play();
+    }
+    onClickClose = nullptr;
+}
+
+void PopupFrameController::OffsetFrame(float offsetY) {
+    if (offsetFrameTarget) {
+        Engine::Vector3 p = offsetFrameTarget->transform()->localPosition();
+        p.y = offsetY;
+        offsetFrameTarget->transform()->SetLocalPosition(p);
+    }
+    if (offsetFrameTween) {
+        offsetFrameTween->Play();
+    }
+}

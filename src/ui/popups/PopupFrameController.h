@@ -1,0 +1,111 @@
+// The shared frame of the modal popups: a darkened background that closes the popup when tapped,
+// the visible frame with its title bars, close button and edge, and the show, hide and focus
+// animations. It is attached to popup screens when they are pushed and to popups that are not
+// screens (the simple popups) through a second creation operation.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class Image;
+class LayoutElement;
+class TextLabel;
+} // namespace Engine
+class UIScreen;
+class UITweenController;
+
+class PopupFrameController : public Engine::Behaviour {
+public:
+    enum class Theme { Gantrek = 0, Neon = 1, Activate = 2, Feuds = 3 };
+    using Action = std::function<void()>;
+
+    Engine::Ref<Engine::GameObject> backgroundPanel;
+    Engine::Ref<Engine::GameObject> framePanel;
+    Engine::Ref<Engine::LayoutElement> bottomSpacer;
+    Engine::Ref<Engine::GameObject> contentRoot;
+    Engine::Ref<Engine::GameObject> warningBG;
+    Engine::Ref<Engine::GameObject> bottomBar;
+    Engine::Ref<Engine::GameObject> topBar;
+    Engine::Ref<Engine::GameObject> topBarSpacer;
+    Engine::Ref<Engine::Image> edge;
+    Engine::Color defaultEdgeColor = Engine::Color::white();
+    Engine::Color warningEdgeColor{1.0f, 0.3f, 0.3f, 1.0f};
+    Engine::Color feudEdgeColor{0.6f, 0.3f, 1.0f, 1.0f};
+    Engine::Ref<Engine::TextLabel> val_Title;
+    Engine::Ref<Engine::TextLabel> val_TopTitle;
+    Engine::Ref<Engine::Button> buttonCloseAlt;
+    Engine::Ref<Engine::Button> buttonYes;
+    Engine::Ref<Engine::Button> buttonNo;
+    Engine::Ref<Engine::Button> buttonOK;
+    Engine::Ref<Engine::Button> buttonPurchase;
+    Engine::Ref<Engine::Button> buttonClose;
+    Engine::Ref<Engine::Button> buttonMissions;
+    Engine::Ref<Engine::TextLabel> okText;
+    Engine::Ref<Engine::TextLabel> purchaseText;
+    Engine::Ref<Engine::TextLabel> val_purchaseCost;
+    Engine::Ref<Engine::GameObject> offsetFrameTarget;
+    Engine::Ref<UITweenController> showPopupTween;
+    Engine::Ref<UITweenController> hidePopupTween;
+    Engine::Ref<UITweenController> focusLostTween;
+    Engine::Ref<UITweenController> onFocusTween;
+    Engine::Ref<UITweenController> hideCloseButtonsTween;
+    Engine::Ref<UITweenController> offsetFrameTween;
+    Action onClickYes, onClickNo, onClickOK, onClickPurchase, onClickClose;
+    Engine::Ref<Engine::Button> backgroundCloseButton;
+    bool DisableBackgroundClose = false;
+    bool showCloseButton = false;
+    bool useTopTitle = false;
+    float lastKnownContentHeight = 0;
+
+    // Wires the frame's own buttons to its handlers.
+    void Awake() override;
+
+    static std::string GetThemePrefabName(Theme theme);
+    // Attaches a frame to a popup screen: the frame already under frameRoot, else one made from
+    // the registered template; nullptr when there is none.
+    static PopupFrameController* CreatePopupScreenFrame(UIScreen* screen, Engine::GameObject* frameRoot,
+                                                        Engine::GameObject* contentRoot,
+                                                        const std::string& title, bool showCloseButton,
+                                                        bool showMissionsButton, bool useTopTitle,
+                                                        const std::string& prefabName, float titleWidth,
+                                                        bool forceUpperCasing);
+    // Attaches a frame to content that is not a screen; the caller wires its own actions.
+    static PopupFrameController* CreatePopupFrame(Engine::GameObject* frameRoot,
+                                                  Engine::GameObject* contentRoot, const std::string& title,
+                                                  bool showCloseButton, bool showMissionButton,
+                                                  bool useTopTitle, const std::string& prefabName,
+                                                  Engine::GameObject* prefab, float titleWidth,
+                                                  bool forceUpperCasing);
+
+    void ChangeTitleText(const std::string& title, bool forceUpperCasing);
+    void SetBottomSpacing(float space);
+    void UpdateWarning(bool asWarning);
+    void PopulateOkButton(const std::string& buttontext);
+
+    void OnClickYesButton() { Run(onClickYes); }
+    void OnClickNoButton() { Run(onClickNo); }
+    void OnClickOKButton() { Run(onClickOK); }
+    void OnClickPurchaseButton() { Run(onClickPurchase); }
+    void OnClickCloseButton() { Run(onClickClose); }
+    void OnClickBackGround() {
+        if (!DisableBackgroundClose) {
+            Run(onClickClose);
+        }
+    }
+    void HideCloseButton();
+    void OffsetFrame(float offsetY);
+
+private:
+    static void Run(const Action& action) {
+        if (action) {
+            Action copy = action; // the action may replace itself
+            copy();
+        }
+    }
+};

@@ -1,0 +1,232 @@
+#include "ui/popups/PopupLayouts.h"
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/Tweens.h"
+#include "ui/UIPrefabs.h"
+#include "ui/UITweenController.h"
+#include "ui/popups/PopupFrameController.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
+
+#include <string>
+#include <vector>
+
+using namespace ScreenLayout;
+
+namespace PopupLayouts {
+
+namespace {
+Engine::GameObject* BuildFrame() {
+    Engine::GameObject* root = Fill("PopupFrame", nullptr);
+    auto* frame = root->AddComponent<PopupFrameController>();
+
+    Engine::GameObject* background = Fill("Background", root->transform());
+    Paint(background, Engine::Color(0, 0, 0, 0.6f));
+    background->AddComponent<Engine::Button>();
+    frame->backgroundPanel.Reset(background);
+
+    Engine::GameObject* panel = Box("FramePanel", root->transform(), {0, 0}, {940, 1000});
+    frame->edge.Reset(Paint(panel, Engine::Color::white(), "UI_PopupFrame"));
+    frame->framePanel.Reset(panel);
+    Engine::GameObject* inner = Box("Inner", panel->transform(), {0, 0}, {920, 980});
+    Paint(inner, Engine::Color(0.12f, 0.13f, 0.18f));
+    Engine::GameObject* warning = Fill("WarningBG", inner->transform());
+    Paint(warning, Engine::Color(0.45f, 0.08f, 0.08f));
+    warning->SetActive(false);
+    frame->warningBG.Reset(warning);
+
+    Engine::GameObject* bottomBar = Box("BottomBar", panel->transform(), {0, 430}, {920, 110});
+    Paint(bottomBar, Engine::Color(0.2f, 0.22f, 0.3f));
+    frame->val_Title.Reset(Label(Fill("Title", bottomBar->transform()), "", 48));
+    frame->bottomBar.Reset(bottomBar);
+    Engine::GameObject* topBar = Box("TopBar", panel->transform(), {0, 430}, {920, 110});
+    Paint(topBar, Engine::Color(0.2f, 0.22f, 0.3f));
+    frame->val_TopTitle.Reset(Label(Fill("TopTitle", topBar->transform()), "", 48));
+    frame->topBar.Reset(topBar);
+    frame->buttonClose.Reset(MakeButton("Close", panel->transform(), {420, 430}, {90, 90}, "X"));
+    frame->buttonCloseAlt.Reset(MakeButton("CloseAlt", topBar->transform(), {410, 0}, {90, 90}, "X"));
+
+    frame->contentRoot.Reset(Box("Content", panel->transform(), {0, -50}, {900, 860}));
+
+    auto tween = [&](const char* name) {
+        Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());
+        auto* controller = holder->AddComponent<UITweenController>();
+        controller->DisableInput = false; // instant: the frame shows and hides at once
+        return controller;
+    };
+    frame->showPopupTween.Reset(tween("ShowTween"));
+    frame->hidePopupTween.Reset(tween("HideTween"));
+    frame->onFocusTween.Reset(tween("FocusTween"));
+    frame->focusLostTween.Reset(tween("FocusLostTween"));
+    return root;
+}
+
+constexpr const char* kContextButtonPath = "UI/Popups/ContextButton_";
+const Engine::Color kButtonColours[] = {
+    {0.1f, 0.1f, 0.1f}, {0.16f, 0.45f, 0.85f}, {0.85f, 0.65f, 0.1f}, {0.2f, 0.7f, 0.3f},
+    {0.8f, 0.2f, 0.2f}, {0.5f, 0.5f, 0.5f},    {0.95f, 0.5f, 0.1f},  {0.95f, 0.95f, 0.95f},
+};
+
+std::vector<Engine::Ref<Engine::GameObject>> ContextButtonTemplates() {
+    std::vector<Engine::Ref<Engine::GameObject>> out;
+    for (int i = 0; i < 8; ++i) {
+        out.emplace_back(Engine::Resources::Load(kContextButtonPath + std::to_string(i)));
+    }
+    return out;
+}
+} // namespace
+
+void RegisterTemplates() {
+    for (int i = 0; i < 8; ++i) {
+        const std::string path = kContextButtonPath + std::to_string(i);
+        if (!Engine::Resources::HasTemplate(path)) {
+            Engine::Resources::RegisterTemplate(path, [i] {
+                Engine::Button* button = MakeButton("ContextButton", nullptr, {0, 0}, {400, 110}, "");
+                button->GetComponent<Engine::Image>()->SetColor(kButtonColours[i]);
+                return button->gameObject();
+            });
+        }
+    }
+    if (!Engine::Resources::HasTemplate(kFramePath)) {
+        Engine::Resources::RegisterTemplate(kFramePath, BuildFrame);
+    }
+    for (const char* name : {"frontEnd_popupFrame", "frontEnd_popupFrame_thin",
+                             "frontEnd_popupFrame_activate", "frontEnd_popupFrame_feuds"}) {
+        UIPrefabs::Paths.try_emplace(name, kFramePath);
+    }
+}
+
+OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
+    RegisterTemplates();
+    Engine::GameObject* root = Engine::GameObject::Create("SimplePopupController", parent);
+    root->SetActive(false); // its parts are wired before it wakes
+    auto* rt = root->AddComponent<Engine::RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    canvas->sortingOrder = 1000;
+    auto* scaler = root->AddComponent<Engine::CanvasScaler>();
+    scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1080, 1920};
+    root->AddComponent<Engine::GraphicRaycaster>();
+    auto* popup = root->AddComponent<OrvCore::SimplePopupController>();
+
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Fill("PopupContent", root->transform());
+    popup->frameRoot.Reset(frameRoot);
+    popup->contentRoot.Reset(content);
+    popup->popupFramePrefab.Reset(Engine::Resources::Load(kFramePath));
+    popup->Body.Reset(Label(Box("Body", content->transform(), {0, 150}, {840, 420}), "", 40));
+    popup->CellPanel_Root.Reset(Box("CellPanel", content->transform(), {0, 150}, {840, 420}));
+    popup->CellPanel_Root->SetActive(false);
+
+    Engine::GameObject* toggles = Box("TogglePanel", content->transform(), {0, -110}, {840, 80});
+    auto* toggle = Box("Toggle", toggles->transform(), {-380, 0}, {70, 70});
+    Paint(toggle, Engine::Color::white(), "UI_CheckBox");
+    popup->ToggleButton.Reset(toggle->AddComponent<Engine::Toggle>());
+    Label(Box("ToggleLabel", toggles->transform(), {40, 0}, {700, 80}), "", 34);
+    popup->TogglePanel.Reset(toggles);
+
+    Engine::GameObject* input = Box("Input", content->transform(), {0, 0}, {840, 300});
+    auto field = [&](const char* name, Engine::Vector2 at, Engine::TextLabel** placeholderOut) {
+        Engine::GameObject* go = Box(name, input->transform(), at, {800, 110});
+        Paint(go, Engine::Color(0.9f, 0.9f, 0.9f), "UI_InputField");
+        auto* f = go->AddComponent<Engine::InputField>();
+        auto* text = Label(Fill(std::string(name) + "Text", go->transform()), "", 40);
+        text->SetColor(Engine::Color::black());
+        f->textComponent.Reset(text);
+        auto* placeholder = Label(Fill(std::string(name) + "Placeholder", go->transform()), "", 40);
+        placeholder->SetColor(Engine::Color(0.4f, 0.4f, 0.4f));
+        f->placeholder.Reset(placeholder);
+        *placeholderOut = placeholder;
+        return f;
+    };
+    Engine::TextLabel* placeholder1 = nullptr;
+    Engine::TextLabel* placeholder2 = nullptr;
+    popup->InputField.Reset(field("InputField", {0, 70}, &placeholder1));
+    popup->SecondaryInputField.Reset(field("SecondaryInputField", {0, -70}, &placeholder2));
+    popup->NameInputText.Reset(placeholder1);
+    popup->InputField_DefaultText2.Reset(placeholder2);
+    popup->Input.Reset(input);
+
+    Engine::GameObject* bottom = Box("BottomBar", content->transform(), {0, -300}, {880, 160});
+    popup->BottomBar.Reset(bottom);
+    Engine::GameObject* bar = Fill("ButtonBar", bottom->transform());
+    popup->ButtonBar.Reset(bar);
+    Engine::TextLabel* label = nullptr;
+    popup->NoButton.Reset(MakeButton("NoButton", bar->transform(), {-220, 0}, {380, 130}, "", &label));
+    popup->NoButtonLabel.Reset(label);
+    popup->YesButton.Reset(MakeButton("YesButton", bar->transform(), {220, 0}, {380, 130}, "", &label));
+    popup->YesButtonLabel.Reset(label);
+    popup->PurchaseYesButton.Reset(
+        MakeButton("PurchaseButton", bar->transform(), {220, 0}, {380, 130}, "", &label));
+    popup->PurchaseYesButtonLabel.Reset(label);
+    popup->PurchaseYesCCostLabel.Reset(
+        Label(Box("Cost", popup->PurchaseYesButton->transform(), {0, -40}, {300, 50}), "", 30));
+    popup->OkButton.Reset(MakeButton("OkButton", bar->transform(), {0, 0}, {420, 130}, "", &label));
+    popup->OkButtonLabel.Reset(label);
+
+    content->SetActive(false);
+
+    // Short fades that show a part (switching it on first) and hide it (switching it off at the end).
+    auto fade = [root](Engine::GameObject* part, const std::string& name, bool show) {
+        part->GetOrAddComponent<Engine::CanvasGroup>();
+        Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());
+        holder->SetActive(false);
+        auto* controller = holder->AddComponent<UITweenController>();
+        controller->DisableInput = false;
+        auto* tween = holder->AddComponent<TweenAlpha>();
+        tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+        tween->duration = 0.1f;
+        tween->from = show ? 0.0f : 1.0f;
+        tween->to = show ? 1.0f : 0.0f;
+        tween->disableWhenFinished = !show;
+        holder->SetActive(true);
+        return controller;
+    };
+    // The notice bubble.
+    Engine::GameObject* bubble =
+        Box("NoticeBubble", root->transform(), {0, 0}, {popup->simpleNoticeWidth, popup->simpleNoticeHeight});
+    Paint(bubble, Engine::Color(0.1f, 0.1f, 0.1f, 0.9f), "UI_NoticeBubble");
+    popup->SimpleNotice.Reset(Label(Fill("NoticeText", bubble->transform()), "", 34));
+    popup->ShowNoticeTween.Reset(fade(bubble, "ShowNotice", true));
+    popup->HideNoticeTween.Reset(fade(bubble, "HideNotice", false));
+    // The two-button context menu.
+    Engine::GameObject* menu = Box("ContextMenu", root->transform(), {0, 0}, {420, 260});
+    Engine::TextLabel* label0 = nullptr;
+    Engine::TextLabel* label1 = nullptr;
+    MakeButton("Context0", menu->transform(), {0, 65}, {400, 120}, "", &label0)->onClick.AddListener([popup] {
+        popup->OnContextButton0();
+    });
+    MakeButton("Context1", menu->transform(), {0, -65}, {400, 120}, "", &label1)
+        ->onClick.AddListener([popup] { popup->OnContextButton1(); });
+    popup->ContextMenu.Reset(menu->transform());
+    popup->Context0Label.Reset(label0);
+    popup->Context1Label.Reset(label1);
+    popup->ShowContextTween.Reset(fade(menu, "ShowContext", true));
+    popup->HideContextTween.Reset(fade(menu, "HideContext", false));
+    // The list context menu, with one button template per colour.
+    Engine::GameObject* list = Box("NewContextMenu", root->transform(), {0, 0}, {420, 600});
+    Engine::GameObject* buttons = Fill("Buttons", list->transform());
+    buttons->AddComponent<Engine::VerticalLayoutGroup>();
+    popup->NewContextMenu.Reset(list->transform());
+    popup->NewContext_Root.Reset(buttons->transform());
+    popup->ShowNewContextTween.Reset(fade(list, "ShowNewContext", true));
+    popup->HideNewContextTween.Reset(fade(list, "HideNewContext", false));
+    popup->ButtonSource = ContextButtonTemplates();
+    for (Engine::GameObject* part : {bubble, menu, list}) {
+        part->SetActive(false);
+    }
+
+    root->SetActive(true);
+    return popup;
+}
+
+} // namespace PopupLayouts

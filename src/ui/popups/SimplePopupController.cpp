@@ -1,0 +1,629 @@
+#include "ui/popups/SimplePopupController.h"
+
+#include <algorithm>
+
+#include "core/data/OrvLocalization.h"
+#include "engine/Find.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Journey.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "tutorial/TutorialController.h"
+#include "ui/InputLock.h"
+#include "ui/UITweenController.h"
+#include "ui/popups/PopupFrameController.h"
+#include "ui/screens/BackButtonManager.h"
+
+namespace OrvCore {
+
+namespace {
+constexpr const char* kBackMethod = "ProcessBackButton";
+
+std::string L(const char* key) {
+    return OrvLocalization::Get(key);
+}
+
+template <class C> void Show(const Engine::Ref<C>& part, bool show) {
+    if (part) {
+        part->gameObject()->SetActive(show);
+    }
+}
+void Show(const Engine::Ref<Engine::GameObject>& part, bool show) {
+    if (part) {
+        part->SetActive(show);
+    }
+}
+template <class C> bool ActiveInScene(const Engine::Ref<C>& part) {
+    return part && part->gameObject()->activeInHierarchy();
+}
+void SetLabel(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+void ApplyConfig(Engine::InputField* field, const std::optional<InputFieldConfig>& config) {
+    if (!field) {
+        return;
+    }
+    field->SetCharacterLimit(config ? config->characterLimit : 0);
+    field->SetText(config && config->defaultText ? *config->defaultText : std::string());
+}
+// A request of a kind with its texts, its two answers and whether the back key answers it.
+PopupHandle NewRecord(PopupType type, PopupPriority priority, const std::string& title,
+                      const std::string& body, PopupButtonCallback yes, PopupButtonCallback no,
+                      std::string yesText, std::string noText, bool answersBackKey) {
+    auto data = std::make_shared<PopupData>();
+    data->type = type;
+    data->Priority = priority;
+    data->Title = title;
+    data->Body = body;
+    data->PositiveCallback = std::move(yes);
+    data->NegativeCallback = std::move(no);
+    data->ButtonText = std::move(yesText);
+    data->NoButtonText = std::move(noText);
+    data->AnswersBackKey = answersBackKey;
+    return data;
+}
+} // namespace
+
+// --- requests ---------------------------------------------------------------------------------------
+
+void SimplePopupController::Append(const PopupHandle& data) {
+    mPopUpDataQueues[std::size_t(data->Priority)].push_back(data);
+}
+
+void SimplePopupController::ShowMessage(const std::string& title, const std::string& body) {
+    ShowMessage(title, body, nullptr, L("!!BUTTON_OK"));
+}
+
+void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
+                                        PopupButtonCallback callback, PopupPriority priority,
+                                        bool ignoreBackButton) {
+    ShowMessage(title, body, std::move(callback), L("!!BUTTON_OK"), priority, ignoreBackButton);
+}
+
+void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
+                                        PopupButtonCallback callback, const std::string& buttonText,
+                                        PopupPriority priority, bool ignoreBackButton, bool showClose,
+                                        PopupButtonCallback closeCallback, std::any customData) {
+    SetMessageData(title, body, std::move(callback), buttonText, priority, ignoreBackButton, showClose,
+                   std::move(closeCallback), std::move(customData));
+    RaisePopUp();
+}
+
+void SimplePopupController::QueueMessage(const std::string& title, const std::string& body,
+                                         PopupButtonCallback callback, PopupPriority priority,
+                                         bool ignoreBackButton) {
+    SetMessageData(title, body, std::move(callback), L("!!BUTTON_OK"), priority, ignoreBackButton);
+    ++mRaisePopup;
+}
+
+PopupHandle SimplePopupController::SetMessageData(const std::string& title, const std::string& body,
+                                                  PopupButtonCallback callback, const std::string& buttonText,
+                                                  PopupPriority priority, bool ignoreBackButton,
+                                                  bool showClose, PopupButtonCallback closeCallback,
+                                                  std::any customData) {
+    auto data = NewRecord(PopupType::Message, priority, title, body, std::move(callback), nullptr, buttonText,
+                          "", !ignoreBackButton);
+    data->CloseCallback = std::move(closeCallback);
+    data->ShowClose = showClose;
+    data->CustomData = std::move(customData);
+    Append(data);
+    return data;
+}
+
+void SimplePopupController::ShowServerErrorMessage(const std::string& title, const std::string& body, int,
+                                                   PopupButtonCallback callback,
+                                                   const std::optional<std::string>& buttonText) {
+    SetMessageData(title, body, std::move(callback), buttonText ? *buttonText : L("!!BUTTON_RETURN"),
+                   PopupPriority::ServerError);
+    RaisePopUp();
+}
+
+PopupHandle SimplePopupController::ShowPrompt(const std::string& title, const std::string& body,
+                                              PopupButtonCallback yesCallback, PopupButtonCallback noCallback,
+                                              PopupPriority priority) {
+    return ShowPrompt(title, body, std::move(yesCallback), std::move(noCallback), L("!!YES"), L("!!NO"),
+                      priority);
+}
+
+PopupHandle SimplePopupController::ShowPrompt(const std::string& title, const std::string& body,
+                                              PopupButtonCallback yesCallback, PopupButtonCallback noCallback,
+                                              const std::string& yesButtonText,
+                                              const std::string& noButtonText, PopupPriority priority,
+                                              bool showClose, PopupButtonCallback closeCallback,
+                                              bool showCost, const std::string& costCurrencyID, int cost,
+                                              std::any customData) {
+    auto data = NewRecord(PopupType::Prompt, priority, title, body, std::move(yesCallback),
+                          std::move(noCallback), yesButtonText, noButtonText, true);
+    data->CloseCallback = std::move(closeCallback);
+    data->ShowClose = showClose;
+    data->ShowCost = showCost;
+    data->CostCurrencyID = costCurrencyID;
+    data->Cost = cost;
+    data->CustomData = std::move(customData);
+    Append(data);
+    RaisePopUp();
+    return data;
+}
+
+void SimplePopupController::ShowBlockChatPrompt(PopupButtonCallback blockCallback,
+                                                PopupButtonCallback reportCallback) {
+    ShowPrompt("", "", std::move(blockCallback), std::move(reportCallback), L("!!BLOCK"), L("!!REPORT"),
+               PopupPriority::Normal, true);
+}
+
+void SimplePopupController::ShowWarning(const std::string& title, const std::string& body,
+                                        PopupButtonCallback yesCallback, PopupButtonCallback noCallback,
+                                        PopupToggleCallback toggleCallback) {
+    auto data = NewRecord(PopupType::Warning, PopupPriority::Normal, title, body, std::move(yesCallback),
+                          std::move(noCallback), L("!!CONTINUE"), L("!!BUTTON_CANCEL"), true);
+    data->ToggleCallback = std::move(toggleCallback);
+    Append(data);
+    RaisePopUp();
+}
+
+void SimplePopupController::ShowInput(const std::string& title, PopupButtonCallback callback,
+                                      PopupButtonCallback cancelCallback, PopupPriority priority,
+                                      const std::optional<std::string>& okText,
+                                      const std::optional<std::string>& cancelText,
+                                      std::optional<InputFieldConfig> primaryInputConfig,
+                                      std::optional<InputFieldConfig> secondaryInputConfig,
+                                      const std::optional<std::string>& default_text1,
+                                      const std::optional<std::string>& default_text2) {
+    auto data =
+        NewRecord(PopupType::Input, priority, title, "", std::move(callback), std::move(cancelCallback),
+                  okText ? *okText : L("!!BUTTON_OK"), cancelText ? *cancelText : L("!!BUTTON_CANCEL"), true);
+    data->primaryInputConfig = std::move(primaryInputConfig);
+    data->secondaryInputConfig = std::move(secondaryInputConfig);
+    Append(data);
+    RaisePopUp();
+    if (default_text1) {
+        SetLabel(NameInputText, *default_text1);
+    }
+    if (default_text2) {
+        SetLabel(InputField_DefaultText2, *default_text2);
+    }
+}
+
+void SimplePopupController::ShowInputNoCancel(const std::string& title, PopupButtonCallback callback,
+                                              PopupPriority priority,
+                                              const std::optional<std::string>& okText,
+                                              std::optional<InputFieldConfig> primaryInputConfig) {
+    SetLabel(NameInputText, L("!!ENTER_TEXT"));
+    SetLabel(InputField_DefaultText2, L("!!ENTER_TEXT"));
+    // No back key: this popup must be answered.
+    auto data = NewRecord(PopupType::InputNoCancel, priority, title, "", std::move(callback), nullptr,
+                          okText ? *okText : L("!!BUTTON_OK"), L("!!BUTTON_CANCEL"), false);
+    data->primaryInputConfig = std::move(primaryInputConfig);
+    Append(data);
+    RaisePopUp();
+}
+
+bool SimplePopupController::RemovePopup(const PopupHandle& data) {
+    if (!data) {
+        return false;
+    }
+    if (data == mCurrentPopupData && mCurrentPriority != PopupPriority::None) {
+        if (!mHiding) {
+            Hide(nullptr);
+        }
+        return true;
+    }
+    bool removed = false;
+    for (auto& list : mPopUpDataQueues) {
+        for (std::size_t i = list.size(); i-- > 0;) {
+            if (list[i] == data) {
+                list.erase(list.begin() + long(i));
+                removed = true;
+            }
+        }
+    }
+    return removed;
+}
+
+// --- fields -------------------------------------------------------------------------------------------
+
+std::string SimplePopupController::GetInputValue() const {
+    return InputField ? InputField->text() : std::string();
+}
+std::string SimplePopupController::GetSecondaryInputValue() const {
+    return SecondaryInputField ? SecondaryInputField->text() : std::string();
+}
+void SimplePopupController::SetInputValue(const std::string& value) {
+    if (InputField) {
+        InputField->SetText(value);
+    }
+}
+void SimplePopupController::ClearInputFields() {
+    for (auto* field : {InputField.Get(), SecondaryInputField.Get()}) {
+        if (field) {
+            field->SetText("");
+        }
+    }
+}
+void SimplePopupController::AddCharacterLimitOnInputField(int amount) {
+    if (InputField) {
+        InputField->SetCharacterLimit(std::clamp(InputField->characterLimit() + amount, 0, 100));
+    }
+}
+
+bool SimplePopupController::IsActive() const {
+    if (!popupFrame) {
+        return false;
+    }
+    return (popupFrame->framePanel && popupFrame->framePanel->activeInHierarchy()) ||
+           (popupFrame->hidePopupTween && popupFrame->hidePopupTween->AnyTweenPlaying());
+}
+
+// --- raising --------------------------------------------------------------------------------------------
+
+PopupHandle SimplePopupController::GetHighestPriorityPopupData() {
+    for (int i = kPriorityCount - 1; i > int(mCurrentPriority); --i) {
+        auto& list = mPopUpDataQueues[std::size_t(i)];
+        if (!list.empty()) {
+            PopupHandle data = list.front();
+            list.erase(list.begin());
+            return data;
+        }
+    }
+    return nullptr;
+}
+
+void SimplePopupController::RequeueCurrentPopUp() {
+    auto& list = mPopUpDataQueues[std::size_t(mCurrentPriority)];
+    std::vector<PopupHandle> waiting = std::move(list);
+    list.clear();
+    list.push_back(mCurrentPopupData);
+    list.insert(list.end(), waiting.begin(), waiting.end());
+}
+
+void SimplePopupController::BindBackKey(bool bind) {
+    if (bind) {
+        BackButtonManager::AddBackCall({this, kBackMethod, [this] { ProcessBackButton(); }});
+    } else {
+        BackButtonManager::RemoveBackCall(this, kBackMethod);
+    }
+}
+
+void SimplePopupController::RaisePopUp() {
+    if (!popupFrame) {
+        if (!creatingFrame_ && gameObject()->activeInHierarchy()) {
+            StartRoutine(CreateFrame(true));
+        }
+        return;
+    }
+    popupFrame->lastKnownContentHeight = 0;
+    Show(CellPanel_Root, false);
+    PopupHandle next = GetHighestPriorityPopupData();
+    if (!next) {
+        // The back key stays with a popup that is still on screen; it is released only when none is.
+        if (mCurrentPriority == PopupPriority::None) {
+            BindBackKey(false);
+        }
+        return;
+    }
+    if (mCurrentPriority != PopupPriority::None && next->Priority > mCurrentPriority) {
+        RequeueCurrentPopUp();
+    }
+    mCurrentPopupData = next;
+    mCurrentPriority = next->Priority;
+    Show(popupFrame->buttonClose, true);
+    popupFrame->onClickClose = [this] { OnClickClose(); };
+    popupFrame->UpdateWarning(next->type == PopupType::Warning);
+    Fill(*next);
+    Show(contentRoot, true);
+    FixButtons(*next);
+    BindBackKey(next->AnswersBackKey);
+
+    Show(BottomBar, true);
+    for (auto* button : {YesButton.Get(), NoButton.Get(), OkButton.Get(), PurchaseYesButton.Get()}) {
+        if (button) {
+            button->SetInteractable(button->gameObject()->activeSelf());
+        }
+    }
+    const std::string title = OrvLocalization::Get(next->Title);
+    Engine::Journey::Log("popup \"" + (title.empty() && Body ? Body->text() : title) + "\"");
+    // The frame is on screen from the raise until its hide animation has ended.
+    popupFrame->gameObject()->SetActive(true);
+    mIsModalTweening = true;
+    mHiding = false;
+    if (popupFrame->showPopupTween) {
+        popupFrame->showPopupTween->PlayWithCallback([this] { mIsModalTweening = false; }, true);
+    } else {
+        mIsModalTweening = false;
+    }
+}
+
+void SimplePopupController::Fill(PopupData& data) {
+    const bool isInput = data.type == PopupType::Input || data.type == PopupType::InputNoCancel;
+    mYesCallback = data.PositiveCallback;
+    mNoCallback = data.type == PopupType::Message || data.type == PopupType::InputNoCancel
+                      ? nullptr
+                      : data.NegativeCallback;
+    mCloseCallback = isInput ? nullptr : data.CloseCallback;
+    Show(popupFrame->buttonClose, !isInput && data.ShowClose);
+    Show(TogglePanel, data.type == PopupType::Warning);
+    Show(Input, isInput);
+    Show(OkButton, data.type == PopupType::Message || data.type == PopupType::InputNoCancel);
+    Show(YesButton,
+         data.type == PopupType::Prompt || data.type == PopupType::Input || data.type == PopupType::Warning);
+    Show(NoButton,
+         data.type == PopupType::Prompt || data.type == PopupType::Input || data.type == PopupType::Warning);
+    Show(PurchaseYesButton, false);
+    popupFrame->ChangeTitleText(data.Title, true);
+    switch (data.type) {
+    case PopupType::Message:
+        SetLabel(Body, OrvLocalization::Get(data.Body));
+        SetLabel(OkButtonLabel, data.ButtonText);
+        showStartTime = Engine::Time::realtimeSinceStartup();
+        checkPanelIsShowing = true;
+        InputLockExceptThis(true);
+        break;
+    case PopupType::Prompt:
+    case PopupType::Warning:
+        SetLabel(Body, data.Body);
+        SetLabel(YesButtonLabel, data.ButtonText);
+        SetLabel(PurchaseYesButtonLabel, data.ButtonText);
+        SetLabel(NoButtonLabel, data.NoButtonText);
+        if (data.type == PopupType::Warning && ToggleButton) {
+            ToggleButton->onValueChanged.RemoveAllListeners();
+            ToggleButton->SetIsOnWithoutNotify(false);
+            ToggleButton->onValueChanged.AddListener([this](bool on) {
+                if (mCurrentPopupData && mCurrentPopupData->ToggleCallback) {
+                    mCurrentPopupData->ToggleCallback(on);
+                }
+            });
+        }
+        InputLockExceptThis(true);
+        break;
+    case PopupType::Input:
+        SetLabel(Body, "");
+        SetLabel(YesButtonLabel, data.ButtonText);
+        SetLabel(NoButtonLabel, data.NoButtonText);
+        Show(InputField, true);
+        ApplyConfig(InputField.Get(), data.primaryInputConfig);
+        Show(SecondaryInputField, data.secondaryInputConfig.has_value());
+        if (data.secondaryInputConfig) {
+            ApplyConfig(SecondaryInputField.Get(), data.secondaryInputConfig);
+        }
+        break;
+    case PopupType::InputNoCancel:
+        SetLabel(Body, "");
+        Show(InputField, true);
+        Show(SecondaryInputField, false);
+        ApplyConfig(InputField.Get(), data.primaryInputConfig);
+        StartRoutine(KeyboardRoutine());
+        break;
+    default:
+        throw std::out_of_range("Invalid PopupType!");
+    }
+}
+
+void SimplePopupController::FixButtons(const PopupData& data) {
+    if (PurchaseYesCCostLabel) {
+        PurchaseYesCCostLabel->SetText(std::to_string(data.Cost));
+    }
+    if (ButtonBar) {
+        const Engine::Button* buttons[] = {YesButton.Get(), NoButton.Get(), OkButton.Get(),
+                                           PurchaseYesButton.Get()};
+        ButtonBar->SetActive(std::any_of(std::begin(buttons), std::end(buttons), [](const Engine::Button* b) {
+            return b && b->gameObject()->activeSelf();
+        }));
+    }
+}
+
+Engine::Routine SimplePopupController::KeyboardRoutine() {
+    InputLock::Scope hold; // released after the second whatever happens to the popup
+    co_await Engine::WaitForSeconds{1.0f};
+    hold.Release();
+    if (InputField) {
+        InputField->ActivateInputField();
+    }
+}
+
+// --- closing ----------------------------------------------------------------------------------------------
+
+void SimplePopupController::OnClickYes() {
+    CloseBy(Closing::Yes);
+}
+void SimplePopupController::OnClickNo() {
+    CloseBy(Closing::No);
+}
+void SimplePopupController::OnClickClose() {
+    CloseBy(Closing::Close);
+}
+
+void SimplePopupController::CloseBy(Closing how) {
+    if (mHiding) {
+        Engine::Debug::Log("already hiding");
+        return;
+    }
+    if (mCurrentPriority == PopupPriority::None) {
+        return; // nothing on screen to close
+    }
+    for (auto* button : {YesButton.Get(), NoButton.Get(), OkButton.Get()}) {
+        if (button) {
+            button->SetInteractable(false);
+        }
+    }
+    PopupButtonCallback& source = how == Closing::Yes  ? mYesCallback
+                                  : how == Closing::No ? mNoCallback
+                                                       : mCloseCallback;
+    PopupButtonCallback chosen = std::move(source);
+    source = nullptr;
+    Hide(std::move(chosen));
+}
+
+void SimplePopupController::Hide(PopupButtonCallback callback) {
+    mCallback = std::move(callback);
+    mIsModalTweening = true;
+    mHiding = true;
+    if (popupFrame && popupFrame->hidePopupTween) {
+        popupFrame->hidePopupTween->PlayWithCallback([this] { OnHidden(); }, true);
+    } else {
+        OnHidden();
+    }
+}
+
+void SimplePopupController::OnHidden() {
+    mIsModalTweening = false;
+    mHiding = false;
+    if (popupFrame) {
+        popupFrame->gameObject()->SetActive(false);
+    }
+    InputLockExceptThis(false);
+    mCurrentPriority = PopupPriority::None;
+    checkPanelIsShowing = false;
+    RaisePopUp();
+    // After the next request is up, so a callback that shows a popup queues behind it.
+    PopupButtonCallback callback = std::move(mCallback);
+    mCallback = nullptr;
+    if (callback) {
+        callback();
+    }
+}
+
+void SimplePopupController::ProcessBackButton() {
+    if (mIsModalTweening || mCurrentPriority == PopupPriority::None) {
+        return;
+    }
+    auto click = [](const Engine::Ref<Engine::Button>& button) {
+        if (ActiveInScene(button) && button->interactable()) {
+            button->onClick.Invoke();
+            return true;
+        }
+        return false;
+    };
+    if (popupFrame && click(popupFrame->buttonClose)) {
+        return;
+    }
+    if (click(OkButton)) {
+        return;
+    }
+    click(NoButton);
+}
+
+// --- the modal lock ---------------------------------------------------------------------------------------
+
+void SimplePopupController::InputLockExceptThis(bool shouldLock) {
+    for (Engine::GraphicRaycaster* raycaster : Engine::FindObjectsOfType<Engine::GraphicRaycaster>(true)) {
+        if (raycaster->GetComponent<TutorialController>()) {
+            continue;
+        }
+        if (shouldLock) {
+            if (raycaster->gameObject() != gameObject()) {
+                raycaster->SetEnabled(false);
+                disabledRaycasters.emplace_back(raycaster);
+            }
+        } else {
+            raycaster->SetEnabled(true);
+        }
+    }
+    if (!shouldLock) {
+        for (auto& raycaster : disabledRaycasters) {
+            if (raycaster) {
+                raycaster->SetEnabled(true);
+            }
+        }
+        disabledRaycasters.clear();
+    }
+    InputLock::mLockInputBypass = shouldLock;
+}
+
+// --- set-up and the per-frame step
+// --------------------------------------------------------------------------
+
+void SimplePopupController::Awake() {
+    Singleton::Awake();
+    auto wire = [this](const Engine::Ref<Engine::Button>& button, void (SimplePopupController::*handler)()) {
+        if (button) {
+            button->onClick.AddListener([this, handler] { (this->*handler)(); });
+        }
+    };
+    wire(YesButton, &SimplePopupController::OnClickYes);
+    wire(OkButton, &SimplePopupController::OnClickYes);
+    wire(PurchaseYesButton, &SimplePopupController::OnClickYes);
+    wire(NoButton, &SimplePopupController::OnClickNo);
+    // Characters outside the basic plane (emoji) cannot be typed into a popup.
+    for (auto* field : {InputField.Get(), SecondaryInputField.Get()}) {
+        if (field) {
+            field->onValidateInput = [](const std::string&, int, char32_t c) -> char32_t {
+                return (c >= 0xD800 && c <= 0xDFFF) || c > 0xFFFF ? U'\0' : c;
+            };
+        }
+    }
+}
+
+void SimplePopupController::Start() {
+    FindContextParts();
+    if (!popupFrame) {
+        StartRoutine(CreateFrame(false));
+    }
+}
+
+Engine::Routine SimplePopupController::CreateFrame(bool raise) {
+    if (!popupFrame) {
+        creatingFrame_ = true;
+        popupFrame.Reset(PopupFrameController::CreatePopupFrame(frameRoot.Get(), contentRoot.Get(), "", false,
+                                                                false, false, "frontEnd_popupFrame",
+                                                                popupFramePrefab.Get(), 400, true));
+        if (popupFrame) {
+            popupFrame->gameObject()->SetActive(false);
+        }
+        co_await Engine::NextFrame{};
+        creatingFrame_ = false;
+    } else {
+        co_await Engine::NextFrame{};
+    }
+    if (popupFrame) {
+        popupFrame->lastKnownContentHeight = 0;
+        if (raise) {
+            RaisePopUp();
+        }
+    }
+}
+
+void SimplePopupController::Update() {
+    if (checkPanelIsShowing && Engine::Time::realtimeSinceStartup() - showStartTime >= 0.5f) {
+        const bool visible =
+            popupFrame && popupFrame->framePanel && popupFrame->framePanel->activeInHierarchy();
+        if (!visible) {
+            mCurrentPriority = PopupPriority::None;
+            InputLockExceptThis(false);
+            RaisePopUp();
+            Engine::Debug::Log("Fixing broken popup...");
+        }
+        checkPanelIsShowing = false;
+    }
+    if (mRaisePopup >= 1) {
+        RaisePopUp();
+        mRaisePopup = std::max(0, mRaisePopup - 1);
+    }
+    const bool enter = Engine::Input::GetKeyDown(Engine::KeyCode::Return) ||
+                       Engine::Input::GetKeyDown(Engine::KeyCode::KeypadEnter);
+    Engine::InputField* primary = InputField.Get();
+    Engine::InputField* secondary = SecondaryInputField.Get();
+    if (!primary) {
+        return;
+    }
+    if (enter && secondary && secondary->gameObject()->activeInHierarchy() && wasSecondaryInputFieldFocused &&
+        !secondary->text().empty()) {
+        primary->ActivateInputField();
+        return;
+    }
+    if (enter && primary->gameObject()->activeInHierarchy() && wasInputFieldFocused &&
+        !primary->text().empty()) {
+        OnClickYes();
+        return;
+    }
+    wasInputFieldFocused = primary->isFocused();
+    wasSecondaryInputFieldFocused = secondary && secondary->isFocused();
+}
+
+} // namespace OrvCore

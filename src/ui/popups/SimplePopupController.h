@@ -1,0 +1,250 @@
+// The one modal popup service: messages with one button, yes/no prompts, text inputs and warnings
+// with a check box. Requests wait in one list per priority and show one at a time inside the
+// shared popup frame; a request of higher priority pre-empts the popup on screen, which goes back
+// to the front of its list and shows again once the higher one has closed. While a message,
+// prompt or warning is up, every other canvas stops receiving touches.
+//
+// A scene-placed singleton under the persistent root; main thread only. Server-error popups (the
+// message bus, the disconnect indicator) come in through ShowServerErrorMessage at ServerError.
+#pragma once
+#include <any>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace Engine {
+class BaseRaycaster;
+class Button;
+class GameObject;
+class Image;
+class InputField;
+class TextLabel;
+class Toggle;
+class Transform;
+} // namespace Engine
+class UITweenController;
+class PopupFrameController;
+
+namespace OrvCore {
+
+enum class PopupPriority { None = 0, Normal = 1, QuitButton = 2, ServerError = 3 };
+enum class PopupType { Message = 0, Prompt = 1, Input = 2, InputNoCancel = 3, Warning = 4 };
+
+using PopupButtonCallback = std::function<void()>;
+using PopupToggleCallback = std::function<void(bool isToggled)>;
+
+struct InputFieldConfig {
+    int characterLimit = 0;
+    std::optional<std::string> defaultText;
+};
+
+// One request; the controller's lists own it, ShowPrompt hands it back as a handle.
+struct PopupData {
+    std::string Title;
+    std::string Body;
+    PopupButtonCallback PositiveCallback;
+    PopupButtonCallback NegativeCallback;
+    PopupButtonCallback CloseCallback;
+    PopupToggleCallback ToggleCallback;
+    bool ShowClose = false;
+    std::string ButtonText;
+    std::string NoButtonText;
+    PopupPriority Priority = PopupPriority::Normal;
+    PopupType type = PopupType::Message;
+    std::optional<InputFieldConfig> primaryInputConfig;
+    std::optional<InputFieldConfig> secondaryInputConfig;
+    bool ShowCost = false;
+    std::string CostCurrencyID;
+    int Cost = 0;
+    std::any CustomData;
+    // Whether the back key answers this popup while it is on screen.
+    bool AnswersBackKey = false;
+};
+using PopupHandle = std::shared_ptr<PopupData>;
+
+enum class ButtonColor { Black = 0, Blue = 1, Gold = 2, Green = 3, Red = 4, Grey = 5, Orange = 6, White = 7 };
+
+// One entry of a list context menu.
+struct NewButtonContext {
+    std::string Title;
+    std::function<void()> OnClickCallback;
+    ButtonColor BtnColor = ButtonColor::Black;
+};
+
+class SimplePopupController : public Singleton<SimplePopupController> {
+public:
+    static constexpr int kPriorityCount = 4;
+
+    // --- view parts, set by the layout --------------------------------------------------------
+    Engine::Ref<Engine::GameObject> popupFramePrefab;
+    Engine::Ref<Engine::GameObject> frameRoot;
+    Engine::Ref<Engine::GameObject> contentRoot;
+    Engine::Ref<Engine::TextLabel> Body;
+    Engine::Ref<Engine::Button> YesButton, NoButton, OkButton, PurchaseYesButton;
+    Engine::Ref<Engine::TextLabel> YesButtonLabel, NoButtonLabel, OkButtonLabel, PurchaseYesButtonLabel;
+    Engine::Ref<Engine::TextLabel> PurchaseYesCCostLabel;
+    Engine::Ref<Engine::GameObject> BottomBar, ButtonBar, TogglePanel, CellPanel_Root;
+    Engine::Ref<Engine::Toggle> ToggleButton;
+    Engine::Ref<Engine::GameObject> Input;
+    Engine::Ref<Engine::InputField> InputField, SecondaryInputField;
+    Engine::Ref<Engine::TextLabel> NameInputText, InputField_DefaultText2;
+
+    // The notice bubble, shown near a touch or a point and hidden after a while.
+    Engine::Ref<Engine::TextLabel> SimpleNotice;
+    Engine::Ref<UITweenController> ShowNoticeTween, HideNoticeTween;
+    float simpleNoticeWidth = 400, simpleNoticeHeight = 120;
+    // The two-button context menu.
+    Engine::Ref<Engine::Transform> ContextMenu;
+    Engine::Ref<Engine::TextLabel> Context0Label, Context1Label;
+    Engine::Ref<UITweenController> ShowContextTween, HideContextTween;
+    // The list context menu: one button per entry, made from the template of its colour.
+    Engine::Ref<Engine::Transform> NewContextMenu;
+    Engine::Ref<Engine::Transform> NewContext_Root;
+    std::vector<Engine::Ref<Engine::GameObject>> ButtonSource;
+    Engine::Ref<UITweenController> ShowNewContextTween, HideNewContextTween;
+
+    // --- notice bubble and context menus --------------------------------------------------------
+    // At the last touch point, 50 pixels higher.
+    void ShowNotice(const std::string& notice, float time = 1.0f);
+    // At a screen point, kept inside the screen.
+    void ShowNotice(Engine::Vector3 position, const std::string& notice, float time = 1.0f);
+    void ShowContext(Engine::Vector3 position, const std::string& nameButton0, const std::string& nameButton1,
+                     PopupButtonCallback button0Callback, PopupButtonCallback button1Callback,
+                     bool button0Disabled = false, bool button1Disabled = false);
+    void OnContextButton0();
+    void OnContextButton1();
+    void OnContextCloseClicked();
+    void ShowNewContext(Engine::Vector3 position, const std::vector<NewButtonContext>& buttons);
+    void OnNewContextCommonClick();
+    void OnNewContextCloseClicked();
+    void SetContextClickedIndex(int index);
+    void OnContextTweenFinish();
+    int clickedContextIndex() const { return clickedContextIndex_; }
+
+    // --- requests ---------------------------------------------------------------------------------
+    void ShowMessage(const std::string& title, const std::string& body);
+    void ShowMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
+                     PopupPriority priority = PopupPriority::Normal, bool ignoreBackButton = false);
+    void ShowMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
+                     const std::string& buttonText, PopupPriority priority = PopupPriority::Normal,
+                     bool ignoreBackButton = false, bool showClose = false,
+                     PopupButtonCallback closeCallback = nullptr, std::any customData = {});
+    void QueueMessage(const std::string& title, const std::string& body,
+                      PopupButtonCallback callback = nullptr, PopupPriority priority = PopupPriority::Normal,
+                      bool ignoreBackButton = false);
+    PopupHandle SetMessageData(const std::string& title, const std::string& body,
+                               PopupButtonCallback callback, const std::string& buttonText,
+                               PopupPriority priority = PopupPriority::Normal, bool ignoreBackButton = false,
+                               bool showClose = false, PopupButtonCallback closeCallback = nullptr,
+                               std::any customData = {});
+    void ShowServerErrorMessage(const std::string& title, const std::string& body, int errorCode,
+                                PopupButtonCallback callback = nullptr,
+                                const std::optional<std::string>& buttonText = std::nullopt);
+    PopupHandle ShowPrompt(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
+                           PopupButtonCallback noCallback, PopupPriority priority = PopupPriority::Normal);
+    PopupHandle ShowPrompt(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
+                           PopupButtonCallback noCallback, const std::string& yesButtonText,
+                           const std::string& noButtonText, PopupPriority priority = PopupPriority::Normal,
+                           bool showClose = false, PopupButtonCallback closeCallback = nullptr,
+                           bool showCost = false, const std::string& costCurrencyID = "", int cost = 0,
+                           std::any customData = {});
+    // Block or report a chat member: an untitled prompt with a close button.
+    void ShowBlockChatPrompt(PopupButtonCallback blockCallback, PopupButtonCallback reportCallback);
+    void ShowWarning(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
+                     PopupButtonCallback noCallback, PopupToggleCallback toggleCallback);
+    void ShowInput(const std::string& title, PopupButtonCallback callback = nullptr,
+                   PopupButtonCallback cancelCallback = nullptr,
+                   PopupPriority priority = PopupPriority::Normal,
+                   const std::optional<std::string>& okText = std::nullopt,
+                   const std::optional<std::string>& cancelText = std::nullopt,
+                   std::optional<InputFieldConfig> primaryInputConfig = std::nullopt,
+                   std::optional<InputFieldConfig> secondaryInputConfig = std::nullopt,
+                   const std::optional<std::string>& default_text1 = std::nullopt,
+                   const std::optional<std::string>& default_text2 = std::nullopt);
+    void ShowInputNoCancel(const std::string& title, PopupButtonCallback callback = nullptr,
+                           PopupPriority priority = PopupPriority::Normal,
+                           const std::optional<std::string>& okText = std::nullopt,
+                           std::optional<InputFieldConfig> primaryInputConfig = std::nullopt);
+    // Withdraws a request: the one on screen closes without running its callbacks.
+    bool RemovePopup(const PopupHandle& data);
+
+    std::string GetInputValue() const;
+    std::string GetSecondaryInputValue() const;
+    void SetInputValue(const std::string& value);
+    void ClearInputFields();
+    void AddCharacterLimitOnInputField(int amount);
+
+    bool IsActive() const;
+    bool IsShowing() const { return checkPanelIsShowing; }
+    PopupPriority GetPopupPriority() const { return mCurrentPriority; }
+    PopupHandle currentPopupData() const { return mCurrentPopupData; }
+    // Requests waiting at each priority.
+    const std::vector<PopupHandle>& Waiting(PopupPriority priority) const {
+        return mPopUpDataQueues[std::size_t(priority)];
+    }
+    PopupFrameController* frame() const { return popupFrame.Get(); }
+
+    // Shows the next request when one outranks what is on screen.
+    void RaisePopUp();
+    void OnClickYes();
+    void OnClickNo();
+    void OnClickClose();
+    void OnInputSubmit() { OnClickYes(); }
+    // The back key: the close button, else OK, else No.
+    void ProcessBackButton();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    enum class Closing { Yes, No, Close };
+    void Append(const PopupHandle& data);
+    PopupHandle GetHighestPriorityPopupData();
+    void RequeueCurrentPopUp();
+    void Fill(PopupData& data);
+    void FixButtons(const PopupData& data);
+    void CloseBy(Closing how);
+    void Hide(PopupButtonCallback callback);
+    void OnHidden();
+    void InputLockExceptThis(bool shouldLock);
+    void BindBackKey(bool bind);
+    Engine::Routine CreateFrame(bool raise);
+    Engine::Routine KeyboardRoutine();
+
+    std::array<std::vector<PopupHandle>, kPriorityCount> mPopUpDataQueues;
+    PopupHandle mCurrentPopupData;
+    PopupPriority mCurrentPriority = PopupPriority::None;
+    PopupButtonCallback mYesCallback, mNoCallback, mCloseCallback, mCallback;
+    bool mIsModalTweening = false;
+    bool mHiding = false;
+    int mRaisePopup = 0;
+    float showStartTime = 0;
+    bool checkPanelIsShowing = false;
+    std::vector<Engine::Ref<Engine::BaseRaycaster>> disabledRaycasters;
+    bool wasInputFieldFocused = false;
+    bool wasSecondaryInputFieldFocused = false;
+    Engine::Ref<PopupFrameController> popupFrame;
+    bool creatingFrame_ = false;
+
+    void FindContextParts();
+    Engine::Routine NoticeTimer(float time);
+    Engine::RoutineHandle NoticeCoroutine;
+    Engine::Ref<Engine::Button> context0Button, context1Button;
+    Engine::Ref<Engine::Image> context0BG, context1BG;
+    PopupButtonCallback mContext0Callback, mContext1Callback;
+    std::vector<std::function<void()>> contextActions;
+    int clickedContextIndex_ = -1;
+    std::function<void()> postTweenContextAction;
+};
+
+} // namespace OrvCore

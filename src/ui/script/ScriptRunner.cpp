@@ -1,0 +1,209 @@
+#include "ui/script/ScriptRunner.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Journey.h"
+#include "engine/Time.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/Selectable.h"
+
+namespace UIScript {
+
+namespace {
+constexpr int kFinger = 7;
+
+// A double-quoted text at the start of rest (no escapes): the text and what follows it.
+bool Quoted(std::string_view& rest, std::string& out) {
+    while (!rest.empty() && rest.front() == ' ') {
+        rest.remove_prefix(1);
+    }
+    if (rest.empty() || rest.front() != '"') {
+        return false;
+    }
+    const auto end = rest.find('"', 1);
+    if (end == std::string_view::npos) {
+        return false;
+    }
+    out = std::string(rest.substr(1, end - 1));
+    rest.remove_prefix(end + 1);
+    return true;
+}
+
+// A non-negative number that is all of rest (blanks around it allowed).
+bool Seconds(std::string_view rest, float& out) {
+    std::string text(rest);
+    const auto first = text.find_first_not_of(' ');
+    const auto last = text.find_last_not_of(' ');
+    if (first == std::string::npos) {
+        return false;
+    }
+    text = text.substr(first, last - first + 1);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(value >= 0) || value > 1e6) {
+        return false;
+    }
+    out = float(value);
+    return true;
+}
+
+bool Blank(std::string_view rest) {
+    return rest.find_first_not_of(' ') == std::string_view::npos;
+}
+} // namespace
+
+std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error) {
+    std::vector<Step> steps;
+    std::istringstream in{std::string(script)};
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.pop_back();
+        }
+        std::string_view line(raw);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const auto space = line.find(' ');
+        const std::string_view word = line.substr(0, space);
+        std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space);
+        Step step;
+        step.line = number;
+        bool ok = false;
+        if (word == "tap") {
+            step.kind = Step::Kind::Tap;
+            ok = Quoted(rest, step.text) && Blank(rest);
+        } else if (word == "back") {
+            step.kind = Step::Kind::Back;
+            ok = Blank(rest);
+        } else if (word == "wait") {
+            step.kind = Step::Kind::Wait;
+            ok = Seconds(rest, step.seconds);
+        } else if (word == "until") {
+            step.kind = Step::Kind::Until;
+            ok = Quoted(rest, step.text) && Seconds(rest, step.seconds);
+        }
+        if (!ok) {
+            if (error) {
+                *error = "line " + std::to_string(number) + ": not a step: " + raw;
+            }
+            return std::nullopt;
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+ScriptRunner::ScriptRunner(std::vector<Step> steps) : steps_(std::move(steps)) {
+    token_ = Engine::Journey::lineLogged().Subscribe(
+        [this](const std::string& line) { unmatched_.push_back(line); });
+}
+
+ScriptRunner::~ScriptRunner() {
+    Engine::Journey::lineLogged().Unsubscribe(token_);
+    if (fingerDown_) {
+        Engine::Input::EndTouch(kFinger);
+    }
+}
+
+ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
+    const Step& step = steps_[index_];
+    std::string what;
+    switch (step.kind) {
+    case Step::Kind::Tap:
+        what = "tap \"" + step.text + "\"";
+        break;
+    case Step::Kind::Back:
+        what = "back";
+        break;
+    case Step::Kind::Wait:
+        what = "wait";
+        break;
+    case Step::Kind::Until:
+        what = "until \"" + step.text + "\"";
+        break;
+    }
+    failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
+    status_ = Status::Failed;
+    return status_;
+}
+
+ScriptRunner::Status ScriptRunner::Advance() {
+    if (status_ != Status::Running) {
+        return status_;
+    }
+    if (index_ >= steps_.size()) {
+        return status_ = Status::Done;
+    }
+    const Step& step = steps_[index_];
+    const float now = Engine::Time::time();
+    if (!stepStarted_) {
+        stepStarted_ = true;
+        stepStart_ = now;
+    }
+    bool done = false;
+    switch (step.kind) {
+    case Step::Kind::Tap: {
+        if (fingerDown_) {
+            Engine::Input::EndTouch(kFinger);
+            fingerDown_ = false;
+            done = true;
+            break;
+        }
+        Engine::Button* button = Engine::Testing::FindButtonByLabel(step.text);
+        if (!button) {
+            return Fail("no such button on screen");
+        }
+        auto point = Engine::Testing::ScreenPointOf(button->gameObject());
+        Engine::GameObject* hit = point ? Engine::Testing::ObjectAt(*point) : nullptr;
+        bool reaches = false;
+        for (Engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+            reaches = reaches || t->gameObject() == button->gameObject();
+        }
+        if (!reaches) {
+            return Fail(std::string("the button is covered by ") +
+                        (hit ? hit->name : std::string("nothing")));
+        }
+        Engine::Input::BeginTouch(kFinger, *point);
+        fingerDown_ = true;
+        break;
+    }
+    case Step::Kind::Back:
+        Engine::Input::TapKey(Engine::KeyCode::Escape);
+        done = true;
+        break;
+    case Step::Kind::Wait:
+        done = now - stepStart_ >= step.seconds;
+        break;
+    case Step::Kind::Until:
+        for (std::size_t i = 0; i < unmatched_.size(); ++i) {
+            if (unmatched_[i].find(step.text) != std::string::npos) {
+                unmatched_.erase(unmatched_.begin(), unmatched_.begin() + long(i) + 1);
+                done = true;
+                break;
+            }
+        }
+        if (!done && now - stepStart_ > step.seconds) {
+            return Fail("not seen within " + std::to_string(step.seconds).substr(0, 6) + " s");
+        }
+        break;
+    }
+    if (done) {
+        ++index_;
+        stepStarted_ = false;
+        if (index_ >= steps_.size()) {
+            status_ = Status::Done;
+        }
+    }
+    return status_;
+}
+
+} // namespace UIScript

@@ -1,0 +1,61 @@
+// A small script of steps run against what is on screen, one step a line:
+//   tap "<button label>"             taps the visible button with that label
+//   back                             presses the device back key
+//   wait <seconds>                   lets game time pass
+//   until "<journey text>" <seconds> waits for a journey line containing the text
+// Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
+// button, a button covered by something else, a time-out) ends the script with the reason.
+// The runner is advanced once per frame, before the frame runs, so its taps reach the frame as a
+// finger would.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Event.h"
+
+namespace UIScript {
+
+struct Step {
+    enum class Kind { Tap, Back, Wait, Until };
+    Kind kind = Kind::Wait;
+    std::string text;
+    float seconds = 0;
+    int line = 0;
+};
+
+// The steps of a script text; nothing, with the reason in error, when a line is not a step.
+std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error);
+
+class ScriptRunner {
+public:
+    enum class Status { Running, Done, Failed };
+
+    explicit ScriptRunner(std::vector<Step> steps);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Does the current step's share of this frame; call once before each frame.
+    Status Advance();
+    Status status() const { return status_; }
+    // Why the script failed: "line 3: tap \"OK\": no such button on screen".
+    const std::string& failure() const { return failure_; }
+
+private:
+    Status Fail(const std::string& why);
+    std::vector<Step> steps_;
+    std::size_t index_ = 0;
+    bool stepStarted_ = false;
+    float stepStart_ = 0;
+    bool fingerDown_ = false;
+    Status status_ = Status::Running;
+    std::string failure_;
+    // Journey lines not yet matched by an "until" step: a line logged while an earlier step ran
+    // still counts for the next "until".
+    std::vector<std::string> unmatched_;
+    Engine::SubscriptionToken token_ = 0;
+};
+
+} // namespace UIScript

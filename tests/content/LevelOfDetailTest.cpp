@@ -1,0 +1,192 @@
+#include "content/ContentTesting.h"
+#include "content/OrvRuntimeLODManager.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/SettingsStore.h"
+
+using OrvCore::OrvLODConfigManager;
+using OrvCore::OrvLODManager;
+
+namespace {
+
+class LevelOfDetail : public ContentTesting::ContentTest {
+protected:
+    static Engine::DeviceProfile Strong() {
+        Engine::DeviceProfile p;
+        p.deviceModel = "Big Phone";
+        p.screenWidth = 1080;
+        p.systemMemorySize = 4096;
+        p.processorFrequency = 2400;
+        p.graphicsMemorySize = 2048;
+        return p;
+    }
+    std::string Chosen(const Engine::DeviceProfile& device, const std::string& deviceList = "") {
+        Engine::Device::Set(device);
+        OrvLODConfigManager::ResetEntity();
+        auto* lod = LodReady();
+        lod->ParseDeviceList(deviceList);
+        return lod->GetCurrentLODConfig()->ConfigName;
+    }
+};
+
+TEST_F(LevelOfDetail, RulesDecideInTheirOrder) {
+    struct Case {
+        const char* what;
+        void (*change)(Engine::DeviceProfile&);
+        const char* deviceList;
+        const char* expected;
+    } cases[] = {
+        {"a strong device", [](Engine::DeviceProfile&) {}, "", "High"},
+        {"a 480-pixel screen", [](Engine::DeviceProfile& p) { p.screenWidth = 480; }, "", "Low"},
+        {"a 512-pixel screen", [](Engine::DeviceProfile& p) { p.screenWidth = 512; }, "", "Low"},
+        {"1024 MB of memory", [](Engine::DeviceProfile& p) { p.systemMemorySize = 1024; }, "", "Low"},
+        {"1025 MB of memory", [](Engine::DeviceProfile& p) { p.systemMemorySize = 1025; }, "", "High"},
+        {"a slow processor", [](Engine::DeviceProfile& p) { p.processorFrequency = 1000; }, "", "Low"},
+        {"a processor reporting 0 MHz", [](Engine::DeviceProfile& p) { p.processorFrequency = 0; }, "",
+         "High"},
+        {"a processor at 200 MHz", [](Engine::DeviceProfile& p) { p.processorFrequency = 200; }, "", "High"},
+        {"a model pinned to Low", [](Engine::DeviceProfile&) {}, R"([{"D": "BIG PHONE", "T": "Low"}])",
+         "Low"},
+        {"a model pinned to High beats the width rule", [](Engine::DeviceProfile& p) { p.screenWidth = 400; },
+         R"([{"D": "big phone", "T": "High"}])", "High"},
+        {"a model in both lists gets the later configuration", [](Engine::DeviceProfile&) {},
+         R"([{"D": "big phone", "T": "Low"}, {"D": "big phone", "T": "High"}])", "Low"},
+        {"rows without a model or a tier are skipped", [](Engine::DeviceProfile&) {},
+         R"([{"D": "", "T": "Low"}, {"T": "Low"}, {"D": "big phone"}])", "High"},
+    };
+    for (const auto& c : cases) {
+        Engine::DeviceProfile p = Strong();
+        c.change(p);
+        EXPECT_EQ(Chosen(p, c.deviceList), c.expected) << c.what;
+    }
+}
+
+TEST_F(LevelOfDetail, ListedOptionsOverrideTheConfigurationAndTheFirstRowWins) {
+    Engine::Device::Set(Strong());
+    auto* lod = LodReady();
+    lod->ParseDeviceList(
+        R"([{"D": "Big Phone", "T": "Low", "C": {"TargetFrameRate": 30, "DisableCloth": true}},
+                             {"D": "Big Phone", "T": "Low", "C": {"TargetFrameRate": 45}}])");
+    const auto* config = lod->GetCurrentLODConfig();
+    EXPECT_EQ(config->ConfigName, "Low");
+    EXPECT_EQ(config->TargetFrameRate, 30);
+    EXPECT_TRUE(config->DisableCloth);
+    EXPECT_EQ(config->RenderFrameInterval, 2) << "options not given keep the configuration's value";
+}
+
+TEST_F(LevelOfDetail, ForcingSettingAndForcedConfigurations) {
+    Engine::SettingsStore::SetInt("forcingLODLevel", 1);
+    EXPECT_EQ(Chosen(Strong()), "Low");
+    Engine::SettingsStore::SetInt("forcingLODLevel", 0);
+    EXPECT_EQ(Chosen(Strong()), "High");
+    Engine::SettingsStore::SetInt("forcingLODLevel", 7);
+    EXPECT_EQ(Chosen(Strong()), "High") << "an index with no configuration is ignored";
+
+    auto* lod = LodReady();
+    int changes = 0;
+    lod->OnLODConfigChange.Subscribe([&] { ++changes; });
+    lod->ForceLODConfig("Medium");
+    EXPECT_EQ(changes, 0);
+    lod->ForceLODConfig("Low");
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(OrvLODManager::IsLowEndDevice());
+    EXPECT_EQ(OrvLODManager::GetHiLowResFolderName(), "_lowrez");
+}
+
+TEST_F(LevelOfDetail, HighResolutionUntilTheDeviceListsArrive) {
+    Engine::DeviceProfile p = Strong();
+    p.screenWidth = 320;
+    Engine::Device::Set(p);
+    auto* lod = OrvLODConfigManager::Entity();
+    lod->GettingBlackListStarted = true; // a fetch is under way
+    EXPECT_TRUE(lod->isHighRez());
+    EXPECT_FALSE(OrvLODManager::IsLowEndDevice());
+    lod->isDoneGettingBlackList = true;
+    EXPECT_TRUE(OrvLODManager::IsLowEndDevice());
+}
+
+TEST_F(LevelOfDetail, StrongProcessorNeedsMoreThan1023MBOfGraphicsMemory) {
+    struct Case {
+        int graphicsMemory;
+        const char* model;
+        bool expected;
+    } cases[] = {{1023, "Big Phone", false}, {1024, "Big Phone", true}, {4096, "Slow Tab", false}};
+    const std::string dir = world.persistentPath() + "/packed";
+    std::filesystem::create_directories(dir);
+    Engine::Files::WriteAllText(dir + "/db_LowCPUDeviceList.json",
+                                R"([{"D": "SLOW TAB", "T": "adr"}, {"D": "Big Phone", "T": "ios"}])");
+    const std::string saved = Engine::Application::streamingAssetsPath();
+    Engine::Application::SetStreamingAssetsPath(dir);
+    for (const auto& c : cases) {
+        OrvLODManager::ResetCPUAnswer();
+        Engine::DeviceProfile p = Strong();
+        p.graphicsMemorySize = c.graphicsMemory;
+        p.deviceModel = c.model;
+        Engine::Device::Set(p);
+        LodReady();
+        EXPECT_EQ(OrvLODManager::IsHighCPU(), c.expected) << c.graphicsMemory << " MB, " << c.model;
+    }
+    OrvLODManager::forceLowCPUDevice = true;
+    EXPECT_FALSE(OrvLODManager::IsHighCPU());
+    Engine::Application::SetStreamingAssetsPath(saved);
+}
+
+} // namespace
+
+namespace {
+
+class RuntimeLevelOfDetail : public ContentTesting::ContentTest {};
+
+TEST_F(RuntimeLevelOfDetail, ExpensiveShadersGiveWayToCheapOnesOnLowEndDevices) {
+    Engine::Shader::Register("Mobile/Diffuse");
+    auto* model = Engine::GameObject::Create("Model");
+    auto* body = Engine::GameObject::Create("Body", model->transform())->AddComponent<Engine::MeshRenderer>();
+    auto standard = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+    standard->SetColor("_MainColor", Engine::Color::white());
+    auto particles =
+        std::make_shared<Engine::Material>(Engine::Shader::Register("Legacy Shaders/Particles/Additive"));
+    auto own = std::make_shared<Engine::Material>(Engine::Shader::Register("Quillfen/Own"));
+    body->sharedMaterials = {standard, particles, own};
+    body->gameObject()->SetActive(false);
+
+    auto* runtime = OrvCore::OrvRuntimeLODManager::Instance();
+    runtime->FixShadersInWrestler(model, false);
+    EXPECT_EQ(standard->shader->name, "Standard") << "a strong device keeps its shaders";
+
+    Engine::LogCapture log;
+    runtime->FixShadersInWrestler(model, true);
+    EXPECT_EQ(standard->shader->name, "Mobile/Diffuse") << "inactive renderers too";
+    EXPECT_EQ(standard->GetColor("_MainColor"), OrvCore::OrvRuntimeLODManager::BODY_ACC_COLOR);
+    EXPECT_EQ(particles->shader->name, "Legacy Shaders/Particles/Additive");
+    EXPECT_TRUE(log.Contains("Mobile/Particles/Additive : Shader could not be found"));
+    EXPECT_EQ(own->shader->name, "Quillfen/Own");
+}
+
+TEST_F(RuntimeLevelOfDetail, LowEndDevicesHideOrRemoveListedObjects) {
+    OrvCore::OrvLODManager::forceLowEndDevice = true;
+    auto* a = Engine::GameObject::Create("A");
+    auto* b = Engine::GameObject::Create("B");
+    auto* hider = Engine::GameObject::Create("Hider");
+    hider->SetActive(false);
+    auto* script = hider->AddComponent<OrvCore::HideLowrezObjectScript>();
+    script->ObjectsToHide = {a, b};
+    hider->SetActive(true);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+
+    auto* remover = Engine::GameObject::Create("Remover");
+    remover->SetActive(false);
+    auto* destroyer = remover->AddComponent<OrvCore::HideLowrezObjectScript>();
+    destroyer->ShouldDestroy = true;
+    destroyer->ObjectsToHide = {a};
+    remover->SetActive(true);
+    world.Step();
+    EXPECT_FALSE(Engine::GameObject::Find("A"));
+    EXPECT_FALSE(destroyer->ObjectsToHide[0]);
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+#include "SampleRows.h"
+
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityUpgradeCostDataManager.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
+#include "battle/effects/StatusEffectDataManager.h"
+#include "battle/model/BattleBackgroundDataManager.h"
+#include "battle/scripts/ConsumableDataManager.h"
+#include "battle/scripts/ConsumableTriggerScriptDataManager.h"
+#include "battle/scripts/PassiveTriggerScriptDataManager.h"
+#include "battle/scripts/TriggerScriptBuffTableDataManager.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
+#include "battle/ui/AnimationEventDataManager.h"
+#include "battle/ui/VictoryAnimDataManager.h"
+#include "campaign/progress/MapNodeTemplateDataManager.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/LeagueRewardDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "campaign/tables/QuestDataManager_1.h"
+#include "campaign/tables/QuestDataManager_2.h"
+#include "campaign/tables/QuestLoadoutDataManager.h"
+#include "campaign/tables/QuestLoadoutDataManager_1.h"
+#include "campaign/tables/QuestLoadoutDataManager_2.h"
+#include "campaign/tables/QuestLoadoutGroupDataManager.h"
+#include "campaign/tables/QuestStatDifficultyDataManager.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/CharacterGemDataManager.h"
+#include "characters/tables/CharacterLevelDataManager.h"
+#include "characters/tables/CharacterStatsDataManager.h"
+#include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
+#include "characters/tables/PosterDataManager.h"
+#include "characters/tables/RPSDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/tables/WrestlerLinksDataManager.h"
+#include "characters/tables/XPTableDataManager.h"
+#include "characters/visuals/costume/CharacterAccessoryDataManager.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
+#include "characters/visuals/packages/AnimationVariationDataManager.h"
+#include "characters/visuals/packages/CharacterPropDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "classic/ai/AILevelDataManager.h"
+#include "classic/board/GemDataManager.h"
+#include "classic/board/GemModifierDataManager.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
+#include "content/bundles/ODLMiscDataManager.h"
+#include "content/bundles/RequiredWrestlerDataManager.h"
+#include "core/data/TPModifierDataManager.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "crew/skins/SkinBoostsDataManager.h"
+#include "crew/skins/SkinDataManager.h"
+#include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "events/calendar/EventCarouselDataManager.h"
+#include "events/missions/GameAchievementDataDataManager.h"
+#include "events/missions/MissionDataDataManager.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRankRewardsDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPScheduleDataManager.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBELeaderboardDataManager.h"
+#include "events/rbe/RBEMilestoneDataManager.h"
+#include "events/rbe/RBEPointMethodDataManager.h"
+#include "events/rbe/RBEPointMethodGroupDataBonusManager.h"
+#include "events/rbe/RBEPointMethodGroupDataManager.h"
+#include "events/rbe/RBESegmentDataManager.h"
+#include "events/rewards/DailyRewardDataManager.h"
+#include "factions/FactionPermissionsDataManager.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudLeaderboardDataManager.h"
+#include "factions/feud/FactionFeudMultiplierDataManager.h"
+#include "factions/feud/FactionFeudScoringDataManager.h"
+#include "factions/feud/FactionFeudTokenBoostsDataManager.h"
+#include "factions/feud/FactionFeudTrophyDataManager.h"
+#include "factions/logos/AllianceLogoDataManager.h"
+#include "factions/perks/FactionPerksDataManager.h"
+#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "gear/gearslots/CharacterGearDataManager.h"
+#include "gear/gearslots/RecipeDataManager.h"
+#include "gear/parts/WeaponCacheLimitDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponEffectDataManager.h"
+#include "gear/parts/WeaponLevelDataManager.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/GachaPoolDataManager.h"
+#include "loot/gacha/GachaWeightDataManager.h"
+#include "loot/gacha/SSPreviewDataManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagMysteryDataManager.h"
+#include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "menus/sidebar/SidebarLinkDataManager.h"
+#include "menus/widgets/CreditsDataManager.h"
+#include "menus/widgets/TipsDataManager.h"
+#include "modes/racing/data/RacingScoringDataManager.h"
+#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "session/AgeFeaturesDataManager.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "social/ChatChannelDataManager.h"
+#include "social/ProfanityFilterDataManager.h"
+#include "store/StoreDataManager.h"
+#include "store/ads/OrvAdRewardsDataManager.h"
+#include "store/offers/CashContractDataManager.h"
+#include "tutorial/narrative/NarrativeDataManager.h"
+#include "tutorial/narrative/NarrativeScriptDataManager.h"
+#include "tutorial/table/PopupTipsDataManager.h"
+#include "tutorial/table/TutorialDataManager.h"
+
+namespace TableTest {
+
+namespace {
+// One plain function per table rather than a lambda each: the list stays quick to compile.
+template <class P> bool Found(const std::string& id) {
+    return P::Instance().GetData(id, true) != nullptr;
+}
+} // namespace
+
+std::vector<SampleRow> SampleRows() {
+    return {
+        {&RacingScoringDataManager::Instance(), "RacingScoring_1", &Found<RacingScoringDataManager>},
+        {&CharacterGemDataManager::Instance(), "CharGem_1", &Found<CharacterGemDataManager>},
+        {&ProfanityFilterDataManager::Instance(), "Profanity_1", &Found<ProfanityFilterDataManager>},
+        {&CurrencyDataManager::Instance(), "SoftCurrency", &Found<CurrencyDataManager>},
+        {&RecipeDataManager::Instance(), "Recipes_1", &Found<RecipeDataManager>},
+        {&AllianceLogoDataManager::Instance(), "AllianceLogos_1", &Found<AllianceLogoDataManager>},
+        {&StoreDataManager::Instance(), "Store_SoftCurrency_1", &Found<StoreDataManager>},
+        {&XPTableDataManager::Instance(), "XPTables_1", &Found<XPTableDataManager>},
+        {&TriggerScriptDataManager::Instance(), "AbilityTriggerScript_1", &Found<TriggerScriptDataManager>},
+        {&AbilityDataManager::Instance(), "Ability_1", &Found<AbilityDataManager>},
+        {&PassiveTriggerScriptDataManager::Instance(), "PassiveTriggerScript_1",
+         &Found<PassiveTriggerScriptDataManager>},
+        {&PassiveAbilityDataManager::Instance(), "PassiveAbility_1", &Found<PassiveAbilityDataManager>},
+        {&ConsumableTriggerScriptDataManager::Instance(), "ConsumableTriggerScript_1",
+         &Found<ConsumableTriggerScriptDataManager>},
+        {&ConsumableAbilityDataManager::Instance(), "ConsumableAbility_1",
+         &Found<ConsumableAbilityDataManager>},
+        {&ConsumableDataManager::Instance(), "Consumables_1", &Found<ConsumableDataManager>},
+        {&RacingSkillsDataManager::Instance(), "RacingSkills_1", &Found<RacingSkillsDataManager>},
+        {&CharacterCategoryDataManager::Instance(), "CharacterCategories_1",
+         &Found<CharacterCategoryDataManager>},
+        {&SkinBoostsDataManager::Instance(), "SkinBoosts_1", &Found<SkinBoostsDataManager>},
+        {&SkinVisualDataManager::Instance(), "SkinVisual_1", &Found<SkinVisualDataManager>},
+        {&SSGroupDataManager::Instance(), "SSGroup_1", &Found<SSGroupDataManager>},
+        {&CharacterStatsDataManager::Instance(), "CharacterStats_1", &Found<CharacterStatsDataManager>},
+        {&CharacterDataManager::Instance(), "Character_1", &Found<CharacterDataManager>},
+        {&PosterDataManager::Instance(), "Poster_1", &Found<PosterDataManager>},
+        {&AILevelDataManager::Instance(), "0", &Found<AILevelDataManager>},
+        {&CharacterLevelDataManager::Instance(), "1", &Found<CharacterLevelDataManager>},
+        {&GantrekXPCurrencyValuesDataManager::Instance(), "GantrekXPCurrencyValues_1",
+         &Found<GantrekXPCurrencyValuesDataManager>},
+        {&AbilityUpgradeCostDataManager::Instance(), "AbilityUpgradeCost_1",
+         &Found<AbilityUpgradeCostDataManager>},
+        {&WeaponEffectDataManager::Instance(), "WeaponEffect_1", &Found<WeaponEffectDataManager>},
+        {&WeaponDataManager::Instance(), "Weapon_1", &Found<WeaponDataManager>},
+        {&WeaponCacheLimitDataManager::Instance(), "WeaponCacheLimits_1",
+         &Found<WeaponCacheLimitDataManager>},
+        {&WeaponLevelDataManager::Instance(), "1", &Found<WeaponLevelDataManager>},
+        {&BattleBackgroundDataManager::Instance(), "BattleBackgrounds_1",
+         &Found<BattleBackgroundDataManager>},
+        {&QuestLoadoutDataManager::Instance(), "QuestLoadouts_1", &Found<QuestLoadoutDataManager>},
+        {&QuestLoadoutDataManager_1::Instance(), "QuestLoadouts_1_1", &Found<QuestLoadoutDataManager_1>},
+        {&QuestLoadoutDataManager_2::Instance(), "QuestLoadouts_2_1", &Found<QuestLoadoutDataManager_2>},
+        {&QuestLoadoutGroupDataManager::Instance(), "QuestLoadoutGroups_1",
+         &Found<QuestLoadoutGroupDataManager>},
+        {&MapNodeTemplateDataManager::Instance(), "MapNodeTemplates_1", &Found<MapNodeTemplateDataManager>},
+        {&LeagueDataManager::Instance(), "Leagues_1", &Found<LeagueDataManager>},
+        {&LeagueRewardDataManager::Instance(), "LeagueRewards_1", &Found<LeagueRewardDataManager>},
+        {&GachaPoolDataManager::Instance(), "GachaPoolsV2_1", &Found<GachaPoolDataManager>},
+        {&GachaWeightDataManager::Instance(), "GachaWeights_1", &Found<GachaWeightDataManager>},
+        {&GachaEventDataManager::Instance(), "GachaEvents_1", &Found<GachaEventDataManager>},
+        {&QuestStatDifficultyDataManager::Instance(), "QuestStatDifficulty_1",
+         &Found<QuestStatDifficultyDataManager>},
+        {&QuestDataManager::Instance(), "Quest_1", &Found<QuestDataManager>},
+        {&QuestDataManager_1::Instance(), "Quest_1_1", &Found<QuestDataManager_1>},
+        {&QuestDataManager_2::Instance(), "Quest_2_1", &Found<QuestDataManager_2>},
+        {&GemDataManager::Instance(), "Gem_Black", &Found<GemDataManager>},
+        {&GemModifierDataManager::Instance(), "Multiplier", &Found<GemModifierDataManager>},
+        {&AnimationEventDataManager::Instance(), "AnimationEvent_1", &Found<AnimationEventDataManager>},
+        {&PVPLeaderboardDataManager::Instance(), "PVPLeaderboard_1", &Found<PVPLeaderboardDataManager>},
+        {&PVPLeaderboardRewardDataManager::Instance(), "PVPLeaderboardReward_1",
+         &Found<PVPLeaderboardRewardDataManager>},
+        {&PVPMilestoneRewardDataManager::Instance(), "PVPMilestoneReward_1",
+         &Found<PVPMilestoneRewardDataManager>},
+        {&PVPScheduleDataManager::Instance(), "PVPSchedule_1", &Found<PVPScheduleDataManager>},
+        {&TutorialDataManager::Instance(), "Race1_Start", &Found<TutorialDataManager>},
+        {&DailyRewardDataManager::Instance(), "DailyReward_1", &Found<DailyRewardDataManager>},
+        {&PlayerRankRewardsDataManager::Instance(), "1", &Found<PlayerRankRewardsDataManager>},
+        {&WrestlerLinksDataManager::Instance(), "WrestlerLinks_1", &Found<WrestlerLinksDataManager>},
+        {&EventCarouselDataManager::Instance(), "EventCarousel_1", &Found<EventCarouselDataManager>},
+        {&GameAchievementDataDataManager::Instance(), "Achievements_1",
+         &Found<GameAchievementDataDataManager>},
+        {&BoostDataManager::Instance(), "Boost_Berrit_1", &Found<BoostDataManager>},
+        {&CharacterGearDataManager::Instance(), "CharacterGear_1", &Found<CharacterGearDataManager>},
+        {&SSPreviewDataManager::Instance(), "SSPreview_1", &Found<SSPreviewDataManager>},
+        {&RequiredWrestlerDataManager::Instance(), "RequiredWrestlers_1",
+         &Found<RequiredWrestlerDataManager>},
+        {&VictoryAnimDataManager::Instance(), "VictoryAnim_1", &Found<VictoryAnimDataManager>},
+        {&TipsDataManager::Instance(), "Tips_1", &Found<TipsDataManager>},
+        {&MissionDataDataManager::Instance(), "Missions_1", &Found<MissionDataDataManager>},
+        {&GrabBagDataManager::Instance(), "GrabBags_1", &Found<GrabBagDataManager>},
+        {&GrabBagPoolDataManager::Instance(), "BagPools_1", &Found<GrabBagPoolDataManager>},
+        {&ChatChannelDataManager::Instance(), "ChatChannels_1", &Found<ChatChannelDataManager>},
+        {&FactionFeudTokenBoostsDataManager::Instance(), "FactionFeudTokenBoosts_1",
+         &Found<FactionFeudTokenBoostsDataManager>},
+        {&FactionFeudLeaderboardDataManager::Instance(), "FactionWarsLeaderboards_1",
+         &Found<FactionFeudLeaderboardDataManager>},
+        {&FactionFeudDataManager::Instance(), "FactionWars_1", &Found<FactionFeudDataManager>},
+        {&FactionFeudTrophyDataManager::Instance(), "FactionWarTrophies_1",
+         &Found<FactionFeudTrophyDataManager>},
+        {&FactionFeudScoringDataManager::Instance(), "FactionWarsScoring_1",
+         &Found<FactionFeudScoringDataManager>},
+        {&FactionFeudMultiplierDataManager::Instance(), "FactionFeudMultiplier_1",
+         &Found<FactionFeudMultiplierDataManager>},
+        {&FactionPerksDataManager::Instance(), "1", &Found<FactionPerksDataManager>},
+        {&FactionPermissionsDataManager::Instance(), "FactionPermission_1",
+         &Found<FactionPermissionsDataManager>},
+        {&RPSDataManager::Instance(), "CharacterAdvantage_1", &Found<RPSDataManager>},
+        {&CashContractDataManager::Instance(), "CashContract_1", &Found<CashContractDataManager>},
+        {&SidebarLinkDataManager::Instance(), "SidebarLinks_1", &Found<SidebarLinkDataManager>},
+        {&GrabBagMysteryDataManager::Instance(), "GrabBagMysteryData_1", &Found<GrabBagMysteryDataManager>},
+        {&ODLMiscDataManager::Instance(), "ODLMisc_1", &Found<ODLMiscDataManager>},
+        {&TrainerBuffDescDataManager::Instance(), "TrainerBuffDesc_1", &Found<TrainerBuffDescDataManager>},
+        {&StatusEffectDataManager::Instance(), "StatusEffects_1", &Found<StatusEffectDataManager>},
+        {&TriggerScriptBuffTableDataManager::Instance(), "AbilityTriggerBuffTable_1",
+         &Found<TriggerScriptBuffTableDataManager>},
+        {&CreditsDataManager::Instance(), "Credits_1", &Found<CreditsDataManager>},
+        {&RBEPointMethodDataManager::Instance(), "RBEPointMethods_1", &Found<RBEPointMethodDataManager>},
+        {&RBEPointMethodGroupDataManager::Instance(), "RBEPointMethodGroupEvent_1",
+         &Found<RBEPointMethodGroupDataManager>},
+        {&RBEPointMethodGroupDataBonusManager::Instance(), "RBEPointMethodGroupBonus_1",
+         &Found<RBEPointMethodGroupDataBonusManager>},
+        {&RBEMilestoneDataManager::Instance(), "RBEMilestones_1", &Found<RBEMilestoneDataManager>},
+        {&RBELeaderboardDataManager::Instance(), "RBELeaderboards_1", &Found<RBELeaderboardDataManager>},
+        {&RBESegmentDataManager::Instance(), "RBESegments_1", &Found<RBESegmentDataManager>},
+        {&RBEEventDataManager::Instance(), "RBEEvents_1", &Found<RBEEventDataManager>},
+        {&CharacterPropDataManager::Instance(), "CharacterProp_1", &Found<CharacterPropDataManager>},
+        {&AgeFeaturesDataManager::Instance(), "None", &Found<AgeFeaturesDataManager>},
+        {&NarrativeDataManager::Instance(), "Narrative_1", &Found<NarrativeDataManager>},
+        {&NarrativeScriptDataManager::Instance(), "NarrativeScripts_1", &Found<NarrativeScriptDataManager>},
+        {&OrvAdRewardsDataManager::Instance(), "Daily", &Found<OrvAdRewardsDataManager>},
+        {&SkinDataManager::Instance(), "Skins_1", &Found<SkinDataManager>},
+        {&PVPLeaderboardRankRewardsDataManager::Instance(), "PVPLeaderboardRankRewards_1",
+         &Found<PVPLeaderboardRankRewardsDataManager>},
+        {&FightCardSlotTemplateDataManager::Instance(), "FightCardSlot_1",
+         &Found<FightCardSlotTemplateDataManager>},
+        {&GXProto::GemDataManager::Instance(), "GX_Black", &Found<GXProto::GemDataManager>},
+        {&GXProto::GemModifierDataManager::Instance(), "Multiplier", &Found<GXProto::GemModifierDataManager>},
+        {&AnimationVariationDataManager::Instance(), "AnimationVariation_1",
+         &Found<AnimationVariationDataManager>},
+        {&CostumeDataManager::Instance(), "Costume_1", &Found<CostumeDataManager>},
+        {&CharacterAccessoryDataManager::Instance(), "CharacterAccessory_1",
+         &Found<CharacterAccessoryDataManager>},
+        {&PopupTipsDataManager::Instance(), "PopupTips_1", &Found<PopupTipsDataManager>},
+        {&TPModifierDataManager::Instance(), "TP_Win", &Found<TPModifierDataManager>},
+    };
+}
+
+} // namespace TableTest

@@ -1,0 +1,117 @@
+// The layers of the source tree, read from the include lines: the engine knows nothing of the
+// game, and core/ (the base of the game) knows only the engine and itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Include {
+    std::string file; // relative to src/
+    int line;
+    std::string target;
+};
+
+fs::path Src() {
+    return fs::path(QUILLFEN_SOURCE_DIR) / "src";
+}
+
+// The target of a line `#include "target"` (blanks allowed around the hash), else empty.
+std::string QuotedTarget(std::string_view line) {
+    auto skipBlanks = [&] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+    };
+    skipBlanks();
+    if (line.empty() || line.front() != '#') {
+        return {};
+    }
+    line.remove_prefix(1);
+    skipBlanks();
+    if (line.rfind("include", 0) != 0) {
+        return {};
+    }
+    line.remove_prefix(7);
+    skipBlanks();
+    if (line.empty() || line.front() != '"') {
+        return {};
+    }
+    line.remove_prefix(1);
+    const std::size_t end = line.find('"');
+    return end == std::string_view::npos ? std::string() : std::string(line.substr(0, end));
+}
+
+// Every quoted include of the headers and sources under src/<folder>; angle-bracket includes are
+// the system's and the libraries'.
+std::vector<Include> QuotedIncludes(const std::string& folder) {
+    std::vector<Include> out;
+    for (const auto& entry : fs::recursive_directory_iterator(Src() / folder)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".inl")) {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::string text;
+        int number = 0;
+        while (std::getline(in, text)) {
+            ++number;
+            if (std::string target = QuotedTarget(text); !target.empty()) {
+                out.push_back(
+                    {fs::relative(entry.path(), Src()).generic_string(), number, std::move(target)});
+            }
+        }
+    }
+    return out;
+}
+
+bool Within(const std::string& target, std::initializer_list<const char*> folders) {
+    for (const char* folder : folders) {
+        if (target.rfind(std::string(folder) + "/", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Layering, TheEngineIncludesNothingOfTheGame) {
+    const auto includes = QuotedIncludes("engine");
+    ASSERT_FALSE(includes.empty());
+    for (const Include& i : includes) {
+        EXPECT_TRUE(Within(i.target, {"engine"})) << i.file << ":" << i.line << " includes " << i.target;
+    }
+}
+
+TEST(Layering, CoreIncludesOnlyTheEngineAndItself) {
+    // Files that still reach up into the game, each to be turned around through an interface of
+    // core/ that the game implements. A file that no longer needs its place here must leave the
+    // list, so that it cannot slip back.
+    const std::set<std::string> pending = {
+        "core/FPSRecorder.cpp",     "core/SceneFlowManager.cpp", "core/OrvCoroutineManager.h",
+        "core/OrvUtils.cpp",        "core/ScenicExtensions.cpp", "core/data/Language.cpp",
+        "core/data/MiscParams.cpp", "core/data/MiscParams.h",
+    };
+    const auto includes = QuotedIncludes("core");
+    ASSERT_FALSE(includes.empty());
+    std::set<std::string> reachingUp;
+    for (const Include& i : includes) {
+        if (Within(i.target, {"engine", "core"})) {
+            continue;
+        }
+        reachingUp.insert(i.file);
+        EXPECT_TRUE(pending.count(i.file)) << i.file << ":" << i.line << " includes " << i.target;
+    }
+    for (const std::string& file : pending) {
+        EXPECT_TRUE(reachingUp.count(file))
+            << file << " includes only core/ and the engine now: take it off the list";
+    }
+}

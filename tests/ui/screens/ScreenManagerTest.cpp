@@ -1,0 +1,236 @@
+#include "ScreensFixture.h"
+
+using namespace ScreensTest;
+
+namespace {
+
+class ScreenManager : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        RegisterScreen<Probe<0>>(UIManager::kMainMenuRoot);
+        RegisterScreen<Probe<1>>("screen_a", "Play");
+        RegisterScreen<Probe<2>>("screen_b");
+        RegisterScreen<Probe<3>>("screen_c");
+        RegisterScreen<Probe<4>>("screen_d");
+        RegisterScreen<Probe<5>>("screen_slow", {}, 0.3f);
+    }
+    void Push(const std::string& name, UIScreen::InfoPtr info = nullptr) {
+        manager->QueuePush(name, std::move(info));
+        Settle();
+    }
+};
+
+TEST_F(ScreenManager, PushAndPopCallTheLifecycleInOrder) {
+    Push("screen_a");
+    calls.clear();
+    Push("screen_b");
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"screen_a OnLosingFocus", "screen_b Setup", "screen_b PushRoutine",
+                                        "screen_a OnLostFocus", "screen_b OnHideByOtherScreen",
+                                        "screen_a OnHideByOtherScreen", "screen_b PostPush"}));
+    calls.clear();
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    EXPECT_EQ(calls, (std::vector<std::string>{"screen_a OnShowByOtherScreen", "screen_b PopRoutine",
+                                               "screen_a OnFocus"}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_a"}));
+    EXPECT_EQ(JourneyWith("screen"), (std::vector<std::string>{"screen push screen_a", "screen push screen_b",
+                                                               "screen pop screen_b"}));
+    // A destroyed-on-pop screen leaves the cache; the next push builds it again.
+    Frames();
+    EXPECT_EQ(manager->GetScreen<Probe<2>>(), nullptr);
+}
+
+TEST_F(ScreenManager, TwoPushesInOneFrameBothHappenInOrderOnePerFrame) {
+    struct Case {
+        const char* top;
+        const char* name;
+    };
+    // With the top screen's losing-focus transition running, the second request used to replace
+    // the first while both waited for it.
+    for (const Case c : {Case{"screen_a", "no transition"}, Case{"screen_slow", "transition on top"}}) {
+        SCOPED_TRACE(c.name);
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+        Push(c.top);
+        journey.clear();
+        std::vector<long long> pushFrames;
+        auto token = manager->onScreenPostPushed.Subscribe(
+            [&](UIScreen*) { pushFrames.push_back(Engine::Time::frameCount()); });
+        manager->QueuePush("screen_b");
+        manager->QueuePush("screen_c");
+        Settle();
+        manager->onScreenPostPushed.Unsubscribe(token);
+        EXPECT_EQ(JourneyWith("screen push"),
+                  (std::vector<std::string>{"screen push screen_b", "screen push screen_c"}));
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_c", "screen_b", c.top}));
+        ASSERT_EQ(pushFrames.size(), 2u);
+        EXPECT_LT(pushFrames[0], pushFrames[1]);
+    }
+}
+
+TEST_F(ScreenManager, TheBackKeyRunsTheTopScreensBackAction) {
+    Push("screen_a");
+    Push("screen_b");
+    PressBack();
+    Settle();
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_a"}));
+    // While a request waits, the key press is dropped rather than closing a second screen.
+    manager->QueuePush("screen_c");
+    Engine::Input::TapKey(Engine::KeyCode::Escape);
+    Settle();
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_c", "screen_a"}));
+    PressBack();
+    Settle();
+    PressBack();
+    Settle();
+    EXPECT_EQ(Stack(), std::vector<std::string>{});
+}
+
+TEST_F(ScreenManager, PushingAStackedScreenMovesItToTheTop) {
+    Push("screen_a");
+    Push("screen_b");
+    Push("screen_c");
+    Push("screen_a");
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_a", "screen_c", "screen_b"}));
+    // A pop re-pushes the screen the record holds under it when the stack shows another.
+    manager->QueuePop();
+    Settle();
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_c", "screen_b"}));
+}
+
+TEST_F(ScreenManager, TheFrontEndRecordSurvivesAMatchAndIsReplayed) {
+    struct Case {
+        std::string stopAt;
+        std::vector<std::string> pushed;
+    };
+    const Case cases[] = {
+        {"", {"screen push screen_c", "screen push screen_b", "screen push screen_a"}},
+        {"screen_b", {"screen push screen_c", "screen push screen_b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        // The record, top first: A, B, C, A, D.
+        Push(UIManager::kMainMenuRoot);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("level", 7);
+        for (const char* name : {"screen_d", "screen_a", "screen_c"}) {
+            Push(name);
+        }
+        Push("screen_b", info);
+        Push("screen_a");
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::Battle);
+        world.LoadSceneNow("BattleScene");
+        EXPECT_EQ(Stack(), std::vector<std::string>{});
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+        world.LoadSceneNow("FrontEndScene");
+
+        journey.clear();
+        manager->RecoverPreviousScreens(c.stopAt);
+        EXPECT_TRUE(manager->MenuRecoveryInProgress());
+        Frames(3);
+        Push(UIManager::kMainMenuRoot);
+        world.StepUntil([this] { return !manager->MenuRecoveryInProgress(); });
+        EXPECT_FALSE(manager->MenuRecoveryInProgress());
+        Settle();
+        EXPECT_EQ(JourneyWith("screen push screen_"), c.pushed);
+        UIScreen* b = manager->GetScreen("screen_b");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->InfoParam->Get<int>("level"), 7); // the same parameters as before the match
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+        Frames();
+    }
+}
+
+TEST_F(ScreenManager, AWarmedUpScreenIsKeptAcrossPopsUntilTheSceneChanges) {
+    manager->WarmupScreen("screen_b");
+    auto* warmed = manager->GetScreen<Probe<2>>();
+    ASSERT_NE(warmed, nullptr);
+    EXPECT_FALSE(warmed->gameObject()->activeSelf());
+    Push("screen_a");
+    Push("screen_b");
+    EXPECT_EQ(manager->TopScreen(), warmed);
+    manager->QueuePop();
+    Settle();
+    Frames();
+    EXPECT_EQ(manager->GetScreen<Probe<2>>(), warmed); // deactivated, not destroyed
+    calls.clear();
+    Push("screen_b");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "screen_b Setup"), 0); // refocused, not built again
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "screen_b OnFocus"), 1);
+
+    std::vector<std::string> popped;
+    manager->onScreenPopped.Subscribe([&](UIScreen* s) { popped.push_back(s->m_PrefabShortName); });
+    manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::Battle);
+    Frames();
+    EXPECT_EQ(popped, (std::vector<std::string>{"screen_b", "screen_a"}));
+    EXPECT_EQ(manager->GetScreen<Probe<2>>(), nullptr);
+}
+
+TEST_F(ScreenManager, RequestsThatCannotBeDoneChangeNothing) {
+    Push("screen_a");
+    journey.clear();
+    manager->QueuePush("");
+    manager->QueuePush("not_registered");
+    EXPECT_EQ(manager->QueueCount(), 0);
+    EXPECT_EQ(manager->QueuePop<Probe<3>>(), nullptr); // never created
+    EXPECT_EQ(manager->QueuePop(), manager->TopScreen());
+    EXPECT_EQ(manager->QueuePop(), nullptr); // nothing left to pop
+    Settle();
+    EXPECT_EQ(Stack(), std::vector<std::string>{});
+}
+
+TEST_F(ScreenManager, ScreenInfoRefusesWhatItCannotAnswer) {
+    UIScreen::ScreenInfo info;
+    info.Add("count", 3);
+    EXPECT_EQ(info.Get<int>("count"), 3);
+    EXPECT_EQ(info.TryGet<int>("missing"), 0);
+    info.Set("count", 4);
+    EXPECT_EQ(info.Get<int>("count"), 4);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"add twice", [&] { info.Add("count", 5); },
+         "ScreenInfo already contains an entry with the key: count"},
+        {"replace missing", [&] { info.Replace("other", 5); },
+         "ScreenInfo does not contain an entry with the key: other"},
+        {"get missing", [&] { (void)info.Get<int>("other"); },
+         "ScreenInfo does not contain an entry for key: other"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.name << " did not fail";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(e.what(), c.message) << c.name;
+        }
+    }
+    EXPECT_THROW((void)info.Get<std::string>("count"), std::bad_any_cast);
+}
+
+TEST(ScreenRegistry, ReadsShortNamesTitlesAndGateOverridesInKeyOrder) {
+    Engine::Testing::World world;
+    UIPrefabs::InitializeFromTexts({R"([
+        {"frontEnd_store": "UI/Store/Store", "title": "!!STORE", "gate": [{"no_such_gate": "UI/Store/Other"}]},
+        {"title": "!!LATE", "gate": [{"no_such_gate": "UI/X"}], "frontEnd_late": "UI/Late"},
+        {"plain": "Loose"}
+    ])"});
+    EXPECT_EQ(UIPrefabs::Paths["frontEnd_store"], "UI/Store/Store");
+    EXPECT_EQ(UIPrefabs::GetTitle("frontEnd_store"), "!!STORE");
+    EXPECT_EQ(UIPrefabs::Gates.count("frontEnd_store"), 1u);
+    EXPECT_EQ(UIPrefabs::GetTitle("frontEnd_late"), "!!LATE");
+    EXPECT_EQ(UIPrefabs::Gates.count("frontEnd_late"), 0u); // its gate came before its name
+    EXPECT_EQ(UIPrefabs::Paths["plain"], "/Loose");
+    UIPrefabs::UpdatePathsByGates(); // a gate that names no gate is off
+    EXPECT_EQ(UIPrefabs::Paths["frontEnd_store"], "UI/Store/Store");
+
+    for (const char* bad : {R"({"a": "b"})", R"([{"a": 1}])", R"([{"a": "x"}, {"a": "y"}])"}) {
+        EXPECT_THROW(UIPrefabs::InitializeFromTexts({bad}), std::exception) << bad;
+    }
+    UIPrefabs::Reset();
+}
+
+} // namespace
