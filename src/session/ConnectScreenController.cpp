@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/LoadingManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/GameObject.h"
@@ -88,10 +87,8 @@ void ConnectScreenController::ShowConnectionError() {
         return;
     }
     mShowingErrorMessage = true;
-    const std::string header = "!!WARNING_CONNECTIONERROR";
-    const std::string message = "!!WARNING_CONNECTIONERROR_DESC";
-    OrvCore::QFAssetBundleDownloader::Instance()->ShowMessage(header, message, [this] { OnClickRetry(); },
-                                                              "!!BUTTON_RETRY");
+    SessionManager::ShowMessage("!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC", "!!BUTTON_RETRY",
+                                [this] { OnClickRetry(); });
 }
 
 void ConnectScreenController::OnClickRetry() {

@@ -14,6 +14,8 @@
 #include "server/ServerVersionInfo.h"
 #include "server/web/HXWebFileServer.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/popups/SimplePopupController.h"
+#include "core/data/OrvLocalization.h"
 
 namespace {
 
@@ -260,9 +262,8 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
     if (!info) {
         // The version file did not come: the connection error, whose retry asks again.
         IsServerVersionInfoReady = false;
-        OrvCore::QFAssetBundleDownloader::Instance()->ShowMessage(
-            "!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC", [this] { ExecuteStartVersionCheck(); },
-            "!!BUTTON_RETRY");
+        ShowMessage("!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC", "!!BUTTON_RETRY",
+                    [this] { ExecuteStartVersionCheck(); }, true);
         return;
     }
     IsServerVersionInfoReady = true;
@@ -278,8 +279,21 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
         return;
     }
     NeedsForcedUpdate = true;
-    OrvCore::QFAssetBundleDownloader::Instance()->ShowMessage("!!APP_NEEDS_UPDATE_TITLE", "!!APP_NEEDS_UPDATE_DESC",
-                                                              nullptr, "!!BUTTON_OK");
+    ShowMessage("!!APP_NEEDS_UPDATE_TITLE", "!!APP_NEEDS_UPDATE_DESC", "!!BUTTON_OK", nullptr);
+}
+
+void SessionManager::ShowMessage(const std::string& titleKey, const std::string& bodyKey,
+                                 const std::string& buttonKey, std::function<void()> callback, bool serverError) {
+    const std::string title = OrvCore::OrvLocalization::Get(titleKey);
+    const std::string body = OrvCore::OrvLocalization::Get(bodyKey);
+    const std::string button = OrvCore::OrvLocalization::Get(buttonKey);
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            title, body, std::move(callback), button,
+            serverError ? OrvCore::PopupPriority::ServerError : OrvCore::PopupPriority::Normal);
+        return;
+    }
+    OrvCore::QFAssetBundleDownloader::Instance()->ShowMessage(title, body, std::move(callback), button);
 }
 
 void SessionManager::ShowDataError() {

@@ -52,6 +52,12 @@ public:
         return std::find(journey.begin(), journey.end(), line) != journey.end();
     }
     bool Popup(const std::string& title) const { return Journeyed("popup \"" + title + "\""); }
+    // The connection error, whatever language its title is in.
+    bool ConnectionError() const {
+        return std::any_of(journey.begin(), journey.end(), [](const std::string& l) {
+            return l.starts_with("popup ") && l.find("DATA ERROR") == std::string::npos;
+        });
+    }
     std::string ActiveScene() const {
         const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
         return scene ? scene->name() : std::string();
@@ -126,14 +132,14 @@ TEST_F(SessionJourney, LoginAnswered503IsTriedAgain) {
     server.Faults().Fail("/account/newAuth/", 1);
     ClientRun run(home, server.Url());
     ASSERT_TRUE(run.StepUntilReady());
-    EXPECT_FALSE(run.Popup("!!WARNING_CONNECTIONERROR"));
+    EXPECT_FALSE(run.ConnectionError());
 }
 
 TEST_F(SessionJourney, ServerDownAtStartThenBack) {
     // Every connection is cut until the server is back.
     server.Faults().Drop("/", 1000000);
     ClientRun run(home, server.Url());
-    ASSERT_TRUE(run.StepUntil([&] { return run.Popup("!!WARNING_CONNECTIONERROR"); }));
+    ASSERT_TRUE(run.StepUntil([&] { return run.ConnectionError(); }));
     run.world.Step(30);
     EXPECT_FALSE(run.Manager()->IsReady());
     server.Faults().Clear();
