@@ -103,12 +103,19 @@ TEST_F(SessionJourney, NewPlayerThenReturningPlayerWithCachedArchives) {
         }
         // A new player's state is there to be written back.
         ASSERT_TRUE(PlayerInfoScript::Instance()->IsInitialized);
-        PlayerInfoScript::Instance()->SaveData.PVEProgressionData["TutorialsDone"] = Engine::Json::Array{"Race1"};
-        bool saved = false;
-        PlayerInfoScript::Instance()->SaveQF([&] { saved = true; });
-        ASSERT_TRUE(run.StepUntil([&] { return saved; }));
-        EXPECT_TRUE(std::any_of(run.journey.begin(), run.journey.end(),
-                                [](const std::string& l) { return l.starts_with("save client_data "); }));
+        // Saves asked for while one is in flight leave as one, with the latest state: an older
+        // snapshot can never arrive last.
+        PlayerInfoScript* holder = PlayerInfoScript::Instance();
+        int saved = 0;
+        holder->SaveData.PVEProgressionData["TutorialsDone"] = Engine::Json::Array{"Prelim"};
+        holder->SaveQF([&] { ++saved; });
+        holder->SaveData.PVEProgressionData["TutorialsDone"] = Engine::Json::Array{"Race1"};
+        holder->SaveQF([&] { ++saved; });
+        holder->SaveQF([&] { ++saved; });
+        ASSERT_TRUE(run.StepUntil([&] { return saved == 3; }));
+        EXPECT_EQ(std::count_if(run.journey.begin(), run.journey.end(),
+                                [](const std::string& l) { return l.starts_with("save client_data "); }),
+                  2);
         // The first race stands in for the tutorial of a new player.
         EXPECT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "BattleScene"; }));
     }
