@@ -40,12 +40,7 @@ bool ArchiveState(States s) {
 // One start of the client on the device whose data folder is home; false when READY never came.
 bool StartOnce(const fs::path& home, const std::string& url, Split& split) {
     const auto start = Clock::now();
-    Engine::Application::SetPersistentDataPath(home.string());
-    Engine::SettingsStore::Reload();
-    OrvCore::HXSettings::Init(Testing::TestDevserver::DataDir() + "/settings");
-    OrvCore::HXSettings::OverrideServerUrl(url);
-    GameSegmentationManager::Instance().ResetIsReady();
-    OrvCore::KQMultiplayer::Reset();
+    Testing::PrepareClientRun(home.string(), url);
     bool ready = false;
     {
         Engine::Testing::World world;

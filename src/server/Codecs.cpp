@@ -4,27 +4,11 @@
 
 #include "engine/Base64.h"
 #include "engine/Random.h"
+#include "engine/Unicode.h"
 
 namespace OrvCore {
 
 namespace {
-
-std::vector<std::uint8_t> AsciiBytes(std::string_view text) {
-    // Characters, not bytes: a multi-byte UTF-8 sequence is one character and becomes one "?".
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-            continue;
-        }
-        out.push_back('?');
-        while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-            ++i;
-        }
-    }
-    return out;
-}
 
 std::vector<std::uint8_t> StandardDecode(std::string_view text) {
     try {
@@ -55,7 +39,7 @@ std::optional<Engine::Json::Object> ClaimsOf(std::string_view part) {
 
 } // namespace
 
-XorCrypto::XorCrypto(std::string_view asciiMask) : mask(AsciiBytes(asciiMask)) {
+XorCrypto::XorCrypto(std::string_view asciiMask) : mask(Engine::Unicode::AsciiBytes(asciiMask)) {
     if (mask.empty()) {
         throw std::invalid_argument("XorCrypto needs a mask of at least one byte");
     }

@@ -30,12 +30,7 @@ namespace fs = std::filesystem;
 class ClientRun {
 public:
     ClientRun(const fs::path& home, const std::string& serverUrl) {
-        Engine::Application::SetPersistentDataPath(home.string());
-        Engine::SettingsStore::Reload();
-        OrvCore::HXSettings::Init(Testing::TestDevserver::DataDir() + "/settings");
-        OrvCore::HXSettings::OverrideServerUrl(serverUrl);
-        GameSegmentationManager::Instance().ResetIsReady();
-        OrvCore::KQMultiplayer::Reset();
+        Testing::PrepareClientRun(home.string(), serverUrl);
         token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
         for (const char* name : {"FrontEndScene", "BattleScene", "AppReloadScene"}) {
             world.AddScene(name, [](Engine::Scene&) {});

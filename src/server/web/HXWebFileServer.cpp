@@ -11,6 +11,7 @@
 #include "engine/Files.h"
 #include "engine/Hash.h"
 #include "engine/Log.h"
+#include "engine/Unicode.h"
 #include "engine/Zip.h"
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"
@@ -43,18 +44,7 @@ std::string Unquote(std::string value) {
 }
 
 std::string AsciiDigest(const std::string& text) {
-    std::string ascii;
-    for (unsigned char c : text) {
-        // Bytes of one non-ASCII character count once, as "?".
-        if (c >= 0x80) {
-            if ((c & 0xC0) != 0x80) {
-                ascii += '?';
-            }
-            continue;
-        }
-        ascii += char(c);
-    }
-    return Engine::Hash::Md5Hex(ascii);
+    return Engine::Hash::Md5Hex(Engine::Unicode::AsciiBytes(text));
 }
 
 std::string PathOf(const std::string& uri) {
@@ -214,22 +204,28 @@ void HXWebFileServer::GetGameData(FileCallbackHandler callback, std::any userDat
     if (auto tag = ReadETag()) {
         headers.emplace_back("If-None-Match", *tag);
     }
-    Fetch(std::move(headers), std::move(callback), std::move(userData), true);
+    CallWithDigest(
+        "GET", std::move(headers),
+        [this, userData](const Engine::Http::Headers& h, FileCallbackHandler done) {
+            GetFile(playerGameUri, h, false, std::move(done), userData);
+        },
+        nullptr, std::move(callback), true);
 }
 
-void HXWebFileServer::Fetch(Engine::Http::Headers headers, FileCallbackHandler callback, std::any userData,
-                            bool retry) {
-    GetFile(playerGameUri, headers, false,
-            [this, headers, callback, userData, retry](const RJWebFileResponse& response) mutable {
-                if (retry && SetAuthHeader(response, headers, "GET")) {
-                    Fetch(std::move(headers), std::move(callback), std::move(userData), false);
-                    return;
-                }
-                if (callback) {
-                    callback(response);
-                }
-            },
-            userData);
+void HXWebFileServer::CallWithDigest(const std::string& method, Engine::Http::Headers headers, const Sender& send,
+                                     const FileCallbackHandler& onEach, FileCallbackHandler callback, bool retry) {
+    send(headers, [this, method, headers, send, onEach, callback, retry](const RJWebFileResponse& response) mutable {
+        if (onEach) {
+            onEach(response);
+        }
+        if (retry && SetAuthHeader(response, headers, method)) {
+            CallWithDigest(method, std::move(headers), send, onEach, std::move(callback), false);
+            return;
+        }
+        if (callback) {
+            callback(response);
+        }
+    });
 }
 
 std::string HXWebFileServer::NickDescription(const std::string& deviceName) {
@@ -248,51 +244,42 @@ void HXWebFileServer::SaveGameData(const std::string& gameData, FileCallbackHand
         headers.emplace_back("If-Match", *tag);
     }
     try {
-        Store(gameData, std::move(headers), std::move(callback), std::move(userData), true);
+        // The upload form is checked before anything is sent.
+        RJWebFileServer::UploadForm(gameData);
+        CallWithDigest(
+            "PUT", std::move(headers),
+            [this, gameData, userData](const Engine::Http::Headers& h, FileCallbackHandler done) {
+                SaveFile(playerGameUri, gameData, h, std::move(done), userData);
+            },
+            [](const RJWebFileResponse& response) {
+                Engine::Debug::Log("Server returned with " + std::to_string(response.StatusCode) + " save at :" +
+                                   Engine::DateTime::Now().ToString());
+            },
+            [this, callback](const RJWebFileResponse& response) {
+                if (auto tag = response.Header("ETag")) {
+                    SaveETag(*tag);
+                }
+                if (callback) {
+                    callback(response);
+                }
+            },
+            true);
     } catch (const std::exception& e) {
         Engine::Debug::LogError(std::string("could not start the save: ") + e.what());
     }
 }
 
-void HXWebFileServer::Store(std::string gameData, Engine::Http::Headers headers, FileCallbackHandler callback,
-                            std::any userData, bool retry) {
-    SaveFile(playerGameUri, gameData, headers,
-             [this, gameData, headers, callback, userData, retry](const RJWebFileResponse& response) mutable {
-                 Engine::Debug::Log("Server returned with " + std::to_string(response.StatusCode) + " save at :" +
-                                    Engine::DateTime::Now().ToString());
-                 if (retry && SetAuthHeader(response, headers, "PUT")) {
-                     Store(std::move(gameData), std::move(headers), std::move(callback), std::move(userData), false);
-                     return;
-                 }
-                 if (auto tag = response.Header("ETag")) {
-                     SaveETag(*tag);
-                 }
-                 if (callback) {
-                     callback(response);
-                 }
-             },
-             userData);
-}
-
 void HXWebFileServer::DeleteGameData(FileCallbackHandler callback, std::any userData) {
     Engine::Debug::Log("Deleting game data from " + playerGameUri);
-    Remove(DefaultHeaders(), std::move(callback), std::move(userData), true);
-}
-
-void HXWebFileServer::Remove(Engine::Http::Headers headers, FileCallbackHandler callback, std::any userData,
-                             bool retry) {
-    DeleteFile(playerGameUri, headers,
-               [this, headers, callback, userData, retry](const RJWebFileResponse& response) mutable {
-                   Engine::Debug::Log("Server returned with " + std::to_string(response.StatusCode) + " for delete");
-                   if (retry && SetAuthHeader(response, headers, "DELETE")) {
-                       Remove(std::move(headers), std::move(callback), std::move(userData), false);
-                       return;
-                   }
-                   if (callback) {
-                       callback(response);
-                   }
-               },
-               userData);
+    CallWithDigest(
+        "DELETE", DefaultHeaders(),
+        [this, userData](const Engine::Http::Headers& h, FileCallbackHandler done) {
+            DeleteFile(playerGameUri, h, std::move(done), userData);
+        },
+        [](const RJWebFileResponse& response) {
+            Engine::Debug::Log("Server returned with " + std::to_string(response.StatusCode) + " for delete");
+        },
+        std::move(callback), true);
 }
 
 // ---- content archives -----------------------------------------------------------------------------
@@ -418,6 +405,24 @@ std::optional<std::vector<std::uint8_t>> HXWebFileServer::CachedArchive(const st
     return Engine::Files::ReadAllBytes(filePath);
 }
 
+void HXWebFileServer::FinishAsset(const RJWebDataResponse& response, const std::string& filePath,
+                                  const std::optional<std::string>& lastETag, const AssetCallback& callback,
+                                  const char* what) {
+    switch (response.StatusCode) {
+    case 404:
+        callback(std::nullopt, 404);
+        return;
+    case 304:
+        callback(CachedArchive(filePath, lastETag), 304);
+        return;
+    default:
+        Engine::Debug::Log(std::string(what) + " This is not an expected outcome: response status " +
+                           std::to_string(response.StatusCode) +
+                           " Network down: " + (response.NetworkDown ? "True" : "False"));
+        callback(std::nullopt, response.StatusCode);
+    }
+}
+
 void HXWebFileServer::GetAssetURL(const std::string& uri, const std::string& asset_name, AssetCallback callback,
                                   const std::string& ifMatchHeader) {
     const std::string filePath = Join(HXSettings::PERSISTENT_ASSETS_PATH, asset_name);
@@ -434,25 +439,13 @@ void HXWebFileServer::GetAssetURL(const std::string& uri, const std::string& ass
                [this, asset_name, filePath, lastETag, callback](const RJWebDataResponse& response) {
                    OrvHttpHealthMonitor::UpdateStatus(response.StatusCode);
                    RecordETag(asset_name, response, lastETag);
-                   switch (response.StatusCode) {
-                   case 404:
-                       callback(std::nullopt, 404);
+                   if (response.StatusCode != 200) {
+                       FinishAsset(response, filePath, lastETag, callback, "What is going on with the URL?");
                        return;
-                   case 304:
-                       callback(CachedArchive(filePath, lastETag), 304);
-                       return;
-                   case 200:
-                       Engine::Debug::Log("Received URL for asset '" + asset_name +
-                                          "': " + std::string(response.Data.begin(), response.Data.end()));
-                       callback(response.Data, 200);
-                       return;
-                   default:
-                       Engine::Debug::Log(
-                           "What is going on with the URL? This is not an expected outcome: response status " +
-                           std::to_string(response.StatusCode) +
-                           " Network down: " + (response.NetworkDown ? "True" : "False"));
-                       callback(std::nullopt, response.StatusCode);
                    }
+                   Engine::Debug::Log("Received URL for asset '" + asset_name +
+                                      "': " + std::string(response.Data.begin(), response.Data.end()));
+                   callback(response.Data, 200);
                });
 }
 
@@ -478,14 +471,11 @@ void HXWebFileServer::GetAssetData(const std::string& uri, const std::string& as
                    if (!absolute) {
                        RecordETag(asset_name, response, lastETag);
                    }
-                   switch (response.StatusCode) {
-                   case 404:
-                       callback(std::nullopt, 404);
+                   if (response.StatusCode != 200) {
+                       FinishAsset(response, filePath, lastETag, callback, "What is going on?");
                        return;
-                   case 304:
-                       callback(CachedArchive(filePath, lastETag), 304);
-                       return;
-                   case 200: {
+                   }
+                   {
                        const std::optional<std::string> expected =
                            absolute ? AnnouncedETag(asset_name) : HeaderOf(response, "ETag");
                        const bool isZip = filePath.size() >= 4 && filePath.compare(filePath.size() - 4, 4, ".zip") == 0;
@@ -505,13 +495,6 @@ void HXWebFileServer::GetAssetData(const std::string& uri, const std::string& as
                            DeleteAssetETagFile(filePath);
                        }
                        callback(response.Data, 200);
-                       return;
-                   }
-                   default:
-                       Engine::Debug::Log("What is going on? This is not an expected outcome: response status " +
-                                          std::to_string(response.StatusCode) +
-                                          " Network down: " + (response.NetworkDown ? "True" : "False"));
-                       callback(std::nullopt, response.StatusCode);
                    }
                });
 }

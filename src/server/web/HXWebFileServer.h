@@ -74,12 +74,16 @@ private:
     Engine::Http::Headers DefaultHeaders() const;
     // Adds the Digest answer to headers when the response is a 401 with exactly one challenge.
     bool SetAuthHeader(const RJWebFileResponse& response, Engine::Http::Headers& headers, const std::string& method);
-    void Fetch(Engine::Http::Headers headers, FileCallbackHandler callback, std::any userData, bool retry);
-    void Store(std::string gameData, Engine::Http::Headers headers, FileCallbackHandler callback, std::any userData,
-               bool retry);
-    void Remove(Engine::Http::Headers headers, FileCallbackHandler callback, std::any userData, bool retry);
+    using Sender = std::function<void(const Engine::Http::Headers& headers, FileCallbackHandler done)>;
+    // Sends with send and, when the answer is a Digest challenge, once more with credentials;
+    // onEach sees every answer, callback the last one.
+    void CallWithDigest(const std::string& method, Engine::Http::Headers headers, const Sender& send,
+                        const FileCallbackHandler& onEach, FileCallbackHandler callback, bool retry);
     void RecordETag(const std::string& asset_name, const RJWebDataResponse& response,
                     const std::optional<std::string>& lastETag);
+    // The answer to an asset request that is not a 200: 404, 304 with the cached bytes, or the status.
+    void FinishAsset(const RJWebDataResponse& response, const std::string& filePath,
+                     const std::optional<std::string>& lastETag, const AssetCallback& callback, const char* what);
     std::optional<std::vector<std::uint8_t>> CachedArchive(const std::string& filePath,
                                                            const std::optional<std::string>& lastETag);
 
