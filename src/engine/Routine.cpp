@@ -51,23 +51,27 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine ne
         state->owner->gameObject() && state->owner->gameObject()->activeInHierarchy()) {
         child = Runtime::Get().StartRoutineState(state->owner, std::move(nested), {});
     }
-    return {WaitKind::Routine, 0, {}, {}, std::move(child), this};
+    pending.routine = std::move(child);
+    return Wait(WaitKind::Routine);
 }
 
 void Routine::promise_type::Awaiter::await_resume() {
-    if (kind == WaitKind::Routine && routine && routine->error) {
-        std::rethrow_exception(routine->error);
+    std::shared_ptr<RoutineState> awaited = std::move(promise->pending.routine);
+    promise->pending = {};
+    if (kind == WaitKind::Routine && awaited && awaited->error) {
+        std::rethrow_exception(awaited->error);
     }
 }
 
 bool Routine::promise_type::Awaiter::await_ready() {
-    if (promise && promise->state && promise->state->stopped) {
+    if (promise->state && promise->state->stopped) {
         return false; // stopped during this step: suspend now and be released
     }
+    const PendingWait& p = promise->pending;
     switch (kind) {
-    case WaitKind::Until: return !predicate || predicate(); // a throw here ends the routine's step
-    case WaitKind::Operation: return !operation || operation->isDone;
-    case WaitKind::Routine: return !routine || routine->finished || routine->stopped;
+    case WaitKind::Until: return !p.predicate || p.predicate(); // a throw here ends the routine's step
+    case WaitKind::Operation: return !p.operation || p.operation->isDone;
+    case WaitKind::Routine: return !p.routine || p.routine->finished || p.routine->stopped;
     default: return false;
     }
 }
@@ -78,18 +82,20 @@ void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) noex
         return;
     }
     Runtime& rt = Runtime::Get();
+    PendingWait& p = promise->pending;
     s->kind = kind;
     s->waitFrame = rt.frameCount;
-    s->predicate = std::move(predicate);
-    s->operation = std::move(operation);
-    s->waitingOn = routine;
+    s->predicate = std::move(p.predicate);
+    s->operation = std::move(p.operation);
+    // The awaited routine stays in the frame too, for the rethrow when this one resumes.
+    s->waitingOn = p.routine;
     if (kind == WaitKind::Seconds) {
         s->until = rt.time + seconds;
     } else if (kind == WaitKind::Realtime) {
         s->until = rt.Realtime() + seconds;
     }
-    if (routine) {
-        routine->waiters.push_back(s->weak_from_this());
+    if (p.routine) {
+        p.routine->waiters.push_back(s->weak_from_this());
     }
 }
 

@@ -41,6 +41,9 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds;
 };
+// A predicate that captures what it owns (a string, a shared pointer) is best given to a named
+// wait, `WaitUntil wait{[text] {...}}; co_await std::move(wait);`: GCC 12 destroys the temporaries
+// of a co_await twice when a routine is stopped while suspended on it.
 struct WaitUntil {
     std::function<bool()> predicate;
 };
@@ -78,33 +81,48 @@ public:
         void return_void() {}
         void unhandled_exception();
 
-        struct Awaiter {
-            WaitKind kind;
-            float seconds = 0;
+        // What the current wait holds lives here, in the frame, not in the awaiter: GCC 12
+        // destroys the temporaries of a co_await twice when a suspended frame is destroyed, so
+        // the awaiter must own nothing (it is trivially destructible).
+        struct PendingWait {
             std::function<bool()> predicate;
             std::shared_ptr<AsyncOperation> operation;
             std::shared_ptr<RoutineState> routine;
+        };
+        PendingWait pending;
+
+        struct Awaiter {
+            WaitKind kind;
+            float seconds = 0;
             promise_type* promise = nullptr;
             bool await_ready();
             void await_suspend(std::coroutine_handle<>) noexcept;
             // A routine that ended by an exception passes it on to the routine waiting for it.
             void await_resume();
         };
+        static_assert(std::is_trivially_destructible_v<Awaiter>);
 
-        Awaiter await_transform(NextFrame) { return {WaitKind::NextFrame, 0, {}, {}, {}, this}; }
-        Awaiter await_transform(WaitForEndOfFrame) { return {WaitKind::EndOfFrame, 0, {}, {}, {}, this}; }
-        Awaiter await_transform(WaitForFixedUpdate) { return {WaitKind::FixedUpdate, 0, {}, {}, {}, this}; }
-        Awaiter await_transform(WaitForSeconds w) { return {WaitKind::Seconds, w.seconds, {}, {}, {}, this}; }
-        Awaiter await_transform(WaitForSecondsRealtime w) {
-            return {WaitKind::Realtime, w.seconds, {}, {}, {}, this};
+        Awaiter Wait(WaitKind kind, float seconds = 0) { return {kind, seconds, this}; }
+        Awaiter await_transform(NextFrame) { return Wait(WaitKind::NextFrame); }
+        Awaiter await_transform(WaitForEndOfFrame) { return Wait(WaitKind::EndOfFrame); }
+        Awaiter await_transform(WaitForFixedUpdate) { return Wait(WaitKind::FixedUpdate); }
+        Awaiter await_transform(WaitForSeconds w) { return Wait(WaitKind::Seconds, w.seconds); }
+        Awaiter await_transform(WaitForSecondsRealtime w) { return Wait(WaitKind::Realtime, w.seconds); }
+        Awaiter await_transform(WaitUntil w) {
+            pending.predicate = std::move(w.predicate);
+            return Wait(WaitKind::Until);
         }
-        Awaiter await_transform(WaitUntil w) { return {WaitKind::Until, 0, std::move(w.predicate), {}, {}, this}; }
         Awaiter await_transform(WaitWhile w) {
-            auto p = std::move(w.predicate);
-            return {WaitKind::Until, 0, [p] { return !p(); }, {}, {}, this};
+            if (w.predicate) {
+                pending.predicate = [p = std::move(w.predicate)] { return !p(); };
+            } else {
+                pending.predicate = nullptr;
+            }
+            return Wait(WaitKind::Until);
         }
         Awaiter await_transform(std::shared_ptr<AsyncOperation> op) {
-            return {WaitKind::Operation, 0, {}, std::move(op), {}, this};
+            pending.operation = std::move(op);
+            return Wait(WaitKind::Operation);
         }
         template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
         Awaiter await_transform(std::shared_ptr<Op> op) {
@@ -113,8 +131,9 @@ public:
         // Runs the nested routine on the same owner and waits for it to finish.
         Awaiter await_transform(Routine nested);
         // Waits for a routine that is already running.
-        Awaiter await_transform(RoutineHandle handle) {
-            return {WaitKind::Routine, 0, {}, {}, handle.State(), this};
+        Awaiter await_transform(const RoutineHandle& handle) {
+            pending.routine = handle.State();
+            return Wait(WaitKind::Routine);
         }
     };
     using Handle = std::coroutine_handle<promise_type>;

@@ -201,3 +201,60 @@ TEST_F(Routines, RoutineCanDestroyItsOwnObject) {
     EXPECT_FALSE(after);
     EXPECT_EQ(world.runtime().RoutineCount(), 0u);
 }
+
+// What a wait holds (a capturing predicate, an operation, a routine waited on) is released exactly
+// once when the waiting routine is stopped, its object deactivated or destroyed. GCC 12 destroys
+// the temporaries of a suspended co_await twice when the frame goes: the awaiters own nothing,
+// and a capturing predicate is written as a named wait (see Routine.h).
+TEST_F(Routines, WhatAWaitHoldsIsReleasedOnceWhenTheRoutineEnds) {
+    struct Case {
+        const char* what;
+        std::function<Routine(std::shared_ptr<int>)> make;
+    };
+    const std::vector<Case> cases = {
+        {"until, capture",
+         [](std::shared_ptr<int> held) -> Routine {
+             WaitUntil wait{[held, text = std::string(64, 'x')] { return text.empty(); }};
+             co_await std::move(wait);
+         }},
+        {"while, capture",
+         [](std::shared_ptr<int> held) -> Routine {
+             WaitWhile wait{[held, text = std::string(64, 'y')] { return !text.empty(); }};
+             co_await std::move(wait);
+         }},
+        {"operation",
+         [](std::shared_ptr<int> held) -> Routine {
+             auto op = std::make_shared<AsyncOperation>();
+             op->completed = [held](AsyncOperation&) {};
+             co_await op;
+         }},
+        {"nested routine",
+         [](std::shared_ptr<int> held) -> Routine {
+             co_await [](std::shared_ptr<int> inner) -> Routine {
+                 WaitUntil wait{[inner] { return false; }};
+                 co_await std::move(wait);
+             }(held);
+         }},
+    };
+    enum class End { Stop, Deactivate, Destroy };
+    for (const auto& c : cases) {
+        for (End end : {End::Stop, End::Deactivate, End::Destroy}) {
+            SCOPED_TRACE(std::string(c.what) + " / " + std::to_string(static_cast<int>(end)));
+            auto held = std::make_shared<int>(7);
+            Host* owner = GameObject::Create("owner")->AddComponent<Host>();
+            owner->StartRoutine(c.make(held));
+            world.Step();
+            EXPECT_GT(held.use_count(), 1);
+            if (end == End::Stop) {
+                owner->StopAllRoutines();
+            } else if (end == End::Deactivate) {
+                owner->gameObject()->SetActive(false);
+            } else {
+                Object::Destroy(owner->gameObject());
+            }
+            world.Step();
+            world.Step();
+            EXPECT_EQ(held.use_count(), 1);
+        }
+    }
+}
