@@ -15,7 +15,14 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent) {
     return Runtime::Get().CreateObject(std::move(objectName), parent);
 }
 
-void GameObject::SetActive(bool value) { Runtime::Get().SetActive(this, value); }
+void GameObject::SetActive(bool value) {
+    bool was = activeSelf_;
+    Ref<GameObject> self(this); // a hook may destroy the object
+    Runtime::Get().SetActive(this, value);
+    if (self && activeSelf_ != was) {
+        transform_->OnActiveSelfChanged();
+    }
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component, Component* raw, unsigned hooks,
                         std::unique_ptr<Component> (*cloner)(const Component&)) {
@@ -50,12 +57,16 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
         }
     }
     transform_ = fresh;
+    fresh->awoken_ = true; // nothing to wake: counted awake, it hears its removal (layout listens)
     if (components_.empty()) {
         components_.push_back(std::move(replacement));
         cloners_.push_back(cloner);
     } else {
         components_[0] = std::move(replacement);
         cloners_[0] = cloner;
+    }
+    if (fresh->parent_) {
+        fresh->parent_->OnTransformChildrenChanged();
     }
 }
 

@@ -28,12 +28,22 @@ Transform::Transform(const Transform& other)
     : Component(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
       localEuler_(other.localEuler_), localScale_(other.localScale_) {}
 
-void Transform::SetLocalPosition(Vector3 v) { localPosition_ = v; }
+void Transform::SetLocalPosition(Vector3 v) {
+    if (!(v == localPosition_)) {
+        localPosition_ = v;
+        OnTransformMovedOrScaled();
+    }
+}
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q;
     localEuler_ = EulerFromQuaternion(q);
 }
-void Transform::SetLocalScale(Vector3 v) { localScale_ = v; }
+void Transform::SetLocalScale(Vector3 v) {
+    if (!(v == localScale_)) {
+        localScale_ = v;
+        OnTransformMovedOrScaled();
+    }
+}
 void Transform::SetLocalEulerAngles(Vector3 e) {
     localEuler_ = e;
     localRotation_ = Quaternion::Euler(e);
@@ -62,7 +72,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }

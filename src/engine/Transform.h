@@ -53,9 +53,12 @@ public:
     void DetachChildren();
 
 protected:
-    // Told after the parent or the sibling order changed (layout code listens).
+    // Told after the parent or the sibling order changed, after the local position or scale took a
+    // new value, and after the object was switched on or off (layout code listens).
     virtual void OnTransformParentChanged() {}
     virtual void OnTransformChildrenChanged() {}
+    virtual void OnTransformMovedOrScaled() {}
+    virtual void OnActiveSelfChanged() {}
 
 private:
     friend class Runtime;

@@ -314,6 +314,23 @@ namespace detail {
 std::uint64_t NextLayoutStamp() {
     return ++gLatestStamp;
 }
+
+void MarkPlacementChanged(RectTransform* rect) {
+    if (!rect->gameObject() || !rect->gameObject()->activeInHierarchy()) {
+        return;
+    }
+    RectTransform* parent = rect->parentRect();
+    if (!parent || !HasLiveGroup(parent)) {
+        return;
+    }
+    if (gStep >= 0) {
+        UiState* state = UiState::Get();
+        if (state && state->rebuildRoot && parent->IsChildOf(state->rebuildRoot)) {
+            return;
+        }
+    }
+    LayoutRebuilder::MarkLayoutForRebuild(rect);
+}
 } // namespace detail
 
 // --- LayoutUtility --------------------------------------------------------------------------------

@@ -4,7 +4,10 @@
 // A layout pass works on a layout root (the topmost rectangle of a chain of layout groups) in
 // four steps: horizontal sizes are gathered bottom-up, horizontal placement is applied top-down,
 // then the same for the vertical axis (so wrapped text knows its width before its height is
-// asked). Changes mark their layout root dirty (LayoutRebuilder::MarkLayoutForRebuild); the dirty
+// asked). Changes mark their layout root dirty (LayoutRebuilder::MarkLayoutForRebuild): sizes and
+// settings of elements, groups and fitters, and of rectangles themselves (size, anchors, parent,
+// sibling order, being switched on or off, added or destroyed; position, pivot and scale where a
+// group places the rectangle, so that it puts it back as a full pass would). The dirty
 // roots are rebuilt once per frame in the runtime's render stage, after LateUpdate and before
 // end-of-frame routines (Canvas::ForceUpdateCanvases runs the same pass on demand). That pass
 // visits only the rectangles whose subtree changed since each step last ran there (a changed

@@ -10,12 +10,18 @@ class Behaviour;
 class ILayoutController;
 class ILayoutElement;
 class ILayoutIgnorer;
+class RectTransform;
 } // namespace Engine
 
 namespace Engine::detail {
 
 // A new stamp, later than every earlier one.
 std::uint64_t NextLayoutStamp();
+
+// A rectangle took a new position, pivot or scale. The group that places it puts it back (or
+// places it by its new pivot and scale) at the next pass, as a full pass would; nothing is marked
+// when no group places it, or when the running pass is the one placing it.
+void MarkPlacementChanged(RectTransform* rect);
 
 struct LayoutNode {
     // A new rectangle counts as changed: every pass visits it once.

@@ -197,6 +197,7 @@ void RectTransform::SetAnchorMax(Vector2 value) {
 void RectTransform::SetPivot(Vector2 value) {
     if (value != pivot_) {
         ChangeKeepingPositions([&] { pivot_ = value; });
+        detail::MarkPlacementChanged(this);
     }
 }
 
@@ -291,6 +292,18 @@ void RectTransform::OnTransformParentChanged() {
 }
 void RectTransform::OnTransformChildrenChanged() {
     LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+void RectTransform::OnTransformMovedOrScaled() {
+    detail::MarkPlacementChanged(this);
+}
+void RectTransform::OnActiveSelfChanged() {
+    // Counts for the group above even when nothing on the object would report it.
+    LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+void RectTransform::OnDestroy() {
+    if (RectTransform* parent = parentRect()) {
+        LayoutRebuilder::MarkLayoutForRebuild(parent);
+    }
 }
 
 // --- screen conversions ---------------------------------------------------------------------------

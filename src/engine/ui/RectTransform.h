@@ -70,9 +70,14 @@ public:
     // The layout system's record of this rectangle (engine-internal).
     detail::LayoutNode& layoutNode() const { return layoutNode_; }
 
+    // A rectangle's removal changes its parent's layout.
+    void OnDestroy() override;
+
 protected:
     void OnTransformParentChanged() override;
     void OnTransformChildrenChanged() override;
+    void OnTransformMovedOrScaled() override;
+    void OnActiveSelfChanged() override;
 
 private:
     friend class Runtime;

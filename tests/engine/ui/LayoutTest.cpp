@@ -316,9 +316,31 @@ public:
     void CalculateLayoutInputVertical() override { ++vertical; }
 };
 
+// Layout components that come with their settings, so that adding one is its only report.
+class TallElement : public LayoutElement {
+public:
+    TallElement() { SetPreferredHeight(90); }
+};
+class PaddedColumn : public VerticalLayoutGroup {
+public:
+    PaddedColumn() { SetPadding({30, 30, 45, 45}); }
+};
+class HeightFitter : public ContentSizeFitter {
+public:
+    HeightFitter() { SetVerticalFit(FitMode::PreferredSize); }
+};
+class PresetLabel : public Text {
+public:
+    PresetLabel() {
+        SetFontSize(20);
+        SetText("a preset label");
+    }
+};
+
 // A fitted column of sections, each a column of rows of cells:
 //   page (vertical group, fits width and height) > section s (vertical group) > row r (horizontal
-//   group) > cells: a label, a wrapping label that takes what is left, a counting element.
+//   group, counting its cells' scale) > cells: a label, a wrapping label that takes what is left,
+//   a counting element.
 class UiLayoutChanges : public UiLayout {
 protected:
     void SetUp() override {
@@ -340,6 +362,8 @@ protected:
                 auto* rowGroup = row->AddComponent<HorizontalLayoutGroup>();
                 rowGroup->SetChildForceExpandWidth(false);
                 rowGroup->SetSpacing(5);
+                rowGroup->SetChildScaleWidth(true);
+                rowGroup->SetChildScaleHeight(true);
                 labels.push_back(AddText(MakeBox("label", row->transform(), {0, 0}, {1, 1}), "label"));
                 GameObject* wrapping = MakeBox("wrapping", row->transform(), {0, 0}, {1, 1});
                 wraps.push_back(AddText(wrapping, "some words that wrap"));
@@ -354,19 +378,35 @@ protected:
         Frame();
     }
 
-    // Every rectangle under the page, as the screen shows it.
-    std::vector<std::array<Vector3, 4>> Corners() const {
-        std::vector<std::array<Vector3, 4>> out;
+    // Every rectangle under the page, as the screen shows it: its name and world corners.
+    using Placement = std::vector<std::pair<std::string, std::array<Vector3, 4>>>;
+    Placement Corners() const {
+        Placement out;
         std::vector<Transform*> stack{page->transform()};
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
-            out.push_back(RT(t->gameObject())->GetWorldCorners());
+            out.emplace_back(t->gameObject()->name, RT(t->gameObject())->GetWorldCorners());
             for (Transform* c : t->children()) {
                 stack.push_back(c);
             }
         }
         return out;
+    }
+
+    // The first rectangle placed differently in a and b, as text; empty when none is.
+    static std::string FirstDifference(const Placement& a, const Placement& b) {
+        auto show = [](const std::array<Vector3, 4>& c) {
+            return "(" + std::to_string(c[0].x) + ", " + std::to_string(c[0].y) + ")-(" + std::to_string(c[2].x) +
+                   ", " + std::to_string(c[2].y) + ")";
+        };
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            if (a[i] != b[i]) {
+                return "#" + std::to_string(i) + " " + a[i].first + " " + show(a[i].second) + " vs " + b[i].first +
+                       " " + show(b[i].second);
+            }
+        }
+        return a.size() == b.size() ? "" : std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " rectangles";
     }
 
 public:
@@ -378,10 +418,19 @@ public:
 } // namespace
 
 TEST_F(UiLayoutChanges, AFrameAfterADeepChangeLaysOutAsAFullPassWould) {
+    // What the change does to the full pass's result: the page takes a new size, some rectangle
+    // moves, or the layout puts everything back where it was.
+    enum class Then { PageResizes, Moves, PutBack };
     struct Case {
         const char* name;
         void (*change)(UiLayoutChanges& t);
+        Then then = Then::PageResizes;
     };
+    // A rectangle with nothing but its transform, in the widest row.
+    static auto bare = [](UiLayoutChanges& t) {
+        return t.labels[3]->transform()->parent()->Find("bare")->gameObject();
+    };
+    static auto cell = [](UiLayoutChanges& t, int i) { return t.labels[std::size_t(i)]->rectTransform(); };
     const Case cases[] = {
         {"a label grows", [](UiLayoutChanges& t) { t.labels[4]->SetText("a much longer label"); }},
         {"a label shrinks", [](UiLayoutChanges& t) { t.labels[4]->SetText("x"); }},
@@ -406,15 +455,102 @@ TEST_F(UiLayoutChanges, AFrameAfterADeepChangeLaysOutAsAFullPassWould) {
              RT(t.page)->SetSizeDelta({300, RT(t.page)->sizeDelta().y});
          }},
         {"...and a sibling grows", [](UiLayoutChanges& t) { t.labels[3]->SetText("a label that takes room"); }},
+        // A placed rectangle's own shape and place.
+        {"a cell's pivot moves", [](UiLayoutChanges& t) { cell(t, 1)->SetPivot({0, 0}); }, Then::PutBack},
+        {"a cell is scaled", [](UiLayoutChanges& t) { cell(t, 0)->SetLocalScale({2, 2, 1}); }},
+        {"a cell is moved by its anchored position",
+         [](UiLayoutChanges& t) { cell(t, 5)->SetAnchoredPosition({40, -7}); }, Then::PutBack},
+        {"a cell is moved by its local position",
+         [](UiLayoutChanges& t) { cell(t, 4)->SetLocalPosition({3, 4, 0}); }, Then::PutBack},
+        {"a cell is moved in the world", [](UiLayoutChanges& t) { cell(t, 2)->SetPosition({1, 2, 0}); },
+         Then::PutBack},
+        {"a cell's size is set", [](UiLayoutChanges& t) { cell(t, 3)->SetSizeDelta({7, 9}); }, Then::PutBack},
+        {"a cell's offsets are set", [](UiLayoutChanges& t) { cell(t, 3)->SetOffsetMin({-60, -60}); },
+         Then::PutBack},
+        {"a cell's anchors are set",
+         [](UiLayoutChanges& t) {
+             cell(t, 2)->SetAnchorMin({0, 0});
+             cell(t, 2)->SetAnchorMax({1, 1});
+         },
+         Then::PutBack},
+        {"a cell is set against a parent edge",
+         [](UiLayoutChanges& t) { cell(t, 1)->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Right, 12, 30); },
+         Then::PutBack},
+        {"the page's height is set", [](UiLayoutChanges& t) { RT(t.page)->SetSizeDelta({300, 20}); },
+         Then::PutBack},
+        // Order and parents.
+        {"a cell becomes the first of its row",
+         [](UiLayoutChanges& t) { t.counters[2]->transform()->SetAsFirstSibling(); }, Then::Moves},
+        {"a cell moves to a row of the other section",
+         [](UiLayoutChanges& t) { cell(t, 5)->SetParent(cell(t, 0)->parent(), false); }, Then::Moves},
+        {"the page fits its width again",
+         [](UiLayoutChanges& t) {
+             t.page->GetComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+         }},
+        // A rectangle with nothing else on it still takes a place (and spacing) in its row.
+        {"a bare rectangle joins a row",
+         [](UiLayoutChanges& t) {
+             GameObject::Create("bare", cell(t, 3)->parent())->AddComponent<RectTransform>();
+         }},
+        {"...it is switched off", [](UiLayoutChanges& t) { bare(t)->SetActive(false); }},
+        {"...and on again", [](UiLayoutChanges& t) { bare(t)->SetActive(true); }},
+        {"...it is moved", [](UiLayoutChanges& t) { RT(bare(t))->SetAnchoredPosition({-30, 30}); },
+         Then::PutBack},
+        // Layout components coming, going, switched off and on.
+        {"an element is added", [](UiLayoutChanges& t) { bare(t)->AddComponent<TallElement>(); }},
+        {"...switched off", [](UiLayoutChanges& t) { bare(t)->GetComponent<TallElement>()->SetEnabled(false); }},
+        {"...on again", [](UiLayoutChanges& t) { bare(t)->GetComponent<TallElement>()->SetEnabled(true); }},
+        {"...removed", [](UiLayoutChanges& t) { Object::DestroyImmediate(bare(t)->GetComponent<TallElement>()); }},
+        {"a group is added", [](UiLayoutChanges& t) { bare(t)->AddComponent<PaddedColumn>(); }},
+        {"...switched off", [](UiLayoutChanges& t) { bare(t)->GetComponent<PaddedColumn>()->SetEnabled(false); }},
+        {"...on again", [](UiLayoutChanges& t) { bare(t)->GetComponent<PaddedColumn>()->SetEnabled(true); }},
+        {"...removed", [](UiLayoutChanges& t) { Object::DestroyImmediate(bare(t)->GetComponent<PaddedColumn>()); }},
+        {"a label is added", [](UiLayoutChanges& t) { bare(t)->AddComponent<PresetLabel>(); }, Then::Moves},
+        {"...switched off", [](UiLayoutChanges& t) { bare(t)->GetComponent<PresetLabel>()->SetEnabled(false); },
+         Then::Moves},
+        {"...on again", [](UiLayoutChanges& t) { bare(t)->GetComponent<PresetLabel>()->SetEnabled(true); },
+         Then::Moves},
+        {"a fitter is added to a placed cell",
+         [](UiLayoutChanges& t) { cell(t, 0)->gameObject()->AddComponent<HeightFitter>(); }, Then::Moves},
+        {"...switched off",
+         [](UiLayoutChanges& t) { cell(t, 0)->gameObject()->GetComponent<HeightFitter>()->SetEnabled(false); },
+         Then::Moves},
+        {"...on again",
+         [](UiLayoutChanges& t) { cell(t, 0)->gameObject()->GetComponent<HeightFitter>()->SetEnabled(true); },
+         Then::Moves},
+        {"...removed",
+         [](UiLayoutChanges& t) {
+             Object::DestroyImmediate(cell(t, 0)->gameObject()->GetComponent<HeightFitter>());
+         },
+         Then::Moves},
+        {"the label is removed",
+         [](UiLayoutChanges& t) { Object::DestroyImmediate(bare(t)->GetComponent<PresetLabel>()); }, Then::Moves},
+        // Children of a group destroyed.
+        {"the bare rectangle is destroyed", [](UiLayoutChanges& t) { Object::DestroyImmediate(bare(t)); },
+         Then::Moves},
+        {"a labelled cell is destroyed", [](UiLayoutChanges& t) { Object::DestroyImmediate(cell(t, 1)->gameObject()); },
+         Then::Moves},
     };
     for (const Case& c : cases) {
-        Vector2 before = RT(page)->rect().size();
+        Vector2 size = RT(page)->rect().size();
+        auto before = Corners();
         c.change(*this);
         Frame();
         auto incremental = Corners();
         LayoutRebuilder::ForceRebuildLayoutImmediate(RT(page));
-        EXPECT_EQ(incremental, Corners()) << c.name;
-        EXPECT_NE(RT(page)->rect().size(), before) << c.name << ": the page follows the change";
+        auto full = Corners();
+        EXPECT_EQ(FirstDifference(incremental, full), "") << c.name;
+        switch (c.then) {
+        case Then::PageResizes:
+            EXPECT_NE(RT(page)->rect().size(), size) << c.name << ": the page follows the change";
+            break;
+        case Then::Moves:
+            EXPECT_NE(FirstDifference(full, before), "") << c.name << ": the change shows";
+            break;
+        case Then::PutBack:
+            EXPECT_EQ(FirstDifference(full, before), "") << c.name << ": the layout undoes the change";
+            break;
+        }
     }
 }
 
