@@ -15,6 +15,7 @@
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
+#include "session/ConnectScreenController.h"
 #include "ui/LoadingAnimPanelController.h"
 #include "ui/LoadingScreenController.h"
 #include "ui/input/OrvTouchInputModule.h"
@@ -73,7 +74,8 @@ void RegisterScenes() {
         controller->val_Version.Reset(Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
         controller->val_UserID.Reset(Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
     });
-    RegisterScene("ConnectScene", nullptr);
+    // The start-up session and its connect screen.
+    RegisterScene("ConnectScene", &ConnectScreenController::BuildScene);
     RegisterScene("LoadingScreen", [](Engine::Scene&) {
         auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
         auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();

@@ -517,8 +517,15 @@ private:
             curl_easy_setopt(c, CURLOPT_POST, 1L);
             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(r.body.size()));
             curl_easy_setopt(c, CURLOPT_POSTFIELDS, r.body.c_str());
-        } else {
+        } else if (r.method == "GET") {
             curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        } else {
+            // PUT and DELETE of the web file clients: the body, when there is one, as for a POST.
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+            if (!r.body.empty()) {
+                curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(r.body.size()));
+                curl_easy_setopt(c, CURLOPT_POSTFIELDS, r.body.c_str());
+            }
         }
         if (!r.userAgent.empty()) {
             curl_easy_setopt(c, CURLOPT_USERAGENT, r.userAgent.c_str());

@@ -22,7 +22,7 @@ std::optional<std::string> HeadContentLength(const std::string& url, double time
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 struct Request {
-    std::string method = "POST"; // "POST" or "GET"
+    std::string method = "POST"; // "POST", "GET", "PUT" or "DELETE"
     std::string url;
     std::string body;      // sent as is for a POST
     Headers headers;       // in order, names as given

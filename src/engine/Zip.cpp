@@ -1,5 +1,7 @@
 #include "engine/Zip.h"
 
+#include <ctime>
+
 #include <zip.h>
 #include <zlib.h>
 
@@ -318,10 +320,13 @@ void AddEntries(zip_t* za, const Entries& entries) {
         if (!src) {
             throw ZipError("zip: cannot add " + name, zip_error_code_zip(zip_get_error(za)));
         }
-        if (zip_file_add(za, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = zip_file_add(za, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
             zip_source_free(src);
             throw ZipError("zip: cannot add " + name, zip_error_code_zip(zip_get_error(za)));
         }
+        // A fixed time stamp, so the same entries always make the same bytes (and the same MD5).
+        zip_file_set_mtime(za, zip_uint64_t(index), time_t(1577836800), 0);
     }
 }
 } // namespace

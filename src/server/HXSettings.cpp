@@ -1,5 +1,8 @@
 #include "server/HXSettings.h"
 
+#include "server/Codecs.h"
+#include "server/web/RJWebFileServer.h"
+
 #include <arpa/inet.h>
 
 #include <cctype>
@@ -125,6 +128,9 @@ bool HXSettings::Init(const std::string& settingsDir) {
             Engine::Debug::LogError("server_settings.json gives no request_signing_secret");
             ok = false;
         }
+        // Values shared with the server and with whoever makes masked files.
+        XorCrypto::XOR_SERVER_KEY = TextOr(*server, "xor_server_key", XorCrypto::XOR_SERVER_KEY);
+        RJWebFileServer::FILE_DECRYPT_KEY_SETTING = TextOr(*server, "file_decrypt_key", RJWebFileServer::FILE_DECRYPT_KEY_SETTING);
         if (const auto* v = Text(*server, "version_file_url")) {
             VERSION_URL = std::string(*v);
         }
@@ -167,7 +173,7 @@ bool HXSettings::Init(const std::string& settingsDir) {
     } else {
         ok = false;
     }
-    PERSISTENT_ASSETS_PATH = Engine::Application::persistentDataPath();
+    PERSISTENT_ASSETS_PATH = Engine::Application::persistentDataPath() + "/Contents";
     isInited = true;
     return ok;
 }

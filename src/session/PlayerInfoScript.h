@@ -1,9 +1,16 @@
-// The holder of the player's state. Only what the global parameters read exists yet: the
-// player's rank level.
+// The holder of the player's saved state: the five sections of the saved-state document, read
+// once at start-up (or made new for a new player) and written back whole as "client_data". The
+// sections keep every member they were read with, so a write-back loses nothing this client does
+// not know yet.
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/Singleton.h"
+#include "engine/Json.h"
 
 class QFPlayerData {
 public:
@@ -11,19 +18,79 @@ public:
         int mCurrentLevel = 1;
     };
     LevelData RankXpLevelData;
+    // The device's login identity.
+    std::string PlayerName;
+    long long RankXP = 0;
+    std::string GC_ID;
+    std::string GPS_ID;
+    // The section as read, with the members above written over it on save.
+    Engine::Json::Object Section;
 };
 
-struct QFSaveData {
+struct PlayerSaveData {
+    static constexpr int PLAYERINFO_VERSION = 1;
+    int version = PLAYERINFO_VERSION;
     // Absent until the saved state has loaded.
     std::unique_ptr<QFPlayerData> PlayerData;
+    Engine::Json::Object ResourceData;
+    Engine::Json::Object TournamentData;
+    Engine::Json::Object MultiplayerData;
+    Engine::Json::Object PVEProgressionData;
+
+    // Reads the five sections of a document's root; false (nothing changed) when a section or a
+    // member every reader needs is missing or of the wrong form.
+    bool LoadFromDict(const Engine::Json::Object& root);
 };
+using QFSaveData = PlayerSaveData;
 
 class PlayerInfoScript : public OrvCore::Singleton<PlayerInfoScript> {
 public:
-    QFSaveData SaveData;
+    static constexpr const char* LAST_USER_FILE = "lastUserName";
+
+    PlayerSaveData SaveData;
+    bool PlatformIDReady = false;
+    bool LoginAttempted = false;
+    // The saved state has loaded; write-back is enabled only when true.
+    bool IsInitialized = false;
+    std::string AdID;
+
+    void Awake() override;
+    void Start() override;
 
     // The player's current rank level; 0 while no player data has loaded.
     int GetRankLevel() const {
         return SaveData.PlayerData ? SaveData.PlayerData->RankXpLevelData.mCurrentLevel : 0;
     }
+
+    // Starts the login once.
+    void DoLogin();
+
+    // The document of a new player whose name is the server's player id.
+    static std::string NewSaveDocument(const std::string& playerId);
+    // Reads the fetch reply into the live state; false when the document could not be read, and
+    // then write-back stays disabled.
+    static bool Load(const Engine::Json::Object& reply);
+    // The document of the live state (or of save): five sections, in order, no white space.
+    std::string Serialize(const PlayerSaveData* save = nullptr) const;
+    static std::string SerializeSave(const PlayerSaveData& save);
+
+    // Writes the live state back when it has loaded; the callback runs once the server has it
+    // (one frame later when nothing was sent). One write is in flight at a time: requests that
+    // come meanwhile are sent as one, with the state as it is when it leaves.
+    void SaveQF(std::function<void()> blockedSaveComplete = nullptr);
+    void SaveQFForTutorialBlockComplete(std::function<void()> blockedSaveComplete = nullptr) {
+        SaveQF(std::move(blockedSaveComplete));
+    }
+    bool IsSaveInFlight() const { return saveInFlight_; }
+
+    static std::optional<std::string> LoadPlayerName();
+    static std::string GenerateNewPlayerName();
+
+private:
+    void SendSave();
+    bool saveInFlight_ = false;
+    bool savePending_ = false;
+    std::vector<std::function<void()>> waiting_;
+    std::vector<std::function<void()>> sending_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

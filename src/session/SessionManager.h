@@ -1,36 +1,113 @@
-// The scene-placed start-up session. Only what the table loading needs exists yet: whether the
-// tables come from the blueprint zip, the zip reader and its cache, the session and its state.
+// The scene-placed start-up session: once per frame it carries the game from a cold start to a
+// logged-in player whose tables are loaded and whose saved state has arrived (READY), through the
+// version check, the blueprint and localisation archives, the login, the server settings, the
+// table load, the save fetch and the after-login load steps. It owns the Session.
 #pragma once
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
+#include "engine/Event.h"
 #include "session/Session.h"
 
 namespace Engine::Zip {
 class Archive;
 }
+namespace OrvCore {
+class HXWebFileServer;
+class RJWebFileServer;
+} // namespace OrvCore
 
 class SessionManager : public OrvCore::Singleton<SessionManager> {
 public:
-    enum class States { LOAD_BOOTSTRAP_DATA = 5, WAITING_FOR_USERID = 6, LOAD_DATA = 14, READY = 17 };
+    enum class States {
+        NONE = 0,
+        START_VERSION_CHECK = 1,
+        WAITING_FOR_VERSION_CHECK = 2,
+        LOAD_BLUEPRINTS_DICT_URL = 3,
+        LOAD_BLUEPRINTS_DICT = 4,
+        LOAD_BOOTSTRAP_DATA = 5,
+        WAITING_FOR_USERID = 6,
+        LOGGING_IN = 7,
+        LOAD_SERVER_SETTINGS = 8,
+        PATCHING = 9,
+        LOAD_LOCALIZATIONS_URL = 10,
+        LOAD_LOCALIZATIONS = 11,
+        LOAD_VARIANT_DICT_URL = 12,
+        LOAD_VARIANT_DICT = 13,
+        LOAD_DATA = 14,
+        LOAD_GAMEDATA_FROM_SERVER = 15,
+        GET_CURRENCY = 16,
+        READY = 17,
+    };
+    enum class BlueprintLoadState {
+        none = 0,
+        urlLoaded = 1,
+        urlFailedToLoad = 2,
+        urlNoneLoaded = 3,
+        blueprintLoaded = 4,
+        blueprintFailedToLoad = 5,
+    };
+    static constexpr int CurrentVersion = 1;
+    static constexpr int totalInitProgress = 10;
+    static constexpr int totalUserLoadProgress = 3;
+    static const char* StateName(States s);
 
     SessionManager();
     ~SessionManager() override;
 
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Set by the connect scene: Start begins the start-up road.
+    bool runsStartUp = false;
     // The current session; may be missing.
     std::unique_ptr<Session> session;
-    States state = States::LOAD_BOOTSTRAP_DATA;
+    States state = States::NONE;
+    // Kept for callers that mark a session logged in by hand (tests of later screens).
     bool loginFinished = false;
+    BlueprintLoadState blueprintLoadState = BlueprintLoadState::none;
     // Tables are read from the downloaded blueprint zip; they refuse to load otherwise.
     bool UseZipBlueprints = false;
     // Where the downloaded zips are kept.
     std::string blueprintZipPath;
     std::string localizationZipPath;
+    std::string blueprintURL;
+    std::string localizationURL;
+    bool loadingDataFinished = false;
+    bool versionChecking = false;
+    bool NeedsForcedUpdate = false;
+    bool IsServerVersionInfoReady = false;
+    bool UserLoginFailed = false;
+    // The player's id once the login has finished.
+    std::string PlayerID;
+    std::string NetState;
+    std::vector<States> pastInitStates;
+    std::vector<States> pastUserLoadStates;
+    std::function<void()> myOnReadyCallback;
+    // Raised when the login (or the road right after it) failed; the connect screen offers a retry.
+    Engine::Event<> OnUserLoginFail;
+    Engine::Event<> loadingDataFinishedEvent;
 
     // A session exists, its login has finished and the state is READY.
     bool IsReady() const;
+    bool IsLoggedIn() const;
+    int GetInitProgress() const { return int(pastInitStates.size()); }
+    int GetUserLoadProgress() const { return int(pastUserLoadStates.size()); }
+    void SetState(States s);
+
+    void Login(const std::string& deviceId, const std::string& aliasId, const std::string& platformId,
+               const std::string& adId);
+
+    // The web file server of the blueprint requests (the address request and its download must
+    // share one: the announced e-tag is looked up there).
+    OrvCore::HXWebFileServer& webService();
 
     // The UTF-8 text of one table of the blueprint zip, or none. The path must be "Blueprints/" and
     // a file name; the entry read is "blueprints/" + the file name, from the localisation zip for
@@ -41,8 +118,33 @@ public:
     // The persistent "Contents" copy of a packed file when one exists, else the packed path.
     static std::string GetStreamingAssetsPath(const std::string& path);
 
+    // A one-button message: the screen stack's popup when there is one, else the start-up
+    // downloader's message. serverError shows it above the game's own popups.
+    static void ShowMessage(const std::string& titleKey, const std::string& bodyKey, const std::string& buttonKey,
+                            std::function<void()> callback, bool serverError = false);
+
+    // Completion handlers of the archive requests.
+    void SaveBlueprintsURL(const std::optional<std::vector<std::uint8_t>>& data, int status);
+    void SaveRawBlueprintData(const std::optional<std::vector<std::uint8_t>>& data, int status);
+    void SaveLocalizationURL(const std::optional<std::vector<std::uint8_t>>& data, int status);
+    void SaveRawLocalizationData(const std::optional<std::vector<std::uint8_t>>& data, int status);
+
 private:
     Engine::Zip::Archive* OpenZip(const std::string& zipPath, std::unique_ptr<Engine::Zip::Archive>& slot);
+    void InitProgIncrement(States s);
+    void UserLoadProgIncrement(States s);
+    void ExecuteStartVersionCheck();
+    void OnProcessVersionCheck(const std::optional<std::string>& body);
+    void ShowDataError();
+    void ShowConnectionError();
+    void OnSessionUserLoginFail();
+    void StartLoadingData();
+
     std::unique_ptr<Engine::Zip::Archive> blueprintZip_;
     std::unique_ptr<Engine::Zip::Archive> localizationZip_;
+    std::unique_ptr<OrvCore::HXWebFileServer> webService_;
+    std::unique_ptr<OrvCore::RJWebFileServer> nonSecureWebFileClient_;
+    Engine::SubscriptionToken loginFailToken_{};
+    bool loginFailSubscribed_ = false;
+    bool showingError_ = false;
 };

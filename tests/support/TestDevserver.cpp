@@ -1,5 +1,11 @@
 #include "support/TestDevserver.h"
 
+#include "engine/Application.h"
+#include "engine/SettingsStore.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "services/segmentation/GameSegmentationManager.h"
+
 #include <chrono>
 #include <thread>
 
@@ -25,6 +31,15 @@ Devserver::ServerOptions TestDevserver::DefaultOptions() {
 
 std::string TestDevserver::DataDir() {
     return std::string(QUILLFEN_SOURCE_DIR) + "/data";
+}
+
+void PrepareClientRun(const std::string& home, const std::string& serverUrl) {
+    Engine::Application::SetPersistentDataPath(home);
+    Engine::SettingsStore::Reload();
+    OrvCore::HXSettings::Init(TestDevserver::DataDir() + "/settings");
+    OrvCore::HXSettings::OverrideServerUrl(serverUrl);
+    GameSegmentationManager::Instance().ResetIsReady();
+    OrvCore::KQMultiplayer::Reset();
 }
 
 bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>& done) {

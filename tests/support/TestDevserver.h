@@ -36,6 +36,10 @@ private:
     Devserver::Server server_;
 };
 
+// Points a fresh run of the client at the server: the device's data folder, its settings store,
+// the packed settings with the server address, and the process-wide session values reset.
+void PrepareClientRun(const std::string& home, const std::string& serverUrl);
+
 // Steps the world's frames, letting real time pass for loopback transfers, until the predicate
 // holds (at most 5,000 frames).
 bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>& done);

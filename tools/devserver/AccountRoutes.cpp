@@ -74,8 +74,8 @@ std::string CookieValue(const httplib::Request& req, std::string_view name) {
     return {};
 }
 
-// The signed form of a request, or false (the refusal has been answered) when it cannot be read or
-// its signature does not check out with the session's nonce.
+} // namespace
+
 bool SignedForm(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
                 const ServerOptions& options, Store& store, std::map<std::string, std::string>& form) {
     std::string body;
@@ -91,8 +91,6 @@ bool SignedForm(const httplib::Request& req, httplib::Response& res, const httpl
     }
     return true;
 }
-
-} // namespace
 
 std::string SessionPlayer(const httplib::Request& req, Store& store) {
     const std::string nonce = SessionNonce(req, store);

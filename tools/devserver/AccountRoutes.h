@@ -10,6 +10,8 @@
 namespace httplib {
 class Server;
 struct Request;
+struct Response;
+class ContentReader;
 } // namespace httplib
 
 namespace Devserver {
@@ -25,6 +27,10 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
 // The nonce the request's session cookie names, when the server issued it; else the empty text
 // (the nonce a client signs with before its login).
 std::string SessionNonce(const httplib::Request& req, Store& store);
+// The signed form of a request, or false (the refusal has been answered) when it cannot be read or
+// its signature does not check out with the session's nonce.
+bool SignedForm(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
+                const ServerOptions& options, Store& store, std::map<std::string, std::string>& form);
 // The player the session logged in as; empty before a login.
 std::string SessionPlayer(const httplib::Request& req, Store& store);
 

@@ -162,14 +162,18 @@ std::string ReadSigningSecret(const std::filesystem::path& dataDir) {
 }
 
 void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, ReplayCache& replay, Store& store) {
-    const std::filesystem::path dataDir = options.dataDir;
     // httplib tries routes that read their own body before all others, whatever the order they
     // were added in, so the pattern names the features and leaves every other path to them.
     std::string features;
     for (const std::string& id : kFeatureIds) {
         features += (features.empty() ? "" : "|") + id;
     }
-    const std::string pattern = "/(" + features + ")/([A-Za-z0-9_]+)/";
+    AddScriptedPosts(http, "/(" + features + ")/([A-Za-z0-9_]+)/", options, replay, store);
+}
+
+void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const ServerOptions& options,
+                      ReplayCache& replay, Store& store) {
+    const std::filesystem::path dataDir = options.dataDir;
     http.Post(pattern, [dataDir, &replay, &store](const httplib::Request& req, httplib::Response& res,
                                           const httplib::ContentReader& reader) {
         std::string body;

@@ -20,6 +20,9 @@ class Store;
 struct ServerOptions;
 
 void AddFeatureRoutes(httplib::Server& http, const ServerOptions& options, ReplayCache& replay, Store& store);
+// Signed posts answered from data/devserver/<match 1>/<match 2>.json, as the features' are.
+void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const ServerOptions& options,
+                      ReplayCache& replay, Store& store);
 
 // A form-encoded body as name -> value ("+" as a blank, %xx decoded). False for a malformed body
 // (a bad escape or an entry without "=").

@@ -3,6 +3,7 @@
 #include "devserver/AccountRoutes.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/FeatureRoutes.h"
+#include "devserver/SessionRoutes.h"
 #include "devserver/FormBody.h"
 #include "devserver/StaticFiles.h"
 
@@ -128,6 +129,7 @@ void Server::AddRoutes(httplib::Server& http) {
     });
 
     AddAccountRoutes(http, options_, *store_, *replay_, push_);
+    AddSessionRoutes(http, options_, *store_, *replay_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);
 }

@@ -1,0 +1,132 @@
+// Start-up to READY against the in-process development server with the sample data: a first
+// start (nothing cached: every archive downloaded, a new player) and a later start on the same
+// device (archives answered 304, a returning player). Counters split the time between network
+// waits (the frame loop waiting on a reply), archive handling (the archive states, waits left
+// out), table parsing (the table load, waits left out) and the rest.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/WebRequest.h"
+#include "engine/testing/World.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/ConnectScreenController.h"
+#include "session/SessionManager.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using States = SessionManager::States;
+
+struct Split {
+    double network = 0, archives = 0, tables = 0, total = 0;
+};
+
+bool ArchiveState(States s) {
+    return (s >= States::LOAD_BLUEPRINTS_DICT_URL && s <= States::LOAD_BOOTSTRAP_DATA) ||
+           (s >= States::PATCHING && s <= States::LOAD_VARIANT_DICT);
+}
+
+// One start of the client on the device whose data folder is home; false when READY never came.
+bool StartOnce(const fs::path& home, const std::string& url, Split& split) {
+    const auto start = Clock::now();
+    Testing::PrepareClientRun(home.string(), url);
+    bool ready = false;
+    {
+        Engine::Testing::World world;
+        Engine::Application::SetPersistentDataPath(home.string());
+        for (const char* name : {"FrontEndScene", "BattleScene", "AppReloadScene"}) {
+            world.AddScene(name, [](Engine::Scene&) {});
+        }
+        world.AddScene("ConnectScene", &ConnectScreenController::BuildScene);
+        world.LoadSceneNow("ConnectScene");
+        for (int frame = 0; frame < 20000 && !ready; ++frame) {
+            SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+            const States state = manager ? manager->state : States::NONE;
+            if (Engine::Http::PendingCount() > 0) {
+                const auto waitStart = Clock::now();
+                Engine::Http::WaitForCompletion(0.01);
+                split.network += std::chrono::duration<double>(Clock::now() - waitStart).count();
+            }
+            const auto stepStart = Clock::now();
+            world.Step();
+            const double step = std::chrono::duration<double>(Clock::now() - stepStart).count();
+            if (state == States::LOAD_DATA) {
+                split.tables += step;
+            } else if (ArchiveState(state)) {
+                split.archives += step;
+            }
+            ready = manager && manager->IsReady();
+        }
+        Engine::Http::Shutdown();
+    }
+    split.total += std::chrono::duration<double>(Clock::now() - start).count();
+    return ready;
+}
+
+void Report(benchmark::State& state, const Split& split) {
+    const double n = double(state.iterations());
+    state.counters["network_ms"] = split.network / n * 1000.0;
+    state.counters["archives_ms"] = split.archives / n * 1000.0;
+    state.counters["tables_ms"] = split.tables / n * 1000.0;
+    state.counters["other_ms"] = (split.total - split.network - split.archives - split.tables) / n * 1000.0;
+    state.counters["total_ms"] = split.total / n * 1000.0;
+}
+
+fs::path FreshHome() {
+    std::random_device random;
+    fs::path home = fs::temp_directory_path() / ("quillfen-bench-" + std::to_string(random()));
+    fs::create_directories(home);
+    return home;
+}
+
+void BM_StartupToReadyFirstStart(benchmark::State& state) {
+    Engine::Debug::SetLogFile("/dev/null");
+    Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+    options.logRequests = false;
+    Testing::TestDevserver server(options);
+    Split split;
+    for (auto _ : state) {
+        const fs::path home = FreshHome();
+        if (!StartOnce(home, server.Url(), split)) {
+            state.SkipWithError("READY never came");
+        }
+        fs::remove_all(home);
+    }
+    Report(state, split);
+}
+
+void BM_StartupToReadyCachedArchives(benchmark::State& state) {
+    Engine::Debug::SetLogFile("/dev/null");
+    Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+    options.logRequests = false;
+    Testing::TestDevserver server(options);
+    const fs::path home = FreshHome();
+    Split warmup;
+    StartOnce(home, server.Url(), warmup);
+    Split split;
+    for (auto _ : state) {
+        if (!StartOnce(home, server.Url(), split)) {
+            state.SkipWithError("READY never came");
+        }
+    }
+    Report(state, split);
+    fs::remove_all(home);
+}
+
+} // namespace
+
+BENCHMARK(BM_StartupToReadyFirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupToReadyCachedArchives)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();

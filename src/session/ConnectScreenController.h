@@ -1,0 +1,42 @@
+// The controller of "ConnectScene": it follows the start-up session to READY with a loading text,
+// reports a failed connection with a retry, and then hands over to the game: the front end for a
+// player who has run the first race, else the first-run race.
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+
+namespace Engine {
+class Scene;
+}
+
+class ConnectScreenController : public Engine::Behaviour {
+public:
+    static constexpr float SESSION_TIMEOUT_TIME = 5.0f;
+
+    std::string LoadingText = "Connecting";
+    std::string origLoadingText;
+    bool mShowingErrorMessage = false;
+    bool tutorialRestartProcessed = false;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+    void SetLoadingText(const std::string& txt) { LoadingText = txt; }
+    void OnClickRetry();
+    void LaunchRace1();
+
+    // The scene's content: the start-up managers (made once, kept across scene loads) and this
+    // controller.
+    static void BuildScene(Engine::Scene& scene);
+
+private:
+    void ShowConnectionError();
+    void LaunchTutorial();
+    Engine::SubscriptionToken loginFailToken_{};
+    bool subscribed_ = false;
+};

@@ -1,0 +1,267 @@
+#include "session/PlayerInfoScript.h"
+
+#include "core/RJUtils.h"
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Journey.h"
+#include "engine/Log.h"
+#include "engine/Routine.h"
+#include "engine/SettingsStore.h"
+#include "engine/Uuid.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/SessionManager.h"
+
+namespace {
+
+using Engine::Json::Array;
+using JObject = Engine::Json::Object;
+
+const JObject* SectionOf(const JObject& root, const char* key) {
+    const auto* v = root.if_contains(key);
+    return v && v->is_object() ? &v->as_object() : nullptr;
+}
+
+bool Has(const JObject* section, std::initializer_list<const char*> keys) {
+    if (!section) {
+        return false;
+    }
+    for (const char* key : keys) {
+        if (!section->contains(key)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string TextOf(const JObject& o, const char* key, std::string fallback = {}) {
+    const auto* v = o.if_contains(key);
+    return v && v->is_string() ? std::string(v->as_string()) : fallback;
+}
+
+} // namespace
+
+bool PlayerSaveData::LoadFromDict(const JObject& root) {
+    const JObject* player = SectionOf(root, "PlayerData");
+    const JObject* resource = SectionOf(root, "ResourceData");
+    const JObject* tournament = SectionOf(root, "TournamentData");
+    const JObject* multiplayer = SectionOf(root, "MultiplayerData");
+    const JObject* progression = SectionOf(root, "PVEProgressionData");
+    // Checked whole before anything is applied, so a bad document leaves the state as it was.
+    if (!Has(player, {"Notices"}) || !Has(resource, {"WrestlerSorts"}) || !tournament ||
+        !Has(multiplayer, {"OffensiveSS"}) ||
+        !Has(progression, {"AlreadyCollectedItems", "TutorialsDone", "TutorialsRepeated"})) {
+        return false;
+    }
+    if (!PlayerData) {
+        PlayerData = std::make_unique<QFPlayerData>();
+    }
+    PlayerData->Section = *player;
+    PlayerData->PlayerName = TextOf(*player, "PlayerName", PlayerData->PlayerName);
+    ResourceData = *resource;
+    TournamentData = *tournament;
+    MultiplayerData = *multiplayer;
+    PVEProgressionData = *progression;
+    version = PLAYERINFO_VERSION;
+    return true;
+}
+
+void PlayerInfoScript::Awake() {
+    Singleton::Awake();
+    SaveData = PlayerSaveData();
+    SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    auto name = LoadPlayerName();
+    SaveData.PlayerData->PlayerName = name && !name->empty() ? *name : GenerateNewPlayerName();
+}
+
+void PlayerInfoScript::Start() {
+    // No platform sign-in runs on this machine, so the platform id is known at once.
+    PlatformIDReady = true;
+}
+
+std::optional<std::string> PlayerInfoScript::LoadPlayerName() {
+    std::string name = Engine::SettingsStore::GetString(LAST_USER_FILE);
+    if (!name.empty()) {
+        return name;
+    }
+    const std::string legacy = Engine::Application::persistentDataPath() + "/" + LAST_USER_FILE;
+    if (Engine::Files::Exists(legacy)) {
+        name = Engine::Files::ReadAllText(legacy);
+        Engine::SettingsStore::SetString(LAST_USER_FILE, name);
+        Engine::SettingsStore::Save();
+        Engine::Files::Delete(legacy);
+        return name;
+    }
+    return std::nullopt;
+}
+
+std::string PlayerInfoScript::GenerateNewPlayerName() {
+    std::string name = Engine::Uuid::NewText();
+    Engine::SettingsStore::SetString(LAST_USER_FILE, name);
+    Engine::SettingsStore::Save();
+    return name;
+}
+
+void PlayerInfoScript::DoLogin() {
+    if (LoginAttempted || !SessionManager::HasInstance()) {
+        return;
+    }
+    LoginAttempted = true;
+    SessionManager::Instance()->myOnReadyCallback = nullptr;
+    SessionManager::Instance()->Login(SaveData.PlayerData->PlayerName, "", "", AdID);
+}
+
+std::string PlayerInfoScript::NewSaveDocument(const std::string& playerId) {
+    const long long now = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
+    PlayerSaveData save;
+    save.PlayerData = std::make_unique<QFPlayerData>();
+    save.PlayerData->PlayerName = playerId;
+    JObject& player = save.PlayerData->Section;
+    player["MultiplayerPlayerName"] = "";
+    player["SelectedCharacterID"] = "";
+    player["SelectedConsumableIDs"] = Array();
+    player["RankXP"] = 0;
+    player["CreatedAt"] = now;
+    player["LevelupAt"] = now;
+    player["FTECompleteAt"] = now;
+    player["Notices"] = Array();
+    save.ResourceData["HealthPackLastUpdated"] = 0;
+    JObject sort;
+    sort["Sort"] = 1;
+    sort["Rv"] = false;
+    Array sorts;
+    sorts.emplace_back(std::move(sort));
+    save.ResourceData["WrestlerSorts"] = std::move(sorts);
+    save.ResourceData["Skins"] = Array();
+    save.TournamentData["CurrentLeague"] = "Unranked";
+    save.MultiplayerData["TotalTalentOfOffensiveSS"] = 0;
+    save.MultiplayerData["TotalTalentOfDefensiveSS"] = 0;
+    save.MultiplayerData["OffensiveSS"] = Array();
+    save.PVEProgressionData["AlreadyCollectedItems"] = Array();
+    save.PVEProgressionData["QuestNewStatus-2.0"] = JObject();
+    save.PVEProgressionData["popupTips"] = Array();
+    save.PVEProgressionData["TutorialsDone"] = Array();
+    save.PVEProgressionData["TutorialsRepeated"] = JObject();
+    save.PVEProgressionData["LastActiveQuest"] = "Start";
+    return SerializeSave(save);
+}
+
+bool PlayerInfoScript::Load(const JObject& reply) {
+    PlayerInfoScript* self = HasInstance() ? Instance() : nullptr;
+    if (!self) {
+        Engine::Debug::LogError("no saved-state holder to load the saved state into");
+        return false;
+    }
+    PlayerSaveData& live = self->SaveData;
+    if (!live.PlayerData) {
+        live.PlayerData = std::make_unique<QFPlayerData>();
+    }
+    const JObject* playerData = SectionOf(reply, "player_data");
+    std::optional<std::string> document;
+    if (playerData) {
+        if (const auto* xp = playerData->if_contains("RankXP"); xp && xp->is_int64()) {
+            live.PlayerData->RankXP = xp->as_int64();
+        }
+        live.PlayerData->GC_ID = TextOf(*playerData, "GcID");
+        live.PlayerData->GPS_ID = TextOf(*playerData, "GpsID");
+        if (const auto* cd = playerData->if_contains("client_data"); cd && cd->is_string()) {
+            document = std::string(cd->as_string());
+        }
+    }
+    if (!document) {
+        Engine::Debug::LogError("Failed to get clientData");
+        return false;
+    }
+    auto root = Engine::Json::TryParse(*document);
+    if (!root || !root->is_object()) {
+        Engine::Debug::LogError("Could not load save file. probably json error!");
+        return false;
+    }
+    const auto* version = root->as_object().if_contains("PlayerInfoVersion");
+    const long long v = version && version->is_int64() ? version->as_int64() : 1;
+    if (v > 0 && !live.LoadFromDict(root->as_object())) {
+        Engine::Debug::LogError("Could not load save file. probably json error!");
+        return false;
+    }
+    self->IsInitialized = true;
+    return true;
+}
+
+std::string PlayerInfoScript::Serialize(const PlayerSaveData* save) const {
+    return SerializeSave(save ? *save : SaveData);
+}
+
+std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
+    JObject player = s.PlayerData ? s.PlayerData->Section : JObject();
+    if (s.PlayerData) {
+        player["PlayerName"] = s.PlayerData->PlayerName;
+        player["RankXP"] = s.PlayerData->RankXP;
+    }
+    JObject tournament = s.TournamentData;
+    if (!tournament.contains("CurrentLeague") || tournament["CurrentLeague"].is_null()) {
+        Engine::Debug::LogWarning("SaveData.CurrentLeague is null for some reasons");
+        tournament["CurrentLeague"] = "";
+    }
+    return "{\"PlayerData\":" + Engine::Json::Write(player) + ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData) +
+           ",\"TournamentData\":" + Engine::Json::Write(tournament) +
+           ",\"MultiplayerData\":" + Engine::Json::Write(s.MultiplayerData) +
+           ",\"PVEProgressionData\":" + Engine::Json::Write(s.PVEProgressionData) + "}";
+}
+
+void PlayerInfoScript::SaveQF(std::function<void()> blockedSaveComplete) {
+    if (!IsInitialized) {
+        // Nothing is sent before the saved state has loaded: a default state must never replace
+        // the server's copy. Waiting flows still go on.
+        if (blockedSaveComplete) {
+            StartRoutine([](std::function<void()> done) -> Engine::Routine {
+                co_await Engine::NextFrame{};
+                done();
+            }(std::move(blockedSaveComplete)));
+        }
+        return;
+    }
+    if (blockedSaveComplete) {
+        waiting_.push_back(std::move(blockedSaveComplete));
+    }
+    if (saveInFlight_) {
+        savePending_ = true;
+        return;
+    }
+    SendSave();
+}
+
+void PlayerInfoScript::SendSave() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!manager || !manager->session) {
+        return;
+    }
+    const std::string text = Serialize();
+    Engine::Journey::Log("save client_data " + std::to_string(text.size()));
+    saveInFlight_ = true;
+    savePending_ = false;
+    sending_ = std::move(waiting_);
+    waiting_.clear();
+    std::weak_ptr<bool> alive = alive_;
+    Multiplayer::Multiplayer::SetClientData(*manager->session, text, [this, alive](OrvCore::ResponseFlag flag) {
+        if (alive.expired()) {
+            return;
+        }
+        saveInFlight_ = false;
+        auto done = std::move(sending_);
+        sending_.clear();
+        if (flag == OrvCore::ResponseFlag::Success) {
+            for (auto& callback : done) {
+                callback();
+            }
+        } else {
+            // Not saved: the waiters wait for the next write that reaches the server.
+            Engine::Debug::LogWarning("the saved state was not written back");
+            for (auto& callback : done) {
+                waiting_.push_back(std::move(callback));
+            }
+        }
+        if (savePending_) {
+            SendSave();
+        }
+    })->Execute();
+}

@@ -1,0 +1,158 @@
+// The start-up session against the in-process development server: from a fresh install to READY,
+// a returning player on the same device, and what the player sees when the server fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/data/LoadingManager.h"
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Journey.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/WebRequest.h"
+#include "engine/testing/World.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/ConnectScreenController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One run of the client on a device whose data folder is home.
+class ClientRun {
+public:
+    ClientRun(const fs::path& home, const std::string& serverUrl) {
+        Testing::PrepareClientRun(home.string(), serverUrl);
+        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+        for (const char* name : {"FrontEndScene", "BattleScene", "AppReloadScene"}) {
+            world.AddScene(name, [](Engine::Scene&) {});
+        }
+        world.AddScene("ConnectScene", &ConnectScreenController::BuildScene);
+        world.LoadSceneNow("ConnectScene");
+    }
+    ~ClientRun() {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        Engine::Http::Shutdown();
+    }
+    SessionManager* Manager() { return SessionManager::HasInstance() ? SessionManager::Instance() : nullptr; }
+    bool Journeyed(const std::string& line) const {
+        return std::find(journey.begin(), journey.end(), line) != journey.end();
+    }
+    bool Popup(const std::string& title) const { return Journeyed("popup \"" + title + "\""); }
+    // The connection error, whatever language its title is in.
+    bool ConnectionError() const {
+        return std::any_of(journey.begin(), journey.end(), [](const std::string& l) {
+            return l.starts_with("popup ") && l.find("DATA ERROR") == std::string::npos;
+        });
+    }
+    std::string ActiveScene() const {
+        const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+        return scene ? scene->name() : std::string();
+    }
+    bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntilServed(world, done); }
+    bool StepUntilReady() {
+        return StepUntil([this] { return Manager() && Manager()->IsReady(); });
+    }
+
+    Engine::Testing::World world;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken token{};
+};
+
+class SessionJourney : public ::testing::Test {
+protected:
+    SessionJourney() {
+        std::random_device random;
+        home = fs::temp_directory_path() / ("quillfen-session-" + std::to_string(random()));
+        fs::create_directories(home);
+    }
+    ~SessionJourney() override {
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+    Testing::TestDevserver server;
+    fs::path home;
+};
+
+} // namespace
+
+TEST_F(SessionJourney, NewPlayerThenReturningPlayerWithCachedArchives) {
+    std::string player;
+    {
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        player = run.Manager()->PlayerID;
+        ASSERT_FALSE(player.empty());
+        EXPECT_TRUE(run.Journeyed("login " + player + " new"));
+        for (const char* state : {"START_VERSION_CHECK", "LOAD_BLUEPRINTS_DICT", "LOGGING_IN", "LOAD_DATA",
+                                  "LOAD_GAMEDATA_FROM_SERVER", "GET_CURRENCY", "READY"}) {
+            EXPECT_TRUE(run.Journeyed(std::string("session ") + state)) << state;
+        }
+        // A new player's state is there to be written back.
+        ASSERT_TRUE(PlayerInfoScript::Instance()->IsInitialized);
+        // Saves asked for while one is in flight leave as one, with the latest state: an older
+        // snapshot can never arrive last.
+        PlayerInfoScript* holder = PlayerInfoScript::Instance();
+        int saved = 0;
+        holder->SaveData.PVEProgressionData["TutorialsDone"] = Engine::Json::Array{"Prelim"};
+        holder->SaveQF([&] { ++saved; });
+        holder->SaveData.PVEProgressionData["TutorialsDone"] = Engine::Json::Array{"Race1"};
+        holder->SaveQF([&] { ++saved; });
+        holder->SaveQF([&] { ++saved; });
+        ASSERT_TRUE(run.StepUntil([&] { return saved == 3; }));
+        EXPECT_EQ(std::count_if(run.journey.begin(), run.journey.end(),
+                                [](const std::string& l) { return l.starts_with("save client_data "); }),
+                  2);
+        // The first race stands in for the tutorial of a new player.
+        EXPECT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "BattleScene"; }));
+    }
+    {
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        EXPECT_EQ(run.Manager()->PlayerID, player);
+        EXPECT_TRUE(run.Journeyed("login " + player + " returning"));
+        // The cached archive is current: the address request answers 304 and nothing is downloaded.
+        EXPECT_FALSE(run.Journeyed("session LOAD_BLUEPRINTS_DICT"));
+        EXPECT_TRUE(run.Journeyed("reply kq_blueprint/get_blueprints_zip_url/ 304"));
+        // The change written back by the first run is read back.
+        const auto& done = PlayerInfoScript::Instance()->SaveData.PVEProgressionData.at("TutorialsDone").as_array();
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_EQ(done[0], "Race1");
+        EXPECT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "FrontEndScene"; }));
+    }
+}
+
+TEST_F(SessionJourney, LoginAnswered503IsTriedAgain) {
+    server.Faults().Fail("/account/newAuth/", 1);
+    ClientRun run(home, server.Url());
+    ASSERT_TRUE(run.StepUntilReady());
+    EXPECT_FALSE(run.ConnectionError());
+}
+
+TEST_F(SessionJourney, ServerDownAtStartThenBack) {
+    // Every connection is cut until the server is back.
+    server.Faults().Drop("/", 1000000);
+    ClientRun run(home, server.Url());
+    ASSERT_TRUE(run.StepUntil([&] { return run.ConnectionError(); }));
+    run.world.Step(30);
+    EXPECT_FALSE(run.Manager()->IsReady());
+    server.Faults().Clear();
+    OrvCore::QFAssetBundleDownloader::Instance()->PressButton();
+    EXPECT_TRUE(run.StepUntilReady());
+}
+
+TEST_F(SessionJourney, CorruptArchiveIsRefusedWithADataError) {
+    server.Faults().Corrupt("/blueprints/blueprints.zip", 1);
+    ClientRun run(home, server.Url());
+    ASSERT_TRUE(run.StepUntil([&] { return run.Popup("DATA ERROR"); }));
+    EXPECT_FALSE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/blueprints.zip"));
+    EXPECT_EQ(run.Manager()->state, SessionManager::States::LOAD_BLUEPRINTS_DICT);
+}

@@ -1,0 +1,417 @@
+// The web file clients against a small loopback server: body decoding, the upload form, the
+// saved-state record's e-tag and Digest repeat, and the content archives' check and cache.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "core/RJUtils.h"
+#include "engine/Application.h"
+#include "engine/Base64.h"
+#include "engine/Files.h"
+#include "engine/Gzip.h"
+#include "engine/Hash.h"
+#include "engine/Log.h"
+#include "engine/WebRequest.h"
+#include "engine/Zip.h"
+#include "server/HXSettings.h"
+#include "server/Codecs.h"
+#include "server/web/HXWebFileServer.h"
+
+namespace {
+
+using OrvCore::HXWebFileServer;
+using OrvCore::RJWebFileResponse;
+using OrvCore::RJWebFileServer;
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::string Text(const std::vector<std::uint8_t>& v) {
+    return std::string(v.begin(), v.end());
+}
+
+class WebFileTest : public ::testing::Test {
+protected:
+    struct Seen {
+        std::string method;
+        std::string path;
+        httplib::Headers headers;
+        std::string body;
+        std::string Header(const char* name) const {
+            auto it = headers.find(name);
+            return it == headers.end() ? std::string("<none>") : it->second;
+        }
+    };
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    void SetUp() override {
+        auto route = [this](const httplib::Request& req, httplib::Response& res) {
+            Handler handler;
+            {
+                std::lock_guard lock(mutex);
+                seen.push_back({req.method, req.path, req.headers, req.body});
+                auto it = handlers.find(req.path);
+                if (it != handlers.end()) {
+                    handler = it->second;
+                }
+            }
+            if (handler) {
+                handler(req, res);
+            } else {
+                res.status = 404;
+            }
+        };
+        http.Get(".*", route);
+        http.Put(".*", route);
+        http.Delete(".*", route);
+        port = http.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { http.listen_after_bind(); });
+        while (!http.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        base = "http://127.0.0.1:" + std::to_string(port) + "/";
+        OrvCore::HXSettings::SetServerUrl(base);
+        home = std::filesystem::temp_directory_path() / ("quillfen-webfile-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home / "Contents");
+        OrvCore::HXSettings::PERSISTENT_ASSETS_PATH = (home / "Contents").string();
+    }
+    void TearDown() override {
+        Engine::Http::Shutdown();
+        http.stop();
+        thread.join();
+        OrvCore::HXSettings::SetServerUrl(savedUrl);
+        OrvCore::HXSettings::PERSISTENT_ASSETS_PATH = savedAssets;
+        std::filesystem::remove_all(home);
+    }
+    void On(const std::string& path, Handler handler) {
+        std::lock_guard lock(mutex);
+        handlers[path] = std::move(handler);
+    }
+    bool Wait(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            Engine::Http::WaitForCompletion(0.05);
+            Engine::Http::DeliverCompletions();
+        }
+        return done();
+    }
+    std::vector<Seen> Requests() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+    // Runs one call of the record and waits for its single response.
+    template <class Call>
+    RJWebFileResponse Await(Call call) {
+        std::vector<RJWebFileResponse> got;
+        call([&](const RJWebFileResponse& r) { got.push_back(r); });
+        EXPECT_TRUE(Wait([&] { return !got.empty(); }));
+        // Exactly one response per call.
+        Engine::Http::WaitForCompletion(0.05);
+        Engine::Http::DeliverCompletions();
+        EXPECT_EQ(got.size(), 1u);
+        return got.empty() ? RJWebFileResponse{} : got.front();
+    }
+    struct Asset {
+        std::optional<std::vector<std::uint8_t>> data;
+        int status = 0;
+    };
+    template <class Call>
+    Asset AwaitAsset(Call call) {
+        std::optional<Asset> got;
+        call([&](const std::optional<std::vector<std::uint8_t>>& d, int s) { got = Asset{d, s}; });
+        EXPECT_TRUE(Wait([&] { return got.has_value(); }));
+        return got.value_or(Asset{});
+    }
+
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    const std::string savedAssets = OrvCore::HXSettings::PERSISTENT_ASSETS_PATH;
+    httplib::Server http;
+    std::thread thread;
+    int port = 0;
+    std::string base;
+    std::filesystem::path home;
+    std::mutex mutex;
+    std::map<std::string, Handler> handlers;
+    std::vector<Seen> seen;
+};
+
+} // namespace
+
+TEST(WebFileBody, EveryWrappingDecodesToTheText) {
+    RJWebFileServer client;
+    const std::string json = R"({"version":1,"player_data":{"client_data":"new"}})";
+    const auto gz = Engine::Gzip::Compress(json);
+    const std::string b64 = Engine::Base64::Encode(gz);
+    const struct {
+        const char* name;
+        std::string body;
+        std::string text;
+    } cases[] = {
+        {"gzip stream", Text(gz), json},
+        {"Base64 of gzip", b64, json},
+        {"upload form", "username=x&data=" + b64, json},
+        {"H4s cut after its first &data=", b64.substr(0, 3) + "junk&data=" + b64, json},
+        {"plain text", json, json},
+        {"empty", "", ""},
+        {"shorter than a prefix", "H4", "H4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(client.DecodeBody(Bytes(c.body), false), c.text) << c.name;
+    }
+    EXPECT_THROW(client.DecodeBody(Bytes(std::string("user=&data=not*base64")), false), OrvCore::FormatError);
+}
+
+TEST(WebFileBody, UploadFormPrefixesInOrderUnescaped) {
+    const struct {
+        std::string contents;
+        std::string prefix;
+    } cases[] = {
+        {R"({"Guild":"G","GP":7,"PlayerName":"A B"})", "username=A B&score=7&guild=G&data=H4sI"},
+        {R"({"PlayerName":"Kay","GP":120})", "username=Kay&score=120&data=H4sI"},
+        {R"({"other":1})", "data=H4sI"},
+    };
+    for (const auto& c : cases) {
+        const std::string form = RJWebFileServer::UploadForm(c.contents);
+        EXPECT_EQ(form.substr(0, c.prefix.size()), c.prefix) << c.contents;
+        // The data part is the gzip of the whole text.
+        const auto data = Engine::Base64::Decode(form.substr(form.find("data=") + 5));
+        EXPECT_EQ(Text(Engine::Gzip::Decompress(data)), c.contents);
+    }
+    for (const char* bad : {"[1]", "not json", R"({"GP":"7"})", R"({"GP":4294967296})"}) {
+        EXPECT_ANY_THROW(RJWebFileServer::UploadForm(bad)) << bad;
+    }
+}
+
+TEST_F(WebFileTest, GetOutcomes) {
+    On("/bad", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 400;
+        res.set_content("refused", "text/plain");
+    });
+    On("/gone", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("H4sI not decoded", "text/plain");
+    });
+    On("/dated", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Date", "Tue, 01 Jan 2030 00:00:00 GMT");
+        res.set_content("{}", "application/json");
+    });
+    RJWebFileServer client;
+    auto get = [&](const std::string& path) {
+        return Await([&](auto cb) { client.GetFile(base + path.substr(1), {}, false, cb, std::string("u")); });
+    };
+    const RJWebFileResponse bad = get("/bad");
+    EXPECT_EQ(bad.StatusCode, 200);
+    EXPECT_EQ(bad.Data, "refused");
+    const RJWebFileResponse gone = get("/gone");
+    EXPECT_EQ(gone.StatusCode, 404);
+    EXPECT_EQ(gone.Data, "H4sI not decoded");
+    EXPECT_EQ(gone.URI, base + "gone");
+    EXPECT_EQ(std::any_cast<std::string>(gone.UserData), "u");
+    get("/dated");
+    EXPECT_GE(OrvCore::RJUtils::ServerTimeUtc().Year(), 2029);
+    OrvCore::RJUtils::UpdateServerTime(Engine::DateTime::UtcNow());
+
+    const RJWebFileResponse down = Await([&](auto cb) { client.GetFile("http://127.0.0.1:1/x", {}, false, cb); });
+    EXPECT_EQ(down.StatusCode, 503);
+    EXPECT_TRUE(down.NetworkDown);
+    EXPECT_FALSE(down.headers);
+    EXPECT_FALSE(down.Data);
+}
+
+TEST_F(WebFileTest, SavedStateETagTravelsWithFetchAndSave) {
+    const std::string record = "/kq_multiplayer/multiplayer_game/P123/";
+    int saveStatus = 200;
+    std::string saveTag = "abc";
+    On(record, [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "PUT") {
+            res.status = saveStatus;
+            res.set_header("ETag", saveTag);
+        }
+        res.set_content("{}", "application/json");
+    });
+    HXWebFileServer files;
+    files.SetPlayerInfo("P123", (home / "p_P123").string());
+    EXPECT_EQ(files.PlayerGameUri(), base + "kq_multiplayer/multiplayer_game/P123/");
+    OrvCore::RJUtils::DeviceName = "My Phone";
+
+    Await([&](auto cb) { files.GetGameData(cb); });
+    Await([&](auto cb) { files.SaveGameData(R"({"a":1})", cb); });
+    auto sent = Requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Header("If-None-Match"), "<none>");
+    EXPECT_EQ(sent[1].Header("If-Match"), "<none>");
+    // (The test server decodes escapes in header values.)
+    EXPECT_EQ(sent[1].Header("x-nick-description"), "My Phone");
+    EXPECT_EQ(HXWebFileServer::NickDescription("My Phone"), "My%20Phone");
+    EXPECT_EQ(HXWebFileServer::NickDescription("a+b&c"), "a%2bb%26c");
+    EXPECT_EQ(sent[1].Header("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(files.ReadETag(), "abc");
+
+    // A refused save still tells the current e-tag.
+    saveStatus = 412;
+    saveTag = "\"newer\"";
+    Await([&](auto cb) { files.GetGameData(cb); });
+    EXPECT_EQ(Await([&](auto cb) { files.SaveGameData(R"({"a":2})", cb); }).StatusCode, 412);
+    sent = Requests();
+    EXPECT_EQ(sent[2].Header("If-None-Match"), "abc");
+    EXPECT_EQ(sent[3].Header("If-Match"), "abc");
+    EXPECT_EQ(files.ReadETag(), "\"newer\"");
+    files.DeleteETagFile();
+    EXPECT_EQ(files.ReadETag(), std::nullopt);
+    OrvCore::RJUtils::DeviceName.reset();
+}
+
+TEST(DigestAnswer, ComputedWithoutTheRealm) {
+    const std::string challenge = R"(Digest realm="quillfen", nonce="n0nce", qop="auth", opaque="0paque")";
+    const auto answer = HXWebFileServer::GenerateAuthHeader(challenge, "dev", "pw", "GET",
+                                                            "http://h:1/kq_multiplayer/multiplayer_game/P123/?q=1",
+                                                            "0123456789ABCDEF");
+    ASSERT_TRUE(answer);
+    const std::string ha1 = Engine::Hash::Md5Hex("dev:pw");
+    const std::string ha2 = Engine::Hash::Md5Hex("GET:/kq_multiplayer/multiplayer_game/P123/");
+    const std::string response = Engine::Hash::Md5Hex(ha1 + ":n0nce:00000001:0123456789ABCDEF:auth:" + ha2);
+    EXPECT_EQ(*answer, "Digest username=\"dev\", nonce=\"n0nce\", uri=\"/kq_multiplayer/multiplayer_game/P123/\", "
+                       "qop=\"auth\", nc=00000001, cnonce=\"0123456789ABCDEF\", response=\"" +
+                           response + "\", opaque=\"0paque\"");
+    for (const char* bad : {R"(Basic realm="x")", R"(Digest realm="x", opaque="o")", R"(Digest nonce="n", stale)",
+                            R"(digest nonce="n", opaque="o")"}) {
+        EXPECT_EQ(HXWebFileServer::GenerateAuthHeader(bad, "u", "p", "GET", "/x"), std::nullopt) << bad;
+    }
+}
+
+TEST_F(WebFileTest, OneDigestRepeatAfterA401) {
+    const std::string record = "/kq_multiplayer/multiplayer_game/P1/";
+    std::string challenge = R"(Digest realm="r", nonce="abc", qop="auth", opaque="xyz")";
+    bool acceptAuthorized = true;
+    On(record, [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.has_header("Authorization") && acceptAuthorized) {
+            res.set_content("{\"version\":1}", "application/json");
+            return;
+        }
+        res.status = 401;
+        res.set_header("WWW-Authenticate", challenge);
+    });
+    HXWebFileServer files;
+    files.Username("device-1");
+    files.SetPlayerInfo("P1", (home / "p_P1").string());
+
+    EXPECT_EQ(Await([&](auto cb) { files.GetGameData(cb); }).StatusCode, 200);
+    auto sent = Requests();
+    ASSERT_EQ(sent.size(), 2u);
+    const std::string auth = sent[1].Header("Authorization");
+    EXPECT_NE(auth.find("username=\"device-1\""), std::string::npos);
+    EXPECT_NE(auth.find("nonce=\"abc\""), std::string::npos);
+    EXPECT_NE(auth.find("opaque=\"xyz\""), std::string::npos);
+    EXPECT_NE(auth.find("uri=\"" + record + "\""), std::string::npos);
+
+    // A second 401 goes to the caller; no third request.
+    acceptAuthorized = false;
+    EXPECT_EQ(Await([&](auto cb) { files.SaveGameData("{}", cb); }).StatusCode, 401);
+    EXPECT_EQ(Requests().size(), 4u);
+    EXPECT_EQ(Requests()[3].method, "PUT");
+
+    // A Basic challenge is handed on without a repeat.
+    challenge = R"(Basic realm="r")";
+    EXPECT_EQ(Await([&](auto cb) { files.GetGameData(cb); }).StatusCode, 401);
+    EXPECT_EQ(Requests().size(), 5u);
+}
+
+TEST_F(WebFileTest, AssetAddressAndCachedArchive) {
+    const auto zip = Engine::Zip::WriteToBytes({{"blueprints/db_A.json", "[1]"}});
+    const std::string md5 = Engine::Hash::Md5Hex(zip);
+    const std::string cached = (home / "Contents" / "blueprints.zip").string();
+    On("/kq_blueprint/get_blueprints_zip_url/", [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value("If-None-Match") == md5) {
+            res.status = 304;
+            return;
+        }
+        res.set_header("ETag", md5);
+        res.set_content(base + "zips/blueprints.zip", "text/plain");
+    });
+    On("/zips/blueprints.zip", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(zip.begin(), zip.end()), "application/zip");
+    });
+    HXWebFileServer files;
+    const std::string url = "kq_blueprint/get_blueprints_zip_url/";
+    // First start: no cache, no e-tag sent.
+    Asset address = AwaitAsset([&](auto cb) { files.GetAssetURL(url, "blueprints.zip", cb, "Default"); });
+    ASSERT_EQ(address.status, 200);
+    EXPECT_EQ(Requests()[0].Header("If-None-Match"), "<none>");
+    EXPECT_EQ(Requests()[0].Header("If-Match"), "Default");
+    EXPECT_EQ(files.AnnouncedETag("blueprints.zip"), md5);
+    Asset archive = AwaitAsset([&](auto cb) { files.GetAssetData(Text(*address.data), "blueprints.zip", cb); });
+    EXPECT_EQ(archive.status, 200);
+    EXPECT_EQ(Engine::Files::ReadAllBytes(cached), zip);
+    EXPECT_EQ(files.ReadAssetETag(cached), md5);
+    EXPECT_TRUE(files.ValidateZipFile(cached));
+
+    // Next start: the e-tag goes with the address request and a 304 hands back the cached bytes.
+    address = AwaitAsset([&](auto cb) { files.GetAssetURL(url, "blueprints.zip", cb, "Default"); });
+    EXPECT_EQ(Requests().back().Header("If-None-Match"), md5);
+    EXPECT_EQ(address.status, 304);
+    EXPECT_EQ(address.data, zip);
+
+    // An e-tag file whose archive is gone is not sent.
+    std::filesystem::remove(cached);
+    AwaitAsset([&](auto cb) { files.GetAssetURL(url, "blueprints.zip", cb, "Default"); });
+    EXPECT_EQ(Requests().back().Header("If-None-Match"), "<none>");
+}
+
+TEST_F(WebFileTest, DownloadsAreCheckedBeforeTheyReachTheCache) {
+    const auto good = Engine::Zip::WriteToBytes({{"blueprints/db_A.json", "[1]"}});
+    const auto other = Engine::Zip::WriteToBytes({{"blueprints/db_A.json", "[2]"}});
+    On("/good.zip", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(good.begin(), good.end()), "application/zip");
+    });
+    On("/other.zip", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(other.begin(), other.end()), "application/zip");
+    });
+    On("/notes.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    On("/url", [&](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("ETag", Engine::Hash::Md5Hex(good));
+        res.set_content(base + req.get_header_value("If-Match"), "text/plain");
+    });
+    HXWebFileServer files;
+    const std::string cached = (home / "Contents" / "blueprints.zip").string();
+    Engine::LogCapture log;
+    AwaitAsset([&](auto cb) { files.GetAssetURL("url", "blueprints.zip", cb, "good.zip"); });
+    ASSERT_EQ(AwaitAsset([&](auto cb) { files.GetAssetData(base + "good.zip", "blueprints.zip", cb); }).status, 200);
+
+    // An archive whose MD5 is not the announced one leaves the cache as it was.
+    const Asset refused = AwaitAsset([&](auto cb) { files.GetAssetData(base + "other.zip", "blueprints.zip", cb); });
+    EXPECT_EQ(refused.status, 500);
+    EXPECT_FALSE(refused.data);
+    EXPECT_TRUE(log.Contains("file appears to be invalid. skipping downloaded data for: " + cached));
+    EXPECT_EQ(Engine::Files::ReadAllBytes(cached), good);
+    EXPECT_EQ(files.ReadAssetETag(cached), Engine::Hash::Md5Hex(good));
+
+    // The localisation archive only has to be a zip; without an announced e-tag its file goes.
+    const std::string loc = (home / "Contents" / "localization.zip").string();
+    Engine::Files::WriteAllText(HXWebFileServer::ETagPathOf(loc), "old");
+    EXPECT_EQ(AwaitAsset([&](auto cb) { files.GetAssetData(base + "other.zip", "localization.zip", cb); }).status,
+              200);
+    EXPECT_FALSE(Engine::Files::Exists(HXWebFileServer::ETagPathOf(loc)));
+    // A file that is no zip is written unchecked.
+    EXPECT_EQ(AwaitAsset([&](auto cb) { files.GetAssetData(base + "notes.txt", "notes.txt", cb); }).status, 200);
+    EXPECT_EQ(Engine::Files::ReadAllText((home / "Contents" / "notes.txt").string()), "hi");
+    // No announced e-tag at all: a zip cannot pass.
+    HXWebFileServer fresh;
+    EXPECT_EQ(AwaitAsset([&](auto cb) { fresh.GetAssetData(base + "good.zip", "blueprints@v1.zip", cb); }).status,
+              500);
+
+    // A refused connection: 503 for both steps.
+    OrvCore::HXSettings::SetServerUrl("http://127.0.0.1:1/");
+    EXPECT_EQ(AwaitAsset([&](auto cb) { files.GetAssetURL("url", "blueprints.zip", cb); }).status, 503);
+    EXPECT_EQ(AwaitAsset([&](auto cb) { files.GetAssetData("x.zip", "blueprints.zip", cb); }).status, 503);
+}
+
+TEST(AssetETagPath, LastExtensionReplaced) {
+    EXPECT_EQ(HXWebFileServer::ETagPathOf("/c/blueprints.zip"), "/c/blueprints.etag");
+    EXPECT_EQ(HXWebFileServer::ETagPathOf("/c/blueprints@v1.zip"), "/c/blueprints@v1.etag");
+    EXPECT_EQ(HXWebFileServer::ETagPathOf("/c/plain"), "/c/plain.etag");
+}

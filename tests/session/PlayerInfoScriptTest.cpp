@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/testing/World.h"
+#include "session/PlayerInfoScript.h"
+
+namespace {
+
+class SavedState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    }
+    static Engine::Json::Object Reply(const std::string& clientData) {
+        Engine::Json::Object playerData;
+        playerData["client_data"] = clientData;
+        playerData["RankXP"] = 40;
+        Engine::Json::Object reply;
+        reply["version"] = 1;
+        reply["player_data"] = std::move(playerData);
+        return reply;
+    }
+    Engine::Testing::World world;
+    PlayerInfoScript* holder = nullptr;
+};
+
+} // namespace
+
+TEST_F(SavedState, NewPlayersDocumentReadsBackAndKeepsUnknownMembers) {
+    const std::string fresh = PlayerInfoScript::NewSaveDocument("u7");
+    ASSERT_TRUE(PlayerInfoScript::Load(Reply(fresh)));
+    EXPECT_TRUE(holder->IsInitialized);
+    EXPECT_EQ(holder->SaveData.PlayerData->PlayerName, "u7");
+    EXPECT_EQ(holder->SaveData.PlayerData->RankXP, 40);
+    EXPECT_EQ(holder->SaveData.TournamentData.at("CurrentLeague"), "Unranked");
+    // Five sections, in order, and a member this client does not know survives the round trip.
+    auto doc = Engine::Json::Parse(fresh).as_object();
+    doc["PlayerData"].as_object()["FutureFeature/flag"] = true;
+    ASSERT_TRUE(PlayerInfoScript::Load(Reply(Engine::Json::Write(doc))));
+    const auto written = Engine::Json::Parse(holder->Serialize()).as_object();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : written) {
+        keys.emplace_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"PlayerData", "ResourceData", "TournamentData", "MultiplayerData",
+                                              "PVEProgressionData"}));
+    EXPECT_EQ(written.at("PlayerData").as_object().at("FutureFeature/flag"), true);
+}
+
+TEST_F(SavedState, AFailedLoadChangesNothingAndNeverWritesBack) {
+    auto doc = Engine::Json::Parse(PlayerInfoScript::NewSaveDocument("u7")).as_object();
+    const struct {
+        const char* name;
+        std::string document;
+    } bad[] = {
+        {"not JSON", "{oops"},
+        {"no Notices", [&] {
+             auto d = doc;
+             d["PlayerData"].as_object().erase("Notices");
+             return Engine::Json::Write(d);
+         }()},
+        {"no section", [&] {
+             auto d = doc;
+             d.erase("MultiplayerData");
+             return Engine::Json::Write(d);
+         }()},
+        {"section of the wrong form", [&] {
+             auto d = doc;
+             d["ResourceData"] = 3;
+             return Engine::Json::Write(d);
+         }()},
+    };
+    for (const auto& c : bad) {
+        holder->IsInitialized = false;
+        holder->SaveData.PlayerData->PlayerName = "before";
+        EXPECT_FALSE(PlayerInfoScript::Load(Reply(c.document))) << c.name;
+        EXPECT_FALSE(holder->IsInitialized) << c.name;
+        EXPECT_EQ(holder->SaveData.PlayerData->PlayerName, "before") << c.name;
+    }
+    // A document whose version is 0 skips its sections but loads.
+    doc["PlayerInfoVersion"] = 0;
+    EXPECT_TRUE(PlayerInfoScript::Load(Reply(Engine::Json::Write(doc))));
+}
+
+TEST_F(SavedState, SaveBeforeTheStateHasLoadedSendsNothingAndCallsBackNextFrame) {
+    bool called = false;
+    holder->SaveQF([&] { called = true; });
+    holder->SaveQFForTutorialBlockComplete();
+    EXPECT_FALSE(holder->IsSaveInFlight());
+    EXPECT_FALSE(called);
+    world.Step(2);
+    EXPECT_TRUE(called);
+}

@@ -1,0 +1,186 @@
+#include "devserver/SessionRoutes.h"
+
+#include "devserver/AccountRoutes.h"
+#include "devserver/FeatureRoutes.h"
+#include "devserver/Server.h"
+#include "devserver/Store.h"
+
+#include "engine/Base64.h"
+#include "engine/Gzip.h"
+#include "engine/Hash.h"
+#include "engine/Json.h"
+#include "engine/Zip.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace Devserver {
+
+namespace {
+
+struct Archive {
+    std::string bytes;
+    std::string md5;
+};
+
+// The archives are built once per server from the data set.
+class Archives {
+public:
+    explicit Archives(fs::path blueprints) : blueprints_(std::move(blueprints)) {}
+
+    const Archive* Get(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        if (built_.empty()) {
+            Build();
+        }
+        auto it = built_.find(name);
+        return it == built_.end() ? nullptr : &it->second;
+    }
+
+private:
+    void Build() {
+        Engine::Zip::Entries tables;
+        Engine::Zip::Entries localization;
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(blueprints_, ec)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".json") {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string entry = "blueprints/" + file.filename().string();
+            (file.filename() == "db_Localization.json" ? localization : tables).emplace_back(entry, text.str());
+        }
+        Add("blueprints.zip", tables);
+        Add("localization.zip", localization);
+    }
+    void Add(const std::string& name, const Engine::Zip::Entries& entries) {
+        if (entries.empty()) {
+            return;
+        }
+        const auto bytes = Engine::Zip::WriteToBytes(entries);
+        built_[name] = {std::string(bytes.begin(), bytes.end()), Engine::Hash::Md5Hex(bytes)};
+    }
+
+    fs::path blueprints_;
+    std::mutex mutex_;
+    std::map<std::string, Archive> built_;
+};
+
+void ReplyJson(httplib::Response& res, const Engine::Json::Value& body) {
+    res.set_content(Engine::Json::Write(body), "application/json");
+}
+
+std::string SaveKey(const std::string& player) {
+    return "client_data:" + player;
+}
+
+} // namespace
+
+void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
+    auto archives = std::make_shared<Archives>(options.dataDir / "blueprints");
+
+    // "If-Match" names the archive: "Default" for the tables, "localization_<language>" for the
+    // texts (one language in the data set); a variant the data set does not have answers "none".
+    http.Get("/kq_blueprint/get_blueprints_zip_url/", [archives](const httplib::Request& req, httplib::Response& res) {
+        const std::string selector = req.get_header_value("If-Match");
+        const std::string name = selector == "Default"                   ? "blueprints.zip"
+                                 : selector.rfind("localization_", 0) == 0 ? "localization.zip"
+                                                                           : "";
+        const Archive* archive = name.empty() ? nullptr : archives->Get(name);
+        if (!archive) {
+            res.set_content("none", "text/plain");
+            return;
+        }
+        res.set_header("ETag", archive->md5);
+        if (req.get_header_value("If-None-Match") == archive->md5) {
+            res.status = 304;
+            return;
+        }
+        const std::string host = req.get_header_value("Host");
+        res.set_content("http://" + host + "/blueprints/" + name, "text/plain");
+    });
+
+    http.Get(R"(/blueprints/([A-Za-z0-9_@.]+\.zip))", [archives](const httplib::Request& req, httplib::Response& res) {
+        const Archive* archive = archives->Get(req.matches[1].str());
+        if (!archive) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(archive->bytes, "application/zip");
+    });
+
+    // The player's own record only: the session cookie names the player.
+    http.Get(R"(/kq_multiplayer/multiplayer_game/([A-Za-z0-9_\-]+)/)",
+             [&store](const httplib::Request& req, httplib::Response& res) {
+                 const std::string player = req.matches[1].str();
+                 if (SessionPlayer(req, store) != player) {
+                     res.status = 403;
+                     return;
+                 }
+                 const auto saved = store.Get(SaveKey(player));
+                 if (!saved) {
+                     res.status = 404;
+                     return;
+                 }
+                 const std::string tag = "\"" + Engine::Hash::Md5Hex(*saved) + "\"";
+                 res.set_header("ETag", tag);
+                 if (req.get_header_value("If-None-Match") == tag) {
+                     res.status = 304;
+                     return;
+                 }
+                 Engine::Json::Object playerData;
+                 playerData["client_data"] = *saved;
+                 playerData["RankXP"] = 0;
+                 playerData["PlayerId"] = player;
+                 playerData["Name"] = "";
+                 playerData["WeaponInventorySpace"] = 20;
+                 Engine::Json::Object body;
+                 body["version"] = 1;
+                 body["player_data"] = std::move(playerData);
+                 // Sent as the saved-state store keeps it: Base64 of a gzip stream.
+                 res.set_content(Engine::Base64::Encode(Engine::Gzip::Compress(Engine::Json::Write(body))),
+                                 "text/plain");
+             });
+
+    http.Post("/kq_multiplayer/set_client_data/", [&options, &store](const httplib::Request& req,
+                                                                     httplib::Response& res,
+                                                                     const httplib::ContentReader& reader) {
+        std::map<std::string, std::string> form;
+        if (!SignedForm(req, res, reader, options, store, form)) {
+            return;
+        }
+        const std::string player = SessionPlayer(req, store);
+        const auto data = form.find("client_data");
+        Engine::Json::Object body;
+        const bool ok = !player.empty() && data != form.end() && Engine::Json::TryParse(data->second) &&
+                        Engine::Json::Parse(data->second).is_object();
+        if (ok) {
+            store.Put(SaveKey(player), data->second);
+        }
+        body["success"] = ok;
+        body["data"] = Engine::Json::Array();
+        if (!ok) {
+            body["error"] = "client_data refused";
+        }
+        ReplyJson(res, body);
+    });
+
+    // The after-login load steps, from data/devserver/<folder>/<operation>.json.
+    AddScriptedPosts(http, R"(/(qf_userdata|qf_inventory|pve|weapons|offers|kq_multiplayer/superstars)/([A-Za-z0-9_]+)/)",
+                     options, replay, store);
+}
+
+} // namespace Devserver
