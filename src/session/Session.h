@@ -107,11 +107,6 @@ public:
     bool reloadRequested = false;
     // The logged-in player's id; empty before the login.
     std::string PlayerID;
-    struct Player {
-        std::string playerId;
-        // Created in this run.
-        bool isNew = false;
-    };
     // The logged-in player; none before login.
     std::unique_ptr<Player> player;
     std::string authMethod;
@@ -129,7 +124,6 @@ private:
     std::unique_ptr<HXServer> server_;
     std::unique_ptr<HXAuth> auth_;
     std::unique_ptr<OrvCore::HXWebFileServer> webFileServer_;
-    std::unique_ptr<Player> player;
     std::unique_ptr<Game> game;
     std::string deviceId_, aliasId_, platformId_, adId_;
     int loginAttempts_ = 0;

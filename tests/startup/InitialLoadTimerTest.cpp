@@ -59,7 +59,7 @@ TEST_F(LoadTimer, OnlyAFirstRunOrARunBeforeLoginIsMeasured) {
             auto* manager = holder->AddComponent<SessionManager>();
             manager->session = std::make_unique<Session>();
             if (c.player) {
-                manager->session->player = std::make_unique<Session::Player>(Session::Player{"p1", c.isNew});
+                manager->session->player = std::make_unique<Player>("p1", c.isNew);
             }
         }
         Timer().ResetDict();

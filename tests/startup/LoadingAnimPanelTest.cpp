@@ -67,7 +67,7 @@ TEST_F(AnimPanel, ShowsVersionAndUserFromTheStartUpSceneUntilTheFrontEnd) {
     world.Step();
     EXPECT_EQ(panel->val_UserID->text(), "") << "no player before login";
     sessions->session = std::make_unique<Session>();
-    sessions->session->player = std::make_unique<Session::Player>(Session::Player{"qf-77", true});
+    sessions->session->player = std::make_unique<Player>("qf-77", true);
     world.Step();
     EXPECT_EQ(panel->val_UserID->text(), "User ID: qf-77");
 
