@@ -10,6 +10,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "ui/CompanyLogoTweenController.h"
 
 void ConnectScreenController::BuildScene(Engine::Scene&) {
     if (!SessionManager::HasInstance()) {
@@ -29,6 +30,8 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
         manager->AddComponent<SessionManager>()->runsStartUp = true;
     }
     Engine::GameObject::Create("ConnectScreen")->AddComponent<ConnectScreenController>();
+
+    CompanyLogoTweenController::BuildLogo(0.5f);
 }
 
 void ConnectScreenController::Awake() {
@@ -56,7 +59,7 @@ void ConnectScreenController::Start() {
 }
 
 void ConnectScreenController::Update() {
-    if (!SessionManager::HasInstance()) {
+    if (!IsLogoTweenCompleted || !SessionManager::HasInstance()) {
         return;
     }
     SessionManager* manager = SessionManager::Instance();

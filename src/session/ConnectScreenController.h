@@ -19,6 +19,8 @@ public:
     std::string origLoadingText;
     bool mShowingErrorMessage = false;
     bool tutorialRestartProcessed = false;
+    // Set by the end of the company logo sequence; nothing happens per frame before it.
+    bool IsLogoTweenCompleted = false;
 
     void Awake() override;
     void OnEnable() override;
@@ -30,8 +32,8 @@ public:
     void OnClickRetry();
     void LaunchRace1();
 
-    // The scene's content: the start-up managers (made once, kept across scene loads) and this
-    // controller.
+    // The scene's content: the start-up managers (made once, kept across scene loads), this
+    // controller and the company logo sequence that releases it.
     static void BuildScene(Engine::Scene& scene);
 
 private:
