@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Bundle.h"
 #include "engine/BundleCache.h"
+#include "services/QFAnalyticsManager.h"
 #include "engine/Device.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -634,6 +635,10 @@ bool OrvAssetBundleManager::IsDiskSpaceFull() const {
     Engine::Debug::Log("storage: " + std::to_string(device.freeStorageMB) + " MB free of " +
                        std::to_string(device.totalStorageMB) + " MB");
     return device.freeStorageMB <= MinimumDiskSpace;
+}
+
+void OrvAssetBundleManager::ReportStartupTimeGame(const std::string& stat) {
+    QFAnalyticsManager::ReportStartupTime(stat, true, LoadTimerReportType::Initial);
 }
 
 void OrvAssetBundleManager::GetClientReleaseVersion(std::string& bundleVersion,

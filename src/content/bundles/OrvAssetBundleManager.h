@@ -115,6 +115,8 @@ public:
     // At most MinimumDiskSpace megabytes free.
     bool IsDiskSpaceFull() const;
     static void SetMaxODLoadingCount() { maxODLoadingCount = maxODLoadingCountOverride; }
+    // A start-up time mark of the content road, kept with the other start-up timings.
+    static void ReportStartupTimeGame(const std::string& stat);
     // The app's version name and its version code as text.
     static void GetClientReleaseVersion(std::string& bundleVersion, std::string& bundleShortVersion);
     static void ODBFailToQuitGame();
