@@ -15,6 +15,19 @@ public:
         return dynamic_cast<QFAnalyticsManager*>(OrvCore::Singleton<OrvCore::OrvAnalyticsManager>::Instance());
     }
 
+    // The scene-placed manager when there is one, without the missing-singleton warning.
+    static QFAnalyticsManager* IfPresent() {
+        return OrvCore::Singleton<OrvCore::OrvAnalyticsManager>::HasInstance() ? Instance() : nullptr;
+    }
+
+    // "app_open" with the player's rank level as text and the extras.
+    void TrackAppOpen(const std::string& level, OrvCore::AnalyticsKeySet extras);
+    // "startup_bp_processing": the memory in use (bytes) at a point of the blueprint download.
+    void TrackStartupBPProcessing(const std::string& label, long long bytes);
+    // The user id that later events are filed under.
+    void SetProfileUserId(const std::string& id) { profileUserId_ = id; }
+    const std::string& ProfileUserId() const { return profileUserId_; }
+
     void TrackFramerate(const std::string& _scene, float _fps_average, float _fps_low, float _fps_high,
                         int _fps_samples, float _fps_stddev);
 
@@ -48,4 +61,5 @@ private:
     static inline std::optional<float> stopwatch1;
     static inline std::optional<float> stopwatch2;
     bool startupEndReported_ = false;
+    std::string profileUserId_;
 };

@@ -1,5 +1,7 @@
 #include "session/PlayerInfoScript.h"
 
+#include <algorithm>
+
 #include "core/RJUtils.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
@@ -40,6 +42,64 @@ std::string TextOf(const JObject& o, const char* key, std::string fallback = {})
 }
 
 } // namespace
+
+QFPlayerData::BanParameters QFPlayerData::ParseBanStatus(int status, std::int64_t length, const std::string& reason) {
+    BanParameters ban;
+    if (status >= int(BanType::NotBanned) && status <= int(BanType::TournamentAndChat)) {
+        ban.UserBanStatus = BanType(status);
+    }
+    if (length != 0) {
+        ban.UserBannedUntil = OrvCore::RJUtils::ServerTimestamp(length);
+        ban.UserBanType = BanStatus::Suspension;
+    } else {
+        ban.UserBannedUntil = Engine::DateTime(2200, 1, 1, 0, 0, 0, Engine::DateTimeKind::Local).ToUniversalTime();
+        ban.UserBanType = BanStatus::PermaBan;
+    }
+    ban.UserBanReason = reason;
+    return ban;
+}
+
+void QFPlayerData::LoadBanStatus(bool banned, int status, std::int64_t length, const std::string& reason) {
+    const BanParameters ban = ParseBanStatus(status, length, reason);
+    UserBanned = banned;
+    UserBanType = ban.UserBanType;
+    UserBanStatus = ban.UserBanStatus;
+    UserBannedUntil = ban.UserBannedUntil;
+    UserBanReason = ban.UserBanReason;
+}
+
+bool QFPlayerData::GetExperience(const std::string& key, int& value) const {
+    const auto* tracker = Section.if_contains("FTETracker");
+    if (!tracker || !tracker->is_array()) {
+        return false;
+    }
+    for (const auto& entry : tracker->as_array()) {
+        const JObject* item = entry.is_object() ? &entry.as_object() : nullptr;
+        if (item && TextOf(*item, "KEY") == key) {
+            const auto* v = item->if_contains("VALUE");
+            value = v && v->is_int64() ? int(v->as_int64()) : 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void QFPlayerData::SetExperience(const std::string& key, int value) {
+    Engine::Json::Value& tracker = Section["FTETracker"];
+    if (!tracker.is_array()) {
+        tracker = Array();
+    }
+    for (auto& entry : tracker.as_array()) {
+        if (entry.is_object() && TextOf(entry.as_object(), "KEY") == key) {
+            entry.as_object()["VALUE"] = value;
+            return;
+        }
+    }
+    JObject item;
+    item["KEY"] = key;
+    item["VALUE"] = value;
+    tracker.as_array().emplace_back(std::move(item));
+}
 
 bool PlayerSaveData::LoadFromDict(const JObject& root) {
     const JObject* player = SectionOf(root, "PlayerData");
@@ -164,6 +224,15 @@ bool PlayerInfoScript::Load(const JObject& reply) {
         }
         live.PlayerData->GC_ID = TextOf(*playerData, "GcID");
         live.PlayerData->GPS_ID = TextOf(*playerData, "GpsID");
+        // The ban record comes with every fetch; absent keys mean no ban.
+        const auto* banned = playerData->if_contains("BanHammer");
+        const auto* type = playerData->if_contains("BanHammerType");
+        const auto* length = playerData->if_contains("BanHammerLength");
+        live.PlayerData->LoadBanStatus(banned && banned->is_bool() && banned->as_bool(),
+                                       type && type->is_int64() ? int(std::clamp<std::int64_t>(type->as_int64(), -2, 4)) : -1,
+                                       length && length->is_int64() ? length->as_int64() : 0,
+                                       TextOf(*playerData, "BanHammerReason"));
+        live.PlayerData->PlayerDataLoaded = true;
         if (const auto* cd = playerData->if_contains("client_data"); cd && cd->is_string()) {
             document = std::string(cd->as_string());
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/DateTime.h"
 #include "engine/Json.h"
 
 class QFPlayerData {
@@ -25,6 +26,30 @@ public:
     std::string GPS_ID;
     // The section as read, with the members above written over it on save.
     Engine::Json::Object Section;
+
+    // ---- the ban record (server-owned, from "player_data"; never saved) ----
+    enum class BanType { NotBanned = -1, EntireApp = 0, TournamentOnly = 1, ChatOnly = 2, TournamentAndChat = 3 };
+    enum class BanStatus { NotBanned = 0, PermaBan = 1, Suspension = 2 };
+    struct BanParameters {
+        BanStatus UserBanType = BanStatus::NotBanned;
+        BanType UserBanStatus = BanType::EntireApp;
+        Engine::DateTime UserBannedUntil;
+        std::string UserBanReason;
+    };
+    // The server-owned keys of "player_data" have been read.
+    bool PlayerDataLoaded = false;
+    bool UserBanned = false;
+    BanType UserBanStatus = BanType::NotBanned;
+    BanStatus UserBanType = BanStatus::NotBanned;
+    Engine::DateTime UserBannedUntil;
+    std::string UserBanReason;
+    // A length of 0 is a permanent ban (until 2200), else a suspension until that Unix time.
+    static BanParameters ParseBanStatus(int status, std::int64_t length, const std::string& reason);
+    void LoadBanStatus(bool banned, int status, std::int64_t length, const std::string& reason);
+
+    // The first-time-experience tracker ("FTETracker": [{"KEY", "VALUE"}] in the section).
+    bool GetExperience(const std::string& key, int& value) const;
+    void SetExperience(const std::string& key, int value = 1);
 };
 
 struct PlayerSaveData {
