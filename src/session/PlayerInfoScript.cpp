@@ -48,12 +48,16 @@ QFPlayerData::BanParameters QFPlayerData::ParseBanStatus(int status, std::int64_
     if (status >= int(BanType::NotBanned) && status <= int(BanType::TournamentAndChat)) {
         ban.UserBanStatus = BanType(status);
     }
+    ban.UserBannedUntil = Engine::DateTime(2200, 1, 1, 0, 0, 0, Engine::DateTimeKind::Local).ToUniversalTime();
+    ban.UserBanType = BanStatus::PermaBan;
     if (length != 0) {
-        ban.UserBannedUntil = OrvCore::RJUtils::ServerTimestamp(length);
-        ban.UserBanType = BanStatus::Suspension;
-    } else {
-        ban.UserBannedUntil = Engine::DateTime(2200, 1, 1, 0, 0, 0, Engine::DateTimeKind::Local).ToUniversalTime();
-        ban.UserBanType = BanStatus::PermaBan;
+        // The end is in Unix milliseconds; one outside the calendar is logged and read as no end.
+        try {
+            ban.UserBannedUntil = OrvCore::RJUtils::ServerTimestamp(length);
+            ban.UserBanType = BanStatus::Suspension;
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError("ban end out of range: " + std::to_string(length) + " (" + e.what() + ")");
+        }
     }
     ban.UserBanReason = reason;
     return ban;

@@ -43,7 +43,8 @@ public:
     BanStatus UserBanType = BanStatus::NotBanned;
     Engine::DateTime UserBannedUntil;
     std::string UserBanReason;
-    // A length of 0 is a permanent ban (until 2200), else a suspension until that Unix time.
+    // A length of 0 is a permanent ban (until 2200), else a suspension until that Unix time in
+    // milliseconds.
     static BanParameters ParseBanStatus(int status, std::int64_t length, const std::string& reason);
     void LoadBanStatus(bool banned, int status, std::int64_t length, const std::string& reason);
 

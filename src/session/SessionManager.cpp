@@ -1,29 +1,30 @@
 #include "session/SessionManager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "characters/tables/SSGroupDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "core/data/LoadingManager.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Zip.h"
 #include "server/HXSettings.h"
 #include "server/ServerVersionInfo.h"
 #include "server/web/HXWebFileServer.h"
-#include "session/PlayerInfoScript.h"
-#include "ui/popups/SimplePopupController.h"
-#include "core/data/OrvLocalization.h"
-#include "characters/tables/SSGroupDataManager.h"
-#include "engine/Platform.h"
-#include "server/bus/KQMultiplayer.h"
 #include "services/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
-
-#include <filesystem>
+#include "session/PlayerInfoScript.h"
+#include "ui/popups/SimplePopupController.h"
 
 namespace {
 
