@@ -27,6 +27,14 @@ public:
     // The user id that later events are filed under.
     void SetProfileUserId(const std::string& id) { profileUserId_ = id; }
     const std::string& ProfileUserId() const { return profileUserId_; }
+    // The user's device properties, the marketing user attributes and the crash reports' metadata,
+    // sent to their services; counted here, as there are none on this machine.
+    void SetDevicePropertiesForUser() { ++DevicePropertiesSent; }
+    void ForceUpdateUserAttributeForLeanplum() { ++UserAttributeUpdates; }
+    void SetCrashReportingCustomMetaData() { ++CrashMetadataUpdates; }
+    int DevicePropertiesSent = 0;
+    int UserAttributeUpdates = 0;
+    int CrashMetadataUpdates = 0;
 
     void TrackFramerate(const std::string& _scene, float _fps_average, float _fps_low, float _fps_high,
                         int _fps_samples, float _fps_stddev);

@@ -343,6 +343,18 @@ void SessionManager::Update() {
     }
     if (state == States::GET_CURRENCY && session->IsGetResourceDone) {
         UserLoadProgIncrement(state);
+        QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+        if (PlayerInfoScript::LoadAnalyticsRepopulate()) {
+            if (analytics) {
+                analytics->SetDevicePropertiesForUser();
+            }
+            PlayerInfoScript::SaveAnalyticsRepopulate(false);
+        } else if (analytics) {
+            analytics->ForceUpdateUserAttributeForLeanplum();
+        }
+        if (analytics) {
+            analytics->SetCrashReportingCustomMetaData();
+        }
         Transition(States::READY);
     }
 }
@@ -656,11 +668,13 @@ void SessionManager::LoadBlueprintsData(const std::optional<std::string>& varian
 }
 
 void SessionManager::DeleteUnusedVariantFiles() {
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return text;
+    };
     std::vector<std::string> inUse;
     for (const auto& [entry, variant] : BlueprintsVariantLookup) {
-        std::string lower = variant;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        inUse.push_back(std::move(lower));
+        inUse.push_back(lower(variant));
     }
     const std::filesystem::path folder = std::filesystem::path(BlueprintsCachePath(std::string("x"))).parent_path();
     std::error_code ec;
@@ -669,9 +683,7 @@ void SessionManager::DeleteUnusedVariantFiles() {
         if (!variant || !file.is_regular_file(ec)) {
             continue;
         }
-        std::string lower = *variant;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (std::find(inUse.begin(), inUse.end(), lower) == inUse.end()) {
+        if (std::find(inUse.begin(), inUse.end(), lower(*variant)) == inUse.end()) {
             Engine::Debug::Log("deleting unused variant '" + *variant + "' file: " + file.path().string());
             Engine::Files::Delete(file.path().string());
         }

@@ -204,6 +204,10 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
         EXPECT_NE(std::find(memory.begin(), memory.end(), label), memory.end()) << label;
     }
     EXPECT_EQ(analytics->ProfileUserId(), manager->PlayerID);
+    // No sign-in change asked for the device properties again: the attributes are refreshed.
+    EXPECT_EQ(analytics->DevicePropertiesSent, 0);
+    EXPECT_EQ(analytics->UserAttributeUpdates, 1);
+    EXPECT_EQ(analytics->CrashMetadataUpdates, 1);
 
     const struct {
         double awaySeconds;
@@ -220,4 +224,16 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
     EXPECT_EQ(events("app_open", "level").size(), 4u);
     // A resume also asks for the server's clock.
     EXPECT_TRUE(run.StepUntil([&] { return run.Journeyed("request time/"); }));
+}
+
+TEST_F(BeforeTheFirstRace, AnAskedForRepopulationResendsTheDevicePropertiesOnce) {
+    DeviceSettings(R"({"orv_repopulate_analytics": 1})");
+    ClientRun run(home, server.Url());
+    Engine::GameObject* holder = Engine::GameObject::Create("Analytics");
+    Engine::DontDestroyOnLoad(holder);
+    auto* analytics = holder->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(run.StepUntilReady());
+    EXPECT_EQ(analytics->DevicePropertiesSent, 1);
+    EXPECT_EQ(analytics->UserAttributeUpdates, 0);
+    EXPECT_FALSE(PlayerInfoScript::LoadAnalyticsRepopulate());
 }

@@ -5,26 +5,11 @@
 #include <charconv>
 
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -88,8 +73,8 @@ std::vector<std::string> GameSegmentationManager::ParseCommaDelimited(const std:
     std::string_view rest = *raw;
     while (true) {
         const std::size_t comma = rest.find(',');
-        const std::string_view piece = Trim(rest.substr(0, comma));
-        if (!piece.empty() && !(ignoreValue && SameIgnoringCase(piece, *ignoreValue)) &&
+        const std::string_view piece = Engine::Trim(rest.substr(0, comma));
+        if (!piece.empty() && !(ignoreValue && Engine::EqualsIgnoreCase(piece, *ignoreValue)) &&
             std::find(out.begin(), out.end(), piece) == out.end()) {
             out.emplace_back(piece);
         }
@@ -131,12 +116,12 @@ void GameSegmentationManager::UpdateBlueprintVariantsRaw() {
     std::vector<std::string> list{Variable(VAR_BLUEPRINT_VARIANTS).value_or("")};
     const std::string_view prefix = VAR_BLUEPRINT_VARIANTS;
     for (const std::string& name : layer.GetAllVariables()) {
-        const std::string_view trimmed = Trim(name);
-        if (trimmed.size() <= prefix.size() || !SameIgnoringCase(trimmed.substr(0, prefix.size()), prefix)) {
+        const std::string_view trimmed = Engine::Trim(name);
+        if (trimmed.size() <= prefix.size() || !Engine::EqualsIgnoreCase(trimmed.substr(0, prefix.size()), prefix)) {
             continue;
         }
-        const std::string value(Trim(layer.GetVariableValue(name).value_or("")));
-        const std::string fallback(Trim(layer.GetVariableDefault(name).value_or("")));
+        const std::string value(Engine::Trim(layer.GetVariableValue(name).value_or("")));
+        const std::string fallback(Engine::Trim(layer.GetVariableDefault(name).value_or("")));
         if (value.empty() || value == fallback || std::find(list.begin(), list.end(), value) != list.end()) {
             continue;
         }
@@ -208,12 +193,12 @@ void GameSegmentationManager::OnVariablesUpdated() {
             SetFeatureGates(ParseCommaDelimited(gatesRaw, DEFAULT_FEATURE_GATES), false);
         }
     }
-    const std::string age(Trim(AgeGateRaw().value_or("")));
+    const std::string age(Engine::Trim(AgeGateRaw().value_or("")));
     int parsed = 0;
     const auto [end, error] = std::from_chars(age.data(), age.data() + age.size(), parsed);
     AgeGate = error == std::errc() && end == age.data() + age.size() && !age.empty() ? parsed : 0;
-    const std::string_view consent = Trim(AdsConsentRequiredRaw().value_or(""));
-    AdsConsentRequired = SameIgnoringCase(consent, "true");
+    const std::string_view consent = Engine::Trim(AdsConsentRequiredRaw().value_or(""));
+    AdsConsentRequired = Engine::EqualsIgnoreCase(consent, "true");
     if (!IsReady) {
         IsReady = true;
         OnReady.Invoke();
