@@ -7,6 +7,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
+#include "core/data/Language.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
@@ -273,7 +274,7 @@ void SessionManager::Update() {
         state = States::LOAD_LOCALIZATIONS_URL;
         session->WebFileServer().GetAssetURL(kZipUrlPath, kLocalizationZip,
                                              [this](const auto& data, int status) { SaveLocalizationURL(data, status); },
-                                             "localization_EN");
+                                             "localization_" + Engine::EnumToString(Language::currentLanguage()));
     }
     if (state == States::LOAD_LOCALIZATIONS_URL && blueprintLoadState == BlueprintLoadState::urlLoaded) {
         InitProgIncrement(state);
