@@ -5,7 +5,8 @@
 
 bool AdsPermissionsSoftController::OpenAdsPermissionsSoftPopup(bool upgrade, std::function<void()> callback) {
     if (!UIManager::HasInstance() || !UIManager::Instance()->GetScreenPrefab(kScreenShortName)) {
-        Engine::Debug::LogWarning(std::string("no screen to ask for the ads permission: ") + kScreenShortName);
+        Engine::Debug::LogWarning(std::string("no screen to ask for the ads permission: ") +
+                                  kScreenShortName);
         return false;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();

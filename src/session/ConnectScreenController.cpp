@@ -1,14 +1,12 @@
 #include "session/ConnectScreenController.h"
 
-#include <algorithm>
-
 #include "core/data/LoadingManager.h"
+#include "core/data/MiscParams.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "server/bus/KQMultiplayer.h"
-#include "core/data/MiscParams.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "services/OrvAdjustManager.h"
 #include "session/AgeFeaturesDataManager.h"

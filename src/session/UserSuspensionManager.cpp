@@ -80,7 +80,8 @@ std::string UserSuspensionManager::ComputeBanTypeVerbose(QFPlayerData::BanType b
     }
 }
 
-std::string UserSuspensionManager::ComputeBanTitle(QFPlayerData::BanStatus banStatus, QFPlayerData::BanType banType) {
+std::string UserSuspensionManager::ComputeBanTitle(QFPlayerData::BanStatus banStatus,
+                                                   QFPlayerData::BanType banType) {
     const bool ban = banStatus == QFPlayerData::BanStatus::PermaBan;
     const char* key = nullptr;
     switch (banType) {
@@ -91,7 +92,8 @@ std::string UserSuspensionManager::ComputeBanTitle(QFPlayerData::BanStatus banSt
         key = ban ? "!!BAN_TOOL_CONTACT_TITLE_CHAT_BAN" : "!!BAN_TOOL_CONTACT_TITLE_CHAT_SUSPEND";
         break;
     case QFPlayerData::BanType::TournamentAndChat:
-        key = ban ? "!!BAN_TOOL_CONTACT_TITLE_CHAT_TOURNEY_BAN" : "!!BAN_TOOL_CONTACT_TITLE_CHAT_TOURNEY_SUSPEND";
+        key = ban ? "!!BAN_TOOL_CONTACT_TITLE_CHAT_TOURNEY_BAN"
+                  : "!!BAN_TOOL_CONTACT_TITLE_CHAT_TOURNEY_SUSPEND";
         break;
     default:
         key = ban ? "!!BAN_TOOL_CONTACT_TITLE_BAN" : "!!BAN_TOOL_CONTACT_TITLE_SUSPEND";
@@ -100,8 +102,9 @@ std::string UserSuspensionManager::ComputeBanTitle(QFPlayerData::BanStatus banSt
     return OrvCore::OrvLocalization::Get(key);
 }
 
-std::string UserSuspensionManager::ComputeBanBody(QFPlayerData::BanStatus banStatus, QFPlayerData::BanType banType,
-                                                  Engine::DateTime banUntil, const std::string& banReason) {
+std::string UserSuspensionManager::ComputeBanBody(QFPlayerData::BanStatus banStatus,
+                                                  QFPlayerData::BanType banType, Engine::DateTime banUntil,
+                                                  const std::string& banReason) {
     std::string body = OrvCore::OrvLocalization::Get(banStatus == QFPlayerData::BanStatus::PermaBan
                                                          ? "!!BAN_TOOL_CONTACT_BODY_BAN"
                                                          : "!!BAN_TOOL_CONTACT_BODY_SUSPEND");

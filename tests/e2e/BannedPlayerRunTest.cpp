@@ -25,7 +25,8 @@ protected:
 TEST_F(BannedPlayerRun, StopsAtTheBanPopupWhoseButtonQuits) {
     // kq_multiplayer/bans.json of the sample data bans this device's account.
     std::filesystem::create_directories(home / "device");
-    Engine::Files::WriteAllText((home / "device" / "settings.json").string(), R"({"lastUserName": "qa-banned-device"})");
+    Engine::Files::WriteAllText((home / "device" / "settings.json").string(),
+                                R"({"lastUserName": "qa-banned-device"})");
     // Quitting from the button ends the run before the last step can time out.
     const E2e::RunResult r = Run("until \"BAN_TOOL_CONTACT_TITLE_BAN\" 30\n"
                                  "tap \"!!BUTTON_OK\"\n"

@@ -27,7 +27,8 @@ class ClientRun {
 public:
     ClientRun(const fs::path& home, const std::string& serverUrl) {
         Testing::PrepareClientRun(home.string(), serverUrl);
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+        token = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { journey.push_back(line); });
         for (const char* name : {"FrontEndScene", "BattleScene", "AppReloadScene"}) {
             world.AddScene(name, [](Engine::Scene&) {});
         }

@@ -32,7 +32,9 @@ protected:
         Engine::Application::ResetQuit();
     }
     // The device's settings store before the client starts.
-    void DeviceSettings(const std::string& json) { Engine::Files::WriteAllText((home / "settings.json").string(), json); }
+    void DeviceSettings(const std::string& json) {
+        Engine::Files::WriteAllText((home / "settings.json").string(), json);
+    }
     // What the segmentation service answers for the player.
     static void Serve(const std::string& name, const std::string& value) {
         OrvCore::OrvSegmentationManager::Instance().ServeValue(name, value);
@@ -60,7 +62,8 @@ TEST_F(BeforeTheFirstRace, ABannedPlayerStopsAtTheBanPopup) {
     EXPECT_TRUE(run.Popup("!!BAN_TOOL_CONTACT_TITLE_BAN"));
     EXPECT_EQ(run.ActiveScene(), "ConnectScene");
     EXPECT_FALSE(run.Journeyed("tutorial Race1"));
-    EXPECT_EQ(std::count(run.journey.begin(), run.journey.end(), "popup \"!!BAN_TOOL_CONTACT_TITLE_BAN\""), 1);
+    EXPECT_EQ(std::count(run.journey.begin(), run.journey.end(), "popup \"!!BAN_TOOL_CONTACT_TITLE_BAN\""),
+              1);
     // The popup's only button quits.
     OrvCore::QFAssetBundleDownloader::Instance()->PressButton();
     EXPECT_TRUE(Engine::Application::quitRequested());
@@ -100,7 +103,8 @@ TEST_F(BeforeTheFirstRace, PermissionPrompts) {
         bool answeredThisVersion;
         int requests;
     } cases[] = {
-        {"hard prompt: the platform's dialog, without waiting for it", "ask_download_permission_hard_prompt", false, 1},
+        {"hard prompt: the platform's dialog, without waiting for it", "ask_download_permission_hard_prompt",
+         false, 1},
         // The soft prompt's screen is not in this build: it counts as answered.
         {"soft prompt", "ask_download_permission_hard_prompt,ask_download_permission_soft_prompt", false, 0},
         {"this version answered already", "ask_download_permission_hard_prompt", true, 0},
@@ -119,10 +123,12 @@ TEST_F(BeforeTheFirstRace, PermissionPrompts) {
         auto* adjust = holder->AddComponent<OrvAdjustManager>();
         Screen()->mOSRequiresPermissions = true;
         // The saved state is in once the after-login steps run, and READY is some replies away.
-        ASSERT_TRUE(run.StepUntil([&] { return run.Manager()->state == SessionManager::States::GET_CURRENCY; }));
+        ASSERT_TRUE(
+            run.StepUntil([&] { return run.Manager()->state == SessionManager::States::GET_CURRENCY; }));
         QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
         if (c.answeredThisVersion) {
-            player.SetExperience(ConnectScreenController::ADS_PERMISSIONS_TRACKER, MiscParams::PermissionsVersion());
+            player.SetExperience(ConnectScreenController::ADS_PERMISSIONS_TRACKER,
+                                 MiscParams::PermissionsVersion());
         }
         ASSERT_TRUE(run.StepUntilReady()) << c.name;
         Settle(run);
@@ -130,7 +136,8 @@ TEST_F(BeforeTheFirstRace, PermissionPrompts) {
         EXPECT_EQ(adjust->authorizationRequests, c.requests) << c.name;
         int answered = 0;
         const bool asked = std::string(c.gate) != "None";
-        EXPECT_EQ(player.GetExperience(ConnectScreenController::ADS_PERMISSIONS_TRACKER, answered), asked) << c.name;
+        EXPECT_EQ(player.GetExperience(ConnectScreenController::ADS_PERMISSIONS_TRACKER, answered), asked)
+            << c.name;
         if (asked) {
             EXPECT_EQ(answered, MiscParams::PermissionsVersion()) << c.name;
         }
@@ -153,7 +160,8 @@ TEST_F(BeforeTheFirstRace, BlueprintVariantsOfThePlayersSegment) {
         // The variant's table replaced the main zip's.
         EXPECT_NE(TipsDataManager::Instance().GetData("Tips_QuickStart", true), nullptr);
         EXPECT_EQ(TipsDataManager::Instance().GetData("Tips_2", true), nullptr);
-        EXPECT_TRUE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/blueprints@quick_start.zip"));
+        EXPECT_TRUE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH +
+                                          "/blueprints@quick_start.zip"));
     }
     {
         // A player moved out of the variant: its cached files go at the next start.
@@ -162,8 +170,10 @@ TEST_F(BeforeTheFirstRace, BlueprintVariantsOfThePlayersSegment) {
         ClientRun run(home, server.Url());
         ASSERT_TRUE(run.StepUntilReady());
         EXPECT_FALSE(run.Journeyed("session LOAD_VARIANT_DICT_URL"));
-        EXPECT_FALSE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/blueprints@quick_start.zip"));
-        EXPECT_FALSE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/blueprints@quick_start.etag"));
+        EXPECT_FALSE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH +
+                                           "/blueprints@quick_start.zip"));
+        EXPECT_FALSE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH +
+                                           "/blueprints@quick_start.etag"));
         EXPECT_TRUE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/blueprints.zip"));
     }
 }
@@ -195,8 +205,8 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
 
     EXPECT_EQ(events("app_open", "level"), std::vector<std::string>{"0"});
     const auto phases = events("startup_timing", "phase_completed");
-    for (const char* left : {"WAITING_FOR_VERSION_CHECK", "LOAD_BLUEPRINTS_DICT_URL", "LOAD_DATA",
-                             "GET_CURRENCY"}) {
+    for (const char* left :
+         {"WAITING_FOR_VERSION_CHECK", "LOAD_BLUEPRINTS_DICT_URL", "LOAD_DATA", "GET_CURRENCY"}) {
         EXPECT_NE(std::find(phases.begin(), phases.end(), left), phases.end()) << left;
     }
     const auto memory = events("startup_bp_processing", "label");

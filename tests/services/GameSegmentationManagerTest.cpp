@@ -48,7 +48,8 @@ TEST_F(Segmentation, CommaListsAreTrimmedWithoutRepeatsOrTheIgnoredWord) {
         {"b,a,b", std::nullopt, {"b", "a"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GameSegmentationManager::ParseCommaDelimited(c.raw, c.ignore), c.expected) << c.raw.value_or("<none>");
+        EXPECT_EQ(GameSegmentationManager::ParseCommaDelimited(c.raw, c.ignore), c.expected)
+            << c.raw.value_or("<none>");
     }
 }
 
@@ -87,7 +88,8 @@ TEST_F(Segmentation, BlueprintVariantsFromTheVariantVariables) {
 }
 
 TEST_F(Segmentation, VariantsAndGatesStayFixedUntilAReset) {
-    Update({{"BlueprintID", "Default"}, {"FeatureGate", "None"}}, {{"BlueprintID", "v1"}, {"FeatureGate", "age_gate"}});
+    Update({{"BlueprintID", "Default"}, {"FeatureGate", "None"}},
+           {{"BlueprintID", "v1"}, {"FeatureGate", "age_gate"}});
     ASSERT_EQ(game().BlueprintVariants, std::vector<std::string>{"v1"});
     ASSERT_EQ(game().FeatureGates, std::vector<std::string>{"age_gate"});
 
@@ -113,12 +115,13 @@ TEST_F(Segmentation, AgeGateAndConsentParsing) {
         const char* consent;
         bool required;
     } cases[] = {
-        {"16", 16, "true", true},     {" 13 ", 13, " TRUE ", true}, {"16 years", 0, "yes", false},
-        {"", 0, "false", false},      {"-3", -3, "", false},
+        {"16", 16, "true", true}, {" 13 ", 13, " TRUE ", true}, {"16 years", 0, "yes", false},
+        {"", 0, "false", false},  {"-3", -3, "", false},
     };
     for (const auto& c : cases) {
         SetUp();
-        Update({{"AgeGate", "0"}, {"GDPR_Consent", "false"}}, {{"AgeGate", c.age}, {"GDPR_Consent", c.consent}});
+        Update({{"AgeGate", "0"}, {"GDPR_Consent", "false"}},
+               {{"AgeGate", c.age}, {"GDPR_Consent", c.consent}});
         EXPECT_EQ(game().AgeGate, c.parsed) << c.age;
         EXPECT_EQ(game().AdsConsentRequired, c.required) << c.consent;
     }

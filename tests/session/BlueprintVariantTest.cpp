@@ -26,8 +26,8 @@ protected:
         session = Engine::GameObject::Create("session")->AddComponent<SessionManager>();
         session->blueprintZipPath = (folder / "blueprints.zip").string();
         session->localizationZipPath = (folder / "localization.zip").string();
-        Engine::Zip::Write(session->blueprintZipPath, {{"blueprints/db_A.json", "[\"main\"]"},
-                                                       {"blueprints/db_B.json", "[\"main\"]"}});
+        Engine::Zip::Write(session->blueprintZipPath,
+                           {{"blueprints/db_A.json", "[\"main\"]"}, {"blueprints/db_B.json", "[\"main\"]"}});
     }
     // The variant's zip as its download leaves it in the cache, then its completion.
     Load Arrive(const std::string& variant, const Engine::Zip::Entries& entries, int status = 200) {
@@ -55,9 +55,10 @@ TEST_F(Variants, NamesAndIdsOfVariantFiles) {
         const char* file;
         std::optional<std::string> variant;
     } files[] = {
-        {"blueprints@ab_1.zip", "ab_1"},   {"blueprints@AB_1.etag", "AB_1"}, {"blueprints.zip", std::nullopt},
-        {"blueprints.etag", std::nullopt}, {"localization.zip", std::nullopt}, {"blueprints@.zip", std::nullopt},
-        {"other@ab_1.zip", std::nullopt},  {"blueprints@ab_1.zip.tmp", std::nullopt},
+        {"blueprints@ab_1.zip", "ab_1"},    {"blueprints@AB_1.etag", "AB_1"},
+        {"blueprints.zip", std::nullopt},   {"blueprints.etag", std::nullopt},
+        {"localization.zip", std::nullopt}, {"blueprints@.zip", std::nullopt},
+        {"other@ab_1.zip", std::nullopt},   {"blueprints@ab_1.zip.tmp", std::nullopt},
     };
     for (const auto& c : files) {
         EXPECT_EQ(SessionManager::VariantOfCacheFile(c.file), c.variant) << c.file;
@@ -70,11 +71,12 @@ TEST_F(Variants, NamesAndIdsOfVariantFiles) {
 
 TEST_F(Variants, TheVariantLastFetchedSuppliesASharedTable) {
     Engine::LogCapture log;
-    ASSERT_EQ(Arrive("first", {{"blueprints/db_A.json", "[\"first\"]"}, {"blueprints/db_B.json", "[\"first\"]"}}),
-              Load::blueprintLoaded);
+    ASSERT_EQ(
+        Arrive("first", {{"blueprints/db_A.json", "[\"first\"]"}, {"blueprints/db_B.json", "[\"first\"]"}}),
+        Load::blueprintLoaded);
     ASSERT_EQ(Arrive("second", {{"blueprints/db_B.json", "[\"second\"]"}}), Load::blueprintLoaded);
-    EXPECT_TRUE(log.Contains(
-        "Multiple variants contain the same file 'blueprints/db_B.json': this variant='second', previous variant='first'"));
+    EXPECT_TRUE(log.Contains("Multiple variants contain the same file 'blueprints/db_B.json': this "
+                             "variant='second', previous variant='first'"));
     EXPECT_TRUE(session->UseZipBlueprints);
     EXPECT_EQ(session->GetJsonStringFromZip("Blueprints/db_A.json"), "[\"first\"]");
     EXPECT_EQ(session->GetJsonStringFromZip("Blueprints/db_B.json"), "[\"second\"]");

@@ -119,7 +119,8 @@ TEST_F(Bans, AppBanStopsAtOnePopupWhoseButtonQuits) {
 }
 
 TEST_F(Bans, OnlyAnAppBanInForceBlocksTheGame) {
-    const std::int64_t past = OrvCore::RJUtils::UTCToEpochTimeMillis(OrvCore::RJUtils::ServerTimeUtc()) - 60000;
+    const std::int64_t past =
+        OrvCore::RJUtils::UTCToEpochTimeMillis(OrvCore::RJUtils::ServerTimeUtc()) - 60000;
     const std::int64_t future = past + 3600000;
     const struct {
         const char* name;

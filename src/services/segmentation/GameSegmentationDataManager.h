@@ -37,7 +37,9 @@ void ToJson(Engine::Json::Object& out, const GameSegmentationData& row);
 class GameSegmentationDataManager
     : public OrvCore::DataManagerV2<GameSegmentationDataManager, GameSegmentationData> {
 protected:
-    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_SegmentationVars.json"); }
+    std::string BuildFilePath() override {
+        return OrvCore::DataTables::BlueprintPath("db_SegmentationVars.json");
+    }
 };
 
 // Built in the table's own source file.

@@ -64,8 +64,9 @@ bool GameSegmentationManager::IsAdvertPlacementActive(int placement) const {
     return std::find(AdvertPlacements.begin(), AdvertPlacements.end(), placement) != AdvertPlacements.end();
 }
 
-std::vector<std::string> GameSegmentationManager::ParseCommaDelimited(const std::optional<std::string>& raw,
-                                                                      std::optional<std::string_view> ignoreValue) {
+std::vector<std::string>
+GameSegmentationManager::ParseCommaDelimited(const std::optional<std::string>& raw,
+                                             std::optional<std::string_view> ignoreValue) {
     std::vector<std::string> out;
     if (!raw || raw->empty()) {
         return out;
@@ -117,7 +118,8 @@ void GameSegmentationManager::UpdateBlueprintVariantsRaw() {
     const std::string_view prefix = VAR_BLUEPRINT_VARIANTS;
     for (const std::string& name : layer.GetAllVariables()) {
         const std::string_view trimmed = Engine::Trim(name);
-        if (trimmed.size() <= prefix.size() || !Engine::EqualsIgnoreCase(trimmed.substr(0, prefix.size()), prefix)) {
+        if (trimmed.size() <= prefix.size() ||
+            !Engine::EqualsIgnoreCase(trimmed.substr(0, prefix.size()), prefix)) {
             continue;
         }
         const std::string value(Engine::Trim(layer.GetVariableValue(name).value_or("")));
@@ -141,7 +143,8 @@ bool GameSegmentationManager::SetBlueprintVariants(const std::string& variantsRa
     std::stable_sort(variants.begin(), variants.end(), LessIgnoringCase);
     if (IsReady && AreBlueprintVariantsSet && variants.size() == BlueprintVariants.size()) {
         const bool unchanged = std::all_of(variants.begin(), variants.end(), [this](const std::string& v) {
-            return std::find(BlueprintVariants.begin(), BlueprintVariants.end(), v) != BlueprintVariants.end();
+            return std::find(BlueprintVariants.begin(), BlueprintVariants.end(), v) !=
+                   BlueprintVariants.end();
         });
         BlueprintVariants = std::move(variants);
         AreBlueprintVariantsSet = true;
@@ -180,7 +183,8 @@ void GameSegmentationManager::OnVariablesUpdated() {
     }
     UpdateBlueprintVariantsRaw();
     if (IsReady) {
-        Engine::Debug::LogWarning("Segmentation - ignoring blueprint update: " + BlueprintVariantsRaw.value_or(""));
+        Engine::Debug::LogWarning("Segmentation - ignoring blueprint update: " +
+                                  BlueprintVariantsRaw.value_or(""));
     } else if (!IsOverridingBlueprintVariants) {
         SetBlueprintVariants(BlueprintVariantsRaw.value_or(""), false);
     }
