@@ -128,10 +128,12 @@ void ConnectScreenController::LaunchTutorial() {
     }
     tutorialRestartProcessed = true;
     // A player banned from the whole app stays here, at the ban popup.
-    if (UserSuspensionManager::HasInstance() && !UserSuspensionManager::Instance()->BlockOnlyIfPermaBanned()) {
+    if (UserSuspensionManager::HasInstance() &&
+        !UserSuspensionManager::Instance()->BlockOnlyIfPermaBanned()) {
         return;
     }
-    if (FeatureGateManager::IsFeatureActive("auto_skip_tutorial") || TutorialController::IsBlockComplete("Race1")) {
+    if (FeatureGateManager::IsFeatureActive("auto_skip_tutorial") ||
+        TutorialController::IsBlockComplete("Race1")) {
         Engine::SceneManager::LoadScene("FrontEndScene");
         return;
     }
@@ -175,8 +177,8 @@ void ConnectScreenController::CheckPermissionPrompts() {
     if (!mOSRequiresPermissions || !ShouldAskPermissions() || mWaitingForPermissions) {
         return;
     }
-    QFPlayerData* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
-                                                           : nullptr;
+    QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
     int answered = 0;
     AdsPermssionsUpdated = player && player->GetExperience(ADS_PERMISSIONS_TRACKER, answered);
     if (AdsPermssionsUpdated && answered == MiscParams::PermissionsVersion()) {
@@ -211,7 +213,8 @@ Engine::Routine ConnectScreenController::OpenAdsPermissonHardPopupAfterCameraSpa
     if (OrvAdjustManager::HasInstance()) {
         Engine::Debug::Log("Segmentation force hard permissions popup");
         OrvAdjustManager* adjust = OrvAdjustManager::Instance();
-        adjust->RequestNativeAuthorization([adjust](int status) { adjust->OnNativeAuthorizationStatus(status); });
+        adjust->RequestNativeAuthorization(
+            [adjust](int status) { adjust->OnNativeAuthorizationStatus(status); });
     }
 }
 
@@ -220,7 +223,8 @@ Engine::Routine ConnectScreenController::DoneWithAdsPermissions() {
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript* holder = PlayerInfoScript::Instance();
         if (holder->SaveData.PlayerData) {
-            holder->SaveData.PlayerData->SetExperience(ADS_PERMISSIONS_TRACKER, MiscParams::PermissionsVersion());
+            holder->SaveData.PlayerData->SetExperience(ADS_PERMISSIONS_TRACKER,
+                                                       MiscParams::PermissionsVersion());
         }
         holder->SaveQFForTutorialBlockComplete();
     }

@@ -43,12 +43,14 @@ std::string TextOf(const JObject& o, const char* key, std::string fallback = {})
 
 } // namespace
 
-QFPlayerData::BanParameters QFPlayerData::ParseBanStatus(int status, std::int64_t length, const std::string& reason) {
+QFPlayerData::BanParameters QFPlayerData::ParseBanStatus(int status, std::int64_t length,
+                                                         const std::string& reason) {
     BanParameters ban;
     if (status >= int(BanType::NotBanned) && status <= int(BanType::TournamentAndChat)) {
         ban.UserBanStatus = BanType(status);
     }
-    ban.UserBannedUntil = Engine::DateTime(2200, 1, 1, 0, 0, 0, Engine::DateTimeKind::Local).ToUniversalTime();
+    ban.UserBannedUntil =
+        Engine::DateTime(2200, 1, 1, 0, 0, 0, Engine::DateTimeKind::Local).ToUniversalTime();
     ban.UserBanType = BanStatus::PermaBan;
     if (length != 0) {
         // The end is in Unix milliseconds; one outside the calendar is logged and read as no end.
@@ -56,7 +58,8 @@ QFPlayerData::BanParameters QFPlayerData::ParseBanStatus(int status, std::int64_
             ban.UserBannedUntil = OrvCore::RJUtils::ServerTimestamp(length);
             ban.UserBanType = BanStatus::Suspension;
         } catch (const std::exception& e) {
-            Engine::Debug::LogError("ban end out of range: " + std::to_string(length) + " (" + e.what() + ")");
+            Engine::Debug::LogError("ban end out of range: " + std::to_string(length) + " (" + e.what() +
+                                    ")");
         }
     }
     ban.UserBanReason = reason;
@@ -245,10 +248,10 @@ bool PlayerInfoScript::Load(const JObject& reply) {
         const auto* banned = playerData->if_contains("BanHammer");
         const auto* type = playerData->if_contains("BanHammerType");
         const auto* length = playerData->if_contains("BanHammerLength");
-        live.PlayerData->LoadBanStatus(banned && banned->is_bool() && banned->as_bool(),
-                                       type && type->is_int64() ? int(std::clamp<std::int64_t>(type->as_int64(), -2, 4)) : -1,
-                                       length && length->is_int64() ? length->as_int64() : 0,
-                                       TextOf(*playerData, "BanHammerReason"));
+        live.PlayerData->LoadBanStatus(
+            banned && banned->is_bool() && banned->as_bool(),
+            type && type->is_int64() ? int(std::clamp<std::int64_t>(type->as_int64(), -2, 4)) : -1,
+            length && length->is_int64() ? length->as_int64() : 0, TextOf(*playerData, "BanHammerReason"));
         live.PlayerData->PlayerDataLoaded = true;
         if (const auto* cd = playerData->if_contains("client_data"); cd && cd->is_string()) {
             document = std::string(cd->as_string());

@@ -28,7 +28,13 @@ public:
     Engine::Json::Object Section;
 
     // ---- the ban record (server-owned, from "player_data"; never saved) ----
-    enum class BanType { NotBanned = -1, EntireApp = 0, TournamentOnly = 1, ChatOnly = 2, TournamentAndChat = 3 };
+    enum class BanType {
+        NotBanned = -1,
+        EntireApp = 0,
+        TournamentOnly = 1,
+        ChatOnly = 2,
+        TournamentAndChat = 3
+    };
     enum class BanStatus { NotBanned = 0, PermaBan = 1, Suspension = 2 };
     struct BanParameters {
         BanStatus UserBanType = BanStatus::NotBanned;

@@ -280,11 +280,12 @@ void Session::OnBlueprintVariantsUpdated() {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    Server().PostBlueprintVariantsUpdate(GameSegmentationManager::Instance().BlueprintVariants, [this, alive](const Engine::Json::Object*, int) {
-        if (!alive.expired()) {
-            BlueprintVariantsPostedToServer = true;
-        }
-    });
+    Server().PostBlueprintVariantsUpdate(GameSegmentationManager::Instance().BlueprintVariants,
+                                         [this, alive](const Engine::Json::Object*, int) {
+                                             if (!alive.expired()) {
+                                                 BlueprintVariantsPostedToServer = true;
+                                             }
+                                         });
 }
 
 void Session::LoadGameFromNetwork() {

@@ -109,11 +109,13 @@ void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
         CheckSessionCount(now);
         QFAnalyticsManager* analytics = useResumeAnalytics ? QFAnalyticsManager::IfPresent() : nullptr;
         if (analytics) {
-            const int level = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
+            const int level =
+                PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
             const long long groups =
                 SSGroupDataManager::HasInstance() ? SSGroupDataManager::Instance().GetDataCount() : 0;
             // The owned-character count belongs to the resource section, which keeps no list yet.
-            analytics->TrackAppOpen(std::to_string(level), {{"collection_size", -1LL}, {"collection_max", groups}});
+            analytics->TrackAppOpen(std::to_string(level),
+                                    {{"collection_size", -1LL}, {"collection_max", groups}});
         }
     }
     session->GetServerTime();
@@ -272,9 +274,10 @@ void SessionManager::Update() {
         blueprintURL.clear();
         localizationURL.clear();
         state = States::LOAD_LOCALIZATIONS_URL;
-        session->WebFileServer().GetAssetURL(kZipUrlPath, kLocalizationZip,
-                                             [this](const auto& data, int status) { SaveLocalizationURL(data, status); },
-                                             "localization_" + Engine::EnumToString(Language::currentLanguage()));
+        session->WebFileServer().GetAssetURL(
+            kZipUrlPath, kLocalizationZip,
+            [this](const auto& data, int status) { SaveLocalizationURL(data, status); },
+            "localization_" + Engine::EnumToString(Language::currentLanguage()));
     }
     if (state == States::LOAD_LOCALIZATIONS_URL && blueprintLoadState == BlueprintLoadState::urlLoaded) {
         InitProgIncrement(state);
@@ -485,7 +488,8 @@ void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::u
     if (blueprintVariantId && !blueprintVariantId->empty()) {
         const std::string& variant = *blueprintVariantId;
         if (status != 200 && status != 304) {
-            Engine::Debug::LogError("variant blueprint was expected but not received. " + std::to_string(status));
+            Engine::Debug::LogError("variant blueprint was expected but not received. " +
+                                    std::to_string(status));
             blueprintLoadState = BlueprintLoadState::blueprintLoaded;
             return;
         }
@@ -494,8 +498,8 @@ void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::u
         std::unique_ptr<Engine::Zip::Archive> zip = Engine::Zip::Archive::Open(zipPath);
         const std::vector<std::string> entries = zip ? zip->EntryNames() : std::vector<std::string>();
         if (entries.empty()) {
-            Engine::Debug::LogError("Error reading blueprint variant ZIP. variant: " + variant + ", size: " +
-                                    std::to_string(entries.size()) + " zipPath: " + zipPath +
+            Engine::Debug::LogError("Error reading blueprint variant ZIP. variant: " + variant +
+                                    ", size: " + std::to_string(entries.size()) + " zipPath: " + zipPath +
                                     ", tempFolder: " + folder);
             blueprintLoadState = BlueprintLoadState::blueprintFailedToLoad;
             return;
@@ -506,9 +510,11 @@ void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::u
         }
         Engine::Debug::Log("Blueprint files in variant '" + variant + "' zip:\n" + names);
         for (const std::string& entry : entries) {
-            if (auto previous = BlueprintsVariantLookup.find(entry); previous != BlueprintsVariantLookup.end()) {
-                Engine::Debug::LogError("Multiple variants contain the same file '" + entry + "': this variant='" +
-                                        variant + "', previous variant='" + previous->second + "'");
+            if (auto previous = BlueprintsVariantLookup.find(entry);
+                previous != BlueprintsVariantLookup.end()) {
+                Engine::Debug::LogError("Multiple variants contain the same file '" + entry +
+                                        "': this variant='" + variant + "', previous variant='" +
+                                        previous->second + "'");
             }
             BlueprintsVariantLookup[entry] = variant;
         }
@@ -583,12 +589,13 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
     const std::string entry = "blueprints/" + fileName;
     const bool localization = entry == "blueprints/db_Localization.json";
     const auto variant = localization ? BlueprintsVariantLookup.end() : BlueprintsVariantLookup.find(entry);
-    const std::string zipPath = localization                            ? localizationZipPath
-                                : variant != BlueprintsVariantLookup.end() ? BlueprintsCachePath(variant->second)
-                                                                           : blueprintZipPath;
+    const std::string zipPath = localization ? localizationZipPath
+                                : variant != BlueprintsVariantLookup.end()
+                                    ? BlueprintsCachePath(variant->second)
+                                    : blueprintZipPath;
     // One archive serves both when the localisation comes in the blueprint zip.
     std::unique_ptr<Engine::Zip::Archive>& slot =
-        variant != BlueprintsVariantLookup.end()              ? variantZips_[variant->second]
+        variant != BlueprintsVariantLookup.end()                  ? variantZips_[variant->second]
         : localization && localizationZipPath != blueprintZipPath ? localizationZip_
                                                                   : blueprintZip_;
     Engine::Zip::Archive* zip = OpenZip(zipPath, slot);
@@ -624,9 +631,9 @@ std::string SessionManager::BlueprintsCachePath(const std::optional<std::string>
     if (!variantId) {
         return blueprintZipPath;
     }
-    const std::filesystem::path folder = blueprintZipPath.empty()
-                                             ? std::filesystem::path(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH)
-                                             : std::filesystem::path(blueprintZipPath).parent_path();
+    const std::filesystem::path folder =
+        blueprintZipPath.empty() ? std::filesystem::path(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH)
+                                 : std::filesystem::path(blueprintZipPath).parent_path();
     return (folder / BlueprintAssetName(variantId)).string();
 }
 
@@ -655,9 +662,10 @@ void SessionManager::GetBlueprintsURL(const std::optional<std::string>& variantI
         blueprintLoadState = BlueprintLoadState::urlNoneLoaded;
         return;
     }
-    webService().GetAssetURL(kZipUrlPath, BlueprintAssetName(variantId),
-                             [this](const auto& data, int status) { SaveBlueprintsURL(data, status); },
-                             variantId ? *variantId : std::string("Default"));
+    webService().GetAssetURL(
+        kZipUrlPath, BlueprintAssetName(variantId),
+        [this](const auto& data, int status) { SaveBlueprintsURL(data, status); },
+        variantId ? *variantId : std::string("Default"));
 }
 
 void SessionManager::LoadBlueprintsData(const std::optional<std::string>& variantId) {
@@ -670,14 +678,16 @@ void SessionManager::LoadBlueprintsData(const std::optional<std::string>& varian
 
 void SessionManager::DeleteUnusedVariantFiles() {
     auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         return text;
     };
     std::vector<std::string> inUse;
     for (const auto& [entry, variant] : BlueprintsVariantLookup) {
         inUse.push_back(lower(variant));
     }
-    const std::filesystem::path folder = std::filesystem::path(BlueprintsCachePath(std::string("x"))).parent_path();
+    const std::filesystem::path folder =
+        std::filesystem::path(BlueprintsCachePath(std::string("x"))).parent_path();
     std::error_code ec;
     for (const auto& file : std::filesystem::directory_iterator(folder, ec)) {
         const std::optional<std::string> variant = VariantOfCacheFile(file.path().filename().string());

@@ -78,7 +78,8 @@ private:
         Engine::Zip::Entries localization;
         for (const fs::path& file : TableFiles(blueprints_)) {
             const std::string entry = "blueprints/" + file.filename().string();
-            (file.filename() == "db_Localization.json" ? localization : tables).emplace_back(entry, ReadText(file));
+            (file.filename() == "db_Localization.json" ? localization : tables)
+                .emplace_back(entry, ReadText(file));
         }
         Add("blueprints.zip", tables);
         Add("localization.zip", localization);
@@ -121,7 +122,8 @@ std::string SaveKey(const std::string& player) {
 // The ban the data set gives a player's account: kq_multiplayer/bans.json maps device login
 // names to the ban fields of the player record ("BanHammer", "BanHammerType", "BanHammerLength",
 // "BanHammerReason").
-std::optional<Engine::Json::Object> BanOf(const ServerOptions& options, Store& store, const std::string& player) {
+std::optional<Engine::Json::Object> BanOf(const ServerOptions& options, Store& store,
+                                          const std::string& player) {
     std::string text;
     const auto file = ContentFile::Open(options.dataDir / "devserver", "kq_multiplayer/bans.json");
     if (!file || !file->Read(text)) {
@@ -142,15 +144,15 @@ std::optional<Engine::Json::Object> BanOf(const ServerOptions& options, Store& s
 } // namespace
 
 void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
-    auto archives =
-        std::make_shared<Archives>(options.dataDir / "blueprints", options.dataDir / "devserver" / "variants");
+    auto archives = std::make_shared<Archives>(options.dataDir / "blueprints",
+                                               options.dataDir / "devserver" / "variants");
 
     // "If-Match" names the archive: "Default" for the tables, "localization_<language>" for the
     // texts (one language in the data set), else a blueprint variant (a folder of
     // devserver/variants/); a variant the data set does not have answers "none".
     http.Get("/kq_blueprint/get_blueprints_zip_url/", [archives](const httplib::Request& req, httplib::Response& res) {
         const std::string selector = req.get_header_value("If-Match");
-        const std::string name = selector == "Default"                   ? "blueprints.zip"
+        const std::string name = selector == "Default"                     ? "blueprints.zip"
                                  : selector.rfind("localization_", 0) == 0 ? "localization.zip"
                                  : IsVariantId(selector)                   ? "blueprints@" + selector + ".zip"
                                                                            : "";
