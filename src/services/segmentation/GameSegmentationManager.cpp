@@ -201,8 +201,8 @@ void GameSegmentationManager::OnVariablesUpdated() {
     int parsed = 0;
     const auto [end, error] = std::from_chars(age.data(), age.data() + age.size(), parsed);
     AgeGate = error == std::errc() && end == age.data() + age.size() && !age.empty() ? parsed : 0;
-    const std::string_view consent = Engine::Trim(AdsConsentRequiredRaw().value_or(""));
-    AdsConsentRequired = Engine::EqualsIgnoreCase(consent, "true");
+    const std::string consent = AdsConsentRequiredRaw().value_or("");
+    AdsConsentRequired = Engine::EqualsIgnoreCase(Engine::Trim(consent), "true");
     if (!IsReady) {
         IsReady = true;
         OnReady.Invoke();
