@@ -16,9 +16,6 @@ void Shadow::AppendCopy(const std::vector<UIVertex>& source, Vector2 offset, std
 }
 
 void Shadow::ModifyMesh(std::vector<UIVertex>& triangles) {
-    if (!isActiveAndEnabled()) {
-        return;
-    }
     std::vector<UIVertex> out;
     out.reserve(triangles.size() * 2);
     AppendCopy(triangles, effectDistance, out);
@@ -27,9 +24,6 @@ void Shadow::ModifyMesh(std::vector<UIVertex>& triangles) {
 }
 
 void Outline::ModifyMesh(std::vector<UIVertex>& triangles) {
-    if (!isActiveAndEnabled()) {
-        return;
-    }
     const Vector2 d = effectDistance;
     std::vector<UIVertex> out;
     out.reserve(triangles.size() * 5);
