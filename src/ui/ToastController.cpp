@@ -22,6 +22,7 @@
 #include "tutorial/TutorialController.h"
 #include "ui/InputLock.h"
 #include "ui/OrvRichGlyphLabel.h"
+#include "ui/UIUtils.h"
 #include "ui/UITweenController.h"
 #include "ui/screens/UIManager.h"
 
@@ -33,15 +34,8 @@ namespace {
     return true;
 }();
 
-void SetShown(Engine::GameObject* go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
-}
-template <class C> void SetShown(const Engine::Ref<C>& c, bool shown) {
-    if (c) {
-        c->gameObject()->SetActive(shown);
-    }
+template <class T> void SetShown(T&& part, bool shown) {
+    UIUtils::SetShown(std::forward<T>(part), shown);
 }
 void ShowLabel(const Engine::Ref<RGlyph::OrvRichGlyphLabel>& label, const std::string& text) {
     if (label) {

@@ -13,18 +13,12 @@
 #include "menus/TopMenuController.h"
 #include "session/CurrencyDataManager.h"
 #include "ui/OrvRichGlyphLabel.h"
+#include "ui/UIUtils.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
-template <class C> void Show(const Engine::Ref<C>& c, bool shown) {
-    if (c) {
-        c->gameObject()->SetActive(shown);
-    }
-}
-void Show(const Engine::Ref<Engine::GameObject>& go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
+template <class C> void Show(const Engine::Ref<C>& part, bool shown) {
+    UIUtils::SetShown(part, shown);
 }
 Engine::Color WithAlpha(Engine::Color c, float a) {
     c.a = a;
