@@ -2,6 +2,7 @@
 // lookups, and the on-demand names.
 #include <gtest/gtest.h>
 
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "engine/Render.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFixture.h"
@@ -92,8 +93,14 @@ TEST_F(SharedSprites, BoundedAndNamedLookupsAnswerNoneOutsideTheTables) {
 }
 
 TEST_F(SharedSprites, OnDemandNames) {
+    CharacterCategoryDataManager::Instance().Load(
+        std::string(R"([{"ID": "Color_Red", "LogoTexture": "UI/Class/Red"}, {"ID": "Color_Blue"}])"));
+    EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(1, ""), "UI/Class/Red");
+    EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(1, "Gold"), "UI/Class/Red_G");
+    EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(0, ""), ""); // the row is missing
     EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(6, ""), "");
     EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(-1, "Gold"), "");
+    CharacterCategoryDataManager::Instance().Unload();
     Material arena(Shader::Find("Standard"));
     EXPECT_EQ(SharedSpritesHolder::LoadArenaTexture("", &arena), "3D/Arena/Arena_Default_D");
     EXPECT_EQ(SharedSpritesHolder::LoadArenaTexture("Dock", &arena), "3D/Arena/Dock");
