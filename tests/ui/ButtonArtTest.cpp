@@ -182,7 +182,9 @@ TEST_F(ButtonArt, LabelsAreLocalisedUpperCaseUntilLowerCaseIsAllowed) {
 TEST_F(ButtonArt, TheRowOfPricesIsRebuiltOnlyWhenWhatItShowsChanged) {
     const std::vector<std::string> texts{"10", "20"};
     const std::vector<UIButtonArt::SpritePtr> sprites{Sprite::Create("Gold", {8, 8}), Sprite::Create("Gems", {8, 8})};
-    art->UpdateMultiPurchase(texts, sprites, std::nullopt);
+    // Rows the table does not know: equal to each other, and no icon to load.
+    const std::vector<const CurrencyData*> rows{nullptr, nullptr};
+    art->UpdateMultiPurchase(texts, sprites, rows);
     auto first = Entries();
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[1]->GetComponent<UIButtonMultiCurrencySection>()->currencyIcon->sprite()->name, "Gems");
@@ -190,16 +192,35 @@ TEST_F(ButtonArt, TheRowOfPricesIsRebuiltOnlyWhenWhatItShowsChanged) {
     EXPECT_FALSE(art->SinglePriceLayoutGroup->activeSelf());
     EXPECT_FALSE(art->MultiPriceSection_Template->activeSelf());
 
-    art->UpdateMultiPurchase(texts, sprites, std::nullopt);
-    EXPECT_EQ(Entries(), first); // the same entries: nothing rebuilt
+    // A rebuild destroys the entries; a handle tells whether its entry is still the one shown.
+    auto kept = [&](const Ref<GameObject>& entry) { return bool(entry); };
+    Ref<GameObject> entry(first[0]);
+    art->UpdateMultiPurchase(texts, sprites, rows);
+    EXPECT_TRUE(kept(entry)); // the same texts, sprites and rows: nothing rebuilt
 
-    Ref<GameObject> before(first[0]);
-    art->UpdateMultiPurchase(texts, std::nullopt, std::nullopt); // no sprite list: always a change
-    EXPECT_FALSE(before);
-    EXPECT_EQ(Entries().size(), 2u);
-    Ref<GameObject> again(Entries()[0]);
-    art->UpdateMultiPurchase(texts, std::nullopt, std::nullopt);
-    EXPECT_FALSE(again);
+    struct Case {
+        const char* name;
+        std::optional<std::vector<UIButtonArt::SpritePtr>> sprites;
+        std::optional<std::vector<const CurrencyData*>> rows;
+    };
+    const Case changes[] = {
+        {"no sprite list", std::nullopt, rows},
+        {"no currency rows", sprites, std::nullopt},
+        {"other sprites", std::vector<UIButtonArt::SpritePtr>{sprites[1], sprites[0]}, rows},
+    };
+    for (const Case& c : changes) {
+        SCOPED_TRACE(c.name);
+        art->UpdateMultiPurchase(texts, sprites, rows); // back to the first row
+        Ref<GameObject> shown(Entries()[0]);
+        art->UpdateMultiPurchase(texts, c.sprites, c.rows);
+        EXPECT_FALSE(kept(shown));
+        EXPECT_EQ(Entries().size(), 2u);
+        if (!c.sprites) {
+            Ref<GameObject> again(Entries()[0]);
+            art->UpdateMultiPurchase(texts, c.sprites, c.rows); // an absent sprite list: every time
+            EXPECT_FALSE(kept(again));
+        }
+    }
 
     art->UpdateMultiPurchase({"5"}, sprites, std::nullopt); // one price: the single row
     EXPECT_TRUE(art->SinglePriceLayoutGroup->activeSelf());
@@ -282,7 +303,9 @@ TEST_F(PressFeedback, AHeldFingerShrinksTheButtonAndItSpringsBack) {
     GameObject* go = MakeBox("Scaled", root(), {0, 0}, {200, 100});
     go->AddComponent<Button>();
     auto* scale = go->AddComponent<UIButtonScale>();
-    scale->SetAdditionalScaleObjects({});
+    GameObject* extra = MakeBox("Shadow", root(), {0, -60}, {200, 20});
+    extra->transform()->SetLocalScale({2, 2, 1});
+    scale->SetAdditionalScaleObjects({Ref<Transform>(extra->transform())});
     Frame();
 
     Input::BeginTouch(0, {540, 960});
@@ -293,6 +316,7 @@ TEST_F(PressFeedback, AHeldFingerShrinksTheButtonAndItSpringsBack) {
     Frame(6);
     EXPECT_FLOAT_EQ(scale->currentScaleState(), 1.0f);
     EXPECT_NEAR(go->transform()->localScale().x, 0.9f, 1e-5f);
+    EXPECT_NEAR(extra->transform()->localScale().x, 1.8f, 1e-5f); // from its own stored scale
     Input::EndTouch(0);
     scale->OnPointerUp(finger);
     Frame(10);

@@ -27,8 +27,10 @@ public:
     float duration = 0.1f;
     int pointerID = INVALID_POINTER_ID;
     Engine::Ref<Engine::Button> mButtonRoot;
-    // Null: only the own scale is stored at the first press (an empty list counts as present).
-    std::optional<std::vector<Engine::Ref<Engine::Transform>>> AdditionalScaleObjects;
+    // Empty by default, as a layout leaves it; cleared to none, no scales are stored at the first
+    // press and the button keeps its size.
+    std::optional<std::vector<Engine::Ref<Engine::Transform>>> AdditionalScaleObjects =
+        std::vector<Engine::Ref<Engine::Transform>>{};
     bool onlyScaleAdditionalObjects = false;
 
     float currentScaleState() const { return m_CurrentScaleState; }
