@@ -95,6 +95,10 @@ std::string GroupKey(std::string_view prefix, std::string_view ssGroupId) {
     return std::string(prefix) + std::string(ssGroupId);
 }
 
+bool FactionWarsOn() {
+    return FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars);
+}
+
 Orv::GameFeatures::GameFeatureManager* Features() {
     auto* manager = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false);
     return manager && manager->IsInitialized() ? manager : nullptr;
@@ -219,6 +223,10 @@ void QFPlayerData::LoadFromDict(const Object& section) {
     for (const auto& key : kept_.LossyKeys()) {
         Engine::Debug::Log("PlayerData: \"" + key + "\" is kept as read until the game changes it");
     }
+    // After the section has been remembered: this is a change the next write-back carries.
+    if (!analyticsProperties.contains("first_play_time")) {
+        SetAnalyticsProperty("first_play_time", Now());
+    }
 }
 
 void QFPlayerData::Read(const Object& s) {
@@ -305,9 +313,6 @@ void QFPlayerData::Read(const Object& s) {
 
     analyticsProperties.clear();
     Member("AnalyticsProperties", [&] { analyticsProperties = ObjectFromText(s, "AnalyticsProperties"); });
-    if (!analyticsProperties.contains("first_play_time")) {
-        SetAnalyticsProperty("first_play_time", Now());
-    }
     AdData.clear();
     Member("AdData", [&] { AdData = ObjectFromText(s, "AdData"); });
 
@@ -366,7 +371,7 @@ void QFPlayerData::Read(const Object& s) {
         JoinRequestedFactions = std::move(read);
     });
 
-    if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
+    if (FactionWarsOn()) {
         FactionFeudManager& feud = FactionFeudManager::Instance();
         using Loader = void (FactionFeudManager::*)(std::string_view, bool);
         const std::pair<const char*, Loader> tables[] = {
@@ -556,7 +561,7 @@ void QFPlayerData::SaveToDict(Object& t) const {
     }
     t["RequestedFaction_id"] = std::move(factions);
     t["RequestedFaction_time"] = std::move(times);
-    if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
+    if (FactionWarsOn()) {
         const FactionFeudManager& feud = FactionFeudManager::Instance();
         t["FactionFeudBrawlAnims"] = ShownTable(feud.shownAnimForBrawl);
         t["FactionFeudBrawlEndAnims"] = ShownTable(feud.shownAnimForBrawlEnd);
