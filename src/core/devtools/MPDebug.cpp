@@ -1,19 +1,16 @@
 #include "core/devtools/MPDebug.h"
 
-std::string MPDebug::SerializeBots(const std::vector<CharacterItemPtr>& characters) {
-    Engine::Json::Array bots;
-    for (const auto& c : characters) {
-        if (!c) {
-            continue;
-        }
+std::string MPDebug::SerializeBots(const std::vector<Bot>& bots) {
+    Engine::Json::Array list;
+    for (const Bot& b : bots) {
         Engine::Json::Object bot;
-        bot["cards"] = Engine::Json::Array();
-        bot["StartStar"] = c->StartedRarity;
-        bot["ID"] = c->ID;
-        bot["GearLvl"] = 0;
-        bot["GearSlots"] = Engine::Json::Array();
-        bot["level"] = c->Level;
-        bots.emplace_back(std::move(bot));
+        bot["cards"] = b.cards;
+        bot["StartStar"] = b.StartStar;
+        bot["ID"] = b.ID;
+        bot["GearLvl"] = b.GearLvl;
+        bot["GearSlots"] = b.GearSlots;
+        bot["level"] = b.level;
+        list.emplace_back(std::move(bot));
     }
-    return Engine::Json::Write(bots);
+    return Engine::Json::Write(list);
 }

@@ -4,12 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharacterItem.h"
+#include "engine/Json.h"
 
 class MPDebug {
 public:
-    // A JSON array with one object per character: "cards", then "StartStar", "ID", "GearLvl",
-    // "GearSlots" and "level". Abilities, trainers, skins and parts are not held by the
-    // characters yet, so "cards" is empty and the optional members are left out.
-    static std::string SerializeBots(const std::vector<CharacterItemPtr>& characters);
+    // What a bot is made of, taken from one character by the caller.
+    struct Bot {
+        Engine::Json::Array cards;
+        int StartStar = 0;
+        std::string ID;
+        int GearLvl = 0;
+        Engine::Json::Array GearSlots;
+        int level = 1;
+    };
+
+    // A JSON array with one object per bot: "cards", "StartStar", "ID", "GearLvl", "GearSlots"
+    // and "level".
+    static std::string SerializeBots(const std::vector<Bot>& bots);
 };

@@ -120,7 +120,18 @@ Engine::Json::Value QFMultiplayerData::PVPTeam::SerializeForSetPVP() const {
     if (PVPConfigDataManager::UseFormations) {
         return loadoutIndex;
     }
-    return Engine::Json::Value(MPDebug::SerializeBots(Get()));
+    // The characters hold no abilities, trainers, skins or parts yet: their bots carry none.
+    std::vector<MPDebug::Bot> bots;
+    for (const auto& c : Get()) {
+        if (c) {
+            MPDebug::Bot bot;
+            bot.StartStar = c->StartedRarity;
+            bot.ID = c->ID;
+            bot.level = c->Level;
+            bots.push_back(std::move(bot));
+        }
+    }
+    return Engine::Json::Value(MPDebug::SerializeBots(bots));
 }
 
 void QFMultiplayerData::PVPTeam::Deseralize(const Engine::Json::Value& data) {

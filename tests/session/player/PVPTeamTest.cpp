@@ -112,6 +112,11 @@ TEST_F(PVPTeams, WhenTheDefenceIsSent) {
     EXPECT_EQ(sent.size(), 1u);
     data.SetOffensiveTeam({c});
     EXPECT_EQ(Ids(data.GetDefensiveTeam()), (std::vector<std::string>{"A_1", "B_1"}));
+    // The request carries the defence as the text of its bots.
+    const auto bots = Engine::Json::Parse(data.SerializeDefensiveTeam()).as_array();
+    ASSERT_EQ(bots.size(), 2u);
+    EXPECT_EQ(bots[1].as_object().at("ID"), "B_1");
+    EXPECT_TRUE(bots[1].as_object().contains("cards"));
 }
 
 TEST_F(PVPTeams, TeamsFollowTheOwnedCharacters) {
