@@ -6,8 +6,19 @@
 
 class CharacterCategoryData : public OrvCore::LoadableData {
 public:
+    // The kind of category; only the kinds the game branches on are named.
+    static constexpr int Team = 4;
+    int Category = 0;
+
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "ID"));
+        // A number, or the kind's name.
+        const Engine::Json::Value* kind = row ? row->if_contains("Category") : nullptr;
+        if (kind && kind->is_int64()) {
+            Category = static_cast<int>(kind->as_int64());
+        } else if (kind && kind->is_string() && kind->as_string() == "Team") {
+            Category = Team;
+        }
     }
 };
 

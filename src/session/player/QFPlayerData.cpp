@@ -1,8 +1,10 @@
 #include "session/player/QFPlayerData.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/RJUtils.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/features/GameFeature.h"
@@ -93,6 +95,29 @@ Object ShownTable(const FactionFeudManager::ShownTable& table) {
 
 std::string GroupKey(std::string_view prefix, std::string_view ssGroupId) {
     return std::string(prefix) + std::string(ssGroupId);
+}
+
+// The team a player supports until choosing one: the first team category whose id has the
+// default-team word in it, else the first team category, so that every player has a team.
+std::optional<std::string> DefaultTeamCategory() {
+    if (!CharacterCategoryDataManager::HasInstance() || !CharacterCategoryDataManager::Instance().IsLoaded()) {
+        return std::nullopt;
+    }
+    const CharacterCategoryData* first = nullptr;
+    for (const CharacterCategoryData* row : CharacterCategoryDataManager::Instance().GetDatabase()) {
+        if (row->Category != CharacterCategoryData::Team) {
+            continue;
+        }
+        if (!first) {
+            first = row;
+        }
+        std::string id = row->ID();
+        std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        if (id.find(QFPlayerData::DEFAULT_TEAM_WORD) != std::string::npos) {
+            return row->ID();
+        }
+    }
+    return first ? std::optional<std::string>(first->ID()) : std::nullopt;
 }
 
 bool FactionWarsOn() {
@@ -245,8 +270,9 @@ void QFPlayerData::Read(const Object& s) {
     Member("FavoriteCharacterCategory", [&] {
         FavoriteCharacterCategoryId = RJUtils::TryLoadString(s, "FavoriteCharacterCategory");
     });
-    // The category rows do not tell teams apart yet, so no default team can be picked: the
-    // favourite stays unset until the player chooses one.
+    if (!FavoriteCharacterCategoryId || FavoriteCharacterCategoryId->empty()) {
+        FavoriteCharacterCategoryId = DefaultTeamCategory();
+    }
 
     if (const Value* selected = s.if_contains("SelectedWrestlerID")) {
         if (selected->is_string()) {

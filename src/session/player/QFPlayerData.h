@@ -121,6 +121,8 @@ public:
     static constexpr const char* LABEL_BOOK_DIFFICULTY_TRACKER = "BookDifficultyTracker";
     static constexpr const char* LABEL_NEW_FORMATION_TRACKER = "NewFormationTracker";
     static constexpr const char* LABEL_FTUE_HIDE_RESOURCE_TIP = "FTUEHideResourceTip";
+    // Lower case; a team category whose id holds it is a player's team until one is chosen.
+    static constexpr const char* DEFAULT_TEAM_WORD = "default";
     static constexpr int kDisableWarningCount = 10;
     static constexpr int kDisableNotificationCount = 11;
 

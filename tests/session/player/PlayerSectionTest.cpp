@@ -8,7 +8,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Json.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/RJUtils.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 
@@ -345,4 +349,43 @@ TEST_F(PlayerSection, NewPlayersDocument) {
     EXPECT_EQ(fresh.at("MultiplayerData").as_object().at("OffensiveSS"), Engine::Json::Array());
     EXPECT_EQ(Engine::Json::Write(fresh.at("ResourceData").as_object().at("WrestlerSorts")),
               "[{\"Sort\":1,\"Rv\":false}]");
+}
+
+TEST(PlayerData, FavouriteTeamDefaultsToTheDefaultTeamCategory) {
+    auto& categories = CharacterCategoryDataManager::Instance();
+    const auto favourite = [&](const char* rows) {
+        categories.Unload();
+        categories.Load(std::string(rows));
+        QFPlayerData p;
+        p.LoadFromDict(Object{{"Notices", Engine::Json::Array()}, {"FavoriteCharacterCategory", ""}});
+        return p.FavoriteCharacterCategoryId;
+    };
+    EXPECT_EQ(favourite(R"([{"ID": "Link_1", "Category": 1}, {"ID": "Team_North", "Category": 4},
+                            {"ID": "Team_DEFAULT_South", "Category": "Team"}])"),
+              "Team_DEFAULT_South");
+    EXPECT_EQ(favourite(R"([{"ID": "Default_Link", "Category": 1}, {"ID": "Team_North", "Category": 4}])"),
+              "Team_North");
+    EXPECT_EQ(favourite(R"([{"ID": "Link_1", "Category": 1}])"), std::nullopt);
+    categories.Unload();
+}
+
+TEST(PlayerData, FeudTablesTravelThroughTheFeudManagerWhileFactionWarsAreOn) {
+    GameSegmentationManager::Instance().IsReady = true;
+    FeatureGateDataManager::Instance().Unload();
+    FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "gate_faction_wars", "a": true, "f": false}])"));
+    FactionFeudManager::Instance().Clear();
+    const Object section{{"Notices", Engine::Json::Array()},
+                         {"FactionFeudBrawlAnims", Object{{"Brawl_1", true}, {"Brawl_2", false}}},
+                         {"FactionFeudFeudStartNotification", Object{{"Feud_9", true}}}};
+    QFPlayerData p;
+    p.LoadFromDict(section);
+    EXPECT_EQ(FactionFeudManager::Instance().shownAnimForBrawl.size(), 2u);
+    Object written;
+    p.SaveToDict(written);
+    EXPECT_EQ(written.at("FactionFeudBrawlAnims"), section.at("FactionFeudBrawlAnims"));
+    EXPECT_EQ(written.at("FactionFeudFeudStartNotification"), section.at("FactionFeudFeudStartNotification"));
+    EXPECT_EQ(written.at("FactionFeudBrawlEndAnims"), Object());
+    FeatureGateDataManager::Instance().Unload();
+    GameSegmentationManager::Instance().IsReady = false;
+    FactionFeudManager::Instance().Clear();
 }
