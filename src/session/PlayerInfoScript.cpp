@@ -227,7 +227,7 @@ std::string PlayerInfoScript::Serialize(const PlayerSaveData* save) const {
 std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
     JObject player;
     if (s.PlayerData) {
-        s.PlayerData->SaveToDict(player);
+        SavePlayerToDict(player, *s.PlayerData);
     }
     JObject multiplayer;
     s.MultiplayerData.SaveToDict(multiplayer);

@@ -63,6 +63,10 @@ public:
     // The document of the live state (or of save): five sections, in order, no white space.
     std::string Serialize(const PlayerSaveData* save = nullptr) const;
     static std::string SerializeSave(const PlayerSaveData& save);
+    // The "PlayerData" section of playerData, in its member order.
+    static void SavePlayerToDict(Engine::Json::Object& table, const QFPlayerData& playerData) {
+        playerData.SaveToDict(table);
+    }
 
     // Writes the live state back when it has loaded; the callback runs once the server has it
     // (one frame later when nothing was sent). One write is in flight at a time: requests that

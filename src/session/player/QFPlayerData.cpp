@@ -10,6 +10,7 @@
 #include "core/features/GameFeature.h"
 #include "engine/Log.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "store/offers/CashContractDataManager.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {
@@ -235,6 +236,16 @@ void QFPlayerData::Tracker::SaveToDict(Object& table) const {
     }
     table[key] = std::move(list);
 }
+
+// ---- cash contract --------------------------------------------------------------------------------
+
+QFPlayerData::QFCashContract::QFCashContract(std::string id) : CashContractID(std::move(id)) {
+    if (CashContractDataManager::HasInstance() && CashContractDataManager::Instance().IsLoaded()) {
+        data = CashContractDataManager::Instance().GetData(CashContractID, true);
+    }
+}
+
+QFPlayerData::QFCashContract::QFCashContract(const CashContractData& row) : CashContractID(row.ID()), data(&row) {}
 
 // ---- reading --------------------------------------------------------------------------------------
 
@@ -623,6 +634,13 @@ void QFPlayerData::SaveToDict(Object& t) const {
         }
     }
     kept_.Apply(t);
+}
+
+const CharacterCategoryData* QFPlayerData::FavoriteCharacterCategory() const {
+    if (!FavoriteCharacterCategoryId || !CharacterCategoryDataManager::HasInstance()) {
+        return nullptr;
+    }
+    return CharacterCategoryDataManager::Instance().GetData(*FavoriteCharacterCategoryId, true);
 }
 
 // ---- ban record -----------------------------------------------------------------------------------

@@ -21,6 +21,9 @@
 #include "session/player/KeptMembers.h"
 #include "social/GameNoticeNode.h"
 
+class CashContractData;
+class CharacterCategoryData;
+
 // Kind of ban.
 enum class BanStatus { NotBanned = 0, PermaBan = 1, Suspension = 2 };
 // What a ban shuts the player out of.
@@ -102,11 +105,14 @@ public:
 
     // The running cash contract, filled by server messages; not saved.
     struct QFCashContract {
-        explicit QFCashContract(std::string id) : CashContractID(std::move(id)) {}
+        // Looks the contract's row up in the cash contract table (none when it has no such row).
+        explicit QFCashContract(std::string id);
+        explicit QFCashContract(const CashContractData& row);
         std::string CashContractID;
         std::uint32_t ContractStartTime = 0;
         std::uint32_t LastTimeClaimed = 0;
         int BagCountAlreadyClaimed = 0;
+        const CashContractData* data = nullptr;
         bool isActive = true;
     };
 
@@ -232,6 +238,9 @@ public:
 
     void DeserializeNotices(const Engine::Json::Array& list);
     void DeserializeBoosts(const Engine::Json::Array& list);
+
+    // The row of the favourite team category, or none.
+    const CharacterCategoryData* FavoriteCharacterCategory() const;
 
     // ---- ban record ----------------------------------------------------------------------------
     static BanParameters ParseBanStatus(int status, long long lengthTimestamp, const std::string& reason);
