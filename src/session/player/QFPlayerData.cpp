@@ -73,6 +73,42 @@ const Array* ArrayAt(const Object& s, std::string_view key) {
     return &v->as_array();
 }
 
+// Two lists of one length that make a table of text -> T, taken whole or not at all. Either
+// list missing gives an empty table.
+template <class T, class Convert>
+std::vector<std::pair<std::string, T>> ReadPairs(const Object& s, const char* keys, const char* values,
+                                                 Convert convert) {
+    const Array* ks = ArrayAt(s, keys);
+    const Array* vs = ArrayAt(s, values);
+    if (!ks || !vs) {
+        return {};
+    }
+    if (ks->size() != vs->size()) {
+        throw std::runtime_error(std::string(keys) + " and " + values + " differ in length");
+    }
+    std::vector<std::pair<std::string, T>> read;
+    for (std::size_t i = 0; i < ks->size(); ++i) {
+        std::optional<T> value = convert((*vs)[i]);
+        if (!(*ks)[i].is_string() || !value) {
+            throw std::runtime_error(std::string("an entry of ") + keys + " or " + values + " of the wrong form");
+        }
+        read.emplace_back(std::string((*ks)[i].as_string()), std::move(*value));
+    }
+    return read;
+}
+
+template <class T>
+void WritePairs(Object& t, const char* keys, const char* values, const std::vector<std::pair<std::string, T>>& pairs) {
+    Array ks;
+    Array vs;
+    for (const auto& [k, v] : pairs) {
+        ks.emplace_back(k);
+        vs.emplace_back(v);
+    }
+    t[keys] = std::move(ks);
+    t[values] = std::move(vs);
+}
+
 template <class E, std::size_t N> void ReadSwitches(const Object& s, const char* prefix, bool (&flags)[N]) {
     for (std::size_t i = 0; i < N; ++i) {
         const std::string key = prefix + Engine::EnumToString(static_cast<E>(i));
@@ -367,45 +403,17 @@ void QFPlayerData::Read(const Object& s) {
 
     BlockedUsers.clear();
     Member("BlockedUsers_uuid", [&] {
-        const Array* ids = ArrayAt(s, "BlockedUsers_uuid");
-        const Array* names = ArrayAt(s, "BlockedUsers_name");
-        if (!ids || !names) {
-            return;
-        }
-        if (ids->size() != names->size()) {
-            throw std::runtime_error("the udid and name lists differ in length");
-        }
-        for (std::size_t i = 0; i < ids->size(); ++i) {
-            if (!(*ids)[i].is_string() || !(*names)[i].is_string()) {
-                throw std::runtime_error("an entry that is not a text");
-            }
-            BlockedUsers.emplace_back(std::string((*ids)[i].as_string()), std::string((*names)[i].as_string()));
-        }
+        BlockedUsers = ReadPairs<std::string>(s, "BlockedUsers_uuid", "BlockedUsers_name", [](const Value& v) {
+            return v.is_string() ? std::optional<std::string>(std::string(v.as_string())) : std::nullopt;
+        });
     });
-    if (BlockedUsers.empty() && (Present(s, "BlockedUsers_uuid") || Present(s, "BlockedUsers_name"))) {
-        // Both lists are taken whole or not at all.
-        BlockedUsers.clear();
-    }
-
     JoinRequestedFactions.clear();
     Member("RequestedFaction_id", [&] {
-        const Array* ids = ArrayAt(s, "RequestedFaction_id");
-        const Array* times = ArrayAt(s, "RequestedFaction_time");
-        if (!ids || !times) {
-            return;
-        }
-        if (ids->size() != times->size()) {
-            throw std::runtime_error("the faction and time lists differ in length");
-        }
-        std::vector<std::pair<std::string, long long>> read;
-        for (std::size_t i = 0; i < ids->size(); ++i) {
-            const Value& t = (*times)[i];
-            if (!(*ids)[i].is_string() || !(t.is_int64() || t.is_uint64())) {
-                throw std::runtime_error("an entry of the wrong form");
-            }
-            read.emplace_back(std::string((*ids)[i].as_string()), t.to_number<long long>());
-        }
-        JoinRequestedFactions = std::move(read);
+        JoinRequestedFactions =
+            ReadPairs<long long>(s, "RequestedFaction_id", "RequestedFaction_time", [](const Value& v) {
+                return v.is_int64() || v.is_uint64() ? std::optional<long long>(v.to_number<long long>())
+                                                     : std::nullopt;
+            });
     });
 
     if (FactionWarsOn()) {
@@ -582,22 +590,8 @@ void QFPlayerData::SaveToDict(Object& t) const {
     t["LocalNotificationsEnabled"] = LocalNotificationsEnabled;
     t["RosterSortType"] = Engine::EnumToString(rosterSortType);
     t["RosterReverseSort"] = rosterReverseSort;
-    Array uuids;
-    Array names;
-    for (const auto& [udid, name] : BlockedUsers) {
-        uuids.emplace_back(udid);
-        names.emplace_back(name);
-    }
-    t["BlockedUsers_uuid"] = std::move(uuids);
-    t["BlockedUsers_name"] = std::move(names);
-    Array factions;
-    Array times;
-    for (const auto& [id, time] : JoinRequestedFactions) {
-        factions.emplace_back(id);
-        times.emplace_back(time);
-    }
-    t["RequestedFaction_id"] = std::move(factions);
-    t["RequestedFaction_time"] = std::move(times);
+    WritePairs(t, "BlockedUsers_uuid", "BlockedUsers_name", BlockedUsers);
+    WritePairs(t, "RequestedFaction_id", "RequestedFaction_time", JoinRequestedFactions);
     if (FactionWarsOn()) {
         const FactionFeudManager& feud = FactionFeudManager::Instance();
         t["FactionFeudBrawlAnims"] = ShownTable(feud.shownAnimForBrawl);
