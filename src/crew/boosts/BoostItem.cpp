@@ -12,7 +12,8 @@ Engine::DateTime ReadDate(const Engine::Json::Object& data, const char* key, std
     if (!date) {
         date = Engine::DateTime::TryParse(text, Engine::CultureInfo::EnUS());
     }
-    return Engine::DateTime::SpecifyKind(date.value_or(Engine::DateTime::MinValue()), Engine::DateTimeKind::Utc);
+    return Engine::DateTime::SpecifyKind(date.value_or(Engine::DateTime::MinValue()),
+                                         Engine::DateTimeKind::Utc);
 }
 
 } // namespace

@@ -17,7 +17,8 @@ const std::vector<CharacterLoadoutItem>* FormationLoadouts() {
     if (!manager || !manager->IsInitialized()) {
         return nullptr;
     }
-    auto* feature = dynamic_cast<Orv::GameFeatures::FormationsFeature*>(manager->GetFeature("character_loadouts"));
+    auto* feature =
+        dynamic_cast<Orv::GameFeatures::FormationsFeature*>(manager->GetFeature("character_loadouts"));
     return feature ? &feature->Loadouts : nullptr;
 }
 
@@ -137,7 +138,8 @@ Engine::Json::Value QFMultiplayerData::PVPTeam::SerializeForSetPVP() const {
 void QFMultiplayerData::PVPTeam::Deseralize(const Engine::Json::Value& data) {
     if (PVPConfigDataManager::UseFormations) {
         if (!data.is_int64()) {
-            throw std::runtime_error(std::string("a loadout index that is ") + Engine::Json::KindName(data.kind()));
+            throw std::runtime_error(std::string("a loadout index that is ") +
+                                     Engine::Json::KindName(data.kind()));
         }
         Set(static_cast<int>(data.as_int64()));
         return;
@@ -252,7 +254,8 @@ void QFMultiplayerData::UpdateTeams(const std::vector<CharacterItemPtr>& owned, 
         if (auto found = OwnedFor(*member, owned)) {
             defence.push_back(std::move(found));
         } else {
-            Engine::Debug::LogError("removing wrestler from PVP defense: " + member->ID + ". This should never happen!");
+            Engine::Debug::LogError("removing wrestler from PVP defense: " + member->ID +
+                                    ". This should never happen!");
         }
     }
     SetDefensiveTeam(defence, allowServerUpdate);
@@ -271,7 +274,8 @@ void QFMultiplayerData::UpdateTeams(const std::vector<CharacterItemPtr>& owned, 
 
 bool QFMultiplayerData::IsWrestlerOnDefence(const CharacterItem& character) const {
     const auto team = defensiveTeam.Get();
-    return std::any_of(team.begin(), team.end(), [&](const CharacterItemPtr& c) { return c && c->ID == character.ID; });
+    return std::any_of(team.begin(), team.end(),
+                       [&](const CharacterItemPtr& c) { return c && c->ID == character.ID; });
 }
 
 void QFMultiplayerData::UpdatePvPData(const std::optional<std::vector<CharacterItemPtr>>& changed) {
@@ -281,8 +285,9 @@ void QFMultiplayerData::UpdatePvPData(const std::optional<std::vector<CharacterI
 void QFMultiplayerData::UpdatePvPData(OrvCore::MessageCallback callback,
                                       const std::optional<std::vector<CharacterItemPtr>>& changed) {
     if (changed && !changed->empty()) {
-        const bool defends = std::any_of(changed->begin(), changed->end(),
-                                         [&](const CharacterItemPtr& c) { return c && IsWrestlerOnDefence(*c); });
+        const bool defends = std::any_of(changed->begin(), changed->end(), [&](const CharacterItemPtr& c) {
+            return c && IsWrestlerOnDefence(*c);
+        });
         if (!defends) {
             return;
         }
@@ -292,6 +297,7 @@ void QFMultiplayerData::UpdatePvPData(OrvCore::MessageCallback callback,
 
 bool QFMultiplayerData::isPVPTeamSizeValid(bool isOffense) const {
     const auto team = isOffense ? offensiveTeam.Get() : defensiveTeam.Get();
-    const auto members = std::count_if(team.begin(), team.end(), [](const CharacterItemPtr& c) { return c != nullptr; });
+    const auto members =
+        std::count_if(team.begin(), team.end(), [](const CharacterItemPtr& c) { return c != nullptr; });
     return members >= 1 && members <= 5;
 }

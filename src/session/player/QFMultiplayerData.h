@@ -78,7 +78,8 @@ public:
     bool IsWrestlerOnDefence(const CharacterItem& character) const;
     // Sends the defence unless changed characters are given and none of them defends.
     void UpdatePvPData(const std::optional<std::vector<CharacterItemPtr>>& changed);
-    void UpdatePvPData(OrvCore::MessageCallback callback, const std::optional<std::vector<CharacterItemPtr>>& changed);
+    void UpdatePvPData(OrvCore::MessageCallback callback,
+                       const std::optional<std::vector<CharacterItemPtr>>& changed);
     bool isPVPTeamSizeValid(bool isOffense) const;
     static bool isPVPTeamSizeValid(int teamSize) { return teamSize >= 1 && teamSize <= 5; }
 

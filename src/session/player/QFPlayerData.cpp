@@ -10,8 +10,8 @@
 #include "core/features/GameFeature.h"
 #include "engine/Log.h"
 #include "factions/feud/FactionFeudManager.h"
-#include "store/offers/CashContractDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "store/offers/CashContractDataManager.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ std::vector<std::pair<std::string, T>> ReadPairs(const Object& s, const char* ke
     for (std::size_t i = 0; i < ks->size(); ++i) {
         std::optional<T> value = convert((*vs)[i]);
         if (!(*ks)[i].is_string() || !value) {
-            throw std::runtime_error(std::string("an entry of ") + keys + " or " + values + " of the wrong form");
+            throw std::runtime_error(std::string("an entry of ") + keys + " or " + values +
+                                     " of the wrong form");
         }
         read.emplace_back(std::string((*ks)[i].as_string()), std::move(*value));
     }
@@ -98,7 +99,8 @@ std::vector<std::pair<std::string, T>> ReadPairs(const Object& s, const char* ke
 }
 
 template <class T>
-void WritePairs(Object& t, const char* keys, const char* values, const std::vector<std::pair<std::string, T>>& pairs) {
+void WritePairs(Object& t, const char* keys, const char* values,
+                const std::vector<std::pair<std::string, T>>& pairs) {
     Array ks;
     Array vs;
     for (const auto& [k, v] : pairs) {
@@ -137,7 +139,8 @@ std::string GroupKey(std::string_view prefix, std::string_view ssGroupId) {
 // The team a player supports until choosing one: the first team category whose id has the
 // default-team word in it, else the first team category, so that every player has a team.
 std::optional<std::string> DefaultTeamCategory() {
-    if (!CharacterCategoryDataManager::HasInstance() || !CharacterCategoryDataManager::Instance().IsLoaded()) {
+    if (!CharacterCategoryDataManager::HasInstance() ||
+        !CharacterCategoryDataManager::Instance().IsLoaded()) {
         return std::nullopt;
     }
     const CharacterCategoryData* first = nullptr;
@@ -158,7 +161,8 @@ std::optional<std::string> DefaultTeamCategory() {
 }
 
 bool FactionWarsOn() {
-    return FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars);
+    return FeatureGateManager::IsReady() &&
+           FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars);
 }
 
 Orv::GameFeatures::GameFeatureManager* Features() {
@@ -281,7 +285,8 @@ QFPlayerData::QFCashContract::QFCashContract(std::string id) : CashContractID(st
     }
 }
 
-QFPlayerData::QFCashContract::QFCashContract(const CashContractData& row) : CashContractID(row.ID()), data(&row) {}
+QFPlayerData::QFCashContract::QFCashContract(const CashContractData& row)
+    : CashContractID(row.ID()), data(&row) {}
 
 // ---- reading --------------------------------------------------------------------------------------
 
@@ -304,7 +309,8 @@ void QFPlayerData::LoadFromDict(const Object& section) {
 void QFPlayerData::Read(const Object& s) {
     kept_.Clear();
     Member("PlayerName", [&] { PlayerName = RJUtils::LoadString(s, "PlayerName", ""); });
-    Member("MultiplayerPlayerName", [&] { MultiplayerPlayerName = RJUtils::LoadString(s, "MultiplayerPlayerName", ""); });
+    Member("MultiplayerPlayerName",
+           [&] { MultiplayerPlayerName = RJUtils::LoadString(s, "MultiplayerPlayerName", ""); });
     MultiplayerBroadcastTimeLast = 0;
     Member("MultiplayerBroadcastTimeLast", [&] {
         if (Present(s, "MultiplayerBroadcastTimeLast")) {
@@ -314,9 +320,8 @@ void QFPlayerData::Read(const Object& s) {
     Member("FirstPlayTime", [&] { FirstPlayTime = RJUtils::LoadString(s, "FirstPlayTime", ""); });
 
     FavoriteCharacterCategoryId.reset();
-    Member("FavoriteCharacterCategory", [&] {
-        FavoriteCharacterCategoryId = RJUtils::TryLoadString(s, "FavoriteCharacterCategory");
-    });
+    Member("FavoriteCharacterCategory",
+           [&] { FavoriteCharacterCategoryId = RJUtils::TryLoadString(s, "FavoriteCharacterCategory"); });
     if (!FavoriteCharacterCategoryId || FavoriteCharacterCategoryId->empty()) {
         FavoriteCharacterCategoryId = DefaultTeamCategory();
     }
@@ -335,8 +340,8 @@ void QFPlayerData::Read(const Object& s) {
     Member("SelectedConsumableIDs", [&] {
         if (const Array* list = ArrayAt(s, "SelectedConsumableIDs")) {
             for (const Value& v : *list) {
-                SelectedConsumableIDs.push_back(v.is_string() ? std::optional<std::string>(std::string(v.as_string()))
-                                                              : std::nullopt);
+                SelectedConsumableIDs.push_back(
+                    v.is_string() ? std::optional<std::string>(std::string(v.as_string())) : std::nullopt);
             }
         }
     });
@@ -345,12 +350,13 @@ void QFPlayerData::Read(const Object& s) {
         const char* key;
         std::uint32_t* field;
     };
-    for (const U32& m : {U32{"PVEStaminaTime", &PVEStaminaFullAtTime}, U32{"PVPStaminaTime", &PVPStaminaFullAtTime},
-                         U32{"ExtraPVEStamina", &ExtraPVEStamina}, U32{"ExtraPVPStamina", &ExtraPVPStamina},
-                         U32{"DailyGachaLastReceivedTime", &DailyGachaLastReceivedTime},
-                         U32{"SessionCountForTutorial", &SessionCountForTutorial},
-                         U32{"PreRaceLastAdViewTime", &PreRaceLastAdViewTime},
-                         U32{"PostRaceLastAdViewTime", &PostRaceLastAdViewTime}}) {
+    for (const U32& m :
+         {U32{"PVEStaminaTime", &PVEStaminaFullAtTime}, U32{"PVPStaminaTime", &PVPStaminaFullAtTime},
+          U32{"ExtraPVEStamina", &ExtraPVEStamina}, U32{"ExtraPVPStamina", &ExtraPVPStamina},
+          U32{"DailyGachaLastReceivedTime", &DailyGachaLastReceivedTime},
+          U32{"SessionCountForTutorial", &SessionCountForTutorial},
+          U32{"PreRaceLastAdViewTime", &PreRaceLastAdViewTime},
+          U32{"PostRaceLastAdViewTime", &PostRaceLastAdViewTime}}) {
         *m.field = 0;
         Member(m.key, [&] { *m.field = RJUtils::LoadUint(s, m.key, 0); });
     }
@@ -371,12 +377,12 @@ void QFPlayerData::Read(const Object& s) {
         int* field;
         int fallback;
     };
-    for (const I32& m : {I32{"HighestPurchase", &HighestPurchase, 0}, I32{"HighestRankUpShown", &HighestRankUpShown, 0},
-                         I32{"DailyRewardNoticeProgress", &DailyRewardNotificationProgress, -1},
-                         I32{"AdvertCountLifetime", &AdvertCountLifetime, 0},
-                         I32{"AdvertCountToday", &AdvertCountToday, 0},
-                         I32{"PreRaceAdViewCountToday", &PreRaceAdViewCountToday, 0},
-                         I32{"PostRaceAdViewCountToday", &PostRaceAdViewCountToday, 0}}) {
+    for (const I32& m :
+         {I32{"HighestPurchase", &HighestPurchase, 0}, I32{"HighestRankUpShown", &HighestRankUpShown, 0},
+          I32{"DailyRewardNoticeProgress", &DailyRewardNotificationProgress, -1},
+          I32{"AdvertCountLifetime", &AdvertCountLifetime, 0}, I32{"AdvertCountToday", &AdvertCountToday, 0},
+          I32{"PreRaceAdViewCountToday", &PreRaceAdViewCountToday, 0},
+          I32{"PostRaceAdViewCountToday", &PostRaceAdViewCountToday, 0}}) {
         *m.field = m.fallback;
         Member(m.key, [&] { *m.field = RJUtils::LoadInt(s, m.key, m.fallback); });
     }
@@ -403,9 +409,10 @@ void QFPlayerData::Read(const Object& s) {
 
     BlockedUsers.clear();
     Member("BlockedUsers_uuid", [&] {
-        BlockedUsers = ReadPairs<std::string>(s, "BlockedUsers_uuid", "BlockedUsers_name", [](const Value& v) {
-            return v.is_string() ? std::optional<std::string>(std::string(v.as_string())) : std::nullopt;
-        });
+        BlockedUsers =
+            ReadPairs<std::string>(s, "BlockedUsers_uuid", "BlockedUsers_name", [](const Value& v) {
+                return v.is_string() ? std::optional<std::string>(std::string(v.as_string())) : std::nullopt;
+            });
     });
     JoinRequestedFactions.clear();
     Member("RequestedFaction_id", [&] {
@@ -453,9 +460,9 @@ void QFPlayerData::Read(const Object& s) {
         }
     });
 
-    for (Tracker* tracker : {&FTETracker, &PurchaseTracker, &NewCharacterTracker, &NewWeaponTracker,
-                             &NewFtueMissionTracker, &FavoriteWeaponTracker, &BookDifficultyTracker,
-                             &NewFormationTracker}) {
+    for (Tracker* tracker :
+         {&FTETracker, &PurchaseTracker, &NewCharacterTracker, &NewWeaponTracker, &NewFtueMissionTracker,
+          &FavoriteWeaponTracker, &BookDifficultyTracker, &NewFormationTracker}) {
         Member(tracker->key, [&] { tracker->LoadFromDict(s); });
     }
     if (const Value* tip = s.if_contains(LABEL_FTUE_HIDE_RESOURCE_TIP)) {
@@ -531,7 +538,8 @@ void QFPlayerData::LoadFromDict_New(const Object& p) {
     Member("BanHammerLength", [&] { length = RJUtils::LoadLong(p, "BanHammerLength", 0); });
     Member("BanHammerReason", [&] { reason = RJUtils::LoadString(p, "BanHammerReason", ""); });
     LoadBanStatus(banned, type, length, reason);
-    Member("AdvertLastRewardedTime", [&] { AdvertLastRewardedTime = RJUtils::LoadUint(p, "AdvertLastRewardedTime", 0); });
+    Member("AdvertLastRewardedTime",
+           [&] { AdvertLastRewardedTime = RJUtils::LoadUint(p, "AdvertLastRewardedTime", 0); });
     PlayerDataLoaded = true;
 }
 
@@ -616,9 +624,9 @@ void QFPlayerData::SaveToDict(Object& t) const {
         boostList.emplace_back(std::move(o));
     }
     t["Boosts"] = std::move(boostList);
-    for (const Tracker* tracker : {&FTETracker, &PurchaseTracker, &NewWeaponTracker, &BookDifficultyTracker,
-                                   &FavoriteWeaponTracker, &NewFtueMissionTracker, &NewFormationTracker,
-                                   &NewCharacterTracker}) {
+    for (const Tracker* tracker :
+         {&FTETracker, &PurchaseTracker, &NewWeaponTracker, &BookDifficultyTracker, &FavoriteWeaponTracker,
+          &NewFtueMissionTracker, &NewFormationTracker, &NewCharacterTracker}) {
         tracker->SaveToDict(t);
     }
     t[LABEL_FTUE_HIDE_RESOURCE_TIP] = FTUEHideResourceTip;
@@ -648,14 +656,16 @@ BanParameters QFPlayerData::ParseBanStatus(int status, long long lengthTimestamp
         ban.UserBannedUntil = RJUtils::ServerTimestamp(lengthTimestamp);
         ban.UserBanType = BanStatus::Suspension;
     } else {
-        ban.UserBannedUntil = Engine::DateTime(2200, 1, 1, 0, 0, 0, Engine::DateTimeKind::Local).ToUniversalTime();
+        ban.UserBannedUntil =
+            Engine::DateTime(2200, 1, 1, 0, 0, 0, Engine::DateTimeKind::Local).ToUniversalTime();
         ban.UserBanType = BanStatus::PermaBan;
     }
     ban.UserBanReason = reason;
     return ban;
 }
 
-void QFPlayerData::LoadBanStatus(bool banned, int status, long long lengthTimestamp, const std::string& reason) {
+void QFPlayerData::LoadBanStatus(bool banned, int status, long long lengthTimestamp,
+                                 const std::string& reason) {
     const BanParameters ban = ParseBanStatus(status, lengthTimestamp, reason);
     UserBanned = banned;
     UserBanType = ban.UserBanType;
@@ -749,7 +759,8 @@ void QFPlayerData::BlockUser(const std::string& udid, const std::string& userNam
 }
 
 void QFPlayerData::UnblockUser(const std::string& udid) {
-    auto it = std::find_if(BlockedUsers.begin(), BlockedUsers.end(), [&](const auto& e) { return e.first == udid; });
+    auto it = std::find_if(BlockedUsers.begin(), BlockedUsers.end(),
+                           [&](const auto& e) { return e.first == udid; });
     if (it == BlockedUsers.end()) {
         return;
     }
@@ -759,7 +770,8 @@ void QFPlayerData::UnblockUser(const std::string& udid) {
 }
 
 bool QFPlayerData::IsUserBlocked(std::string_view udid) const {
-    return std::any_of(BlockedUsers.begin(), BlockedUsers.end(), [&](const auto& e) { return e.first == udid; });
+    return std::any_of(BlockedUsers.begin(), BlockedUsers.end(),
+                       [&](const auto& e) { return e.first == udid; });
 }
 
 bool QFPlayerData::FindBlockedUserName(std::string_view udid, std::string& name) const {

@@ -264,14 +264,20 @@ public:
     bool IsWeaponNew(std::string_view weaponId) const { return !NewWeaponTracker.Contains(weaponId); }
     void SetWeaponNotNewStatus(std::string_view weaponId) { NewWeaponTracker.SetNotNew(weaponId); }
     void ClearWeaponNotNewStatus(std::string_view weaponId) { NewWeaponTracker.Remove(weaponId); }
-    bool IsFavoriteWeapon(std::string_view weaponId) const { return FavoriteWeaponTracker.Contains(weaponId); }
+    bool IsFavoriteWeapon(std::string_view weaponId) const {
+        return FavoriteWeaponTracker.Contains(weaponId);
+    }
     void SetFavoriteWeapon(std::string_view weaponId, bool favorite);
     bool IsNewFtueMission(std::string_view eventId) const { return NewFtueMissionTracker.IsNew(eventId); }
     bool SetNewFtueMission(std::string_view eventId) { return NewFtueMissionTracker.SetNew(eventId); }
-    void SetNewFtueMissionPresentationComplete(std::string_view eventId) { NewFtueMissionTracker.SetNotNew(eventId); }
+    void SetNewFtueMissionPresentationComplete(std::string_view eventId) {
+        NewFtueMissionTracker.SetNotNew(eventId);
+    }
     // 0 for an empty id; an unknown book is stored as 0.
     int GetBookDifficulty(std::string_view bookId);
-    void SetBookDifficulty(std::string_view bookId, int difficulty) { BookDifficultyTracker.Set(bookId, difficulty); }
+    void SetBookDifficulty(std::string_view bookId, int difficulty) {
+        BookDifficultyTracker.Set(bookId, difficulty);
+    }
     bool IsFormationNew(std::string_view formationId) const;
     void SetFormationNotNew(std::string_view formationId);
 
@@ -310,14 +316,17 @@ private:
 
 template <> struct Engine::EnumTraits<BanStatus> {
     static constexpr bool flags = false;
-    static constexpr Engine::EnumMember<BanStatus> members[] = {
-        {"NotBanned", BanStatus::NotBanned}, {"PermaBan", BanStatus::PermaBan}, {"Suspension", BanStatus::Suspension}};
+    static constexpr Engine::EnumMember<BanStatus> members[] = {{"NotBanned", BanStatus::NotBanned},
+                                                                {"PermaBan", BanStatus::PermaBan},
+                                                                {"Suspension", BanStatus::Suspension}};
 };
 template <> struct Engine::EnumTraits<BanType> {
     static constexpr bool flags = false;
     static constexpr Engine::EnumMember<BanType> members[] = {
-        {"NotBanned", BanType::NotBanned},           {"EntireApp", BanType::EntireApp},
-        {"TournamentOnly", BanType::TournamentOnly}, {"ChatOnly", BanType::ChatOnly},
+        {"NotBanned", BanType::NotBanned},
+        {"EntireApp", BanType::EntireApp},
+        {"TournamentOnly", BanType::TournamentOnly},
+        {"ChatOnly", BanType::ChatOnly},
         {"TournamentAndChat", BanType::TournamentAndChat}};
 };
 template <> struct Engine::EnumTraits<DisableWarningType> {

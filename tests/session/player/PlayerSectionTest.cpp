@@ -6,14 +6,14 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/GameObject.h"
-#include "engine/Json.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/RJUtils.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/testing/World.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {
@@ -21,7 +21,8 @@ namespace {
 using Engine::Json::Object;
 
 std::string ReadFixture(const char* name) {
-    std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/tests/fixtures/saved_state/" + name, std::ios::binary);
+    std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/tests/fixtures/saved_state/" + name,
+                     std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -157,7 +158,8 @@ TEST_F(PlayerSection, BrokenDocumentsLoadAndLoseNothingOnWriteBack) {
          [](Object&, Object& root) {
              root["MultiplayerData"].as_object()["OffensiveSS"].as_array().push_back(3);
          }},
-        {"no OffensiveSS", [](Object&, Object& root) { root["MultiplayerData"].as_object().erase("OffensiveSS"); }},
+        {"no OffensiveSS",
+         [](Object&, Object& root) { root["MultiplayerData"].as_object().erase("OffensiveSS"); }},
     };
     for (const Case& c : cases) {
         Object broken = doc;
@@ -182,7 +184,8 @@ TEST_F(PlayerSection, BrokenDocumentsLoadAndLoseNothingOnWriteBack) {
 
 TEST_F(PlayerSection, AKeptMemberGivesWayOnceTheGameChangesIt) {
     Section(doc, "PlayerData")["FTUEHideResourceTip"] = "yes";
-    Section(doc, "PlayerData")["FTETracker"].as_array().push_back(Object{{"KEY", "ToS_Version"}, {"VALUE", 9}});
+    Section(doc, "PlayerData")["FTETracker"].as_array().push_back(
+        Object{{"KEY", "ToS_Version"}, {"VALUE", 9}});
     ASSERT_TRUE(PlayerInfoScript::Load(Reply(Engine::Json::Write(doc))));
     // The first value of a repeated key is the one read.
     int tos = 0;
@@ -245,7 +248,8 @@ TEST(PlayerData, FreshObjectAndEmptySectionDefaults) {
 
     // A tracker element without "VALUE" is seen, one without "KEY" is under the empty key.
     QFPlayerData trackers;
-    trackers.LoadFromDict(Object{{"FTETracker", Engine::Json::Array{Object{{"KEY", "a"}}, Object{{"VALUE", 0}}}}});
+    trackers.LoadFromDict(
+        Object{{"FTETracker", Engine::Json::Array{Object{{"KEY", "a"}}, Object{{"VALUE", 0}}}}});
     EXPECT_TRUE(trackers.IsExperienced("a"));
     int value = -1;
     EXPECT_TRUE(trackers.GetExperience("", value));
@@ -318,7 +322,8 @@ TEST(PlayerData, BlockedUsersJoinRequestsAndNotices) {
     p.UnblockUser("u1");
     EXPECT_FALSE(p.IsUserBlocked("u1"));
 
-    p.JoinRequestedFactions.emplace_back("F1", OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()) - 600);
+    p.JoinRequestedFactions.emplace_back(
+        "F1", OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()) - 600);
     EXPECT_TRUE(p.CanMakeNewRequest("F1", 10));
     EXPECT_FALSE(p.CanMakeNewRequest("F1", 11));
     EXPECT_TRUE(p.CanMakeNewRequest("F2", 11));
@@ -372,7 +377,8 @@ TEST(PlayerData, FavouriteTeamDefaultsToTheDefaultTeamCategory) {
 TEST(PlayerData, FeudTablesTravelThroughTheFeudManagerWhileFactionWarsAreOn) {
     GameSegmentationManager::Instance().IsReady = true;
     FeatureGateDataManager::Instance().Unload();
-    FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "gate_faction_wars", "a": true, "f": false}])"));
+    FeatureGateDataManager::Instance().Load(
+        std::string(R"([{"id": "gate_faction_wars", "a": true, "f": false}])"));
     FactionFeudManager::Instance().Clear();
     const Object section{{"Notices", Engine::Json::Array()},
                          {"FactionFeudBrawlAnims", Object{{"Brawl_1", true}, {"Brawl_2", false}}},
