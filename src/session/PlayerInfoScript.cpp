@@ -8,10 +8,10 @@
 #include "engine/Routine.h"
 #include "engine/SettingsStore.h"
 #include "engine/Uuid.h"
+#include "events/pvp/PVPConfigDataManager.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
-#include "events/pvp/PVPConfigDataManager.h"
 
 namespace {
 
