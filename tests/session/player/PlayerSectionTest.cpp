@@ -303,7 +303,13 @@ TEST(PlayerData, BanStatusParse) {
     EXPECT_EQ(chat.UserBannedUntil, OrvCore::RJUtils::ServerTimestamp(1767000000000));
 
     QFPlayerData p;
+    p.PlayerName = "device-1";
+    p.MultiplayerPlayerName = "Rider";
     p.LoadFromDict_New(Object{{"BanHammer", false}, {"BanHammerType", 1}});
+    // Without the server's ids the document's names stand in.
+    EXPECT_EQ(p.ID, "device-1");
+    EXPECT_EQ(p.Name, "Rider");
+    EXPECT_EQ(p.analyticsProperties.at("player_name"), "Rider");
     EXPECT_FALSE(p.UserBanned);
     EXPECT_EQ(p.UserBanStatus, BanType::TournamentOnly);
     EXPECT_EQ(p.UserBanType, BanStatus::PermaBan);
