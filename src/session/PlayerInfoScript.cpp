@@ -1,7 +1,5 @@
 #include "session/PlayerInfoScript.h"
 
-#include <algorithm>
-
 #include "core/RJUtils.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
@@ -10,6 +8,7 @@
 #include "engine/Routine.h"
 #include "engine/SettingsStore.h"
 #include "engine/Uuid.h"
+#include "events/pvp/PVPConfigDataManager.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
@@ -43,91 +42,40 @@ std::string TextOf(const JObject& o, const char* key, std::string fallback = {})
 
 } // namespace
 
-QFPlayerData::BanParameters QFPlayerData::ParseBanStatus(int status, std::int64_t length,
-                                                         const std::string& reason) {
-    BanParameters ban;
-    if (status >= int(BanType::NotBanned) && status <= int(BanType::TournamentAndChat)) {
-        ban.UserBanStatus = BanType(status);
-    }
-    ban.UserBannedUntil =
-        Engine::DateTime(2200, 1, 1, 0, 0, 0, Engine::DateTimeKind::Local).ToUniversalTime();
-    ban.UserBanType = BanStatus::PermaBan;
-    if (length != 0) {
-        // The end is in Unix milliseconds; one outside the calendar is logged and read as no end.
-        try {
-            ban.UserBannedUntil = OrvCore::RJUtils::ServerTimestamp(length);
-            ban.UserBanType = BanStatus::Suspension;
-        } catch (const std::exception& e) {
-            Engine::Debug::LogError("ban end out of range: " + std::to_string(length) + " (" + e.what() +
-                                    ")");
-        }
-    }
-    ban.UserBanReason = reason;
-    return ban;
-}
-
-void QFPlayerData::LoadBanStatus(bool banned, int status, std::int64_t length, const std::string& reason) {
-    const BanParameters ban = ParseBanStatus(status, length, reason);
-    UserBanned = banned;
-    UserBanType = ban.UserBanType;
-    UserBanStatus = ban.UserBanStatus;
-    UserBannedUntil = ban.UserBannedUntil;
-    UserBanReason = ban.UserBanReason;
-}
-
-bool QFPlayerData::GetExperience(const std::string& key, int& value) const {
-    const auto* tracker = Section.if_contains("FTETracker");
-    if (!tracker || !tracker->is_array()) {
-        return false;
-    }
-    for (const auto& entry : tracker->as_array()) {
-        const JObject* item = entry.is_object() ? &entry.as_object() : nullptr;
-        if (item && TextOf(*item, "KEY") == key) {
-            const auto* v = item->if_contains("VALUE");
-            value = v && v->is_int64() ? int(v->as_int64()) : 1;
-            return true;
-        }
-    }
-    return false;
-}
-
-void QFPlayerData::SetExperience(const std::string& key, int value) {
-    Engine::Json::Value& tracker = Section["FTETracker"];
-    if (!tracker.is_array()) {
-        tracker = Array();
-    }
-    for (auto& entry : tracker.as_array()) {
-        if (entry.is_object() && TextOf(entry.as_object(), "KEY") == key) {
-            entry.as_object()["VALUE"] = value;
-            return;
-        }
-    }
-    JObject item;
-    item["KEY"] = key;
-    item["VALUE"] = value;
-    tracker.as_array().emplace_back(std::move(item));
-}
-
 bool PlayerSaveData::LoadFromDict(const JObject& root) {
+    // The player and PVP sections take in what they can and keep the rest, so only a section of
+    // the wrong form stops the load: writing it back would lose it.
+    for (const char* key : {"PlayerData", "MultiplayerData"}) {
+        if (const auto* v = root.if_contains(key); v && !v->is_object()) {
+            return false;
+        }
+    }
+    const JObject emptySection;
     const JObject* player = SectionOf(root, "PlayerData");
+    if (!player) {
+        Engine::Debug::LogWarning("the saved state has no PlayerData; it is read as new");
+        player = &emptySection;
+    }
     const JObject* resource = SectionOf(root, "ResourceData");
     const JObject* tournament = SectionOf(root, "TournamentData");
     const JObject* multiplayer = SectionOf(root, "MultiplayerData");
+    if (!multiplayer) {
+        Engine::Debug::LogWarning("the saved state has no MultiplayerData; it is read as new");
+        multiplayer = &emptySection;
+    }
     const JObject* progression = SectionOf(root, "PVEProgressionData");
     // Checked whole before anything is applied, so a bad document leaves the state as it was.
-    if (!Has(player, {"Notices"}) || !Has(resource, {"WrestlerSorts"}) || !tournament ||
-        !Has(multiplayer, {"OffensiveSS"}) ||
+    if (!Has(resource, {"WrestlerSorts"}) || !tournament ||
         !Has(progression, {"AlreadyCollectedItems", "TutorialsDone", "TutorialsRepeated"})) {
         return false;
     }
     if (!PlayerData) {
         PlayerData = std::make_unique<QFPlayerData>();
     }
-    PlayerData->Section = *player;
-    PlayerData->PlayerName = TextOf(*player, "PlayerName", PlayerData->PlayerName);
+    PlayerData->LoadFromDict(*player);
     ResourceData = *resource;
     TournamentData = *tournament;
-    MultiplayerData = *multiplayer;
+    MultiplayerData.LoadFromDict(*multiplayer);
     PVEProgressionData = *progression;
     version = PLAYERINFO_VERSION;
     return true;
@@ -192,19 +140,26 @@ void PlayerInfoScript::DoLogin() {
 }
 
 std::string PlayerInfoScript::NewSaveDocument(const std::string& playerId) {
-    const long long now = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
     PlayerSaveData save;
     save.PlayerData = std::make_unique<QFPlayerData>();
     save.PlayerData->PlayerName = playerId;
-    JObject& player = save.PlayerData->Section;
-    player["MultiplayerPlayerName"] = "";
-    player["SelectedCharacterID"] = "";
-    player["SelectedConsumableIDs"] = Array();
-    player["RankXP"] = 0;
-    player["CreatedAt"] = now;
-    player["LevelupAt"] = now;
-    player["FTECompleteAt"] = now;
-    player["Notices"] = Array();
+    InitNewSaveFile(save);
+    return SerializeSave(save);
+}
+
+void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
+    const long long now = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
+    if (!save.PlayerData) {
+        save.PlayerData = std::make_unique<QFPlayerData>();
+    }
+    QFPlayerData& player = *save.PlayerData;
+    player.MultiplayerPlayerName.clear();
+    player.SelectedCharacterID.clear();
+    player.SelectedConsumableIDs.clear();
+    player.RankXP = 0;
+    player.CreatedAt = now;
+    player.LevelupAt = now;
+    player.FTECompleteAt = now;
     save.ResourceData["HealthPackLastUpdated"] = 0;
     JObject sort;
     sort["Sort"] = 1;
@@ -214,16 +169,19 @@ std::string PlayerInfoScript::NewSaveDocument(const std::string& playerId) {
     save.ResourceData["WrestlerSorts"] = std::move(sorts);
     save.ResourceData["Skins"] = Array();
     save.TournamentData["CurrentLeague"] = "Unranked";
-    save.MultiplayerData["TotalTalentOfOffensiveSS"] = 0;
-    save.MultiplayerData["TotalTalentOfDefensiveSS"] = 0;
-    save.MultiplayerData["OffensiveSS"] = Array();
+    // A new player owns no characters yet: the offence is empty, or the first loadout.
+    if (PVPConfigDataManager::UseFormations) {
+        save.MultiplayerData.SetOffensiveTeam(0);
+    } else {
+        save.MultiplayerData.SetOffensiveTeam(std::vector<CharacterItemPtr>{});
+    }
+    save.MultiplayerData.CopyOffensiveTeamToDefensiveTeam(true);
     save.PVEProgressionData["AlreadyCollectedItems"] = Array();
     save.PVEProgressionData["QuestNewStatus-2.0"] = JObject();
     save.PVEProgressionData["popupTips"] = Array();
     save.PVEProgressionData["TutorialsDone"] = Array();
     save.PVEProgressionData["TutorialsRepeated"] = JObject();
     save.PVEProgressionData["LastActiveQuest"] = "Start";
-    return SerializeSave(save);
 }
 
 bool PlayerInfoScript::Load(const JObject& reply) {
@@ -244,15 +202,6 @@ bool PlayerInfoScript::Load(const JObject& reply) {
         }
         live.PlayerData->GC_ID = TextOf(*playerData, "GcID");
         live.PlayerData->GPS_ID = TextOf(*playerData, "GpsID");
-        // The ban record comes with every fetch; absent keys mean no ban.
-        const auto* banned = playerData->if_contains("BanHammer");
-        const auto* type = playerData->if_contains("BanHammerType");
-        const auto* length = playerData->if_contains("BanHammerLength");
-        live.PlayerData->LoadBanStatus(
-            banned && banned->is_bool() && banned->as_bool(),
-            type && type->is_int64() ? int(std::clamp<std::int64_t>(type->as_int64(), -2, 4)) : -1,
-            length && length->is_int64() ? length->as_int64() : 0, TextOf(*playerData, "BanHammerReason"));
-        live.PlayerData->PlayerDataLoaded = true;
         if (const auto* cd = playerData->if_contains("client_data"); cd && cd->is_string()) {
             document = std::string(cd->as_string());
         }
@@ -272,6 +221,14 @@ bool PlayerInfoScript::Load(const JObject& reply) {
         Engine::Debug::LogError("Could not load save file. probably json error!");
         return false;
     }
+    // The server-owned keys come after the document: their defaults are the document's names.
+    live.PlayerData->LoadFromDict_New(*playerData);
+    if (v <= 0) {
+        // Sections of an older form are not read; writing the defaults back over them would
+        // lose the player's progress, so this run does not save.
+        Engine::Debug::LogWarning("saved state version " + std::to_string(v) + " is not read; nothing is written back");
+        return true;
+    }
     self->IsInitialized = true;
     return true;
 }
@@ -281,11 +238,12 @@ std::string PlayerInfoScript::Serialize(const PlayerSaveData* save) const {
 }
 
 std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
-    JObject player = s.PlayerData ? s.PlayerData->Section : JObject();
+    JObject player;
     if (s.PlayerData) {
-        player["PlayerName"] = s.PlayerData->PlayerName;
-        player["RankXP"] = s.PlayerData->RankXP;
+        SavePlayerToDict(player, *s.PlayerData);
     }
+    JObject multiplayer;
+    s.MultiplayerData.SaveToDict(multiplayer);
     JObject tournament = s.TournamentData;
     if (!tournament.contains("CurrentLeague") || tournament["CurrentLeague"].is_null()) {
         Engine::Debug::LogWarning("SaveData.CurrentLeague is null for some reasons");
@@ -293,7 +251,7 @@ std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
     }
     return "{\"PlayerData\":" + Engine::Json::Write(player) + ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData) +
            ",\"TournamentData\":" + Engine::Json::Write(tournament) +
-           ",\"MultiplayerData\":" + Engine::Json::Write(s.MultiplayerData) +
+           ",\"MultiplayerData\":" + Engine::Json::Write(multiplayer) +
            ",\"PVEProgressionData\":" + Engine::Json::Write(s.PVEProgressionData) + "}";
 }
 

@@ -125,12 +125,9 @@ void SessionManager::CheckSessionCount(Engine::DateTime now) {
     if (!PauseTime || (now - *PauseTime).TotalSeconds() <= SESSION_COUNT_PAUSE_SECONDS) {
         return;
     }
-    if (!PlayerInfoScript::HasInstance() || !PlayerInfoScript::Instance()->SaveData.PlayerData) {
-        return;
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        ++PlayerInfoScript::Instance()->SaveData.PlayerData->SessionCountForTutorial;
     }
-    Engine::Json::Object& section = PlayerInfoScript::Instance()->SaveData.PlayerData->Section;
-    const Engine::Json::Value* count = section.if_contains("SessionCountForTutorial");
-    section["SessionCountForTutorial"] = (count && count->is_int64() ? count->as_int64() : 0) + 1;
 }
 
 bool SessionManager::IsReady() const {

@@ -53,7 +53,7 @@ void UserSuspensionManager::Update() {
 
 bool UserSuspensionManager::BlockOnlyIfPermaBanned() {
     const QFPlayerData* player = LoadedPlayer();
-    if (!player || player->UserBanStatus != QFPlayerData::BanType::EntireApp ||
+    if (!player || player->UserBanStatus != BanType::EntireApp ||
         !IsBanInForce(*player, OrvCore::RJUtils::ServerTimeUtc())) {
         return true;
     }
@@ -65,33 +65,33 @@ bool UserSuspensionManager::BlockOnlyIfPermaBanned() {
     return false;
 }
 
-std::string UserSuspensionManager::ComputeBanTypeVerbose(QFPlayerData::BanType banType) {
+std::string UserSuspensionManager::ComputeBanTypeVerbose(BanType banType) {
     switch (banType) {
-    case QFPlayerData::BanType::EntireApp:
+    case BanType::EntireApp:
         return OrvCore::OrvLocalization::Get("!!BAN_TOOL_STATUS_APP");
-    case QFPlayerData::BanType::TournamentOnly:
+    case BanType::TournamentOnly:
         return OrvCore::OrvLocalization::Get("!!BAN_TOOL_STATUS_PVP");
-    case QFPlayerData::BanType::ChatOnly:
+    case BanType::ChatOnly:
         return OrvCore::OrvLocalization::Get("!!BAN_TOOL_STATUS_CHAT");
-    case QFPlayerData::BanType::TournamentAndChat:
+    case BanType::TournamentAndChat:
         return OrvCore::OrvLocalization::Get("!!BAN_TOOL_STATUS_PVP_CHAT");
     default:
         return "Not Banned";
     }
 }
 
-std::string UserSuspensionManager::ComputeBanTitle(QFPlayerData::BanStatus banStatus,
-                                                   QFPlayerData::BanType banType) {
-    const bool ban = banStatus == QFPlayerData::BanStatus::PermaBan;
+std::string UserSuspensionManager::ComputeBanTitle(BanStatus banStatus,
+                                                   BanType banType) {
+    const bool ban = banStatus == BanStatus::PermaBan;
     const char* key = nullptr;
     switch (banType) {
-    case QFPlayerData::BanType::TournamentOnly:
+    case BanType::TournamentOnly:
         key = ban ? "!!BAN_TOOL_CONTACT_TITLE_TOURNEY_BAN" : "!!BAN_TOOL_CONTACT_TITLE_TOURNEY_SUSPEND";
         break;
-    case QFPlayerData::BanType::ChatOnly:
+    case BanType::ChatOnly:
         key = ban ? "!!BAN_TOOL_CONTACT_TITLE_CHAT_BAN" : "!!BAN_TOOL_CONTACT_TITLE_CHAT_SUSPEND";
         break;
-    case QFPlayerData::BanType::TournamentAndChat:
+    case BanType::TournamentAndChat:
         key = ban ? "!!BAN_TOOL_CONTACT_TITLE_CHAT_TOURNEY_BAN"
                   : "!!BAN_TOOL_CONTACT_TITLE_CHAT_TOURNEY_SUSPEND";
         break;
@@ -102,10 +102,10 @@ std::string UserSuspensionManager::ComputeBanTitle(QFPlayerData::BanStatus banSt
     return OrvCore::OrvLocalization::Get(key);
 }
 
-std::string UserSuspensionManager::ComputeBanBody(QFPlayerData::BanStatus banStatus,
-                                                  QFPlayerData::BanType banType, Engine::DateTime banUntil,
+std::string UserSuspensionManager::ComputeBanBody(BanStatus banStatus,
+                                                  BanType banType, Engine::DateTime banUntil,
                                                   const std::string& banReason) {
-    std::string body = OrvCore::OrvLocalization::Get(banStatus == QFPlayerData::BanStatus::PermaBan
+    std::string body = OrvCore::OrvLocalization::Get(banStatus == BanStatus::PermaBan
                                                          ? "!!BAN_TOOL_CONTACT_BODY_BAN"
                                                          : "!!BAN_TOOL_CONTACT_BODY_SUSPEND");
     body = ReplaceAll(std::move(body), "{{ban_type}}", ComputeBanTypeVerbose(banType));

@@ -34,9 +34,9 @@ public:
     // A ban is in force while the server clock is not later than its end.
     static bool IsBanInForce(const QFPlayerData& player, Engine::DateTime serverNow);
 
-    static std::string ComputeBanTypeVerbose(QFPlayerData::BanType banType);
-    static std::string ComputeBanTitle(QFPlayerData::BanStatus banStatus, QFPlayerData::BanType banType);
-    static std::string ComputeBanBody(QFPlayerData::BanStatus banStatus, QFPlayerData::BanType banType,
+    static std::string ComputeBanTypeVerbose(BanType banType);
+    static std::string ComputeBanTitle(BanStatus banStatus, BanType banType);
+    static std::string ComputeBanBody(BanStatus banStatus, BanType banType,
                                       Engine::DateTime banUntil, const std::string& banReason);
     std::string BanTitle() const;
     std::string BanBody() const;

@@ -221,15 +221,14 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
 
     const struct {
         double awaySeconds;
-        long long sessions;
+        std::uint32_t sessions;
     } cases[] = {{1800, 0}, {1801, 1}, {7200, 2}};
     const Engine::DateTime start(2030, 1, 1, 12, 0, 0);
     for (const auto& c : cases) {
         manager->HandleApplicationPause(true, start);
         manager->HandleApplicationPause(false, start.AddSeconds(c.awaySeconds));
-        const auto& section = PlayerInfoScript::Instance()->SaveData.PlayerData->Section;
-        const auto* count = section.if_contains("SessionCountForTutorial");
-        EXPECT_EQ(count ? count->as_int64() : 0, c.sessions) << c.awaySeconds;
+        EXPECT_EQ(PlayerInfoScript::Instance()->SaveData.PlayerData->SessionCountForTutorial, c.sessions)
+            << c.awaySeconds;
     }
     EXPECT_EQ(events("app_open", "level").size(), 4u);
     // A resume also asks for the server's clock.

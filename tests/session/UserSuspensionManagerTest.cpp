@@ -11,8 +11,8 @@
 
 namespace {
 
-using BanType = QFPlayerData::BanType;
-using BanStatus = QFPlayerData::BanStatus;
+using BanType = BanType;
+using BanStatus = BanStatus;
 
 class Bans : public ::testing::Test {
 protected:
@@ -36,34 +36,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(Bans, RecordFromTheServersFields) {
-    const std::int64_t until = 1900000000000; // Unix milliseconds
-    const struct {
-        int status;
-        std::int64_t length;
-        BanType type;
-        BanStatus kind;
-    } cases[] = {
-        {0, 0, BanType::EntireApp, BanStatus::PermaBan},
-        {2, until, BanType::ChatOnly, BanStatus::Suspension},
-        {3, 0, BanType::TournamentAndChat, BanStatus::PermaBan},
-        {-1, 0, BanType::NotBanned, BanStatus::PermaBan},
-        {7, until, BanType::EntireApp, BanStatus::Suspension}, // an undefined kind blocks the whole app
-        {0, std::int64_t(1) << 62, BanType::EntireApp, BanStatus::PermaBan}, // an end past the calendar
-    };
-    for (const auto& c : cases) {
-        const auto ban = QFPlayerData::ParseBanStatus(c.status, c.length, "why");
-        EXPECT_EQ(ban.UserBanStatus, c.type) << c.status;
-        EXPECT_EQ(ban.UserBanType, c.kind) << c.status;
-        EXPECT_EQ(ban.UserBanReason, "why");
-        if (ban.UserBanType == BanStatus::Suspension) {
-            EXPECT_EQ(OrvCore::RJUtils::EpochTime(ban.UserBannedUntil), c.length / 1000);
-        } else {
-            EXPECT_EQ(ban.UserBannedUntil.ToUniversalTime().Year(), 2200);
-        }
-    }
-}
 
 TEST_F(Bans, InForceUpToTheEndSecond) {
     const Engine::DateTime end = OrvCore::RJUtils::ServerTimestamp(1900000000000);
