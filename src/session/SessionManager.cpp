@@ -25,6 +25,7 @@
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
+#include "social/QFLocalNotificationManager.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
@@ -101,9 +102,17 @@ void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
     if (!IsReady()) {
         return;
     }
+    QFLocalNotificationManager* notifications =
+        QFLocalNotificationManager::HasInstance() ? QFLocalNotificationManager::Instance() : nullptr;
     if (paused) {
         PauseTime = now;
+        if (notifications) {
+            notifications->ScheduleLocalNotifications();
+        }
         return;
+    }
+    if (notifications) {
+        notifications->CancelLocalNotifications();
     }
     if (PauseTime) {
         CheckSessionCount(now);

@@ -18,6 +18,7 @@
 #include "services/segmentation/OrvSegmentationManager.h"
 #include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "social/QFLocalNotificationManager.h"
 
 #include "SessionClient.h"
 
@@ -197,6 +198,7 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
         }
         return values;
     };
+    QFLocalNotificationManager::GetInstance(true, true);
     SessionManager* manager = run.Manager();
     // Before READY a pause changes nothing.
     manager->HandleApplicationPause(true, Engine::DateTime(2030, 1, 1, 12, 0, 0));
@@ -231,6 +233,11 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
             << c.awaySeconds;
     }
     EXPECT_EQ(events("app_open", "level").size(), 4u);
+    // Reminders go out with every pause and are withdrawn with every resume.
+    const QFLocalNotificationManager* notifications = QFLocalNotificationManager::Instance();
+    ASSERT_NE(notifications, nullptr);
+    EXPECT_EQ(notifications->scheduledBatches, 3);
+    EXPECT_EQ(notifications->cancelledBatches, 3);
     // A resume also asks for the server's clock.
     EXPECT_TRUE(run.StepUntil([&] { return run.Journeyed("request time/"); }));
 }
