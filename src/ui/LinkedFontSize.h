@@ -8,6 +8,8 @@
 #include "engine/Object.h"
 #include "ui/OrvRichGlyphLabel.h"
 
+class UITabManager;
+
 class LinkedFontSize : public Engine::Behaviour {
 public:
     std::vector<Engine::Ref<RGlyph::OrvRichGlyphLabel>> linkedLabels;
@@ -15,10 +17,15 @@ public:
     float maxSize = 0;
     float linkedMaxSize = 0;
     float lastKnownLinkedMaxSize = 0;
+    // Takes the group from a tab bar: the name label of each of its tab buttons.
+    Engine::Ref<UITabManager> tabManager;
     bool isInitialized = false;
 
     // Makes the measuring copies; false (and retried each frame) while a label is missing.
     bool Init();
+    // One entry per tab of tabManager, the name labels of the buttons under it in hierarchy
+    // order; buttons beyond the tab count are left out of the group.
+    void LinkTabBarButtons();
 
     void Start() override { Init(); }
     void Update() override;
