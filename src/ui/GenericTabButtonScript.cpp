@@ -123,6 +123,9 @@ void GenericTabButtonScript::UpdateStackPositionOffset(float offset_x, float off
         return;
     }
     isOffsetApplied = true;
+    // A bar hands out its offset as soon as it fills a new button, before the button has started:
+    // the starting place must be known by then, or the badge would be placed from (0, 0).
+    CaptureInitialStackPosition();
     if (stackSpawner) {
         Engine::Transform* badge = stackSpawner->transform();
         const float z = badge->localPosition().z;
@@ -202,11 +205,17 @@ void GenericTabButtonScript::UpdateEndCap() {
     isEndCapUpdated = true;
 }
 
-void GenericTabButtonScript::Start() {
-    if (stackSpawner) {
-        const Engine::Vector3 p = stackSpawner->transform()->localPosition();
-        initialStackPosition = {p.x, p.y};
+void GenericTabButtonScript::CaptureInitialStackPosition() {
+    if (initialStackCaptured_ || !stackSpawner) {
+        return;
     }
+    initialStackCaptured_ = true;
+    const Engine::Vector3 p = stackSpawner->transform()->localPosition();
+    initialStackPosition = {p.x, p.y};
+}
+
+void GenericTabButtonScript::Start() {
+    CaptureInitialStackPosition();
 }
 
 void GenericTabButtonScript::Update() {

@@ -78,4 +78,7 @@ public:
 
 private:
     void WriteCaption(const std::string& name);
+    // Takes the badge's starting place once: at start, or earlier when an offset comes first.
+    void CaptureInitialStackPosition();
+    bool initialStackCaptured_ = false;
 };

@@ -7,8 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "ui/OrvRichGlyphLabel.h"
-
-class UITabManager;
+#include "ui/screens/UITabManager.h"
 
 class LinkedFontSize : public Engine::Behaviour {
 public:
