@@ -32,7 +32,7 @@ inline void Note(const std::string& line) {
     }
 }
 
-inline Engine::RectTransform* Rect(Engine::GameObject* go) {
+inline Engine::RectTransform* RectOf(Engine::GameObject* go) {
     return dynamic_cast<Engine::RectTransform*>(go->transform());
 }
 
@@ -68,7 +68,7 @@ inline RGlyph::OrvRichGlyphLabel* Label(Engine::GameObject* go, const std::strin
 template <class Tween> UITweenController* Group(Engine::GameObject* holder, float seconds, Engine::RectTransform* target) {
     auto* tween = holder->AddComponent<Tween>();
     tween->duration = seconds;
-    tween->target.Reset(target ? target : Rect(holder));
+    tween->target.Reset(target ? target : RectOf(holder));
     auto* group = holder->AddComponent<UITweenController>();
     group->DisableInput = false;
     return group;
@@ -129,10 +129,10 @@ inline void RegisterTabButton(const std::string& shortName = "frontEnd_generic_t
         script->Background_EndCap.Reset(cap);
         script->hasEndcaps = true;
         auto* select = Box("Select", root->transform(), {0, 0}, {1, 1});
-        auto* selectTween = Group<TweenColor>(select, 0.1f, Rect(bg->gameObject()));
+        auto* selectTween = Group<TweenColor>(select, 0.1f, RectOf(bg->gameObject()));
         select->GetComponent<TweenColor>()->to = Engine::Color(0.85f, 0.65f, 0.1f);
         auto* reset = Box("Reset", root->transform(), {0, 0}, {1, 1});
-        auto* resetTween = Group<TweenColor>(reset, 0.1f, Rect(bg->gameObject()));
+        auto* resetTween = Group<TweenColor>(reset, 0.1f, RectOf(bg->gameObject()));
         reset->GetComponent<TweenColor>()->to = Engine::Color(0.2f, 0.25f, 0.45f);
         script->SelectTween.Reset(selectTween);
         script->ResetTween.Reset(resetTween);
@@ -140,6 +140,7 @@ inline void RegisterTabButton(const std::string& shortName = "frontEnd_generic_t
         script->Val_ButtonName.Reset(Label(Box("Name", root->transform(), {0, 0}, {280, 90}), "Tab", 34));
         script->Val_ButtonName->enableAutoSizing = true;
         script->Val_ButtonName->fontSizeMin = 8;
+        script->Val_ButtonName->enableWordWrapping = false;
         script->img_Icon.Reset(Paint(Box("Icon", root->transform(), {-120, 0}, {40, 40}), Engine::Color::white()));
         auto* badge = Box("Badge", root->transform(), {130, 45}, {44, 44});
         Paint(badge, {0.8f, 0.1f, 0.1f});
@@ -211,7 +212,7 @@ inline ToolTip MakeToolTip(Engine::Transform* parent) {
     bodyObject->AddComponent<ContentSizeFitterMaxWidthField>();
     auto* fitter = bodyObject->AddComponent<ContentSizeFitterMaxWidth>();
     fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
-    fitter->rect.Reset(Rect(bodyObject));
+    fitter->rect.Reset(RectOf(bodyObject));
     auto* label = Box("Text", bodyObject->transform(), {0, 0}, {200, 60})->AddComponent<RGlyph::OrvRichGlyphLabel>();
     label->NotLocalize = true;
     label->SetFontSize(28);
@@ -220,9 +221,9 @@ inline ToolTip MakeToolTip(Engine::Transform* parent) {
     Paint(tail, {0.95f, 0.92f, 0.8f}, "UI_ToolTip_Tail");
     auto& c = *tip.controller;
     c.root.Reset(rootObject->transform());
-    c.body.Reset(Rect(bodyObject));
+    c.body.Reset(RectOf(bodyObject));
     c.text.Reset(label);
-    c.tailTransform.Reset(Rect(tail));
+    c.tailTransform.Reset(RectOf(tail));
     c.buttonClose.Reset(closeButton);
     c.blockCanvas.Reset(group);
     closeButton->onClick.AddListener(tip.controller, &UIToolTipController::OnClickClose);
