@@ -141,11 +141,11 @@ inline void RegisterTabButton(const std::string& shortName = "frontEnd_generic_t
         script->Val_ButtonName->enableAutoSizing = true;
         script->Val_ButtonName->fontSizeMin = 8;
         script->Val_ButtonName->enableWordWrapping = false;
-        script->img_Icon.Reset(Paint(Box("Icon", root->transform(), {-120, 0}, {40, 40}), Engine::Color::white()));
+        script->img_Icon.Reset(Paint(Box("Icon", root->transform(), {-120, 0}, {40, 40}), {1, 1, 1, 0}));
         auto* badge = Box("Badge", root->transform(), {130, 45}, {44, 44});
-        Paint(badge, {0.8f, 0.1f, 0.1f});
         auto* spawner = badge->AddComponent<StackBubbleSpawner>();
         auto* bubble = Box("Bubble", badge->transform(), {0, 0}, {44, 44});
+        Paint(bubble, {0.8f, 0.1f, 0.1f});
         spawner->bubble.Reset(bubble);
         spawner->countLabel.Reset(Label(bubble, "", 26));
         bubble->SetActive(false);
