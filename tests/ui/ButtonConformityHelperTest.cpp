@@ -5,6 +5,7 @@
 #include "TabsTesting.h"
 #include "engine/ui/UiFixture.h"
 #include "ui/ButtonConformityHelper.h"
+#include "ui/ButtonSet.h"
 
 using namespace Engine;
 using namespace TabsTest;

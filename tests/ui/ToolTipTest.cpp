@@ -182,10 +182,42 @@ TEST_F(ToolTips, ATextTipResolvesItsDirectionOnceAndPlacesItsBubbleAFrameLater) 
     Frame(2);
     EXPECT_EQ(tips->body->pivot().y, 1.0f) << "a tail on top hangs the bubble below";
 
-    // An empty text shows the frame alone.
-    tips->Show(At(300, 600), MakeConfig(Dir::Down), "");
+    // An empty text shows the frame alone; without the close area touches go through.
+    EXPECT_TRUE(tips->blockCanvas->blocksRaycasts());
+    auto open = MakeConfig(Dir::Down);
+    open->closeCollider = false;
+    tips->Show(At(300, 600), open, "");
     EXPECT_FALSE(tips->text->gameObject()->activeSelf());
     EXPECT_TRUE(tips->IsActive());
+    EXPECT_FALSE(tips->buttonClose->interactable());
+    EXPECT_FALSE(tips->blockCanvas->blocksRaycasts());
+}
+
+TEST_F(ToolTips, AColourAndAlphaPairIsCopiedOntoATargetAndPlayed) {
+    GameObject* source = Box("Flicker", root(), {0, 0}, {10, 10});
+    source->SetActive(false);
+    auto* colour = source->AddComponent<TweenColor>();
+    colour->duration = 0.4f;
+    colour->from = Color(1, 0, 0);
+    colour->to = Color(0, 0, 1);
+    auto* alpha = source->AddComponent<TweenAlpha>();
+    alpha->duration = 0.3f;
+    alpha->from = 0;
+    alpha->to = 1;
+    auto* group = source->AddComponent<UITweenController>();
+    source->SetActive(true);
+    GameObject* target = Box("Frame", root(), {0, 0}, {100, 100});
+    Paint(target, Color::white());
+    target->AddComponent<TweenColor>()->duration = 9; // replaced
+    UIToolTipController::CopyAndPlayTweenController(group, target);
+    Frame();
+    ASSERT_EQ(target->GetComponents<TweenColor>().size(), 1u);
+    auto* copied = target->GetComponent<TweenColor>();
+    EXPECT_EQ(copied->duration, 0.4f);
+    EXPECT_EQ(copied->to, Color(0, 0, 1));
+    EXPECT_EQ(target->GetComponent<TweenAlpha>()->duration, 0.3f);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(target->GetComponent<Image>()->color(), Color(0, 0, 1, 1));
 }
 
 TEST_F(ToolTips, ATimeOutStartsTheHideInTheFirstFrameAfterItRunsOut) {
