@@ -459,33 +459,31 @@ void UIToolTipController::Update() {
 
 // --- copying a colour and alpha pair ---------------------------------------------------------------------
 
+namespace {
+
+// Replaces the target's tweens of the source's kind by a copy of the source and plays it forward.
+template <class Tween> void ReplaceAndPlay(Engine::GameObject* target, const Tween* source) {
+    for (auto* old : target->GetComponents<Tween>()) {
+        Engine::Object::DestroyImmediate(old);
+    }
+    if (!source) {
+        return;
+    }
+    auto* copy = target->AddComponent<Tween>();
+    copy->duration = source->duration;
+    copy->animationCurve = source->animationCurve;
+    copy->from = source->from;
+    copy->to = source->to;
+    copy->PlayForward();
+}
+
+} // namespace
+
 void UIToolTipController::CopyAndPlayTweenController(const UITweenController* source, Engine::GameObject* target) {
     if (!source || !target || !source->Tweens() || source->Tweens()->size() < 2) {
         return;
     }
     const auto& tweens = *source->Tweens();
-    const auto* color = dynamic_cast<const TweenColor*>(tweens[0].Get());
-    const auto* alpha = dynamic_cast<const TweenAlpha*>(tweens[1].Get());
-    for (auto* old : target->GetComponents<TweenColor>()) {
-        Engine::Object::DestroyImmediate(old);
-    }
-    for (auto* old : target->GetComponents<TweenAlpha>()) {
-        Engine::Object::DestroyImmediate(old);
-    }
-    if (color) {
-        auto* copy = target->AddComponent<TweenColor>();
-        copy->duration = color->duration;
-        copy->animationCurve = color->animationCurve;
-        copy->from = color->from;
-        copy->to = color->to;
-        copy->PlayForward();
-    }
-    if (alpha) {
-        auto* copy = target->AddComponent<TweenAlpha>();
-        copy->duration = alpha->duration;
-        copy->animationCurve = alpha->animationCurve;
-        copy->from = alpha->from;
-        copy->to = alpha->to;
-        copy->PlayForward();
-    }
+    ReplaceAndPlay(target, dynamic_cast<const TweenColor*>(tweens[0].Get()));
+    ReplaceAndPlay(target, dynamic_cast<const TweenAlpha*>(tweens[1].Get()));
 }

@@ -359,37 +359,32 @@ void UITabManager::switchTabButtons(int index, bool suppressEvent, bool forceSwi
         switchingOff = true;
     }
     const bool fireEvents = tabSwitchingMethod == TabSwitchingMethod::persistentEvent && !suppressEvent;
+    // The selected tab and the one that loses the selection: their transition (the button's, or
+    // the tab's own without a button), the particle mask, and the show or hide events.
+    auto mark = [fireEvents](TabConfig& tab, bool selected) {
+        if (GenericTabButtonScript* button = tab.genericTabButtonScript.Get()) {
+            PlayTween(selected ? button->SelectTween : button->DeselectTween);
+            if (button->particleMask) {
+                button->particleMask->SetActive(selected);
+            }
+        } else {
+            PlayTween(selected ? tab.setActiveTween : tab.resetTween);
+        }
+        if (fireEvents) {
+            (selected ? tab.showEvent : tab.hideEvent).Invoke();
+        }
+    };
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         TabConfig* tab = tabs[i].get();
         if (!tab) {
             continue;
         }
-        GenericTabButtonScript* button = tab->genericTabButtonScript.Get();
         if (!switchingOff && int(i) == index) {
-            if (button) {
-                PlayTween(button->SelectTween);
-                if (button->particleMask) {
-                    button->particleMask->SetActive(true);
-                }
-            } else {
-                PlayTween(tab->setActiveTween);
-            }
-            if (fireEvents) {
-                tab->showEvent.Invoke();
-            }
+            mark(*tab, true);
         } else if (int(i) == lastKnownSelectedTabIndex) {
-            if (button) {
-                PlayTween(button->DeselectTween);
-                if (button->particleMask) {
-                    button->particleMask->SetActive(false);
-                }
-            } else {
-                PlayTween(tab->resetTween);
-            }
-            if (fireEvents) {
-                tab->hideEvent.Invoke();
-            }
+            mark(*tab, false);
         } else {
+            GenericTabButtonScript* button = tab->genericTabButtonScript.Get();
             PlayTween(button ? button->ResetTween : tab->resetTween);
         }
     }
