@@ -17,5 +17,6 @@ void BottomMenuController::HandleOnClickLockedMenu(const std::string& message) {
 void BottomMenuController::HandleOnClickLockedMenu(MenuType menu) {
     auto it = lockedMenuTexts.find(menu);
     OrvCore::OrvSoundPlayer::PlayErrorSound();
-    HandleOnClickLockedMenu(it == lockedMenuTexts.end() ? std::string() : OrvCore::OrvLocalization::Get(it->second));
+    HandleOnClickLockedMenu(it == lockedMenuTexts.end() ? std::string()
+                                                        : OrvCore::OrvLocalization::Get(it->second));
 }

@@ -13,8 +13,8 @@ using Engine::RectTransform;
 using Engine::Vector2;
 
 constexpr std::array<std::string_view, 8> kBackgroundSprites = {
-    "UI_Button_Black", "UI_Button_Blue", "UI_Button_Gold", "UI_Button_Green",
-    "UI_Button_Grey",  "UI_Button_Orange", "UI_Button_Red", "UI_Button_White",
+    "UI_Button_Black", "UI_Button_Blue",   "UI_Button_Gold", "UI_Button_Green",
+    "UI_Button_Grey",  "UI_Button_Orange", "UI_Button_Red",  "UI_Button_White",
 };
 
 RectTransform* RectOf(const Engine::Component* component) {
@@ -110,7 +110,8 @@ void ButtonConformityHelper::Conform() {
     }
     if (auto* label = LabelOn(MainLabel)) {
         SetFont(label, Engine::FontStyles::Bold, 35);
-        label->alignment = hasPrice ? Engine::TextAlignmentOptions::Left : Engine::TextAlignmentOptions::Center;
+        label->alignment =
+            hasPrice ? Engine::TextAlignmentOptions::Left : Engine::TextAlignmentOptions::Center;
         label->SetAllDirty();
     }
     if (MainLabel) {

@@ -35,8 +35,9 @@ void SetScaleY(const Engine::Ref<Engine::GameObject>& go, float y) {
 }
 
 // The scale tweens of the group that act on the rectangle.
-template <class F> void ForScaleTweensOn(const Engine::Ref<UITweenController>& group, const Engine::RectTransform* rect,
-                                         F&& visit) {
+template <class F>
+void ForScaleTweensOn(const Engine::Ref<UITweenController>& group, const Engine::RectTransform* rect,
+                      F&& visit) {
     if (!group || !group->Tweens()) {
         return;
     }
@@ -50,8 +51,9 @@ template <class F> void ForScaleTweensOn(const Engine::Ref<UITweenController>& g
 
 } // namespace
 
-void GenericTabButtonScript::PopulateTabButton(const std::string& buttonName, bool selected, int index, int fontSize,
-                                               int stackCount, const std::string& prepend, const std::string& append,
+void GenericTabButtonScript::PopulateTabButton(const std::string& buttonName, bool selected, int index,
+                                               int fontSize, int stackCount, const std::string& prepend,
+                                               const std::string& append,
                                                std::shared_ptr<Engine::Sprite> iconSprite) {
     UpdateStackCount(stackCount, false);
     if (selected) {
@@ -81,7 +83,8 @@ void GenericTabButtonScript::PopulateTabButton(const std::string& buttonName, bo
     WriteCaption(overriddenButtonString.empty() ? buttonName : overriddenButtonString);
 }
 
-void GenericTabButtonScript::ChangeButtonText(const std::string& newButtonText, const std::string& newPrependText,
+void GenericTabButtonScript::ChangeButtonText(const std::string& newButtonText,
+                                              const std::string& newPrependText,
                                               const std::string& newAppendText) {
     if (newPrependText != kKeepText) {
         prependText = newPrependText;

@@ -3,23 +3,27 @@
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
 #include "engine/TextAssets.h"
+#include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {
 
-// English unit abbreviations from a built-in sheet.
+// English unit abbreviations from a built-in sheet, in a world with its own data folder (the
+// language choice is stored there).
 class CountdownText : public ::testing::Test {
 protected:
+    Engine::Testing::World world;
     void SetUp() override {
         Reset();
         Engine::TextAssets::Register("Languages/LocalizationSettings",
                                      R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
                                      R"( "defaultLangCode": "EN"})");
-        Engine::TextAssets::Register("Languages/EN_General",
-                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
-                                     "<entry name=\"!!DAY_ABBREV\">d</entry><entry name=\"!!HR_ABBREV\">h</entry>"
-                                     "<entry name=\"!!MIN_ABBREV\">m</entry><entry name=\"!!SEC_ABBREV\">s</entry>"
-                                     "</sheet>\n");
+        Engine::TextAssets::Register(
+            "Languages/EN_General",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
+            "<entry name=\"!!DAY_ABBREV\">d</entry><entry name=\"!!HR_ABBREV\">h</entry>"
+            "<entry name=\"!!MIN_ABBREV\">m</entry><entry name=\"!!SEC_ABBREV\">s</entry>"
+            "</sheet>\n");
     }
     void TearDown() override { Reset(); }
     static void Reset() {

@@ -24,7 +24,8 @@ protected:
         hidden->SetActive(false); // inactive art is not picked up
         Label(Box("Caption", button->transform(), {0, 0}, {200, 50}), "Buy");
         if (withPrice) {
-            Paint(Box("Cover", button->transform(), {0, -20}, {280, 40}), Color::white(), "UI_Button_PriceCover");
+            Paint(Box("Cover", button->transform(), {0, -20}, {280, 40}), Color::white(),
+                  "UI_Button_PriceCover");
             Paint(Box("icon_Gem", button->transform(), {-100, 0}, {30, 30}), Color::white(), "UI_Gem");
             Label(Box("val_Cost", button->transform(), {0, -20}, {100, 40}), "120");
         }
@@ -33,7 +34,9 @@ protected:
         helper->ApplyConformity = true;
         return helper;
     }
-    static std::string NameOf(const Ref<RectTransform>& rect) { return rect ? rect->gameObject()->name : "-"; }
+    static std::string NameOf(const Ref<RectTransform>& rect) {
+        return rect ? rect->gameObject()->name : "-";
+    }
 };
 
 } // namespace
@@ -45,8 +48,8 @@ TEST_F(Conformity, TheButtonTakesThePlainOrPriceSize) {
         Vector2 size;
     };
     const Case cases[] = {
-        {false, -1, {200, 65}}, {true, -1, {220, 80}}, {false, 260, {260, 65}}, {false, 0, {300, 65}},
-        {true, 180, {180, 80}},
+        {false, -1, {200, 65}}, {true, -1, {220, 80}},  {false, 260, {260, 65}},
+        {false, 0, {300, 65}},  {true, 180, {180, 80}},
     };
     for (const auto& c : cases) {
         ButtonConformityHelper* helper = MakeButton(c.withPrice);

@@ -56,17 +56,23 @@ TEST_F(TabButtons, CaptionsKeepStoredTextsAndAnOverride) {
         const char* caption;
     };
     auto populate = [](std::string name, std::string pre, std::string post) {
-        return Step([=](GenericTabButtonScript& b) { b.PopulateTabButton(name, false, 0, -1, 0, pre, post, nullptr); });
+        return Step([=](GenericTabButtonScript& b) {
+            b.PopulateTabButton(name, false, 0, -1, 0, pre, post, nullptr);
+        });
     };
     auto change = [](std::string name, std::string pre, std::string post) {
         return Step([=](GenericTabButtonScript& b) { b.ChangeButtonText(name, pre, post); });
     };
     const Case cases[] = {
         {"prepend and append around the name", {populate("Race", "[", "]")}, "[Race]"},
-        {"\"null\" keeps what was stored", {populate("Race", "<", ">"), populate("Cars", "null", "null")}, "<Cars>"},
-        {"a changed caption wins over later fills", {change("Club", "", ""), populate("Race", "null", "null")},
+        {"\"null\" keeps what was stored",
+         {populate("Race", "<", ">"), populate("Cars", "null", "null")},
+         "<Cars>"},
+        {"a changed caption wins over later fills",
+         {change("Club", "", ""), populate("Race", "null", "null")},
          "Club"},
-        {"a change keeps stored texts given \"null\"", {populate("Race", "*", ""), change("Shop", "null", "!")},
+        {"a change keeps stored texts given \"null\"",
+         {populate("Race", "*", ""), change("Shop", "null", "!")},
          "*Shop!"},
     };
     for (const auto& c : cases) {
@@ -103,7 +109,10 @@ TEST_F(TabButtons, TheBadgeShowsACountOrABangAndHidesAtZero) {
         bool shown;
         const char* text;
     };
-    const Case cases[] = {{3, false, true, "3"}, {0, true, true, "!"}, {5, true, true, "!"}, {0, false, false, ""},
+    const Case cases[] = {{3, false, true, "3"},
+                          {0, true, true, "!"},
+                          {5, true, true, "!"},
+                          {0, false, false, ""},
                           {-2, false, false, ""}};
     GenericTabButtonScript* button = Button();
     for (const auto& c : cases) {
@@ -134,8 +143,8 @@ TEST_F(TabButtons, EndCapsMarkTheFirstAndLastTabOfABar) {
         std::vector<Expect> buttons;
     };
     const Case cases[] = {
-        {1, {{true, -1}}},                           // the only tab counts as the last
-        {3, {{true, 1}, {false, -1}, {true, -1}}},   // first unmirrored, last mirrored
+        {1, {{true, -1}}},                         // the only tab counts as the last
+        {3, {{true, 1}, {false, -1}, {true, -1}}}, // first unmirrored, last mirrored
     };
     for (const auto& c : cases) {
         TabBar bar = Bar(c.tabs);
@@ -146,7 +155,8 @@ TEST_F(TabButtons, EndCapsMarkTheFirstAndLastTabOfABar) {
             EXPECT_TRUE(button->isEndCapUpdated);
             EXPECT_EQ(button->Background_EndCap->gameObject()->activeSelf(), c.buttons[std::size_t(i)].cap);
             EXPECT_EQ(button->Background_Default->gameObject()->activeSelf(), !c.buttons[std::size_t(i)].cap);
-            EXPECT_EQ(button->Background_EndCap->transform()->localScale().x, c.buttons[std::size_t(i)].capScale);
+            EXPECT_EQ(button->Background_EndCap->transform()->localScale().x,
+                      c.buttons[std::size_t(i)].capScale);
         }
         Object::DestroyImmediate(bar.manager->gameObject());
         Object::DestroyImmediate(bar.pages);

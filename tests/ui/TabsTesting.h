@@ -65,7 +65,8 @@ inline RGlyph::OrvRichGlyphLabel* Label(Engine::GameObject* go, const std::strin
 }
 
 // A group with one tween of `seconds` (on target, else on the holder itself), taking no input lock.
-template <class Tween> UITweenController* Group(Engine::GameObject* holder, float seconds, Engine::RectTransform* target) {
+template <class Tween>
+UITweenController* Group(Engine::GameObject* holder, float seconds, Engine::RectTransform* target) {
     auto* tween = holder->AddComponent<Tween>();
     tween->duration = seconds;
     tween->target.Reset(target ? target : RectOf(holder));
@@ -122,9 +123,10 @@ inline void RegisterTabButton(const std::string& shortName = "frontEnd_generic_t
         Paint(root, {0, 0, 0, 0});
         root->AddComponent<Engine::Button>();
         auto* script = root->AddComponent<GenericTabButtonScript>();
-        auto* bg = Paint(Box("Background_Default", root->transform(), {0, 0}, {300, 110}), {0.2f, 0.25f, 0.45f});
-        auto* cap = Paint(Box("Background_EndCap", root->transform(), {0, 0}, {300, 110}), {0.2f, 0.25f, 0.45f},
-                          "UI_Tab_EndCap");
+        auto* bg =
+            Paint(Box("Background_Default", root->transform(), {0, 0}, {300, 110}), {0.2f, 0.25f, 0.45f});
+        auto* cap = Paint(Box("Background_EndCap", root->transform(), {0, 0}, {300, 110}),
+                          {0.2f, 0.25f, 0.45f}, "UI_Tab_EndCap");
         script->Background_Default.Reset(bg);
         script->Background_EndCap.Reset(cap);
         script->hasEndcaps = true;
@@ -213,7 +215,8 @@ inline ToolTip MakeToolTip(Engine::Transform* parent) {
     auto* fitter = bodyObject->AddComponent<ContentSizeFitterMaxWidth>();
     fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
     fitter->rect.Reset(RectOf(bodyObject));
-    auto* label = Box("Text", bodyObject->transform(), {0, 0}, {200, 60})->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    auto* label =
+        Box("Text", bodyObject->transform(), {0, 0}, {200, 60})->AddComponent<RGlyph::OrvRichGlyphLabel>();
     label->NotLocalize = true;
     label->SetFontSize(28);
     label->SetColor({0.1f, 0.1f, 0.1f});

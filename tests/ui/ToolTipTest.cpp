@@ -140,8 +140,12 @@ TEST(ToolTipRules, TheBubbleSitsOffTheTargetAndKeepsTheTailInsideItsMargins) {
     const Case cases[] = {
         {"below, centred", Dir::Up, {0, 0, 200, 100}, {500, 1000}, {0.5f, 1}, {0, -40}},
         {"above, pushed to the left margin", Dir::Down, {0, 0, 200, 100}, {50, 300}, {0.16f, 0}, {-36, 40}},
-        {"right of a high target, kept under the top margin", Dir::Left, {0, 0, 200, 100}, {100, 1900},
-         {0, 0.68f}, {40, 13.5f}},
+        {"right of a high target, kept under the top margin",
+         Dir::Left,
+         {0, 0, 200, 100},
+         {100, 1900},
+         {0, 0.68f},
+         {40, 13.5f}},
         {"left of a target in the middle", Dir::Right, {0, 0, 200, 100}, {900, 1000}, {1, 0.5f}, {-40, 0}},
         {"a bubble without a size yet", Dir::Up, {0, 0, 0, 0}, {250, 1000}, {0.25f, 1}, {-20, -40}},
         {"a hidden kind is left alone", Dir::HiddenUp, {0, 0, 200, 100}, {500, 1000}, {0.3f, 0.3f}, {7, 7}},
@@ -150,8 +154,9 @@ TEST(ToolTipRules, TheBubbleSitsOffTheTargetAndKeepsTheTailInsideItsMargins) {
     for (const auto& c : cases) {
         // The root's local place is its offset from the screen's middle.
         const Vector2 local{c.screen.x - 500, c.screen.y - 1000};
-        const auto placed = UIToolTipController::PlaceBubble(c.direction, c.body, margins, {0.3f, 0.3f}, {7, 7},
-                                                             {40, 30}, c.screen, 1000, 2000, local, 1000, 2000);
+        const auto placed =
+            UIToolTipController::PlaceBubble(c.direction, c.body, margins, {0.3f, 0.3f}, {7, 7}, {40, 30},
+                                             c.screen, 1000, 2000, local, 1000, 2000);
         EXPECT_NEAR(placed.pivot.x, c.pivot.x, 1e-5f) << c.name;
         EXPECT_NEAR(placed.pivot.y, c.pivot.y, 1e-5f) << c.name;
         EXPECT_NEAR(placed.anchoredPosition.x, c.anchored.x, 1e-4f) << c.name;
@@ -340,8 +345,8 @@ TEST_F(ToolTips, APictureOfATabBarAScrolledListAndATip) {
         float GetCellViewSize(ListView&, int) override { return 120; }
         ListCellView* GetCellView(ListView& view, int dataIndex, int) override {
             ListCellView* made = view.GetCellView(cell);
-            made->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true)->SetText("Record " +
-                                                                                   std::to_string(dataIndex + 1));
+            made->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true)->SetText(
+                "Record " + std::to_string(dataIndex + 1));
             return made;
         }
     } rows;

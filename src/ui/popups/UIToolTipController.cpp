@@ -36,8 +36,9 @@ Engine::RectTransform* RectOf(Engine::GameObject* go) {
 
 // --- the placement rules -----------------------------------------------------------------------------
 
-TailDirection UIToolTipController::ResolveDirection(TailDirection direction, Vector2 screenPoint, float pixelWidth,
-                                                    float pixelHeight, Vector3 worldPosition) {
+TailDirection UIToolTipController::ResolveDirection(TailDirection direction, Vector2 screenPoint,
+                                                    float pixelWidth, float pixelHeight,
+                                                    Vector3 worldPosition) {
     switch (direction) {
     case TailDirection::Auto: {
         // The screen's two diagonals, in a square frame of the screen's height.
@@ -66,20 +67,24 @@ TailDirection UIToolTipController::ResolveDirection(TailDirection direction, Vec
 
 std::optional<float> UIToolTipController::TailAngle(TailDirection direction) {
     switch (direction) {
-    case TailDirection::Left: return -180.0f;
-    case TailDirection::Right: return 0.0f;
-    case TailDirection::Up: return 90.0f;
-    case TailDirection::Down: return -90.0f;
-    default: return std::nullopt;
+    case TailDirection::Left:
+        return -180.0f;
+    case TailDirection::Right:
+        return 0.0f;
+    case TailDirection::Up:
+        return 90.0f;
+    case TailDirection::Down:
+        return -90.0f;
+    default:
+        return std::nullopt;
     }
 }
 
-UIToolTipController::Placement UIToolTipController::PlaceBubble(TailDirection direction, Engine::Rect bodyRect,
-                                                                Engine::RectOffset margins, Vector2 currentPivot,
-                                                                Vector2 currentAnchored, Vector2 tailSize,
-                                                                Vector2 rootScreenPoint, float pixelWidth,
-                                                                float pixelHeight, Vector2 rootLocal,
-                                                                float screenWidth, float screenHeight) {
+UIToolTipController::Placement
+UIToolTipController::PlaceBubble(TailDirection direction, Engine::Rect bodyRect, Engine::RectOffset margins,
+                                 Vector2 currentPivot, Vector2 currentAnchored, Vector2 tailSize,
+                                 Vector2 rootScreenPoint, float pixelWidth, float pixelHeight,
+                                 Vector2 rootLocal, float screenWidth, float screenHeight) {
     using Engine::Mathf::Clamp;
     using Engine::Mathf::Clamp01;
     using Engine::Mathf::Lerp;
@@ -101,11 +106,16 @@ UIToolTipController::Placement UIToolTipController::PlaceBubble(TailDirection di
     const float u = screenWidth > 0 ? Clamp01((rootLocal.x + screenWidth / 2) / screenWidth) : 0.5f;
     const float v = screenHeight > 0 ? Clamp01((rootLocal.y + screenHeight / 2) / screenHeight) : 0.5f;
     switch (direction) {
-    case TailDirection::Left: return {{0, py}, {w, Lerp(-h / 2, h / 2, v)}};
-    case TailDirection::Right: return {{1, py}, {-w, Lerp(-h / 2, h / 2, v)}};
-    case TailDirection::Up: return {{px, 1}, {Lerp(-w, w, u), -w}};
-    case TailDirection::Down: return {{px, 0}, {Lerp(-w, w, u), w}};
-    default: return {currentPivot, currentAnchored};
+    case TailDirection::Left:
+        return {{0, py}, {w, Lerp(-h / 2, h / 2, v)}};
+    case TailDirection::Right:
+        return {{1, py}, {-w, Lerp(-h / 2, h / 2, v)}};
+    case TailDirection::Up:
+        return {{px, 1}, {Lerp(-w, w, u), -w}};
+    case TailDirection::Down:
+        return {{px, 0}, {Lerp(-w, w, u), w}};
+    default:
+        return {currentPivot, currentAnchored};
     }
 }
 
@@ -197,8 +207,9 @@ void UIToolTipController::SetTargetAndConfig(Vector3 targetPosition, const Confi
 
 // --- showing ---------------------------------------------------------------------------------------------
 
-void UIToolTipController::Show(Engine::GameObject* targetObject, const ConfigPtr& config, const std::string& message,
-                               float maxWidth, std::optional<Engine::DateTime> end) {
+void UIToolTipController::Show(Engine::GameObject* targetObject, const ConfigPtr& config,
+                               const std::string& message, float maxWidth,
+                               std::optional<Engine::DateTime> end) {
     endTime = end;
     ShowText(targetObject ? targetObject->transform()->position() : Vector3{}, config, message, maxWidth);
 }
@@ -208,8 +219,8 @@ void UIToolTipController::Show(Vector3 targetPosition, const ConfigPtr& config, 
     ShowText(targetPosition, config, message, maxWidth);
 }
 
-void UIToolTipController::ShowText(Vector3 targetPosition, const ConfigPtr& config, const std::string& message,
-                                   float maxWidth) {
+void UIToolTipController::ShowText(Vector3 targetPosition, const ConfigPtr& config,
+                                   const std::string& message, float maxWidth) {
     if (auto* element = body ? body->GetComponent<Engine::LayoutElement>() : nullptr) {
         element->SetPreferredWidth(-1);
     }
@@ -229,25 +240,26 @@ void UIToolTipController::ShowText(Vector3 targetPosition, const ConfigPtr& conf
 
 void UIToolTipController::Show(Engine::GameObject* targetObject, const ConfigPtr& config,
                                const std::string& templateName, UIScreen::InfoPtr info, float maxWidth) {
-    Show(targetObject ? targetObject->transform()->position() : Vector3{}, config, templateName, std::move(info),
-         maxWidth);
-}
-
-void UIToolTipController::Show(Vector3 targetPosition, const ConfigPtr& config, const std::string& templateName,
-                               UIScreen::InfoPtr info, float maxWidth) {
-    Show(targetPosition, config, UIPrefabs::GetPrefab(templateName), std::move(info), maxWidth, false, nullptr);
-}
-
-void UIToolTipController::Show(Engine::GameObject* targetObject, const ConfigPtr& config,
-                               const Engine::GameObject* contentTemplate, UIScreen::InfoPtr info, float maxWidth,
-                               std::function<void()> onActionClose) {
-    Show(targetObject ? targetObject->transform()->position() : Vector3{}, config, contentTemplate, std::move(info),
-         maxWidth, false, std::move(onActionClose));
+    Show(targetObject ? targetObject->transform()->position() : Vector3{}, config, templateName,
+         std::move(info), maxWidth);
 }
 
 void UIToolTipController::Show(Vector3 targetPosition, const ConfigPtr& config,
-                               const Engine::GameObject* contentTemplate, UIScreen::InfoPtr info, float maxWidth,
-                               bool ignorePadding, std::function<void()> onActionClose) {
+                               const std::string& templateName, UIScreen::InfoPtr info, float maxWidth) {
+    Show(targetPosition, config, UIPrefabs::GetPrefab(templateName), std::move(info), maxWidth, false,
+         nullptr);
+}
+
+void UIToolTipController::Show(Engine::GameObject* targetObject, const ConfigPtr& config,
+                               const Engine::GameObject* contentTemplate, UIScreen::InfoPtr info,
+                               float maxWidth, std::function<void()> onActionClose) {
+    Show(targetObject ? targetObject->transform()->position() : Vector3{}, config, contentTemplate,
+         std::move(info), maxWidth, false, std::move(onActionClose));
+}
+
+void UIToolTipController::Show(Vector3 targetPosition, const ConfigPtr& config,
+                               const Engine::GameObject* contentTemplate, UIScreen::InfoPtr info,
+                               float maxWidth, bool ignorePadding, std::function<void()> onActionClose) {
     (void)maxWidth;
     if (auto* element = body ? body->GetComponent<Engine::LayoutElement>() : nullptr) {
         element->SetPreferredWidth(-1);
@@ -257,7 +269,8 @@ void UIToolTipController::Show(Vector3 targetPosition, const ConfigPtr& config,
     if (screen) {
         Engine::Object::DestroyImmediate(screen.Get());
     }
-    screen.Reset(contentTemplate && body ? ScenicExtensions::InstantiateAsChild(body.Get(), contentTemplate) : nullptr);
+    screen.Reset(contentTemplate && body ? ScenicExtensions::InstantiateAsChild(body.Get(), contentTemplate)
+                                         : nullptr);
     float width = 0;
     if (screen) {
         screen->SetActive(true);
@@ -336,10 +349,10 @@ void UIToolTipController::UpdatePivot() {
     auto* layout = BodyLayout();
     const Vector2 pixels = PixelSize();
     const Vector3 local = root ? root->localPosition() : Vector3{};
-    const Placement placed = PlaceBubble(c.tailDirection, body->rect(), layout ? layout->padding() : Engine::RectOffset{},
-                                         body->pivot(), body->anchoredPosition(), {tail.width, tail.height},
-                                         RootScreenPoint(), pixels.x, pixels.y, {local.x, local.y},
-                                         float(Engine::Screen::width()), float(Engine::Screen::height()));
+    const Placement placed = PlaceBubble(
+        c.tailDirection, body->rect(), layout ? layout->padding() : Engine::RectOffset{}, body->pivot(),
+        body->anchoredPosition(), {tail.width, tail.height}, RootScreenPoint(), pixels.x, pixels.y,
+        {local.x, local.y}, float(Engine::Screen::width()), float(Engine::Screen::height()));
     body->SetPivot(placed.pivot);
     body->SetAnchoredPosition(placed.anchoredPosition);
 }
@@ -479,7 +492,8 @@ template <class Tween> void ReplaceAndPlay(Engine::GameObject* target, const Twe
 
 } // namespace
 
-void UIToolTipController::CopyAndPlayTweenController(const UITweenController* source, Engine::GameObject* target) {
+void UIToolTipController::CopyAndPlayTweenController(const UITweenController* source,
+                                                     Engine::GameObject* target) {
     if (!source || !target || !source->Tweens() || source->Tweens()->size() < 2) {
         return;
     }

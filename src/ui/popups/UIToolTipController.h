@@ -98,18 +98,20 @@ public:
     void Show(Engine::GameObject* targetObject, const ConfigPtr& config, const std::string& text,
               float maxWidth = -1, std::optional<Engine::DateTime> end = std::nullopt);
     // A text tip at a world position (a countdown already set stays).
-    void Show(Engine::Vector3 targetPosition, const ConfigPtr& config, const std::string& text, float maxWidth = -1);
+    void Show(Engine::Vector3 targetPosition, const ConfigPtr& config, const std::string& text,
+              float maxWidth = -1);
     // Content tips, from a registry short name or a template. Their width is the content's: the
     // maxWidth argument has no effect.
     void Show(Engine::GameObject* targetObject, const ConfigPtr& config, const std::string& templateName,
               UIScreen::InfoPtr info, float maxWidth = -1);
     void Show(Engine::Vector3 targetPosition, const ConfigPtr& config, const std::string& templateName,
               UIScreen::InfoPtr info, float maxWidth = -1);
-    void Show(Engine::GameObject* targetObject, const ConfigPtr& config, const Engine::GameObject* contentTemplate,
-              UIScreen::InfoPtr info, float maxWidth = -1, std::function<void()> onActionClose = nullptr);
-    void Show(Engine::Vector3 targetPosition, const ConfigPtr& config, const Engine::GameObject* contentTemplate,
-              UIScreen::InfoPtr info, float maxWidth = -1, bool ignorePadding = false,
+    void Show(Engine::GameObject* targetObject, const ConfigPtr& config,
+              const Engine::GameObject* contentTemplate, UIScreen::InfoPtr info, float maxWidth = -1,
               std::function<void()> onActionClose = nullptr);
+    void Show(Engine::Vector3 targetPosition, const ConfigPtr& config,
+              const Engine::GameObject* contentTemplate, UIScreen::InfoPtr info, float maxWidth = -1,
+              bool ignorePadding = false, std::function<void()> onActionClose = nullptr);
     // A copy of the config's hidden content becomes the content, laid over its hidden mask.
     static void ShowHidden(const ConfigPtr& config);
 
@@ -129,8 +131,8 @@ public:
     // --- the placement rules (pure) -------------------------------------------------------------
     // An automatic direction resolved from the root's screen point (pixels, origin bottom-left),
     // the camera's pixel size and the root's world position; other directions come back as given.
-    static TailDirection ResolveDirection(TailDirection direction, Engine::Vector2 screenPoint, float pixelWidth,
-                                          float pixelHeight, Engine::Vector3 worldPosition);
+    static TailDirection ResolveDirection(TailDirection direction, Engine::Vector2 screenPoint,
+                                          float pixelWidth, float pixelHeight, Engine::Vector3 worldPosition);
     // The tail's turn about the screen axis, in degrees; none for the automatic and hidden kinds.
     static std::optional<float> TailAngle(TailDirection direction);
     // Where a bubble with a tail sits: one tail width off the target on the side away from the
@@ -144,7 +146,8 @@ public:
     void Update() override;
 
 private:
-    void ShowText(Engine::Vector3 targetPosition, const ConfigPtr& config, const std::string& text, float maxWidth);
+    void ShowText(Engine::Vector3 targetPosition, const ConfigPtr& config, const std::string& text,
+                  float maxWidth);
     void BeginShow();
     void UpdatePivot();
     Engine::Routine PivotRoutine();

@@ -38,7 +38,8 @@ bool UITabManager::TabCheckEvent::Unsubscribe(Engine::SubscriptionToken token) {
     return false;
 }
 
-std::optional<bool> UITabManager::TabCheckEvent::Ask(int tabIndex, const std::string& tabScreenPrefabName) const {
+std::optional<bool> UITabManager::TabCheckEvent::Ask(int tabIndex,
+                                                     const std::string& tabScreenPrefabName) const {
     std::optional<bool> answer;
     const auto snapshot = checks_;
     for (const auto& [token, check] : snapshot) {
@@ -224,8 +225,8 @@ void UITabManager::SetStackCount(int tabIndex, int newCount, bool showBang) {
     tab->genericTabButtonScript->UpdateStackCount(newCount, showBang);
 }
 
-void UITabManager::ChangeButtonText(int tabIndex, const std::string& newButtonText, const std::string& newPrependText,
-                                    const std::string& newAppendText) {
+void UITabManager::ChangeButtonText(int tabIndex, const std::string& newButtonText,
+                                    const std::string& newPrependText, const std::string& newAppendText) {
     TabConfig* tab = TabAt(tabIndex);
     if (!tab) {
         return;
@@ -289,7 +290,8 @@ void UITabManager::OpenTab(int index, UIScreen::InfoPtr overrideInfo, bool force
     ChangeOnTab(tabs[std::size_t(index)]);
 }
 
-void UITabManager::OpenTab(const std::string& tabScreenPrefabName, UIScreen::InfoPtr overrideInfo, bool forceOpen) {
+void UITabManager::OpenTab(const std::string& tabScreenPrefabName, UIScreen::InfoPtr overrideInfo,
+                           bool forceOpen) {
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         if (tabs[i] && tabs[i]->tabScreenPrefabName == tabScreenPrefabName) {
             OpenTab(int(i), std::move(overrideInfo), forceOpen);
@@ -404,8 +406,8 @@ Engine::Routine UITabManager::GenerateTabButtons() {
         const int position = int(i);
         Engine::GameObject* prefab = UIPrefabs::GetPrefab(tabPrefabName);
         if (!prefab) {
-            Engine::Debug::LogError(
-                "UIPrefabs.GetPrefab(tabPrefabName) == null for prefab: " + tabPrefabName, this);
+            Engine::Debug::LogError("UIPrefabs.GetPrefab(tabPrefabName) == null for prefab: " + tabPrefabName,
+                                    this);
             continue;
         }
         Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(tabLayoutGroup.Get(), prefab);
@@ -501,9 +503,11 @@ void UITabManager::InstantiateOnTab() {
             return;
         }
         Engine::GameObject* prefab = UIPrefabs::GetPrefab(_OnTab->tabScreenPrefabName);
-        Engine::GameObject* copy = prefab ? ScenicExtensions::InstantiateAsChild(tabScreenParent.Get(), prefab) : nullptr;
+        Engine::GameObject* copy =
+            prefab ? ScenicExtensions::InstantiateAsChild(tabScreenParent.Get(), prefab) : nullptr;
         if (!copy) {
-            Engine::Debug::LogError("UITabManager: no tab page template for " + _OnTab->tabScreenPrefabName, this);
+            Engine::Debug::LogError("UITabManager: no tab page template for " + _OnTab->tabScreenPrefabName,
+                                    this);
         } else {
             if (copy->transform()->localScale() == Engine::Vector3{0, 0, 0}) {
                 copy->transform()->SetLocalScale({1, 1, 1});
