@@ -1,5 +1,6 @@
-// The bottom menu of the front end, as far as other screens ask it: which features the player has
-// unlocked, and the notice shown when a locked feature is tapped. A scene-placed singleton.
+// The front end's bottom menu, as far as other screens ask it: whether its expansion is locked,
+// which features the player has unlocked, and the notice shown when a locked feature is tapped. A
+// scene-placed singleton.
 #pragma once
 #include <map>
 #include <set>
@@ -10,6 +11,7 @@
 
 class BottomMenuController : public OrvCore::Singleton<BottomMenuController> {
 public:
+    bool isExpandLocked = false;
     // The features the player has unlocked (None always counts as unlocked).
     std::set<MenuType> unlockedMenus;
     // The locked-feature text of a menu (a text key), as the saved data gives it.

@@ -5,13 +5,12 @@
 #include "engine/Object.h"
 #include "engine/ui/Graphic.h"
 #include "ui/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 class CurrencyData;
-class UIButtonArtSpawner;
 
 struct ButtonSet {
     Engine::Ref<Engine::GameObject> ButtonParent;
-    // Copying a record needs the spawner's full type (a copied layout redirects the reference).
     Engine::Ref<UIButtonArtSpawner> ButtonArtSpawner;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> purchaseLabel;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> CostLabel;
