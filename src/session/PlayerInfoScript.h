@@ -85,6 +85,10 @@ public:
     static std::optional<std::string> LoadPlayerName();
     static std::string GenerateNewPlayerName();
 
+    // The countdown text of a number of seconds with the localised unit abbreviations: days and
+    // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h").
+    static std::string BuildSeasonDaysString(int seconds);
+
 private:
     void SendSave();
     bool saveInFlight_ = false;
