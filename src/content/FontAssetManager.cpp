@@ -45,10 +45,12 @@ Engine::Routine FontAssetManager::LoadFontAssetBundleCoroutine(Callback callback
             loadingSS = true;
             auto result = std::make_shared<LoadAssetBundleCallbackParam>();
             OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
-            co_await resources->LoadAssetBundleCoroutine(
+            // Named: a stopped routine must not destroy the call's temporaries twice.
+            Engine::Routine load = resources->LoadAssetBundleCoroutine(
                 false, name, &FontAssetManager::LoadAssetBundleCallback, std::any(result), true, false,
                 resources->LoadSSFromODB() ? OrvCore::AssetBundleType::OnDemandBundle : OrvCore::AssetBundleType::None,
                 false);
+            co_await std::move(load);
             if (!self) {
                 co_return;
             }

@@ -26,8 +26,18 @@ TEST(StartupWalk, FastRunReachesTheConnectSceneThroughTheStartUpScenes) {
     std::filesystem::remove_all(home);
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0) << out;
-    EXPECT_EQ(out.substr(0, out.find("scene ConnectScene")), "scene AssetLoaderScene\nscene StartUpScene\n")
-        << out;
+    // The scenes in order; the start-up downloads come in between.
+    std::string scenes;
+    for (std::size_t at = 0; at < out.size();) {
+        std::size_t end = out.find('\n', at);
+        std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind("scene ", 0) == 0) {
+            scenes += line + "\n";
+        }
+        at = end == std::string::npos ? out.size() : end + 1;
+    }
+    EXPECT_EQ(scenes, "scene AssetLoaderScene\nscene StartUpScene\nscene ConnectScene\n") << out;
+    EXPECT_NE(out.find("download qf_scenes\n"), std::string::npos) << out;
 }
 
 } // namespace

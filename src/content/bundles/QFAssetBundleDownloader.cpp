@@ -250,12 +250,6 @@ void QFAssetBundleDownloader::Awake() {
     OrvSingleton<QFAssetBundleDownloader>::Awake();
 }
 
-void QFAssetBundleDownloader::Start() {
-    StepProgressionString.clear();
-}
-
-void QFAssetBundleDownloader::OnEnable() {}
-
 void QFAssetBundleDownloader::OnDestroy() {
     if (subscribedSceneLoaded_) {
         Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
@@ -433,11 +427,14 @@ Engine::Routine QFAssetBundleDownloader::GetAssetBundleURLCoroutine() {
         GetAssetBundleURLFromLocal();
     }
     Engine::Ref<QFAssetBundleDownloader> self(this);
-    co_await bundles->GetODLUrlFromS3([self](const std::string& error) {
+    // Named, not temporaries of the co_await: a routine stopped while it waits must not destroy
+    // them twice.
+    Engine::Routine versionFile = bundles->GetODLUrlFromS3([self](const std::string& error) {
         if (self) {
             self->ErrorVersionCallback(error);
         }
     });
+    co_await std::move(versionFile);
     Engine::WaitUntil addresses{[this] {
         return !GetAssetBundleBaseURL().empty() && !GetODLAssetBundleBaseURL().empty();
     }};
@@ -514,11 +511,13 @@ void QFAssetBundleDownloader::StartAssetBundleDownload() {
 }
 
 Engine::Routine QFAssetBundleDownloader::GetClientVersionFromS3() {
-    co_await GetAssetBundleURLCoroutine();
+    Engine::Routine addresses = GetAssetBundleURLCoroutine();
+    co_await std::move(addresses);
     if (!InBattle()) {
         QFAnalyticsManager::ReportStartupTime("BUNDLE_DL_READY", true, LoadTimerReportType::Initial);
     }
-    co_await StartAssetBundleDownloadCoroutine();
+    Engine::Routine list = StartAssetBundleDownloadCoroutine();
+    co_await std::move(list);
     Bundles()->StartRoutine(Bundles()->LoadODBManifest(GetODBAssetBundleBaseURL() + "Android/"), "LoadODBManifest");
 }
 

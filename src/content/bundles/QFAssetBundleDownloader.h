@@ -156,8 +156,6 @@ public:
     int totalCharLoadProgress = 0;
 
     void Awake() override;
-    void Start() override;
-    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 

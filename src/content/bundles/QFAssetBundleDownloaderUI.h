@@ -9,16 +9,16 @@
 
 #include "core/Singleton.h"
 #include "engine/Event.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/ui/Text.h"
+#include "ui/SetCanvasBounds.h"
+#include "ui/UIWidthFillBar.h"
 
 namespace Engine {
-class GameObject;
 class Scene;
-class TextLabel;
 enum class LoadSceneMode;
 } // namespace Engine
-class UIWidthFillBar;
-class SetCanvasBounds;
 
 enum class ABLoadingPhase {
     None = 0,
