@@ -125,15 +125,7 @@ protected:
     bool Pump(const std::function<bool()>& done, double seconds = 10.0) {
         return ContentTesting::Pump(*run, done, seconds);
     }
-    std::vector<std::string> Downloads() const {
-        std::vector<std::string> out;
-        for (const auto& l : journey) {
-            if (l.rfind("download ", 0) == 0) {
-                out.push_back(l.substr(9));
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> Downloads() const { return Testing::LinesOfKind(journey, "download "); }
     bool ActiveIs(const std::string& name) const {
         const Engine::Scene* s = Engine::SceneManager::GetActiveScene();
         return s && s->name() == name;

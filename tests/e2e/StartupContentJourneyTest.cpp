@@ -62,15 +62,7 @@ public:
         Engine::SceneManager::sceneLoaded().Unsubscribe(sceneToken);
         Engine::Http::Shutdown();
     }
-    std::vector<std::string> Downloads() const {
-        std::vector<std::string> out;
-        for (const auto& l : journey) {
-            if (l.rfind("download ", 0) == 0) {
-                out.push_back(l.substr(9));
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> Downloads() const { return Testing::LinesOfKind(journey, "download "); }
     std::string Scene() const {
         const Engine::Scene* s = Engine::SceneManager::GetActiveScene();
         return s ? s->name() : std::string();
@@ -184,20 +176,9 @@ TEST_F(StartupContentJourney, PlayedRunShowsEachDownloadAndRetriesAFailedBundleA
     const E2e::RunResult r = E2e::RunQuillfen("--fast --seconds 120 --server " + server.Url() + " --home '" +
                                               (home / "device").string() + "' --script '" + script.string() + "'");
     EXPECT_EQ(r.status, 0) << r.out;
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < r.out.size();) {
-        std::size_t end = r.out.find('\n', at);
-        lines.push_back(r.out.substr(at, end - at));
-        at = end == std::string::npos ? r.out.size() : end + 1;
-    }
-    std::vector<std::string> downloads, scenes;
-    for (const auto& l : lines) {
-        if (l.rfind("download ", 0) == 0) {
-            downloads.push_back(l.substr(9));
-        } else if (l.rfind("scene ", 0) == 0) {
-            scenes.push_back(l.substr(6));
-        }
-    }
+    const std::vector<std::string> lines = Testing::SplitLines(r.out);
+    const std::vector<std::string> downloads = Testing::LinesOfKind(lines, "download ");
+    std::vector<std::string> scenes = Testing::LinesOfKind(lines, "scene ");
     EXPECT_EQ(std::vector<std::string>(downloads.begin(), downloads.begin() + std::min<std::size_t>(5, downloads.size())),
               kStartUpBundles)
         << r.out;

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
+
+#include "support/TestDevserver.h"
 
 namespace {
 
@@ -27,16 +30,8 @@ TEST(StartupWalk, FastRunReachesTheConnectSceneThroughTheStartUpScenes) {
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0) << out;
     // The scenes in order; the start-up downloads come in between.
-    std::string scenes;
-    for (std::size_t at = 0; at < out.size();) {
-        std::size_t end = out.find('\n', at);
-        std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (line.rfind("scene ", 0) == 0) {
-            scenes += line + "\n";
-        }
-        at = end == std::string::npos ? out.size() : end + 1;
-    }
-    EXPECT_EQ(scenes, "scene AssetLoaderScene\nscene StartUpScene\nscene ConnectScene\n") << out;
+    const auto scenes = Testing::LinesOfKind(Testing::SplitLines(out), "scene ");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"AssetLoaderScene", "StartUpScene", "ConnectScene"})) << out;
     EXPECT_NE(out.find("download qf_scenes\n"), std::string::npos) << out;
 }
 
