@@ -190,4 +190,24 @@ TEST_F(StartupContentJourney, PlayedRunShowsEachDownloadAndRetriesAFailedBundleA
     EXPECT_TRUE(popup1) << r.out;
 }
 
+TEST_F(StartupContentJourney, DeviceProfileOfTheDataFolderSetsTheFreeSpaceAndTheNetwork) {
+    struct Case {
+        const char* profile;
+        std::string popup; // the popup the start-up stops at
+    } cases[] = {
+        {R"({"freeStorageMB": 300})", OrvCore::OrvLocalization::Get("!!ERROR_LOADING_ASSETS_TITLE")},
+        {R"({"internetReachability": 0})", OrvCore::OrvLocalization::Get("!!WARNING_CONNECTIONERROR")},
+    };
+    for (const auto& c : cases) {
+        const fs::path device = home / "device";
+        fs::remove_all(device);
+        fs::create_directories(device);
+        std::ofstream(device / "device.json") << c.profile;
+        const E2e::RunResult r = E2e::RunQuillfen("--fast --seconds 5 --server " + server.Url() + " --home '" +
+                                                  device.string() + "'");
+        EXPECT_NE(r.out.find("popup \"" + c.popup + "\"\n"), std::string::npos) << c.profile << "\n" << r.out;
+        EXPECT_EQ(r.out.find("scene StartUpScene"), std::string::npos) << c.profile << "\n" << r.out;
+    }
+}
+
 } // namespace
