@@ -77,6 +77,11 @@ public:
     }
     bool IsSaveInFlight() const { return saveInFlight_; }
 
+    // Device setting: the analytics attributes must be sent again once start-up completes.
+    static constexpr const char* DO_ANALYTICS_REPOPULATE = "orv_repopulate_analytics";
+    static bool LoadAnalyticsRepopulate();
+    static void SaveAnalyticsRepopulate(bool repopulate);
+
     static std::optional<std::string> LoadPlayerName();
     static std::string GenerateNewPlayerName();
 
