@@ -1,5 +1,8 @@
 #include "session/ConnectScreenController.h"
 
+#include "content/OrvResourceManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/data/OrvLocalization.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
 #include "core/features/FeatureGateManager.h"
@@ -100,7 +103,51 @@ void ConnectScreenController::Update() {
     if (OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->IsBlocked()) {
         return;
     }
+    if (!CharacterBundlesReady()) {
+        return;
+    }
     LaunchTutorial();
+}
+
+// ---- the character bundles of the connect scene ----------------------------------------------------
+
+bool ConnectScreenController::CharacterBundlesReady() {
+    using OrvCore::QFAssetBundleDownloader;
+    QFAssetBundleDownloader* downloader = QFAssetBundleDownloader::FindInstance();
+    if (!downloader) {
+        return true;
+    }
+    const OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::FindInstance();
+    if (resources && resources->m_UsingAssetBundles && !assetBundlesDownloaded) {
+        if (!characterPassStarted) {
+            characterPassStarted = true;
+            if (QFAssetBundleDownloaderUI* screen = downloader->ui.Get()) {
+                screen->forceBusy = true;
+            }
+            downloader->LoadCharacterAssetBundles();
+        }
+        if (!downloader->IsDone()) {
+            SetLoadingText(OrvCore::OrvLocalization::Get("!!LOADING_ASSETS"));
+            return false;
+        }
+        assetBundlesDownloaded = true;
+    }
+    if (downloader->IsBusyDownloadingCharacterAssetBundles()) {
+        return false;
+    }
+    if (!progressScreenReleased) {
+        progressScreenReleased = true;
+        if (QFAssetBundleDownloaderUI* screen = downloader->ui.Get()) {
+            screen->forceBusy = false;
+            screen->EnableBusyIcon(false);
+            screen->UpdateMessage();
+            screen->HideMessageLabel(true);
+        }
+        if (QFAssetBundleDownloaderBackground::HasInstance()) {
+            Engine::Object::Destroy(QFAssetBundleDownloaderBackground::Instance()->gameObject());
+        }
+    }
+    return true;
 }
 
 void ConnectScreenController::ShowConnectionError() {

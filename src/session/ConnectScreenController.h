@@ -16,6 +16,16 @@ class ConnectScreenController : public Engine::Behaviour {
 public:
     static constexpr float SESSION_TIMEOUT_TIME = 5.0f;
 
+    // ---- the character bundles of the connect scene ----
+    // Set once the character bundles have been loaded in this run.
+    static inline bool assetBundlesDownloaded = false;
+    bool characterPassStarted = false;
+    bool progressScreenReleased = false;
+    // True once the character bundles are in (at once when the game reads no bundles); until then
+    // the loading text says so.
+    bool CharacterBundlesReady();
+    // ---- end of the character bundles ----
+
     std::string LoadingText = "Connecting";
     std::string origLoadingText;
     bool mShowingErrorMessage = false;
