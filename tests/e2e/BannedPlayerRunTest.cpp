@@ -28,11 +28,11 @@ TEST_F(BannedPlayerRun, StopsAtTheBanPopupWhoseButtonQuits) {
     Engine::Files::WriteAllText((home / "device" / "settings.json").string(),
                                 R"({"lastUserName": "qa-banned-device"})");
     // Quitting from the button ends the run before the last step can time out.
-    const E2e::RunResult r = Run("until \"BAN_TOOL_CONTACT_TITLE_BAN\" 30\n"
-                                 "tap \"!!BUTTON_OK\"\n"
+    const E2e::RunResult r = Run("until \"Account banned\" 30\n"
+                                 "tap \"OK\"\n"
                                  "until \"never logged\" 20\n");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("popup \"!!BAN_TOOL_CONTACT_TITLE_BAN\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("popup \"Account banned\"\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("scene BattleScene"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("scene FrontEndScene"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("tutorial "), std::string::npos) << r.out;

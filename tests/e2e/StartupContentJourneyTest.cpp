@@ -11,7 +11,6 @@
 
 #include "ClientProcess.h"
 #include "content/AssetLoaderScene.h"
-#include "core/data/OrvLocalization.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/StartupSceneController.h"
 #include "engine/Application.h"
@@ -170,7 +169,7 @@ TEST_F(StartupContentJourney, PlayedRunShowsEachDownloadAndRetriesAFailedBundleA
     {
         std::ofstream out(script);
         out << "until \"popup\" 30\n"
-            << "tap \"" << OrvCore::OrvLocalization::Get("!!Btn_Retry") << "\"\n"
+            << "tap \"Retry\"\n"
             << "until \"session READY\" 60\n";
     }
     const E2e::RunResult r = E2e::RunQuillfen("--fast --seconds 120 --server " + server.Url() + " --home '" +
@@ -195,8 +194,8 @@ TEST_F(StartupContentJourney, DeviceProfileOfTheDataFolderSetsTheFreeSpaceAndThe
         const char* profile;
         std::string popup; // the popup the start-up stops at
     } cases[] = {
-        {R"({"freeStorageMB": 300})", OrvCore::OrvLocalization::Get("!!ERROR_LOADING_ASSETS_TITLE")},
-        {R"({"internetReachability": 0})", OrvCore::OrvLocalization::Get("!!WARNING_CONNECTIONERROR")},
+        {R"({"freeStorageMB": 300})", "Download error #"},
+        {R"({"internetReachability": 0})", "Connection error"},
     };
     for (const auto& c : cases) {
         const fs::path device = home / "device";

@@ -43,7 +43,8 @@ TEST_F(ScreenRegistryFile, TheFrontEndOpensThroughTheFile) {
     Settle();
     manager->QueuePush(FrontEndLayouts::kLanguageScreenName);
     Settle();
-    EXPECT_EQ(Stack(), (std::vector<std::string>{MainMenuStackRoot::kShortName, FrontEndLayouts::kLanguageScreenName}));
+    // Top first.
+    EXPECT_EQ(Stack(), (std::vector<std::string>{FrontEndLayouts::kLanguageScreenName, MainMenuStackRoot::kShortName}));
 }
 
 } // namespace
