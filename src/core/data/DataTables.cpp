@@ -93,6 +93,11 @@ std::string PrintException(const std::exception& error, const std::map<std::stri
     return out;
 }
 
+bool Logging() {
+    const Engine::Logger& logger = Engine::Debug::defaultLogger();
+    return logger.logEnabled && logger.logHandler;
+}
+
 int FailureCount() {
     return failureCount;
 }
@@ -157,8 +162,6 @@ bool DownloadDone(const PendingDownload& download) {
 const std::string& DownloadText(const PendingDownload& download) {
     return download.text;
 }
-
-Engine::Routine Finished() { co_return; }
 
 Engine::Routine OneFrame() { co_await Engine::NextFrame{}; }
 

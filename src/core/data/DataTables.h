@@ -43,10 +43,12 @@ void ReportLoadException(const std::string& path, const std::exception& error);
 std::string PrintException(const std::exception& error,
                            const std::map<std::string, std::string>& extraData = {});
 
-// A routine that has nothing left to do, and one that waits one frame. Tables hand these back
-// instead of routines of their own, so that table classes instantiate no coroutines.
-Engine::Routine Finished();
+// A routine that waits one frame. Tables hand it back instead of routines of their own, so that
+// table classes instantiate no coroutines; a table read in the step hands back an empty routine.
 Engine::Routine OneFrame();
+
+// Whether log lines reach anyone: texts made only for the log are built only then.
+bool Logging();
 
 // ---- the packed-file load --------------------------------------------------------------------
 // The lock shared by every table's packed-file parse step.
