@@ -1,7 +1,7 @@
 #include "core/data/LoadingManager.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 
 #include "core/RJUtils.h"
 #include "core/data/DataTables.h"
@@ -190,23 +190,28 @@ void LoadingManager::UnloadAll() {
 }
 
 namespace {
-// Depth-first placement of the tables, dependencies first. One mark per table in a map sized
-// up front: the sort runs at every full load.
+// Depth-first placement of the tables, dependencies first. The sort runs at every full load, so
+// the marks live in one flat table of pointers sized up front instead of a node per table.
 class DependencyOrder {
 public:
     explicit DependencyOrder(std::size_t tables) {
-        marks_.reserve(tables * 2);
+        std::size_t size = 16;
+        while (size < tables * 2) {
+            size *= 2;
+        }
+        slots_.resize(size);
         output.reserve(tables);
     }
 
     void Visit(IDataManager* table) {
-        if (!marks_.try_emplace(table, Mark::Visiting).second) {
+        Mark& mark = MarkOf(table);
+        if (mark != Mark::None) {
             return; // placed, or already being visited through another path
         }
+        mark = Mark::Visiting;
         if (table) {
             for (IDataManager* dependency : table->Dependencies()) {
-                auto seen = marks_.find(dependency);
-                if (seen != marks_.end() && seen->second == Mark::Visiting) {
+                if (MarkOf(dependency) == Mark::Visiting) {
                     Engine::Debug::LogError("DATA ERROR: dependency cycle between " + table->TypeName() + " and " +
                                             (dependency ? dependency->TypeName() : std::string("null")));
                     cycle = true;
@@ -215,7 +220,7 @@ public:
                 Visit(dependency);
             }
         }
-        marks_[table] = Mark::Placed;
+        MarkOf(table) = Mark::Placed;
         output.push_back(table);
     }
 
@@ -223,8 +228,47 @@ public:
     bool cycle = false;
 
 private:
-    enum class Mark : unsigned char { Visiting, Placed };
-    std::unordered_map<IDataManager*, Mark> marks_;
+    enum class Mark : unsigned char { None, Visiting, Placed };
+    struct Slot {
+        IDataManager* table = nullptr;
+        Mark mark = Mark::None;
+    };
+
+    // The mark of a table, None the first time; a null entry has a mark of its own.
+    Mark& MarkOf(IDataManager* table) {
+        if (!table) {
+            return nullMark_;
+        }
+        if (used_ * 2 >= slots_.size()) {
+            Grow();
+        }
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = std::hash<IDataManager*>{}(table) * 0x9E3779B97F4A7C15ull >> 7 & mask;
+        while (slots_[i].table && slots_[i].table != table) {
+            i = (i + 1) & mask;
+        }
+        if (!slots_[i].table) {
+            slots_[i].table = table;
+            ++used_;
+        }
+        return slots_[i].mark;
+    }
+
+    // Dependencies outside the list can outgrow the first size.
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.size() * 2, Slot{});
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.table) {
+                MarkOf(slot.table) = slot.mark;
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    Mark nullMark_ = Mark::None;
 };
 } // namespace
 
