@@ -10,6 +10,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/economy/CurrencyManager.h"
 #include "ui/CompanyLogoTweenController.h"
 
 void ConnectScreenController::BuildScene(Engine::Scene&) {
@@ -25,6 +26,7 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
             add("LoadingManager")->AddComponent<OrvCore::LoadingManager>();
         }
         add("PlayerInfoScript")->AddComponent<PlayerInfoScript>();
+        add("CurrencyManager")->AddComponent<CurrencyManager>();
         auto* manager = add("SessionManager");
         manager->tag = "SessionMgr";
         manager->AddComponent<SessionManager>()->runsStartUp = true;

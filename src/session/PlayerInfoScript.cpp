@@ -1,6 +1,7 @@
 #include "session/PlayerInfoScript.h"
 
 #include "core/RJUtils.h"
+#include "core/data/ScaleCurvesDataManager.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Journey.h"
@@ -58,7 +59,7 @@ bool PlayerSaveData::LoadFromDict(const JObject& root) {
     }
     PlayerData->Section = *player;
     PlayerData->PlayerName = TextOf(*player, "PlayerName", PlayerData->PlayerName);
-    ResourceData = *resource;
+    ResourceData.LoadFromDict(*resource);
     TournamentData = *tournament;
     MultiplayerData = *multiplayer;
     PVEProgressionData = *progression;
@@ -68,6 +69,10 @@ bool PlayerSaveData::LoadFromDict(const JObject& root) {
 
 void PlayerInfoScript::Awake() {
     Singleton::Awake();
+    ScaleCurvesDataManager::PlayerLevelSource = [] {
+        PlayerInfoScript* self = HasInstance() ? Instance() : nullptr;
+        return self && self->IsInitialized ? self->GetRankLevel() - 1 : 1;
+    };
     SaveData = PlayerSaveData();
     SaveData.PlayerData = std::make_unique<QFPlayerData>();
     auto name = LoadPlayerName();
@@ -125,14 +130,7 @@ std::string PlayerInfoScript::NewSaveDocument(const std::string& playerId) {
     player["LevelupAt"] = now;
     player["FTECompleteAt"] = now;
     player["Notices"] = Array();
-    save.ResourceData["HealthPackLastUpdated"] = 0;
-    JObject sort;
-    sort["Sort"] = 1;
-    sort["Rv"] = false;
-    Array sorts;
-    sorts.emplace_back(std::move(sort));
-    save.ResourceData["WrestlerSorts"] = std::move(sorts);
-    save.ResourceData["Skins"] = Array();
+    save.ResourceData.CharacterSorts.emplace_back(1, false);
     save.TournamentData["CurrentLeague"] = "Unranked";
     save.MultiplayerData["TotalTalentOfOffensiveSS"] = 0;
     save.MultiplayerData["TotalTalentOfDefensiveSS"] = 0;
@@ -202,7 +200,7 @@ std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
         Engine::Debug::LogWarning("SaveData.CurrentLeague is null for some reasons");
         tournament["CurrentLeague"] = "";
     }
-    return "{\"PlayerData\":" + Engine::Json::Write(player) + ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData) +
+    return "{\"PlayerData\":" + Engine::Json::Write(player) + ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData.SaveToDict()) +
            ",\"TournamentData\":" + Engine::Json::Write(tournament) +
            ",\"MultiplayerData\":" + Engine::Json::Write(s.MultiplayerData) +
            ",\"PVEProgressionData\":" + Engine::Json::Write(s.PVEProgressionData) + "}";

@@ -1,11 +1,19 @@
-// The table "db_Character.json". So far its rows read only their ID; the rest belongs to the characters.
+// The table "db_Character.json". So far its rows read their ID, name, superstar group and rarity; the
+// rest belongs to the characters.
 #pragma once
 #include "core/data/DataManager.h"
 
 class CharacterData : public OrvCore::LoadableData {
 public:
+    std::string Name;
+    std::string SSGroupID;
+    int Rarity = 0;
+
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "ID"));
+        Name = OrvCore::DataTables::RowText(row, "Name");
+        SSGroupID = OrvCore::DataTables::RowText(row, "SSGroupID");
+        Rarity = OrvCore::DataTables::RowInt(row, "Rarity", 0);
     }
 };
 

@@ -1,0 +1,45 @@
+// An owned character as the server describes it. So far it keeps its table row, its ids, its talent
+// and the skins it has acquired, and the server object it was made from; the rest belongs to the
+// characters.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+
+class CharacterData;
+
+class CharacterItem {
+public:
+    // A new, empty character.
+    static std::shared_ptr<CharacterItem> Create() { return std::make_shared<CharacterItem>(); }
+
+    // Fills the character from a server character object.
+    void Populate(const Engine::Json::Object& dict, bool isPlayerOwned, bool useAltAbilities);
+    // Applies a partial server object; true when the character's power changed.
+    bool UpdateCharacter(const Engine::Json::Object& dict);
+    void PopulatePersistentBuffs() {}
+    // Gives a character made on the client an id of its own.
+    void AssignUniqueId();
+    int GetAvailableMoveUpgrades() const { return 0; }
+
+    // The character row's id (the id the server sent when the row is missing).
+    const std::string& CharacterID() const { return characterId_; }
+    // The superstar group of the row, empty without one.
+    std::string SSGroupID() const;
+    std::string Name() const;
+
+    // The character's table row, or null.
+    CharacterData* Form = nullptr;
+    std::string UniqueId;
+    int Talent = 0;
+    bool isPlayerOwned = false;
+    std::vector<std::string> acquiredSkinIDs;
+    // The object as the server last sent it, changes applied.
+    Engine::Json::Object Data;
+
+private:
+    void ReadFields();
+    std::string characterId_;
+};
