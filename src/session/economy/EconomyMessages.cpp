@@ -274,7 +274,13 @@ void RankXP(KQMultiplayer&, const std::string& type, MessageCursor payload, QFRe
 
 void AllCharacters(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
-    const auto* text = item && item->is_object() ? item->as_object().if_contains("wrestler_data") : nullptr;
+    // The object may also come as its JSON text.
+    std::optional<Engine::Json::Value> unpacked;
+    if (item && item->is_string()) {
+        unpacked = Engine::Json::TryParse(item->as_string());
+    }
+    const Engine::Json::Value* holder = unpacked ? &*unpacked : item;
+    const auto* text = holder && holder->is_object() ? holder->as_object().if_contains("wrestler_data") : nullptr;
     auto parsed = text && text->is_string() ? Engine::Json::TryParse(text->as_string()) : std::nullopt;
     if (!parsed || !parsed->is_array()) {
         Malformed(type, item);
