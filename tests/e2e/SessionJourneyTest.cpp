@@ -22,50 +22,13 @@
 #include "session/SessionManager.h"
 #include "support/TestDevserver.h"
 
+#include "JourneyClient.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// One run of the client on a device whose data folder is home.
-class ClientRun {
-public:
-    ClientRun(const fs::path& home, const std::string& serverUrl) {
-        Testing::PrepareClientRun(home.string(), serverUrl);
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
-        for (const char* name : {"FrontEndScene", "BattleScene", "AppReloadScene"}) {
-            world.AddScene(name, [](Engine::Scene&) {});
-        }
-        world.AddScene("ConnectScene", &ConnectScreenController::BuildScene);
-        world.LoadSceneNow("ConnectScene");
-    }
-    ~ClientRun() {
-        Engine::Journey::lineLogged().Unsubscribe(token);
-        Engine::Http::Shutdown();
-    }
-    SessionManager* Manager() { return SessionManager::HasInstance() ? SessionManager::Instance() : nullptr; }
-    bool Journeyed(const std::string& line) const {
-        return std::find(journey.begin(), journey.end(), line) != journey.end();
-    }
-    bool Popup(const std::string& title) const { return Journeyed("popup \"" + title + "\""); }
-    // The connection error, whatever language its title is in.
-    bool ConnectionError() const {
-        return std::any_of(journey.begin(), journey.end(), [](const std::string& l) {
-            return l.starts_with("popup ") && l.find("DATA ERROR") == std::string::npos;
-        });
-    }
-    std::string ActiveScene() const {
-        const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-        return scene ? scene->name() : std::string();
-    }
-    bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntilServed(world, done); }
-    bool StepUntilReady() {
-        return StepUntil([this] { return Manager() && Manager()->IsReady(); });
-    }
-
-    Engine::Testing::World world;
-    std::vector<std::string> journey;
-    Engine::SubscriptionToken token{};
-};
+using E2e::ClientRun;
 
 class SessionJourney : public ::testing::Test {
 protected:

@@ -1,0 +1,84 @@
+// The player's balances against the development server: a new player's seeded balances after
+// READY, a conversion the server prices and applies through its inventory update, and the same
+// balances after both the client and the server (on the same database file) start again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "session/PlayerInfoScript.h"
+#include "session/economy/CurrencyManager.h"
+#include "session/economy/QFResourceData.h"
+#include "support/TestDevserver.h"
+
+#include "JourneyClient.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using E2e::ClientRun;
+
+class EconomyJourney : public ::testing::Test {
+protected:
+    EconomyJourney() {
+        std::random_device random;
+        home = fs::temp_directory_path() / ("quillfen-economy-" + std::to_string(random()));
+        fs::create_directories(home);
+    }
+    ~EconomyJourney() override {
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+    Devserver::ServerOptions Options() const {
+        Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+        options.dbFile = home / "devserver.db";
+        return options;
+    }
+    static const QFResourceData& Resources() { return PlayerInfoScript::Instance()->SaveData.ResourceData; }
+
+    fs::path home;
+};
+
+} // namespace
+
+TEST_F(EconomyJourney, ConvertedBalanceSurvivesARestartOfBothSides) {
+    {
+        Testing::TestDevserver server(Options());
+        ClientRun run(home / "device", server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        // The new player's seeded balances and starter character arrived with the load steps.
+        EXPECT_EQ(Resources().SoftCurrency(), 1000);
+        EXPECT_EQ(Resources().HardCurrency(), 50);
+        EXPECT_EQ(Resources().GetCurrencyCapacity("HealthPack"), 10);
+        ASSERT_EQ(Resources().Characters.size(), 1u);
+
+        bool done = false;
+        bool ok = false;
+        CurrencyManager::Instance()->ConvertCurrency("Store_SoftCurrency_1", [&](bool success, const auto*) {
+            done = true;
+            ok = success;
+        });
+        ASSERT_TRUE(run.StepUntil([&] { return done; }));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(Resources().SoftCurrency(), 1500);
+        EXPECT_EQ(Resources().HardCurrency(), 40);
+
+        // A package the server's table does not price is refused, and nothing moves.
+        done = false;
+        CurrencyManager::Instance()->ConvertCurrency("Store_HardCurrency_1", [&](bool success, const auto*) {
+            done = true;
+            ok = success;
+        });
+        ASSERT_TRUE(run.StepUntil([&] { return done; }));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(Resources().HardCurrency(), 40);
+    }
+    {
+        Testing::TestDevserver server(Options());
+        ClientRun run(home / "device", server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        EXPECT_TRUE(run.Journeyed("login " + run.Manager()->PlayerID + " returning"));
+        EXPECT_EQ(Resources().SoftCurrency(), 1500);
+        EXPECT_EQ(Resources().HardCurrency(), 40);
+    }
+}
