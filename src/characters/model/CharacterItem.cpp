@@ -65,3 +65,16 @@ std::string CharacterItem::SSGroupID() const {
 std::string CharacterItem::Name() const {
     return Form ? Form->Name : std::string();
 }
+
+std::string CharacterItem::GetLowestCharacterIDOnSSGroup(const std::string& groupId) {
+    if (!CharacterDataManager::HasInstance()) {
+        return {};
+    }
+    const CharacterData* lowest = nullptr;
+    for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+        if (row->SSGroupID == groupId && (!lowest || row->Rarity < lowest->Rarity)) {
+            lowest = row;
+        }
+    }
+    return lowest ? lowest->ID() : std::string();
+}

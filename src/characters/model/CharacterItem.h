@@ -23,6 +23,13 @@ public:
     // Gives a character made on the client an id of its own.
     void AssignUniqueId();
     int GetAvailableMoveUpgrades() const { return 0; }
+    // The roster badge's conditions; none holds until gear, parts and promotion are built.
+    bool CanCraftUpgradeOrEquipAnyGear() const { return false; }
+    bool CanEquipAnyBetterParts() const { return false; }
+    bool CanPromoteNow() const { return false; }
+    bool CanAffordPromote() const { return false; }
+    // The id of the lowest-rarity character row of a superstar group (the first of equals), or empty.
+    static std::string GetLowestCharacterIDOnSSGroup(const std::string& groupId);
 
     // The character row's id (the id the server sent when the row is missing).
     const std::string& CharacterID() const { return characterId_; }

@@ -14,7 +14,12 @@
 #include "crew/skins/SkinDataManager.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "menus/StackCountManager.h"
+#include "services/QFAnalyticsManager.h"
+#include "ui/ToastController.h"
 #include "services/QFAnalyticsTransaction.h"
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
@@ -38,6 +43,19 @@ bool IsCategory(std::string_view id, std::initializer_list<CurrencyCategoryEnum>
 
 long long NowSeconds() {
     return OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
+}
+
+void ReportCurrency(std::string_view id, int change, int balance, const QFTransaction& transaction) {
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackCurrencyTransaction(std::string(id), change, balance, transaction);
+    }
+}
+
+void ReportItem(const std::string& id, const std::string& name, int quantity, int balance,
+                const QFTransaction& transaction) {
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackGameTransaction(id, name, quantity, balance, "", transaction);
+    }
 }
 
 PlayerInfoScript* Holder() {
@@ -219,20 +237,28 @@ void QFResourceData::SetCurrencyToInventoryLocal(std::string_view currencyName, 
     }
 }
 
-void QFResourceData::AddCurrencyToInventoryLocal(std::string_view currencyName, int delta, const QFTransaction&) {
+void QFResourceData::AddCurrencyToInventoryLocal(std::string_view currencyName, int delta,
+                                                 const QFTransaction& transaction) {
     if (delta <= 0) {
         return;
     }
     auto [it, inserted] = _currencyInventory.try_emplace(std::string(currencyName), 0);
+    const int before = it->second;
     it->second = Economy::Clamp32(static_cast<long long>(it->second) + delta);
+    const int balance = it->second;
     UpdateInventoryRelatedStackCounts();
+    if (IsCategory(currencyName,
+                   {CurrencyCategoryEnum::GachaToken, CurrencyCategoryEnum::BagToken, CurrencyCategoryEnum::Consumable})) {
+        OrvCore::ToastController::ShowItemReceived();
+    }
     if (IsCategory(currencyName, {CurrencyCategoryEnum::AbilityToken, CurrencyCategoryEnum::CharacterShard})) {
         bHangerRefresh = true;
     }
+    ReportCurrency(currencyName, balance - before, balance, transaction);
 }
 
 void QFResourceData::ConsumeCurrencyFromInventoryLocal(std::string_view currencyName, int delta,
-                                                       const QFTransaction&) {
+                                                       const QFTransaction& transaction) {
     if (delta <= 0) {
         return;
     }
@@ -242,12 +268,15 @@ void QFResourceData::ConsumeCurrencyFromInventoryLocal(std::string_view currency
         UpdateInventoryRelatedStackCounts();
         return;
     }
-    // A consume of more than the balance leaves 0.
+    // A consume of more than the balance leaves 0, and the report says what really went.
+    const int before = it->second;
     it->second = std::max(0, it->second - delta);
+    const int balance = it->second;
     if (IsCategory(currencyName, {CurrencyCategoryEnum::AbilityToken, CurrencyCategoryEnum::CharacterShard})) {
         bHangerRefresh = true;
     }
     UpdateInventoryRelatedStackCounts();
+    ReportCurrency(currencyName, balance - before, balance, transaction);
 }
 
 void QFResourceData::AddHealthPackLocal(int count, const QFTransaction& transaction) {
@@ -299,7 +328,7 @@ void QFResourceData::SetPosterCount(PosterData* poster, int count) {
     }
 }
 
-void QFResourceData::AddPosterLocal(PosterData* poster, int num, const QFTransaction&) {
+void QFResourceData::AddPosterLocal(PosterData* poster, int num, const QFTransaction& transaction) {
     if (!poster) {
         return;
     }
@@ -309,13 +338,18 @@ void QFResourceData::AddPosterLocal(PosterData* poster, int num, const QFTransac
         entry->second = Economy::Clamp32(static_cast<long long>(entry->second) + num);
     } else {
         Posters.emplace_back(poster, num);
+        entry = &Posters.back();
+    }
+    if (num != 0) {
+        OrvCore::ToastController::ShowItemReceived();
+        ReportItem(poster->ID(), poster->Name, num, entry->second, transaction);
     }
     if (isNew) {
         UpdateHangerStackCount();
     }
 }
 
-void QFResourceData::RemovePosterLocal(PosterData* poster, int num, const QFTransaction&) {
+void QFResourceData::RemovePosterLocal(PosterData* poster, int num, const QFTransaction& transaction) {
     if (!poster) {
         return;
     }
@@ -329,6 +363,7 @@ void QFResourceData::RemovePosterLocal(PosterData* poster, int num, const QFTran
         return;
     }
     entry->second -= num;
+    ReportItem(poster->ID(), poster->Name, -num, entry->second, transaction);
     UpdateHangerStackCount();
 }
 
@@ -352,7 +387,7 @@ void QFResourceData::SetPosterToInventory(std::string_view poster_id, int num, c
     }
 }
 
-void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QFTransaction&) {
+void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QFTransaction& transaction) {
     if (skins.empty() || !skins.front()) {
         return;
     }
@@ -364,6 +399,7 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
         }
         if (std::find(Skins.begin(), Skins.end(), skin) == Skins.end()) {
             Skins.push_back(skin);
+            ReportItem(skin->ID(), skin->Name, 1, 1, transaction);
         }
         if (character && std::find(acquired.begin(), acquired.end(), skin->ID()) == acquired.end()) {
             acquired.push_back(skin->ID());
@@ -375,7 +411,7 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
     SaveState();
 }
 
-void QFResourceData::RemoveSkinsLocal(const std::vector<std::string>& skinIds, const QFTransaction&) {
+void QFResourceData::RemoveSkinsLocal(const std::vector<std::string>& skinIds, const QFTransaction& transaction) {
     if (skinIds.empty()) {
         return;
     }
@@ -386,6 +422,7 @@ void QFResourceData::RemoveSkinsLocal(const std::vector<std::string>& skinIds, c
     for (const std::string& id : skinIds) {
         auto it = std::find_if(Skins.begin(), Skins.end(), [&](const SkinData* s) { return s->ID() == id; });
         if (it != Skins.end()) {
+            ReportItem(id, (*it)->Name, -1, 0, transaction);
             Skins.erase(it);
         }
         acquired.erase(std::remove(acquired.begin(), acquired.end(), id), acquired.end());
@@ -433,6 +470,9 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
                     AddSkinsLocal({skin}, transaction);
                 }
             } else if (category == "Weapons") {
+                const WeaponData* row =
+                    WeaponDataManager::HasInstance() ? WeaponDataManager::Instance().GetData(id, true) : nullptr;
+                ReportItem(id, row ? row->Name : id, quantity, 0, transaction);
                 // Bounded by the list itself: the count the server sends never runs past its data.
                 for (long long k = 2; k <= static_cast<long long>(quantity) + 1; ++k) {
                     const bool present = list && std::size_t(k) < list->size() && (*list)[std::size_t(k)].is_object();
@@ -463,7 +503,7 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
                     holder->SaveData.PlayerData->RankXP = amount;
                 }
             } else if (category == "None" && id == "FactionXP") {
-                continue;
+                ReportItem(id, id, quantity, amount, transaction);
             } else {
                 Engine::Debug::LogWarning("Unprocessed Inventory Category: " + std::string(category));
             }
@@ -715,7 +755,7 @@ std::shared_ptr<CharacterItem> QFResourceData::ProcessUpdateWrestler(const JObje
     return changed ? wrestler : nullptr;
 }
 
-void QFResourceData::ProcessRemoveWrestler(const JObject& data, const QFTransaction&) {
+void QFResourceData::ProcessRemoveWrestler(const JObject& data, const QFTransaction& transaction) {
     const auto* id = data.if_contains("ID");
     if (!id || !id->is_string()) {
         return;
@@ -723,6 +763,7 @@ void QFResourceData::ProcessRemoveWrestler(const JObject& data, const QFTransact
     auto it = std::find_if(Characters.begin(), Characters.end(),
                            [&](const auto& c) { return c->CharacterID() == id->as_string(); });
     if (it != Characters.end()) {
+        ReportItem((*it)->CharacterID(), (*it)->Name(), -1, 0, transaction);
         Characters.erase(it);
     }
 }
@@ -883,4 +924,37 @@ int QFResourceData::GetTotalTalentOfWrestlersOnTeam(bool isPlayer) const {
         }
     }
     return Economy::Clamp32(sum);
+}
+
+// ---- badges -------------------------------------------------------------------------------------------
+
+void QFResourceData::UpdateHangerStackCount() {
+    int count = 0;
+    for (const auto& c : Characters) {
+        if (c->CanCraftUpgradeOrEquipAnyGear() || c->CanEquipAnyBetterParts() ||
+            (c->CanPromoteNow() && c->CanAffordPromote())) {
+            ++count;
+        }
+    }
+    if (SSGroupDataManager::HasInstance() && CharacterDataManager::HasInstance()) {
+        for (const SSGroupData* group : SSGroupDataManager::Instance().GetDatabase()) {
+            if (GetCharacterBySSGroupID(group->ID())) {
+                continue;
+            }
+            const CharacterData* lowest = CharacterDataManager::Instance().GetData(
+                CharacterItem::GetLowestCharacterIDOnSSGroup(group->ID()), true);
+            if (!lowest) {
+                continue;
+            }
+            const int balance = lowest->ShardType.empty() ? -1 : GetCurrencyAmount(lowest->ShardType);
+            if (balance >= lowest->UnlockShardCost) {
+                ++count;
+            }
+        }
+    }
+    StackCountManager::Instance().Set(StackCountType::Stack_Roster, count);
+}
+
+void QFResourceData::UpdateWeaponStackCount() {
+    StackCountManager::Instance().Set(StackCountType::Stack_Weapons, 0);
 }

@@ -139,9 +139,13 @@ public:
     long long GetTimeToRefillRegenerationCurrency(std::string_view key, int regenTimeInMin) const;
 
     // ---- badges --------------------------------------------------------------------------------
-    void UpdateHangerStackCount() {}
+    // Recounts the roster badge: characters with something to do, and groups not owned whose
+    // shards would unlock them.
+    void UpdateHangerStackCount();
+    // The inventory and loot badges follow the grab bags and gacha events, which come with the
+    // menus' feature unlocks; until then there is nothing to count.
     void UpdateInventoryRelatedStackCounts() {}
-    void UpdateWeaponStackCount() {}
+    void UpdateWeaponStackCount();
     void MarkTokensAsUpdated() { TokenInventoryChanged.Invoke(); }
 
     // ---- owned characters ----------------------------------------------------------------------

@@ -3,6 +3,9 @@
 
 #include "engine/Log.h"
 #include "gear/parts/WeaponItem.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "menus/StackCountManager.h"
+#include "services/QFAnalyticsManager.h"
 #include "services/QFAnalyticsTransaction.h"
 
 namespace {
@@ -172,6 +175,56 @@ TEST_F(Economy, TimerMessagesAndWeaponLimit) {
     Dispatch(R"([[3084,0,{"Oil":7,"HealthPack":-1}],[9002,0,1200]])");
     EXPECT_EQ(Res().GetRegenerationCurrencyLastUpdatedTime("Oil"), 5u); // malformed: all or nothing
     EXPECT_EQ(Res().HealthPackLastUpdated, 1200u);
+}
+
+} // namespace
+
+namespace {
+
+using EconomyTest::Economy;
+
+// The "change" of each currency report, in order.
+std::vector<long long> CurrencyChanges(const QFAnalyticsManager& analytics) {
+    std::vector<long long> changes;
+    for (const auto& e : analytics.TrackedEvents()) {
+        if (e.name != "currency_transaction") {
+            continue;
+        }
+        for (const auto& [key, value] : e.keys) {
+            if (key == "change") {
+                changes.push_back(std::get<long long>(value));
+            }
+        }
+    }
+    return changes;
+}
+
+TEST_F(Economy, ReportsSayWhatReallyChangedAndServerBalancesAreNotReported) {
+    auto* analytics = Engine::GameObject::Create("analytics")->AddComponent<QFAnalyticsManager>();
+    Res().AddCurrencyToInventoryLocal("SoftCurrency", 10, nullptr);
+    Res().ConsumeCurrencyFromInventoryLocal("SoftCurrency", 30, nullptr);
+    Res().SetCurrencyToInventoryLocal("SoftCurrency", 0, nullptr); // no change, no report
+    EXPECT_EQ(CurrencyChanges(*analytics), (std::vector<long long>{10, -10}));
+    Dispatch(R"([[3015,0,["SoftCurrency",50]]])");
+    EXPECT_EQ(CurrencyChanges(*analytics).size(), 2u);
+    Dispatch(R"([[9001,0,{"Currency":{"SoftCurrency":60}},{"type":"reward","id":"t9"}]])");
+    EXPECT_EQ(CurrencyChanges(*analytics), (std::vector<long long>{10, -10, 10}));
+}
+
+TEST_F(Economy, RosterBadgeCountsGroupsTheShardsWouldUnlock) {
+    EconomyTest::Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "A_1", "SSGroupID": "A", "Rarity": 1, "ShardType": "Shard_A", "UnlockShardCost": 5},
+        {"ID": "A_2", "SSGroupID": "A", "Rarity": 2, "ShardType": "Shard_A", "UnlockShardCost": 50},
+        {"ID": "B_1", "SSGroupID": "B", "Rarity": 1}])");
+    EconomyTest::Reload(SSGroupDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}])");
+    Dispatch(R"([[9001,0,{"Currency":{"Shard_A":4}}]])");
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 0);
+    Dispatch(R"([[9001,0,{"Currency":{"Shard_A":5}}]])");
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 1);
+    // Owning a character of the group takes it off the count.
+    Dispatch(R"([[7013,0,{"ID":"A_2"}]])");
+    Res().UpdateHangerStackCount();
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 0);
 }
 
 } // namespace
