@@ -3,8 +3,14 @@
 // balances after both the client and the server (on the same database file) start again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
+
+#include "engine/GameObject.h"
+#include "engine/Journey.h"
+#include "engine/Time.h"
+#include "session/CurrencyDataManager.h"
 
 #include "session/PlayerInfoScript.h"
 #include "session/economy/CurrencyManager.h"
@@ -81,4 +87,42 @@ TEST_F(EconomyJourney, ConvertedBalanceSurvivesARestartOfBothSides) {
         EXPECT_EQ(Resources().SoftCurrency(), 1500);
         EXPECT_EQ(Resources().HardCurrency(), 40);
     }
+}
+
+TEST_F(EconomyJourney, PollAsksForTimersThenRegeneratingBalancesOnceAUnitIsDue) {
+    Testing::TestDevserver server(Options());
+    ClientRun run(home / "device", server.Url());
+    ASSERT_TRUE(run.StepUntilReady());
+    ASSERT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "BattleScene"; }));
+    // The sample data regenerates only health packs, behind a gate that is off: nothing is asked.
+    run.world.Step(240);
+    const auto count = [&](const std::string& line) {
+        return std::count(run.journey.begin(), run.journey.end(), line);
+    };
+    EXPECT_EQ(count("request qf_inventory/get_all_currency_regen_timers/"), 0);
+
+    // A regenerating currency below its maximum with no timer known is due at once. Its list is
+    // made once per manager, so a fresh manager picks the new row up.
+    Engine::Json::Object row;
+    row["CurrencyID"] = "Oil";
+    row["RegenType"] = "Delay";
+    row["RegenValue"] = 5;
+    row["Max"] = 10;
+    CurrencyDataManager::Instance().Debug_AddNewData(row);
+    Engine::Object::DestroyImmediate(CurrencyManager::Instance()->gameObject());
+    auto* manager = Engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    const float start = Engine::Time::time();
+    float asked = -1.0f;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (asked < 0.0f && line == "request qf_inventory/get_all_currency_regen_timers/") {
+            asked = Engine::Time::time();
+        }
+    });
+    ASSERT_TRUE(run.StepUntil([&] { return count("request qf_userdata/get_user_currency/") == 1; }));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    // The first poll finds it due; the request leaves after the start delay.
+    EXPECT_GE(asked - start, CurrencyManager::REFRESH_START_DELAY - 0.05f);
+    EXPECT_LT(asked - start, CurrencyManager::REFRESH_START_DELAY + 0.5f);
+    EXPECT_EQ(count("request qf_inventory/get_all_currency_regen_timers/"), 1);
+    EXPECT_FALSE(manager->IsRefreshRunning());
 }
