@@ -8,6 +8,7 @@
 #include "battle/model/GameStateData.h"
 #include "characters/model/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
@@ -214,6 +215,18 @@ int QFResourceData::GetGachaTokenCount() const {
         }
     }
     return Economy::Clamp32(sum);
+}
+
+int QFResourceData::GetXPValueOfAllXPCurrencies() const {
+    if (!GantrekXPCurrencyValuesDataManager::HasInstance()) {
+        return 0;
+    }
+    // Wraps as the 32-bit sum would.
+    unsigned int sum = 0;
+    for (const GantrekXPCurrencyValues* row : GantrekXPCurrencyValuesDataManager::Instance().GetDatabase()) {
+        sum += static_cast<unsigned int>(GetCurrencyAmount(row->CurrencyID)) * static_cast<unsigned int>(row->XPValue);
+    }
+    return static_cast<int>(sum);
 }
 
 // ---- local changes --------------------------------------------------------------------------------

@@ -89,6 +89,8 @@ public:
     int CurrentMax_SoftCurrencySupply() const { return GetCurrencyCapacity("SoftCurrency_Supply"); }
     // Sum of the stored balances of the gacha-token currencies.
     int GetGachaTokenCount() const;
+    // What all XP currencies held are worth in XP, by the XP-value table (32-bit arithmetic).
+    int GetXPValueOfAllXPCurrencies() const;
 
     // ---- local changes (the client's copy only) -------------------------------------------------
     void SetCurrencyToInventoryLocal(std::string_view currencyName, int amount, const QFTransaction& transaction);

@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "gear/parts/WeaponItem.h"
+#include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "menus/StackCountManager.h"
 #include "services/QFAnalyticsManager.h"
@@ -70,6 +71,14 @@ TEST_F(Economy, ConsumeClipsAtZeroAndAnAbsentCurrencyIsLogged) {
     // A shard balance change asks for one roster recount at the end of an update.
     Res().AddCurrencyToInventoryLocal("Shard_A", 2, nullptr);
     EXPECT_TRUE(Res().bHangerRefresh);
+}
+
+TEST_F(Economy, XPCurrenciesAreWorthTheirTableValue) {
+    EconomyTest::Reload(GantrekXPCurrencyValuesDataManager::Instance(), R"([
+        {"ID": "x1", "CurrencyID": "SoftCurrency", "XPValue": 3}, {"ID": "x2", "CurrencyID": "Oil", "XPValue": 10},
+        {"ID": "x3", "CurrencyID": "Unheld", "XPValue": 99}])");
+    Dispatch(R"([[3016,0,"{\"SoftCurrency\":5,\"Oil\":2}"]])");
+    EXPECT_EQ(Res().GetXPValueOfAllXPCurrencies(), 35);
 }
 
 TEST_F(Economy, CanAffordStopsAtTheFirstShortfall) {
