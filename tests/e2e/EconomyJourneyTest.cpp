@@ -26,15 +26,6 @@ using E2e::ClientRun;
 
 class EconomyJourney : public ::testing::Test {
 protected:
-    EconomyJourney() {
-        std::random_device random;
-        home = fs::temp_directory_path() / ("quillfen-economy-" + std::to_string(random()));
-        fs::create_directories(home);
-    }
-    ~EconomyJourney() override {
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
-    }
     Devserver::ServerOptions Options() const {
         Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
         options.dbFile = home / "devserver.db";
@@ -42,7 +33,8 @@ protected:
     }
     static const QFResourceData& Resources() { return PlayerInfoScript::Instance()->SaveData.ResourceData; }
 
-    fs::path home;
+    E2e::TempHome scratch{"quillfen-economy-"};
+    fs::path home = scratch.path;
 };
 
 } // namespace

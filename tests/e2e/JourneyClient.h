@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,24 @@
 namespace E2e {
 
 namespace fs = std::filesystem;
+
+// A device's data folder of its own under the system's temporary folder, removed with the object.
+class TempHome {
+public:
+    explicit TempHome(const std::string& prefix) {
+        std::random_device random;
+        path = fs::temp_directory_path() / (prefix + std::to_string(random()));
+        fs::create_directories(path);
+    }
+    ~TempHome() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    fs::path path;
+};
 
 // One run of the client on a device whose data folder is home.
 class ClientRun {

@@ -32,17 +32,9 @@ using E2e::ClientRun;
 
 class SessionJourney : public ::testing::Test {
 protected:
-    SessionJourney() {
-        std::random_device random;
-        home = fs::temp_directory_path() / ("quillfen-session-" + std::to_string(random()));
-        fs::create_directories(home);
-    }
-    ~SessionJourney() override {
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
-    }
     Testing::TestDevserver server;
-    fs::path home;
+    E2e::TempHome scratch{"quillfen-session-"};
+    fs::path home = scratch.path;
 };
 
 } // namespace
