@@ -34,13 +34,15 @@ void CurrencyManager::Update() {
     }
     timeTillUpdate = UPDATE_TIME;
     if ((ShouldRefreshHealthPack() || ShouldRefreshFightCardTicket() || ShouldRefreshRegenCurrency()) &&
-        !refreshCurrencyCoroutine.IsRunning()) {
+        !refreshRunning_) {
+        refreshRunning_ = true;
         refreshCurrencyCoroutine = StartRoutine(RefreshCurrencies(REFRESH_START_DELAY));
     }
 }
 
 void CurrencyManager::OnDisable() {
     refreshCurrencyCoroutine = {};
+    refreshRunning_ = false;
 }
 
 bool CurrencyManager::ShouldRefreshHealthPack() const {
@@ -95,6 +97,7 @@ Engine::Routine CurrencyManager::RefreshCurrencies(float startDelay) {
 }
 
 void CurrencyManager::ForceRefreshCurrencies() {
+    refreshRunning_ = true;
     refreshCurrencyCoroutine = StartRoutine(RefreshCurrencies(0.0f));
 }
 
@@ -108,6 +111,7 @@ void CurrencyManager::RefreshAllCurrencyRegenerationTimerCallback(bool success, 
         SessionManager::Instance()->RequestCurrencyUpdate();
     }
     refreshCurrencyCoroutine = {};
+    refreshRunning_ = false;
 }
 
 void CurrencyManager::Send(std::shared_ptr<OrvCore::RJServerOp> op, const char* messageType) {

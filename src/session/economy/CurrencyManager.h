@@ -44,7 +44,8 @@ public:
     bool ShouldRefreshHealthPack() const;
     bool ShouldRefreshFightCardTicket() const;
     bool ShouldRefreshRegenCurrency();
-    bool IsRefreshRunning() const { return refreshCurrencyCoroutine.IsRunning(); }
+    // From the start of a refresh until its timers have arrived (or the component is disabled).
+    bool IsRefreshRunning() const { return refreshRunning_; }
 
     Engine::Routine RefreshCurrencies(float startDelay);
 
@@ -55,6 +56,8 @@ private:
     void Send(std::shared_ptr<OrvCore::RJServerOp> op, const char* messageType);
 
     Engine::RoutineHandle refreshCurrencyCoroutine;
+    // The routine ends once its request is sent; the refresh lasts until the reply.
+    bool refreshRunning_ = false;
     std::vector<CurrencyData*> regenCurrencies;
     bool regenCurrenciesBuilt = false;
 };
