@@ -78,6 +78,28 @@ TEST_F(EconomyRoutes, ConversionIsPricedByTheServerAndARetryChargesOnce) {
     EXPECT_EQ(Balances().at("HardCurrency"), 0);
 }
 
+TEST_F(EconomyRoutes, RecruitSpendsAPosterAndAnOwnedGroupIsRefused) {
+    const auto types = [](const Engine::Json::Array& reply) {
+        std::string out;
+        for (const auto& m : reply) {
+            out += Engine::Json::Write(m.as_array().at(0)) + " " + Engine::Json::Write(m.as_array().at(1)) + ";";
+        }
+        return out;
+    };
+    EXPECT_EQ(types(Post("/qf_superstars/superstar/recruit/", {{"poster_id", "Poster_1"}})), "7007 -3003;");
+    const auto recruited = Post("/qf_superstars/superstar/recruit/", {{"poster_id", "Poster_2"}});
+    ASSERT_EQ(types(recruited), "9000 0;7007 0;");
+    EXPECT_EQ(Engine::Json::Write(recruited[0].as_array().at(2)), R"({"Poster":{"Poster_2":0}})");
+    EXPECT_EQ(recruited[1].as_array().at(2).as_object().at("ID"), "Character_2");
+    // The group is owned now: neither its poster nor its shards bring it again.
+    EXPECT_EQ(types(Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_2"}})), "7013 -2900;");
+    EXPECT_EQ(types(Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_1"}})), "7013 -2901;");
+    const auto characters = Post("/kq_multiplayer/superstars/get/", {});
+    const auto list = Engine::Json::Parse(characters.at(0).as_array().at(2).as_object().at("wrestler_data").as_string());
+    EXPECT_EQ(list.as_array().size(), 2u);
+    EXPECT_EQ(Balances().at("Shard_SSGroup_2"), 10);
+}
+
 TEST_F(EconomyRoutes, AskedBalancesCharactersAndUnsignedRequests) {
     const auto some = Post("/qf_userdata/get_user_currency/", {{"currency_ids", R"(["SoftCurrency","Gold"])"}});
     EXPECT_EQ(Engine::Json::Write(some.at(0)), R"([3015,0,["SoftCurrency",1000,"Gold",0]])");

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Journey.h"
 #include "engine/Time.h"
+#include "characters/tables/PosterDataManager.h"
 #include "session/CurrencyDataManager.h"
 
 #include "session/PlayerInfoScript.h"
@@ -70,6 +71,26 @@ TEST_F(EconomyJourney, ConvertedBalanceSurvivesARestartOfBothSides) {
         ASSERT_TRUE(run.StepUntil([&] { return done; }));
         EXPECT_FALSE(ok);
         EXPECT_EQ(Resources().HardCurrency(), 40);
+
+        // Shards unlock the second character; its poster then recruits nothing more.
+        done = false;
+        PlayerInfoScript::Instance()->SaveData.ResourceData.UnlockWrestler("Character_2", 10, [&](bool success, const auto*) {
+            done = true;
+            ok = success;
+        });
+        ASSERT_TRUE(run.StepUntil([&] { return done; }));
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(Resources().GetCharacter("Character_2"));
+        EXPECT_EQ(Resources().GetCurrencyAmount("Shard_SSGroup_2"), 0);
+        done = false;
+        PlayerInfoScript::Instance()->SaveData.ResourceData.RecruitWrestler("Poster_2", 1, [&](bool success, const auto*) {
+            done = true;
+            ok = success;
+        });
+        ASSERT_TRUE(run.StepUntil([&] { return done; }));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(Resources().Characters.size(), 2u);
+        EXPECT_EQ(Resources().GetPosterCount(PosterDataManager::Instance().GetData("Poster_2")), 1);
     }
     {
         Testing::TestDevserver server(Options());
@@ -78,6 +99,7 @@ TEST_F(EconomyJourney, ConvertedBalanceSurvivesARestartOfBothSides) {
         EXPECT_TRUE(run.Journeyed("login " + run.Manager()->PlayerID + " returning"));
         EXPECT_EQ(Resources().SoftCurrency(), 1500);
         EXPECT_EQ(Resources().HardCurrency(), 40);
+        EXPECT_EQ(Resources().Characters.size(), 2u);
     }
 }
 

@@ -32,6 +32,9 @@ Engine::Json::Value TextValue(const std::string& text) {
 constexpr int kInvalidInput = -34;
 constexpr int kCurrencyMismatch = -2080;
 constexpr int kInsufficientFunds = -2090;
+constexpr int kAlreadyExists = -2900;
+constexpr int kNotFound = -2901;
+constexpr int kPosterNotFound = -3003;
 
 // One lock for every read-modify-write of a player's holdings.
 std::mutex& HoldingsLock() {
@@ -162,6 +165,69 @@ std::optional<Conversion> FindConversion(const ServerOptions& options, const std
     return std::nullopt;
 }
 
+// A row of one of the server's table copies (data/blueprints/<file>) by its id key.
+std::optional<JObject> TableRow(const ServerOptions& options, const char* file, const char* idKey,
+                                const std::string& id) {
+    const auto table = ReadJsonFile(options.dataDir / "blueprints" / file);
+    if (!table || !table->is_array()) {
+        return std::nullopt;
+    }
+    for (const auto& row : table->as_array()) {
+        const auto* key = row.is_object() ? row.as_object().if_contains(idKey) : nullptr;
+        if (key && key->is_string() && key->as_string() == id) {
+            return row.as_object();
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TextOf(const JObject& o, const char* key) {
+    const auto* v = o.if_contains(key);
+    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+}
+
+// Whether the player owns a character of the row's superstar group (or the row itself).
+bool OwnsGroupOf(const ServerOptions& options, const JObject& holdings, const JObject& row) {
+    const std::string group = TextOf(row, "SSGroupID");
+    for (const auto& owned : holdings.at("characters").as_array()) {
+        const std::string id = owned.is_object() ? TextOf(owned.as_object(), "ID") : std::string();
+        if (id == TextOf(row, "ID")) {
+            return true;
+        }
+        const auto ownedRow = group.empty() ? std::nullopt : TableRow(options, "db_Character.json", "ID", id);
+        if (ownedRow && TextOf(*ownedRow, "SSGroupID") == group) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A new character's object, appended to the player's list.
+JObject AddCharacter(JObject& holdings, const std::string& id) {
+    JObject character;
+    character["ID"] = id;
+    character["UniqueID"] = id + "-" + std::to_string(holdings.at("characters").as_array().size() + 1);
+    character["Talent"] = 10;
+    holdings["characters"].as_array().emplace_back(character);
+    return character;
+}
+
+// The inventory update of one category's changed values, then the feature's own message.
+std::string UpdateThen(const char* category, JObject values, int type, JArray payload) {
+    JObject update;
+    update[category] = std::move(values);
+    JArray inventory = Message(9000, 0);
+    inventory.emplace_back(std::move(update));
+    JArray done = Message(type, 0);
+    for (auto& item : payload) {
+        done.emplace_back(std::move(item));
+    }
+    JArray messages;
+    messages.emplace_back(std::move(inventory));
+    messages.emplace_back(std::move(done));
+    return Reply(true, std::move(messages));
+}
+
 // What an economy request answers, given the player's holdings (which it may change) and the form.
 using Answer = std::function<std::string(JObject& holdings, const std::map<std::string, std::string>& form,
                                          bool& changed)>;
@@ -276,6 +342,60 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                        return one(7004, std::move(payload));
                    });
 
+    // An unlock pays the character row's shard cost, from the server's copy of the character table.
+    AddEconomyPost(http, "/qf_superstars/superstar/unlock/", 7013, options, store, replay,
+                   [&options](JObject& h, const Form& form, bool& changed) {
+                       auto id = form.find("character_id");
+                       const auto row = id == form.end() ? std::nullopt
+                                                         : TableRow(options, "db_Character.json", "ID", id->second);
+                       const std::string shard = row ? TextOf(*row, "ShardType") : std::string();
+                       if (!row || shard.empty()) {
+                           return Refusal(7013, kNotFound);
+                       }
+                       if (OwnsGroupOf(options, h, *row)) {
+                           return Refusal(7013, kAlreadyExists);
+                       }
+                       JObject& currency = Member(h, "currency");
+                       const long long cost = IntOf(row->if_contains("UnlockShardCost"));
+                       const long long have = IntOf(currency.if_contains(shard));
+                       if (cost < 0 || have < cost) {
+                           return Refusal(7013, kInsufficientFunds);
+                       }
+                       currency[shard] = have - cost;
+                       changed = true;
+                       JObject balances;
+                       balances[shard] = currency[shard];
+                       return UpdateThen("Currency", std::move(balances), 7013, JArray{AddCharacter(h, id->second)});
+                   });
+
+    // A recruit spends one poster of a poster row that names a character.
+    AddEconomyPost(http, "/qf_superstars/superstar/recruit/", 7007, options, store, replay,
+                   [&options](JObject& h, const Form& form, bool& changed) {
+                       auto id = form.find("poster_id");
+                       const auto poster =
+                           id == form.end() ? std::nullopt : TableRow(options, "db_Poster.json", "PosterID", id->second);
+                       const std::string characterId = poster ? TextOf(*poster, "CharacterToRecruit") : std::string();
+                       const auto row = characterId.empty()
+                                            ? std::nullopt
+                                            : TableRow(options, "db_Character.json", "ID", characterId);
+                       if (!row) {
+                           return Refusal(7007, kPosterNotFound);
+                       }
+                       if (OwnsGroupOf(options, h, *row)) {
+                           return Refusal(7007, kAlreadyExists);
+                       }
+                       JObject& posters = Member(h, "posters");
+                       const long long have = IntOf(posters.if_contains(id->second));
+                       if (have < 1) {
+                           return Refusal(7007, kInsufficientFunds);
+                       }
+                       posters[id->second] = have - 1;
+                       changed = true;
+                       JObject counts;
+                       counts[id->second] = posters[id->second];
+                       return UpdateThen("Poster", std::move(counts), 7007, JArray{AddCharacter(h, characterId)});
+                   });
+
     // A conversion by store package: priced from the server's table copy; the form names only the
     // package. The new balances go out in the inventory update, then the conversion's own reply.
     AddEconomyPost(http, "/qf_userdata/convert_user_currency/", 3012, options, store, replay,
@@ -297,22 +417,9 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                        JObject balances;
                        balances[c->from] = currency[c->from];
                        balances[c->to] = currency[c->to];
-                       JObject update;
-                       update["Currency"] = std::move(balances);
-                       JObject transaction;
-                       transaction["type"] = "convert_currency";
-                       transaction["id"] = package->second;
-                       JArray inventory = Message(9000, 0);
-                       inventory.emplace_back(std::move(update));
-                       inventory.emplace_back(std::move(transaction));
-                       JArray done = Message(3012, 0);
-                       done.emplace_back(nullptr);
-                       done.emplace_back(package->second);
-                       done.emplace_back(package->second);
-                       JArray messages;
-                       messages.emplace_back(std::move(inventory));
-                       messages.emplace_back(std::move(done));
-                       return Reply(true, std::move(messages));
+                       // The conversion's reply names the package (item 1) and the transaction (item 2).
+                       return UpdateThen("Currency", std::move(balances), 3012,
+                                         JArray{nullptr, TextValue(package->second), TextValue(package->second)});
                    });
 }
 

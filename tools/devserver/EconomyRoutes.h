@@ -2,7 +2,8 @@
 // characters, kept per player in the store and seeded for a new player from
 // data/devserver/economy/new_player.json. The balance, poster, timer and character requests are
 // answered from that state. A conversion is priced from the server's own copy of the store table
-// (data/blueprints/db_StoreData.json), never from the form; balances move only through the
+// (data/blueprints/db_StoreData.json), an unlock by the character table's shard cost and a recruit
+// by one poster of the poster table, never from the form; balances move only through the
 // inventory update message (9000), sent before the feature's own message. Every refusal answers
 // the awaited message type with a negative code, and a repeated nonce gets the kept reply.
 #pragma once

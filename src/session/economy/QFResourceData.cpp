@@ -24,7 +24,11 @@
 #include "services/QFAnalyticsTransaction.h"
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/RewardEntry.h"
 
@@ -789,6 +793,37 @@ void QFResourceData::AddWrestlerLocal(const std::shared_ptr<CharacterItem>& wres
         wrestler->AssignUniqueId();
     }
     Characters.push_back(wrestler);
+}
+
+namespace {
+
+void SendBlocking(const std::function<std::shared_ptr<OrvCore::RJServerOp>(Session&)>& build, const char* messageType) {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!manager || !manager->session) {
+        Engine::Debug::LogWarning(std::string("no session to send the request awaiting ") + messageType);
+        return;
+    }
+    auto op = build(*manager->session);
+    if (OrvCore::KQMultiplayer::HasInstance()) {
+        OrvCore::KQMultiplayer::Instance()->BlockTillMessage(messageType, nullptr, op);
+    }
+    op->Execute();
+}
+
+} // namespace
+
+void QFResourceData::UnlockWrestler(const std::string& wrestlerID, int cost,
+                                    std::function<void(bool, const JObject*)> callback) {
+    mCharacterUpgradeCost = cost;
+    SendBlocking([&](Session& session) { return Multiplayer::Multiplayer::UnlockWrestler(session, wrestlerID, callback); },
+                 "7013");
+}
+
+void QFResourceData::RecruitWrestler(const std::string& poster_id, int cost,
+                                     std::function<void(bool, const JObject*)> callback) {
+    mCharacterUpgradeCost = cost;
+    SendBlocking([&](Session& session) { return Multiplayer::Multiplayer::RecruitWrestler(session, poster_id, callback); },
+                 "7007");
 }
 
 std::shared_ptr<CharacterItem> QFResourceData::GetCharacter(std::string_view characterID) const {

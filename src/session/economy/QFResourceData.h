@@ -5,6 +5,7 @@
 // read with, so a write-back loses nothing this client does not know.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -163,6 +164,13 @@ public:
                                                          const std::shared_ptr<CharacterItem>& wrestler);
     void ProcessRemoveWrestler(const Engine::Json::Object& data, const QFTransaction& transaction);
     void AddWrestlerLocal(const std::shared_ptr<CharacterItem>& wrestler, const QFTransaction& transaction);
+    // Asks the server to unlock a character (it pays from the player's shards) or to recruit the
+    // character of a poster, with the UI blocked until the new character arrives (7013, 7007).
+    // The cost is the one shown, kept for the reports; the server prices the request itself.
+    void UnlockWrestler(const std::string& wrestlerID, int cost, std::function<void(bool, const Engine::Json::Object*)> callback);
+    void RecruitWrestler(const std::string& poster_id, int cost, std::function<void(bool, const Engine::Json::Object*)> callback);
+    // The cost of the last unlock or recruit asked for.
+    int mCharacterUpgradeCost = 0;
     std::shared_ptr<CharacterItem> GetCharacter(std::string_view characterID) const;
     std::shared_ptr<CharacterItem> GetCharacterFromFormId(std::string_view id) const { return GetCharacter(id); }
     std::shared_ptr<CharacterItem> GetCharacterBySSGroupID(std::string_view groupId) const;
