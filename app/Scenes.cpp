@@ -20,6 +20,7 @@
 #include "ui/LoadingScreenController.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "ui/popups/PopupLayouts.h"
+#include "ui/screens/FrontEndLayouts.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
 
@@ -86,7 +87,8 @@ void RegisterScenes() {
         slides->AddComponent<SlideShowController>();
         return slides;
     });
-    RegisterScene("FrontEndScene", nullptr);
+    // The front end stands in for the home screen's menus: the main-menu root with a language button.
+    RegisterScene("FrontEndScene", [](Engine::Scene&) { FrontEndLayouts::BuildFrontEnd(); });
     RegisterScene("BattleScene", nullptr);
     RegisterScene("AppReloadScene", [](Engine::Scene&) {
         Engine::GameObject::Create("DestroyAndReload")->AddComponent<OrvCore::DestroyAndReload>();

@@ -21,7 +21,10 @@
 namespace Engine {
 class GameObject;
 class Graphic;
+class Image;
+class Material;
 class Object;
+class Texture;
 } // namespace Engine
 
 namespace OrvCore {
@@ -196,6 +199,28 @@ public:
     static std::string BytesToString(const std::vector<std::uint8_t>& bytes) {
         return {bytes.begin(), bytes.end()};
     }
+
+    // ---- on-demand loose textures in UI images ----
+    // The least form so far: the texture is read at once from what the resource paths hold, and
+    // a missing one leaves the image hidden; the bundle fetch, loading icon and fade-in come with
+    // the full loader.
+    using LoadTextureCallback = std::function<void(const std::string& textureName,
+                                                   const std::shared_ptr<Engine::Texture>& texture,
+                                                   const std::any& param)>;
+    static constexpr const char* kODLSpritePrefix = "ODLSprite___";
+    // The load id; 0 when the image already shows that file (compared by the part after the last
+    // "/"), -1 for an empty path.
+    int LoadOnDemandLooseTextureToImage(const std::string& path, Engine::Image* image,
+                                        LoadAssetBundleCallback loadAssetBundleCallback = {},
+                                        LoadTextureCallback loadTextureCallback = {}, bool retryOnError = false,
+                                        bool disableProgressBar = true, std::any loadTextureCallbackParam = {},
+                                        float fadeInTime = 0.25f, bool checkIfLoadedFirst = true);
+    // The texture into a material's main texture; the load id, or -1 for an empty path.
+    int LoadOnDemandLooseTextureResourceToRawImage(const std::string& path, Engine::Material* material,
+                                                   LoadAssetBundleCallback loadAssetBundleCallback = {},
+                                                   LoadTextureCallback loadTextureCallback = {},
+                                                   bool retryOnError = false, bool disableProgressBar = true,
+                                                   std::any loadTextureCallbackParam = {});
 
 private:
     Engine::Routine LoadResourceRoutine(int loadId, std::string path, Engine::AssetKind t,

@@ -118,6 +118,25 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
+    offsets_.insert_or_assign(std::string(property), offset);
+}
+
+Vector2 Material::GetTextureOffset(std::string_view property) const {
+    auto it = offsets_.find(property);
+    return it == offsets_.end() ? Vector2{} : it->second;
+}
+
+std::shared_ptr<Material> Material::Shared(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<Material>, std::less<>> shared;
+    auto& material = shared[name];
+    if (!material) {
+        material = std::make_shared<Material>(Shader::Find("Standard"));
+        material->name = name;
+    }
+    return material;
+}
+
 // --- sorting layers ------------------------------------------------------------------------------
 
 namespace {

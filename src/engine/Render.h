@@ -83,11 +83,19 @@ public:
     float GetFloat(std::string_view property) const;
     void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> GetTexture(std::string_view property) const;
+    // Where a texture property's image starts (scrolling textures move it); (0, 0) when never set.
+    void SetTextureOffset(std::string_view property, Vector2 offset);
+    Vector2 GetTextureOffset(std::string_view property) const;
+
+    // The one material of that name for the run, made on first use: what labels share when they
+    // name the same material.
+    static std::shared_ptr<Material> Shared(const std::string& name);
 
 private:
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::map<std::string, Vector2, std::less<>> offsets_;
 };
 
 // The names renderers sort by. "Default" is layer 0 and always there; others are defined at

@@ -20,3 +20,12 @@ Engine::Routine DeepLinkManager::RunJump() {
     co_await Engine::NextFrame{};
     JumpActive = false;
 }
+
+void DeepLinkManager::HandleOnDeepLinkRequested(const std::string& link, bool shade) {
+    if (!HasInstance()) {
+        return;
+    }
+    DeepLinkManager* self = Instance();
+    self->jumpLog.push_back("link " + link);
+    self->StartDeepLinkJump(shade);
+}

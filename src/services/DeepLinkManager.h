@@ -19,6 +19,9 @@ public:
                              const std::string& _leaderboard_reward, int _fame_reward);
     void SetLeagueToOpen(const std::string& league);
     void StartDeepLinkJump(bool shade);
+    // Performs the jump a link names; with no front-end screens to open yet it is recorded and
+    // the jump started. Nothing happens without a manager.
+    static void HandleOnDeepLinkRequested(const std::string& link, bool shade);
 
 private:
     Engine::Routine RunJump();

@@ -2,32 +2,40 @@
 
 #include <algorithm>
 
+#include "city/InventoryController.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Methods.h"
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "events/missions/MissionDataDataManager.h"
+#include "events/missions/MissionMainController.h"
+#include "events/rbe/RBEEventDetailsController.h"
+#include "factions/FactionHomeController.h"
+#include "menus/BottomMenuController.h"
+#include "services/DeepLinkManager.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/InputLock.h"
 #include "ui/OrvRichGlyphLabel.h"
+#include "ui/UIUtils.h"
 #include "ui/UITweenController.h"
+#include "ui/screens/UIManager.h"
 
 namespace OrvCore {
 
 namespace {
-void SetShown(Engine::GameObject* go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
-}
-template <class C> void SetShown(const Engine::Ref<C>& c, bool shown) {
-    if (c) {
-        c->gameObject()->SetActive(shown);
-    }
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<ToastController>("OnClickToast", &ToastController::OnClickToast);
+    return true;
+}();
+
+template <class T> void SetShown(T&& part, bool shown) {
+    UIUtils::SetShown(std::forward<T>(part), shown);
 }
 void ShowLabel(const Engine::Ref<RGlyph::OrvRichGlyphLabel>& label, const std::string& text) {
     if (label) {
@@ -94,6 +102,16 @@ void ToastController::ShowMapProgress(const std::string& titleText, const std::s
     item->simpleTextTitle = titleText;
     item->simpleTextMessage = text;
     item->ignoreInputLock = ignoreInputLock;
+    Request(std::move(item));
+}
+
+void ToastController::ShowSurvivorUnlocked(const std::string& characterName, const std::string& portraitTexture,
+                                           const std::string& groupId) {
+    Item item = Simple("SurvivorUnlocked", 1, "quillfen://dat.Action.survivorStoryLeague");
+    item->SurvivorUnlockToast = true;
+    item->SurvivorName = characterName;
+    item->SurvivorPortraitTexture = portraitTexture;
+    item->SurvivorGroupID = groupId;
     Request(std::move(item));
 }
 
@@ -280,6 +298,13 @@ Engine::Routine ToastController::DoShow() {
     }
 }
 
+void ToastController::LoadIcon(const std::string& path) {
+    if (iconImage && !path.empty()) {
+        OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, iconImage.Get(), {}, {}, false, true, {},
+                                                                        0.25f);
+    }
+}
+
 int ToastController::ApplyConfig(const QueueItem& item) {
     const auto found = std::find_if(configs.begin(), configs.end(),
                                     [&](const Config& c) { return c.id == item.configName; });
@@ -296,7 +321,18 @@ int ToastController::ApplyConfig(const QueueItem& item) {
     }
     SetShown(iconCrossOut.Get(), item.showAsWarning);
 
-    if (item.MissionToast) {
+    if (item.SurvivorUnlockToast) {
+        if (iconImage) {
+            SetShown(iconImage, true);
+            LoadIcon(item.SurvivorPortraitTexture);
+        }
+        ShowLabel(title, OrvLocalization::Get("!!TOAST_SURVIVOR_UNLOCK_TITLE"));
+        std::string body = OrvLocalization::Get("!!TOAST_SURVIVOR_UNLOCK_DESC");
+        ReplaceAll(body, "<val1>", item.SurvivorName);
+        ShowLabel(description, body);
+        SetShown(goButtonRoot.Get(), true);
+        isLow = true;
+    } else if (item.MissionToast) {
         if (!config.icon) {
             SetShown(iconImage, false);
         }
@@ -319,9 +355,10 @@ int ToastController::ApplyConfig(const QueueItem& item) {
                 iconImage->SetSprite(config.icon);
                 iconImage->transform()->SetLocalScale({config.iconScale, config.iconScale, 1});
             }
-        } else {
-            // An on-demand picture has no loader here yet: the icon shows only a fixed sprite.
+        } else if (item.simpleODLPath.empty()) {
             SetShown(iconImage, false);
+        } else {
+            LoadIcon(item.simpleODLPath);
         }
         if (config.titleTextRef.empty()) {
             if (!item.simpleTextTitle.empty()) {
@@ -355,6 +392,40 @@ void ToastController::RefreshQuantity(int configIndex, int quantity) {
         ShowLabel(description, OrvLocalization::Get(config.descTextRef));
     } else if (mPlayingCurrent && mPlayingCurrent->simpleTextMessage.empty()) {
         SetShown(description, false);
+    }
+}
+
+// --- tap ----------------------------------------------------------------------------------------
+
+void ToastController::OnClickToast() {
+    if (!mPlayingCurrent) {
+        return;
+    }
+    if (BottomMenuController::HasInstance() && BottomMenuController::Instance()->isExpandLocked) {
+        return;
+    }
+    const std::string link = mPlayingCurrent->onClickDeepLinkUri;
+    const UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    // The link opens its screen unless that screen is open already.
+    auto open = [&](bool alreadyOpen) {
+        if (!alreadyOpen) {
+            DeepLinkManager::HandleOnDeepLinkRequested(link, true);
+        }
+    };
+    if (link == "quillfen://dat.Action.missions") {
+        open(screens && screens->GetScreen<MissionMainController>());
+    } else if (link == "quillfen://dat.Action.alliance") {
+        open(screens && screens->GetScreen<FactionHomeController>());
+    } else if (link == "quillfen://dat.Action.inventory") {
+        open(screens && screens->GetScreen<InventoryController>());
+    } else if (link.find("quillfen://dat.Action.rbe") != std::string::npos) {
+        open(screens && screens->GetScreen<RBEEventDetailsController>());
+    } else if (link.find("quillfen://dat.Action.survivorStoryLeague") != std::string::npos &&
+               mPlayingCurrent->configName == "SurvivorUnlocked" && mPlayingCurrent->SurvivorUnlockToast) {
+        // The toast's go button promises the survivor league: the link takes the player there,
+        // and the toast leaves at once.
+        DeepLinkManager::HandleOnDeepLinkRequested(link, true);
+        finishToast = true;
     }
 }
 

@@ -53,6 +53,11 @@ public:
         int MissionTarget = 0;
         int MissionProgress = 0;
         bool SurvivorUnlockToast = false;
+        // The unlocked character of a survivor toast: its name, its portrait picture and its
+        // superstar group (the survivor league is found by the group).
+        std::string SurvivorName;
+        std::string SurvivorPortraitTexture;
+        std::string SurvivorGroupID;
         bool MapProgressToast = false;
         std::string simpleTextTitle;
         std::string simpleTextMessage;
@@ -99,7 +104,12 @@ public:
     // Nothing when the mission table has no such mission.
     static void ShowMissionProgress(const std::string& _id, int _progress, int _target, bool _new);
 
+    static void ShowSurvivorUnlocked(const std::string& characterName, const std::string& portraitTexture,
+                                     const std::string& groupId);
+
     void Show(Item item);
+    // The tap on the toast: opens its deep link, unless the screen it names is open already.
+    void OnClickToast();
     // Empty name: ends the display and empties the queue. A name: ends the display when the
     // current toast is of that kind, and drops the queued requests of that kind.
     void Stop(const std::string& configName = {});
@@ -113,6 +123,7 @@ public:
 private:
     static void Request(Item item);
     int ApplyConfig(const QueueItem& item);
+    void LoadIcon(const std::string& path);
     void RefreshQuantity(int configIndex, int quantity);
     bool CanShow(bool ignoreInputLock) const;
     void SetTapTarget(bool enabled);

@@ -10,6 +10,9 @@
 #include "engine/ui/UiFixture.h"
 #include "ui/OrvRGlyph_Italicize.h"
 #include "ui/OrvTextOutline.h"
+#include "ui/OutlineDynamic.h"
+#include "ui/RGlyphTextureOffsetAnimator.h"
+#include "engine/Render.h"
 #include "ui/SubmitInputFieldRGX.h"
 
 using namespace Engine;
@@ -29,6 +32,31 @@ std::vector<UIVertex> Quad(Vector2 min, Vector2 size, Vector2 uvMin, Vector2 uvM
     const UIVertex bl = v(min.x, min.y, uvMin.x, uvMin.y), tl = v(min.x, max.y, uvMin.x, uvMax.y),
                    tr = v(max.x, max.y, uvMax.x, uvMax.y), br = v(max.x, min.y, uvMax.x, uvMin.y);
     return {bl, tl, tr, tr, br, bl};
+}
+
+TEST(OutlineDynamic, DrawsFourCopiesInTheEffectColourBehindTheGraphic) {
+    OutlineDynamic outline;
+    outline.effectColor = Color(1, 0, 0, 0.5f);
+    outline.effectDistance = {2, -3};
+    std::vector<UIVertex> mesh = Quad({10, 20}, {20, 30}, {0, 0}, {1, 1});
+    const std::vector<UIVertex> original = mesh;
+    mesh[0].color.a = 128; // a half-transparent corner makes its copies fainter
+    outline.ModifyMesh(mesh);
+    ASSERT_EQ(mesh.size(), original.size() * 5);
+    const Vector2 offsets[] = {{2, -3}, {2, 3}, {-2, -3}, {-2, 3}};
+    for (int copy = 0; copy < 4; ++copy) {
+        for (std::size_t i = 0; i < original.size(); ++i) {
+            const UIVertex& v = mesh[std::size_t(copy) * original.size() + i];
+            EXPECT_FLOAT_EQ(v.position.x, original[i].position.x + offsets[copy].x);
+            EXPECT_FLOAT_EQ(v.position.y, original[i].position.y + offsets[copy].y);
+            EXPECT_EQ(v.color.r, 255);
+            EXPECT_EQ(v.color.g, 0);
+            EXPECT_EQ(v.color.a, i == 0 ? 64 : 128);
+        }
+    }
+    // The graphic itself comes last, unchanged but for the test's own alpha.
+    EXPECT_FLOAT_EQ(mesh[original.size() * 4 + 1].position.x, original[1].position.x);
+    EXPECT_EQ(mesh[original.size() * 4 + 1].color, original[1].color);
 }
 
 TEST(OrvTextOutline, GrowsEachGlyphAndWidensItsTextureInProportion) {
@@ -154,6 +182,35 @@ TEST_F(Italic, TopEdgesMoveByTheAmountTimesTheFontSizeOnlyWhenSomethingChanged) 
     const auto& ch = plain.characterInfo[0];
     EXPECT_FLOAT_EQ(label->textInfo().meshInfo[0].vertices[std::size_t(ch.vertexIndex) + 1].x,
                     plain.meshInfo[0].vertices[std::size_t(ch.vertexIndex) + 1].x);
+}
+
+class TextureScroll : public UiTest::UiFixture {};
+
+TEST_F(TextureScroll, TheSharedFaceTextureScrollsAndLoopsForEveryLabelOfTheMaterial) {
+    auto label = [&](const char* name) {
+        auto* l = UiTest::MakeBox(name, root(), {0, 0}, {300, 60})->AddComponent<RGlyph::OrvRichGlyphLabel>();
+        l->fontSharedMaterial = "Scrolling_Face";
+        return l;
+    };
+    RGlyph::OrvRichGlyphLabel* first = label("First");
+    label("Second");
+    auto* scroll = first->gameObject()->AddComponent<RGlyphTextureOffsetAnimator>();
+    scroll->fromValue = {0, 0};
+    scroll->toValue = {1, -2};
+    scroll->animTime = 1;
+    const auto material = Material::Shared("Scrolling_Face");
+    ASSERT_EQ(scroll->RGlyphMaterial, material);
+    auto offset = [&] { return material->GetTextureOffset(RGlyphTextureOffsetAnimator::kFaceTexture); };
+    Frame(30); // half way
+    EXPECT_NEAR(offset().x, 0.5f, 0.02f);
+    EXPECT_NEAR(offset().y, -1.0f, 0.04f);
+    Frame(31); // past the end: back at the start
+    EXPECT_NEAR(offset().x, 0.0f, 0.02f);
+
+    scroll->useAnimCurve = true;
+    scroll->animCurve = AnimationCurve::Linear(0, 1, 1, 0); // runs backwards
+    scroll->StartOffsetAnimation();
+    EXPECT_NEAR(offset().x, 1.0f, 1e-5f);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "UiPartsTesting.h"
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/UiFixture.h"
+#include "menus/BottomMenuController.h"
 #include "server/bus/KQWaitIndicator.h"
+#include "services/DeepLinkManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/InputLock.h"
 #include "ui/OrvRichGlyphLabel.h"
@@ -48,7 +50,11 @@ protected:
             Kind("SimpleText", "", "", ""),
             Kind("MapProgress", "", "", ""),
             Kind("MissionProgress", "!!MISSION_TITLE", "<progress> of <target>", ""),
+            Kind("SurvivorUnlocked", "", "", ""),
         };
+        GameObject* go = MakeBox("Go", view->transform(), {350, -80}, {150, 60});
+        go->SetActive(false);
+        toasts->goButtonRoot.Reset(go);
         Frame();
     }
     void TearDown() override {
@@ -254,6 +260,58 @@ TEST_F(Toasts, StopByKindKeepsTheOthersInOrderAndARequestAfterAStopShows) {
     EXPECT_EQ(toasts->current()->configName, "RosterLockFC");
     ASSERT_EQ(toasts->queued().size(), 1u);
     EXPECT_EQ(toasts->queued()[0]->configName, "ItemReceived");
+}
+
+TEST_F(Toasts, ATapOpensTheToastsLinkUnlessTheMenuIsLocked) {
+    auto* links = GameObject::Create("DeepLinks")->AddComponent<DeepLinkManager>();
+    auto* bottom = GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+        bool locked;
+        std::vector<std::string> jumps;
+    };
+    const Case cases[] = {
+        {"inventory", [] { ToastController::ShowItemReceived(); }, false,
+         {"link quillfen://dat.Action.inventory", "jump shaded"}},
+        {"locked bottom menu", [] { ToastController::ShowItemReceived(); }, true, {}},
+        {"a link with no screen of its own",
+         [] { ToastController::ShowSimpleText("Saved", "quillfen://dat.Action.store"); }, false, {}},
+        {"rules-based event", [] { ToastController::ShowSimpleText("Go", "quillfen://dat.Action.rbe/42"); }, false,
+         {"link quillfen://dat.Action.rbe/42", "jump shaded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts->Stop();
+        links->jumpLog.clear();
+        bottom->isExpandLocked = c.locked;
+        c.request();
+        Frame(2);
+        toasts->OnClickToast();
+        EXPECT_EQ(links->jumpLog, c.jumps);
+    }
+}
+
+TEST_F(Toasts, ASurvivorToastShowsLowWithItsGoButtonAndItsTapTakesThePlayerToTheLeague) {
+    auto* links = GameObject::Create("DeepLinks")->AddComponent<DeepLinkManager>();
+    ToastController::ShowSurvivorUnlocked("Vexa", "UI/Portraits/vexa", "SS_Vexa");
+    Frame(2);
+    EXPECT_EQ(toasts->playingState(), State::Idle);
+    EXPECT_TRUE(toasts->isLow);
+    EXPECT_TRUE(toasts->goButtonRoot->activeSelf());
+    EXPECT_EQ(toasts->title->text(), "!!TOAST_SURVIVOR_UNLOCK_TITLE");
+    // No portrait picture in the test's resources: the icon stays hidden rather than stale.
+    EXPECT_FALSE(toasts->iconImage->enabled());
+
+    // It stays its own (longer) time...
+    Frame(int(2.5f / Engine::Testing::World::kFrame));
+    EXPECT_EQ(toasts->playingState(), State::Idle);
+    // ...unless tapped: the link goes to the survivor league and the toast leaves.
+    toasts->OnClickToast();
+    EXPECT_EQ(links->jumpLog,
+              (std::vector<std::string>{"link quillfen://dat.Action.survivorStoryLeague", "jump shaded"}));
+    Frame(2);
+    EXPECT_EQ(toasts->playingState(), State::None);
 }
 
 TEST_F(Toasts, AToastPictureIsWritten) {

@@ -1,13 +1,16 @@
-// The table "db_CharacterCategories.json". So far its rows read only their ID; the rest belongs to the
-// characters.
+// The table "db_CharacterCategories.json". So far its rows read their ID and logo texture; the rest
+// belongs to the characters.
 #pragma once
 #include "battle/model/BattleBackgroundDataManager.h"
 #include "core/data/DataManager.h"
 
 class CharacterCategoryData : public OrvCore::LoadableData {
 public:
+    std::string LogoTexture; // the category's logo texture
+
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "ID"));
+        LogoTexture = OrvCore::DataTables::RowText(row, "LogoTexture");
     }
 };
 

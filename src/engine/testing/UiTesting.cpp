@@ -185,6 +185,25 @@ Button* FindButtonByLabel(std::string_view text) {
     return found;
 }
 
+Selectable* FindTappableByLabel(std::string_view text) {
+    Selectable* found = nullptr;
+    ForEachVisibleLabel([&](TextLabel& label, const std::string& visible) {
+        if (found || visible != text) {
+            return;
+        }
+        for (Transform* t = label.transform(); t && !found; t = t->parent()) {
+            Selectable* widget = t->gameObject()->GetComponent<Button>();
+            if (!widget) {
+                widget = t->gameObject()->GetComponent<Toggle>();
+            }
+            if (widget && widget->isActiveAndEnabled()) {
+                found = widget;
+            }
+        }
+    });
+    return found;
+}
+
 bool TapButton(std::string_view label, float frameSeconds) {
     Button* button = FindButtonByLabel(label);
     if (!button) {

@@ -12,6 +12,7 @@
 
 namespace Engine {
 class Button;
+class Selectable;
 class EventSystem;
 class GameObject;
 } // namespace Engine
@@ -35,6 +36,8 @@ bool Tap(const GameObject* object, float frameSeconds = World::kFrame);
 // The first active button, in drawing order, with a visible label under it whose text (tags
 // removed) is text.
 Button* FindButtonByLabel(std::string_view text);
+// The same for any tappable widget (a button or a toggle) that holds a visible label of that text.
+Selectable* FindTappableByLabel(std::string_view text);
 // Taps that button; false when there is none or it is covered.
 bool TapButton(std::string_view label, float frameSeconds = World::kFrame);
 // A finger down at from, moved in equal steps to `to` over `frames` frames, then lifted.

@@ -10,6 +10,7 @@
 #include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/InputLock.h"
+#include "ui/LoadingScreenController.h"
 #include "ui/popups/SimplePopupController.h"
 
 void BackButtonManager::AddBackCall(BackCall call) {
@@ -33,7 +34,7 @@ void BackButtonManager::RemoveBackCall(const void* target, const std::string& me
 }
 
 bool BackButtonManager::canProcess() {
-    if (InputLock::IsLocked() || !OrvCore::LoadingManager::doneLoading) {
+    if (InputLock::IsLocked() || !OrvCore::LoadingManager::doneLoading || LoadingScreenController::HasInstance()) {
         return false;
     }
     if (TutorialController::HasInstance() &&

@@ -1,11 +1,39 @@
 #include "ui/screens/MainMenuStackRoot.h"
 
+#include "city/views/CityView.h"
+#include "core/OrvSceneManager.h"
+#include "core/features/FeatureGateManager.h"
 #include "engine/GameObject.h"
+#include "menus/MainMenuController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
 
 bool MainMenuStackRoot::isTop() {
     return UIManager::HasInstance() && dynamic_cast<MainMenuStackRoot*>(UIManager::Instance()->TopScreen());
+}
+
+void MainMenuStackRoot::Setup() {
+    if (!FeatureGateManager::IsFeatureActive(FeatureGate::city)) {
+        return;
+    }
+    if (MainMenuController::HasInstance()) {
+        MainMenuController::Instance()->HideOldMainMenu();
+    }
+    OrvSceneManager::Instance()->LoadLevelAdditiveAsync("CityScene");
+}
+
+void MainMenuStackRoot::OnShowByOtherScreen() {
+    if (CityView::HasInstance() && CityView::Instance()->canvas) {
+        CityView::Instance()->canvas->SetEnabled(true);
+    }
+    UIScreen::OnShowByOtherScreen();
+}
+
+void MainMenuStackRoot::OnHideByOtherScreen() {
+    if (CityView::HasInstance() && CityView::Instance()->canvas) {
+        CityView::Instance()->canvas->SetEnabled(false);
+    }
+    UIScreen::OnHideByOtherScreen();
 }
 
 void MainMenuStackRoot::Back() {
@@ -14,6 +42,9 @@ void MainMenuStackRoot::Back() {
 
 void MainMenuStackRoot::OnFocus() {
     UIScreen::OnFocus();
+    if (FeatureGateManager::IsFeatureActive(FeatureGate::city) && MainMenuController::HasInstance()) {
+        MainMenuController::Instance()->HideOldMainMenu();
+    }
     ShowChildren(true);
 }
 

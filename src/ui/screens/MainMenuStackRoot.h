@@ -21,11 +21,15 @@ public:
     // True when the top screen of the stack is the root (other code asks before reacting).
     static bool isTop();
 
-    void Setup() override {}
+    // With the city gate on, the old home menu gives way to the city, whose scene starts loading.
+    void Setup() override;
     void CloseScreen() override {}
     void Back() override;
     void OnFocus() override;
     void OnLostFocus() override;
+    // The city's canvas follows the home screen: off while another screen covers it.
+    void OnShowByOtherScreen() override;
+    void OnHideByOtherScreen() override;
 
 private:
     void ShowChildren(bool show);

@@ -145,7 +145,8 @@ ScriptRunner::~ScriptRunner() {
 }
 
 bool ScriptRunner::PointOnButton(const std::string& label, float point[2]) {
-    Engine::Button* button = Engine::Testing::FindButtonByLabel(label);
+    // Toggles are tapped by their label as buttons are.
+    Engine::Selectable* button = Engine::Testing::FindTappableByLabel(label);
     if (!button) {
         Fail("no such button on screen");
         return false;

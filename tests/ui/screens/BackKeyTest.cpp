@@ -1,5 +1,12 @@
 #include "ScreensFixture.h"
+#include "city/views/CityView.h"
 #include "core/data/LoadingManager.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "menus/MainMenuController.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "ui/LoadingScreenController.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "server/bus/KQWaitIndicator.h"
@@ -84,6 +91,19 @@ TEST_F(BackKey, OnlyTheLatestActionRunsAndOnlyWhenTheKeyMayAct) {
     }
 }
 
+TEST_F(BackKey, NothingHappensWhileALoadingScreenIsUp) {
+    std::vector<std::string> ran;
+    Registered("panel", ran);
+    auto* loading = Engine::GameObject::Create("Loading")->AddComponent<LoadingScreenController>();
+    loading->SetEnabled(false); // present, not loading anything
+    PressBack();
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(Shown(), "");
+    Engine::GameObject::DestroyImmediate(loading->gameObject());
+    PressBack();
+    EXPECT_EQ(ran, std::vector<std::string>{"panel"});
+}
+
 TEST_F(BackKey, AnActionRegisteredTwiceIsKeptOnceAndLeavesWithItsObject) {
     std::vector<std::string> ran;
     auto* action = Registered("panel", ran);
@@ -136,6 +156,54 @@ TEST_F(BackKey, TheHomeRootAsksToQuitAndCannotBeClosed) {
     EXPECT_EQ(Shown(), "!!QUIT_GAME_TITLE");
     ASSERT_TRUE(Engine::Testing::TapButton("!!NO"));
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
+// The home root with the city gate on or off: the city scene loads with the root, the old home
+// menu gives way, and the city's canvas is off while another screen covers the home screen.
+TEST_F(BackKey, WithTheCityGateTheRootLoadsTheCityAndHidesItUnderOtherScreens) {
+    bool cityLoaded = false;
+    world.AddScene("CityScene", [&](Engine::Scene&) { cityLoaded = true; });
+    RegisterScreen<Probe<2>>("screen_b");
+    for (bool city : {false, true}) {
+        SCOPED_TRACE(city ? "city on" : "city off");
+        cityLoaded = false;
+        GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+        segmentation.IsReady = true;
+        segmentation.FeatureGates = city ? std::vector<std::string>{"city"} : std::vector<std::string>{};
+        FeatureGateDataManager::Instance().Unload();
+        FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "chatV2", "a": false, "f": false}])"));
+        auto* home = Engine::GameObject::Create("Home")->AddComponent<MainMenuController>();
+        auto* view = Engine::GameObject::Create("City")->AddComponent<CityView>();
+        view->canvas.Reset(view->gameObject()->AddComponent<Engine::Canvas>());
+
+        const std::string path = std::string("Test/cityroot") + (city ? "1" : "0");
+        Engine::Resources::RegisterTemplate(path, [] {
+            Engine::GameObject* root = ScreenLayout::ScreenRoot(MainMenuStackRoot::kShortName);
+            root->AddComponent<MainMenuStackRoot>();
+            return root;
+        });
+        UIPrefabs::Paths[MainMenuStackRoot::kShortName] = path;
+        manager->QueuePush(MainMenuStackRoot::kShortName);
+        Settle();
+        Frames(5); // the city scene loads in the background
+        EXPECT_EQ(cityLoaded, city);
+        EXPECT_EQ(home->oldMainMenuHidden, city);
+
+        manager->QueuePush("screen_b");
+        Settle();
+        EXPECT_FALSE(view->canvas->enabled());
+        manager->TopScreen()->CloseScreen();
+        Settle();
+        EXPECT_TRUE(view->canvas->enabled());
+
+        manager->QueuePopToClearStack();
+        Settle();
+        Engine::GameObject::DestroyImmediate(home->gameObject());
+        Engine::GameObject::DestroyImmediate(view->gameObject());
+        segmentation.FeatureGates.clear();
+        segmentation.ResetIsReady();
+        FeatureGateDataManager::Instance().Unload();
+    }
 }
 
 } // namespace

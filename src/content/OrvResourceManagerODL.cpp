@@ -1,0 +1,73 @@
+// On-demand loose textures into UI images and materials.
+#include "content/OrvResourceManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/ui/Graphic.h"
+
+namespace OrvCore {
+
+namespace {
+std::string_view LastSegment(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+std::shared_ptr<Engine::Texture> ReadTexture(const std::string& path) {
+    auto asset = std::dynamic_pointer_cast<Engine::TextureAsset>(
+        OrvResourceManager::LoadResource(path, Engine::AssetKind::Texture));
+    return asset ? asset->texture : nullptr;
+}
+} // namespace
+
+int OrvResourceManager::LoadOnDemandLooseTextureToImage(const std::string& path, Engine::Image* image,
+                                                        LoadAssetBundleCallback, LoadTextureCallback loadTextureCallback,
+                                                        bool, bool, std::any loadTextureCallbackParam, float,
+                                                        bool checkIfLoadedFirst) {
+    if (path.empty()) {
+        Engine::Debug::LogError("cannot load ODL texture, path is empty!");
+        return -1;
+    }
+    if (checkIfLoadedFirst && image && image->sprite() && LastSegment(image->sprite()->name) == LastSegment(path)) {
+        return 0;
+    }
+    const int id = ++lastLoadId;
+    const std::shared_ptr<Engine::Texture> texture = ReadTexture(path);
+    if (image) {
+        // Hidden until its texture is there; a texture that never comes leaves it hidden.
+        image->SetEnabled(texture != nullptr);
+        if (texture) {
+            image->gameObject()->SetActive(true);
+            auto sprite = Engine::Sprite::Create(kODLSpritePrefix + path,
+                                                 {float(texture->width), float(texture->height)});
+            image->SetSprite(std::move(sprite));
+        }
+    }
+    if (loadTextureCallback) {
+        loadTextureCallback(path, texture, loadTextureCallbackParam);
+    }
+    return id;
+}
+
+int OrvResourceManager::LoadOnDemandLooseTextureResourceToRawImage(const std::string& path, Engine::Material* material,
+                                                                   LoadAssetBundleCallback,
+                                                                   LoadTextureCallback loadTextureCallback, bool, bool,
+                                                                   std::any loadTextureCallbackParam) {
+    if (path.empty()) {
+        Engine::Debug::LogError("cannot load ODL texture, path is empty!");
+        return -1;
+    }
+    const int id = ++lastLoadId;
+    const std::shared_ptr<Engine::Texture> texture = ReadTexture(path);
+    if (!texture) {
+        Engine::Debug::LogError("ODL Not Found : \n Texture Name : " + path + "\n URL : URL Empty");
+    } else if (material) {
+        material->SetTexture("_MainTex", texture);
+    }
+    if (loadTextureCallback) {
+        loadTextureCallback(path, texture, loadTextureCallbackParam);
+    }
+    return id;
+}
+
+} // namespace OrvCore

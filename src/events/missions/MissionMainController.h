@@ -1,0 +1,5 @@
+// The missions screen. Only its type exists yet: the toast tap looks for it among the cached screens.
+#pragma once
+#include "ui/screens/UIScreen.h"
+
+class MissionMainController : public UIScreen {};

@@ -1,0 +1,6 @@
+// The rules-based event details screen. Only its type exists yet: the toast tap looks for it
+// among the cached screens.
+#pragma once
+#include "ui/screens/UIScreen.h"
+
+class RBEEventDetailsController : public UIScreen {};

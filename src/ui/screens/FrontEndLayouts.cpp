@@ -1,0 +1,119 @@
+#include "ui/screens/FrontEndLayouts.h"
+
+#include "engine/GameObject.h"
+#include "ui/UITweenController.h"
+#include "engine/Methods.h"
+#include "engine/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "ui/OrvRichGlyphLabel.h"
+#include "ui/SwitchLanguageScreen.h"
+#include "ui/UIPrefabs.h"
+#include "ui/screens/MainMenuStackRoot.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+
+using namespace ScreenLayout;
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<FrontEndLanguageButton>("OnClick", &FrontEndLanguageButton::OnClick);
+    Engine::Methods::Register<SwitchLanguageScreen>("OnClickOK", &SwitchLanguageScreen::OnClickOK);
+    Engine::Methods::Register<SwitchLanguageScreen>("OnClickClose", &SwitchLanguageScreen::OnClickClose);
+    return true;
+}();
+
+// A label localised by its key when it starts, so a reloaded game shows the new language.
+RGlyph::OrvRichGlyphLabel* KeyLabel(Engine::GameObject* go, const std::string& key, float fontSize) {
+    auto* label = go->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    label->SetFontSize(fontSize);
+    label->alignment = Engine::TextAlignmentOptions::Center;
+    label->raycastTarget = false;
+    label->SetText(key);
+    return label;
+}
+
+// A painted button whose click calls method on target.
+Engine::Button* KeyButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                          Engine::Vector2 size, const std::string& key, Engine::Object* target, const char* method) {
+    Engine::GameObject* go = Box(name, parent, center, size);
+    Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    auto* button = go->AddComponent<Engine::Button>();
+    KeyLabel(Fill(name + "Label", go->transform()), key, 44);
+    button->onClick.AddPersistentListener(target, method);
+    return button;
+}
+
+Engine::GameObject* BuildRoot() {
+    Engine::GameObject* root = ScreenRoot("MainMenuRoot");
+    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.1f, 0.16f));
+    auto* screen = root->AddComponent<MainMenuStackRoot>();
+    Engine::GameObject* menu = Box("Menu", root->transform(), {0, 0}, {900, 400});
+    auto* opener = menu->AddComponent<FrontEndLanguageButton>();
+    KeyButton("Language", menu->transform(), {0, 0}, {700, 140}, "!!CHANGE_LANGUAGE", opener, "OnClick");
+    screen->childObjects.emplace_back(menu);
+    return root;
+}
+
+Engine::GameObject* BuildLanguagePopup() {
+    Engine::GameObject* root = ScreenRoot("SwitchLanguage", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {800, 900});
+    auto* screen = root->AddComponent<SwitchLanguageScreen>();
+
+    Engine::GameObject* list = Box("Toggles", content->transform(), {0, 80}, {700, 620});
+    auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(20);
+    auto* group = list->AddComponent<Engine::ToggleGroup>();
+
+    Engine::GameObject* tmpl = Box("Toggle", content->transform(), {0, 0}, {600, 110});
+    Paint(tmpl, Engine::Color(0.3f, 0.3f, 0.4f));
+    auto* toggle = tmpl->AddComponent<Engine::Toggle>();
+    KeyLabel(Box("Name", tmpl->transform(), {0, 0}, {580, 100}), "", 40);
+    tmpl->SetActive(false);
+
+    KeyButton("OK", content->transform(), {0, -360}, {400, 120}, "!!OK", screen, "OnClickOK");
+
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    screen->TglGroup.Reset(group);
+    screen->TglTemplate.Reset(toggle);
+    return root;
+}
+} // namespace
+
+namespace FrontEndLayouts {
+
+void RegisterTemplates() {
+    if (!Engine::Resources::HasTemplate(kRootPath)) {
+        Engine::Resources::RegisterTemplate(kRootPath, BuildRoot);
+    }
+    if (!Engine::Resources::HasTemplate(kLanguagePath)) {
+        Engine::Resources::RegisterTemplate(kLanguagePath, BuildLanguagePopup);
+    }
+    UIPrefabs::Paths.try_emplace(MainMenuStackRoot::kShortName, kRootPath);
+    UIPrefabs::Paths.try_emplace(kLanguageScreenName, kLanguagePath);
+}
+
+void BuildFrontEnd() {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    UIManager* screens = UIManager::Instance();
+    // The registry loads before the root is queued: loading it empties the queue.
+    screens->Init();
+    RegisterTemplates();
+    screens->QueuePush(MainMenuStackRoot::kShortName);
+}
+
+} // namespace FrontEndLayouts
+
+void FrontEndLanguageButton::OnClick() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(FrontEndLayouts::kLanguageScreenName);
+    }
+}

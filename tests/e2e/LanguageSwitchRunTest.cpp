@@ -1,0 +1,103 @@
+// A player who has run the first race switches the language from the front end by tapping: the
+// game reloads in the chosen language, and the next start of the program is in it too.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ClientProcess.h"
+#include "engine/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LanguageSwitchRun : public ::testing::Test {
+protected:
+    LanguageSwitchRun() {
+        std::string pattern = (fs::temp_directory_path() / "quillfen-language-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            scratch = pattern;
+        }
+    }
+    ~LanguageSwitchRun() override {
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+    }
+
+    // The sample data with the first race skipped, so a new player lands on the front end.
+    fs::path DataSkippingTheFirstRace() {
+        const fs::path data = scratch / "data";
+        fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
+        const fs::path gates = data / "blueprints" / "db_FeatureGates.json";
+        std::ifstream in(gates);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Engine::Json::Value rows = Engine::Json::Parse(text);
+        for (auto& row : rows.as_array()) {
+            if (row.as_object().at("id").as_string() == "auto_skip_tutorial") {
+                row.as_object()["a"] = true;
+            }
+        }
+        std::ofstream(gates, std::ios::trunc) << Engine::Json::Write(rows);
+        return data;
+    }
+
+    E2e::RunResult Run(const std::string& url, const std::string& script) {
+        const fs::path file = scratch / "steps.txt";
+        std::ofstream(file, std::ios::trunc) << script;
+        return E2e::RunQuillfen("--server " + url + " --home '" + (scratch / "home").string() +
+                                    "' --fast --seconds 300 --script '" + file.string() + "'",
+                                true);
+    }
+
+    fs::path scratch;
+};
+
+TEST_F(LanguageSwitchRun, TheChosenLanguageReloadsTheGameAndStaysForTheNextRun) {
+    ASSERT_FALSE(scratch.empty());
+    auto options = Testing::TestDevserver::DefaultOptions();
+    options.dataDir = DataSkippingTheFirstRace();
+    Testing::TestDevserver server(options);
+
+    const E2e::RunResult first = Run(server.Url(), R"(until "scene FrontEndScene" 60
+until "screen push frontEnd_main_menu_root" 5
+tap "Change language"
+until "screen push frontEnd_popup_switch_language" 5
+tap "Français"
+tap "OK"
+until "Language" 2
+tap "Yes"
+until "reload game" 5
+until "scene AppReloadScene" 5
+until "scene FrontEndScene" 60
+until "screen push frontEnd_main_menu_root" 5
+tap "Changer de langue"
+until "screen push frontEnd_popup_switch_language" 5
+)");
+    ASSERT_EQ(first.status, 0) << first.out;
+    // The front end came twice in this run: once before the reload, once after it.
+    const auto frontEnd = first.out.find("scene FrontEndScene\n");
+    ASSERT_NE(frontEnd, std::string::npos);
+    EXPECT_NE(first.out.find("scene FrontEndScene\n", first.out.find("reload game\n")), std::string::npos);
+
+    // A fresh start of the program on the same device: the front end speaks French at once,
+    // and the English label is gone.
+    const E2e::RunResult second = Run(server.Url(), R"(until "scene FrontEndScene" 60
+until "screen push frontEnd_main_menu_root" 5
+tap "Changer de langue"
+until "screen push frontEnd_popup_switch_language" 5
+)");
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(second.out.find("reload game"), std::string::npos);
+
+    const E2e::RunResult english = Run(server.Url(), R"(until "screen push frontEnd_main_menu_root" 60
+tap "Change language"
+)");
+    EXPECT_EQ(english.status, 1);
+    EXPECT_NE(english.out.find("no such button on screen"), std::string::npos) << english.out;
+}
+
+} // namespace
