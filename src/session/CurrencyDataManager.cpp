@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/OrvResourceManager.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/ScaleCurvesDataManager.h"
@@ -66,6 +67,14 @@ void CurrencyData::Populate(const Engine::Json::Object* row) {
     _Desc = ValueText(row, "Description");
     const std::string regen = RJUtils::LoadString(row, "RegenType", "None");
     _RegenerationType = regen == "Delay" ? CurrencyRegenType::Delay : CurrencyRegenType::None;
+}
+
+int CurrencyData::LoadTextureToImage(Engine::Image* image, float fadeInTime, LoadTextureCallback loadTextureCallback) {
+    if (_IconTexture.empty()) {
+        return -1;
+    }
+    return OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+        _IconTexture, image, {}, std::move(loadTextureCallback), false, true, {}, fadeInTime, true);
 }
 
 std::string CurrencyData::CurrencyName() const {

@@ -1,6 +1,9 @@
 // The currency table "db_Currency.json": every countable thing a player holds that is not a
 // character, poster, skin or part.
 #pragma once
+#include <any>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,11 +69,21 @@ template <> struct Engine::EnumTraits<CurrencyScaleType> {
     };
 };
 
+namespace Engine {
+class Image;
+class Texture;
+} // namespace Engine
+
 class CurrencyData : public OrvCore::LoadableData {
 public:
+    using LoadTextureCallback = std::function<void(const std::string& textureName,
+                                                   const std::shared_ptr<Engine::Texture>& texture, const std::any& param)>;
     static constexpr const char* currencySpriteCache = "currency";
 
     void Populate(const Engine::Json::Object* row) override;
+    // Loads the icon into the image as an on-demand loose texture; the load id, or -1 for a row
+    // without an icon.
+    int LoadTextureToImage(Engine::Image* image, float fadeInTime, LoadTextureCallback loadTextureCallback);
 
     const std::string& CurrencyNameUnlocalized() const { return _CurrencyName; }
     // The display name in the player's language.

@@ -3,6 +3,10 @@
 #include <climits>
 
 #include "characters/tables/PosterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "engine/Bundle.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "core/ReaderErrors.h"
 #include "core/data/CurrencyAmountParser.h"
 #include "core/data/OrvLocalization.h"
@@ -139,6 +143,60 @@ bool InventoryItem::IsCurrencyCategory(CurrencyCategoryEnum category) const {
     return ItemType == InventoryItemType::Currency && Currency && Currency->CurrencyCategory() == category;
 }
 
+std::map<Engine::Image*, int>& InventoryItem::odlInProgress() {
+    static std::map<Engine::Image*, int> inProgress;
+    return inProgress;
+}
+
+void InventoryItem::LoadItemTextureToImage(Engine::Image* image, ItemTextureCallback callback, std::any param) {
+    if (!image) {
+        return;
+    }
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    auto& inProgress = odlInProgress();
+    if (auto it = inProgress.find(image); it != inProgress.end()) {
+        if (resources) {
+            resources->StopLoadResourceCoroutine(it->second, true);
+        }
+        inProgress.erase(it);
+    }
+    const std::optional<std::string> path = GetIconPath();
+    if (!path || path->empty() || !resources) {
+        if (callback) {
+            callback({}, nullptr, param);
+        }
+        return;
+    }
+    // The record is made before the load, which may complete at once.
+    auto loadId = std::make_shared<int>(0);
+    inProgress[image] = 0;
+    const int id = resources->LoadOnDemandLooseTextureToImage(
+        *path, image, {},
+        [image, loadId, callback](const std::string& name, const std::shared_ptr<Engine::Texture>& texture,
+                                  const std::any& p) {
+            auto& records = odlInProgress();
+            auto it = records.find(image);
+            // A newer request for this image has taken over: this one no longer reports.
+            if (it == records.end() || it->second != *loadId) {
+                return;
+            }
+            records.erase(it);
+            if (callback) {
+                callback(name, texture, p);
+            }
+        },
+        false, true, std::move(param), 0.25f, true);
+    *loadId = id;
+    if (auto it = inProgress.find(image); it != inProgress.end() && it->second == 0) {
+        if (id > 0) {
+            it->second = id;
+        } else {
+            // Nothing to load (already shown, or no path): nothing stays in flight.
+            inProgress.erase(it);
+        }
+    }
+}
+
 bool InventoryItem::Equals(const InventoryItem* other) const {
     if (!other) {
         return false;
@@ -244,6 +302,30 @@ Engine::Generator<RewardEntry> RewardEntry::GetRewards(std::string rewardsText) 
             break;
         }
         rest.remove_prefix(comma + 1);
+    }
+}
+
+void RewardEntry::LoadItemTextureToImage(Engine::Image* image, ItemTextureCallback callback, std::any param) {
+    if (!image) {
+        return;
+    }
+    if (!iconOverride_.empty()) {
+        auto asset = std::dynamic_pointer_cast<Engine::TextureAsset>(
+            OrvCore::OrvResourceManager::LoadResource(iconOverride_, Engine::AssetKind::Texture));
+        if (asset && asset->sprite) {
+            image->SetSprite(asset->sprite);
+            image->gameObject()->SetActive(true);
+            image->SetEnabled(true);
+            if (callback) {
+                callback(iconOverride_, asset->texture, param);
+            }
+            return;
+        }
+    }
+    if (ItemRewarded) {
+        ItemRewarded->LoadItemTextureToImage(image, std::move(callback), std::move(param));
+    } else if (callback) {
+        callback({}, nullptr, param);
     }
 }
 

@@ -2,7 +2,10 @@
 // exactly one table row (a poster, a currency, a skin, a part, a boost or a formation); an entry
 // whose id names a gacha pool stands for a draw from that pool and has no item.
 #pragma once
+#include <any>
 #include <climits>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +20,15 @@ class PosterData;
 class SkinData;
 class WeaponData;
 enum class CurrencyCategoryEnum : int;
+namespace Engine {
+class Image;
+class Texture;
+} // namespace Engine
+
+// The completion of an icon load: the texture's name and the texture (none when there is none),
+// and the caller's parameter.
+using ItemTextureCallback =
+    std::function<void(const std::string& textureName, const std::shared_ptr<Engine::Texture>& texture, const std::any& param)>;
 
 enum class InventoryItemType : int {
     Empty = 0,
@@ -60,6 +72,12 @@ public:
     // The icon's texture path; none for kinds without an icon.
     std::optional<std::string> GetIconPath() const;
     bool IsCurrencyCategory(CurrencyCategoryEnum category) const;
+    // Loads the item's icon into the image. A newer request for the same image stops the one in
+    // flight, so only the last one's callback runs; without an icon the image keeps what it
+    // showed and the callback runs with no texture.
+    void LoadItemTextureToImage(Engine::Image* image, ItemTextureCallback callback, std::any param = {});
+    // The icon loads in flight, by image.
+    static std::map<Engine::Image*, int>& odlInProgress();
 
     // The very same item, or two poster items of one poster row; items of other kinds equal only
     // themselves.
@@ -104,6 +122,8 @@ public:
     std::string GetItemID() const;
     int GetItemCount() const { return countOverride_ >= 0 ? countOverride_ : Amount; }
     float GetHCValue() const;
+    // The icon override as a sprite when there is one, else the item's icon.
+    void LoadItemTextureToImage(Engine::Image* image, ItemTextureCallback callback, std::any param = {});
 
     // One entry per comma-separated piece, each made when the walk reaches it.
     static Engine::Generator<RewardEntry> GetRewards(std::string rewardsText);

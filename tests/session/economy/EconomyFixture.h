@@ -42,7 +42,7 @@ inline void LoadParams(const std::string& extraRows) {
 }
 
 inline constexpr const char* kCurrencies = R"([
-  {"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency", "HCValue": 0.5},
+  {"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency", "HCValue": 0.5, "IconTexture": "UI/Icons/soft"},
   {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
   {"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack", "RegenValue": 30, "Max": 10, "RegenType": "Delay"},
   {"CurrencyID": "Shard_A", "CurrencyCategory": "CharacterShard"},

@@ -2,6 +2,7 @@
 #include "EconomyFixture.h"
 
 #include "core/ReaderErrors.h"
+#include "engine/ui/Graphic.h"
 #include "session/economy/RewardEntry.h"
 
 namespace {
@@ -65,6 +66,26 @@ TEST_F(Economy, RewardEqualityAndCounts) {
     auto it = rewards.begin();
     EXPECT_EQ((*it).Amount, 1);
     EXPECT_THROW(++it, OrvCore::ArgumentException);
+}
+
+TEST_F(Economy, IconLoadsCallBackWithTheTextureOrWithNone) {
+    Engine::Image* image = Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
+    std::vector<std::string> calls;
+    auto record = [&](const std::string& name, const std::shared_ptr<Engine::Texture>&, const std::any& p) {
+        calls.push_back(name + "/" + std::to_string(std::any_cast<int>(p)));
+    };
+    // A currency's icon is loaded as a loose texture; this one is not there, so the image hides.
+    RewardEntry("SoftCurrency:5").LoadItemTextureToImage(image, record, 1);
+    EXPECT_FALSE(image->enabled());
+    EXPECT_TRUE(InventoryItem::odlInProgress().empty());
+    // No icon: the image keeps what it showed; a missing override falls back to the item.
+    image->SetEnabled(true);
+    RewardEntry("Form_1:1").LoadItemTextureToImage(image, record, 2);
+    RewardEntry("Pool_Only:1", "", "UI/none").LoadItemTextureToImage(image, record, 3);
+    EXPECT_TRUE(image->enabled());
+    RewardEntry("SoftCurrency:5").LoadItemTextureToImage(nullptr, record, 4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"UI/Icons/soft/1", "/2", "/3"}));
+    EXPECT_EQ(CurrencyDataManager::Instance().GetData("HardCurrency")->LoadTextureToImage(image, 0.25f, nullptr), -1);
 }
 
 TEST_F(Economy, RangePriorityByKind) {
