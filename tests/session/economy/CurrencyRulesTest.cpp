@@ -71,6 +71,19 @@ TEST_F(Economy, ItemDataStringsCases) {
     }
 }
 
+TEST_F(Economy, ItemListsKeepTheValidItems) {
+    std::vector<std::string> items;
+    for (const ItemDataStrings& item : ItemDataStrings::Parse(nullptr, " HardCurrency:5, ,250,Nope:x,Boost_1")) {
+        items.push_back(item.CurrencyID() + ":" + std::to_string(item.CurrencyAmount()));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"HardCurrency:5", "SoftCurrency:250", "Boost_1:1"}));
+    int walked = 0;
+    for (const ItemDataStrings& item : ItemDataStrings::Parse(nullptr, "")) {
+        walked += item.IsValid();
+    }
+    EXPECT_EQ(walked, 0);
+}
+
 TEST_F(Economy, CurrencyRowsReadTheirKeys) {
     const CurrencyData* bag = CurrencyDataManager::Instance().GetData("Bag_1");
     EXPECT_EQ(bag->CurrencyCategory(), CurrencyCategoryEnum::BagToken); // a number names the member
