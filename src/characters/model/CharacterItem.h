@@ -8,6 +8,7 @@
 
 #include "engine/Json.h"
 
+class AbilityItem;
 class CharacterData;
 
 class CharacterItem {
@@ -43,6 +44,10 @@ public:
     int Talent = 0;
     bool isPlayerOwned = false;
     std::vector<std::string> acquiredSkinIDs;
+    static constexpr int ABILITY_SLOTS = 3;
+    // The equipped move cards by slot (empty slots are null) and the character's own cards.
+    std::vector<std::shared_ptr<AbilityItem>> AbilitySet = std::vector<std::shared_ptr<AbilityItem>>(ABILITY_SLOTS);
+    std::vector<std::shared_ptr<AbilityItem>> InnateCards;
     // The object as the server last sent it, changes applied.
     Engine::Json::Object Data;
 

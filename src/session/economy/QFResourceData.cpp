@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "battle/abilities/AbilityItem.h"
 #include "battle/model/GameStateData.h"
 #include "characters/model/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -1005,4 +1006,94 @@ void QFResourceData::UpdateHangerStackCount() {
 
 void QFResourceData::UpdateWeaponStackCount() {
     StackCountManager::Instance().Set(StackCountType::Stack_Weapons, 0);
+}
+
+// ---- move cards ----------------------------------------------------------------------------------------
+
+CharacterItem* QFResourceData::CardHolder(CharacterItem* character) {
+    if (character) {
+        return character;
+    }
+    auto current = GetCurrentCharacter();
+    return current.get();
+}
+
+bool QFResourceData::IsCardEquiped(const AbilityItem* item, CharacterItem* character) {
+    return GetEquipedSlotForCard(item, character) >= 0;
+}
+
+void QFResourceData::EquipCard(const std::shared_ptr<AbilityItem>& ability, int slot, CharacterItem* character) {
+    CharacterItem* holder = CardHolder(character);
+    if (!holder || !ability) {
+        return;
+    }
+    if (ability->isPassive) {
+        Engine::Debug::LogError("We do not allow equipping passive abilities!");
+        return;
+    }
+    if (IsCardEquiped(ability.get(), holder) || slot < 0 || slot >= int(holder->AbilitySet.size())) {
+        return;
+    }
+    holder->AbilitySet[std::size_t(slot)] = ability;
+}
+
+void QFResourceData::UnequipCard(const AbilityItem* ability, int slot, CharacterItem* character) {
+    CharacterItem* holder = CardHolder(character);
+    if (!holder || !ability) {
+        return;
+    }
+    if (ability->isPassive) {
+        Engine::Debug::LogError("We do not allow unequipping passive abilities!");
+        return;
+    }
+    if (IsCardEquiped(ability, holder)) {
+        UnequipCardOnSlot(slot, holder);
+    }
+}
+
+void QFResourceData::UnequipCardOnSlot(int slot, CharacterItem* character) {
+    CharacterItem* holder = CardHolder(character);
+    if (holder && slot >= 0 && slot < int(holder->AbilitySet.size())) {
+        holder->AbilitySet[std::size_t(slot)] = nullptr;
+    }
+}
+
+int QFResourceData::GetEquipedSlotForCard(const AbilityItem* item, CharacterItem* character) {
+    CharacterItem* holder = CardHolder(character);
+    if (!holder || !item) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < holder->AbilitySet.size(); ++i) {
+        if (holder->AbilitySet[i].get() == item) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+int QFResourceData::GetAvailableSlot(CharacterItem* character) {
+    CharacterItem* holder = CardHolder(character);
+    if (!holder) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < holder->AbilitySet.size(); ++i) {
+        if (!holder->AbilitySet[i]) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+std::shared_ptr<AbilityItem> QFResourceData::GetCharacterCard(std::string_view characterId,
+                                                             std::string_view uniqueId) const {
+    auto character = GetCharacter(characterId);
+    if (!character) {
+        return nullptr;
+    }
+    for (const auto& card : character->InnateCards) {
+        if (card && card->AbilityID == uniqueId) {
+            return card;
+        }
+    }
+    return nullptr;
 }

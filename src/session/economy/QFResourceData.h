@@ -20,6 +20,7 @@
 #include "engine/Event.h"
 #include "engine/Json.h"
 
+class AbilityItem;
 class CharacterItem;
 class CurrencyData;
 class ItemDataStrings;
@@ -186,6 +187,16 @@ public:
     int GetTotalTalentOfAllWrestlers() const;
     int GetTotalTalentOfWrestlersOnTeam(bool isPlayer) const;
 
+    // ---- move cards (none names the current character) ----------------------------------------
+    bool IsCardEquiped(const AbilityItem* item, CharacterItem* character = nullptr);
+    // Passive cards are refused (logged); a card already on the character changes nothing.
+    void EquipCard(const std::shared_ptr<AbilityItem>& ability, int slot, CharacterItem* character = nullptr);
+    void UnequipCard(const AbilityItem* ability, int slot, CharacterItem* character = nullptr);
+    void UnequipCardOnSlot(int slot, CharacterItem* character = nullptr);
+    int GetEquipedSlotForCard(const AbilityItem* item, CharacterItem* character = nullptr);
+    int GetAvailableSlot(CharacterItem* character = nullptr);
+    std::shared_ptr<AbilityItem> GetCharacterCard(std::string_view characterId, std::string_view uniqueId) const;
+
     // The id of the current character, kept in the player section.
     static std::string SelectedCharacterID();
     static void SetSelectedCharacterID(const std::string& id);
@@ -193,6 +204,7 @@ public:
 private:
     std::shared_ptr<CharacterItem> MakeCharacter(const Engine::Json::Object& data) const;
     std::shared_ptr<CharacterItem> Neighbour(int step);
+    CharacterItem* CardHolder(CharacterItem* character);
     std::pair<PosterData*, int>* PosterEntry(const PosterData* poster);
     void SaveState() const;
 

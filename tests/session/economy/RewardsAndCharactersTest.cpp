@@ -1,7 +1,9 @@
 // Reward entries and items, and the owned characters with their team slots.
 #include "EconomyFixture.h"
 
+#include "battle/abilities/AbilityItem.h"
 #include "core/ReaderErrors.h"
+#include "engine/Log.h"
 #include "engine/ui/Graphic.h"
 #include "session/economy/RewardEntry.h"
 
@@ -180,6 +182,28 @@ TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
     Dispatch(R"([[7003,0,{"ID":"B_1"}],[7013,0,{"ID":"B_1"}]])");
     EXPECT_EQ(Res().Characters.back()->CharacterID(), "B_1");
     EXPECT_EQ(Res().Characters.size(), 3u);
+}
+
+TEST_F(Economy, MoveCardsStandInOneSlotAndPassiveOnesAreRefused) {
+    Dispatch(Characters(R"([{\"ID\":\"A_1\"}])"));
+    auto character = Res().GetCharacter("A_1");
+    auto punch = std::make_shared<AbilityItem>("Punch", false);
+    auto aura = std::make_shared<AbilityItem>("Aura", true);
+    character->InnateCards = {punch, aura};
+    Res().EquipCard(punch, 1); // the current character
+    EXPECT_EQ(Res().GetEquipedSlotForCard(punch.get()), 1);
+    Res().EquipCard(punch, 2); // already equipped: nothing changes
+    EXPECT_EQ(Res().GetEquipedSlotForCard(punch.get()), 1);
+    EXPECT_EQ(Res().GetAvailableSlot(), 0);
+    Engine::LogCapture log;
+    Res().EquipCard(aura, 0);
+    EXPECT_TRUE(log.Contains("We do not allow equipping passive abilities!"));
+    EXPECT_FALSE(Res().IsCardEquiped(aura.get()));
+    EXPECT_EQ(Res().GetCharacterCard("A_1", "Aura"), aura);
+    EXPECT_FALSE(Res().GetCharacterCard("B_1", "Aura"));
+    Res().UnequipCard(punch.get(), 1);
+    EXPECT_FALSE(Res().IsCardEquiped(punch.get(), character.get()));
+    Res().UnequipCardOnSlot(7); // past the set: nothing
 }
 
 TEST_F(Economy, SavedSectionKeepsUnknownMembersAndSkins) {
