@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "engine/SettingsStore.h"
 #include "engine/Uuid.h"
+#include "events/pvp/PVPConfigDataManager.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
@@ -43,25 +44,39 @@ std::string TextOf(const JObject& o, const char* key, std::string fallback = {})
 } // namespace
 
 bool PlayerSaveData::LoadFromDict(const JObject& root) {
+    // The player and PVP sections take in what they can and keep the rest, so only a section of
+    // the wrong form stops the load: writing it back would lose it.
+    for (const char* key : {"PlayerData", "MultiplayerData"}) {
+        if (const auto* v = root.if_contains(key); v && !v->is_object()) {
+            return false;
+        }
+    }
+    const JObject emptySection;
     const JObject* player = SectionOf(root, "PlayerData");
+    if (!player) {
+        Engine::Debug::LogWarning("the saved state has no PlayerData; it is read as new");
+        player = &emptySection;
+    }
     const JObject* resource = SectionOf(root, "ResourceData");
     const JObject* tournament = SectionOf(root, "TournamentData");
     const JObject* multiplayer = SectionOf(root, "MultiplayerData");
+    if (!multiplayer) {
+        Engine::Debug::LogWarning("the saved state has no MultiplayerData; it is read as new");
+        multiplayer = &emptySection;
+    }
     const JObject* progression = SectionOf(root, "PVEProgressionData");
     // Checked whole before anything is applied, so a bad document leaves the state as it was.
-    if (!Has(player, {"Notices"}) || !Has(resource, {"WrestlerSorts"}) || !tournament ||
-        !Has(multiplayer, {"OffensiveSS"}) ||
+    if (!Has(resource, {"WrestlerSorts"}) || !tournament ||
         !Has(progression, {"AlreadyCollectedItems", "TutorialsDone", "TutorialsRepeated"})) {
         return false;
     }
     if (!PlayerData) {
         PlayerData = std::make_unique<QFPlayerData>();
     }
-    PlayerData->Section = *player;
-    PlayerData->PlayerName = TextOf(*player, "PlayerName", PlayerData->PlayerName);
+    PlayerData->LoadFromDict(*player);
     ResourceData.LoadFromDict(*resource);
     TournamentData = *tournament;
-    MultiplayerData = *multiplayer;
+    MultiplayerData.LoadFromDict(*multiplayer);
     PVEProgressionData = *progression;
     version = PLAYERINFO_VERSION;
     return true;
@@ -117,31 +132,42 @@ void PlayerInfoScript::DoLogin() {
 }
 
 std::string PlayerInfoScript::NewSaveDocument(const std::string& playerId) {
-    const long long now = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
     PlayerSaveData save;
     save.PlayerData = std::make_unique<QFPlayerData>();
     save.PlayerData->PlayerName = playerId;
-    JObject& player = save.PlayerData->Section;
-    player["MultiplayerPlayerName"] = "";
-    player["SelectedCharacterID"] = "";
-    player["SelectedConsumableIDs"] = Array();
-    player["RankXP"] = 0;
-    player["CreatedAt"] = now;
-    player["LevelupAt"] = now;
-    player["FTECompleteAt"] = now;
-    player["Notices"] = Array();
+    InitNewSaveFile(save);
+    return SerializeSave(save);
+}
+
+void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
+    const long long now = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
+    if (!save.PlayerData) {
+        save.PlayerData = std::make_unique<QFPlayerData>();
+    }
+    QFPlayerData& player = *save.PlayerData;
+    player.MultiplayerPlayerName.clear();
+    player.SelectedCharacterID.clear();
+    player.SelectedConsumableIDs.clear();
+    player.RankXP = 0;
+    player.CreatedAt = now;
+    player.LevelupAt = now;
+    player.FTECompleteAt = now;
+    save.ResourceData = QFResourceData();
     save.ResourceData.CharacterSorts.emplace_back(1, false);
     save.TournamentData["CurrentLeague"] = "Unranked";
-    save.MultiplayerData["TotalTalentOfOffensiveSS"] = 0;
-    save.MultiplayerData["TotalTalentOfDefensiveSS"] = 0;
-    save.MultiplayerData["OffensiveSS"] = Array();
+    // A new player owns no characters yet: the offence is empty, or the first loadout.
+    if (PVPConfigDataManager::UseFormations) {
+        save.MultiplayerData.SetOffensiveTeam(0);
+    } else {
+        save.MultiplayerData.SetOffensiveTeam(std::vector<CharacterItemPtr>{});
+    }
+    save.MultiplayerData.CopyOffensiveTeamToDefensiveTeam(true);
     save.PVEProgressionData["AlreadyCollectedItems"] = Array();
     save.PVEProgressionData["QuestNewStatus-2.0"] = JObject();
     save.PVEProgressionData["popupTips"] = Array();
     save.PVEProgressionData["TutorialsDone"] = Array();
     save.PVEProgressionData["TutorialsRepeated"] = JObject();
     save.PVEProgressionData["LastActiveQuest"] = "Start";
-    return SerializeSave(save);
 }
 
 bool PlayerInfoScript::Load(const JObject& reply) {
@@ -181,6 +207,14 @@ bool PlayerInfoScript::Load(const JObject& reply) {
         Engine::Debug::LogError("Could not load save file. probably json error!");
         return false;
     }
+    // The server-owned keys come after the document: their defaults are the document's names.
+    live.PlayerData->LoadFromDict_New(*playerData);
+    if (v <= 0) {
+        // Sections of an older form are not read; writing the defaults back over them would
+        // lose the player's progress, so this run does not save.
+        Engine::Debug::LogWarning("saved state version " + std::to_string(v) + " is not read; nothing is written back");
+        return true;
+    }
     self->IsInitialized = true;
     return true;
 }
@@ -190,11 +224,12 @@ std::string PlayerInfoScript::Serialize(const PlayerSaveData* save) const {
 }
 
 std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
-    JObject player = s.PlayerData ? s.PlayerData->Section : JObject();
+    JObject player;
     if (s.PlayerData) {
-        player["PlayerName"] = s.PlayerData->PlayerName;
-        player["RankXP"] = s.PlayerData->RankXP;
+        SavePlayerToDict(player, *s.PlayerData);
     }
+    JObject multiplayer;
+    s.MultiplayerData.SaveToDict(multiplayer);
     JObject tournament = s.TournamentData;
     if (!tournament.contains("CurrentLeague") || tournament["CurrentLeague"].is_null()) {
         Engine::Debug::LogWarning("SaveData.CurrentLeague is null for some reasons");
@@ -202,7 +237,7 @@ std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
     }
     return "{\"PlayerData\":" + Engine::Json::Write(player) + ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData.SaveToDict()) +
            ",\"TournamentData\":" + Engine::Json::Write(tournament) +
-           ",\"MultiplayerData\":" + Engine::Json::Write(s.MultiplayerData) +
+           ",\"MultiplayerData\":" + Engine::Json::Write(multiplayer) +
            ",\"PVEProgressionData\":" + Engine::Json::Write(s.PVEProgressionData) + "}";
 }
 

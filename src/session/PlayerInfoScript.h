@@ -13,21 +13,8 @@
 #include "core/Singleton.h"
 #include "engine/Json.h"
 #include "session/economy/QFResourceData.h"
-
-class QFPlayerData {
-public:
-    struct LevelData {
-        int mCurrentLevel = 1;
-    };
-    LevelData RankXpLevelData;
-    // The device's login identity.
-    std::string PlayerName;
-    long long RankXP = 0;
-    std::string GC_ID;
-    std::string GPS_ID;
-    // The section as read, with the members above written over it on save.
-    Engine::Json::Object Section;
-};
+#include "session/player/QFMultiplayerData.h"
+#include "session/player/QFPlayerData.h"
 
 struct PlayerSaveData {
     static constexpr int PLAYERINFO_VERSION = 1;
@@ -36,11 +23,12 @@ struct PlayerSaveData {
     std::unique_ptr<QFPlayerData> PlayerData;
     QFResourceData ResourceData;
     Engine::Json::Object TournamentData;
-    Engine::Json::Object MultiplayerData;
+    QFMultiplayerData MultiplayerData;
     Engine::Json::Object PVEProgressionData;
 
-    // Reads the five sections of a document's root; false (nothing changed) when a section or a
-    // member every reader needs is missing or of the wrong form.
+    // Reads the five sections of a document's root; false (nothing changed) when a section is of
+    // the wrong form or a member every reader needs is missing. The player and PVP sections read
+    // whatever they can and keep the rest; a missing one reads as new.
     bool LoadFromDict(const Engine::Json::Object& root);
 };
 using QFSaveData = PlayerSaveData;
@@ -71,12 +59,18 @@ public:
 
     // The document of a new player whose name is the server's player id.
     static std::string NewSaveDocument(const std::string& playerId);
+    // Turns a fresh container into a new player's state.
+    static void InitNewSaveFile(PlayerSaveData& save);
     // Reads the fetch reply into the live state; false when the document could not be read, and
     // then write-back stays disabled.
     static bool Load(const Engine::Json::Object& reply);
     // The document of the live state (or of save): five sections, in order, no white space.
     std::string Serialize(const PlayerSaveData* save = nullptr) const;
     static std::string SerializeSave(const PlayerSaveData& save);
+    // The "PlayerData" section of playerData, in its member order.
+    static void SavePlayerToDict(Engine::Json::Object& table, const QFPlayerData& playerData) {
+        playerData.SaveToDict(table);
+    }
 
     // Writes the live state back when it has loaded; the callback runs once the server has it
     // (one frame later when nothing was sent). One write is in flight at a time: requests that

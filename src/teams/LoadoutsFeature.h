@@ -4,6 +4,7 @@
 #pragma once
 #include "core/features/FeatureGateManager.h"
 #include "core/features/GameFeature.h"
+#include "teams/CharacterLoadoutItem.h"
 
 namespace Orv::GameFeatures {
 
@@ -22,6 +23,9 @@ class FormationsFeature : public CharacterLoadoutsFeature {
 public:
     bool IsFeatureActive() override { return FeatureGateManager::IsFeatureActive("formations"); }
     void Initialize() override {}
+
+    // The player's loadouts, filled from the server.
+    std::vector<CharacterLoadoutItem> Loadouts;
 };
 
 } // namespace Orv::GameFeatures

@@ -111,3 +111,32 @@ TEST_F(SessionJourney, CorruptArchiveIsRefusedWithADataError) {
     EXPECT_FALSE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/blueprints.zip"));
     EXPECT_EQ(run.Manager()->state, SessionManager::States::LOAD_BLUEPRINTS_DICT);
 }
+
+TEST_F(SessionJourney, PlayerSectionWrittenBackIsReadByTheNextRun) {
+    {
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+        player.rosterSortType = CharacterSelectController::SortType::Level;
+        player.SetExperience("FTE_Roster");
+        player.BookDifficultyTracker.Set("Book_2", 2);
+        player.AddNotice(std::shared_ptr<GameNoticeNode>(GameNoticeNode::Create("DailyRewardNoticeNode")));
+        player.Notices.back()->ID = "daily-1";
+        bool saved = false;
+        player.BlockUser("udid-9", "Spammer");
+        PlayerInfoScript::Instance()->SaveQF([&] { saved = true; });
+        ASSERT_TRUE(run.StepUntil([&] { return saved; }));
+    }
+    {
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        const QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+        EXPECT_EQ(player.rosterSortType, CharacterSelectController::SortType::Level);
+        EXPECT_TRUE(player.IsExperienced("FTE_Roster"));
+        EXPECT_EQ(*player.BookDifficultyTracker.Find("Book_2"), 2);
+        ASSERT_EQ(player.Notices.size(), 1u);
+        EXPECT_EQ(player.Notices[0]->ID, "daily-1");
+        EXPECT_TRUE(player.IsUserBlocked("udid-9"));
+        EXPECT_TRUE(player.analyticsProperties.contains("first_play_time"));
+    }
+}

@@ -55,14 +55,9 @@ TEST_F(SavedState, AFailedLoadChangesNothingAndNeverWritesBack) {
         std::string document;
     } bad[] = {
         {"not JSON", "{oops"},
-        {"no Notices", [&] {
-             auto d = doc;
-             d["PlayerData"].as_object().erase("Notices");
-             return Engine::Json::Write(d);
-         }()},
         {"no section", [&] {
              auto d = doc;
-             d.erase("MultiplayerData");
+             d.erase("PVEProgressionData");
              return Engine::Json::Write(d);
          }()},
         {"section of the wrong form", [&] {

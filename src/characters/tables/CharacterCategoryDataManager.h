@@ -1,4 +1,4 @@
-// The table "db_CharacterCategories.json". So far its rows read their ID and logo texture; the rest
+// The table "db_CharacterCategories.json". So far its rows read their ID, kind and logo texture; the rest
 // belongs to the characters.
 #pragma once
 #include "battle/model/BattleBackgroundDataManager.h"
@@ -6,11 +6,21 @@
 
 class CharacterCategoryData : public OrvCore::LoadableData {
 public:
+    // The kind of category; only the kinds the game branches on are named.
+    static constexpr int Team = 4;
+    int Category = 0;
     std::string LogoTexture; // the category's logo texture
 
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "ID"));
         LogoTexture = OrvCore::DataTables::RowText(row, "LogoTexture");
+        // A number, or the kind's name.
+        const Engine::Json::Value* kind = row ? row->if_contains("Category") : nullptr;
+        if (kind && kind->is_int64()) {
+            Category = static_cast<int>(kind->as_int64());
+        } else if (kind && kind->is_string() && kind->as_string() == "Team") {
+            Category = Team;
+        }
     }
 };
 

@@ -4,6 +4,10 @@
 #include "core/data/DataManager.h"
 
 class PVPConfigDataManager : public OrvCore::DataManager<PVPConfigDataManager, OrvCore::DummyData> {
+public:
+    // "use_formations": PVP teams are formations loadouts instead of lists of characters.
+    static inline bool UseFormations = false;
+
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_PVPConfig.json"); }
 };

@@ -133,6 +133,16 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetClientData(Session& session
     return BuildWith(session, KQUrls::POST_CLIENT_DATA, std::move(form), FlagHandler(std::move(callback), true));
 }
 
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetPVPData(Session& session, const std::string& playerName,
+                                                             const std::string& loadout, int talent,
+                                                             OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["pName"] = playerName;
+    form["loadout"] = loadout;
+    form["talent"] = talent;
+    return Build(session, KQUrls::SET_PVP, std::move(form), std::move(callback));
+}
+
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EndTutorial(Session& session, OrvCore::MessageCallback callback) {
     return Build(session, KQUrls::END_TUTORIAL, {}, std::move(callback));
 }

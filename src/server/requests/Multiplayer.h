@@ -34,6 +34,7 @@ struct KQUrls {
     static constexpr const char* UPDATE_LAST_ONLINE = "kq_syndicate/update_last_online/";
     static constexpr const char* SERVER_API_VERSION = "r6";
     static constexpr const char* SERVER_ENDPOINT_TOURNAMENT = "qf_tournament/r6/";
+    static constexpr const char* SET_PVP = "qf_tournament/r6/set_pvp/";
 };
 
 class Multiplayer {
@@ -58,6 +59,10 @@ public:
                                                                OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> SetClientData(Session& session, const std::string& clientData,
                                                               SuccessCallback callback);
+    // The player's PVP defence: "pName", "loadout" (the team's set-PVP form) and "talent".
+    static std::shared_ptr<OrvCore::RJServerOp> SetPVPData(Session& session, const std::string& playerName,
+                                                           const std::string& loadout, int talent,
+                                                           OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> EndTutorial(Session& session, OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> ResetUserFromTutorial(Session& session,
                                                                       OrvCore::MessageCallback callback);

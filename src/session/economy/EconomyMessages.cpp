@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "characters/model/CharacterItem.h"
+#include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
 #include "engine/Log.h"
 #include "server/bus/KQMultiplayer.h"
@@ -351,11 +351,16 @@ void PromoteCharacter(KQMultiplayer&, const std::string& type, MessageCursor pay
         return;
     }
     auto promoted = CharacterItem::Create();
-    promoted->Populate(item->as_object(), true, false);
-    const std::string group = promoted->SSGroupID();
+    try {
+        promoted->Populate(item->as_object(), true, false);
+    } catch (const std::exception&) {
+        Malformed(type, item);
+        return;
+    }
+    const std::string group = promoted->SSGroupID;
     auto& list = res.Characters;
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const auto& c) { return !group.empty() && c->SSGroupID() == group; }),
+                              [&](const auto& c) { return !group.empty() && c->SSGroupID == group; }),
                list.end());
     list.push_back(promoted);
     res.OverwritePlayerCharacters(promoted);

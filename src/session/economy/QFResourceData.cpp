@@ -4,10 +4,11 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <exception>
 
 #include "battle/abilities/AbilityItem.h"
 #include "battle/model/GameStateData.h"
-#include "characters/model/CharacterItem.h"
+#include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/PosterDataManager.h"
@@ -518,7 +519,9 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
                 continue;
             } else if (category == "None" && id == "RankXP") {
                 if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
-                    holder->SaveData.PlayerData->RankXP = amount;
+                    QFPlayerData& player = *holder->SaveData.PlayerData;
+                    player.PreMatchRankXP = Economy::Clamp32(player.RankXP);
+                    player.RankXP = amount;
                 }
             } else if (category == "None" && id == "FactionXP") {
                 ReportItem(id, id, quantity, amount, transaction);
@@ -677,20 +680,24 @@ std::string QFResourceData::SelectedCharacterID() {
     if (!holder || !holder->SaveData.PlayerData) {
         return {};
     }
-    const auto* v = holder->SaveData.PlayerData->Section.if_contains("SelectedCharacterID");
-    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+    return holder->SaveData.PlayerData->SelectedCharacterID;
 }
 
 void QFResourceData::SetSelectedCharacterID(const std::string& id) {
     PlayerInfoScript* holder = Holder();
     if (holder && holder->SaveData.PlayerData) {
-        holder->SaveData.PlayerData->Section["SelectedCharacterID"] = id;
+        holder->SaveData.PlayerData->SelectedCharacterID = id;
     }
 }
 
 std::shared_ptr<CharacterItem> QFResourceData::MakeCharacter(const JObject& data) const {
     auto character = CharacterItem::Create();
-    character->Populate(data, true, false);
+    try {
+        character->Populate(data, true, false);
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(std::string("character object not readable: ") + error.what());
+        return nullptr;
+    }
     return character;
 }
 
@@ -701,18 +708,22 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
     if (state) {
         for (int i = 0; i < GameStateData::TEAM_SLOTS; ++i) {
             if (const auto& slot = state->PlayerCharacters[std::size_t(i)]) {
-                remembered[std::size_t(i)] = std::make_pair(slot->CharacterID(), slot->SSGroupID());
+                remembered[std::size_t(i)] = std::make_pair(slot->ID, slot->SSGroupID);
             }
         }
     }
-    Characters.clear();
+    // Made whole before the old list goes, so a bad entry cannot leave the roster half replaced.
+    std::vector<std::shared_ptr<CharacterItem>> fresh;
     for (const auto& element : characterArray) {
-        if (!element.is_object()) {
-            Engine::Debug::LogWarning("character list entry is no object: " + Engine::Json::ToText(element));
+        auto character = element.is_object() ? MakeCharacter(element.as_object()) : nullptr;
+        if (!character) {
+            Engine::Debug::LogWarning("character list entry skipped: " + Engine::Json::ToText(element).substr(0, 200));
             continue;
         }
-        auto character = MakeCharacter(element.as_object());
-        Characters.push_back(character);
+        fresh.push_back(std::move(character));
+    }
+    Characters = std::move(fresh);
+    for (const auto& character : Characters) {
         onCharacterUpdated.Invoke(character.get());
     }
     if (state) {
@@ -729,24 +740,30 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
             slot = match;
         }
     }
+    // The PVP teams follow the new list too.
+    if (PlayerInfoScript* holder = Holder()) {
+        holder->SaveData.MultiplayerData.UpdateTeams(Characters, true);
+    }
     if (SelectedCharacterID().empty() && !Characters.empty()) {
         const auto& group = MiscParams::DefaultCharacterGroup();
         if (group && !group->empty()) {
             if (auto character = GetCharacterBySSGroupID(*group)) {
-                SetSelectedCharacterID(character->CharacterID());
+                SetSelectedCharacterID(character->ID);
             } else {
                 Engine::Debug::LogWarning("Default character not found: " + *group);
             }
         }
         if (SelectedCharacterID().empty()) {
-            SetSelectedCharacterID(Characters.front()->CharacterID());
+            SetSelectedCharacterID(Characters.front()->ID);
         }
     }
 }
 
 std::shared_ptr<CharacterItem> QFResourceData::ProcessUnlockWrestler(const JObject& data, const QFTransaction&) {
     auto character = MakeCharacter(data);
-    Characters.push_back(character);
+    if (character) {
+        Characters.push_back(character);
+    }
     return character;
 }
 
@@ -766,7 +783,13 @@ std::shared_ptr<CharacterItem> QFResourceData::ProcessUpdateWrestler(const JObje
     if (!wrestler) {
         return nullptr;
     }
-    const bool changed = wrestler->UpdateCharacter(data);
+    bool changed = false;
+    try {
+        changed = wrestler->UpdateCharacter(data);
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(std::string("character update not readable, nothing changed: ") + error.what());
+        return nullptr;
+    }
     wrestler->PopulatePersistentBuffs();
     UpdateHangerStackCount();
     onCharacterUpdated.Invoke(wrestler.get());
@@ -779,9 +802,9 @@ void QFResourceData::ProcessRemoveWrestler(const JObject& data, const QFTransact
         return;
     }
     auto it = std::find_if(Characters.begin(), Characters.end(),
-                           [&](const auto& c) { return c->CharacterID() == id->as_string(); });
+                           [&](const auto& c) { return c->ID == id->as_string(); });
     if (it != Characters.end()) {
-        ReportItem((*it)->CharacterID(), (*it)->Name(), -1, 0, transaction);
+        ReportItem((*it)->ID, (*it)->Name(), -1, 0, transaction);
         Characters.erase(it);
     }
 }
@@ -829,13 +852,13 @@ void QFResourceData::RecruitWrestler(const std::string& poster_id, int cost,
 
 std::shared_ptr<CharacterItem> QFResourceData::GetCharacter(std::string_view characterID) const {
     auto it = std::find_if(Characters.begin(), Characters.end(),
-                           [&](const auto& c) { return c->CharacterID() == characterID; });
+                           [&](const auto& c) { return c->ID == characterID; });
     return it == Characters.end() ? nullptr : *it;
 }
 
 std::shared_ptr<CharacterItem> QFResourceData::GetCharacterBySSGroupID(std::string_view groupId) const {
     auto it = std::find_if(Characters.begin(), Characters.end(),
-                           [&](const auto& c) { return c->SSGroupID() == groupId; });
+                           [&](const auto& c) { return c->SSGroupID == groupId; });
     return it == Characters.end() ? nullptr : *it;
 }
 
@@ -846,13 +869,13 @@ std::shared_ptr<CharacterItem> QFResourceData::GetCurrentCharacter() {
     if (Characters.empty()) {
         return nullptr;
     }
-    SetSelectedCharacterID(Characters.front()->CharacterID());
+    SetSelectedCharacterID(Characters.front()->ID);
     return Characters.front();
 }
 
 void QFResourceData::SetCurrentCharacter(const std::shared_ptr<CharacterItem>& character, int slot) {
     if (character && slot == 0) {
-        SetSelectedCharacterID(character->CharacterID());
+        SetSelectedCharacterID(character->ID);
     }
     GameStateData* state = StateData();
     if (!state || slot < 0 || slot >= GameStateData::TEAM_SLOTS) {
@@ -875,12 +898,12 @@ void QFResourceData::OverwritePlayerCharacters(const std::shared_ptr<CharacterIt
     const CharacterData* row =
         selected.empty() || !CharacterDataManager::HasInstance() ? nullptr
                                                                  : CharacterDataManager::Instance().GetData(selected, true);
-    if (!row || row->SSGroupID == character->SSGroupID()) {
-        SetSelectedCharacterID(character->CharacterID());
+    if (!row || row->SSGroupID == character->SSGroupID) {
+        SetSelectedCharacterID(character->ID);
     }
     if (GameStateData* state = StateData()) {
         for (auto& slot : state->PlayerCharacters) {
-            if (slot && slot->SSGroupID() == character->SSGroupID()) {
+            if (slot && slot->SSGroupID == character->SSGroupID) {
                 slot = character;
             }
         }
@@ -888,7 +911,7 @@ void QFResourceData::OverwritePlayerCharacters(const std::shared_ptr<CharacterIt
 }
 
 bool QFResourceData::IsCharacterSelected(const CharacterItem& character) const {
-    return character.CharacterID() == SelectedCharacterID();
+    return character.ID == SelectedCharacterID();
 }
 
 bool QFResourceData::IsCharacterSetInStateData(const CharacterItem& character) const {
@@ -908,7 +931,7 @@ bool QFResourceData::IsCharacterSetInStateData(const CharacterItem& character) c
     n = std::min(n, GameStateData::TEAM_SLOTS);
     for (int i = 0; i < n; ++i) {
         const auto& slot = state->PlayerCharacters[std::size_t(i)];
-        if (slot && slot->CharacterID() == character.CharacterID()) {
+        if (slot && slot->ID == character.ID) {
             return true;
         }
     }
@@ -936,7 +959,7 @@ std::shared_ptr<CharacterItem> QFResourceData::GetNextCharacter() {
 
 std::shared_ptr<CharacterItem> QFResourceData::GetNthCharacter(const std::vector<std::string>& used) const {
     auto it = std::find_if(Characters.begin(), Characters.end(), [&](const auto& c) {
-        return std::find(used.begin(), used.end(), c->CharacterID()) == used.end();
+        return std::find(used.begin(), used.end(), c->ID) == used.end();
     });
     return it == Characters.end() ? nullptr : *it;
 }

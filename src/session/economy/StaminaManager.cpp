@@ -4,6 +4,7 @@
 
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
+#include "session/PlayerInfoScript.h"
 
 namespace {
 
@@ -22,16 +23,24 @@ StaminaManager& StaminaManager::Instance() {
     return instance;
 }
 
-std::uint32_t& StaminaManager::FullAt(StaminaType type) {
-    return type == StaminaType::PVE ? State.PVEStaminaFullAtTime : State.PVPStaminaFullAtTime;
+QFPlayerData* StaminaManager::Player() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
 }
 
-std::uint32_t StaminaManager::FullAt(StaminaType type) const {
-    return type == StaminaType::PVE ? State.PVEStaminaFullAtTime : State.PVPStaminaFullAtTime;
+std::uint32_t* StaminaManager::FullAt(StaminaType type) {
+    QFPlayerData* player = Player();
+    if (!player) {
+        return nullptr;
+    }
+    return type == StaminaType::PVE ? &player->PVEStaminaFullAtTime : &player->PVPStaminaFullAtTime;
 }
 
-std::uint32_t& StaminaManager::Extra(StaminaType type) {
-    return type == StaminaType::PVE ? State.ExtraPVEStamina : State.ExtraPVPStamina;
+std::uint32_t* StaminaManager::Extra(StaminaType type) {
+    QFPlayerData* player = Player();
+    if (!player) {
+        return nullptr;
+    }
+    return type == StaminaType::PVE ? &player->ExtraPVEStamina : &player->ExtraPVPStamina;
 }
 
 long long StaminaManager::SecondsPerPoint(StaminaType type) {
@@ -42,45 +51,54 @@ long long StaminaManager::SecondsPerPoint(StaminaType type) {
 }
 
 long long StaminaManager::SecondsUntilFull(StaminaType type) const {
+    const std::uint32_t* fullAt = FullAt(type);
     const long long now = Now();
-    return std::max<long long>(FullAt(type), now) - now;
+    return fullAt ? std::max<long long>(*fullAt, now) - now : 0;
 }
 
 void StaminaManager::ConsumeStamina(StaminaType type, int stamina) {
-    std::uint32_t& extra = Extra(type);
-    if (extra > 0) {
-        if (stamina >= 0 && extra >= std::uint32_t(stamina)) {
-            extra -= std::uint32_t(stamina);
+    std::uint32_t* extra = Extra(type);
+    std::uint32_t* fullAt = FullAt(type);
+    if (!extra || !fullAt) {
+        return;
+    }
+    if (*extra > 0) {
+        if (stamina >= 0 && *extra >= std::uint32_t(stamina)) {
+            *extra -= std::uint32_t(stamina);
             return;
         }
-        stamina -= int(extra);
-        extra = 0;
+        stamina -= int(*extra);
+        *extra = 0;
     }
     const long long now = Now();
-    std::uint32_t& fullAt = FullAt(type);
-    if (now >= fullAt) {
-        fullAt = ToTime(now - 1);
+    if (now >= *fullAt) {
+        *fullAt = ToTime(now - 1);
     }
-    fullAt = ToTime(static_cast<long long>(fullAt) + static_cast<long long>(stamina) * SecondsPerPoint(type));
+    *fullAt = ToTime(static_cast<long long>(*fullAt) + static_cast<long long>(stamina) * SecondsPerPoint(type));
 }
 
 void StaminaManager::RestoreFixedStamina(StaminaType type, int stamina) {
-    const long long now = Now();
-    std::uint32_t& fullAt = FullAt(type);
-    if (now < fullAt) {
-        fullAt = ToTime(static_cast<long long>(fullAt) - static_cast<long long>(stamina) * SecondsPerPoint(type));
+    std::uint32_t* fullAt = FullAt(type);
+    if (!fullAt) {
+        return;
+    }
+    if (Now() < *fullAt) {
+        *fullAt = ToTime(static_cast<long long>(*fullAt) - static_cast<long long>(stamina) * SecondsPerPoint(type));
     } else {
         AddExtraStamina(type, stamina);
     }
 }
 
 void StaminaManager::AddExtraStamina(StaminaType type, int stamina) {
-    std::uint32_t& extra = Extra(type);
-    extra = ToTime(static_cast<long long>(extra) + stamina);
+    if (std::uint32_t* extra = Extra(type)) {
+        *extra = ToTime(static_cast<long long>(*extra) + stamina);
+    }
 }
 
 void StaminaManager::RefillStamina() {
     const std::uint32_t now = ToTime(Now());
-    State.PVEStaminaFullAtTime = now;
-    State.PVPStaminaFullAtTime = now;
+    if (QFPlayerData* player = Player()) {
+        player->PVEStaminaFullAtTime = now;
+        player->PVPStaminaFullAtTime = now;
+    }
 }

@@ -136,25 +136,26 @@ TEST_F(Economy, RefillTimesAndHealthPackBank) {
 TEST_F(Economy, StaminaSpendsExtraFirstAndMovesTheFullTime) {
     EconomyTest::LoadParams(R"({"Parameter": "SecondsPerStaminaPVE", "Value": 60},
         {"Parameter": "SecondsPerStaminaPVP", "Value": 100})");
-    StaminaManager stamina;
+    StaminaManager& stamina = StaminaManager::Instance();
+    QFPlayerData& state = *holder->SaveData.PlayerData;
     const long long now = Now();
-    stamina.State.ExtraPVEStamina = 3;
+    state.ExtraPVEStamina = 3;
     stamina.ConsumeStamina(StaminaType::PVE, 5);
-    EXPECT_EQ(stamina.State.ExtraPVEStamina, 0u);
+    EXPECT_EQ(state.ExtraPVEStamina, 0u);
     // Full from now - 1, then 2 points of 60 s.
-    EXPECT_NEAR(double(stamina.State.PVEStaminaFullAtTime), double(now - 1 + 120), 2);
+    EXPECT_NEAR(double(state.PVEStaminaFullAtTime), double(now - 1 + 120), 2);
     stamina.ConsumeStamina(StaminaType::PVE, 1);
-    EXPECT_NEAR(double(stamina.State.PVEStaminaFullAtTime), double(now - 1 + 180), 2);
+    EXPECT_NEAR(double(state.PVEStaminaFullAtTime), double(now - 1 + 180), 2);
     stamina.RestoreFixedStamina(StaminaType::PVE, 2);
-    EXPECT_NEAR(double(stamina.State.PVEStaminaFullAtTime), double(now - 1 + 60), 2);
+    EXPECT_NEAR(double(state.PVEStaminaFullAtTime), double(now - 1 + 60), 2);
     // Full already: the stamina is kept as extra, the full time stays.
-    const std::uint32_t fullAt = stamina.State.PVPStaminaFullAtTime;
+    const std::uint32_t fullAt = state.PVPStaminaFullAtTime;
     stamina.RestoreFixedStamina(StaminaType::PVP, 4);
-    EXPECT_EQ(stamina.State.ExtraPVPStamina, 4u);
-    EXPECT_EQ(stamina.State.PVPStaminaFullAtTime, fullAt);
+    EXPECT_EQ(state.ExtraPVPStamina, 4u);
+    EXPECT_EQ(state.PVPStaminaFullAtTime, fullAt);
     stamina.ConsumeStamina(StaminaType::PVP, 4);
-    EXPECT_EQ(stamina.State.ExtraPVPStamina, 0u);
-    EXPECT_EQ(stamina.State.PVPStaminaFullAtTime, fullAt);
+    EXPECT_EQ(state.ExtraPVPStamina, 0u);
+    EXPECT_EQ(state.PVPStaminaFullAtTime, fullAt);
     stamina.RefillStamina();
     EXPECT_EQ(stamina.SecondsUntilFull(StaminaType::PVE), 0);
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "characters/model/CharacterItem.h"
+#include "characters/CharacterItem.h"
 #include "core/data/MiscParams.h"
 #include "store/StoreDataManager.h"
 #include "tutorial/table/TutorialDataManager.h"

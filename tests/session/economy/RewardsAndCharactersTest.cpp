@@ -137,7 +137,7 @@ TEST_F(Economy, FullCharacterListRePointsTheTeamSlots) {
     // A_1 became A_2 (another rarity of its group); B is gone; C stays, as a new object.
     const auto oldC = slots[0];
     Dispatch(Characters(R"([{\"ID\":\"C_1\"},{\"ID\":\"A_2\"}])"));
-    EXPECT_EQ(slots[2]->CharacterID(), "A_2");
+    EXPECT_EQ(slots[2]->ID, "A_2");
     EXPECT_FALSE(slots[1]);
     ASSERT_TRUE(slots[0]);
     EXPECT_NE(slots[0], oldC);
@@ -152,15 +152,15 @@ TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
     MiscParams::SetDefaultCharacterGroup(std::string("B"));
     Dispatch(Characters(R"([{\"ID\":\"A_1\",\"Talent\":50},{\"ID\":\"B_1\",\"Talent\":80},{\"ID\":\"C_1\",\"Talent\":80}])"));
     MiscParams::SetDefaultCharacterGroup(std::nullopt);
-    EXPECT_EQ(Res().GetCurrentCharacter()->CharacterID(), "B_1"); // the default group, though not first
-    EXPECT_EQ(Res().GetNextCharacter()->CharacterID(), "C_1");
+    EXPECT_EQ(Res().GetCurrentCharacter()->ID, "B_1"); // the default group, though not first
+    EXPECT_EQ(Res().GetNextCharacter()->ID, "C_1");
     QFResourceData::SetSelectedCharacterID("C_1");
-    EXPECT_EQ(Res().GetNextCharacter()->CharacterID(), "A_1");
+    EXPECT_EQ(Res().GetNextCharacter()->ID, "A_1");
     QFResourceData::SetSelectedCharacterID("A_1");
-    EXPECT_EQ(Res().GetPrevCharacter()->CharacterID(), "C_1");
-    EXPECT_EQ(Res().GetHighestTalentSS()->CharacterID(), "B_1"); // ties keep the earliest
+    EXPECT_EQ(Res().GetPrevCharacter()->ID, "C_1");
+    EXPECT_EQ(Res().GetHighestTalentSS()->ID, "B_1"); // ties keep the earliest
     EXPECT_EQ(Res().GetTotalTalentOfAllWrestlers(), 210);
-    EXPECT_EQ(Res().GetNthCharacter({"A_1", "B_1"})->CharacterID(), "C_1");
+    EXPECT_EQ(Res().GetNthCharacter({"A_1", "B_1"})->ID, "C_1");
     // Team membership counts the slots the match uses.
     Res().SetCurrentCharacter(Res().GetCharacter("C_1"), 1);
     holder->StateData.matchMode = MatchMode::PVP;
@@ -173,14 +173,14 @@ TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
     Res().SetCurrentCharacter(Res().GetCharacter("A_1"), 0);
     Dispatch(R"([[7005,0,{"ID":"A_2","Talent":90}]])");
     EXPECT_FALSE(Res().GetCharacter("A_1"));
-    EXPECT_EQ(holder->StateData.PlayerCharacters[0]->CharacterID(), "A_2");
+    EXPECT_EQ(holder->StateData.PlayerCharacters[0]->ID, "A_2");
     EXPECT_EQ(QFResourceData::SelectedCharacterID(), "A_2");
     // An update that names no owned character changes nothing; one that changes nothing returns none.
     EXPECT_FALSE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"Z"})").as_object()));
     EXPECT_FALSE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"B_1","Talent":80})").as_object()));
     EXPECT_TRUE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"B_1","Talent":81})").as_object()));
     Dispatch(R"([[7003,0,{"ID":"B_1"}],[7013,0,{"ID":"B_1"}]])");
-    EXPECT_EQ(Res().Characters.back()->CharacterID(), "B_1");
+    EXPECT_EQ(Res().Characters.back()->ID, "B_1");
     EXPECT_EQ(Res().Characters.size(), 3u);
 }
 

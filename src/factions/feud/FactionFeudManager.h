@@ -1,0 +1,34 @@
+// The faction feud's memory of what the player has already been shown: brawl match-making and
+// end animations, feud end animations and feud start notifications, each by id. The tables are
+// kept in the player's saved state while faction wars are on.
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class FactionFeudManager {
+public:
+    // id -> has been shown, in the order first seen.
+    using ShownTable = std::vector<std::pair<std::string, bool>>;
+
+    static FactionFeudManager& Instance();
+
+    ShownTable shownAnimForBrawl;
+    ShownTable shownAnimForBrawlEnd;
+    ShownTable shownAnimForFeudEnd;
+    ShownTable factionFeudStartNotification;
+
+    void LoadBrawlMatchMakeAnim(std::string_view id, bool hasSeen) { Set(shownAnimForBrawl, id, hasSeen); }
+    void LoadBrawlEndBrawlAnim(std::string_view id, bool hasSeen) { Set(shownAnimForBrawlEnd, id, hasSeen); }
+    void LoadFeudEndAnim(std::string_view id, bool hasSeen) { Set(shownAnimForFeudEnd, id, hasSeen); }
+    void LoadFeudStartNotification(std::string_view id, bool hasSeen) {
+        Set(factionFeudStartNotification, id, hasSeen);
+    }
+
+    // Tests start from nothing shown.
+    void Clear();
+
+private:
+    static void Set(ShownTable& table, std::string_view id, bool value);
+};

@@ -1,0 +1,46 @@
+// A notice waiting in the player's saved state to be presented (a promotion to activate, a daily
+// reward, a rank-up reward). Notices are kept in the "PlayerData" section as objects of "ID",
+// "Type" (the kind's name) and the kind's own members.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Json.h"
+
+class GameNoticeNode {
+public:
+    virtual ~GameNoticeNode() = default;
+
+    std::string ID;
+
+    // The name of the concrete kind, as written under "Type".
+    virtual std::string MyType() const = 0;
+    // Reads the kind's own members. The kinds keep the members they were read with, so a notice
+    // written back loses none of them.
+    virtual void Deserialize(const Engine::Json::Object& data);
+    // Writes "ID", "Type", then the kind's own members.
+    virtual void SaveToDict(Engine::Json::Object& table) const;
+
+    // A new notice of the named kind, or nullptr when no kind has that name.
+    static std::unique_ptr<GameNoticeNode> Create(std::string_view typeName);
+
+protected:
+    // The kind's own members, in their order.
+    Engine::Json::Object mDataDict;
+};
+
+class ActivatePromoteNoticeNode : public GameNoticeNode {
+public:
+    std::string MyType() const override { return "ActivatePromoteNoticeNode"; }
+};
+
+class DailyRewardNoticeNode : public GameNoticeNode {
+public:
+    std::string MyType() const override { return "DailyRewardNoticeNode"; }
+};
+
+class RankupRewardNoticeNode : public GameNoticeNode {
+public:
+    std::string MyType() const override { return "RankupRewardNoticeNode"; }
+};
