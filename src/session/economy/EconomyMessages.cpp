@@ -222,7 +222,8 @@ void InventoryUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor 
         Malformed(type, item);
         return;
     }
-    const JObject update = item->as_object();
+    // The message stays alive for the whole dispatch; moving the cursor on does not free it.
+    const JObject& update = item->as_object();
     std::shared_ptr<QFAnalyticsTransaction> transaction = TransactionAfter(payload);
     if (type == "9001") {
         res.ProcessUpdateInventory(update, transaction);
