@@ -1,5 +1,6 @@
 #include "Scenes.h"
 
+#include "content/AssetLoaderScene.h"
 #include "core/DestroyAndReload.h"
 #include "core/FPSRecorder.h"
 #include "core/MainThread.h"
@@ -51,20 +52,13 @@ void BuildPersistentManagers() {
     add("KQDisconnectIndicator")->AddComponent<KQDisconnectIndicator>();
 }
 
-// The start-up bundle step of "AssetLoaderScene": the packed build has no start-up bundles to
-// fetch, so once the scene runs it goes on to its next scene.
-class StartUpBundlesStep : public Engine::Behaviour {
-public:
-    std::string nextScene = "StartUpScene";
-    void Start() override { OrvSceneManager::Instance()->LoadLevelAsync(nextScene, nullptr); }
-};
 } // namespace
 
 void RegisterScenes() {
     using Engine::SceneManager::RegisterScene;
     RegisterScene("AssetLoaderScene", [](Engine::Scene&) {
         BuildPersistentManagers();
-        Engine::GameObject::Create("AssetBundleDownloader")->AddComponent<StartUpBundlesStep>();
+        AssetLoaderScene::Build("StartUpScene");
     });
     RegisterScene("StartUpScene", [](Engine::Scene&) {
         Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();

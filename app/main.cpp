@@ -12,6 +12,7 @@
 #include "Scenes.h"
 #include "server/HXSettings.h"
 #include "engine/Application.h"
+#include "engine/Device.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(home, ec);
     Engine::Application::SetPersistentDataPath(home);
+    // The device stand-in (free storage, network kind, model...) from the device's own folder.
+    if (const std::string device = (std::filesystem::path(home) / "device.json").string(); Engine::Files::Exists(device)) {
+        Engine::Device::LoadProfile(device);
+    }
     Engine::Journey::SetEcho(true);
     // The settings packed with the app, and the resources beside them.
     if (!OrvCore::HXSettings::Init(settings)) {

@@ -1,15 +1,21 @@
-// Start-up to READY against the in-process development server with the sample data: a first
-// start (nothing cached: every archive downloaded, a new player) and a later start on the same
-// device (archives answered 304, a returning player). Counters split the time between network
-// waits (the frame loop waiting on a reply), archive handling (the archive states, waits left
-// out), table parsing (the table load, waits left out) and the rest.
+// Process start to READY against the in-process development server with the sample data, from the
+// asset-loader scene on: a cold start (nothing cached: every start-up bundle and archive
+// downloaded, a new player) and a warm start on the same device (bundles read from the cache,
+// archives answered 304, a returning player). Counters split the time between the start-up
+// bundle download (the asset-loader scene, its network waits included), network waits of the
+// session, archive handling (the archive states, waits left out), table parsing (the table load,
+// waits left out) and the rest; download_share is the download's part of the whole.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <random>
 
+#include "content/AssetLoaderScene.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/StartupSceneController.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
@@ -29,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 using States = SessionManager::States;
 
 struct Split {
-    double network = 0, archives = 0, tables = 0, total = 0;
+    double downloads = 0, network = 0, archives = 0, tables = 0, total = 0;
 };
 
 bool ArchiveState(States s) {
@@ -45,23 +51,35 @@ bool StartOnce(const fs::path& home, const std::string& url, Split& split) {
     {
         Engine::Testing::World world;
         Engine::Application::SetPersistentDataPath(home.string());
-        for (const char* name : {"FrontEndScene", "BattleScene", "AppReloadScene"}) {
+        Engine::SettingsStore::Reload();
+        OrvCore::QFAssetBundleDownloader::reloadedUI = false;
+        ConnectScreenController::assetBundlesDownloaded = false;
+        for (const char* name : {"LoadingScreen", "FrontEndScene", "BattleScene", "AppReloadScene"}) {
             world.AddScene(name, [](Engine::Scene&) {});
         }
+        world.AddScene("AssetLoaderScene", [](Engine::Scene&) { AssetLoaderScene::Build("StartUpScene"); });
+        world.AddScene("StartUpScene", [](Engine::Scene&) {
+            Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
+        });
         world.AddScene("ConnectScene", &ConnectScreenController::BuildScene);
-        world.LoadSceneNow("ConnectScene");
+        world.LoadSceneNow("AssetLoaderScene");
         for (int frame = 0; frame < 20000 && !ready; ++frame) {
             SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
             const States state = manager ? manager->state : States::NONE;
+            const Engine::Scene* active = Engine::SceneManager::GetActiveScene();
+            const bool downloading = active && active->name() == "AssetLoaderScene";
             if (Engine::Http::PendingCount() > 0) {
                 const auto waitStart = Clock::now();
                 Engine::Http::WaitForCompletion(0.01);
-                split.network += std::chrono::duration<double>(Clock::now() - waitStart).count();
+                const double wait = std::chrono::duration<double>(Clock::now() - waitStart).count();
+                (downloading ? split.downloads : split.network) += wait;
             }
             const auto stepStart = Clock::now();
             world.Step();
             const double step = std::chrono::duration<double>(Clock::now() - stepStart).count();
-            if (state == States::LOAD_DATA) {
+            if (downloading) {
+                split.downloads += step;
+            } else if (state == States::LOAD_DATA) {
                 split.tables += step;
             } else if (ArchiveState(state)) {
                 split.archives += step;
@@ -76,10 +94,13 @@ bool StartOnce(const fs::path& home, const std::string& url, Split& split) {
 
 void Report(benchmark::State& state, const Split& split) {
     const double n = double(state.iterations());
+    state.counters["downloads_ms"] = split.downloads / n * 1000.0;
+    state.counters["download_share"] = split.total > 0 ? split.downloads / split.total : 0.0;
     state.counters["network_ms"] = split.network / n * 1000.0;
     state.counters["archives_ms"] = split.archives / n * 1000.0;
     state.counters["tables_ms"] = split.tables / n * 1000.0;
-    state.counters["other_ms"] = (split.total - split.network - split.archives - split.tables) / n * 1000.0;
+    state.counters["other_ms"] =
+        (split.total - split.downloads - split.network - split.archives - split.tables) / n * 1000.0;
     state.counters["total_ms"] = split.total / n * 1000.0;
 }
 
@@ -90,7 +111,7 @@ fs::path FreshHome() {
     return home;
 }
 
-void BM_StartupToReadyFirstStart(benchmark::State& state) {
+void BM_StartupToReadyColdStart(benchmark::State& state) {
     Engine::Debug::SetLogFile("/dev/null");
     Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
     options.logRequests = false;
@@ -106,7 +127,7 @@ void BM_StartupToReadyFirstStart(benchmark::State& state) {
     Report(state, split);
 }
 
-void BM_StartupToReadyCachedArchives(benchmark::State& state) {
+void BM_StartupToReadyWarmStart(benchmark::State& state) {
     Engine::Debug::SetLogFile("/dev/null");
     Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
     options.logRequests = false;
@@ -126,7 +147,7 @@ void BM_StartupToReadyCachedArchives(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_StartupToReadyFirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartupToReadyCachedArchives)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupToReadyColdStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupToReadyWarmStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/FontAssetManager.h"
 #include "core/data/LanguageCode.h"
 #include "core/data/LanguageFont.h"
 #include "engine/Component.h"
@@ -17,8 +18,22 @@ public:
     std::string FontAsset;
     std::vector<std::string> FontMaterials;
 
+    // The fonts tried for glyphs FontAsset lacks: the font manager's, given once.
+    mutable std::vector<std::string> FallbackTable;
+    mutable bool mIsFallbackSet = false;
+
     LanguageCode ServedLanguage() const override { return Language; }
-    const std::string& GetFontAsset() const override { return FontAsset; }
+    // Gives the font the manager's fallbacks once, when the manager exists by then.
+    void AssignFallbackFonts() const {
+        if (!mIsFallbackSet && FontAssetManager::HasInstance()) {
+            FallbackTable = FontAssetManager::Instance()->FallbackFonts;
+            mIsFallbackSet = true;
+        }
+    }
+    const std::string& GetFontAsset() const override {
+        AssignFallbackFonts();
+        return FontAsset;
+    }
     // The first of FontMaterials whose name ends with the part of originalMaterial's name from its
     // first underscore on; none when that name has no underscore or nothing matches.
     std::optional<std::string> GetFontMaterial(std::string_view originalMaterial) const override {

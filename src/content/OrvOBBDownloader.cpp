@@ -15,5 +15,6 @@ void OrvOBBDownloader::DownloadOBB(DoneCallback doneCallback) {
         doneCallback(true, "");
         return;
     }
-    doneCallback(false, "This device cannot fetch the expansion file.");
+    // A host without the expansion-file service has no expansion storage either.
+    doneCallback(false, "External storage is not available!");
 }

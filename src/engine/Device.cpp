@@ -59,6 +59,7 @@ bool LoadProfile(const std::string& path) {
         ReadMember(o, "maxTextureSize", p.maxTextureSize);
         ReadMember(o, "freeStorageMB", p.freeStorageMB);
         ReadMember(o, "totalStorageMB", p.totalStorageMB);
+        ReadMember(o, "internetReachability", p.internetReachability);
         Profile() = p;
         return true;
     } catch (const std::exception& e) {

@@ -16,6 +16,8 @@ struct DeviceProfile {
     int maxTextureSize = 8192;
     long long freeStorageMB = 64000;
     long long totalStorageMB = 128000;
+    // The network as the engine reports it: 0 none, 1 mobile data, 2 a local network.
+    int internetReachability = 2;
 };
 
 namespace Device {

@@ -90,6 +90,12 @@ void HXSettings::DebugOverrideServerUrl(const std::string& url) {
     if (VERSION_URL && !old.empty() && VERSION_URL->rfind(old, 0) == 0) {
         VERSION_URL = SERVER_URL + VERSION_URL->substr(old.size());
     }
+    // The content version files sit on the same server when they were set up that way.
+    for (std::string* url : {&ODL_VERSION_URL, &ODB_VERSION_URL}) {
+        if (!old.empty() && url->rfind(old, 0) == 0) {
+            *url = SERVER_URL + url->substr(old.size());
+        }
+    }
 }
 
 std::optional<std::string> HXSettings::SERVER_SUBDOMAIN_NAME() {

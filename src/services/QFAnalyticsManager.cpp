@@ -17,6 +17,18 @@ void QFAnalyticsManager::TrackFramerate(const std::string& _scene, float _fps_av
                              {"fps_stddev", double(_fps_stddev)}});
 }
 
+void QFAnalyticsManager::TrackAppOpen(const std::string& level, OrvCore::AnalyticsKeySet extras) {
+    OrvCore::AnalyticsKeySet keys{{"level", level}};
+    for (auto& extra : extras) {
+        keys.push_back(std::move(extra));
+    }
+    TrackEvent("app_open", std::move(keys));
+}
+
+void QFAnalyticsManager::TrackStartupBPProcessing(const std::string& label, long long bytes) {
+    TrackEvent("startup_bp_processing", {{"label", label}, {"memory_used", bytes}});
+}
+
 void QFAnalyticsManager::ReportStartupTime(const std::string& label, bool, LoadTimerReportType) {
     float now = Engine::Time::realtimeSinceStartup();
     if (!stopwatch1) {
@@ -34,7 +46,7 @@ void QFAnalyticsManager::TrackStartupTiming(const std::string& _phase_completed,
     if (_phase_completed == "START") {
         InitialLoad_Start = std::uint32_t(OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()));
     }
-    if (auto* analytics = Instance()) {
+    if (auto* analytics = IfPresent()) {
         analytics->TrackEvent("startup_timing", {{"phase_completed", _phase_completed},
                                                  {"phase_time", double(_phase_time)},
                                                  {"total_time", double(_total_time)}});
@@ -79,10 +91,6 @@ void AddTransaction(OrvCore::AnalyticsKeySet& keys, const std::shared_ptr<QFAnal
     }
 }
 } // namespace
-
-QFAnalyticsManager* QFAnalyticsManager::IfPresent() {
-    return OrvCore::Singleton<OrvCore::OrvAnalyticsManager>::HasInstance() ? Instance() : nullptr;
-}
 
 void QFAnalyticsManager::TrackCurrencyTransaction(const std::string& currency, int change, int newTotal,
                                                   const std::shared_ptr<QFAnalyticsTransaction>& transaction) {

@@ -18,6 +18,27 @@ public:
         return dynamic_cast<QFAnalyticsManager*>(OrvCore::Singleton<OrvCore::OrvAnalyticsManager>::Instance());
     }
 
+    // The scene-placed manager when there is one, without the missing-singleton warning.
+    static QFAnalyticsManager* IfPresent() {
+        return OrvCore::Singleton<OrvCore::OrvAnalyticsManager>::HasInstance() ? Instance() : nullptr;
+    }
+
+    // "app_open" with the player's rank level as text and the extras.
+    void TrackAppOpen(const std::string& level, OrvCore::AnalyticsKeySet extras);
+    // "startup_bp_processing": the memory in use (bytes) at a point of the blueprint download.
+    void TrackStartupBPProcessing(const std::string& label, long long bytes);
+    // The user id that later events are filed under.
+    void SetProfileUserId(const std::string& id) { profileUserId_ = id; }
+    const std::string& ProfileUserId() const { return profileUserId_; }
+    // The user's device properties, the marketing user attributes and the crash reports' metadata,
+    // sent to their services; counted here, as there are none on this machine.
+    void SetDevicePropertiesForUser() { ++DevicePropertiesSent; }
+    void ForceUpdateUserAttributeForLeanplum() { ++UserAttributeUpdates; }
+    void SetCrashReportingCustomMetaData() { ++CrashMetadataUpdates; }
+    int DevicePropertiesSent = 0;
+    int UserAttributeUpdates = 0;
+    int CrashMetadataUpdates = 0;
+
     void TrackFramerate(const std::string& _scene, float _fps_average, float _fps_low, float _fps_high,
                         int _fps_samples, float _fps_stddev);
 
@@ -46,8 +67,6 @@ public:
     // A change of a held item (poster, skin, part, character): "game_transaction" likewise.
     void TrackGameTransaction(const std::string& itemId, const std::string& itemName, int quantity, int balance,
                               const std::string& extra, const std::shared_ptr<QFAnalyticsTransaction>& transaction);
-    // The analytics manager when one is placed; never searches or warns.
-    static QFAnalyticsManager* IfPresent();
 
     // "loading_ends" with the load time in milliseconds and what was loaded.
     void TrackLoadingEnds(float time, const std::string& loadingType);
@@ -61,4 +80,5 @@ private:
     static inline std::optional<float> stopwatch1;
     static inline std::optional<float> stopwatch2;
     bool startupEndReported_ = false;
+    std::string profileUserId_;
 };

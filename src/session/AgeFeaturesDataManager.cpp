@@ -1,6 +1,15 @@
 #include "session/AgeFeaturesDataManager.h"
 
 #include "core/data/TableInstance.h"
+#include "engine/SettingsStore.h"
+
+bool AgeFeaturesDataManager::PlayerAgeStatusSetYet() {
+    return Engine::SettingsStore::HasKey(UNDERAGE_PLAY_PREF_KEY);
+}
+
+bool AgeFeaturesDataManager::IsPlayerUnderage() {
+    return Engine::SettingsStore::GetInt(UNDERAGE_PLAY_PREF_KEY, 0) == 1;
+}
 
 template class OrvCore::DataManagerCore<AgeFeaturesDataManager, AgeFeaturesData>;
 template class OrvCore::DataManager<AgeFeaturesDataManager, AgeFeaturesData>;

@@ -10,6 +10,18 @@ public:
 };
 
 class AgeFeaturesDataManager : public OrvCore::DataManager<AgeFeaturesDataManager, AgeFeaturesData> {
+public:
+    // Device settings (1 = yes, 0 = no). The presence of the first means the age was asked.
+    static constexpr const char* UNDERAGE_PLAY_PREF_KEY = "UnderagePlayer";
+    static constexpr const char* UNDERAGE_SOCIAL_NETWORK_PREF_KEY = "UnderageForSocialNetwork";
+    static constexpr const char* UNDERAGE_FOR_ADS_KEY = "UnderageForAds";
+    static constexpr const char* ADS_CONSENT_PREF_KEY = "AdsConsent";
+
+    // The player has answered the age question on this device.
+    static bool PlayerAgeStatusSetYet();
+    // The stored answer marks the player under age (no answer counts as not).
+    static bool IsPlayerUnderage();
+
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_AgeFeatures.json"); }
 };

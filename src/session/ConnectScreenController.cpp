@@ -1,17 +1,25 @@
 #include "session/ConnectScreenController.h"
 
-#include <algorithm>
-
+#include "content/OrvResourceManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/data/OrvLocalization.h"
 #include "core/data/LoadingManager.h"
+#include "core/data/MiscParams.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "server/bus/KQMultiplayer.h"
+#include "services/AdsPermissionsSoftController.h"
+#include "services/OrvAdjustManager.h"
+#include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/UserSuspensionManager.h"
 #include "session/economy/CurrencyManager.h"
+#include "tutorial/TutorialController.h"
 #include "ui/CompanyLogoTweenController.h"
+#include "ui/screens/UIManager.h"
 
 void ConnectScreenController::BuildScene(Engine::Scene&) {
     if (!SessionManager::HasInstance()) {
@@ -27,6 +35,7 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
         }
         add("PlayerInfoScript")->AddComponent<PlayerInfoScript>();
         add("CurrencyManager")->AddComponent<CurrencyManager>();
+        add("UserSuspensionManager")->AddComponent<UserSuspensionManager>();
         auto* manager = add("SessionManager");
         manager->tag = "SessionMgr";
         manager->AddComponent<SessionManager>()->runsStartUp = true;
@@ -78,13 +87,69 @@ void ConnectScreenController::Update() {
     } else {
         SetLoadingText(origLoadingText);
     }
-    if (!manager->IsReady() || mShowingErrorMessage) {
+    if (!manager->IsReady()) {
+        return;
+    }
+    // ---- the ads-tracking permission prompts ----
+    CheckPermissionPrompts();
+    if (mWaitingForPermissions) {
+        if (CheckDoneWithAdsPermissions()) {
+            StartRoutine(DoneWithAdsPermissions());
+        }
+        return;
+    }
+    // ---- end of the permission prompts ----
+    if (mShowingErrorMessage) {
         return;
     }
     if (OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->IsBlocked()) {
         return;
     }
+    if (!CharacterBundlesReady()) {
+        return;
+    }
     LaunchTutorial();
+}
+
+// ---- the character bundles of the connect scene ----------------------------------------------------
+
+bool ConnectScreenController::CharacterBundlesReady() {
+    using OrvCore::QFAssetBundleDownloader;
+    QFAssetBundleDownloader* downloader = QFAssetBundleDownloader::FindInstance();
+    if (!downloader) {
+        return true;
+    }
+    const OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::FindInstance();
+    if (resources && resources->m_UsingAssetBundles && !assetBundlesDownloaded) {
+        if (!characterPassStarted) {
+            characterPassStarted = true;
+            if (QFAssetBundleDownloaderUI* screen = downloader->ui.Get()) {
+                screen->forceBusy = true;
+            }
+            downloader->LoadCharacterAssetBundles();
+        }
+        if (!downloader->IsDone()) {
+            SetLoadingText(OrvCore::OrvLocalization::Get("!!LOADING_ASSETS"));
+            return false;
+        }
+        assetBundlesDownloaded = true;
+    }
+    if (downloader->IsBusyDownloadingCharacterAssetBundles()) {
+        return false;
+    }
+    if (!progressScreenReleased) {
+        progressScreenReleased = true;
+        if (QFAssetBundleDownloaderUI* screen = downloader->ui.Get()) {
+            screen->forceBusy = false;
+            screen->EnableBusyIcon(false);
+            screen->UpdateMessage();
+            screen->HideMessageLabel(true);
+        }
+        if (QFAssetBundleDownloaderBackground::HasInstance()) {
+            Engine::Object::Destroy(QFAssetBundleDownloaderBackground::Instance()->gameObject());
+        }
+    }
+    return true;
 }
 
 void ConnectScreenController::ShowConnectionError() {
@@ -111,24 +176,107 @@ void ConnectScreenController::LaunchTutorial() {
         return;
     }
     tutorialRestartProcessed = true;
-    bool race1Done = false;
-    if (PlayerInfoScript::HasInstance()) {
-        const auto& progression = PlayerInfoScript::Instance()->SaveData.PVEProgressionData;
-        if (const auto* done = progression.if_contains("TutorialsDone"); done && done->is_array()) {
-            const auto& list = done->as_array();
-            race1Done = std::any_of(list.begin(), list.end(),
-                                    [](const auto& v) { return v.is_string() && v.as_string() == "Race1"; });
-        }
+    // A player banned from the whole app stays here, at the ban popup.
+    if (UserSuspensionManager::HasInstance() &&
+        !UserSuspensionManager::Instance()->BlockOnlyIfPermaBanned()) {
+        return;
     }
-    if (FeatureGateManager::IsFeatureActive("auto_skip_tutorial") || race1Done) {
+    if (FeatureGateManager::IsFeatureActive("auto_skip_tutorial") ||
+        TutorialController::IsBlockComplete("Race1")) {
         Engine::SceneManager::LoadScene("FrontEndScene");
         return;
     }
-    LaunchRace1();
+    // The age question comes first, from the tutorial block that asks it; its answer launches
+    // the first race.
+    if (!FeatureGateManager::IsFeatureActive("age_gate") || !AgeFeaturesDataManager::HasInstance() ||
+        AgeFeaturesDataManager::PlayerAgeStatusSetYet()) {
+        LaunchRace1();
+        return;
+    }
+    TutorialController::ResetTutorialBlockProgress("Prelim");
+    TutorialController::StartTutorialBlock("Prelim", false);
 }
 
 void ConnectScreenController::LaunchRace1() {
-    // The first-run race: its tutorial and the race itself come with their own subsystems; the
-    // battle scene stands in for them.
+    TutorialController::StartTutorialBlock("Race1", false);
+    // The first-run race itself comes with its own subsystem; the battle scene stands in for it.
     Engine::SceneManager::LoadScene("BattleScene");
+}
+
+// ---- the ads-tracking permission prompts ---------------------------------------------------------
+
+bool ConnectScreenController::ShouldAskPermissions() const {
+    return mOSRequiresPermissions && OrvAdjustManager::HasInstance() &&
+           OrvAdjustManager::Instance()->GetNativeAppTrackingStatus() == OrvAdjustManager::kNotDetermined;
+}
+
+bool ConnectScreenController::CheckDoneWithAdsPermissions() {
+    if (!mOSRequiresPermissions) {
+        return true;
+    }
+    const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+    if (top && top->m_PrefabShortName == AdsPermissionsSoftController::kScreenShortName) {
+        hasShownPermissionsScreen = true;
+        return false;
+    }
+    return hasShownPermissionsScreen;
+}
+
+void ConnectScreenController::CheckPermissionPrompts() {
+    if (!mOSRequiresPermissions || !ShouldAskPermissions() || mWaitingForPermissions) {
+        return;
+    }
+    QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    int answered = 0;
+    AdsPermssionsUpdated = player && player->GetExperience(ADS_PERMISSIONS_TRACKER, answered);
+    if (AdsPermssionsUpdated && answered == MiscParams::PermissionsVersion()) {
+        return;
+    }
+    if (FeatureGateManager::IsFeatureActive("ask_download_permission_soft_prompt")) {
+        Engine::Debug::Log("OpenAdsPermissonSoftPopupAfterCameraSpawn");
+        mWaitingForPermissions = true;
+        StartRoutine(OpenAdsPermissonSoftPopupAfterCameraSpawn());
+    } else if (FeatureGateManager::IsFeatureActive("ask_download_permission_hard_prompt")) {
+        StartRoutine(OpenAdsPermissonHardPopupAfterCameraSpawn());
+        StartRoutine(DoneWithAdsPermissions());
+    }
+}
+
+Engine::Routine ConnectScreenController::OpenAdsPermissonSoftPopupAfterCameraSpawn() {
+    mWaitingForPermissions = true;
+    while (!Engine::GameObject::Find("PopupCamera")) {
+        co_await Engine::NextFrame{};
+    }
+    if (!AdsPermissionsSoftController::OpenAdsPermissionsSoftPopup(AdsPermssionsUpdated, nullptr)) {
+        // A prompt that cannot be shown must not hold the player here for good.
+        hasShownPermissionsScreen = true;
+    }
+}
+
+Engine::Routine ConnectScreenController::OpenAdsPermissonHardPopupAfterCameraSpawn() {
+    mWaitingForPermissions = true;
+    while (!Engine::GameObject::Find("PopupCamera")) {
+        co_await Engine::NextFrame{};
+    }
+    if (OrvAdjustManager::HasInstance()) {
+        Engine::Debug::Log("Segmentation force hard permissions popup");
+        OrvAdjustManager* adjust = OrvAdjustManager::Instance();
+        adjust->RequestNativeAuthorization(
+            [adjust](int status) { adjust->OnNativeAuthorizationStatus(status); });
+    }
+}
+
+Engine::Routine ConnectScreenController::DoneWithAdsPermissions() {
+    Engine::Debug::Log("DoneWithAdsPermissions");
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript* holder = PlayerInfoScript::Instance();
+        if (holder->SaveData.PlayerData) {
+            holder->SaveData.PlayerData->SetExperience(ADS_PERMISSIONS_TRACKER,
+                                                       MiscParams::PermissionsVersion());
+        }
+        holder->SaveQFForTutorialBlockComplete();
+    }
+    mWaitingForPermissions = false;
+    co_await Engine::NextFrame{};
 }

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Routine.h"
 
 namespace Engine {
 class Scene;
@@ -15,12 +16,38 @@ class ConnectScreenController : public Engine::Behaviour {
 public:
     static constexpr float SESSION_TIMEOUT_TIME = 5.0f;
 
+    // ---- the character bundles of the connect scene ----
+    // Set once the character bundles have been loaded in this run.
+    static inline bool assetBundlesDownloaded = false;
+    bool characterPassStarted = false;
+    bool progressScreenReleased = false;
+    // True once the character bundles are in (at once when the game reads no bundles); until then
+    // the loading text says so.
+    bool CharacterBundlesReady();
+    // ---- end of the character bundles ----
+
     std::string LoadingText = "Connecting";
     std::string origLoadingText;
     bool mShowingErrorMessage = false;
     bool tutorialRestartProcessed = false;
     // Set by the end of the company logo sequence; nothing happens per frame before it.
     bool IsLogoTweenCompleted = false;
+
+    // ---- the ads-tracking permission prompts ----
+    // The first-time-experience tracker key of the answered permission version.
+    static constexpr const char* ADS_PERMISSIONS_TRACKER = "AdsPermissions";
+    // The platform requires asking for tracking permission; a desktop host does not.
+    bool mOSRequiresPermissions = false;
+    bool mWaitingForPermissions = false;
+    // The tracker already held a permission version (an older one was answered).
+    bool AdsPermssionsUpdated = false;
+    bool hasShownPermissionsScreen = false;
+    bool OSRequiresPermissions() const { return mOSRequiresPermissions; }
+    // The platform requires the prompt and the platform has not been answered yet.
+    bool ShouldAskPermissions() const;
+    // True once the soft prompt has been on top of the screen stack and has gone (at once when
+    // the platform requires no prompt).
+    bool CheckDoneWithAdsPermissions();
 
     void Awake() override;
     void OnEnable() override;
@@ -39,6 +66,10 @@ public:
 private:
     void ShowConnectionError();
     void LaunchTutorial();
+    void CheckPermissionPrompts();
+    Engine::Routine OpenAdsPermissonSoftPopupAfterCameraSpawn();
+    Engine::Routine OpenAdsPermissonHardPopupAfterCameraSpawn();
+    Engine::Routine DoneWithAdsPermissions();
     Engine::SubscriptionToken loginFailToken_{};
     bool subscribed_ = false;
 };

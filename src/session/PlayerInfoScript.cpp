@@ -99,6 +99,19 @@ void PlayerInfoScript::Start() {
     PlatformIDReady = true;
 }
 
+bool PlayerInfoScript::LoadAnalyticsRepopulate() {
+    return Engine::SettingsStore::GetInt(DO_ANALYTICS_REPOPULATE, 0) == 1;
+}
+
+void PlayerInfoScript::SaveAnalyticsRepopulate(bool repopulate) {
+    if (repopulate) {
+        Engine::SettingsStore::SetInt(DO_ANALYTICS_REPOPULATE, 1);
+    } else {
+        Engine::SettingsStore::DeleteKey(DO_ANALYTICS_REPOPULATE);
+    }
+    Engine::SettingsStore::Save();
+}
+
 std::optional<std::string> PlayerInfoScript::LoadPlayerName() {
     std::string name = Engine::SettingsStore::GetString(LAST_USER_FILE);
     if (!name.empty()) {

@@ -81,8 +81,17 @@ public:
     }
     bool IsSaveInFlight() const { return saveInFlight_; }
 
+    // Device setting: the analytics attributes must be sent again once start-up completes.
+    static constexpr const char* DO_ANALYTICS_REPOPULATE = "orv_repopulate_analytics";
+    static bool LoadAnalyticsRepopulate();
+    static void SaveAnalyticsRepopulate(bool repopulate);
+
     static std::optional<std::string> LoadPlayerName();
     static std::string GenerateNewPlayerName();
+
+    // The countdown text of a number of seconds with the localised unit abbreviations: days and
+    // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h").
+    static std::string BuildSeasonDaysString(int seconds);
 
 private:
     void SendSave();

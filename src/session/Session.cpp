@@ -16,6 +16,7 @@
 #include "server/requests/RJServerOp.h"
 #include "server/web/HXWebFileServer.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {
@@ -82,6 +83,7 @@ Session::Session(int, std::string deviceId, std::string aliasId, std::string pla
     : deviceId_(std::move(deviceId)), aliasId_(std::move(aliasId)), platformId_(std::move(platformId)),
       adId_(std::move(adid)) {
     Engine::Debug::Log("Trying to create the session...");
+    GameSegmentationManager::Instance().Initialize();
     Engine::Debug::Log("Starting to User login");
     Login();
 }
@@ -209,10 +211,13 @@ void Session::AcceptLogin(const Engine::Json::Object& reply) {
     WebFileServer().Username(Auth().userName);
     WebFileServer().SetPlayerInfo(player->playerId, player->CacheDir());
     Engine::Journey::Log("login " + player->playerId + (player->isNew ? " new" : " returning"));
-    // The segment's variables arrive with the login; applying them posts the gates and variants.
-    GameSegmentationManager* segmentation = &GameSegmentationManager::Instance();
-    segmentation->IsReady = true;
-    segmentation->AreBlueprintVariantsSet = true;
+    // The segmentation service starts once the player is logged in: the variables the table
+    // declared are applied (gates, variants, age gate), then posted to the server.
+    OrvCore::OrvSegmentationManager& layer = OrvCore::OrvSegmentationManager::Instance();
+    layer.Init(true, deviceId_);
+    layer.StartProvider();
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    segmentation.AddVariablesFromGameSegmentationDataManager();
     OnFeatureGatesUpdated();
     OnBlueprintVariantsUpdated();
 }
@@ -275,11 +280,12 @@ void Session::OnBlueprintVariantsUpdated() {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    Server().PostBlueprintVariantsUpdate({}, [this, alive](const Engine::Json::Object*, int) {
-        if (!alive.expired()) {
-            BlueprintVariantsPostedToServer = true;
-        }
-    });
+    Server().PostBlueprintVariantsUpdate(GameSegmentationManager::Instance().BlueprintVariants,
+                                         [this, alive](const Engine::Json::Object*, int) {
+                                             if (!alive.expired()) {
+                                                 BlueprintVariantsPostedToServer = true;
+                                             }
+                                         });
 }
 
 void Session::LoadGameFromNetwork() {

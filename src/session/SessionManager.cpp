@@ -1,21 +1,32 @@
 #include "session/SessionManager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "characters/tables/SSGroupDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
+#include "core/data/Language.h"
 #include "core/data/LoadingManager.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Zip.h"
 #include "server/HXSettings.h"
 #include "server/ServerVersionInfo.h"
 #include "server/web/HXWebFileServer.h"
+#include "services/QFAnalyticsManager.h"
+#include "services/segmentation/GameSegmentationDataManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
+#include "social/QFLocalNotificationManager.h"
 #include "ui/popups/SimplePopupController.h"
-#include "core/data/OrvLocalization.h"
 
 namespace {
 
@@ -25,6 +36,10 @@ constexpr const char* kLocalizationZip = "localization.zip";
 
 std::string TextOf(const std::optional<std::vector<std::uint8_t>>& data) {
     return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+long long MemoryInUse() {
+    return Engine::Platform::MemoryUse().allocated;
 }
 
 bool IsNone(const std::string& text) {
@@ -60,6 +75,9 @@ void SessionManager::Start() {
     if (!runsStartUp || !OrvCore::HXSettings::isInited) {
         return;
     }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackAppOpen("0", {{"collection_size", -1LL}, {"collection_max", -1LL}});
+    }
     session.reset();
     blueprintZipPath = OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/" + kBlueprintsZip;
     localizationZipPath = OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/" + kLocalizationZip;
@@ -76,6 +94,51 @@ void SessionManager::OnDestroy() {
     Singleton::OnDestroy();
 }
 
+void SessionManager::OnApplicationPause(bool paused) {
+    HandleApplicationPause(paused, Engine::DateTime::Now());
+}
+
+void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
+    if (!IsReady()) {
+        return;
+    }
+    QFLocalNotificationManager* notifications =
+        QFLocalNotificationManager::HasInstance() ? QFLocalNotificationManager::Instance() : nullptr;
+    if (paused) {
+        PauseTime = now;
+        if (notifications) {
+            notifications->ScheduleLocalNotifications();
+        }
+        return;
+    }
+    if (notifications) {
+        notifications->CancelLocalNotifications();
+    }
+    if (PauseTime) {
+        CheckSessionCount(now);
+        QFAnalyticsManager* analytics = useResumeAnalytics ? QFAnalyticsManager::IfPresent() : nullptr;
+        if (analytics) {
+            const int level =
+                PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
+            const long long groups =
+                SSGroupDataManager::HasInstance() ? SSGroupDataManager::Instance().GetDataCount() : 0;
+            // The owned-character count belongs to the resource section, which keeps no list yet.
+            analytics->TrackAppOpen(std::to_string(level),
+                                    {{"collection_size", -1LL}, {"collection_max", groups}});
+        }
+    }
+    session->GetServerTime();
+}
+
+void SessionManager::CheckSessionCount(Engine::DateTime now) {
+    if (!PauseTime || (now - *PauseTime).TotalSeconds() <= SESSION_COUNT_PAUSE_SECONDS) {
+        return;
+    }
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        ++PlayerInfoScript::Instance()->SaveData.PlayerData->SessionCountForTutorial;
+    }
+}
+
 bool SessionManager::IsReady() const {
     return session && (loginFinished || session->IsLoggedIn()) && state == States::READY;
 }
@@ -89,6 +152,18 @@ void SessionManager::SetState(States s) {
     state = s;
     NetState = StateName(s);
     Engine::Journey::Log(std::string("session ") + StateName(s));
+}
+
+void SessionManager::Transition(States next) {
+    QFAnalyticsManager::ReportStartupTime(StateName(state), false, LoadTimerReportType::Initial);
+    SetState(next);
+}
+
+void SessionManager::ReportMemory(const char* label, long long& slot) {
+    slot = MemoryInUse();
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackStartupBPProcessing(label, slot);
+    }
 }
 
 void SessionManager::InitProgIncrement(States s) {
@@ -135,38 +210,44 @@ void SessionManager::Update() {
     }
     if (state == States::START_VERSION_CHECK) {
         InitProgIncrement(state);
+        IsVersionCheckStarted = true;
         if (!NeedsForcedUpdate && !versionChecking) {
             versionChecking = true;
             ExecuteStartVersionCheck();
         }
-        SetState(States::WAITING_FOR_VERSION_CHECK);
+        Transition(States::WAITING_FOR_VERSION_CHECK);
     }
     if (state == States::WAITING_FOR_VERSION_CHECK && !versionChecking) {
         InitProgIncrement(state);
         if (!NeedsForcedUpdate) {
             blueprintLoadState = BlueprintLoadState::none;
-            SetState(States::LOAD_BLUEPRINTS_DICT_URL);
-            webService().GetAssetURL(kZipUrlPath, kBlueprintsZip,
-                                     [this](const auto& data, int status) { SaveBlueprintsURL(data, status); },
-                                     "Default");
+            Transition(States::LOAD_BLUEPRINTS_DICT_URL);
+            GetBlueprintsURL(std::nullopt);
         }
     }
     if (state == States::LOAD_BLUEPRINTS_DICT_URL && blueprintLoadState == BlueprintLoadState::urlLoaded) {
         InitProgIncrement(state);
         blueprintLoadState = BlueprintLoadState::none;
-        SetState(States::LOAD_BLUEPRINTS_DICT);
-        Engine::Debug::Log("LoadBlueprintsData...............");
-        webService().GetAssetData(blueprintURL, kBlueprintsZip,
-                                  [this](const auto& data, int status) { SaveRawBlueprintData(data, status); });
+        Transition(States::LOAD_BLUEPRINTS_DICT);
+        LoadBlueprintsData(std::nullopt);
     }
     if ((state == States::LOAD_BLUEPRINTS_DICT_URL || state == States::LOAD_BLUEPRINTS_DICT) &&
         blueprintLoadState == BlueprintLoadState::blueprintLoaded) {
         InitProgIncrement(state);
         blueprintLoadState = BlueprintLoadState::none;
-        SetState(States::LOAD_BOOTSTRAP_DATA);
-        // The data set has no segmentation table of its own: the player's variables arrive with
-        // the login, so there is nothing to read before it.
-        SetState(States::WAITING_FOR_USERID);
+        Transition(States::LOAD_BOOTSTRAP_DATA);
+        // The segmentation table alone, from the main zip just obtained: it declares the variables
+        // the login's segmentation reads.
+        if (OrvCore::LoadingManager::HasInstance()) {
+            StartRoutine(OrvCore::LoadingManager::Instance()->LoadOneDirect(
+                &GameSegmentationDataManager::Instance(), nullptr, [this] {
+                    if (state == States::LOAD_BOOTSTRAP_DATA) {
+                        SetState(States::WAITING_FOR_USERID);
+                    }
+                }));
+        } else {
+            SetState(States::WAITING_FOR_USERID);
+        }
     }
     if (state == States::WAITING_FOR_USERID) {
         InitProgIncrement(state);
@@ -178,36 +259,75 @@ void SessionManager::Update() {
         InitProgIncrement(state);
         PlayerID = session->PlayerID;
         session->GetServerSettingsAsync();
-        SetState(States::LOAD_SERVER_SETTINGS);
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->SetProfileUserId(PlayerID);
+        }
+        userIdSet_ = true;
+        Transition(States::LOAD_SERVER_SETTINGS);
     }
     if (state == States::LOAD_SERVER_SETTINGS && session->IsServerSettingsLoaded() && session->IsReady()) {
         InitProgIncrement(state);
-        SetState(States::PATCHING);
+        Transition(States::PATCHING);
     }
     if (state == States::PATCHING) {
         InitProgIncrement(state);
+        QFAnalyticsManager::ReportStartupTime(StateName(state), false, LoadTimerReportType::Initial);
+        BlueprintsVariantLookup.clear();
+        variantZips_.clear();
         blueprintLoadState = BlueprintLoadState::none;
+        blueprintVariantLoadInd = 0;
+        blueprintVariantId.reset();
         blueprintURL.clear();
         localizationURL.clear();
         state = States::LOAD_LOCALIZATIONS_URL;
-        session->WebFileServer().GetAssetURL(kZipUrlPath, kLocalizationZip,
-                                             [this](const auto& data, int status) { SaveLocalizationURL(data, status); },
-                                             "localization_EN");
+        session->WebFileServer().GetAssetURL(
+            kZipUrlPath, kLocalizationZip,
+            [this](const auto& data, int status) { SaveLocalizationURL(data, status); },
+            "localization_" + Engine::EnumToString(Language::currentLanguage()));
     }
     if (state == States::LOAD_LOCALIZATIONS_URL && blueprintLoadState == BlueprintLoadState::urlLoaded) {
         InitProgIncrement(state);
         blueprintLoadState = BlueprintLoadState::none;
-        SetState(States::LOAD_LOCALIZATIONS);
+        Transition(States::LOAD_LOCALIZATIONS);
         session->WebFileServer().GetAssetData(localizationURL, kLocalizationZip, [this](const auto& data, int status) {
             SaveRawLocalizationData(data, status);
         });
     }
-    if ((state == States::LOAD_LOCALIZATIONS_URL || state == States::LOAD_LOCALIZATIONS) &&
+    if (state == States::LOAD_VARIANT_DICT_URL) {
+        InitProgIncrement(state);
+        if (blueprintLoadState == BlueprintLoadState::urlNoneLoaded) {
+            // The server has no zip for this variant: skipped, without a timing report.
+            SetState(States::LOAD_VARIANT_DICT);
+            blueprintLoadState = BlueprintLoadState::blueprintLoaded;
+        } else if (blueprintLoadState == BlueprintLoadState::urlLoaded) {
+            blueprintLoadState = BlueprintLoadState::none;
+            Transition(States::LOAD_VARIANT_DICT);
+            LoadBlueprintsData(blueprintVariantId);
+        }
+    }
+    if ((state == States::LOAD_LOCALIZATIONS_URL || state == States::LOAD_LOCALIZATIONS ||
+         state == States::LOAD_VARIANT_DICT_URL || state == States::LOAD_VARIANT_DICT) &&
         blueprintLoadState == BlueprintLoadState::blueprintLoaded) {
-        // The data set assigns no blueprint variants, so the tables load next.
+        if (m_Profile_RetrieveBP) {
+            m_Profile_RetrieveBP = false;
+            ReportMemory("retrieve", m_MemUsed_RetrieveBPEnd);
+        }
         blueprintLoadState = BlueprintLoadState::none;
-        SetState(States::LOAD_DATA);
-        StartLoadingData();
+        const std::vector<std::string>& variants = GameSegmentationManager::Instance().BlueprintVariants;
+        const std::size_t index = std::size_t(blueprintVariantLoadInd);
+        if (!variants.empty()) {
+            ++blueprintVariantLoadInd;
+        }
+        if (index < variants.size()) {
+            blueprintVariantId = variants[index];
+            Transition(States::LOAD_VARIANT_DICT_URL);
+            GetBlueprintsURL(blueprintVariantId);
+        } else {
+            DeleteUnusedVariantFiles();
+            Transition(States::LOAD_DATA);
+            StartLoadingData();
+            IsDataLoadingStarted = true;
+        }
     }
     if (blueprintLoadState == BlueprintLoadState::blueprintFailedToLoad ||
         blueprintLoadState == BlueprintLoadState::urlFailedToLoad) {
@@ -216,7 +336,7 @@ void SessionManager::Update() {
     }
     if (state == States::LOAD_DATA && loadingDataFinished) {
         UserLoadProgIncrement(state);
-        SetState(States::LOAD_GAMEDATA_FROM_SERVER);
+        Transition(States::LOAD_GAMEDATA_FROM_SERVER);
         session->LoadGameFromNetwork();
     }
     if (state == States::LOAD_GAMEDATA_FROM_SERVER && session) {
@@ -225,7 +345,7 @@ void SessionManager::Update() {
         } else if ((!session->TheGame() || session->TheGame()->IsDoneServerAccess()) &&
                    session->FeatureGatesPostedToServer && session->BlueprintVariantsPostedToServer) {
             UserLoadProgIncrement(state);
-            SetState(States::GET_CURRENCY);
+            Transition(States::GET_CURRENCY);
             if (myOnReadyCallback) {
                 myOnReadyCallback();
             }
@@ -233,7 +353,19 @@ void SessionManager::Update() {
     }
     if (state == States::GET_CURRENCY && session->IsGetResourceDone) {
         UserLoadProgIncrement(state);
-        SetState(States::READY);
+        QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+        if (PlayerInfoScript::LoadAnalyticsRepopulate()) {
+            if (analytics) {
+                analytics->SetDevicePropertiesForUser();
+            }
+            PlayerInfoScript::SaveAnalyticsRepopulate(false);
+        } else if (analytics) {
+            analytics->ForceUpdateUserAttributeForLeanplum();
+        }
+        if (analytics) {
+            analytics->SetCrashReportingCustomMetaData();
+        }
+        Transition(States::READY);
     }
 }
 
@@ -328,6 +460,7 @@ void SessionManager::StartLoadingData() {
     StartRoutine(loading->LoadAll([this] {
         loadingDataFinished = true;
         loadingDataFinishedEvent.Invoke();
+        ReportMemory("populate", m_MemUsed_PopulateFinished);
     }));
 }
 
@@ -343,6 +476,12 @@ void SessionManager::SaveBlueprintsURL(const std::optional<std::vector<std::uint
         blueprintURL = TextOf(data);
     }
     if (blueprintURL.empty() || IsNone(blueprintURL)) {
+        const bool variant = blueprintVariantId && !blueprintVariantId->empty();
+        if (variant && (status == 404 || IsNone(blueprintURL))) {
+            // The server has no zip for this variant: it is skipped.
+            blueprintLoadState = BlueprintLoadState::urlNoneLoaded;
+            return;
+        }
         // The main archive has no variant to fall back on: without it the tables cannot load.
         Engine::Debug::LogError("blueprint URL invalid: " + blueprintURL);
         blueprintLoadState = BlueprintLoadState::urlFailedToLoad;
@@ -352,6 +491,44 @@ void SessionManager::SaveBlueprintsURL(const std::optional<std::vector<std::uint
 }
 
 void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::uint8_t>>&, int status) {
+    if (blueprintVariantId && !blueprintVariantId->empty()) {
+        const std::string& variant = *blueprintVariantId;
+        if (status != 200 && status != 304) {
+            Engine::Debug::LogError("variant blueprint was expected but not received. " +
+                                    std::to_string(status));
+            blueprintLoadState = BlueprintLoadState::blueprintLoaded;
+            return;
+        }
+        const std::string zipPath = BlueprintsCachePath(variant);
+        const std::string folder = std::filesystem::path(zipPath).parent_path().string();
+        std::unique_ptr<Engine::Zip::Archive> zip = Engine::Zip::Archive::Open(zipPath);
+        const std::vector<std::string> entries = zip ? zip->EntryNames() : std::vector<std::string>();
+        if (entries.empty()) {
+            Engine::Debug::LogError("Error reading blueprint variant ZIP. variant: " + variant +
+                                    ", size: " + std::to_string(entries.size()) + " zipPath: " + zipPath +
+                                    ", tempFolder: " + folder);
+            blueprintLoadState = BlueprintLoadState::blueprintFailedToLoad;
+            return;
+        }
+        std::string names;
+        for (const std::string& entry : entries) {
+            names += (names.empty() ? "" : "\n") + entry;
+        }
+        Engine::Debug::Log("Blueprint files in variant '" + variant + "' zip:\n" + names);
+        for (const std::string& entry : entries) {
+            if (auto previous = BlueprintsVariantLookup.find(entry);
+                previous != BlueprintsVariantLookup.end()) {
+                Engine::Debug::LogError("Multiple variants contain the same file '" + entry +
+                                        "': this variant='" + variant + "', previous variant='" +
+                                        previous->second + "'");
+            }
+            BlueprintsVariantLookup[entry] = variant;
+        }
+        variantZips_.erase(variant);
+        UseZipBlueprints = true;
+        blueprintLoadState = BlueprintLoadState::blueprintLoaded;
+        return;
+    }
     // A current answer is only good with the archive on disk (a 304 reads it from there).
     const bool inPlace = (status == 200 || status == 304) && Engine::Files::Exists(blueprintZipPath);
     if (inPlace) {
@@ -417,10 +594,16 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
     }
     const std::string entry = "blueprints/" + fileName;
     const bool localization = entry == "blueprints/db_Localization.json";
-    const std::string& zipPath = localization ? localizationZipPath : blueprintZipPath;
+    const auto variant = localization ? BlueprintsVariantLookup.end() : BlueprintsVariantLookup.find(entry);
+    const std::string zipPath = localization ? localizationZipPath
+                                : variant != BlueprintsVariantLookup.end()
+                                    ? BlueprintsCachePath(variant->second)
+                                    : blueprintZipPath;
     // One archive serves both when the localisation comes in the blueprint zip.
     std::unique_ptr<Engine::Zip::Archive>& slot =
-        localization && localizationZipPath != blueprintZipPath ? localizationZip_ : blueprintZip_;
+        variant != BlueprintsVariantLookup.end()                  ? variantZips_[variant->second]
+        : localization && localizationZipPath != blueprintZipPath ? localizationZip_
+                                                                  : blueprintZip_;
     Engine::Zip::Archive* zip = OpenZip(zipPath, slot);
     int code = 0;
     std::optional<std::string> text = zip ? zip->Read(entry, &code) : std::nullopt;
@@ -441,6 +624,87 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
 void SessionManager::UnloadBlueprint() {
     blueprintZip_.reset();
     localizationZip_.reset();
+    variantZips_.clear();
+}
+
+// ---- blueprint variants ---------------------------------------------------------------------------
+
+std::string SessionManager::BlueprintAssetName(const std::optional<std::string>& variantId) {
+    return variantId ? "blueprints@" + *variantId + ".zip" : std::string(kBlueprintsZip);
+}
+
+std::string SessionManager::BlueprintsCachePath(const std::optional<std::string>& variantId) const {
+    if (!variantId) {
+        return blueprintZipPath;
+    }
+    const std::filesystem::path folder =
+        blueprintZipPath.empty() ? std::filesystem::path(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH)
+                                 : std::filesystem::path(blueprintZipPath).parent_path();
+    return (folder / BlueprintAssetName(variantId)).string();
+}
+
+bool SessionManager::IsUsableVariantId(const std::string& variantId) {
+    return !variantId.empty() && variantId.find_first_of("/\\") == std::string::npos &&
+           variantId.find("..") == std::string::npos;
+}
+
+std::optional<std::string> SessionManager::VariantOfCacheFile(const std::string& fileName) {
+    // Only the file's own name counts, and only in the exact form the cache writes: a folder
+    // whose path holds an "@" must not make the main zip look like a variant's.
+    static constexpr std::string_view kPrefix = "blueprints@";
+    std::string_view name = fileName;
+    for (std::string_view extension : {std::string_view(".zip"), std::string_view(".etag")}) {
+        if (name.size() > kPrefix.size() + extension.size() && name.starts_with(kPrefix) &&
+            name.ends_with(extension)) {
+            return std::string(name.substr(kPrefix.size(), name.size() - kPrefix.size() - extension.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+void SessionManager::GetBlueprintsURL(const std::optional<std::string>& variantId) {
+    if (variantId && !IsUsableVariantId(*variantId)) {
+        Engine::Debug::LogError("blueprint variant id not usable as a file name: " + *variantId);
+        blueprintLoadState = BlueprintLoadState::urlNoneLoaded;
+        return;
+    }
+    webService().GetAssetURL(
+        kZipUrlPath, BlueprintAssetName(variantId),
+        [this](const auto& data, int status) { SaveBlueprintsURL(data, status); },
+        variantId ? *variantId : std::string("Default"));
+}
+
+void SessionManager::LoadBlueprintsData(const std::optional<std::string>& variantId) {
+    ReportMemory("pre_retrieve", m_MemUsed_RetrieveBPBegin);
+    m_Profile_RetrieveBP = true;
+    Engine::Debug::Log("LoadBlueprintsData...............");
+    webService().GetAssetData(blueprintURL, BlueprintAssetName(variantId),
+                              [this](const auto& data, int status) { SaveRawBlueprintData(data, status); });
+}
+
+void SessionManager::DeleteUnusedVariantFiles() {
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        return text;
+    };
+    std::vector<std::string> inUse;
+    for (const auto& [entry, variant] : BlueprintsVariantLookup) {
+        inUse.push_back(lower(variant));
+    }
+    const std::filesystem::path folder =
+        std::filesystem::path(BlueprintsCachePath(std::string("x"))).parent_path();
+    std::error_code ec;
+    for (const auto& file : std::filesystem::directory_iterator(folder, ec)) {
+        const std::optional<std::string> variant = VariantOfCacheFile(file.path().filename().string());
+        if (!variant || !file.is_regular_file(ec)) {
+            continue;
+        }
+        if (std::find(inUse.begin(), inUse.end(), lower(*variant)) == inUse.end()) {
+            Engine::Debug::Log("deleting unused variant '" + *variant + "' file: " + file.path().string());
+            Engine::Files::Delete(file.path().string());
+        }
+    }
 }
 
 std::string SessionManager::GetStreamingAssetsPath(const std::string& path) {

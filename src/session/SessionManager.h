@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "session/Session.h"
 
@@ -64,6 +65,21 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    // Seconds away from a READY game after which a resume counts as a new session.
+    static constexpr double SESSION_COUNT_PAUSE_SECONDS = 1800;
+    // Resumes report an app open to analytics.
+    static inline bool useResumeAnalytics = true;
+    // Local time at which the app was last paused while READY; none until then.
+    std::optional<Engine::DateTime> PauseTime;
+    // What a pause or resume does, with the time it happened at (OnApplicationPause passes now).
+    void HandleApplicationPause(bool paused, Engine::DateTime now);
+    // Counts a new session for the tutorial when more than SESSION_COUNT_PAUSE_SECONDS have
+    // passed since the pause.
+    void CheckSessionCount(Engine::DateTime now);
+    // Set once the analytics profile user id is the player's.
+    bool IsUserIdSet() const { return userIdSet_; }
 
     // Set by the connect scene: Start begins the start-up road.
     bool runsStartUp = false;
@@ -81,6 +97,19 @@ public:
     std::string blueprintURL;
     std::string localizationURL;
     bool loadingDataFinished = false;
+    bool IsVersionCheckStarted = false;
+    bool IsDataLoadingStarted = false;
+    // Which variant zip supplies a zip entry ("blueprints/<file>"); entries absent come from the
+    // main zip.
+    std::map<std::string, std::string> BlueprintsVariantLookup;
+    // Index of the next variant to fetch, and the variant being fetched (none for the main zip).
+    int blueprintVariantLoadInd = 0;
+    std::optional<std::string> blueprintVariantId;
+    // A zip request is being profiled; memory in use at its request, arrival, and after the tables.
+    bool m_Profile_RetrieveBP = false;
+    long long m_MemUsed_RetrieveBPBegin = 0;
+    long long m_MemUsed_RetrieveBPEnd = 0;
+    long long m_MemUsed_PopulateFinished = 0;
     bool versionChecking = false;
     bool NeedsForcedUpdate = false;
     bool IsServerVersionInfoReady = false;
@@ -116,6 +145,19 @@ public:
     // a file name; the entry read is "blueprints/" + the file name, from the localisation zip for
     // db_Localization.json. A zip that fails validation is deleted so that it is downloaded again.
     std::optional<std::string> GetJsonStringFromZip(const std::string& path);
+    // "blueprints.zip" for the main zip, "blueprints@<id>.zip" for a variant.
+    static std::string BlueprintAssetName(const std::optional<std::string>& variantId);
+    // The cached zip of the main blueprints (none) or of a variant, beside the main zip.
+    std::string BlueprintsCachePath(const std::optional<std::string>& variantId) const;
+    // A variant id names files: one with a directory separator or a parent-folder step is unusable.
+    static bool IsUsableVariantId(const std::string& variantId);
+    // The variant that a cache file ("blueprints@<id>.zip" or its ".etag") belongs to; none for
+    // any other file.
+    static std::optional<std::string> VariantOfCacheFile(const std::string& fileName);
+    void GetBlueprintsURL(const std::optional<std::string>& variantId);
+    void LoadBlueprintsData(const std::optional<std::string>& variantId);
+    // Deletes the cached zips and e-tags of variants that supplied no entry in this start-up.
+    void DeleteUnusedVariantFiles();
     // Drops the opened zips; the next read opens them again.
     void UnloadBlueprint();
     // The persistent "Contents" copy of a packed file when one exists, else the packed path.
@@ -134,6 +176,9 @@ public:
 
 private:
     Engine::Zip::Archive* OpenZip(const std::string& zipPath, std::unique_ptr<Engine::Zip::Archive>& slot);
+    // A transition of the per-frame driver: the start-up time of the state left is reported.
+    void Transition(States next);
+    void ReportMemory(const char* label, long long& slot);
     void InitProgIncrement(States s);
     void UserLoadProgIncrement(States s);
     void ExecuteStartVersionCheck();
@@ -145,6 +190,8 @@ private:
 
     std::unique_ptr<Engine::Zip::Archive> blueprintZip_;
     std::unique_ptr<Engine::Zip::Archive> localizationZip_;
+    std::map<std::string, std::unique_ptr<Engine::Zip::Archive>> variantZips_;
+    bool userIdSet_ = false;
     std::unique_ptr<OrvCore::HXWebFileServer> webService_;
     std::unique_ptr<OrvCore::RJWebFileServer> nonSecureWebFileClient_;
     Engine::SubscriptionToken loginFailToken_{};

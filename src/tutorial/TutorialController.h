@@ -2,6 +2,7 @@
 // holds the least of it: the expander rule, the skip flag the active step sets, and a record of the
 // locked-button clicks that stop a skippable step.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -27,6 +28,15 @@ public:
     // here (done by default, so lists scroll in runs without a tutorial).
     static bool IsFTUEComplete() { return sFTUEComplete; }
     static inline bool sFTUEComplete = true;
+
+    // Tutorial blocks, as far as the connect screen hands over to them: a block is complete when
+    // the saved "TutorialsDone" lists it; starting one makes it the active block (the blocks'
+    // own steps come with the tutorial).
+    static bool IsBlockComplete(const std::string& blockId);
+    static void ResetTutorialBlockProgress(const std::string& blockId);
+    static void StartTutorialBlock(const std::string& blockId, bool canSkip);
+    // The block started last; empty before any.
+    static inline std::string sActiveBlock;
 
     // Set by the active step.
     static inline bool sCanSkipByClickingNonTargetObject = false;

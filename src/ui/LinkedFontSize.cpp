@@ -5,8 +5,22 @@
 #include "core/ScenicExtensions.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/GenericTabButtonScript.h"
+#include "ui/screens/UITabManager.h"
+
+void LinkedFontSize::LinkTabBarButtons() {
+    const int count = tabManager->tabCount();
+    const auto buttons = tabManager->GetComponentsInChildren<GenericTabButtonScript>(true);
+    linkedLabels.assign(std::size_t(count), {});
+    for (int i = 0; i < count && i < int(buttons.size()); ++i) {
+        linkedLabels[std::size_t(i)] = buttons[std::size_t(i)]->Val_ButtonName;
+    }
+}
 
 bool LinkedFontSize::Init() {
+    if (tabManager) {
+        LinkTabBarButtons();
+    }
     if (linkedLabels.empty() ||
         std::any_of(linkedLabels.begin(), linkedLabels.end(), [](const auto& l) { return !l; })) {
         return false;

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "ui/OrvRichGlyphLabel.h"
+#include "ui/screens/UITabManager.h"
 
 class LinkedFontSize : public Engine::Behaviour {
 public:
@@ -15,10 +16,15 @@ public:
     float maxSize = 0;
     float linkedMaxSize = 0;
     float lastKnownLinkedMaxSize = 0;
+    // Takes the group from a tab bar: the name label of each of its tab buttons.
+    Engine::Ref<UITabManager> tabManager;
     bool isInitialized = false;
 
     // Makes the measuring copies; false (and retried each frame) while a label is missing.
     bool Init();
+    // One entry per tab of tabManager, the name labels of the buttons under it in hierarchy
+    // order; buttons beyond the tab count are left out of the group.
+    void LinkTabBarButtons();
 
     void Start() override { Init(); }
     void Update() override;

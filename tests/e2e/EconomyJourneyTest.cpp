@@ -18,14 +18,15 @@
 #include "session/economy/QFResourceData.h"
 #include "support/TestDevserver.h"
 
-#include "JourneyClient.h"
+#include "SessionClient.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using E2e::ClientRun;
 
-class EconomyJourney : public ::testing::Test {
+// The base's device folder; a test that restarts the server gives it a database file there.
+class EconomyJourney : public E2e::SessionRunTest {
 protected:
     Devserver::ServerOptions Options() const {
         Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
@@ -34,8 +35,6 @@ protected:
     }
     static const QFResourceData& Resources() { return PlayerInfoScript::Instance()->SaveData.ResourceData; }
 
-    E2e::TempHome scratch{"quillfen-economy-"};
-    fs::path home = scratch.path;
 };
 
 } // namespace
@@ -104,7 +103,6 @@ TEST_F(EconomyJourney, ConvertedBalanceSurvivesARestartOfBothSides) {
 }
 
 TEST_F(EconomyJourney, PollAsksForTimersThenRegeneratingBalancesOnceAUnitIsDue) {
-    Testing::TestDevserver server(Options());
     ClientRun run(home / "device", server.Url());
     ASSERT_TRUE(run.StepUntilReady());
     ASSERT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "BattleScene"; }));

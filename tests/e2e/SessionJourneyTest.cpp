@@ -22,7 +22,7 @@
 #include "session/SessionManager.h"
 #include "support/TestDevserver.h"
 
-#include "JourneyClient.h"
+#include "SessionClient.h"
 
 namespace {
 
@@ -30,12 +30,7 @@ namespace fs = std::filesystem;
 
 using E2e::ClientRun;
 
-class SessionJourney : public ::testing::Test {
-protected:
-    Testing::TestDevserver server;
-    E2e::TempHome scratch{"quillfen-session-"};
-    fs::path home = scratch.path;
-};
+class SessionJourney : public E2e::SessionRunTest {};
 
 } // namespace
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
+
+#include "support/TestDevserver.h"
 
 namespace {
 
@@ -26,8 +29,10 @@ TEST(StartupWalk, FastRunReachesTheConnectSceneThroughTheStartUpScenes) {
     std::filesystem::remove_all(home);
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0) << out;
-    EXPECT_EQ(out.substr(0, out.find("scene ConnectScene")), "scene AssetLoaderScene\nscene StartUpScene\n")
-        << out;
+    // The scenes in order; the start-up downloads come in between.
+    const auto scenes = Testing::LinesOfKind(Testing::SplitLines(out), "scene ");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"AssetLoaderScene", "StartUpScene", "ConnectScene"})) << out;
+    EXPECT_NE(out.find("download qf_scenes\n"), std::string::npos) << out;
 }
 
 } // namespace

@@ -51,4 +51,24 @@ bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>&
         5000);
 }
 
+std::vector<std::string> LinesOfKind(const std::vector<std::string>& journey, std::string_view prefix) {
+    std::vector<std::string> out;
+    for (const auto& line : journey) {
+        if (line.starts_with(prefix)) {
+            out.push_back(line.substr(prefix.size()));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
 } // namespace Testing

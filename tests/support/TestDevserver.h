@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Engine::Testing {
 class World;
@@ -43,5 +45,10 @@ void PrepareClientRun(const std::string& home, const std::string& serverUrl);
 // Steps the world's frames, letting real time pass for loopback transfers, until the predicate
 // holds (at most 5,000 frames).
 bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>& done);
+
+// The journey lines of one kind ("download "), with that prefix taken off, in order.
+std::vector<std::string> LinesOfKind(const std::vector<std::string>& journey, std::string_view prefix);
+// The lines of a program's output.
+std::vector<std::string> SplitLines(const std::string& text);
 
 } // namespace Testing

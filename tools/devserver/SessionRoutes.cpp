@@ -3,6 +3,7 @@
 #include "devserver/AccountRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/Server.h"
+#include "devserver/StaticFiles.h"
 #include "devserver/Store.h"
 
 #include "engine/Base64.h"
@@ -14,6 +15,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -25,6 +27,13 @@ namespace Devserver {
 
 namespace {
 
+// Variant ids become file names on both sides: letters, digits, "_" and "-" only.
+bool IsVariantId(const std::string& id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+}
+
 struct Archive {
     std::string bytes;
     std::string md5;
@@ -33,7 +42,8 @@ struct Archive {
 // The archives are built once per server from the data set.
 class Archives {
 public:
-    explicit Archives(fs::path blueprints) : blueprints_(std::move(blueprints)) {}
+    Archives(fs::path blueprints, fs::path variants)
+        : blueprints_(std::move(blueprints)), variants_(std::move(variants)) {}
 
     const Archive* Get(const std::string& name) {
         std::lock_guard lock(mutex_);
@@ -45,26 +55,47 @@ public:
     }
 
 private:
-    void Build() {
-        Engine::Zip::Entries tables;
-        Engine::Zip::Entries localization;
+    // The .json files of a folder, sorted by name.
+    static std::vector<fs::path> TableFiles(const fs::path& folder) {
         std::vector<fs::path> files;
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(blueprints_, ec)) {
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
             if (entry.is_regular_file() && entry.path().extension() == ".json") {
                 files.push_back(entry.path());
             }
         }
         std::sort(files.begin(), files.end());
-        for (const fs::path& file : files) {
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
+        return files;
+    }
+    static std::string ReadText(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Build() {
+        Engine::Zip::Entries tables;
+        Engine::Zip::Entries localization;
+        for (const fs::path& file : TableFiles(blueprints_)) {
             const std::string entry = "blueprints/" + file.filename().string();
-            (file.filename() == "db_Localization.json" ? localization : tables).emplace_back(entry, text.str());
+            (file.filename() == "db_Localization.json" ? localization : tables)
+                .emplace_back(entry, ReadText(file));
         }
         Add("blueprints.zip", tables);
         Add("localization.zip", localization);
+        // Each folder of variants/ is one blueprint variant: the tables it replaces for the players
+        // segmented into it.
+        std::error_code ec;
+        for (const auto& folder : fs::directory_iterator(variants_, ec)) {
+            if (!folder.is_directory() || !IsVariantId(folder.path().filename().string())) {
+                continue;
+            }
+            Engine::Zip::Entries variant;
+            for (const fs::path& file : TableFiles(folder.path())) {
+                variant.emplace_back("blueprints/" + file.filename().string(), ReadText(file));
+            }
+            Add("blueprints@" + folder.path().filename().string() + ".zip", variant);
+        }
     }
     void Add(const std::string& name, const Engine::Zip::Entries& entries) {
         if (entries.empty()) {
@@ -75,6 +106,7 @@ private:
     }
 
     fs::path blueprints_;
+    fs::path variants_;
     std::mutex mutex_;
     std::map<std::string, Archive> built_;
 };
@@ -87,17 +119,42 @@ std::string SaveKey(const std::string& player) {
     return "client_data:" + player;
 }
 
+// The ban the data set gives a player's account: kq_multiplayer/bans.json maps device login
+// names to the ban fields of the player record ("BanHammer", "BanHammerType", "BanHammerLength",
+// "BanHammerReason").
+std::optional<Engine::Json::Object> BanOf(const ServerOptions& options, Store& store,
+                                          const std::string& player) {
+    std::string text;
+    const auto file = ContentFile::Open(options.dataDir / "devserver", "kq_multiplayer/bans.json");
+    if (!file || !file->Read(text)) {
+        return std::nullopt;
+    }
+    const auto bans = Engine::Json::TryParse(text);
+    if (!bans || !bans->is_object()) {
+        return std::nullopt;
+    }
+    for (const auto& entry : bans->as_object()) {
+        if (entry.value().is_object() && store.Get("account:" + std::string(entry.key())) == player) {
+            return entry.value().as_object();
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
-    auto archives = std::make_shared<Archives>(options.dataDir / "blueprints");
+    auto archives = std::make_shared<Archives>(options.dataDir / "blueprints",
+                                               options.dataDir / "devserver" / "variants");
 
     // "If-Match" names the archive: "Default" for the tables, "localization_<language>" for the
-    // texts (one language in the data set); a variant the data set does not have answers "none".
+    // texts (one language in the data set), else a blueprint variant (a folder of
+    // devserver/variants/); a variant the data set does not have answers "none".
     http.Get("/kq_blueprint/get_blueprints_zip_url/", [archives](const httplib::Request& req, httplib::Response& res) {
         const std::string selector = req.get_header_value("If-Match");
-        const std::string name = selector == "Default"                   ? "blueprints.zip"
+        const std::string name = selector == "Default"                     ? "blueprints.zip"
                                  : selector.rfind("localization_", 0) == 0 ? "localization.zip"
+                                 : IsVariantId(selector)                   ? "blueprints@" + selector + ".zip"
                                                                            : "";
         const Archive* archive = name.empty() ? nullptr : archives->Get(name);
         if (!archive) {
@@ -124,25 +181,35 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
 
     // The player's own record only: the session cookie names the player.
     http.Get(R"(/kq_multiplayer/multiplayer_game/([A-Za-z0-9_\-]+)/)",
-             [&store](const httplib::Request& req, httplib::Response& res) {
+             [&options, &store](const httplib::Request& req, httplib::Response& res) {
                  const std::string player = req.matches[1].str();
                  if (SessionPlayer(req, store) != player) {
                      res.status = 403;
                      return;
                  }
                  const auto saved = store.Get(SaveKey(player));
-                 if (!saved) {
+                 const auto ban = BanOf(options, store, player);
+                 // A banned account has a record on the server even before its first save, so
+                 // that the ban reaches a new device too.
+                 if (!saved && !ban) {
                      res.status = 404;
                      return;
                  }
-                 const std::string tag = "\"" + Engine::Hash::Md5Hex(*saved) + "\"";
-                 res.set_header("ETag", tag);
-                 if (req.get_header_value("If-None-Match") == tag) {
-                     res.status = 304;
-                     return;
+                 if (saved) {
+                     const std::string tag = "\"" + Engine::Hash::Md5Hex(*saved) + "\"";
+                     res.set_header("ETag", tag);
+                     if (req.get_header_value("If-None-Match") == tag) {
+                         res.status = 304;
+                         return;
+                     }
                  }
                  Engine::Json::Object playerData;
-                 playerData["client_data"] = *saved;
+                 playerData["client_data"] = saved ? *saved : std::string("new");
+                 if (ban) {
+                     for (const auto& field : *ban) {
+                         playerData[field.key()] = field.value();
+                     }
+                 }
                  playerData["RankXP"] = 0;
                  playerData["PlayerId"] = player;
                  playerData["Name"] = "";

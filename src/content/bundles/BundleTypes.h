@@ -2,6 +2,8 @@
 // asks for.
 #pragma once
 
+#include <string_view>
+
 #include "core/data/LoadableData.h" // AssetBundleType
 
 namespace OrvCore {
@@ -66,6 +68,19 @@ constexpr const char* ODBPackageTypeName(ODBPackageType type) {
                                      "CITY"};
     int i = static_cast<int>(type);
     return i >= 0 && i < int(sizeof(names) / sizeof(names[0])) ? names[i] : "";
+}
+
+// The member of that name; None for any other text.
+inline AssetBundleAssetType AssetBundleAssetTypeFromName(std::string_view name) {
+    constexpr const char* names[] = {"None",         "Character", "Poster",    "PortraitBig",
+                                     "Ability",      "AllInOne",  "Character_Tex", "AllInOne_Tex",
+                                     "Weapon",       "Weapon_Tex", "Weapon_Model", "Weapon_Model_Tex"};
+    for (int i = 0; i < int(sizeof(names) / sizeof(names[0])); ++i) {
+        if (name == names[i]) {
+            return static_cast<AssetBundleAssetType>(i);
+        }
+    }
+    return AssetBundleAssetType::None;
 }
 
 // The package type a data row's asset type is packed as.

@@ -12,6 +12,7 @@
 #include "engine/BundleCache.h"
 #include "services/QFAnalyticsManager.h"
 #include "engine/Device.h"
+#include "engine/Journey.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -241,6 +242,9 @@ Engine::Routine OrvAssetBundleManager::LoadAssetBundleCoroutine(bool isODL, std:
                     loadProgress = 1.0f;
                 }
                 bundle = record->assetBundle();
+                if (bundle && !record->fromCache()) {
+                    Engine::Journey::Log("download " + name);
+                }
                 if (!bundle) {
                     error = record->error().value_or("no bundle in the download of " + name);
                 }

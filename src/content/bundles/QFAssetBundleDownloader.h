@@ -1,7 +1,13 @@
-// The start-up bundle downloader of "AssetLoaderScene". So far: the progress text of its start-up
-// screen, its one-button message, and the bundle-name builders every loader names bundles with.
+// The start-up bundle downloader of "AssetLoaderScene": it settles the three content addresses,
+// clears the bundle cache once per client version, loads the start-up bundles one at a time with a
+// disk check and a retry popup each, plays the first music, loads the next scene, and later loads
+// the character bundles of the connect scene. It also names bundles for every loader.
 #pragma once
+#include <any>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <set>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,7 +15,18 @@
 #include <vector>
 
 #include "content/bundles/BundleTypes.h"
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/Singleton.h"
+#include "engine/AudioSource.h"
+#include "engine/Bundle.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace Engine {
+class Scene;
+enum class LoadSceneMode;
+} // namespace Engine
 
 namespace OrvCore {
 
@@ -64,6 +81,144 @@ public:
     // The bundle of a start-up list entry; empty for a name the list does not know.
     static std::string GetAssetBundleName(std::string_view startUpName);
 
+    // ---- the start-up list ----
+    struct BundleConfig {
+        std::string Name;
+        int Size = 0;
+        std::function<void(const std::shared_ptr<Engine::AssetBundle>&)> DoneCallback;
+        AssetBundleType BundleType = AssetBundleType::None;
+        std::string AssetBundleName() const { return GetAssetBundleName(Name); }
+    };
+    // One character bundle of the connect scene.
+    struct AssetBundleInfo {
+        std::string name;
+        std::string groupID;
+        AssetBundleAssetType assetType = AssetBundleAssetType::None;
+        ODBPackageType odbType = ODBPackageType::NONE;
+    };
+
+    static constexpr const char* DEFAULT_FIRST_MUSIC_PATH = "BGM/Music_12";
+    static constexpr float SESSION_TIMEOUT_TIME = 3.0f;
+    static constexpr const char* CLIENT_VERSION_KEY = "QFAssetBundleDownloader_ClientVersionString";
+    static constexpr const char* DOWNLOAD_VIA_CARRIER_DATA_WARNIUNG = "downloadViaCarrierDataWarning";
+    static constexpr const char* ALLOW_DATA_DOWNLOADING = "allowDataDownloading";
+    static constexpr const char* ASSET_BUNDLE_SETTINGS_FILE = "asset_bundle_settings.json";
+    static constexpr std::uint64_t CACHE_MAXIMUM_DISK_SPACE = 1073741824;
+    // Set once the full progress screen replaced the light one in this run.
+    static inline bool reloadedUI = false;
+
+    // ---- configured ----
+    std::string forcingLODConfig;
+    std::string nextSceneToLoad;
+    std::string preloadAssetBundleDownloaderUIPrefabName;
+    std::string assetBundleDownloaderUIPrefabName;
+    std::string simplePopupPrefabName;
+    std::string resourcePathPrefix_hires;
+    std::string resourcePathPrefix_lores;
+    Engine::Ref<Engine::AudioSource> musicAudioSource;
+
+    // ---- run-time state ----
+    std::vector<std::optional<BundleConfig>> StartUpAssetBundleList;
+    int loadCount = 0;
+    int doneCount = 0;
+    int totalDownloadSize = 0;
+    int downloadedSize = 0;
+    int currentAssetBundleSize = 0;
+    float currentLoadProgress = 0.0f;
+    float currProgress = 0.0f;
+    float startTime = 0.0f;
+    float startupTime = -1.0f;
+    bool checkConnection = true;
+    float mConnectionWaitTime = 2.8f;
+    bool mShowingErrorMessage = false;
+    bool startedAssetBundleDownload = false;
+    bool mClickToProceed = false;
+    std::uint32_t lastNetworkCheckTS = 0;
+    int networkReachability = 0;
+    Engine::Ref<QFAssetBundleDownloaderUI> ui;
+    bool ShouldTriggerAfterFTUEDownload = false;
+    bool ShouldTriggerSlideShow = false;
+    bool UseStepLoadSession = false;
+    // The content addresses as last read; see GetAssetBundleURLCoroutine.
+    std::string m_CachedAssetBundleBaseURL;
+    std::string m_CachedODLAssetBundleBaseURL;
+    std::string m_CachedODBAssetBundleBaseURL;
+    std::string m_ODLBundlefileURL;
+    std::string m_ODBBundlefileURL;
+
+    // ---- character bundles of the connect scene ----
+    std::vector<std::string> characterAssetBundleNamesToLoad;
+    std::vector<AssetBundleInfo> characterAssetBundlesToLoad;
+    int characterAssetBundleIndex = 0;
+    std::set<std::string> loadedCharacterAssetBundles;
+    bool loadingCharacterAssetBundle = false;
+    bool IsDoneDownloadingCharacters = false;
+    int totalCharLoadProgress = 0;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ---- content addresses ----
+    Engine::Routine GetAssetBundleURLCoroutine();
+    void GetAssetBundleURLFromLocal();
+    void ErrorVersionCallback(const std::string& error);
+    std::string GetAssetBundleBaseURL();
+    std::string GetODLAssetBundleBaseURL() const;
+    std::string GetODBAssetBundleBaseURL() const;
+    std::string GetAssetBundleURL(AssetBundleType type);
+    // A packed address without a scheme names a folder of the packed data.
+    static std::string ResolvePackedAddress(const std::string& address);
+
+    // ---- the start-up download ----
+    void InitializeStartUpBundleConfig();
+    void StartAssetBundleDownload();
+    Engine::Routine GetClientVersionFromS3();
+    Engine::Routine StartAssetBundleDownloadCoroutine();
+    void CalculateDownloadSize();
+    void StartUpBundleDownload();
+    void LoadStartupAssetBundleDoneCallback(bool success, const std::string& error,
+                                            const std::shared_ptr<Engine::AssetBundle>& bundle,
+                                            const std::any& param);
+    void OnAssetBundleLoaded() { ++doneCount; }
+    bool DoneLoadingStartupBundles() const { return loadCount >= 1 && doneCount >= loadCount; }
+    float GetLoadProgress() const { return currentLoadProgress; }
+    int totalLoadProgress() const { return static_cast<int>(StartUpAssetBundleList.size()); }
+    bool GetProgressCallback(std::string& message, float& progress);
+    bool IsMusicPlaying() const;
+    void StopMusic();
+    void FinishLoadMusicAssetBundle(const std::shared_ptr<Engine::AssetBundle>& bundle);
+    void PlayMusic(const std::shared_ptr<Engine::AssetBundle>& bundle, bool bIgnoreCacheCheck);
+    void FinishLoadFontAssetBundle(const std::shared_ptr<Engine::AssetBundle>& bundle);
+    static std::string ToMB(int bytes) { return std::to_string(bytes / 1048576); }
+    const std::string& Hirez_ResourcePathPrefix() const { return resourcePathPrefix_hires; }
+    // The device's network, read again at most once a second outside the asset-loader scene.
+    int GetNetReachability();
+    void OnConnectionError();
+    void RetryConnectionCallback();
+    // The retry of a failed start-up bundle: the same entry again once no popup shows.
+    void ErrorRetryCallback();
+    // The retry of a failed character bundle: that bundle again once no popup shows.
+    void ErrorRetryCallback1a();
+    // Whether a popup is on screen (the popup controller shows one).
+    static bool IsAnyPopupShowing();
+
+    // ---- character bundles ----
+    void LoadCharacterAssetBundles();
+    void SetCharacterBundleList();
+    void LoadNextCharacterAssetBundle(bool loadSceneAssetBundle = false);
+    void LoadCharacterAssetBundleDoneCallback(bool success, const std::string& error,
+                                              const std::shared_ptr<Engine::AssetBundle>& bundle,
+                                              const std::any& param);
+    bool IsDone() const;
+    bool IsBusyDownloadingCharacterAssetBundles() const;
+    float GetCharacterAssetBundleProgress() const;
+    float GetCharLoadProgress() const { return static_cast<float>(characterAssetBundleIndex); }
+    int GetCharacterLoadSteps() const { return static_cast<int>(characterAssetBundleNamesToLoad.size()); }
+    void AddTotalCharLoadProgress() { ++totalCharLoadProgress; }
+    void StartSlideShow(int tipsType);
+    void StopSlideShow();
+
     // The text the start-up screen shows under its progress bar.
     std::string StepProgressionString;
 
@@ -74,18 +229,28 @@ public:
         std::function<void()> callback;
     };
 
-    // Shows a one-button message and logs title + " - " + body as an error. Messages shown while
-    // another is up queue behind it.
+    // Shows a one-button message and logs title + " - " + body as an error: on the popup
+    // controller when there is one, else as the device's native alert, whose button and dismissal
+    // both run the callback. Native alerts shown while another is up queue behind it.
     void ShowMessage(const std::string& titleText, const std::string& bodyText,
                      std::function<void()> retryCallback, const std::string& retryButtonText);
-    // Every message shown, in order (the front one is on screen).
+    // Every native alert shown, in order (the front one not yet answered is on screen).
     const std::vector<Message>& Messages() const { return messages_; }
-    // Taps the button of the message on screen: it closes and its callback runs.
+    // Taps the button of the native alert on screen: it closes and its callback runs.
     void PressButton();
 
 private:
+    void OnLevelLoaded(Engine::Scene* scene, Engine::LoadSceneMode mode);
+    Engine::Routine RunWhenNoPopup(std::function<void()> action);
+    void HandAddressesToResourceManager();
+    void FinishCharacterPass();
+    void StartCharacterBundle(const AssetBundleInfo& info);
+
     std::vector<Message> messages_;
     std::size_t pressed_ = 0;
+    bool loggedFinish_ = false;
+    bool subscribedSceneLoaded_ = false;
+    Engine::SubscriptionToken sceneLoadedToken_{};
 };
 
 } // namespace OrvCore

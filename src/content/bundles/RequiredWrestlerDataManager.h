@@ -1,13 +1,21 @@
-// The table "db_RequiredWrestlers.json". So far its rows read only their ID; the rest belongs to the content
-// delivery.
+// The table "db_RequiredWrestlers.json": the superstar groups, and which of their bundles, that the
+// connect scene always loads.
 #pragma once
 #include "characters/tables/CharacterDataManager.h"
+#include "content/bundles/BundleTypes.h"
 #include "core/data/DataManager.h"
+
+class CharacterData;
 
 class RequiredWrestlerData : public OrvCore::LoadableData {
 public:
+    OrvCore::AssetBundleAssetType AssetBundleType = OrvCore::AssetBundleAssetType::None;
+    OrvCore::ODBPackageType ODBType = OrvCore::ODBPackageType::NONE;
+
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "WrestlerIDPrefix"));
+        AssetBundleType = OrvCore::AssetBundleAssetTypeFromName(OrvCore::DataTables::RowText(row, "BundleType"));
+        ODBType = OrvCore::PackageTypeOf(AssetBundleType);
     }
 };
 
@@ -15,6 +23,9 @@ class RequiredWrestlerDataManager
     : public OrvCore::DataManager<RequiredWrestlerDataManager, RequiredWrestlerData> {
 public:
     RequiredWrestlerDataManager() { AddDependency(CharacterDataManager::Instance()); }
+
+    // Whether some row asks for the character bundle of that character's superstar group.
+    bool IsRequiredWrestler(const std::string& ssGroupId) const;
 
 protected:
     std::string BuildFilePath() override {

@@ -140,8 +140,10 @@ void OrvWWWManager::Start(const Record& record) {
         } else {
             record->_error = "Cannot read " + record->url;
         }
+        // Packed bundles are kept in the cache too, as a device keeps what it read from its
+        // app package, so a later start reads none of them again.
         if (record->type == WWWType::LoadFromCacheOrDownload1 && record->_error.empty()) {
-            OpenCheckedBundle(*record, false);
+            OpenCheckedBundle(*record, true);
         }
         Finish(record);
         return;

@@ -653,7 +653,16 @@ BanParameters QFPlayerData::ParseBanStatus(int status, long long lengthTimestamp
         ban.UserBanStatus = static_cast<BanType>(status);
     }
     if (lengthTimestamp != 0) {
-        ban.UserBannedUntil = RJUtils::ServerTimestamp(lengthTimestamp);
+        try {
+            ban.UserBannedUntil = RJUtils::ServerTimestamp(lengthTimestamp);
+        } catch (const std::exception&) {
+            // A ban end the calendar cannot hold must not stop the saved state loading: far
+            // ahead reads as banned for good, far behind as already over.
+            Engine::Debug::LogWarning("ban end " + std::to_string(lengthTimestamp) +
+                                      " is out of range; clamped");
+            ban.UserBannedUntil =
+                lengthTimestamp > 0 ? Engine::DateTime::MaxValue() : Engine::DateTime::MinValue();
+        }
         ban.UserBanType = BanStatus::Suspension;
     } else {
         ban.UserBannedUntil =

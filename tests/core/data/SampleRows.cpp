@@ -195,7 +195,7 @@ std::vector<SampleRow> SampleRows() {
         {&BoostDataManager::Instance(), "Boost_Berrit_1", &Found<BoostDataManager>},
         {&CharacterGearDataManager::Instance(), "CharacterGear_1", &Found<CharacterGearDataManager>},
         {&SSPreviewDataManager::Instance(), "SSPreview_1", &Found<SSPreviewDataManager>},
-        {&RequiredWrestlerDataManager::Instance(), "RequiredWrestlers_1",
+        {&RequiredWrestlerDataManager::Instance(), "SSGroup_1",
          &Found<RequiredWrestlerDataManager>},
         {&VictoryAnimDataManager::Instance(), "VictoryAnim_1", &Found<VictoryAnimDataManager>},
         {&TipsDataManager::Instance(), "Tips_1", &Found<TipsDataManager>},

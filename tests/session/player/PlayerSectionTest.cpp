@@ -301,6 +301,13 @@ TEST(PlayerData, BanStatusParse) {
     EXPECT_EQ(chat.UserBanStatus, BanType::ChatOnly);
     EXPECT_EQ(chat.UserBanType, BanStatus::Suspension);
     EXPECT_EQ(chat.UserBannedUntil, OrvCore::RJUtils::ServerTimestamp(1767000000000));
+    // A ban end past what the calendar holds still parses, as a ban that does not end (or one
+    // long over), instead of throwing out of the saved-state load.
+    const auto far = QFPlayerData::ParseBanStatus(7, 9'000'000'000'000'000'000LL, "x");
+    EXPECT_EQ(far.UserBanType, BanStatus::Suspension);
+    EXPECT_EQ(far.UserBannedUntil, Engine::DateTime::MaxValue());
+    const auto past = QFPlayerData::ParseBanStatus(7, -9'000'000'000'000'000'000LL, "x");
+    EXPECT_EQ(past.UserBannedUntil, Engine::DateTime::MinValue());
 
     QFPlayerData p;
     p.PlayerName = "device-1";

@@ -1,5 +1,5 @@
-// One run of the client against a devserver, in this process: the connect scene's road with the
-// journey log collected.
+// One run of the client, in this process, against a test's development server: the connect
+// scene with its managers on a virtual clock, and the journey lines it logs.
 #pragma once
 #include <algorithm>
 #include <filesystem>
@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/Journey.h"
 #include "engine/Scene.h"
@@ -20,30 +22,13 @@ namespace E2e {
 
 namespace fs = std::filesystem;
 
-// A device's data folder of its own under the system's temporary folder, removed with the object.
-class TempHome {
-public:
-    explicit TempHome(const std::string& prefix) {
-        std::random_device random;
-        path = fs::temp_directory_path() / (prefix + std::to_string(random()));
-        fs::create_directories(path);
-    }
-    ~TempHome() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TempHome(const TempHome&) = delete;
-    TempHome& operator=(const TempHome&) = delete;
-
-    fs::path path;
-};
-
 // One run of the client on a device whose data folder is home.
 class ClientRun {
 public:
-    ClientRun(const std::filesystem::path& home, const std::string& serverUrl) {
+    ClientRun(const fs::path& home, const std::string& serverUrl) {
         Testing::PrepareClientRun(home.string(), serverUrl);
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+        token = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { journey.push_back(line); });
         for (const char* name : {"FrontEndScene", "BattleScene", "AppReloadScene"}) {
             world.AddScene(name, [](Engine::Scene&) {});
         }
@@ -77,6 +62,22 @@ public:
     Engine::Testing::World world;
     std::vector<std::string> journey;
     Engine::SubscriptionToken token{};
+};
+
+// A fresh device folder and a development server for each test.
+class SessionRunTest : public ::testing::Test {
+protected:
+    SessionRunTest() {
+        std::random_device random;
+        home = fs::temp_directory_path() / ("quillfen-session-" + std::to_string(random()));
+        fs::create_directories(home);
+    }
+    ~SessionRunTest() override {
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+    Testing::TestDevserver server;
+    fs::path home;
 };
 
 } // namespace E2e

@@ -1,0 +1,363 @@
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/data/LoadingManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menus/MainMenuController.h"
+#include "session/SessionManager.h"
+#include "ui/BusyIcon3DController.h"
+#include "ui/SetCanvasBounds.h"
+#include "ui/UIWidthFillBar.h"
+
+namespace {
+bool SettingSet(const char* key) {
+    return Engine::SettingsStore::HasKey(key) && Engine::SettingsStore::GetInt(key) != 0;
+}
+} // namespace
+
+// ---- the background ------------------------------------------------------------------------------
+
+void QFAssetBundleDownloaderBackground::Start() {
+    Engine::Ref<QFAssetBundleDownloaderBackground> self(this);
+    StartRoutine([self]() -> Engine::Routine {
+        co_await Engine::NextFrame{};
+        if (self) {
+            self->ready = true;
+        }
+    });
+}
+
+// ---- the screen ----------------------------------------------------------------------------------
+
+void QFAssetBundleDownloaderUI::Awake() {
+    OrvCore::Singleton<QFAssetBundleDownloaderUI>::Awake();
+    if (!subscribed_) {
+        Engine::Ref<QFAssetBundleDownloaderUI> self(this);
+        sceneLoadedToken_ = Engine::SceneManager::sceneLoaded().Subscribe(
+            [self](Engine::Scene* scene, Engine::LoadSceneMode mode) {
+                if (self) {
+                    self->SetUnhide(scene, mode);
+                }
+            });
+        subscribed_ = true;
+    }
+}
+
+void QFAssetBundleDownloaderUI::OnDestroy() {
+    if (subscribed_) {
+        Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
+        subscribed_ = false;
+    }
+    OrvCore::Singleton<QFAssetBundleDownloaderUI>::OnDestroy();
+}
+
+void QFAssetBundleDownloaderUI::Start() {
+    if (!bg) {
+        bg.Reset(Engine::FindObjectOfType<QFAssetBundleDownloaderBackground>());
+    }
+    if (origMessageLabelText.empty() && messageLabel) {
+        origMessageLabelText = messageLabel->text();
+    }
+    if (dataLabel) {
+        dataLabel->SetText("");
+    }
+    messageLabelsHidden = false;
+}
+
+void QFAssetBundleDownloaderUI::Update() {
+    UpdateMessage();
+    if (SetCanvasBounds* bounds = canvasBounds.Get(); bounds && !bounds->canvasScaler) {
+        for (Engine::Transform* t = transform(); t; t = t->parent()) {
+            if (auto* scaler = t->gameObject()->GetComponent<Engine::CanvasScaler>()) {
+                bounds->canvasScaler.Reset(scaler);
+                bounds->ApplyCanvasScale();
+                break;
+            }
+        }
+    }
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform())) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetAnchoredPosition({0, 0});
+        rect->SetSizeDelta({0, 0});
+    }
+}
+
+void QFAssetBundleDownloaderUI::HideMessageLabel(bool hide) {
+    messageLabelsHidden = hide;
+    UpdateMessage();
+}
+
+void QFAssetBundleDownloaderUI::SetUnhide(Engine::Scene*, Engine::LoadSceneMode) {
+    messageLabelsHidden = false;
+    UpdateMessage();
+}
+
+void QFAssetBundleDownloaderUI::DisableProgressBar(bool disable) {
+    disableProgressBarCount = disable ? disableProgressBarCount + 1 : std::max(0, disableProgressBarCount - 1);
+}
+
+QFAssetBundleDownloaderUI::LoadingState QFAssetBundleDownloaderUI::CurrentLoadingState() {
+    LoadingState state;
+    if (Engine::Scene* scene = Engine::SceneManager::GetActiveScene()) {
+        state.scene = scene->name();
+    }
+    if (SessionManager::HasInstance()) {
+        const SessionManager* manager = SessionManager::Instance();
+        state.hasSessionManager = true;
+        state.sessionReady = manager->IsReady();
+        state.loadingDataFinished = manager->loadingDataFinished;
+        state.dataLoadingStarted = manager->state >= SessionManager::States::LOAD_DATA;
+        state.versionCheckStarted = manager->state >= SessionManager::States::START_VERSION_CHECK;
+    }
+    state.mainInitDone = MainMenuController::HasInstance() && MainMenuController::Instance()->mPopulated;
+    return state;
+}
+
+ABLoadingPhase QFAssetBundleDownloaderUI::PhaseOf(const LoadingState& s) {
+    if (s.scene == "AssetLoaderScene" || s.scene == "StartUpScene") {
+        return ABLoadingPhase::InitialAB;
+    }
+    if (s.scene == "ConnectScene") {
+        if (!s.hasSessionManager) {
+            return ABLoadingPhase::InitialAB;
+        }
+        return s.sessionReady           ? ABLoadingPhase::CharacterODB
+               : s.loadingDataFinished  ? ABLoadingPhase::UserLoading
+               : s.dataLoadingStarted   ? ABLoadingPhase::DataLoading
+               : s.versionCheckStarted  ? ABLoadingPhase::VersionCheck
+                                        : ABLoadingPhase::None;
+    }
+    if (s.scene == "LoadingScreen") {
+        return ABLoadingPhase::SceneLoading;
+    }
+    if (s.scene == "FrontEndScene" || s.scene == "BattleScene") {
+        return s.mainInitDone ? ABLoadingPhase::Completed : ABLoadingPhase::SceneLoading;
+    }
+    return ABLoadingPhase::None;
+}
+
+ABLoadingPhase QFAssetBundleDownloaderUI::GetCurrentLoadingPhase() const {
+    return PhaseOf(CurrentLoadingState());
+}
+
+float QFAssetBundleDownloaderUI::GetSegmentRatio(ABLoadingPhase phase) const {
+    switch (phase) {
+    case ABLoadingPhase::None:
+        return 0.0f;
+    case ABLoadingPhase::SceneLoading:
+    case ABLoadingPhase::Completed:
+        return 1.0f;
+    default:
+        return SegmentRatio[std::size_t(static_cast<int>(phase) - 1)];
+    }
+}
+
+float QFAssetBundleDownloaderUI::GetDoneLoadProgress(ABLoadingPhase phase) const {
+    float done = 0.0f;
+    for (int p = 1; p < static_cast<int>(phase); ++p) {
+        done += GetSegmentRatio(static_cast<ABLoadingPhase>(p));
+    }
+    return done;
+}
+
+QFAssetBundleDownloaderUI::PhaseProgress QFAssetBundleDownloaderUI::ProgressWithin(ABLoadingPhase phase) const {
+    PhaseProgress p;
+    using OrvCore::QFAssetBundleDownloader;
+    QFAssetBundleDownloader* downloader = QFAssetBundleDownloader::FindInstance();
+    const SessionManager* session = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    switch (phase) {
+    case ABLoadingPhase::InitialAB:
+        if (downloader) {
+            p = {downloader->GetLoadProgress(), downloader->totalLoadProgress()};
+        }
+        break;
+    case ABLoadingPhase::VersionCheck:
+        if (session) {
+            p = {float(session->GetInitProgress()), SessionManager::totalInitProgress};
+        }
+        break;
+    case ABLoadingPhase::DataLoading:
+        if (OrvCore::LoadingManager::HasInstance()) {
+            const auto* loading = OrvCore::LoadingManager::Instance();
+            p = {loading->GetLoadProgress(), loading->totalLoadProgress()};
+        } else {
+            p.known = false;
+        }
+        break;
+    case ABLoadingPhase::UserLoading:
+        if (session) {
+            p = {float(session->GetUserLoadProgress()), SessionManager::totalUserLoadProgress};
+        }
+        break;
+    case ABLoadingPhase::CharacterODB:
+        if (downloader) {
+            p = {downloader->GetCharLoadProgress(), downloader->totalCharLoadProgress};
+        }
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+int QFAssetBundleDownloaderUI::GetPhaseTotalProgress(ABLoadingPhase phase) const {
+    const int total = ProgressWithin(phase).total;
+    return total == 0 ? 10 : total;
+}
+
+float QFAssetBundleDownloaderUI::FractionOf(ABLoadingPhase phase, const PhaseProgress& within) {
+    float fraction = GetDoneLoadProgress(phase);
+    const int p = static_cast<int>(phase);
+    if (p >= 1 && p <= 5 && within.known && !(phase == ABLoadingPhase::CharacterODB && fraction >= 1.0f)) {
+        const int total = within.total == 0 ? 10 : within.total;
+        fraction += GetSegmentRatio(phase) * (within.done / float(total));
+    }
+    fraction = std::min(fraction, 1.0f);
+    if (fraction > currentProgress) {
+        currentProgress = fraction;
+    }
+    return fraction;
+}
+
+bool QFAssetBundleDownloaderUI::GetProgressCallback(std::string& message, float& progress) {
+    const ABLoadingPhase phase = HasInstance() ? Instance()->GetCurrentLoadingPhase() : GetCurrentLoadingPhase();
+    progress = FractionOf(phase, ProgressWithin(phase));
+    message = OrvCore::OrvLocalization::Get("!!LOADING");
+    return true;
+}
+
+bool QFAssetBundleDownloaderUI::ShouldDisplayProgressBar(float fraction) {
+    if (fraction >= 1.0f || progressBarDone > 0) {
+        ++progressBarDone;
+    }
+    if (messageLabelsHidden || fraction < 0.0f || !progressBarEnabled) {
+        return false;
+    }
+    if (!ForceHideProgressBar && disableProgressBarCount <= 0) {
+        return true;
+    }
+    return progressBarDone < 4;
+}
+
+std::string QFAssetBundleDownloaderUI::PercentText(float fraction) {
+    if (fraction < 0.0f) {
+        return {};
+    }
+    return std::to_string(std::lround(double(fraction) * 100.0)) + "%";
+}
+
+void QFAssetBundleDownloaderUI::UpdateMessage() {
+    float fraction = -1.0f;
+    std::string message;
+    GetProgressCallback(message, fraction);
+    const bool labels = ShouldDisplayProgressBar(fraction);
+    const std::string loading = labels ? OrvCore::OrvLocalization::Get("!!LOADING") : std::string();
+    if (dataLabel) {
+        dataLabel->gameObject()->SetActive(labels);
+        if (labels) {
+            dataLabel->SetText(loading);
+            if (messageLabel) {
+                messageLabel->SetText("");
+            }
+        }
+    }
+    if (messageLabel) {
+        messageLabel->gameObject()->SetActive(labels);
+        if (labels && !dataLabel) {
+            messageLabel->SetText(loading);
+        }
+    }
+    const bool percent = ShouldDisplayProgressBar(fraction);
+    if (percentLabel) {
+        percentLabel->gameObject()->SetActive(percent);
+        percentLabel->SetText(PercentText(fraction));
+    }
+    const bool bar = ShouldDisplayProgressBar(fraction);
+    if (progressBar) {
+        progressBar->SetActive(bar);
+    }
+    if (bar && fraction >= 0.0f && fillBar) {
+        fillBar->fillPercent = fraction;
+    }
+}
+
+void QFAssetBundleDownloaderUI::EnableBusyIcon(bool on) {
+    if (BusyIcon3DController::HasInstance()) {
+        BusyIcon3DController::Instance()->EnableBusyIcon(on);
+    }
+}
+
+bool QFAssetBundleDownloaderUI::IsReadyToDownload() const {
+    return !bg || bg->IsReadyToDownload();
+}
+
+void QFAssetBundleDownloaderUI::DestroyUI() {
+    if (QFAssetBundleDownloaderBackground* background = bg.Get()) {
+        Engine::Object::DestroyImmediate(background->gameObject());
+    }
+    Engine::Object::Destroy(gameObject());
+}
+
+bool QFAssetBundleDownloaderUI::shouldDownloadViaCarrierData() const {
+    return SettingSet(OrvCore::QFAssetBundleDownloader::DOWNLOAD_VIA_CARRIER_DATA_WARNIUNG);
+}
+
+bool QFAssetBundleDownloaderUI::allowDownloadingData() const {
+    return SettingSet(OrvCore::QFAssetBundleDownloader::ALLOW_DATA_DOWNLOADING);
+}
+
+void QFAssetBundleDownloaderUI::ShowDownloadWarning() {
+    downloadWarningShown_ = true;
+    if (DownloadWarningPopUp) {
+        DownloadWarningPopUp->SetActive(true);
+    }
+}
+
+void QFAssetBundleDownloaderUI::CloseDownloadWarning(int allow) {
+    if (DownloadWarningPopUp) {
+        DownloadWarningPopUp->SetActive(false);
+    }
+    Engine::SettingsStore::SetInt(OrvCore::QFAssetBundleDownloader::ALLOW_DATA_DOWNLOADING, allow);
+    Engine::SettingsStore::Save();
+    downloadWarningShown_ = false;
+}
+
+void QFAssetBundleDownloaderUI::OnClickDownloadWarningYes() {
+    CloseDownloadWarning(1);
+}
+
+void QFAssetBundleDownloaderUI::OnClickDownloadWarningNo() {
+    // The answer is kept before the app goes, so the next start remembers it.
+    CloseDownloadWarning(0);
+    Engine::Application::Quit();
+}
+
+QFAssetBundleDownloaderUI* QFAssetBundleDownloaderUI::Build(Engine::Transform* parent) {
+    auto* root = Engine::GameObject::Create("AssetBundleDownloaderUI", parent);
+    root->AddComponent<Engine::Canvas>();
+    auto* screen = root->AddComponent<QFAssetBundleDownloaderUI>();
+    auto label = [root](const char* name) {
+        return Engine::GameObject::Create(name, root->transform())->AddComponent<Engine::Text>();
+    };
+    screen->messageLabel.Reset(label("MessageLabel"));
+    screen->percentLabel.Reset(label("PercentLabel"));
+    auto* bar = Engine::GameObject::Create("ProgressBar", root->transform());
+    screen->progressBar.Reset(bar);
+    screen->fillBar.Reset(bar->AddComponent<UIWidthFillBar>());
+    auto* warning = Engine::GameObject::Create("DownloadWarningPopUp", root->transform());
+    warning->SetActive(false);
+    screen->DownloadWarningPopUp.Reset(warning);
+    return screen;
+}

@@ -1,0 +1,19 @@
+#include "services/AdsPermissionsSoftController.h"
+
+#include "engine/Log.h"
+#include "ui/screens/UIManager.h"
+
+bool AdsPermissionsSoftController::OpenAdsPermissionsSoftPopup(bool upgrade, std::function<void()> callback) {
+    if (!UIManager::HasInstance() || !UIManager::Instance()->GetScreenPrefab(kScreenShortName)) {
+        Engine::Debug::LogWarning(std::string("no screen to ask for the ads permission: ") +
+                                  kScreenShortName);
+        return false;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("upgrade", upgrade);
+    if (callback) {
+        info->Add("callback", std::move(callback));
+    }
+    UIManager::Instance()->QueuePush(kScreenShortName, info);
+    return true;
+}

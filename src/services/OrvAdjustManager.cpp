@@ -1,0 +1,11 @@
+#include "services/OrvAdjustManager.h"
+
+#include "engine/Log.h"
+
+void OrvAdjustManager::RequestNativeAuthorization(std::function<void(int status)> statusCallback) {
+    ++authorizationRequests;
+    Engine::Debug::Log("Requesting the app-tracking authorisation");
+    if (statusCallback) {
+        statusCallback(statusAfterRequest);
+    }
+}

@@ -1,0 +1,163 @@
+#include "session/UserSuspensionManager.h"
+
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/RJUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+
+// A text that answers a tap with its listeners.
+class TapListener : public Engine::Behaviour, public Engine::IPointerUpHandler {
+public:
+    std::vector<std::function<void()>> listeners;
+    void OnPointerUp(Engine::PointerEventData&) override {
+        auto copy = listeners;
+        for (auto& listener : copy) {
+            listener();
+        }
+    }
+};
+
+std::string ReplaceAll(std::string text, std::string_view from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+} // namespace
+
+const QFPlayerData* UserSuspensionManager::LoadedPlayer() {
+    if (!PlayerInfoScript::HasInstance()) {
+        return nullptr;
+    }
+    const QFPlayerData* player = PlayerInfoScript::Instance()->SaveData.PlayerData.get();
+    return player && player->PlayerDataLoaded ? player : nullptr;
+}
+
+bool UserSuspensionManager::IsBanInForce(const QFPlayerData& player, Engine::DateTime serverNow) {
+    return player.UserBanned && !(serverNow > player.UserBannedUntil);
+}
+
+void UserSuspensionManager::Update() {
+    if (mBanDialogNotShown) {
+        mBanDialogNotShown = BlockOnlyIfPermaBanned();
+    }
+}
+
+bool UserSuspensionManager::BlockOnlyIfPermaBanned() {
+    const QFPlayerData* player = LoadedPlayer();
+    if (!player || player->UserBanStatus != BanType::EntireApp ||
+        !IsBanInForce(*player, OrvCore::RJUtils::ServerTimeUtc())) {
+        return true;
+    }
+    // The watch and the connect screen both ask: one popup is enough.
+    if (mBanDialogNotShown) {
+        ShowBanPopup([this] { CloseApp(); });
+        mBanDialogNotShown = false;
+    }
+    return false;
+}
+
+std::string UserSuspensionManager::ComputeBanTypeVerbose(BanType banType) {
+    switch (banType) {
+    case BanType::EntireApp:
+        return OrvCore::OrvLocalization::Get("!!BAN_TOOL_STATUS_APP");
+    case BanType::TournamentOnly:
+        return OrvCore::OrvLocalization::Get("!!BAN_TOOL_STATUS_PVP");
+    case BanType::ChatOnly:
+        return OrvCore::OrvLocalization::Get("!!BAN_TOOL_STATUS_CHAT");
+    case BanType::TournamentAndChat:
+        return OrvCore::OrvLocalization::Get("!!BAN_TOOL_STATUS_PVP_CHAT");
+    default:
+        return "Not Banned";
+    }
+}
+
+std::string UserSuspensionManager::ComputeBanTitle(BanStatus banStatus,
+                                                   BanType banType) {
+    const bool ban = banStatus == BanStatus::PermaBan;
+    const char* key = nullptr;
+    switch (banType) {
+    case BanType::TournamentOnly:
+        key = ban ? "!!BAN_TOOL_CONTACT_TITLE_TOURNEY_BAN" : "!!BAN_TOOL_CONTACT_TITLE_TOURNEY_SUSPEND";
+        break;
+    case BanType::ChatOnly:
+        key = ban ? "!!BAN_TOOL_CONTACT_TITLE_CHAT_BAN" : "!!BAN_TOOL_CONTACT_TITLE_CHAT_SUSPEND";
+        break;
+    case BanType::TournamentAndChat:
+        key = ban ? "!!BAN_TOOL_CONTACT_TITLE_CHAT_TOURNEY_BAN"
+                  : "!!BAN_TOOL_CONTACT_TITLE_CHAT_TOURNEY_SUSPEND";
+        break;
+    default:
+        key = ban ? "!!BAN_TOOL_CONTACT_TITLE_BAN" : "!!BAN_TOOL_CONTACT_TITLE_SUSPEND";
+        break;
+    }
+    return OrvCore::OrvLocalization::Get(key);
+}
+
+std::string UserSuspensionManager::ComputeBanBody(BanStatus banStatus,
+                                                  BanType banType, Engine::DateTime banUntil,
+                                                  const std::string& banReason) {
+    std::string body = OrvCore::OrvLocalization::Get(banStatus == BanStatus::PermaBan
+                                                         ? "!!BAN_TOOL_CONTACT_BODY_BAN"
+                                                         : "!!BAN_TOOL_CONTACT_BODY_SUSPEND");
+    body = ReplaceAll(std::move(body), "{{ban_type}}", ComputeBanTypeVerbose(banType));
+    body = ReplaceAll(std::move(body), "{{ban_length}}", banUntil.ToString("g"));
+    return ReplaceAll(std::move(body), "{{ban_reason}}", banReason + "\n\n");
+}
+
+std::string UserSuspensionManager::BanTitle() const {
+    const QFPlayerData* player = LoadedPlayer();
+    return player ? ComputeBanTitle(player->UserBanType, player->UserBanStatus) : std::string();
+}
+
+std::string UserSuspensionManager::BanBody() const {
+    const QFPlayerData* player = LoadedPlayer();
+    return player ? ComputeBanBody(player->UserBanType, player->UserBanStatus, player->UserBannedUntil,
+                                   player->UserBanReason)
+                  : std::string();
+}
+
+void UserSuspensionManager::ShowBanPopup(std::function<void()> callback) {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
+        popups->ShowMessage(BanTitle(), BanBody(), std::move(callback), OrvCore::PopupPriority::QuitButton);
+        AddEventTriggerForUrl(popups->Body.Get());
+        return;
+    }
+    // Before the screen stack exists (the connect scene) the start-up downloader shows it.
+    OrvCore::QFAssetBundleDownloader::Instance()->ShowMessage(BanTitle(), BanBody(), std::move(callback),
+                                                              OrvCore::OrvLocalization::Get("!!BUTTON_OK"));
+}
+
+void UserSuspensionManager::AddEventTriggerForUrl(Engine::TextLabel* bodyText) {
+    ExternalUrl = OrvCore::OrvLocalization::Get("!!BAN_TOOL_CONTACT_FAQ_URL");
+    if (!bodyText) {
+        return;
+    }
+    auto* listener = bodyText->gameObject()->GetComponent<TapListener>();
+    if (!listener) {
+        listener = bodyText->gameObject()->AddComponent<TapListener>();
+    }
+    bodyText->raycastTarget = true;
+    listener->listeners.clear();
+    listener->listeners.push_back([this] { ClickExternalUrl(); });
+}
+
+void UserSuspensionManager::ClickExternalUrl() {
+    if (!ExternalUrl.empty()) {
+        Engine::Application::OpenURL(ExternalUrl);
+    }
+}
+
+void UserSuspensionManager::CloseApp() {
+    Engine::Debug::Log("Closing the app: the account is banned");
+    Engine::Application::Quit();
+}

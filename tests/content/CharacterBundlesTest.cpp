@@ -1,0 +1,138 @@
+// The character bundles of the connect scene: the list built from db_RequiredWrestlers through the
+// superstar groups' default skins, one bundle at a time, the retry popup of a failed bundle, and
+// the counters that tell the connect screen the pass is over.
+#include <gtest/gtest.h>
+
+#include "ContentServer.h"
+#include "ContentTesting.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "content/bundles/RequiredWrestlerDataManager.h"
+#include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "menus/SlideShowController.h"
+#include "tutorial/TutorialController.h"
+
+namespace {
+
+using OrvCore::QFAssetBundleDownloader;
+
+class CharacterBundles : public ContentTesting::ContentTest {
+protected:
+    CharacterBundles() {
+        ClearTables();
+        (void)CharacterDataManager::Instance();
+        Add(SkinVisualDataManager::Instance(), R"({"a0":"Skin_A","Group":"brawlers","Prefab":"kit"})");
+        Add(SkinVisualDataManager::Instance(), R"({"a0":"Skin_B","Group":"racers","Prefab":"van"})");
+        Add(SSGroupDataManager::Instance(), R"({"ID":"Group_A","DefaultSkin":"Skin_A"})");
+        Add(SSGroupDataManager::Instance(), R"({"ID":"Group_A2","DefaultSkin":"Skin_A"})");
+        Add(SSGroupDataManager::Instance(), R"({"ID":"Group_B","DefaultSkin":"Skin_B"})");
+        Add(SSGroupDataManager::Instance(), R"({"ID":"Group_NoSkin"})");
+        content.WriteFolder("odb/3", {{"odb/chars/brawlers_kit", ContentTesting::PackTexts("a", {"assets/a.txt"})},
+                                      {"odb/chars/brawlers_kit_tex.high", ContentTesting::PackTexts("b", {"assets/b.txt"})},
+                                      {"odb/chars/racers_van", ContentTesting::PackTexts("c", {"assets/c.txt"})}});
+        OrvCore::OrvAssetBundleManager::Instance()->SetODBAssetBundleURL(content.Base("odb/3"));
+        OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+        savedFTUE = TutorialController::sFTUEComplete;
+        auto* go = Engine::GameObject::Create("AssetBundleDownloader");
+        downloader = go->AddComponent<QFAssetBundleDownloader>();
+    }
+    ~CharacterBundles() override {
+        TutorialController::sFTUEComplete = savedFTUE;
+        ClearTables();
+    }
+    static void ClearTables() {
+        RequiredWrestlerDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Unload();
+        SkinVisualDataManager::Instance().Unload();
+    }
+    template <class M> static void Add(M& table, const char* json) {
+        table.Debug_AddNewData(Engine::Json::Parse(json).as_object());
+    }
+    static void Require(const char* group, const char* type) {
+        Add(RequiredWrestlerDataManager::Instance(),
+            (std::string(R"({"WrestlerIDPrefix":")") + group + R"(","BundleType":")" + type + R"("})").c_str());
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const auto& info : downloader->characterAssetBundlesToLoad) {
+            out.push_back(info.name);
+        }
+        return out;
+    }
+
+    ContentTesting::ContentServer content;
+    QFAssetBundleDownloader* downloader = nullptr;
+    bool savedFTUE = true;
+};
+
+TEST_F(CharacterBundles, ListFollowsTheRowsSkippingMissingGroupsAndDuplicates) {
+    Require("Group_A", "Character");
+    Require("Group_Missing", "Character");
+    Require("Group_NoSkin", "Character");
+    Require("Group_A2", "Character");     // the same skin: the same bundle, listed once
+    Require("Group_A", "Character_Tex");
+    Require("Group_B", "Poster");         // no package of that kind
+    Require("Group_B", "Character");
+    downloader->SetCharacterBundleList();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"odb/chars/brawlers_kit", "odb/chars/brawlers_kit_tex.high",
+                                                 "odb/chars/racers_van"}));
+    EXPECT_EQ(downloader->totalCharLoadProgress, 3);
+    EXPECT_TRUE(RequiredWrestlerDataManager::Instance().IsRequiredWrestler("Group_A"));
+    EXPECT_FALSE(RequiredWrestlerDataManager::Instance().IsRequiredWrestler("Group_B_Tex"));
+    EXPECT_FALSE(RequiredWrestlerDataManager::Instance().IsRequiredWrestler(""));
+}
+
+TEST_F(CharacterBundles, AnEmptyListEndsThePassAtOnceWithoutASlideShow) {
+    TutorialController::sFTUEComplete = false;
+    downloader->LoadCharacterAssetBundles();
+    EXPECT_TRUE(downloader->IsDone());
+    EXPECT_TRUE(downloader->IsDoneDownloadingCharacters);
+    EXPECT_FALSE(downloader->IsBusyDownloadingCharacterAssetBundles());
+    EXPECT_FLOAT_EQ(downloader->GetCharacterAssetBundleProgress(), 1.0f);
+    EXPECT_FALSE(SlideShowController::HasInstance() && SlideShowController::Instance()->showing);
+}
+
+TEST_F(CharacterBundles, BundlesLoadOneAtATimeIntoTheSkinsDuringTheFirstRun) {
+    TutorialController::sFTUEComplete = false;
+    Require("Group_A", "Character");
+    Require("Group_B", "Character");
+    downloader->LoadCharacterAssetBundles();
+    EXPECT_TRUE(downloader->loadingCharacterAssetBundle);
+    EXPECT_FLOAT_EQ(downloader->GetCharacterAssetBundleProgress(), 0.5f) << "one of two started";
+    EXPECT_FALSE(downloader->IsDone());
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return downloader->IsDone(); }));
+    EXPECT_FALSE(downloader->IsBusyDownloadingCharacterAssetBundles());
+    EXPECT_EQ(downloader->loadCount, downloader->doneCount);
+    SkinVisualData* skin = SSGroupDataManager::Instance().GetData("Group_A")->GetSkinVisualData("");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(skin->GetODBPackage(OrvCore::ODBPackageType::CHARACTER)) << "kept for the first race";
+}
+
+TEST_F(CharacterBundles, AfterTheFirstRunTheBundlesOnlyFillTheCacheAndAreReleased) {
+    TutorialController::sFTUEComplete = true;
+    Require("Group_A", "Character");
+    downloader->LoadCharacterAssetBundles();
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return downloader->IsDone(); }));
+    SkinVisualData* skin = SSGroupDataManager::Instance().GetData("Group_A")->GetSkinVisualData("");
+    EXPECT_FALSE(skin->GetODBPackage(OrvCore::ODBPackageType::CHARACTER));
+    EXPECT_FALSE(OrvCore::OrvAssetBundleManager::Instance()->GetAssetBundleByName("odb/chars/brawlers_kit"));
+}
+
+TEST_F(CharacterBundles, AFailedLastBundleIsRetriedThroughItsPopupAndThePassEndsEven) {
+    Require("Group_A", "Character");
+    Require("Group_B", "Character");
+    content.server().Faults().Fail("/content/odb/3/Android/odb/chars/racers_van", 1);
+    downloader->LoadCharacterAssetBundles();
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return !downloader->Messages().empty(); }));
+    const auto& popup = downloader->Messages()[0];
+    EXPECT_TRUE(popup.title.ends_with("3"));
+    EXPECT_NE(popup.body.find("\nracers_van\n is missing"), std::string::npos) << popup.body;
+    EXPECT_FALSE(downloader->IsDone());
+    downloader->PressButton();
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return downloader->IsDone(); }));
+    EXPECT_EQ(downloader->loadCount, downloader->doneCount);
+    EXPECT_EQ(downloader->Messages().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// The font bundle of the languages that draw with a downloaded font, and the fallback fonts.
+#include <gtest/gtest.h>
+
+#include "ContentTesting.h"
+#include "content/FontAssetManager.h"
+#include "content/FontMaterialHolder.h"
+#include "content/bundles/OrvAssetBundleManager.h"
+#include "core/data/Language.h"
+#include "engine/GameObject.h"
+#include "server/http/OrvWWWManager.h"
+
+namespace {
+
+class FontAssets : public ContentTesting::ContentTest {
+protected:
+    FontAssetManager* MakeManager() {
+        auto* go = Engine::GameObject::Create("FontAssetManager");
+        go->SetActive(false);
+        auto* m = go->AddComponent<FontAssetManager>();
+        m->FallbackFonts = {"DejaVu Sans", "Noto Sans"};
+        go->SetActive(true);
+        return m;
+    }
+};
+
+TEST_F(FontAssets, BundleNamesFollowTheLanguageCode) {
+    EXPECT_EQ(FontAssetManager::FontBundleName(),
+              "odb/fontassets/" + Engine::AsciiLower(LanguageCodeName(Language::currentLanguage())));
+    EXPECT_FALSE(Language::DoesNeedFontAssetODB()) << "the sample language draws with the packed font";
+}
+
+TEST_F(FontAssets, AHeldBundleIsHandedOnWithoutARequestAndReleasedAfterTheFontIsTaken) {
+    auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
+    auto held = Engine::AssetBundle::FromBytes(ContentTesting::PackTexts("font", {"assets/f.txt"}));
+    ASSERT_TRUE(held);
+    bundles->assetBundleDict[FontAssetManager::FontBundleName()] = held;
+    bundles->loadedAssetBundles.push_back(held);
+    auto* manager = MakeManager();
+    const int before = OrvCore::OrvWWWManager::Instance()->NetworkRequestCount();
+    std::shared_ptr<Engine::AssetBundle> got;
+    manager->LoadFontAssetBundleAsync(
+        [&](const std::shared_ptr<Engine::AssetBundle>& b, const std::any&) { got = b; }, {});
+    world.Step();
+    EXPECT_EQ(got, held);
+    EXPECT_EQ(OrvCore::OrvWWWManager::Instance()->NetworkRequestCount(), before);
+    manager->LoadFontAssetCallback(got, {});
+    EXPECT_FALSE(manager->cached) << "the font is taken, the bundle goes";
+    EXPECT_FALSE(bundles->GetAssetBundleByName(FontAssetManager::FontBundleName()));
+}
+
+TEST_F(FontAssets, FallbacksAreGivenOnceAndOnlyWhenTheManagerExists) {
+    auto* holder = Engine::GameObject::Create("FontHolder")->AddComponent<FontMaterialHolder>();
+    holder->FontAsset = "Noto Sans CJK JP";
+    holder->GetFontAsset();
+    EXPECT_FALSE(holder->mIsFallbackSet) << "no manager yet";
+    auto* manager = MakeManager();
+    EXPECT_EQ(holder->GetFontAsset(), "Noto Sans CJK JP");
+    EXPECT_EQ(holder->FallbackTable, manager->FallbackFonts);
+    manager->FallbackFonts = {"Other"};
+    holder->GetFontAsset();
+    EXPECT_EQ(holder->FallbackTable, (std::vector<std::string>{"DejaVu Sans", "Noto Sans"})) << "given once";
+    Engine::FontAsset font;
+    manager->AssignFallbackFonts(font);
+    EXPECT_EQ(font.fallbacks, manager->FallbackFonts);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The start-up progress screen: which phase each scene and session state is, the share of the bar
+// each phase fills, the percentage text, when the bar hides, and the mobile-data warning.
+#include <gtest/gtest.h>
+
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/SettingsStore.h"
+#include "engine/testing/World.h"
+
+namespace {
+
+using Phase = ABLoadingPhase;
+using State = QFAssetBundleDownloaderUI::LoadingState;
+
+class ProgressScreen : public ::testing::Test {
+protected:
+    ProgressScreen() {
+        auto* go = Engine::GameObject::Create("Screen");
+        screen = go->AddComponent<QFAssetBundleDownloaderUI>();
+    }
+    ~ProgressScreen() override { Engine::Application::ResetQuit(); }
+    Engine::Testing::World world;
+    QFAssetBundleDownloaderUI* screen = nullptr;
+};
+
+TEST_F(ProgressScreen, PhaseFollowsTheSceneAndTheSession) {
+    struct Case {
+        State state;
+        Phase phase;
+    } cases[] = {
+        {{"AssetLoaderScene"}, Phase::InitialAB},
+        {{"StartUpScene"}, Phase::InitialAB},
+        {{"ConnectScene"}, Phase::InitialAB}, // no session manager yet
+        {{"ConnectScene", true}, Phase::None},
+        {{"ConnectScene", true, false, false, false, true}, Phase::VersionCheck},
+        {{"ConnectScene", true, false, false, true, true}, Phase::DataLoading},
+        {{"ConnectScene", true, false, true, true, true}, Phase::UserLoading},
+        {{"ConnectScene", true, true, true, true, true}, Phase::CharacterODB},
+        {{"LoadingScreen"}, Phase::SceneLoading},
+        {{"FrontEndScene"}, Phase::SceneLoading},
+        {{"FrontEndScene", false, false, false, false, false, true}, Phase::Completed},
+        {{"BattleScene", false, false, false, false, false, true}, Phase::Completed},
+        {{"AppReloadScene"}, Phase::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QFAssetBundleDownloaderUI::PhaseOf(c.state), c.phase) << c.state.scene;
+    }
+}
+
+TEST_F(ProgressScreen, EachPhaseFillsItsShareOfTheBar) {
+    struct Case {
+        Phase phase;
+        QFAssetBundleDownloaderUI::PhaseProgress within;
+        float fraction;
+    } cases[] = {
+        {Phase::None, {0, 0}, 0.0f},
+        {Phase::InitialAB, {3, 6}, 0.05f},
+        {Phase::InitialAB, {6, 6}, 0.1f},
+        {Phase::VersionCheck, {5, 10}, 0.15f},
+        {Phase::DataLoading, {30, 60}, 0.5f},
+        {Phase::DataLoading, {5, 0}, 0.5f},                 // a total of 0 counts as 10
+        {Phase::DataLoading, {30, 60, false}, 0.2f},        // no table loader: nothing added
+        {Phase::UserLoading, {3, 3}, 0.9f},
+        {Phase::CharacterODB, {1, 2}, 0.95f},
+        {Phase::SceneLoading, {0, 0}, 1.0f},
+        {Phase::Completed, {0, 0}, 1.0f},                   // capped
+    };
+    for (const auto& c : cases) {
+        screen->currentProgress = 0.0f;
+        EXPECT_NEAR(screen->FractionOf(c.phase, c.within), c.fraction, 1e-5f) << static_cast<int>(c.phase);
+    }
+    EXPECT_FLOAT_EQ(screen->GetSegmentRatio(Phase::DataLoading), 0.6f);
+    EXPECT_FLOAT_EQ(screen->GetDoneLoadProgress(Phase::UserLoading), 0.8f);
+}
+
+TEST_F(ProgressScreen, PercentTextRoundsToWholeNumbers) {
+    struct Case {
+        float fraction;
+        const char* text;
+    } cases[] = {{0.456f, "46%"}, {0.0f, "0%"}, {1.0f, "100%"}, {0.004f, "0%"}, {-1.0f, ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(QFAssetBundleDownloaderUI::PercentText(c.fraction), c.text) << c.fraction;
+    }
+}
+
+TEST_F(ProgressScreen, ARequestedHideWaitsUntilTheFullBarWasShownOnce) {
+    EXPECT_FALSE(screen->ShouldDisplayProgressBar(-1.0f)) << "no progress yet hides everything";
+    screen->ForceHideProgressBar = true;
+    EXPECT_TRUE(screen->ShouldDisplayProgressBar(0.5f)) << "before completion the bar stays";
+    // One refresh at 100 % makes three tests, all still shown; the next refresh hides.
+    EXPECT_TRUE(screen->ShouldDisplayProgressBar(1.0f));
+    EXPECT_TRUE(screen->ShouldDisplayProgressBar(1.0f));
+    EXPECT_TRUE(screen->ShouldDisplayProgressBar(1.0f));
+    EXPECT_FALSE(screen->ShouldDisplayProgressBar(1.0f));
+    screen->ForceHideProgressBar = false;
+    EXPECT_TRUE(screen->ShouldDisplayProgressBar(1.0f));
+    screen->HideMessageLabel(true);
+    EXPECT_FALSE(screen->ShouldDisplayProgressBar(1.0f));
+}
+
+TEST_F(ProgressScreen, DisableRequestsCountAndNeverGoNegative) {
+    screen->DisableProgressBar(false);
+    EXPECT_EQ(screen->disableProgressBarCount, 0);
+    screen->DisableProgressBar(true);
+    screen->DisableProgressBar(true);
+    screen->DisableProgressBar(false);
+    EXPECT_EQ(screen->disableProgressBarCount, 1);
+}
+
+TEST_F(ProgressScreen, MobileDataWarningStoresTheAnswer) {
+    auto* built = QFAssetBundleDownloaderUI::Build(nullptr);
+    EXPECT_FALSE(built->allowDownloadingData());
+    built->ShowDownloadWarning();
+    EXPECT_TRUE(built->IsDownloadWarningShown());
+    EXPECT_TRUE(built->DownloadWarningPopUp->activeSelf());
+    built->OnClickDownloadWarningYes();
+    EXPECT_FALSE(built->IsDownloadWarningShown());
+    EXPECT_TRUE(built->allowDownloadingData());
+    EXPECT_FALSE(Engine::Application::quitRequested());
+
+    built->ShowDownloadWarning();
+    built->OnClickDownloadWarningNo();
+    EXPECT_TRUE(Engine::Application::quitRequested());
+    Engine::SettingsStore::Reload();
+    EXPECT_TRUE(Engine::SettingsStore::HasKey("allowDataDownloading")) << "kept before the app quits";
+    EXPECT_FALSE(built->allowDownloadingData());
+}
+
+} // namespace

@@ -1,0 +1,379 @@
+// The start-up downloader against a content server made by the test: the three content
+// addresses, the start-up list and its counters, the disk threshold, the retry of a failed bundle,
+// the cache clear per client version and the connection warning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "ContentServer.h"
+#include "ContentTesting.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/Application.h"
+#include "engine/BundleCache.h"
+#include "engine/GameObject.h"
+#include "engine/Journey.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "server/HXSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using OrvCore::QFAssetBundleDownloader;
+
+constexpr const char* kMusic = "ondemandloose/bgm/music_12.high";
+const std::vector<std::string> kStreaming = {"qf_common", "qf_resources_tex.high", "qf_resources", "qf_scenes"};
+
+struct Packed {
+    bool odlAddress = true;   // the packed settings name a loose address
+    bool versionFile = true;  // the content server has a version file
+    bool odlChangeList = true;
+};
+
+class StartupDownloader : public ::testing::Test {
+protected:
+    StartupDownloader() {
+        ContentTesting::ResetContentState();
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("quillfen-startup-" + std::to_string(rd()));
+        fs::create_directories(dir / "home");
+        savedStreaming = Engine::Application::streamingAssetsPath();
+        savedPersistent = Engine::Application::persistentDataPath();
+        Engine::Application::SetStreamingAssetsPath((dir / "packed").string());
+        Engine::Application::SetPersistentDataPath((dir / "home").string());
+        Engine::SettingsStore::Reload();
+        savedVersionUrl = OrvCore::HXSettings::ODL_VERSION_URL;
+        OrvCore::HXSettings::ODL_VERSION_URL = content.server().Url() + "/content/qf_ODL_version.json";
+        QFAssetBundleDownloader::reloadedUI = false;
+        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
+        // The packed start-up bundles, with their manifest, as the app carries them.
+        std::map<std::string, std::vector<std::uint8_t>> streaming;
+        for (const auto& name : kStreaming) {
+            streaming[name] = ContentTesting::PackTexts(name, {"assets/_hirez/resources/" + name + ".txt"});
+        }
+        WritePacked(streaming);
+        content.WriteFolder("odl/7", {{kMusic, ContentTesting::PackTexts(kMusic, {"assets/x.txt"})}});
+        content.WriteFolder("odb/7", {{"odb/fontassets/ja", ContentTesting::PackTexts("ja", {"assets/f.txt"})}});
+        NewRun();
+    }
+    ~StartupDownloader() override {
+        run.reset();
+        ContentTesting::ResetContentState();
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        OrvCore::HXSettings::ODL_VERSION_URL = savedVersionUrl;
+        Engine::Application::SetStreamingAssetsPath(savedStreaming);
+        Engine::Application::SetPersistentDataPath(savedPersistent);
+        Engine::SettingsStore::Reload();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // A fresh start of the app on the same device (the same data folder).
+    void NewRun() {
+        run.reset();
+        run.emplace();
+        Engine::Application::SetPersistentDataPath((dir / "home").string());
+        Engine::SettingsStore::Reload();
+        QFAssetBundleDownloader::reloadedUI = false;
+        run->AddScene("AssetLoaderScene", [](Engine::Scene&) {});
+        run->AddScene("StartUpScene", [](Engine::Scene&) {});
+        run->LoadSceneNow("AssetLoaderScene");
+    }
+
+    void WritePacked(const std::map<std::string, std::vector<std::uint8_t>>& bundles) {
+        Engine::AssetBundleManifest manifest;
+        for (const auto& [name, bytes] : bundles) {
+            manifest.bundles[name] = {Engine::Hash128::Of(bytes), bytes.size(), {}, {}};
+            Write(dir / "packed/Android" / name, bytes);
+        }
+        Write(dir / "packed/Android/Android",
+              Engine::AssetBundle::Pack("Android", {{"assetbundlemanifest.manifest", Engine::AssetKind::Manifest,
+                                                     manifest.ToJson()}}));
+    }
+    static void Write(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+        fs::create_directories(file.parent_path());
+        Engine::Files::WriteAllBytes(file.string(), bytes);
+    }
+    std::string VersionFile(bool odlChangeList) {
+        const std::string origin = content.server().Url() + "/content/";
+        std::string text = R"({"odl_url_base":")" + origin + R"(odl/","odb_url_base":")" + origin + R"(odb/",)";
+        if (odlChangeList) {
+            text += R"("odl_change_list":"7",)";
+        }
+        return text + R"("odb_change_list":"7"})";
+    }
+    void Configure(const Packed& p) {
+        std::string settings = R"({"asset_bundle_url":"Android/","odb_asset_bundle_url":"odb-packed/")";
+        settings += p.odlAddress ? R"(,"odl_asset_bundle_url":"odl-packed/"})" : R"(,"odl_asset_bundle_url":""})";
+        Write(dir / "packed/asset_bundle_settings.json", {settings.begin(), settings.end()});
+        if (p.versionFile) {
+            content.WriteFile("qf_ODL_version.json", VersionFile(p.odlChangeList));
+        }
+    }
+    // The downloader as the asset-loader scene places it.
+    QFAssetBundleDownloader* MakeDownloader() {
+        auto* go = Engine::GameObject::Create("AssetBundleDownloader");
+        go->SetActive(false);
+        auto* d = go->AddComponent<QFAssetBundleDownloader>();
+        d->nextSceneToLoad = "StartUpScene";
+        go->SetActive(true);
+        return d;
+    }
+    bool Pump(const std::function<bool()>& done, double seconds = 10.0) {
+        return ContentTesting::Pump(*run, done, seconds);
+    }
+    std::vector<std::string> Downloads() const { return Testing::LinesOfKind(journey, "download "); }
+    bool ActiveIs(const std::string& name) const {
+        const Engine::Scene* s = Engine::SceneManager::GetActiveScene();
+        return s && s->name() == name;
+    }
+    bool Titled(const QFAssetBundleDownloader* d, const std::string& suffix) const {
+        const auto& m = d->Messages();
+        return std::any_of(m.begin(), m.end(), [&](const auto& msg) { return msg.title.ends_with(suffix); });
+    }
+
+    ContentTesting::ContentServer content;
+    std::optional<Engine::Testing::World> run;
+    fs::path dir;
+    std::string savedStreaming, savedPersistent, savedVersionUrl;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken token{};
+};
+
+TEST_F(StartupDownloader, PackedAddressesResolveAgainstThePackedFolder) {
+    struct Case {
+        std::string address, expected;
+    } cases[] = {
+        {"", ""},
+        {"odl/1001/", (dir / "packed").string() + "/odl/1001/"},
+        {"http://cdn.example/odl/", "http://cdn.example/odl/"},
+        {"file:///opt/odl/", "file:///opt/odl/"},
+        {"/opt/odl/", "/opt/odl/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QFAssetBundleDownloader::ResolvePackedAddress(c.address), c.expected) << c.address;
+    }
+}
+
+TEST_F(StartupDownloader, AddressRulesOfThePackedFileAndTheVersionFile) {
+    struct Case {
+        const char* what;
+        Packed packed;
+        bool settles;      // the addresses settle without a retry
+        bool popup80;      // the version popup shows
+        std::string odl;   // the loose address in the end (relative to the server or packed folder)
+    } cases[] = {
+        {"version file wins", {true, true, true}, true, false, "server:odl/7/"},
+        {"no version file, packed fallback", {true, false, true}, true, false, "packed:odl-packed/"},
+        {"version file without a loose list, packed fallback", {true, true, false}, true, false, "packed:odl-packed/"},
+        {"no version file, no fallback", {false, false, true}, false, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRun();
+        std::error_code ec;
+        fs::remove(fs::path(content.server().Server().Options().dataDir) / "content/qf_ODL_version.json", ec);
+        Configure(c.packed);
+        auto* d = MakeDownloader();
+        auto* resources = OrvCore::OrvResourceManager::Instance();
+        d->StartRoutine(d->GetAssetBundleURLCoroutine());
+        const bool settled = Pump([&] { return resources->areBaseURLsLoaded; }, 3.0);
+        EXPECT_EQ(settled, c.settles);
+        EXPECT_EQ(Titled(d, "80"), c.popup80);
+        if (!c.settles) {
+            // The popup's retry finds the version file that has come up meanwhile.
+            content.WriteFile("qf_ODL_version.json", VersionFile(true));
+            d->PressButton();
+            ASSERT_TRUE(Pump([&] { return resources->areBaseURLsLoaded; }));
+            EXPECT_EQ(resources->ODLassetBundleBaseURL, content.Base("odl/7"));
+            continue;
+        }
+        const std::string expected = c.odl.rfind("server:", 0) == 0
+                                         ? content.server().Url() + "/content/" + c.odl.substr(7)
+                                         : (dir / "packed").string() + "/" + c.odl.substr(7);
+        EXPECT_EQ(resources->ODLassetBundleBaseURL, expected);
+        EXPECT_EQ(resources->assetBundleBaseURL, (dir / "packed").string() + "/");
+    }
+}
+
+TEST_F(StartupDownloader, StartUpAddressKeepsItsFirstValueWhileTheLooseOneFollowsTheManager) {
+    Configure({});
+    auto* d = MakeDownloader();
+    d->StartRoutine(d->GetAssetBundleURLCoroutine());
+    ASSERT_TRUE(Pump([] { return OrvCore::OrvResourceManager::Instance()->areBaseURLsLoaded; }));
+    const std::string first = d->GetAssetBundleBaseURL();
+    auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
+    bundles->AssetBundleURL = "elsewhere/";
+    bundles->SetODLAssetBundleURL("http://moved/odl/");
+    EXPECT_EQ(d->GetAssetBundleBaseURL(), first);
+    EXPECT_EQ(d->GetODLAssetBundleBaseURL(), "http://moved/odl/");
+    EXPECT_EQ(d->GetAssetBundleURL(OrvCore::AssetBundleType::OnDemandLoose), "http://moved/odl/");
+    EXPECT_EQ(d->GetAssetBundleURL(OrvCore::AssetBundleType::Streaming), first);
+}
+
+TEST_F(StartupDownloader, LoadsTheListInOrderOnceAndRequestsTheNextSceneOnce) {
+    Configure({});
+    auto* d = MakeDownloader();
+    ASSERT_EQ(d->totalLoadProgress(), 6) << "the version step and five bundles";
+    int nextSceneLoads = 0;
+    auto t = Engine::SceneManager::sceneLoaded().Subscribe([&](Engine::Scene* s, Engine::LoadSceneMode) {
+        nextSceneLoads += s->name() == "StartUpScene";
+    });
+    ASSERT_TRUE(Pump([&] { return ActiveIs("StartUpScene"); }));
+    run->Step(5);
+    Engine::SceneManager::sceneLoaded().Unsubscribe(t);
+    std::vector<std::string> expected = {kMusic};
+    expected.insert(expected.end(), kStreaming.begin(), kStreaming.end());
+    EXPECT_EQ(Downloads(), expected);
+    EXPECT_EQ(d->loadCount, 6);
+    EXPECT_EQ(d->doneCount, 6);
+    EXPECT_EQ(nextSceneLoads, 1);
+    EXPECT_TRUE(d->nextSceneToLoad.empty());
+    EXPECT_FALSE(d->checkConnection);
+    EXPECT_FLOAT_EQ(d->GetLoadProgress(), 5.0f);
+}
+
+TEST_F(StartupDownloader, SecondStartOfTheSameVersionReadsEverythingFromTheCache) {
+    Configure({});
+    MakeDownloader();
+    ASSERT_TRUE(Pump([&] { return ActiveIs("StartUpScene"); }));
+    journey.clear();
+    NewRun();
+    MakeDownloader();
+    ASSERT_TRUE(Pump([&] { return ActiveIs("StartUpScene"); }));
+    EXPECT_TRUE(Downloads().empty());
+}
+
+TEST_F(StartupDownloader, ClientVersionChangeClearsTheCacheOnce) {
+    struct Case {
+        const char* stored;
+        bool cleared;
+    } cases[] = {{"", true}, {"0.9.0", true}, {"1.0.0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const fs::path marker = dir / "home/BundleCache/marker";
+        Write(marker, {1});
+        if (*c.stored) {
+            Engine::SettingsStore::SetString(QFAssetBundleDownloader::CLIENT_VERSION_KEY, c.stored);
+        } else {
+            Engine::SettingsStore::DeleteKey(QFAssetBundleDownloader::CLIENT_VERSION_KEY);
+        }
+        NewRun();
+        MakeDownloader();
+        EXPECT_EQ(!fs::exists(marker), c.cleared);
+        EXPECT_EQ(Engine::SettingsStore::GetString(QFAssetBundleDownloader::CLIENT_VERSION_KEY),
+                  Engine::Application::version());
+    }
+}
+
+TEST_F(StartupDownloader, DiskThresholdCountsThreeHundredMegabytesAsFull) {
+    struct Case {
+        long long freeMB;
+        bool full;
+    } cases[] = {{0, true}, {299, true}, {300, true}, {301, false}, {64000, false}};
+    for (const auto& c : cases) {
+        Engine::DeviceProfile device;
+        device.freeStorageMB = c.freeMB;
+        Engine::Device::Set(device);
+        EXPECT_EQ(OrvCore::OrvAssetBundleManager::Instance()->IsDiskSpaceFull(), c.full) << c.freeMB;
+    }
+}
+
+TEST_F(StartupDownloader, FullDiskStopsAtItsPopupAndTheRetryChecksAgain) {
+    Configure({});
+    Engine::DeviceProfile device;
+    device.freeStorageMB = 300;
+    Engine::Device::Set(device);
+    auto* d = MakeDownloader();
+    ASSERT_TRUE(Pump([&] { return !d->Messages().empty(); }));
+    EXPECT_EQ(d->Messages()[0].title, OrvCore::OrvLocalization::Get("!!ERROR_LOADING_ASSETS_TITLE"));
+    EXPECT_EQ(d->loadCount, 1) << "nothing started";
+    d->PressButton(); // still full: the popup again
+    EXPECT_EQ(d->Messages().size(), 2u);
+    device.freeStorageMB = 301;
+    Engine::Device::Set(device);
+    d->PressButton();
+    ASSERT_TRUE(Pump([&] { return ActiveIs("StartUpScene"); }));
+    EXPECT_EQ(Downloads().size(), 5u);
+}
+
+TEST_F(StartupDownloader, FailedBundleIsRetriedThroughItsPopupAndLeavesNothingInTheCache) {
+    Configure({});
+    content.server().Faults().Fail("/content/odl/7/Android/" + std::string(kMusic), 1);
+    auto* d = MakeDownloader();
+    ASSERT_TRUE(Pump([&] { return Titled(d, "1"); }));
+    EXPECT_EQ(d->loadCount, 2);
+    EXPECT_EQ(d->doneCount, 0);
+    EXPECT_NE(d->Messages()[0].body.find(kMusic), std::string::npos);
+    // Only whole, checked bundles are ever kept: every cache file is named by its content's hash.
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(Engine::BundleCache::Root(), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file()) {
+            auto bytes = Engine::Files::ReadAllBytes(it->path().string());
+            EXPECT_EQ(Engine::Hash128::Of(bytes).ToString(), it->path().filename().string());
+        }
+    }
+    d->PressButton();
+    ASSERT_TRUE(Pump([&] { return ActiveIs("StartUpScene"); }));
+    std::vector<std::string> expected = {kMusic};
+    expected.insert(expected.end(), kStreaming.begin(), kStreaming.end());
+    EXPECT_EQ(Downloads(), expected) << "the same entry again, nothing skipped";
+    EXPECT_EQ(d->loadCount, d->doneCount);
+}
+
+TEST_F(StartupDownloader, NoNetworkWarnsAfterAFifthOfASecondThenAfterThreeSeconds) {
+    Configure({});
+    Engine::DeviceProfile device;
+    device.internetReachability = 0;
+    Engine::Device::Set(device);
+    auto* d = MakeDownloader();
+    run->StepSeconds(0.15f);
+    EXPECT_TRUE(d->Messages().empty());
+    run->StepSeconds(0.1f);
+    ASSERT_EQ(d->Messages().size(), 1u);
+    EXPECT_EQ(d->Messages()[0].title, OrvCore::OrvLocalization::Get("!!WARNING_CONNECTIONERROR"));
+    EXPECT_FALSE(d->startedAssetBundleDownload);
+    d->PressButton();
+    run->StepSeconds(2.9f);
+    EXPECT_EQ(d->Messages().size(), 1u);
+    run->StepSeconds(0.2f);
+    EXPECT_EQ(d->Messages().size(), 2u);
+    // The network comes back: the download starts on that frame.
+    device.internetReachability = 1;
+    Engine::Device::Set(device);
+    run->Step();
+    EXPECT_TRUE(d->startedAssetBundleDownload);
+}
+
+TEST_F(StartupDownloader, AlreadyReadingFromBundlesFinishesAtOnce) {
+    Configure({});
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    auto* d = MakeDownloader();
+    ASSERT_TRUE(Pump([&] { return ActiveIs("StartUpScene"); }));
+    EXPECT_TRUE(Downloads().empty());
+    EXPECT_EQ(d->loadCount, 1);
+    EXPECT_EQ(d->doneCount, 1);
+}
+
+TEST_F(StartupDownloader, ProgressNeverFalls) {
+    Configure({});
+    auto* d = MakeDownloader();
+    float last = 0.0f;
+    bool fell = false;
+    ASSERT_TRUE(Pump([&] {
+        std::string message;
+        float p = 0.0f;
+        d->GetProgressCallback(message, p);
+        fell = fell || p < last;
+        last = p;
+        return ActiveIs("StartUpScene");
+    }));
+    EXPECT_FALSE(fell);
+    EXPECT_FLOAT_EQ(last, 1.0f);
+}
+
+} // namespace

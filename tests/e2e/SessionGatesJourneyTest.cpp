@@ -1,0 +1,255 @@
+// What stands between a ready session and the first race, against the in-process development
+// server: the app ban, the age question, the ads-tracking permission prompts; and the parts of
+// the start-up around them: blueprint variants, start-up analytics, pause and resume.
+#include <gtest/gtest.h>
+
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/data/MiscParams.h"
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Find.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "menus/widgets/TipsDataManager.h"
+#include "server/HXSettings.h"
+#include "services/OrvAdjustManager.h"
+#include "services/QFAnalyticsManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
+#include "session/AgeFeaturesDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "social/QFLocalNotificationManager.h"
+
+#include "SessionClient.h"
+
+namespace {
+
+using E2e::ClientRun;
+
+class BeforeTheFirstRace : public E2e::SessionRunTest {
+protected:
+    ~BeforeTheFirstRace() override {
+        OrvCore::OrvSegmentationManager::Instance().ClearServedValues();
+        Engine::Application::ResetQuit();
+    }
+    // The device's settings store before the client starts.
+    void DeviceSettings(const std::string& json) {
+        Engine::Files::WriteAllText((home / "settings.json").string(), json);
+    }
+    // What the segmentation service answers for the player.
+    static void Serve(const std::string& name, const std::string& value) {
+        OrvCore::OrvSegmentationManager::Instance().ServeValue(name, value);
+    }
+    static ConnectScreenController* Screen() { return Engine::FindObjectOfType<ConnectScreenController>(); }
+    // Steps a while after READY, for the hand-over to happen (or not).
+    static void Settle(ClientRun& run) {
+        run.world.StepUntil([&] { return run.ActiveScene() == "BattleScene"; }, 300);
+    }
+};
+
+bool AnyLineStartsWith(const ClientRun& run, const std::string& prefix) {
+    return std::any_of(run.journey.begin(), run.journey.end(),
+                       [&](const std::string& line) { return line.starts_with(prefix); });
+}
+
+} // namespace
+
+TEST_F(BeforeTheFirstRace, ABannedPlayerStopsAtTheBanPopup) {
+    // The development server's data bans this device's account from the whole app.
+    DeviceSettings(R"({"lastUserName": "qa-banned-device"})");
+    ClientRun run(home, server.Url());
+    ASSERT_TRUE(run.StepUntilReady());
+    Settle(run);
+    EXPECT_TRUE(run.Popup("!!BAN_TOOL_CONTACT_TITLE_BAN"));
+    EXPECT_EQ(run.ActiveScene(), "ConnectScene");
+    EXPECT_FALSE(run.Journeyed("tutorial Race1"));
+    EXPECT_EQ(std::count(run.journey.begin(), run.journey.end(), "popup \"!!BAN_TOOL_CONTACT_TITLE_BAN\""),
+              1);
+    // The popup's only button quits.
+    OrvCore::QFAssetBundleDownloader::Instance()->PressButton();
+    EXPECT_TRUE(Engine::Application::quitRequested());
+}
+
+TEST_F(BeforeTheFirstRace, TheAgeQuestionComesFirstWhileItIsUnanswered) {
+    const struct {
+        const char* name;
+        const char* settings;
+        bool gateOn;
+        const char* block;
+        bool race;
+    } cases[] = {
+        {"gate on, no answer", "{}", true, "tutorial Prelim", false},
+        {"gate on, answered", R"({"UnderagePlayer": 0})", true, "tutorial Race1", true},
+        {"gate off", "{}", false, "tutorial Race1", true},
+    };
+    for (const auto& c : cases) {
+        DeviceSettings(c.settings);
+        OrvCore::OrvSegmentationManager::Instance().ClearServedValues();
+        if (c.gateOn) {
+            Serve("FeatureGate", "age_gate");
+        }
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntilReady()) << c.name;
+        Settle(run);
+        EXPECT_TRUE(run.Journeyed(c.block)) << c.name;
+        EXPECT_EQ(run.ActiveScene() == "BattleScene", c.race) << c.name;
+    }
+    EXPECT_FALSE(AgeFeaturesDataManager::IsPlayerUnderage());
+}
+
+TEST_F(BeforeTheFirstRace, PermissionPrompts) {
+    const struct {
+        const char* name;
+        const char* gate;
+        bool answeredThisVersion;
+        int requests;
+    } cases[] = {
+        {"hard prompt: the platform's dialog, without waiting for it", "ask_download_permission_hard_prompt",
+         false, 1},
+        // The soft prompt's screen is not in this build: it counts as answered.
+        {"soft prompt", "ask_download_permission_hard_prompt,ask_download_permission_soft_prompt", false, 0},
+        {"this version answered already", "ask_download_permission_hard_prompt", true, 0},
+        {"no gate", "None", false, 0},
+    };
+    int device = 0;
+    for (const auto& c : cases) {
+        OrvCore::OrvSegmentationManager::Instance().ClearServedValues();
+        Serve("FeatureGate", c.gate);
+        // A new device each time: the answer is kept in the saved state.
+        ClientRun run(home / std::to_string(++device), server.Url());
+        // Both live for the run, as the persistent managers do.
+        Engine::DontDestroyOnLoad(Engine::GameObject::Create("PopupCamera"));
+        Engine::GameObject* holder = Engine::GameObject::Create("Adjust");
+        Engine::DontDestroyOnLoad(holder);
+        auto* adjust = holder->AddComponent<OrvAdjustManager>();
+        Screen()->mOSRequiresPermissions = true;
+        // The saved state is in once the after-login steps run, and READY is some replies away.
+        ASSERT_TRUE(
+            run.StepUntil([&] { return run.Manager()->state == SessionManager::States::GET_CURRENCY; }));
+        QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+        if (c.answeredThisVersion) {
+            player.SetExperience(ConnectScreenController::ADS_PERMISSIONS_TRACKER,
+                                 MiscParams::PermissionsVersion());
+        }
+        ASSERT_TRUE(run.StepUntilReady()) << c.name;
+        Settle(run);
+        EXPECT_EQ(run.ActiveScene(), "BattleScene") << c.name;
+        EXPECT_EQ(adjust->authorizationRequests, c.requests) << c.name;
+        int answered = 0;
+        const bool asked = std::string(c.gate) != "None";
+        EXPECT_EQ(player.GetExperience(ConnectScreenController::ADS_PERMISSIONS_TRACKER, answered), asked)
+            << c.name;
+        if (asked) {
+            EXPECT_EQ(answered, MiscParams::PermissionsVersion()) << c.name;
+        }
+        EXPECT_EQ(AnyLineStartsWith(run, "save client_data "), asked && !c.answeredThisVersion) << c.name;
+    }
+}
+
+TEST_F(BeforeTheFirstRace, BlueprintVariantsOfThePlayersSegment) {
+    const std::string contents = OrvCore::HXSettings::PERSISTENT_ASSETS_PATH;
+    {
+        // The sample segmentation puts every player in the variant "quick_start"; a second variant
+        // the server has no zip for is skipped without a popup.
+        Serve("BlueprintID_tuning", "not_on_server");
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        EXPECT_TRUE(run.Journeyed("request blueprints/blueprints@quick_start.zip"));
+        EXPECT_FALSE(run.Journeyed("request blueprints/blueprints@not_on_server.zip"));
+        EXPECT_FALSE(AnyLineStartsWith(run, "popup "));
+        EXPECT_EQ(std::count(run.journey.begin(), run.journey.end(), "session LOAD_VARIANT_DICT_URL"), 2);
+        // The variant's table replaced the main zip's.
+        EXPECT_NE(TipsDataManager::Instance().GetData("Tips_QuickStart", true), nullptr);
+        EXPECT_EQ(TipsDataManager::Instance().GetData("Tips_2", true), nullptr);
+        EXPECT_TRUE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH +
+                                          "/blueprints@quick_start.zip"));
+    }
+    {
+        // A player moved out of the variant: its cached files go at the next start.
+        OrvCore::OrvSegmentationManager::Instance().ClearServedValues();
+        Serve("BlueprintID", "Default");
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        EXPECT_FALSE(run.Journeyed("session LOAD_VARIANT_DICT_URL"));
+        EXPECT_FALSE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH +
+                                           "/blueprints@quick_start.zip"));
+        EXPECT_FALSE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH +
+                                           "/blueprints@quick_start.etag"));
+        EXPECT_TRUE(Engine::Files::Exists(OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/blueprints.zip"));
+    }
+}
+
+TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
+    ClientRun run(home, server.Url());
+    Engine::GameObject* holder = Engine::GameObject::Create("Analytics");
+    Engine::DontDestroyOnLoad(holder);
+    auto* analytics = holder->AddComponent<QFAnalyticsManager>();
+    auto events = [&](const std::string& name, const std::string& key) {
+        std::vector<std::string> values;
+        for (const auto& e : analytics->TrackedEvents()) {
+            if (e.name != name) {
+                continue;
+            }
+            for (const auto& [k, v] : e.keys) {
+                if (k == key) {
+                    values.push_back(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "?");
+                }
+            }
+        }
+        return values;
+    };
+    QFLocalNotificationManager::GetInstance(true, true);
+    SessionManager* manager = run.Manager();
+    // Before READY a pause changes nothing.
+    manager->HandleApplicationPause(true, Engine::DateTime(2030, 1, 1, 12, 0, 0));
+    EXPECT_FALSE(manager->PauseTime);
+    ASSERT_TRUE(run.StepUntilReady());
+
+    EXPECT_EQ(events("app_open", "level"), std::vector<std::string>{"0"});
+    const auto phases = events("startup_timing", "phase_completed");
+    for (const char* left :
+         {"WAITING_FOR_VERSION_CHECK", "LOAD_BLUEPRINTS_DICT_URL", "LOAD_DATA", "GET_CURRENCY"}) {
+        EXPECT_NE(std::find(phases.begin(), phases.end(), left), phases.end()) << left;
+    }
+    const auto memory = events("startup_bp_processing", "label");
+    for (const char* label : {"pre_retrieve", "retrieve", "populate"}) {
+        EXPECT_NE(std::find(memory.begin(), memory.end(), label), memory.end()) << label;
+    }
+    EXPECT_EQ(analytics->ProfileUserId(), manager->PlayerID);
+    // No sign-in change asked for the device properties again: the attributes are refreshed.
+    EXPECT_EQ(analytics->DevicePropertiesSent, 0);
+    EXPECT_EQ(analytics->UserAttributeUpdates, 1);
+    EXPECT_EQ(analytics->CrashMetadataUpdates, 1);
+
+    const struct {
+        double awaySeconds;
+        std::uint32_t sessions;
+    } cases[] = {{1800, 0}, {1801, 1}, {7200, 2}};
+    const Engine::DateTime start(2030, 1, 1, 12, 0, 0);
+    for (const auto& c : cases) {
+        manager->HandleApplicationPause(true, start);
+        manager->HandleApplicationPause(false, start.AddSeconds(c.awaySeconds));
+        EXPECT_EQ(PlayerInfoScript::Instance()->SaveData.PlayerData->SessionCountForTutorial, c.sessions)
+            << c.awaySeconds;
+    }
+    EXPECT_EQ(events("app_open", "level").size(), 4u);
+    // Reminders go out with every pause and are withdrawn with every resume.
+    const QFLocalNotificationManager* notifications = QFLocalNotificationManager::Instance();
+    ASSERT_NE(notifications, nullptr);
+    EXPECT_EQ(notifications->scheduledBatches, 3);
+    EXPECT_EQ(notifications->cancelledBatches, 3);
+    // A resume also asks for the server's clock.
+    EXPECT_TRUE(run.StepUntil([&] { return run.Journeyed("request time/"); }));
+}
+
+TEST_F(BeforeTheFirstRace, AnAskedForRepopulationResendsTheDevicePropertiesOnce) {
+    DeviceSettings(R"({"orv_repopulate_analytics": 1})");
+    ClientRun run(home, server.Url());
+    Engine::GameObject* holder = Engine::GameObject::Create("Analytics");
+    Engine::DontDestroyOnLoad(holder);
+    auto* analytics = holder->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(run.StepUntilReady());
+    EXPECT_EQ(analytics->DevicePropertiesSent, 1);
+    EXPECT_EQ(analytics->UserAttributeUpdates, 0);
+    EXPECT_FALSE(PlayerInfoScript::LoadAnalyticsRepopulate());
+}

@@ -1,0 +1,115 @@
+// The ban record of the player data and the app-ban popup that stops the game.
+#include <gtest/gtest.h>
+
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/RJUtils.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/testing/World.h"
+#include "session/PlayerInfoScript.h"
+#include "session/UserSuspensionManager.h"
+
+namespace {
+
+using BanType = BanType;
+using BanStatus = BanStatus;
+
+class Bans : public ::testing::Test {
+protected:
+    void SetUp() override {
+        holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+        bans = Engine::GameObject::Create("bans")->AddComponent<UserSuspensionManager>();
+        Engine::Application::ResetQuit();
+    }
+    void TearDown() override { Engine::Application::ResetQuit(); }
+    QFPlayerData& Player() { return *holder->SaveData.PlayerData; }
+    // The server's player data read in, as the save fetch does.
+    void Load(bool banned, int type, std::int64_t length) {
+        Player().LoadBanStatus(banned, type, length, "Use of third-party tools");
+        Player().PlayerDataLoaded = true;
+    }
+    std::size_t Messages() { return OrvCore::QFAssetBundleDownloader::Instance()->Messages().size(); }
+
+    Engine::Testing::World world;
+    PlayerInfoScript* holder = nullptr;
+    UserSuspensionManager* bans = nullptr;
+};
+
+} // namespace
+
+TEST_F(Bans, InForceUpToTheEndSecond) {
+    const Engine::DateTime end = OrvCore::RJUtils::ServerTimestamp(1900000000000);
+    QFPlayerData player;
+    player.UserBanned = true;
+    player.UserBannedUntil = end;
+    EXPECT_TRUE(UserSuspensionManager::IsBanInForce(player, end));
+    EXPECT_TRUE(UserSuspensionManager::IsBanInForce(player, end.AddSeconds(-1)));
+    EXPECT_FALSE(UserSuspensionManager::IsBanInForce(player, end.AddSeconds(1)));
+    player.UserBanned = false;
+    EXPECT_FALSE(UserSuspensionManager::IsBanInForce(player, end));
+}
+
+TEST_F(Bans, TitlesByKindAndStatus) {
+    const struct {
+        BanStatus status;
+        BanType type;
+        const char* key;
+    } cases[] = {
+        {BanStatus::PermaBan, BanType::EntireApp, "!!BAN_TOOL_CONTACT_TITLE_BAN"},
+        {BanStatus::Suspension, BanType::EntireApp, "!!BAN_TOOL_CONTACT_TITLE_SUSPEND"},
+        {BanStatus::PermaBan, BanType::TournamentOnly, "!!BAN_TOOL_CONTACT_TITLE_TOURNEY_BAN"},
+        {BanStatus::Suspension, BanType::ChatOnly, "!!BAN_TOOL_CONTACT_TITLE_CHAT_SUSPEND"},
+        {BanStatus::PermaBan, BanType::TournamentAndChat, "!!BAN_TOOL_CONTACT_TITLE_CHAT_TOURNEY_BAN"},
+        {BanStatus::NotBanned, BanType::TournamentAndChat, "!!BAN_TOOL_CONTACT_TITLE_CHAT_TOURNEY_SUSPEND"},
+        {BanStatus::PermaBan, BanType::NotBanned, "!!BAN_TOOL_CONTACT_TITLE_BAN"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UserSuspensionManager::ComputeBanTitle(c.status, c.type), c.key);
+    }
+    EXPECT_EQ(UserSuspensionManager::ComputeBanTypeVerbose(BanType::NotBanned), "Not Banned");
+}
+
+TEST_F(Bans, AppBanStopsAtOnePopupWhoseButtonQuits) {
+    // Nothing shows before the player data has loaded, whatever the record says.
+    Player().LoadBanStatus(true, 0, 0, "reason");
+    EXPECT_TRUE(bans->BlockOnlyIfPermaBanned());
+    const std::size_t before = Messages();
+
+    Player().PlayerDataLoaded = true;
+    world.Step(); // the per-frame watch shows the popup
+    EXPECT_FALSE(bans->mBanDialogNotShown);
+    ASSERT_EQ(Messages(), before + 1);
+    const auto& popup = OrvCore::QFAssetBundleDownloader::Instance()->Messages().back();
+    EXPECT_EQ(popup.title, "!!BAN_TOOL_CONTACT_TITLE_BAN");
+    // The connect screen asks again before its hand-over: still blocked, no second popup.
+    EXPECT_FALSE(bans->BlockOnlyIfPermaBanned());
+    world.Step(3);
+    EXPECT_EQ(Messages(), before + 1);
+
+    popup.callback();
+    EXPECT_TRUE(Engine::Application::quitRequested());
+}
+
+TEST_F(Bans, OnlyAnAppBanInForceBlocksTheGame) {
+    const std::int64_t past =
+        OrvCore::RJUtils::UTCToEpochTimeMillis(OrvCore::RJUtils::ServerTimeUtc()) - 60000;
+    const std::int64_t future = past + 3600000;
+    const struct {
+        const char* name;
+        bool banned;
+        int type;
+        std::int64_t length;
+        bool goesOn;
+    } cases[] = {
+        {"no ban", false, 0, 0, true},
+        {"a suspension from the app, in force", true, 0, future, false},
+        {"a suspension from the app, over", true, 0, past, true},
+        {"a chat ban", true, 2, 0, true},
+        {"a tournament ban", true, 1, future, true},
+    };
+    for (const auto& c : cases) {
+        bans->mBanDialogNotShown = true;
+        Load(c.banned, c.type, c.length);
+        EXPECT_EQ(bans->BlockOnlyIfPermaBanned(), c.goesOn) << c.name;
+    }
+}
