@@ -36,10 +36,12 @@ void BM_InventoryUpdates(benchmark::State& state) {
     CharacterDataManager::Instance().Unload();
     CharacterDataManager::Instance().Load(std::string(R"([{"ID": "Character_1"}])"));
     CurrencyDataManager::Instance().Unload();
-    CurrencyDataManager::Instance().Load(std::string(R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+    CurrencyDataManager::Instance().Load(
+        std::string(R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
         {"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack"}])"));
     PosterDataManager::Instance().Unload();
-    PosterDataManager::Instance().Load(std::string(R"([{"PosterID": "Poster_1", "CharacterToRecruit": "Character_1"}])"));
+    PosterDataManager::Instance().Load(
+        std::string(R"([{"PosterID": "Poster_1", "CharacterToRecruit": "Character_1"}])"));
     auto* root = Engine::GameObject::Create("managers");
     auto* bus = Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
     auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
@@ -55,7 +57,8 @@ void BM_InventoryUpdates(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const auto& reply : replies) {
-            OrvCore::KQMultiplayer::AddMultiplayerCallback([](bool, const Engine::Json::Object*) {}, reply, true);
+            OrvCore::KQMultiplayer::AddMultiplayerCallback([](bool, const Engine::Json::Object*) {}, reply,
+                                                           true);
         }
         bus->ProcessQueues();
     }

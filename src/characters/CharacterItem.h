@@ -31,7 +31,8 @@ public:
     std::vector<std::string> acquiredSkinIDs;
     static constexpr int ABILITY_SLOTS = 3;
     // The equipped move cards by slot (empty slots are null) and the character's own cards.
-    std::vector<std::shared_ptr<AbilityItem>> AbilitySet = std::vector<std::shared_ptr<AbilityItem>>(ABILITY_SLOTS);
+    std::vector<std::shared_ptr<AbilityItem>> AbilitySet =
+        std::vector<std::shared_ptr<AbilityItem>>(ABILITY_SLOTS);
     std::vector<std::shared_ptr<AbilityItem>> InnateCards;
 
     // A new, empty character.

@@ -44,7 +44,8 @@ void CurrencyData::Populate(const Engine::Json::Object* row) {
                              : CurrencyDataManager::Instance().GetData(alternate, true);
     _AlternateCurrencyCost = RJUtils::LoadInt(row, "AlternateCurrencyCost", 0);
     std::string hidden = ValueText(row, "Hidden");
-    std::transform(hidden.begin(), hidden.end(), hidden.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(hidden.begin(), hidden.end(), hidden.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     _IsHidden = hidden == "1" || hidden == "yes" || hidden == "true";
     _MaxScaleType = Engine::ParseEnum<CurrencyScaleType>(ValueText(row, "MaxScaleType"))
                         .value_or(CurrencyScaleType::None);
@@ -69,7 +70,8 @@ void CurrencyData::Populate(const Engine::Json::Object* row) {
     _RegenerationType = regen == "Delay" ? CurrencyRegenType::Delay : CurrencyRegenType::None;
 }
 
-int CurrencyData::LoadTextureToImage(Engine::Image* image, float fadeInTime, LoadTextureCallback loadTextureCallback) {
+int CurrencyData::LoadTextureToImage(Engine::Image* image, float fadeInTime,
+                                     LoadTextureCallback loadTextureCallback) {
     if (_IconTexture.empty()) {
         return -1;
     }
@@ -83,8 +85,8 @@ std::string CurrencyData::CurrencyName() const {
 
 int CurrencyData::RegenerationMax() const {
     if (_MaxScaleType == CurrencyScaleType::Linear || _MaxScaleType == CurrencyScaleType::Geometric) {
-        return _RegenerationMax +
-               ScaleCurvesDataManager::ComputeLinearScaling(ScaleCurvesDataManager::GetPlayerLevel(), _MaxScaleValues);
+        return _RegenerationMax + ScaleCurvesDataManager::ComputeLinearScaling(
+                                      ScaleCurvesDataManager::GetPlayerLevel(), _MaxScaleValues);
     }
     return _RegenerationMax;
 }

@@ -76,8 +76,9 @@ class Texture;
 
 class CurrencyData : public OrvCore::LoadableData {
 public:
-    using LoadTextureCallback = std::function<void(const std::string& textureName,
-                                                   const std::shared_ptr<Engine::Texture>& texture, const std::any& param)>;
+    using LoadTextureCallback =
+        std::function<void(const std::string& textureName, const std::shared_ptr<Engine::Texture>& texture,
+                           const std::any& param)>;
     static constexpr const char* currencySpriteCache = "currency";
 
     void Populate(const Engine::Json::Object* row) override;

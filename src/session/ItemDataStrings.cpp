@@ -55,7 +55,7 @@ CurrencyData* ItemDataStrings::GetCurrencyData() const {
 }
 
 Engine::Generator<ItemDataStrings> ItemDataStrings::Parse(const OrvCore::LoadableDataCore* parent,
-                                                         std::string _item_data_csv) {
+                                                          std::string _item_data_csv) {
     std::string_view rest = _item_data_csv;
     while (!rest.empty()) {
         const std::size_t comma = rest.find(arg_separator);

@@ -35,7 +35,8 @@ public:
 
     // The valid items of a comma list (pieces trimmed, empty ones skipped), each read when the
     // walk reaches it; every walk starts again from the text.
-    static Engine::Generator<ItemDataStrings> Parse(const OrvCore::LoadableDataCore* parent, std::string _item_data_csv);
+    static Engine::Generator<ItemDataStrings> Parse(const OrvCore::LoadableDataCore* parent,
+                                                    std::string _item_data_csv);
 
 private:
     const OrvCore::LoadableDataCore* parent_;

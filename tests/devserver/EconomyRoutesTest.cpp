@@ -29,7 +29,8 @@ protected:
         form["signature"] = Devserver::FormSignature(form, "N1", secret);
         httplib::Headers headers{{"Cookie", "qf_session=N1"}};
         auto res = DevserverTest::Client(server->Port())
-                       .Post(path.c_str(), headers, DevserverTest::Encode(form), "application/x-www-form-urlencoded");
+                       .Post(path.c_str(), headers, DevserverTest::Encode(form),
+                             "application/x-www-form-urlencoded");
         EXPECT_TRUE(res && res->status == 200);
         auto reply = res ? Engine::Json::TryParse(res->body) : std::nullopt;
         return reply && reply->is_object() ? reply->as_object().at("data").as_array() : Engine::Json::Array();
@@ -82,7 +83,8 @@ TEST_F(EconomyRoutes, RecruitSpendsAPosterAndAnOwnedGroupIsRefused) {
     const auto types = [](const Engine::Json::Array& reply) {
         std::string out;
         for (const auto& m : reply) {
-            out += Engine::Json::Write(m.as_array().at(0)) + " " + Engine::Json::Write(m.as_array().at(1)) + ";";
+            out +=
+                Engine::Json::Write(m.as_array().at(0)) + " " + Engine::Json::Write(m.as_array().at(1)) + ";";
         }
         return out;
     };
@@ -92,19 +94,24 @@ TEST_F(EconomyRoutes, RecruitSpendsAPosterAndAnOwnedGroupIsRefused) {
     EXPECT_EQ(Engine::Json::Write(recruited[0].as_array().at(2)), R"({"Poster":{"Poster_2":0}})");
     EXPECT_EQ(recruited[1].as_array().at(2).as_object().at("ID"), "Character_2");
     // The group is owned now: neither its poster nor its shards bring it again.
-    EXPECT_EQ(types(Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_2"}})), "7013 -2900;");
-    EXPECT_EQ(types(Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_1"}})), "7013 -2901;");
+    EXPECT_EQ(types(Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_2"}})),
+              "7013 -2900;");
+    EXPECT_EQ(types(Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_1"}})),
+              "7013 -2901;");
     const auto characters = Post("/kq_multiplayer/superstars/get/", {});
-    const auto list = Engine::Json::Parse(characters.at(0).as_array().at(2).as_object().at("wrestler_data").as_string());
+    const auto list =
+        Engine::Json::Parse(characters.at(0).as_array().at(2).as_object().at("wrestler_data").as_string());
     EXPECT_EQ(list.as_array().size(), 2u);
     EXPECT_EQ(Balances().at("Shard_SSGroup_2"), 10);
 }
 
 TEST_F(EconomyRoutes, AskedBalancesCharactersAndUnsignedRequests) {
-    const auto some = Post("/qf_userdata/get_user_currency/", {{"currency_ids", R"(["SoftCurrency","Gold"])"}});
+    const auto some =
+        Post("/qf_userdata/get_user_currency/", {{"currency_ids", R"(["SoftCurrency","Gold"])"}});
     EXPECT_EQ(Engine::Json::Write(some.at(0)), R"([3015,0,["SoftCurrency",1000,"Gold",0]])");
     const auto characters = Post("/kq_multiplayer/superstars/get/", {});
-    const auto list = Engine::Json::Parse(characters.at(0).as_array().at(2).as_object().at("wrestler_data").as_string());
+    const auto list =
+        Engine::Json::Parse(characters.at(0).as_array().at(2).as_object().at("wrestler_data").as_string());
     EXPECT_EQ(list.as_array().at(0).as_object().at("ID"), "Character_1");
     // A bad signature is refused with the awaited type.
     auto res = DevserverTest::Client(server->Port())

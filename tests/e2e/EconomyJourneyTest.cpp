@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <random>
 
+#include "characters/tables/PosterDataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Journey.h"
 #include "engine/Time.h"
-#include "characters/tables/PosterDataManager.h"
 #include "session/CurrencyDataManager.h"
 
 #include "session/PlayerInfoScript.h"
@@ -34,7 +34,6 @@ protected:
         return options;
     }
     static const QFResourceData& Resources() { return PlayerInfoScript::Instance()->SaveData.ResourceData; }
-
 };
 
 } // namespace
@@ -73,19 +72,21 @@ TEST_F(EconomyJourney, ConvertedBalanceSurvivesARestartOfBothSides) {
 
         // Shards unlock the second character; its poster then recruits nothing more.
         done = false;
-        PlayerInfoScript::Instance()->SaveData.ResourceData.UnlockWrestler("Character_2", 10, [&](bool success, const auto*) {
-            done = true;
-            ok = success;
-        });
+        PlayerInfoScript::Instance()->SaveData.ResourceData.UnlockWrestler("Character_2", 10,
+                                                                           [&](bool success, const auto*) {
+                                                                               done = true;
+                                                                               ok = success;
+                                                                           });
         ASSERT_TRUE(run.StepUntil([&] { return done; }));
         EXPECT_TRUE(ok);
         EXPECT_TRUE(Resources().GetCharacter("Character_2"));
         EXPECT_EQ(Resources().GetCurrencyAmount("Shard_SSGroup_2"), 0);
         done = false;
-        PlayerInfoScript::Instance()->SaveData.ResourceData.RecruitWrestler("Poster_2", 1, [&](bool success, const auto*) {
-            done = true;
-            ok = success;
-        });
+        PlayerInfoScript::Instance()->SaveData.ResourceData.RecruitWrestler("Poster_2", 1,
+                                                                            [&](bool success, const auto*) {
+                                                                                done = true;
+                                                                                ok = success;
+                                                                            });
         ASSERT_TRUE(run.StepUntil([&] { return done; }));
         EXPECT_FALSE(ok);
         EXPECT_EQ(Resources().Characters.size(), 2u);

@@ -100,7 +100,8 @@ std::string Refusal(int type, int code) {
 }
 
 // The ids of a form member holding a JSON array of texts; none when it is missing or malformed.
-std::optional<std::vector<std::string>> IdList(const std::map<std::string, std::string>& form, const char* key) {
+std::optional<std::vector<std::string>> IdList(const std::map<std::string, std::string>& form,
+                                               const char* key) {
     auto it = form.find(key);
     if (it == form.end()) {
         return std::nullopt;
@@ -232,16 +233,18 @@ std::string UpdateThen(const char* category, JObject values, int type, JArray pa
 using Answer = std::function<std::string(JObject& holdings, const std::map<std::string, std::string>& form,
                                          bool& changed)>;
 
-void AddEconomyPost(httplib::Server& http, const std::string& path, int messageType, const ServerOptions& options,
-                    Store& store, ReplayCache& replay, Answer answer) {
-    http.Post(path, [path, messageType, &options, &store, &replay, answer](
-                        const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+void AddEconomyPost(httplib::Server& http, const std::string& path, int messageType,
+                    const ServerOptions& options, Store& store, ReplayCache& replay, Answer answer) {
+    http.Post(path, [path, messageType, &options, &store, &replay,
+                     answer](const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& reader) {
         std::string body;
         std::map<std::string, std::string> form;
         const std::string secret = ReadSigningSecret(options.dataDir);
         const std::string player = SessionPlayer(req, store);
-        if (ReadFormBody(reader, res, body) != FormRead::Complete || secret.empty() || !ParseForm(body, form) ||
-            !SignatureValid(form, SessionNonce(req, store), secret) || player.empty()) {
+        if (ReadFormBody(reader, res, body) != FormRead::Complete || secret.empty() ||
+            !ParseForm(body, form) || !SignatureValid(form, SessionNonce(req, store), secret) ||
+            player.empty()) {
             std::fprintf(stderr, "devserver: %s refused: unsigned or unreadable form\n", path.c_str());
             res.status = 200;
             res.set_content(Refusal(messageType, kInvalidInput), "application/json");
@@ -263,7 +266,8 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, int messageT
             reply = run();
         } else if (replay.Answer(nonce->second, player, req.path, form, run, reply) ==
                    ReplayCache::Outcome::Conflict) {
-            std::fprintf(stderr, "devserver: %s refused: nonce already used for another request\n", path.c_str());
+            std::fprintf(stderr, "devserver: %s refused: nonce already used for another request\n",
+                         path.c_str());
             reply = Refusal(messageType, kInvalidInput);
         }
         res.set_content(reply, "application/json");
@@ -298,7 +302,8 @@ void SaveHoldings(Store& store, const std::string& player, const JObject& holdin
     store.Put(HoldingsKey(player), Engine::Json::Write(holdings));
 }
 
-void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
+void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store& store,
+                      ReplayCache& replay) {
     auto one = [](int type, Engine::Json::Value payload) {
         JArray m = Message(type, 0);
         m.emplace_back(std::move(payload));
@@ -308,21 +313,27 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
     };
 
     AddEconomyPost(http, "/qf_userdata/get_all_user_currency/", 3016, options, store, replay,
-                   [one](JObject& h, const Form&, bool&) { return one(3016, TextValue(Engine::Json::Write(Member(h, "currency")))); });
+                   [one](JObject& h, const Form&, bool&) {
+                       return one(3016, TextValue(Engine::Json::Write(Member(h, "currency"))));
+                   });
 
     AddEconomyPost(http, "/qf_userdata/get_user_currency/", 3015, options, store, replay,
                    [one](JObject& h, const Form& form, bool&) {
                        const auto ids = IdList(form, "currency_ids");
-                       return ids ? one(3015, Pairs(Member(h, "currency"), *ids)) : Refusal(3015, kInvalidInput);
+                       return ids ? one(3015, Pairs(Member(h, "currency"), *ids))
+                                  : Refusal(3015, kInvalidInput);
                    });
 
     AddEconomyPost(http, "/qf_userdata/get_all_user_posters/", 3026, options, store, replay,
-                   [one](JObject& h, const Form&, bool&) { return one(3026, TextValue(Engine::Json::Write(Member(h, "posters")))); });
+                   [one](JObject& h, const Form&, bool&) {
+                       return one(3026, TextValue(Engine::Json::Write(Member(h, "posters"))));
+                   });
 
     AddEconomyPost(http, "/qf_userdata/get_user_posters/", 3025, options, store, replay,
                    [one](JObject& h, const Form& form, bool&) {
                        const auto ids = IdList(form, "poster_ids");
-                       return ids ? one(3025, Pairs(Member(h, "posters"), *ids)) : Refusal(3025, kInvalidInput);
+                       return ids ? one(3025, Pairs(Member(h, "posters"), *ids))
+                                  : Refusal(3025, kInvalidInput);
                    });
 
     AddEconomyPost(http, "/qf_inventory/get_all_currency_regen_timers/", 3084, options, store, replay,
@@ -332,7 +343,8 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
     AddEconomyPost(http, "/qf_inventory/get_currency_regen_timers/", 3083, options, store, replay,
                    [one](JObject& h, const Form& form, bool&) {
                        const auto ids = IdList(form, "currency_ids");
-                       return ids ? one(3083, Pairs(Member(h, "currency"), *ids)) : Refusal(3083, kInvalidInput);
+                       return ids ? one(3083, Pairs(Member(h, "currency"), *ids))
+                                  : Refusal(3083, kInvalidInput);
                    });
 
     AddEconomyPost(http, "/kq_multiplayer/superstars/get/", 7004, options, store, replay,
@@ -343,84 +355,86 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                    });
 
     // An unlock pays the character row's shard cost, from the server's copy of the character table.
-    AddEconomyPost(http, "/qf_superstars/superstar/unlock/", 7013, options, store, replay,
-                   [&options](JObject& h, const Form& form, bool& changed) {
-                       auto id = form.find("character_id");
-                       const auto row = id == form.end() ? std::nullopt
-                                                         : TableRow(options, "db_Character.json", "ID", id->second);
-                       const std::string shard = row ? TextOf(*row, "ShardType") : std::string();
-                       if (!row || shard.empty()) {
-                           return Refusal(7013, kNotFound);
-                       }
-                       if (OwnsGroupOf(options, h, *row)) {
-                           return Refusal(7013, kAlreadyExists);
-                       }
-                       JObject& currency = Member(h, "currency");
-                       const long long cost = IntOf(row->if_contains("UnlockShardCost"));
-                       const long long have = IntOf(currency.if_contains(shard));
-                       if (cost < 0 || have < cost) {
-                           return Refusal(7013, kInsufficientFunds);
-                       }
-                       currency[shard] = have - cost;
-                       changed = true;
-                       JObject balances;
-                       balances[shard] = currency[shard];
-                       return UpdateThen("Currency", std::move(balances), 7013, JArray{AddCharacter(h, id->second)});
-                   });
+    AddEconomyPost(
+        http, "/qf_superstars/superstar/unlock/", 7013, options, store, replay,
+        [&options](JObject& h, const Form& form, bool& changed) {
+            auto id = form.find("character_id");
+            const auto row =
+                id == form.end() ? std::nullopt : TableRow(options, "db_Character.json", "ID", id->second);
+            const std::string shard = row ? TextOf(*row, "ShardType") : std::string();
+            if (!row || shard.empty()) {
+                return Refusal(7013, kNotFound);
+            }
+            if (OwnsGroupOf(options, h, *row)) {
+                return Refusal(7013, kAlreadyExists);
+            }
+            JObject& currency = Member(h, "currency");
+            const long long cost = IntOf(row->if_contains("UnlockShardCost"));
+            const long long have = IntOf(currency.if_contains(shard));
+            if (cost < 0 || have < cost) {
+                return Refusal(7013, kInsufficientFunds);
+            }
+            currency[shard] = have - cost;
+            changed = true;
+            JObject balances;
+            balances[shard] = currency[shard];
+            return UpdateThen("Currency", std::move(balances), 7013, JArray{AddCharacter(h, id->second)});
+        });
 
     // A recruit spends one poster of a poster row that names a character.
-    AddEconomyPost(http, "/qf_superstars/superstar/recruit/", 7007, options, store, replay,
-                   [&options](JObject& h, const Form& form, bool& changed) {
-                       auto id = form.find("poster_id");
-                       const auto poster =
-                           id == form.end() ? std::nullopt : TableRow(options, "db_Poster.json", "PosterID", id->second);
-                       const std::string characterId = poster ? TextOf(*poster, "CharacterToRecruit") : std::string();
-                       const auto row = characterId.empty()
-                                            ? std::nullopt
-                                            : TableRow(options, "db_Character.json", "ID", characterId);
-                       if (!row) {
-                           return Refusal(7007, kPosterNotFound);
-                       }
-                       if (OwnsGroupOf(options, h, *row)) {
-                           return Refusal(7007, kAlreadyExists);
-                       }
-                       JObject& posters = Member(h, "posters");
-                       const long long have = IntOf(posters.if_contains(id->second));
-                       if (have < 1) {
-                           return Refusal(7007, kInsufficientFunds);
-                       }
-                       posters[id->second] = have - 1;
-                       changed = true;
-                       JObject counts;
-                       counts[id->second] = posters[id->second];
-                       return UpdateThen("Poster", std::move(counts), 7007, JArray{AddCharacter(h, characterId)});
-                   });
+    AddEconomyPost(
+        http, "/qf_superstars/superstar/recruit/", 7007, options, store, replay,
+        [&options](JObject& h, const Form& form, bool& changed) {
+            auto id = form.find("poster_id");
+            const auto poster =
+                id == form.end() ? std::nullopt : TableRow(options, "db_Poster.json", "PosterID", id->second);
+            const std::string characterId = poster ? TextOf(*poster, "CharacterToRecruit") : std::string();
+            const auto row = characterId.empty() ? std::nullopt
+                                                 : TableRow(options, "db_Character.json", "ID", characterId);
+            if (!row) {
+                return Refusal(7007, kPosterNotFound);
+            }
+            if (OwnsGroupOf(options, h, *row)) {
+                return Refusal(7007, kAlreadyExists);
+            }
+            JObject& posters = Member(h, "posters");
+            const long long have = IntOf(posters.if_contains(id->second));
+            if (have < 1) {
+                return Refusal(7007, kInsufficientFunds);
+            }
+            posters[id->second] = have - 1;
+            changed = true;
+            JObject counts;
+            counts[id->second] = posters[id->second];
+            return UpdateThen("Poster", std::move(counts), 7007, JArray{AddCharacter(h, characterId)});
+        });
 
     // A conversion by store package: priced from the server's table copy; the form names only the
     // package. The new balances go out in the inventory update, then the conversion's own reply.
-    AddEconomyPost(http, "/qf_userdata/convert_user_currency/", 3012, options, store, replay,
-                   [&options](JObject& h, const Form& form, bool& changed) {
-                       auto package = form.find("package_id");
-                       const auto c = package == form.end() ? std::nullopt : FindConversion(options, package->second);
-                       if (!c) {
-                           return Refusal(3012, kCurrencyMismatch);
-                       }
-                       JObject& currency = Member(h, "currency");
-                       const long long have = IntOf(currency.if_contains(c->from));
-                       if (have < c->costFrom) {
-                           return Refusal(3012, kInsufficientFunds);
-                       }
-                       const long long after = IntOf(currency.if_contains(c->to)) + c->countTo;
-                       currency[c->from] = have - c->costFrom;
-                       currency[c->to] = after > INT_MAX ? INT_MAX : after;
-                       changed = true;
-                       JObject balances;
-                       balances[c->from] = currency[c->from];
-                       balances[c->to] = currency[c->to];
-                       // The conversion's reply names the package (item 1) and the transaction (item 2).
-                       return UpdateThen("Currency", std::move(balances), 3012,
-                                         JArray{nullptr, TextValue(package->second), TextValue(package->second)});
-                   });
+    AddEconomyPost(
+        http, "/qf_userdata/convert_user_currency/", 3012, options, store, replay,
+        [&options](JObject& h, const Form& form, bool& changed) {
+            auto package = form.find("package_id");
+            const auto c = package == form.end() ? std::nullopt : FindConversion(options, package->second);
+            if (!c) {
+                return Refusal(3012, kCurrencyMismatch);
+            }
+            JObject& currency = Member(h, "currency");
+            const long long have = IntOf(currency.if_contains(c->from));
+            if (have < c->costFrom) {
+                return Refusal(3012, kInsufficientFunds);
+            }
+            const long long after = IntOf(currency.if_contains(c->to)) + c->countTo;
+            currency[c->from] = have - c->costFrom;
+            currency[c->to] = after > INT_MAX ? INT_MAX : after;
+            changed = true;
+            JObject balances;
+            balances[c->from] = currency[c->from];
+            balances[c->to] = currency[c->to];
+            // The conversion's reply names the package (item 1) and the transaction (item 2).
+            return UpdateThen("Currency", std::move(balances), 3012,
+                              JArray{nullptr, TextValue(package->second), TextValue(package->second)});
+        });
 }
 
 } // namespace Devserver

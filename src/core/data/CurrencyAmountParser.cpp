@@ -37,7 +37,8 @@ CurrencyAmount CurrencyAmountParser::ParseSingle(std::string_view dataString,
 }
 
 CurrencyAmountMap CurrencyAmountParser::Parse(std::string_view dataString,
-                                              const std::optional<std::string>& defaultCurrency, int defaultAmount) {
+                                              const std::optional<std::string>& defaultCurrency,
+                                              int defaultAmount) {
     CurrencyAmountMap out;
     if (dataString.empty()) {
         return out;

@@ -27,8 +27,8 @@ public:
     static CurrencyAmount ParseSingle(std::string_view dataString,
                                       const std::optional<std::string>& defaultCurrency, int defaultAmount);
     // A comma list read piece by piece with ParseSingle, amounts summed per id.
-    static CurrencyAmountMap Parse(std::string_view dataString, const std::optional<std::string>& defaultCurrency,
-                                   int defaultAmount);
+    static CurrencyAmountMap Parse(std::string_view dataString,
+                                   const std::optional<std::string>& defaultCurrency, int defaultAmount);
     // The amount alone for the default currency, else "<id>:<amount>".
     static std::string ToString(std::string_view currencyID, int amount,
                                 const std::optional<std::string>& defaultCurrency = std::nullopt);

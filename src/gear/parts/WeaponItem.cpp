@@ -9,5 +9,6 @@ WeaponItem::WeaponItem(const Engine::Json::Object& dict) : Data(dict) {
     if (const auto* v = dict.if_contains("ID"); v && v->is_string()) {
         WeaponID = std::string(v->as_string());
     }
-    Weapon = WeaponDataManager::HasInstance() ? WeaponDataManager::Instance().GetData(WeaponID, true) : nullptr;
+    Weapon =
+        WeaponDataManager::HasInstance() ? WeaponDataManager::Instance().GetData(WeaponID, true) : nullptr;
 }

@@ -17,18 +17,21 @@ std::string IdsText(const std::vector<std::string>& ids) {
 
 } // namespace
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllCurrency(Session& session, OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllCurrency(Session& session,
+                                                                 OrvCore::MessageCallback callback) {
     return Build(session, "qf_userdata/get_all_user_currency/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetCurrency(Session& session, const std::vector<std::string>& names,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetCurrency(Session& session,
+                                                              const std::vector<std::string>& names,
                                                               OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["currency_ids"] = IdsText(names);
     return Build(session, "qf_userdata/get_user_currency/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ConvertCurrency(Session& session, const std::string& packageId,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ConvertCurrency(Session& session,
+                                                                  const std::string& packageId,
                                                                   OrvCore::MessageCallback callback,
                                                                   int overrideToAmount) {
     Engine::Json::Object form;
@@ -39,21 +42,22 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ConvertCurrency(Session& sessi
     return Build(session, "qf_userdata/convert_user_currency/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllCurrencyRegenerationTimers(Session& session,
-                                                                                   OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::GetAllCurrencyRegenerationTimers(Session& session, OrvCore::MessageCallback callback) {
     return Build(session, "qf_inventory/get_all_currency_regen_timers/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetCurrencyRegenerationTimers(Session& session,
-                                                                                const std::vector<std::string>& names,
-                                                                                OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::GetCurrencyRegenerationTimers(Session& session, const std::vector<std::string>& names,
+                                           OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["currency_ids"] = IdsText(names);
     return Build(session, "qf_inventory/get_currency_regen_timers/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::PurchaseItem(Session& session, const std::string& currency_id,
-                                                               int amount, const std::string& item_id,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::PurchaseItem(Session& session,
+                                                               const std::string& currency_id, int amount,
+                                                               const std::string& item_id,
                                                                OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["currency_id"] = currency_id;
@@ -66,22 +70,26 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetXP(Session& session, OrvCor
     return Build(session, "qf_userdata/get_user_xp/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPosters(Session& session, const std::vector<std::string>& ids,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPosters(Session& session,
+                                                             const std::vector<std::string>& ids,
                                                              OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["poster_ids"] = IdsText(ids);
     return Build(session, "qf_userdata/get_user_posters/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllPosters(Session& session, OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllPosters(Session& session,
+                                                                OrvCore::MessageCallback callback) {
     return Build(session, "qf_userdata/get_all_user_posters/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetDailyRewards(Session& session, OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetDailyRewards(Session& session,
+                                                                  OrvCore::MessageCallback callback) {
     return Build(session, "qf_userdata/get_daily_rewards/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetOffers(Session& session, OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetOffers(Session& session,
+                                                            OrvCore::MessageCallback callback) {
     return Build(session, "offers/get_offers/", {}, std::move(callback));
 }
 
@@ -107,7 +115,8 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ResetOffersState(Session& sess
     return Build(session, "offers/reset_offer_state/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CurrencyCraft(Session& session, const std::string& recipe_id,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CurrencyCraft(Session& session,
+                                                                const std::string& recipe_id,
                                                                 OrvCore::MessageCallback callback) {
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = recipe_id;
     Engine::Json::Object form;
@@ -115,11 +124,13 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CurrencyCraft(Session& session
     return Build(session, "qf_userdata/create_from_recipe/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetWrestlers(Session& session, OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetWrestlers(Session& session,
+                                                               OrvCore::MessageCallback callback) {
     return Build(session, "kq_multiplayer/superstars/get/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UnlockWrestler(Session& session, const std::string& wrestler_id,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UnlockWrestler(Session& session,
+                                                                 const std::string& wrestler_id,
                                                                  OrvCore::MessageCallback callback) {
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = wrestler_id;
     Engine::Json::Object form;
@@ -127,7 +138,8 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UnlockWrestler(Session& sessio
     return Build(session, "qf_superstars/superstar/unlock/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RecruitWrestler(Session& session, const std::string& poster_id,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RecruitWrestler(Session& session,
+                                                                  const std::string& poster_id,
                                                                   OrvCore::MessageCallback callback) {
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = poster_id;
     Engine::Json::Object form;

@@ -47,7 +47,8 @@ void CurrencyManager::OnDisable() {
 
 bool CurrencyManager::ShouldRefreshHealthPack() const {
     const QFResourceData* res = Economy::Resources();
-    return res && FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on) &&
+    return res && FeatureGateManager::IsReady() &&
+           FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on) &&
            CurrencyDataManager::Instance().ContainsKey("HealthPack") && !res->IsHealthPackBankMax() &&
            res->GetTimeToRefillHealthPack() < 1;
 }
@@ -131,14 +132,16 @@ void CurrencyManager::RefreshCurrency(OrvCore::MessageCallback callback) {
 
 void CurrencyManager::RefreshAllCurrencyRegenerationTimer(OrvCore::MessageCallback callback) {
     if (Session* session = CurrentSession()) {
-        Send(Multiplayer::Multiplayer::GetAllCurrencyRegenerationTimers(*session, std::move(callback)), "3084");
+        Send(Multiplayer::Multiplayer::GetAllCurrencyRegenerationTimers(*session, std::move(callback)),
+             "3084");
     }
 }
 
 void CurrencyManager::RefreshCurrencyRegenerationTimer(const std::vector<std::string>& names,
                                                        OrvCore::MessageCallback callback) {
     if (Session* session = CurrentSession()) {
-        Send(Multiplayer::Multiplayer::GetCurrencyRegenerationTimers(*session, names, std::move(callback)), "3083");
+        Send(Multiplayer::Multiplayer::GetCurrencyRegenerationTimers(*session, names, std::move(callback)),
+             "3083");
     }
 }
 
@@ -155,7 +158,8 @@ void CurrencyManager::GetCurrency(const std::vector<std::string>& names, OrvCore
 void CurrencyManager::ConvertCurrency(const std::string& packageId, OrvCore::MessageCallback callback,
                                       int overrideToAmount) {
     if (Session* session = CurrentSession()) {
-        Send(Multiplayer::Multiplayer::ConvertCurrency(*session, packageId, std::move(callback), overrideToAmount),
+        Send(Multiplayer::Multiplayer::ConvertCurrency(*session, packageId, std::move(callback),
+                                                       overrideToAmount),
              "3012");
     }
 }

@@ -31,7 +31,8 @@ public:
                                           OrvCore::MessageCallback callback);
     void GetCurrency(const std::string& currencyName, OrvCore::MessageCallback callback);
     void GetCurrency(const std::vector<std::string>& currencyNames, OrvCore::MessageCallback callback);
-    void ConvertCurrency(const std::string& packageId, OrvCore::MessageCallback callback, int overrideToAmount = 0);
+    void ConvertCurrency(const std::string& packageId, OrvCore::MessageCallback callback,
+                         int overrideToAmount = 0);
     void GetPlayerRankXP(OrvCore::MessageCallback callback);
     void GetAllPosters(OrvCore::MessageCallback callback);
     // The daily-rewards request, not executed: the caller executes it.

@@ -53,7 +53,8 @@ void SetCurrency(OrvCore::KQMultiplayer& bus, std::string_view currencyName, int
     amount = std::max(0, amount);
     std::lock_guard lock(bus.currencyLock);
     resources->SetCurrencyToInventoryLocal(currencyName, amount, QFAnalyticsTransaction::IGNORE());
-    Engine::Debug::Log("Set currency from server " + std::string(currencyName) + " : " + std::to_string(amount));
+    Engine::Debug::Log("Set currency from server " + std::string(currencyName) + " : " +
+                       std::to_string(amount));
 }
 
 void SetPoster(OrvCore::KQMultiplayer& bus, std::string_view posterName, int amount) {
@@ -142,7 +143,8 @@ std::shared_ptr<QFAnalyticsTransaction> TransactionAfter(MessageCursor& payload)
     return item && item->is_object() ? std::make_shared<QFAnalyticsTransaction>(item->as_object()) : nullptr;
 }
 
-using Handler = void (*)(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res);
+using Handler = void (*)(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                         QFResourceData& res);
 
 void Add(KQMultiplayer& bus, std::initializer_list<const char*> types, Handler handler) {
     for (const char* type : types) {
@@ -168,7 +170,8 @@ void SetBalances(KQMultiplayer& bus, const std::string& type, MessageCursor payl
     }
 }
 
-void ReplaceAllBalances(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
+void ReplaceAllBalances(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                        QFResourceData& res) {
     const auto pairs = ReadObjectText(payload.Current());
     if (!pairs) {
         Malformed(type, payload.Current());
@@ -216,7 +219,8 @@ void SetPosters(KQMultiplayer& bus, const std::string& type, MessageCursor paylo
     }
 }
 
-void InventoryUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
+void InventoryUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                     QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     if (!item || !item->is_object() || !Economy::IsWellFormedInventoryUpdate(item->as_object())) {
         Malformed(type, item);
@@ -231,7 +235,8 @@ void InventoryUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor 
         return;
     }
     bus.OnGoingTransaction = transaction;
-    if (transaction && KQMultiplayer::OnGoingTransactionSubType && !KQMultiplayer::OnGoingTransactionSubType->empty()) {
+    if (transaction && KQMultiplayer::OnGoingTransactionSubType &&
+        !KQMultiplayer::OnGoingTransactionSubType->empty()) {
         transaction->subType = KQMultiplayer::OnGoingTransactionSubType;
     }
     res.ProcessUpdateInventory(update, bus.OnGoingTransaction);
@@ -281,7 +286,8 @@ void AllCharacters(KQMultiplayer& bus, const std::string& type, MessageCursor pa
         unpacked = Engine::Json::TryParse(item->as_string());
     }
     const Engine::Json::Value* holder = unpacked ? &*unpacked : item;
-    const auto* text = holder && holder->is_object() ? holder->as_object().if_contains("wrestler_data") : nullptr;
+    const auto* text =
+        holder && holder->is_object() ? holder->as_object().if_contains("wrestler_data") : nullptr;
     auto parsed = text && text->is_string() ? Engine::Json::TryParse(text->as_string()) : std::nullopt;
     if (!parsed || !parsed->is_array()) {
         Malformed(type, item);

@@ -15,8 +15,9 @@ std::optional<long long> ToInt64(const Engine::Json::Value& value) {
     }
     if (value.is_uint64()) {
         const std::uint64_t n = value.as_uint64();
-        return n <= std::uint64_t(std::numeric_limits<long long>::max()) ? std::optional<long long>((long long)n)
-                                                                        : std::nullopt;
+        return n <= std::uint64_t(std::numeric_limits<long long>::max())
+                   ? std::optional<long long>((long long)n)
+                   : std::nullopt;
     }
     if (value.is_double()) {
         const double d = value.as_double();

@@ -12,27 +12,27 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
-#include "characters/tables/SSGroupDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "menus/StackCountManager.h"
-#include "services/QFAnalyticsManager.h"
-#include "ui/ToastController.h"
-#include "services/QFAnalyticsTransaction.h"
-#include "session/CurrencyDataManager.h"
-#include "session/ItemDataStrings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "services/QFAnalyticsManager.h"
+#include "services/QFAnalyticsTransaction.h"
+#include "session/CurrencyDataManager.h"
+#include "session/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/RewardEntry.h"
+#include "ui/ToastController.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ const CurrencyData* CurrencyRow(std::string_view id) {
 
 bool IsCategory(std::string_view id, std::initializer_list<CurrencyCategoryEnum> categories) {
     const CurrencyData* row = CurrencyRow(id);
-    return row && std::find(categories.begin(), categories.end(), row->CurrencyCategory()) != categories.end();
+    return row &&
+           std::find(categories.begin(), categories.end(), row->CurrencyCategory()) != categories.end();
 }
 
 long long NowSeconds() {
@@ -110,7 +111,8 @@ bool QFResourceData::LoadFromDict(const JObject& dict) {
         if (value && *value >= 0 && *value <= UINT32_MAX) {
             HealthPackLastUpdated = std::uint32_t(*value);
         } else {
-            Engine::Debug::LogWarning("ResourceData: HealthPackLastUpdated is not a time: " + Engine::Json::ToText(*time));
+            Engine::Debug::LogWarning("ResourceData: HealthPackLastUpdated is not a time: " +
+                                      Engine::Json::ToText(*time));
         }
     }
     if (const auto* skins = dict.if_contains("Skins"); skins && skins->is_array()) {
@@ -128,8 +130,9 @@ void QFResourceData::DeserializeSkins(const Array& skinsArray) {
         if (!id || !id->is_string()) {
             continue;
         }
-        SkinData* skin = SkinDataManager::HasInstance() ? SkinDataManager::Instance().GetData(id->as_string(), true)
-                                                         : nullptr;
+        SkinData* skin = SkinDataManager::HasInstance()
+                             ? SkinDataManager::Instance().GetData(id->as_string(), true)
+                             : nullptr;
         if (skin) {
             Skins.push_back(skin);
         } else {
@@ -230,7 +233,8 @@ int QFResourceData::GetXPValueOfAllXPCurrencies() const {
     // Wraps as the 32-bit sum would.
     unsigned int sum = 0;
     for (const GantrekXPCurrencyValues* row : GantrekXPCurrencyValuesDataManager::Instance().GetDatabase()) {
-        sum += static_cast<unsigned int>(GetCurrencyAmount(row->CurrencyID)) * static_cast<unsigned int>(row->XPValue);
+        sum += static_cast<unsigned int>(GetCurrencyAmount(row->CurrencyID)) *
+               static_cast<unsigned int>(row->XPValue);
     }
     return static_cast<int>(sum);
 }
@@ -266,11 +270,12 @@ void QFResourceData::AddCurrencyToInventoryLocal(std::string_view currencyName, 
     it->second = Economy::Clamp32(static_cast<long long>(it->second) + delta);
     const int balance = it->second;
     UpdateInventoryRelatedStackCounts();
-    if (IsCategory(currencyName,
-                   {CurrencyCategoryEnum::GachaToken, CurrencyCategoryEnum::BagToken, CurrencyCategoryEnum::Consumable})) {
+    if (IsCategory(currencyName, {CurrencyCategoryEnum::GachaToken, CurrencyCategoryEnum::BagToken,
+                                  CurrencyCategoryEnum::Consumable})) {
         OrvCore::ToastController::ShowItemReceived();
     }
-    if (IsCategory(currencyName, {CurrencyCategoryEnum::AbilityToken, CurrencyCategoryEnum::CharacterShard})) {
+    if (IsCategory(currencyName,
+                   {CurrencyCategoryEnum::AbilityToken, CurrencyCategoryEnum::CharacterShard})) {
         bHangerRefresh = true;
     }
     ReportCurrency(currencyName, balance - before, balance, transaction);
@@ -283,7 +288,8 @@ void QFResourceData::ConsumeCurrencyFromInventoryLocal(std::string_view currency
     }
     auto it = _currencyInventory.find(std::string(currencyName));
     if (it == _currencyInventory.end()) {
-        Engine::Debug::LogError(Engine::Format("Currency {0} is not in the Currency Inventory!", currencyName));
+        Engine::Debug::LogError(
+            Engine::Format("Currency {0} is not in the Currency Inventory!", currencyName));
         UpdateInventoryRelatedStackCounts();
         return;
     }
@@ -291,7 +297,8 @@ void QFResourceData::ConsumeCurrencyFromInventoryLocal(std::string_view currency
     const int before = it->second;
     it->second = std::max(0, it->second - delta);
     const int balance = it->second;
-    if (IsCategory(currencyName, {CurrencyCategoryEnum::AbilityToken, CurrencyCategoryEnum::CharacterShard})) {
+    if (IsCategory(currencyName,
+                   {CurrencyCategoryEnum::AbilityToken, CurrencyCategoryEnum::CharacterShard})) {
         bHangerRefresh = true;
     }
     UpdateInventoryRelatedStackCounts();
@@ -335,7 +342,8 @@ void QFResourceData::AddRewardInventoryItemLocal(const RewardEntry& entry, const
 }
 
 std::pair<PosterData*, int>* QFResourceData::PosterEntry(const PosterData* poster) {
-    auto it = std::find_if(Posters.begin(), Posters.end(), [poster](const auto& e) { return e.first == poster; });
+    auto it =
+        std::find_if(Posters.begin(), Posters.end(), [poster](const auto& e) { return e.first == poster; });
     return it == Posters.end() ? nullptr : &*it;
 }
 
@@ -386,7 +394,8 @@ void QFResourceData::RemovePosterLocal(PosterData* poster, int num, const QFTran
     UpdateHangerStackCount();
 }
 
-void QFResourceData::SetPosterToInventory(std::string_view poster_id, int num, const QFTransaction& transaction) {
+void QFResourceData::SetPosterToInventory(std::string_view poster_id, int num,
+                                          const QFTransaction& transaction) {
     PosterData* poster =
         PosterDataManager::HasInstance() ? PosterDataManager::Instance().GetData(poster_id, true) : nullptr;
     if (!poster) {
@@ -430,7 +439,8 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
     SaveState();
 }
 
-void QFResourceData::RemoveSkinsLocal(const std::vector<std::string>& skinIds, const QFTransaction& transaction) {
+void QFResourceData::RemoveSkinsLocal(const std::vector<std::string>& skinIds,
+                                      const QFTransaction& transaction) {
     if (skinIds.empty()) {
         return;
     }
@@ -484,21 +494,24 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
             } else if (category == "Poster") {
                 SetPosterToInventory(id, amount, transaction);
             } else if (category == "Skins") {
-                if (SkinData* skin =
-                        SkinDataManager::HasInstance() ? SkinDataManager::Instance().GetData(id, true) : nullptr) {
+                if (SkinData* skin = SkinDataManager::HasInstance()
+                                         ? SkinDataManager::Instance().GetData(id, true)
+                                         : nullptr) {
                     AddSkinsLocal({skin}, transaction);
                 }
             } else if (category == "Weapons") {
-                const WeaponData* row =
-                    WeaponDataManager::HasInstance() ? WeaponDataManager::Instance().GetData(id, true) : nullptr;
+                const WeaponData* row = WeaponDataManager::HasInstance()
+                                            ? WeaponDataManager::Instance().GetData(id, true)
+                                            : nullptr;
                 ReportItem(id, row ? row->Name : id, quantity, 0, transaction);
                 // Bounded by the list itself: the count the server sends never runs past its data.
                 for (long long k = 2; k <= static_cast<long long>(quantity) + 1; ++k) {
-                    const bool present = list && std::size_t(k) < list->size() && (*list)[std::size_t(k)].is_object();
+                    const bool present =
+                        list && std::size_t(k) < list->size() && (*list)[std::size_t(k)].is_object();
                     if (!present) {
-                        Engine::Debug::LogError(
-                            Engine::Format("weapon inventory update does not include weapon data at index {0}: {1}", k,
-                                           Engine::Json::ToText(value)));
+                        Engine::Debug::LogError(Engine::Format(
+                            "weapon inventory update does not include weapon data at index {0}: {1}", k,
+                            Engine::Json::ToText(value)));
                         if (!list || std::size_t(k) >= list->size()) {
                             break;
                         }
@@ -539,7 +552,8 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
 // ---- posters, parts and counts ----------------------------------------------------------------------
 
 int QFResourceData::GetPosterCount(const PosterData* poster) const {
-    auto it = std::find_if(Posters.begin(), Posters.end(), [poster](const auto& e) { return e.first == poster; });
+    auto it =
+        std::find_if(Posters.begin(), Posters.end(), [poster](const auto& e) { return e.first == poster; });
     return poster && it != Posters.end() ? it->second : 0;
 }
 
@@ -596,7 +610,8 @@ int QFResourceData::GetWeaponAmount(std::string_view weaponID) const {
 }
 
 std::shared_ptr<WeaponItem> QFResourceData::GetWeapon(std::string_view uniqueId) const {
-    auto it = std::find_if(Weapons.begin(), Weapons.end(), [&](const auto& e) { return e.first == uniqueId; });
+    auto it =
+        std::find_if(Weapons.begin(), Weapons.end(), [&](const auto& e) { return e.first == uniqueId; });
     return it == Weapons.end() ? nullptr : it->second;
 }
 
@@ -615,8 +630,9 @@ bool QFResourceData::IsInventoryItemAlreadyCollected(const RewardEntry& entry) c
 
 bool QFResourceData::IsInventoryItemAlreadyCollected(std::string_view id) const {
     const Array* list = CollectedItems();
-    return list && std::any_of(list->begin(), list->end(),
-                               [&](const Engine::Json::Value& v) { return v.is_string() && v.as_string() == id; });
+    return list && std::any_of(list->begin(), list->end(), [&](const Engine::Json::Value& v) {
+               return v.is_string() && v.as_string() == id;
+           });
 }
 
 void QFResourceData::AddInventoryItemToCollectedList(const RewardEntry& entry) {
@@ -663,7 +679,8 @@ std::uint32_t QFResourceData::GetRegenerationCurrencyLastUpdatedTime(std::string
     return it == RegenerationCurrencyTimers.end() ? 0 : it->second;
 }
 
-long long QFResourceData::GetTimeToRefillRegenerationCurrency(std::string_view key, int regenTimeInMin) const {
+long long QFResourceData::GetTimeToRefillRegenerationCurrency(std::string_view key,
+                                                              int regenTimeInMin) const {
     const std::uint32_t last = GetRegenerationCurrencyLastUpdatedTime(key);
     if (last == 0) {
         return 0;
@@ -717,7 +734,8 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
     for (const auto& element : characterArray) {
         auto character = element.is_object() ? MakeCharacter(element.as_object()) : nullptr;
         if (!character) {
-            Engine::Debug::LogWarning("character list entry skipped: " + Engine::Json::ToText(element).substr(0, 200));
+            Engine::Debug::LogWarning("character list entry skipped: " +
+                                      Engine::Json::ToText(element).substr(0, 200));
             continue;
         }
         fresh.push_back(std::move(character));
@@ -759,7 +777,8 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
     }
 }
 
-std::shared_ptr<CharacterItem> QFResourceData::ProcessUnlockWrestler(const JObject& data, const QFTransaction&) {
+std::shared_ptr<CharacterItem> QFResourceData::ProcessUnlockWrestler(const JObject& data,
+                                                                     const QFTransaction&) {
     auto character = MakeCharacter(data);
     if (character) {
         Characters.push_back(character);
@@ -774,12 +793,12 @@ std::shared_ptr<CharacterItem> QFResourceData::ProcessRecruitWrestler(const JObj
 
 std::shared_ptr<CharacterItem> QFResourceData::ProcessUpdateWrestler(const JObject& data) {
     const auto* id = data.if_contains("ID");
-    return ProcessUpdateWrestler(data, GetCharacter(id && id->is_string() ? std::string_view(id->as_string())
-                                                                         : std::string_view()));
+    return ProcessUpdateWrestler(
+        data, GetCharacter(id && id->is_string() ? std::string_view(id->as_string()) : std::string_view()));
 }
 
-std::shared_ptr<CharacterItem> QFResourceData::ProcessUpdateWrestler(const JObject& data,
-                                                                     const std::shared_ptr<CharacterItem>& wrestler) {
+std::shared_ptr<CharacterItem>
+QFResourceData::ProcessUpdateWrestler(const JObject& data, const std::shared_ptr<CharacterItem>& wrestler) {
     if (!wrestler) {
         return nullptr;
     }
@@ -787,7 +806,8 @@ std::shared_ptr<CharacterItem> QFResourceData::ProcessUpdateWrestler(const JObje
     try {
         changed = wrestler->UpdateCharacter(data);
     } catch (const std::exception& error) {
-        Engine::Debug::LogError(std::string("character update not readable, nothing changed: ") + error.what());
+        Engine::Debug::LogError(std::string("character update not readable, nothing changed: ") +
+                                error.what());
         return nullptr;
     }
     wrestler->PopulatePersistentBuffs();
@@ -821,7 +841,8 @@ void QFResourceData::AddWrestlerLocal(const std::shared_ptr<CharacterItem>& wres
 
 namespace {
 
-void SendBlocking(const std::function<std::shared_ptr<OrvCore::RJServerOp>(Session&)>& build, const char* messageType) {
+void SendBlocking(const std::function<std::shared_ptr<OrvCore::RJServerOp>(Session&)>& build,
+                  const char* messageType) {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     if (!manager || !manager->session) {
         Engine::Debug::LogWarning(std::string("no session to send the request awaiting ") + messageType);
@@ -839,15 +860,21 @@ void SendBlocking(const std::function<std::shared_ptr<OrvCore::RJServerOp>(Sessi
 void QFResourceData::UnlockWrestler(const std::string& wrestlerID, int cost,
                                     std::function<void(bool, const JObject*)> callback) {
     mCharacterUpgradeCost = cost;
-    SendBlocking([&](Session& session) { return Multiplayer::Multiplayer::UnlockWrestler(session, wrestlerID, callback); },
-                 "7013");
+    SendBlocking(
+        [&](Session& session) {
+            return Multiplayer::Multiplayer::UnlockWrestler(session, wrestlerID, callback);
+        },
+        "7013");
 }
 
 void QFResourceData::RecruitWrestler(const std::string& poster_id, int cost,
                                      std::function<void(bool, const JObject*)> callback) {
     mCharacterUpgradeCost = cost;
-    SendBlocking([&](Session& session) { return Multiplayer::Multiplayer::RecruitWrestler(session, poster_id, callback); },
-                 "7007");
+    SendBlocking(
+        [&](Session& session) {
+            return Multiplayer::Multiplayer::RecruitWrestler(session, poster_id, callback);
+        },
+        "7007");
 }
 
 std::shared_ptr<CharacterItem> QFResourceData::GetCharacter(std::string_view characterID) const {
@@ -895,9 +922,9 @@ void QFResourceData::OverwritePlayerCharacters(const std::shared_ptr<CharacterIt
         return;
     }
     const std::string selected = SelectedCharacterID();
-    const CharacterData* row =
-        selected.empty() || !CharacterDataManager::HasInstance() ? nullptr
-                                                                 : CharacterDataManager::Instance().GetData(selected, true);
+    const CharacterData* row = selected.empty() || !CharacterDataManager::HasInstance()
+                                   ? nullptr
+                                   : CharacterDataManager::Instance().GetData(selected, true);
     if (!row || row->SSGroupID == character->SSGroupID) {
         SetSelectedCharacterID(character->ID);
     }
@@ -1045,7 +1072,8 @@ bool QFResourceData::IsCardEquiped(const AbilityItem* item, CharacterItem* chara
     return GetEquipedSlotForCard(item, character) >= 0;
 }
 
-void QFResourceData::EquipCard(const std::shared_ptr<AbilityItem>& ability, int slot, CharacterItem* character) {
+void QFResourceData::EquipCard(const std::shared_ptr<AbilityItem>& ability, int slot,
+                               CharacterItem* character) {
     CharacterItem* holder = CardHolder(character);
     if (!holder || !ability) {
         return;
@@ -1108,7 +1136,7 @@ int QFResourceData::GetAvailableSlot(CharacterItem* character) {
 }
 
 std::shared_ptr<AbilityItem> QFResourceData::GetCharacterCard(std::string_view characterId,
-                                                             std::string_view uniqueId) const {
+                                                              std::string_view uniqueId) const {
     auto character = GetCharacter(characterId);
     if (!character) {
         return nullptr;

@@ -95,8 +95,10 @@ public:
     int GetXPValueOfAllXPCurrencies() const;
 
     // ---- local changes (the client's copy only) -------------------------------------------------
-    void SetCurrencyToInventoryLocal(std::string_view currencyName, int amount, const QFTransaction& transaction);
-    void AddCurrencyToInventoryLocal(std::string_view currencyName, int delta, const QFTransaction& transaction);
+    void SetCurrencyToInventoryLocal(std::string_view currencyName, int amount,
+                                     const QFTransaction& transaction);
+    void AddCurrencyToInventoryLocal(std::string_view currencyName, int delta,
+                                     const QFTransaction& transaction);
     void ConsumeCurrencyFromInventoryLocal(std::string_view currencyName, int delta,
                                            const QFTransaction& transaction);
     void AddHealthPackLocal(int count, const QFTransaction& transaction);
@@ -168,12 +170,16 @@ public:
     // Asks the server to unlock a character (it pays from the player's shards) or to recruit the
     // character of a poster, with the UI blocked until the new character arrives (7013, 7007).
     // The cost is the one shown, kept for the reports; the server prices the request itself.
-    void UnlockWrestler(const std::string& wrestlerID, int cost, std::function<void(bool, const Engine::Json::Object*)> callback);
-    void RecruitWrestler(const std::string& poster_id, int cost, std::function<void(bool, const Engine::Json::Object*)> callback);
+    void UnlockWrestler(const std::string& wrestlerID, int cost,
+                        std::function<void(bool, const Engine::Json::Object*)> callback);
+    void RecruitWrestler(const std::string& poster_id, int cost,
+                         std::function<void(bool, const Engine::Json::Object*)> callback);
     // The cost of the last unlock or recruit asked for.
     int mCharacterUpgradeCost = 0;
     std::shared_ptr<CharacterItem> GetCharacter(std::string_view characterID) const;
-    std::shared_ptr<CharacterItem> GetCharacterFromFormId(std::string_view id) const { return GetCharacter(id); }
+    std::shared_ptr<CharacterItem> GetCharacterFromFormId(std::string_view id) const {
+        return GetCharacter(id);
+    }
     std::shared_ptr<CharacterItem> GetCharacterBySSGroupID(std::string_view groupId) const;
     std::shared_ptr<CharacterItem> GetCurrentCharacter();
     void SetCurrentCharacter(const std::shared_ptr<CharacterItem>& character, int slot);
@@ -195,7 +201,8 @@ public:
     void UnequipCardOnSlot(int slot, CharacterItem* character = nullptr);
     int GetEquipedSlotForCard(const AbilityItem* item, CharacterItem* character = nullptr);
     int GetAvailableSlot(CharacterItem* character = nullptr);
-    std::shared_ptr<AbilityItem> GetCharacterCard(std::string_view characterId, std::string_view uniqueId) const;
+    std::shared_ptr<AbilityItem> GetCharacterCard(std::string_view characterId,
+                                                  std::string_view uniqueId) const;
 
     // The id of the current character, kept in the player section.
     static std::string SelectedCharacterID();

@@ -4,14 +4,14 @@
 
 #include "characters/tables/PosterDataManager.h"
 #include "content/OrvResourceManager.h"
-#include "engine/Bundle.h"
-#include "engine/GameObject.h"
-#include "engine/ui/Graphic.h"
 #include "core/ReaderErrors.h"
 #include "core/data/CurrencyAmountParser.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
+#include "engine/Bundle.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "session/CurrencyDataManager.h"
@@ -93,25 +93,39 @@ void InventoryItem::Fill(FormationData* row) {
 
 std::string InventoryItem::GetItemID() const {
     switch (ItemType) {
-    case InventoryItemType::Poster: return Poster ? Poster->ID() : std::string();
-    case InventoryItemType::Currency: return Currency ? Currency->ID() : std::string();
-    case InventoryItemType::Skin: return Skin ? Skin->ID() : std::string();
-    case InventoryItemType::Weapon: return Weapon ? Weapon->ID() : std::string();
-    case InventoryItemType::Boost: return Boost ? Boost->ID() : std::string();
-    case InventoryItemType::Formation: return Formation ? Formation->ID() : std::string();
-    default: return {};
+    case InventoryItemType::Poster:
+        return Poster ? Poster->ID() : std::string();
+    case InventoryItemType::Currency:
+        return Currency ? Currency->ID() : std::string();
+    case InventoryItemType::Skin:
+        return Skin ? Skin->ID() : std::string();
+    case InventoryItemType::Weapon:
+        return Weapon ? Weapon->ID() : std::string();
+    case InventoryItemType::Boost:
+        return Boost ? Boost->ID() : std::string();
+    case InventoryItemType::Formation:
+        return Formation ? Formation->ID() : std::string();
+    default:
+        return {};
     }
 }
 
 std::string InventoryItem::GetItemName() const {
     switch (ItemType) {
-    case InventoryItemType::Poster: return Poster ? Poster->Name : std::string();
-    case InventoryItemType::Currency: return Currency ? Currency->CurrencyName() : std::string();
-    case InventoryItemType::Skin: return Skin ? OrvCore::OrvLocalization::Get(Skin->Name) : std::string();
-    case InventoryItemType::Weapon: return Weapon ? Weapon->Name : std::string();
-    case InventoryItemType::Boost: return Boost ? Boost->Name : std::string();
-    case InventoryItemType::Formation: return Formation ? OrvCore::OrvLocalization::Get(Formation->Name) : std::string();
-    default: return {};
+    case InventoryItemType::Poster:
+        return Poster ? Poster->Name : std::string();
+    case InventoryItemType::Currency:
+        return Currency ? Currency->CurrencyName() : std::string();
+    case InventoryItemType::Skin:
+        return Skin ? OrvCore::OrvLocalization::Get(Skin->Name) : std::string();
+    case InventoryItemType::Weapon:
+        return Weapon ? Weapon->Name : std::string();
+    case InventoryItemType::Boost:
+        return Boost ? Boost->Name : std::string();
+    case InventoryItemType::Formation:
+        return Formation ? OrvCore::OrvLocalization::Get(Formation->Name) : std::string();
+    default:
+        return {};
     }
 }
 
@@ -122,20 +136,29 @@ std::string InventoryItem::GetItemDescription() const {
             return {};
         }
         return Poster->CharacterToRecruit ? Poster->CharacterToRecruit->Name : std::string("Poster");
-    case InventoryItemType::Currency: return Currency ? Currency->Description() : std::string();
-    case InventoryItemType::Weapon: return Weapon ? Weapon->Description : std::string();
-    case InventoryItemType::Boost: return Boost ? Boost->Description : std::string();
-    default: return {};
+    case InventoryItemType::Currency:
+        return Currency ? Currency->Description() : std::string();
+    case InventoryItemType::Weapon:
+        return Weapon ? Weapon->Description : std::string();
+    case InventoryItemType::Boost:
+        return Boost ? Boost->Description : std::string();
+    default:
+        return {};
     }
 }
 
 std::optional<std::string> InventoryItem::GetIconPath() const {
     switch (ItemType) {
-    case InventoryItemType::Poster: return Poster ? std::optional(Poster->PosterTexture) : std::nullopt;
-    case InventoryItemType::Currency: return Currency ? std::optional(Currency->IconTexture()) : std::nullopt;
-    case InventoryItemType::Weapon: return Weapon ? std::optional(Weapon->IconPath) : std::nullopt;
-    case InventoryItemType::Boost: return Boost ? std::optional(Boost->LogoTexture) : std::nullopt;
-    default: return std::nullopt;
+    case InventoryItemType::Poster:
+        return Poster ? std::optional(Poster->PosterTexture) : std::nullopt;
+    case InventoryItemType::Currency:
+        return Currency ? std::optional(Currency->IconTexture()) : std::nullopt;
+    case InventoryItemType::Weapon:
+        return Weapon ? std::optional(Weapon->IconPath) : std::nullopt;
+    case InventoryItemType::Boost:
+        return Boost ? std::optional(Boost->LogoTexture) : std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -148,7 +171,8 @@ std::map<Engine::Image*, int>& InventoryItem::odlInProgress() {
     return inProgress;
 }
 
-void InventoryItem::LoadItemTextureToImage(Engine::Image* image, ItemTextureCallback callback, std::any param) {
+void InventoryItem::LoadItemTextureToImage(Engine::Image* image, ItemTextureCallback callback,
+                                           std::any param) {
     if (!image) {
         return;
     }
@@ -214,12 +238,12 @@ RewardEntry::RewardEntry(std::string_view rewardText, std::string nameOverride, 
                          int countOverride, bool ignoreError)
     : rewardAsString_(rewardText) {
     const CurrencyAmount parsed = CurrencyAmountParser::ParseSingle(rewardText, std::nullopt, 1);
-    Fill(parsed.itemID, parsed.amount, 0, PosterUsageType::None, 0, std::move(nameOverride), std::move(iconOverride),
-         countOverride, ignoreError);
+    Fill(parsed.itemID, parsed.amount, 0, PosterUsageType::None, 0, std::move(nameOverride),
+         std::move(iconOverride), countOverride, ignoreError);
 }
 
-RewardEntry::RewardEntry(std::string_view itemId, int amount, int weight, int dropLevel, PosterUsageType posterUsage,
-                         int balance, bool ignoreError)
+RewardEntry::RewardEntry(std::string_view itemId, int amount, int weight, int dropLevel,
+                         PosterUsageType posterUsage, int balance, bool ignoreError)
     : Weight(weight) {
     Fill(itemId, amount, dropLevel, posterUsage, balance, {}, {}, -1, ignoreError);
 }
@@ -358,17 +382,37 @@ void RewardRangeEntry::SetPriority() {
     if (item->Currency) {
         switch (item->Currency->CurrencyCategory()) {
         case CurrencyCategoryEnum::NormalCurrency:
-            priority = item->Currency->ID() == "SoftCurrency" || item->Currency->ID() == "HardCurrency" ? INT_MAX : 100;
+            priority = item->Currency->ID() == "SoftCurrency" || item->Currency->ID() == "HardCurrency"
+                           ? INT_MAX
+                           : 100;
             break;
-        case CurrencyCategoryEnum::CharacterShard: priority = 1; break;
-        case CurrencyCategoryEnum::GachaToken: priority = 2; break;
-        case CurrencyCategoryEnum::BagToken: priority = 3; break;
-        case CurrencyCategoryEnum::AbilityToken: priority = 5; break;
-        case CurrencyCategoryEnum::CharacterXPCurrency: priority = 6; break;
-        case CurrencyCategoryEnum::HealthPack: priority = 7; break;
-        case CurrencyCategoryEnum::FightCardToken: priority = 8; break;
-        case CurrencyCategoryEnum::Gear: priority = 11; break;
-        default: priority = 0; break;
+        case CurrencyCategoryEnum::CharacterShard:
+            priority = 1;
+            break;
+        case CurrencyCategoryEnum::GachaToken:
+            priority = 2;
+            break;
+        case CurrencyCategoryEnum::BagToken:
+            priority = 3;
+            break;
+        case CurrencyCategoryEnum::AbilityToken:
+            priority = 5;
+            break;
+        case CurrencyCategoryEnum::CharacterXPCurrency:
+            priority = 6;
+            break;
+        case CurrencyCategoryEnum::HealthPack:
+            priority = 7;
+            break;
+        case CurrencyCategoryEnum::FightCardToken:
+            priority = 8;
+            break;
+        case CurrencyCategoryEnum::Gear:
+            priority = 11;
+            break;
+        default:
+            priority = 0;
+            break;
         }
     } else if (item->Poster) {
         priority = 0;

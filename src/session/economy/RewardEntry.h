@@ -27,8 +27,8 @@ class Texture;
 
 // The completion of an icon load: the texture's name and the texture (none when there is none),
 // and the caller's parameter.
-using ItemTextureCallback =
-    std::function<void(const std::string& textureName, const std::shared_ptr<Engine::Texture>& texture, const std::any& param)>;
+using ItemTextureCallback = std::function<void(
+    const std::string& textureName, const std::shared_ptr<Engine::Texture>& texture, const std::any& param)>;
 
 enum class InventoryItemType : int {
     Empty = 0,
@@ -102,19 +102,21 @@ public:
     // From the reward text "<id>" or "<id>:<amount>" (a bare id means one). Raises
     // OrvCore::FormatException for an amount that is no integer and OrvCore::ArgumentException for
     // an id that names no item and no gacha pool.
-    explicit RewardEntry(std::string_view rewardText, std::string nameOverride = {}, std::string iconOverride = {},
-                         int countOverride = -1, bool ignoreError = false);
+    explicit RewardEntry(std::string_view rewardText, std::string nameOverride = {},
+                         std::string iconOverride = {}, int countOverride = -1, bool ignoreError = false);
     // From an item id and an amount; raises as above for an unknown id.
     RewardEntry(std::string_view itemId, int amount, int weight, int dropLevel = 0,
-                PosterUsageType posterUsage = PosterUsageType::None, int balance = 0, bool ignoreError = false);
+                PosterUsageType posterUsage = PosterUsageType::None, int balance = 0,
+                bool ignoreError = false);
     RewardEntry(std::shared_ptr<InventoryItem> item, int amount);
 
     // Resolves the id (posters, currencies, gacha pools, skins, parts, boosts, formations) and
     // stores the amount and overrides. An id that matches nothing raises and stores nothing more.
     void Fill(std::string_view itemId, int amount, int dropLevel, PosterUsageType posterUsage, int balance,
-              std::string nameOverride, std::string iconOverride, int countOverride, bool ignoreError = false);
-    void Fill(std::shared_ptr<InventoryItem> item, int amount, std::string nameOverride, std::string iconOverride,
-              int countOverride);
+              std::string nameOverride, std::string iconOverride, int countOverride,
+              bool ignoreError = false);
+    void Fill(std::shared_ptr<InventoryItem> item, int amount, std::string nameOverride,
+              std::string iconOverride, int countOverride);
 
     // The item's name; none for an entry without an item.
     std::optional<std::string> DisplayName() const;
@@ -156,8 +158,10 @@ private:
 // A reward as a range of amounts, with its display rank by kind of item (lower first).
 class RewardRangeEntry {
 public:
-    explicit RewardRangeEntry(std::shared_ptr<RewardEntry> entry) : RewardRangeEntry(std::move(entry), 1, 1) {}
-    RewardRangeEntry(std::shared_ptr<RewardEntry> entry, int amount) : RewardRangeEntry(std::move(entry), amount, amount) {}
+    explicit RewardRangeEntry(std::shared_ptr<RewardEntry> entry)
+        : RewardRangeEntry(std::move(entry), 1, 1) {}
+    RewardRangeEntry(std::shared_ptr<RewardEntry> entry, int amount)
+        : RewardRangeEntry(std::move(entry), amount, amount) {}
     RewardRangeEntry(std::shared_ptr<RewardEntry> entry, int smallest, int largest);
 
     void SetAmount(int amount);

@@ -24,7 +24,8 @@ StaminaManager& StaminaManager::Instance() {
 }
 
 QFPlayerData* StaminaManager::Player() {
-    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                           : nullptr;
 }
 
 std::uint32_t* StaminaManager::FullAt(StaminaType type) {
@@ -74,7 +75,8 @@ void StaminaManager::ConsumeStamina(StaminaType type, int stamina) {
     if (now >= *fullAt) {
         *fullAt = ToTime(now - 1);
     }
-    *fullAt = ToTime(static_cast<long long>(*fullAt) + static_cast<long long>(stamina) * SecondsPerPoint(type));
+    *fullAt =
+        ToTime(static_cast<long long>(*fullAt) + static_cast<long long>(stamina) * SecondsPerPoint(type));
 }
 
 void StaminaManager::RestoreFixedStamina(StaminaType type, int stamina) {
@@ -83,7 +85,8 @@ void StaminaManager::RestoreFixedStamina(StaminaType type, int stamina) {
         return;
     }
     if (Now() < *fullAt) {
-        *fullAt = ToTime(static_cast<long long>(*fullAt) - static_cast<long long>(stamina) * SecondsPerPoint(type));
+        *fullAt =
+            ToTime(static_cast<long long>(*fullAt) - static_cast<long long>(stamina) * SecondsPerPoint(type));
     } else {
         AddExtraStamina(type, stamina);
     }

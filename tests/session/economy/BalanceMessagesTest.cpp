@@ -1,10 +1,10 @@
 // The balance, poster and inventory messages as the bus hands them to the resource section.
 #include "EconomyFixture.h"
 
-#include "engine/Log.h"
-#include "gear/parts/WeaponItem.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "engine/Log.h"
+#include "gear/parts/WeaponItem.h"
 #include "menus/StackCountManager.h"
 #include "services/QFAnalyticsManager.h"
 #include "services/QFAnalyticsTransaction.h"
@@ -22,16 +22,20 @@ TEST_F(Economy, BalanceMessagesSetThroughAddOrConsume) {
         int expected;
         bool present;
     } cases[] = {
-        {"set above", R"({\"SoftCurrency\":10})", R"([[3015,0,["SoftCurrency",120]]])", "SoftCurrency", 120, true},
-        {"set below", R"({\"SoftCurrency\":10})", R"([[3011,0,["SoftCurrency",4]]])", "SoftCurrency", 4, true},
-        {"negative reads 0", R"({\"HardCurrency\":7})", R"([[3010,0,["HardCurrency",-5]]])", "HardCurrency", 0, true},
+        {"set above", R"({\"SoftCurrency\":10})", R"([[3015,0,["SoftCurrency",120]]])", "SoftCurrency", 120,
+         true},
+        {"set below", R"({\"SoftCurrency\":10})", R"([[3011,0,["SoftCurrency",4]]])", "SoftCurrency", 4,
+         true},
+        {"negative reads 0", R"({\"HardCurrency\":7})", R"([[3010,0,["HardCurrency",-5]]])", "HardCurrency",
+         0, true},
         {"no entry for 0", R"({})", R"([[3015,0,["HardCurrency",0]]])", "HardCurrency", 0, false},
         {"new entry", R"({})", R"([[3083,0,["Oil",3]]])", "Oil", 3, true},
-        {"trailing id ignored", R"({})", R"([[3015,0,["SoftCurrency",1,"HardCurrency"]]])", "HardCurrency", 0, false},
-        {"refused changes nothing", R"({\"SoftCurrency\":10})", R"([[3015,-1,["SoftCurrency",99]]])", "SoftCurrency",
-         10, true},
-        {"malformed changes nothing", R"({\"SoftCurrency\":10})", R"([[3015,0,["HardCurrency",5,"SoftCurrency","x"]]])",
-         "HardCurrency", 0, false},
+        {"trailing id ignored", R"({})", R"([[3015,0,["SoftCurrency",1,"HardCurrency"]]])", "HardCurrency", 0,
+         false},
+        {"refused changes nothing", R"({\"SoftCurrency\":10})", R"([[3015,-1,["SoftCurrency",99]]])",
+         "SoftCurrency", 10, true},
+        {"malformed changes nothing", R"({\"SoftCurrency\":10})",
+         R"([[3015,0,["HardCurrency",5,"SoftCurrency","x"]]])", "HardCurrency", 0, false},
     };
     for (const auto& c : cases) {
         Dispatch(std::string(R"([[3016,0,")") + c.start + R"("]])");

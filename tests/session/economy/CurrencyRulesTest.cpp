@@ -33,19 +33,23 @@ TEST(CurrencyAmountText, ParseSingleCases) {
         {"", std::nullopt, 1, {"", 1}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CurrencyAmountParser::ParseSingle(c.text, c.defaultCurrency, c.defaultAmount), c.expected) << c.text;
+        EXPECT_EQ(CurrencyAmountParser::ParseSingle(c.text, c.defaultCurrency, c.defaultAmount), c.expected)
+            << c.text;
     }
-    EXPECT_THROW(CurrencyAmountParser::ParseSingle("HardCurrency:lots", std::nullopt, 1), OrvCore::FormatException);
+    EXPECT_THROW(CurrencyAmountParser::ParseSingle("HardCurrency:lots", std::nullopt, 1),
+                 OrvCore::FormatException);
 }
 
 TEST(CurrencyAmountText, ListsSumPerIdInFirstSeenOrderAndWriteBack) {
     EXPECT_EQ(CurrencyAmountParser::Parse("SoftCurrency:1,SoftCurrency:2", std::nullopt, 1),
               (CurrencyAmountMap{{"SoftCurrency", 3}}));
     EXPECT_TRUE(CurrencyAmountParser::Parse("", std::nullopt, 1).empty());
-    EXPECT_EQ(CurrencyAmountParser::Parse("B:2,A,", std::nullopt, 1), (CurrencyAmountMap{{"B", 2}, {"A", 1}, {"", 1}}));
+    EXPECT_EQ(CurrencyAmountParser::Parse("B:2,A,", std::nullopt, 1),
+              (CurrencyAmountMap{{"B", 2}, {"A", 1}, {"", 1}}));
     const std::optional<std::string> soft("SoftCurrency");
-    EXPECT_EQ(CurrencyAmountParser::ToString(CurrencyAmountMap{{"HardCurrency", 5}, {"SoftCurrency", 10}}, soft),
-              "HardCurrency:5,10");
+    EXPECT_EQ(
+        CurrencyAmountParser::ToString(CurrencyAmountMap{{"HardCurrency", 5}, {"SoftCurrency", 10}}, soft),
+        "HardCurrency:5,10");
     EXPECT_EQ(CurrencyAmountParser::ToString("SoftCurrency", 3), "SoftCurrency:3");
 }
 
@@ -73,7 +77,8 @@ TEST_F(Economy, ItemDataStringsCases) {
 
 TEST_F(Economy, ItemListsKeepTheValidItems) {
     std::vector<std::string> items;
-    for (const ItemDataStrings& item : ItemDataStrings::Parse(nullptr, " HardCurrency:5, ,250,Nope:x,Boost_1")) {
+    for (const ItemDataStrings& item :
+         ItemDataStrings::Parse(nullptr, " HardCurrency:5, ,250,Nope:x,Boost_1")) {
         items.push_back(item.CurrencyID() + ":" + std::to_string(item.CurrencyAmount()));
     }
     EXPECT_EQ(items, (std::vector<std::string>{"HardCurrency:5", "SoftCurrency:250", "Boost_1:1"}));
@@ -89,9 +94,10 @@ TEST_F(Economy, CurrencyRowsReadTheirKeys) {
     EXPECT_EQ(bag->CurrencyCategory(), CurrencyCategoryEnum::BagToken); // a number names the member
     const CurrencyData* oil = CurrencyDataManager::Instance().GetData("Oil");
     EXPECT_EQ(oil->CurrencyCategory(), CurrencyCategoryEnum::NormalCurrency); // no such member
-    EXPECT_EQ(oil->MaxScaleValues(), std::vector<float>{2.5f}); // -9999.9 ends the list
+    EXPECT_EQ(oil->MaxScaleValues(), std::vector<float>{2.5f});               // -9999.9 ends the list
     EXPECT_EQ(oil->RegenerationType(), CurrencyRegenType::Delay);
-    EXPECT_EQ(CurrencyDataManager::Instance().GetData("SoftCurrency")->RegenerationType(), CurrencyRegenType::None);
+    EXPECT_EQ(CurrencyDataManager::Instance().GetData("SoftCurrency")->RegenerationType(),
+              CurrencyRegenType::None);
     EXPECT_FLOAT_EQ(CurrencyDataManager::Instance().GetData("SoftCurrency")->HCValue(), 0.5f);
 }
 

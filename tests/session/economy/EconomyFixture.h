@@ -6,11 +6,9 @@
 #include <string>
 
 #include "characters/CharacterItem.h"
-#include "core/data/MiscParams.h"
-#include "store/StoreDataManager.h"
-#include "tutorial/table/TutorialDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "core/data/MiscParams.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/GameObject.h"
@@ -22,7 +20,9 @@
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
+#include "store/StoreDataManager.h"
 #include "teams/FormationDataManager.h"
+#include "tutorial/table/TutorialDataManager.h"
 
 namespace EconomyTest {
 
@@ -72,7 +72,8 @@ protected:
         Reload(WeaponDataManager::Instance(), std::string(R"([{"ID": "W_1", "Name": "WRENCH"}])"));
         Reload(BoostDataManager::Instance(), std::string(R"([{"ID": "Boost_1"}])"));
         Reload(FormationDataManager::Instance(), std::string(R"([{"ID": "Form_1", "Name": "F"}])"));
-        Reload(GachaPoolDataManager::Instance(), std::string(R"([{"id": "Pool_Both"}, {"id": "Pool_Only"}])"));
+        Reload(GachaPoolDataManager::Instance(),
+               std::string(R"([{"id": "Pool_Both"}, {"id": "Pool_Only"}])"));
         auto* root = Engine::GameObject::Create("managers");
         bus = Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
         holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
@@ -86,7 +87,9 @@ protected:
         bus->UpdateMessagesHandler(&value, 0.0);
     }
 
-    int Poster(const char* id) { return Res().GetPosterCount(PosterDataManager::Instance().GetData(id, true)); }
+    int Poster(const char* id) {
+        return Res().GetPosterCount(PosterDataManager::Instance().GetData(id, true));
+    }
 
     Engine::Testing::World world;
     OrvCore::KQMultiplayer* bus = nullptr;

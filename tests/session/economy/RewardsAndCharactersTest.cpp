@@ -16,12 +16,10 @@ TEST_F(Economy, RewardEntriesResolveInTableOrder) {
         const char* id;
         InventoryItemType kind;
     } cases[] = {
-        {"Dual", InventoryItemType::Poster},         // poster and currency: the poster
-        {"Pool_Both", InventoryItemType::Currency},  // gacha pool and currency: the currency
-        {"Skin_A", InventoryItemType::Skin},
-        {"W_1", InventoryItemType::Weapon},
-        {"Boost_1", InventoryItemType::Boost},
-        {"Form_1", InventoryItemType::Formation},
+        {"Dual", InventoryItemType::Poster},        // poster and currency: the poster
+        {"Pool_Both", InventoryItemType::Currency}, // gacha pool and currency: the currency
+        {"Skin_A", InventoryItemType::Skin},        {"W_1", InventoryItemType::Weapon},
+        {"Boost_1", InventoryItemType::Boost},      {"Form_1", InventoryItemType::Formation},
     };
     for (const auto& c : cases) {
         RewardEntry entry(c.id, 2, 0);
@@ -87,15 +85,17 @@ TEST_F(Economy, IconLoadsCallBackWithTheTextureOrWithNone) {
     EXPECT_TRUE(image->enabled());
     RewardEntry("SoftCurrency:5").LoadItemTextureToImage(nullptr, record, 4);
     EXPECT_EQ(calls, (std::vector<std::string>{"UI/Icons/soft/1", "/2", "/3"}));
-    EXPECT_EQ(CurrencyDataManager::Instance().GetData("HardCurrency")->LoadTextureToImage(image, 0.25f, nullptr), -1);
+    EXPECT_EQ(
+        CurrencyDataManager::Instance().GetData("HardCurrency")->LoadTextureToImage(image, 0.25f, nullptr),
+        -1);
 }
 
 TEST_F(Economy, RangePriorityByKind) {
     const struct {
         const char* id;
         int priority;
-    } cases[] = {{"SoftCurrency", INT_MAX}, {"Oil", 100}, {"Shard_A", 1}, {"Gacha_1", 2}, {"Bag_1", 3},
-                 {"HealthPack", 7}, {"Poster_A", 0}, {"Skin_A", 4}, {"W_1", 0}};
+    } cases[] = {{"SoftCurrency", INT_MAX}, {"Oil", 100},    {"Shard_A", 1}, {"Gacha_1", 2}, {"Bag_1", 3},
+                 {"HealthPack", 7},         {"Poster_A", 0}, {"Skin_A", 4},  {"W_1", 0}};
     for (const auto& c : cases) {
         RewardRangeEntry range(std::make_shared<RewardEntry>(c.id, 1, 0), 3);
         EXPECT_EQ(range.priority, c.priority) << c.id;
@@ -150,7 +150,8 @@ TEST_F(Economy, FullCharacterListRePointsTheTeamSlots) {
 
 TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
     MiscParams::SetDefaultCharacterGroup(std::string("B"));
-    Dispatch(Characters(R"([{\"ID\":\"A_1\",\"Talent\":50},{\"ID\":\"B_1\",\"Talent\":80},{\"ID\":\"C_1\",\"Talent\":80}])"));
+    Dispatch(Characters(
+        R"([{\"ID\":\"A_1\",\"Talent\":50},{\"ID\":\"B_1\",\"Talent\":80},{\"ID\":\"C_1\",\"Talent\":80}])"));
     MiscParams::SetDefaultCharacterGroup(std::nullopt);
     EXPECT_EQ(Res().GetCurrentCharacter()->ID, "B_1"); // the default group, though not first
     EXPECT_EQ(Res().GetNextCharacter()->ID, "C_1");
@@ -207,7 +208,8 @@ TEST_F(Economy, MoveCardsStandInOneSlotAndPassiveOnesAreRefused) {
 }
 
 TEST_F(Economy, SavedSectionKeepsUnknownMembersAndSkins) {
-    const auto doc = Engine::Json::Parse(R"({"HealthPackLastUpdated": 77, "WrestlerSorts": [{"Sort": 2, "Rv": true,
+    const auto doc =
+        Engine::Json::Parse(R"({"HealthPackLastUpdated": 77, "WrestlerSorts": [{"Sort": 2, "Rv": true,
         "Extra": 1}], "Skins": [{"ID": "Skin_A"}, {"ID": "Skin_Future"}], "FutureMember": [1, 2]})");
     ASSERT_TRUE(Res().LoadFromDict(doc.as_object()));
     EXPECT_EQ(Res().HealthPackLastUpdated, 77u);
@@ -217,7 +219,8 @@ TEST_F(Economy, SavedSectionKeepsUnknownMembersAndSkins) {
     EXPECT_FALSE(Res().LoadFromDict(Engine::Json::Parse(R"({"Skins": []})").as_object()));
     // A wrong type keeps the default and does not crash.
     ASSERT_TRUE(Res().LoadFromDict(
-        Engine::Json::Parse(R"({"HealthPackLastUpdated": "soon", "WrestlerSorts": [], "Skins": 3})").as_object()));
+        Engine::Json::Parse(R"({"HealthPackLastUpdated": "soon", "WrestlerSorts": [], "Skins": 3})")
+            .as_object()));
     EXPECT_EQ(Res().HealthPackLastUpdated, 0u);
 }
 
