@@ -36,6 +36,10 @@ std::string RowText(const Engine::Json::Object* row, std::string_view key) {
     return RJUtils::LoadString(row, key, "");
 }
 
+int RowInt(const Engine::Json::Object* row, std::string_view key, int fallback) {
+    return RJUtils::LoadInt(row, key, fallback);
+}
+
 void OnFirstInstance() {
     RJUtils::SetDateTimeParseCulture("");
 }

@@ -20,6 +20,8 @@ std::string BlueprintPath(std::string_view fileName);
 // The text at key of a table row (empty when missing or null), as the rows' typed reader gives it:
 // a row that is not a record, or a value of another kind, raises.
 std::string RowText(const Engine::Json::Object* row, std::string_view key);
+// The integer of a row's key, read as the table reader reads integers; fallback when absent.
+int RowInt(const Engine::Json::Object* row, std::string_view key, int fallback);
 
 // Run once before a table class's instance is made: resets the readers' parse culture.
 void OnFirstInstance();
