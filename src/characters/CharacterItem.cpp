@@ -1,17 +1,34 @@
 #include "characters/CharacterItem.h"
 
+#include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
+#include "engine/Uuid.h"
 
 void CharacterItem::Populate(const Engine::Json::Object& table, bool playerOwned, bool useAltAbilities) {
     (void)useAltAbilities;
-    using OrvCore::RJUtils;
     table_ = table;
     isPlayerOwned = playerOwned;
-    ID = RJUtils::LoadString(table, "ID", "");
-    SSGroupID = RJUtils::LoadString(table, "SSGroupID", ID);
-    Talent = RJUtils::LoadInt(table, "Talent", 0);
-    Level = RJUtils::LoadInt(table, "Level", 1);
-    StartedRarity = RJUtils::LoadInt(table, "StartedRarity", 0);
+    ReadFields();
+}
+
+void CharacterItem::ReadFields() {
+    using OrvCore::RJUtils;
+    ID = RJUtils::LoadString(table_, "ID", "");
+    Form = CharacterDataManager::HasInstance() ? CharacterDataManager::Instance().GetData(ID, true) : nullptr;
+    const std::string rowGroup = Form && !Form->SSGroupID.empty() ? Form->SSGroupID : ID;
+    SSGroupID = RJUtils::LoadString(table_, "SSGroupID", rowGroup);
+    UniqueId = RJUtils::LoadString(table_, "UniqueID", "");
+    Talent = RJUtils::LoadInt(table_, "Talent", 0);
+    Level = RJUtils::LoadInt(table_, "Level", 1);
+    StartedRarity = RJUtils::LoadInt(table_, "StartedRarity", 0);
+    acquiredSkinIDs.clear();
+    if (const auto* skins = table_.if_contains("AcquiredSkins"); skins && skins->is_array()) {
+        for (const auto& id : skins->as_array()) {
+            if (id.is_string()) {
+                acquiredSkinIDs.emplace_back(id.as_string());
+            }
+        }
+    }
 }
 
 void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
@@ -20,4 +37,41 @@ void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
     table["Talent"] = Talent;
     table["StartedRarity"] = StartedRarity;
     table["Level"] = Level;
+}
+
+bool CharacterItem::UpdateCharacter(const Engine::Json::Object& dict) {
+    const int talentBefore = Talent;
+    Engine::Json::Object merged = table_;
+    for (const auto& [key, value] : dict) {
+        merged[key] = value;
+    }
+    // Read whole first: a member of the wrong form leaves the character as it was.
+    CharacterItem probe;
+    probe.table_ = merged;
+    probe.ReadFields();
+    table_ = std::move(merged);
+    ReadFields();
+    return Talent != talentBefore;
+}
+
+void CharacterItem::AssignUniqueId() {
+    UniqueId = Engine::Uuid::NewText();
+    table_["UniqueID"] = UniqueId;
+}
+
+std::string CharacterItem::Name() const {
+    return Form ? Form->Name : std::string();
+}
+
+std::string CharacterItem::GetLowestCharacterIDOnSSGroup(const std::string& groupId) {
+    if (!CharacterDataManager::HasInstance()) {
+        return {};
+    }
+    const CharacterData* lowest = nullptr;
+    for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+        if (row->SSGroupID == groupId && (!lowest || row->Rarity < lowest->Rarity)) {
+            lowest = row;
+        }
+    }
+    return lowest ? lowest->ID() : std::string();
 }

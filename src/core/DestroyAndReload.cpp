@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
-#include "content/OrvResourceManager.h"
-#include "content/bundles/OrvAssetBundleManager.h"
+#include "core/GameHost.h"
 #include "core/OrvSceneManager.h"
 #include "core/data/LoadingManager.h"
 #include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Methods.h"
-#include "server/OrvHttpHealthMonitor.h"
-#include "server/bus/KQMultiplayer.h"
-#include "services/segmentation/GameSegmentationManager.h"
-#include "session/SessionManager.h"
-#include "ui/InputLock.h"
 
 namespace OrvCore {
 
@@ -44,16 +38,12 @@ bool DestroyAndReload::IsKeptByName(std::string_view name) {
 }
 
 void DestroyAndReload::Start() {
-    InputLock::Lock();
+    GameHost& host = GetGameHost();
+    host.LockInput();
     if (LoadingManager::HasInstance()) {
         LoadingManager::Instance()->UnloadAll();
     }
-    if (SessionManager::HasInstance()) {
-        SessionManager::Instance()->Destroy();
-    }
-    GameSegmentationManager::Instance().ResetIsReady();
-    OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
-    OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+    host.ReleaseRunForReload();
 
     // Root objects and the self-made singletons under the shared parent are considered; an object
     // somewhere deeper goes with its root.
@@ -75,13 +65,12 @@ void DestroyAndReload::Start() {
         }
     }
 
-    OrvHttpHealthMonitor::Reset();
-    KQMultiplayer::Reset();
+    host.ResetConnections();
     Invoke("Reload", std::max(0.0f, reloadDelaySecs));
 }
 
 void DestroyAndReload::Reload() {
-    InputLock::ForceUnlock();
+    GetGameHost().ForceUnlockInput();
     OrvSceneManager::Instance()->LoadLevel("AssetLoaderScene");
 }
 

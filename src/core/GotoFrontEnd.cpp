@@ -1,17 +1,9 @@
 #include "core/GotoFrontEnd.h"
 
-#include "engine/Find.h"
+#include "core/GameHost.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "menus/MainMenuController.h"
-#include "services/DeepLinkManager.h"
-#include "ui/LoadingScreenController.h"
-#include "ui/UITweenController.h"
-#include "ui/fades/GlobalBGScreenFadeController.h"
 
 using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
 
@@ -26,14 +18,11 @@ void GotoFrontEnd::To(ReturnLocation returnLoc) {
 }
 
 bool GotoFrontEnd::PrepareJump(ReturnLocation returnLoc) {
-    DeepLinkManager* deepLinks = Engine::FindObjectOfType<DeepLinkManager>();
     OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
     switch (returnLoc) {
     case ReturnLocation::Pvp:
     case ReturnLocation::PvpPreMatch:
-        if (deepLinks) {
-            deepLinks->JumpToPvPTournament(std::nullopt, "", -1);
-        }
+        OrvCore::GetGameHost().JumpToPvPTournament();
         if (returnLoc == ReturnLocation::PvpPreMatch) {
             flow->SetDeepLinkJumpLocation(returnLoc);
         }
@@ -54,17 +43,16 @@ bool GotoFrontEnd::PrepareJump(ReturnLocation returnLoc) {
 }
 
 Engine::Routine GotoFrontEnd::DoToUIScreen(ReturnLocation returnLoc) {
+    OrvCore::GameHost& host = OrvCore::GetGameHost();
+    using MainMenuState = OrvCore::GameHost::MainMenuState;
     fading_ = true;
     Engine::Ref<GotoFrontEnd> self(this);
-    if (ScreenFadeController* fader = Engine::FindObjectOfType<ScreenFadeController>()) {
-        fader->ShowBlackFade(
-            [self] {
-                if (self) {
-                    self->fading_ = false;
-                }
-            },
-            false);
-    } else {
+    const bool fades = host.ShowBlackFade([self] {
+        if (self) {
+            self->fading_ = false;
+        }
+    });
+    if (!fades) {
         fading_ = false; // nothing to fade
     }
     while (fading_) {
@@ -73,39 +61,26 @@ Engine::Routine GotoFrontEnd::DoToUIScreen(ReturnLocation returnLoc) {
 
     OrvCore::SceneFlowManager::Instance()->LoadFrontEndScene();
 
-    while (!Engine::FindObjectOfType<LoadingScreenController>()) {
+    while (!host.SetLoadingScreenLocked(true)) {
         co_await Engine::NextFrame{};
     }
-    Engine::FindObjectOfType<LoadingScreenController>()->mIsLocked = true;
 
-    while (!Engine::FindObjectOfType<MainMenuController>()) {
+    while (host.GetMainMenuState() == MainMenuState::Missing) {
         co_await Engine::NextFrame{};
     }
     float waited = 0.0f;
-    while (waited < populatedWaitDelay) {
-        MainMenuController* menu = Engine::FindObjectOfType<MainMenuController>();
-        if (!menu || menu->mPopulated) {
-            break;
-        }
+    while (waited < populatedWaitDelay && host.GetMainMenuState() == MainMenuState::Populating) {
         co_await Engine::NextFrame{};
         waited += Engine::Time::deltaTime();
     }
 
     if (PrepareJump(returnLoc)) {
-        if (DeepLinkManager* deepLinks = Engine::FindObjectOfType<DeepLinkManager>()) {
-            deepLinks->StartDeepLinkJump(true);
-        }
+        host.StartDeepLinkJump();
     }
-    while (true) {
-        DeepLinkManager* deepLinks = Engine::FindObjectOfType<DeepLinkManager>();
-        if (!deepLinks || !deepLinks->JumpActive) {
-            break;
-        }
+    while (host.IsDeepLinkJumpActive()) {
         co_await Engine::NextFrame{};
     }
 
-    if (LoadingScreenController* screen = Engine::FindObjectOfType<LoadingScreenController>()) {
-        screen->mIsLocked = false;
-    }
+    host.SetLoadingScreenLocked(false);
     Destroy(gameObject());
 }

@@ -1,9 +1,9 @@
 #include "core/OrvPlatform.h"
 
+#include "core/GameHost.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Methods.h"
-#include "social/QFLocalNotificationManager.h"
 
 namespace Orv {
 
@@ -66,9 +66,7 @@ void OrvPlatform::SetReadyForDeepLinks() {
 }
 
 void OrvPlatform::EnableLocalPushNotification() {
-    if (QFLocalNotificationManager* manager = QFLocalNotificationManager::Instance()) {
-        manager->EnableNotification();
-    }
+    OrvCore::GetGameHost().EnableLocalNotifications();
 }
 
 } // namespace Orv

@@ -1,8 +1,7 @@
 #include "core/OrvSceneManager.h"
 
-#include "content/OrvResourceManager.h"
-#include "content/bundles/OrvAssetBundleManager.h"
 #include "core/FPSRecorder.h"
+#include "core/GameHost.h"
 #include "engine/Find.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
@@ -62,9 +61,9 @@ void OrvSceneManager::ShowBusyIcon(bool show) {
 }
 
 void OrvSceneManager::BeforeLoad(const std::string& name) {
-    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
-    if (resources && resources->IsUsingAssetBundles()) {
-        OrvCore::OrvAssetBundleManager::Instance()->UnloadQueuedAssetBundles(false);
+    OrvCore::GameHost& host = OrvCore::GetGameHost();
+    if (host.IsUsingAssetBundles()) {
+        host.UnloadQueuedAssetBundles();
     }
     // The frame-rate report names the scene being left.
     if (OrvCore::FPSRecorder::HasInstance()) {
@@ -75,8 +74,9 @@ void OrvSceneManager::BeforeLoad(const std::string& name) {
 }
 
 void OrvSceneManager::FixAudioMixersOfLoadedObjects() {
+    OrvCore::GameHost& host = OrvCore::GetGameHost();
     for (Engine::GameObject* go : Engine::FindAllGameObjects()) {
-        OrvCore::OrvResourceManager::FixAudioMixers(go);
+        host.FixAudioMixers(go);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "core/PerfSwitchController.h"
 
-#include "content/OrvLODConfigManager.h"
+#include "core/GameHost.h"
 #include "engine/Application.h"
 #include "engine/Platform.h"
 #include "engine/SettingsStore.h"
@@ -8,37 +8,36 @@
 
 void PerfSwitchController::PerfSwitchInit() {
     RestoreFPSStatus();
-    OrvCore::OrvLODConfigManager* config = OrvCore::OrvLODConfigManager::Entity();
-    if (!config) {
+    // Without a configuration manager the earlier subscription stays.
+    std::function<void()> stop = OrvCore::GetGameHost().FollowLodConfig([this] { SetAutoPerfSettings(); });
+    if (!stop) {
         return;
     }
-    if (subscribedTo_) {
-        subscribedTo_->OnLODConfigChange.Unsubscribe(configToken_);
+    if (stopFollowingConfig_) {
+        stopFollowingConfig_();
     }
-    subscribedTo_.Reset(config);
-    configToken_ = config->OnLODConfigChange.Subscribe([this] { SetAutoPerfSettings(); });
+    stopFollowingConfig_ = std::move(stop);
 }
 
 void PerfSwitchController::OnDestroy() {
-    if (subscribedTo_) {
-        subscribedTo_->OnLODConfigChange.Unsubscribe(configToken_);
+    if (stopFollowingConfig_) {
+        stopFollowingConfig_();
+        stopFollowingConfig_ = nullptr;
     }
     OrvSingleton::OnDestroy();
 }
 
 void PerfSwitchController::RestoreFPSStatus() {
     Engine::Application::SetTargetFrameRate(60);
-    OrvCore::OrvLODConfigManager* config = OrvCore::OrvLODConfigManager::Entity();
-    if (config && config->isHighRez()) {
+    if (OrvCore::GetGameHost().IsHighRezConfig()) {
         Engine::Platform::SetRenderFrameInterval(isFPSLowered_ == 1 ? 2 : 1);
     }
 }
 
 void PerfSwitchController::LoadSwitchStatusFromPlayerPrefs() {
-    OrvCore::OrvLODConfigManager* manager = OrvCore::OrvLODConfigManager::Entity();
-    const OrvCore::OrvLODConfig* config = manager ? manager->GetCurrentLODConfig() : nullptr;
-    if (config && (config->RenderFrameInterval > 1 ||
-                   (config->TargetFrameRate >= 2 && config->TargetFrameRate <= 44))) {
+    const auto config = OrvCore::GetGameHost().CurrentFrameRateConfig();
+    if (config && (config->renderFrameInterval > 1 ||
+                   (config->targetFrameRate >= 2 && config->targetFrameRate <= 44))) {
         isFPSLowered_ = 1;
         return;
     }

@@ -2,9 +2,9 @@
 // level-of-detail configuration asks for a low frame rate. PerfSwitchUI is its toggle in a
 // settings screen.
 #pragma once
-#include "content/OrvLODConfigManager.h"
+#include <functional>
+
 #include "core/Singleton.h"
-#include "engine/Event.h"
 
 namespace Engine {
 class Toggle;
@@ -29,8 +29,8 @@ public:
 
 private:
     int isFPSLowered_ = 0;
-    Engine::Ref<OrvCore::OrvLODConfigManager> subscribedTo_;
-    Engine::SubscriptionToken configToken_ = 0;
+    // Ends the following of the configuration manager last subscribed to.
+    std::function<void()> stopFollowingConfig_;
 };
 
 class PerfSwitchUI : public Engine::Behaviour {

@@ -1,6 +1,5 @@
 #include "core/SceneFlowManager.h"
 
-#include "content/OrvResourceManager.h"
 #include "core/GameHost.h"
 #include "core/OrvSceneManager.h"
 #include "engine/Runtime.h"
@@ -34,8 +33,7 @@ std::shared_ptr<Engine::AsyncOperation> SceneFlowManager::LoadScene(Scene scene,
 }
 
 void SceneFlowManager::ReLoadStartupScene() {
-    OrvResourceManager* resources = OrvResourceManager::Instance();
-    const bool bundles = resources && resources->IsUsingAssetBundles();
+    const bool bundles = GetGameHost().IsUsingAssetBundles();
     LoadScene(bundles ? Scene::AssetLoader : Scene::AppReloadScene, false, false);
 }
 

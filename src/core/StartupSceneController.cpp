@@ -1,42 +1,17 @@
 #include "core/StartupSceneController.h"
 
-#include "battle/BattleSceneRegistry.h"
-#include "content/OrvLODConfigManager.h"
-#include "content/OrvMemoryManager.h"
-#include "content/OrvOBBDownloader.h"
-#include "content/OrvRuntimeLODManager.h"
+#include "core/GameHost.h"
 #include "core/OrvLogger.h"
 #include "core/PerfSwitchController.h"
 #include "core/SceneFlowManager.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
-#include "social/QFLocalNotificationManager.h"
 
 namespace OrvCore {
 
 void StartupSceneController::Awake() {
     OrvLogger::Instance();
-    // The memory manager gets an object of its own, outside the shared singleton parent.
-    OrvMemoryManager::GetInstance(true, false);
-    QFLocalNotificationManager::GetInstance(true, true);
-    if (OrvRuntimeLODManager* lod = OrvRuntimeLODManager::Instance()) {
-        lod->SetQualityLevelVRN();
-        if (OrvLODConfigManager* config = OrvLODConfigManager::Entity()) {
-            // Once per configuration manager, however often the start-up scene runs.
-            static Engine::Ref<OrvLODConfigManager> subscribed;
-            static Engine::SubscriptionToken token = 0;
-            if (subscribed == config) {
-                config->OnLODConfigChange.Unsubscribe(token);
-            }
-            subscribed.Reset(config);
-            Engine::Ref<OrvRuntimeLODManager> runtimeLod(lod);
-            token = config->OnLODConfigChange.Subscribe([runtimeLod] {
-                if (runtimeLod) {
-                    runtimeLod->SetQualityLevelVRN();
-                }
-            });
-        }
-    }
-    BattleSceneRegistry::IsDebugBattle = false;
+    GetGameHost().StartEarlyManagers();
 }
 
 void StartupSceneController::OnEnable() {
@@ -61,7 +36,7 @@ void StartupSceneController::EnsureExpansionFile() {
     Engine::Platform::HideProgressDialog();
     Engine::Platform::ShowProgressDialog("", "Downloading OBB...");
     Engine::Ref<StartupSceneController> self(this);
-    OrvOBBDownloader::DownloadOBB([self](bool success, const std::string& error) {
+    GetGameHost().DownloadExpansionFile([self](bool success, const std::string& error) {
         if (!self) {
             return;
         }

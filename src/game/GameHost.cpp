@@ -1,10 +1,29 @@
-// core/'s host in the game: analytics, the resource manager, the content downloader and the
-// screen stack.
+// core/'s host in the game: analytics, the resource manager and the bundles, the early managers,
+// the level-of-detail configuration, the app reload, the session, the screen stack and the front
+// end.
 #include "core/GameHost.h"
 
+#include "battle/BattleSceneRegistry.h"
+#include "content/OrvLODConfigManager.h"
+#include "content/OrvMemoryManager.h"
+#include "content/OrvOBBDownloader.h"
 #include "content/OrvResourceManager.h"
+#include "content/OrvRuntimeLODManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "engine/Find.h"
+#include "menus/MainMenuController.h"
+#include "server/HXSettings.h"
+#include "server/OrvHttpHealthMonitor.h"
+#include "server/bus/KQMultiplayer.h"
+#include "services/DeepLinkManager.h"
 #include "services/QFAnalyticsManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/SessionManager.h"
+#include "social/QFLocalNotificationManager.h"
+#include "ui/InputLock.h"
+#include "ui/LoadingScreenController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/UIManager.h"
 
 namespace OrvCore {
@@ -22,6 +41,7 @@ public:
     void ReportStartupTime(const std::string& label, bool sendInternally, LoadTimerReportType type) override {
         QFAnalyticsManager::ReportStartupTime(label, sendInternally, type);
     }
+
     void ApplyFastUIShaderToChildren(Engine::GameObject* parent) override {
         OrvResourceManager::ApplyFastUIShaderToChildren(parent);
     }
@@ -30,11 +50,140 @@ public:
             manager->FixPrefabInstance(instance);
         }
     }
+    bool IsUsingAssetBundles() override {
+        OrvResourceManager* resources = OrvResourceManager::Instance();
+        return resources && resources->IsUsingAssetBundles();
+    }
+    void UnloadQueuedAssetBundles() override {
+        OrvAssetBundleManager::Instance()->UnloadQueuedAssetBundles(false);
+    }
+    void FixAudioMixers(Engine::GameObject* go) override { OrvResourceManager::FixAudioMixers(go); }
     bool HasContentDownloader() override { return QFAssetBundleDownloader::HasInstance(); }
+
+    void StartEarlyManagers() override {
+        // The memory manager gets an object of its own, outside the shared singleton parent.
+        OrvMemoryManager::GetInstance(true, false);
+        QFLocalNotificationManager::GetInstance(true, true);
+        if (OrvRuntimeLODManager* lod = OrvRuntimeLODManager::Instance()) {
+            lod->SetQualityLevelVRN();
+            if (OrvLODConfigManager* config = OrvLODConfigManager::Entity()) {
+                // Once per configuration manager, however often the start-up scene runs.
+                static Engine::Ref<OrvLODConfigManager> subscribed;
+                static Engine::SubscriptionToken token = 0;
+                if (subscribed == config) {
+                    config->OnLODConfigChange.Unsubscribe(token);
+                }
+                subscribed.Reset(config);
+                Engine::Ref<OrvRuntimeLODManager> runtimeLod(lod);
+                token = config->OnLODConfigChange.Subscribe([runtimeLod] {
+                    if (runtimeLod) {
+                        runtimeLod->SetQualityLevelVRN();
+                    }
+                });
+            }
+        }
+        BattleSceneRegistry::IsDebugBattle = false;
+    }
+    void DownloadExpansionFile(std::function<void(bool, const std::string&)> done) override {
+        OrvOBBDownloader::DownloadOBB(std::move(done));
+    }
+    void EnableLocalNotifications() override {
+        if (QFLocalNotificationManager* manager = QFLocalNotificationManager::Instance()) {
+            manager->EnableNotification();
+        }
+    }
+
+    std::function<void()> FollowLodConfig(std::function<void()> onChange) override {
+        OrvLODConfigManager* config = OrvLODConfigManager::Entity();
+        if (!config) {
+            return {};
+        }
+        Engine::Ref<OrvLODConfigManager> followed(config);
+        const Engine::SubscriptionToken token = config->OnLODConfigChange.Subscribe(std::move(onChange));
+        return [followed, token] {
+            if (followed) {
+                followed->OnLODConfigChange.Unsubscribe(token);
+            }
+        };
+    }
+    bool IsHighRezConfig() override {
+        OrvLODConfigManager* config = OrvLODConfigManager::Entity();
+        return config && config->isHighRez();
+    }
+    std::optional<FrameRateConfig> CurrentFrameRateConfig() override {
+        OrvLODConfigManager* manager = OrvLODConfigManager::Entity();
+        const OrvLODConfig* config = manager ? manager->GetCurrentLODConfig() : nullptr;
+        if (!config) {
+            return std::nullopt;
+        }
+        return FrameRateConfig{config->RenderFrameInterval, config->TargetFrameRate};
+    }
+
+    void LockInput() override { InputLock::Lock(); }
+    void ForceUnlockInput() override { InputLock::ForceUnlock(); }
+    void ReleaseRunForReload() override {
+        if (SessionManager::HasInstance()) {
+            SessionManager::Instance()->Destroy();
+        }
+        GameSegmentationManager::Instance().ResetIsReady();
+        OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
+        OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+    }
+    void ResetConnections() override {
+        OrvHttpHealthMonitor::Reset();
+        KQMultiplayer::Reset();
+    }
+
+    bool IsReturningPlayer() override {
+        if (!SessionManager::HasInstance()) {
+            return false;
+        }
+        const SessionManager* manager = SessionManager::Instance();
+        return manager->session && manager->session->player && !manager->session->player->isNew;
+    }
+    std::string ServerUrl() override { return HXSettings::serverUrl(); }
+
     void ClearScreenStack(SceneFlowManager::Scene next) override {
         if (UIManager::HasInstance()) {
             UIManager::Instance()->ClearStackImmediate(next);
         }
+    }
+    bool ShowBlackFade(std::function<void()> done) override {
+        ScreenFadeController* fader = Engine::FindObjectOfType<ScreenFadeController>();
+        if (!fader) {
+            return false;
+        }
+        fader->ShowBlackFade(std::move(done), false);
+        return true;
+    }
+    bool SetLoadingScreenLocked(bool locked) override {
+        LoadingScreenController* screen = Engine::FindObjectOfType<LoadingScreenController>();
+        if (!screen) {
+            return false;
+        }
+        screen->mIsLocked = locked;
+        return true;
+    }
+    MainMenuState GetMainMenuState() override {
+        MainMenuController* menu = Engine::FindObjectOfType<MainMenuController>();
+        if (!menu) {
+            return MainMenuState::Missing;
+        }
+        return menu->mPopulated ? MainMenuState::Populated : MainMenuState::Populating;
+    }
+    void JumpToPvPTournament() override {
+        if (DeepLinkManager* deepLinks = Engine::FindObjectOfType<DeepLinkManager>()) {
+            deepLinks->JumpToPvPTournament(std::nullopt, "", -1);
+        }
+    }
+    void StartDeepLinkJump() override {
+        if (DeepLinkManager* deepLinks = Engine::FindObjectOfType<DeepLinkManager>()) {
+            deepLinks->StartDeepLinkJump(true);
+        }
+    }
+    bool IsDeepLinkJumpActive() override {
+        DeepLinkManager* deepLinks = Engine::FindObjectOfType<DeepLinkManager>();
+        return deepLinks && deepLinks->JumpActive;
     }
 };
 

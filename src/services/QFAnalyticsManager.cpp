@@ -1,5 +1,7 @@
 #include "services/QFAnalyticsManager.h"
 
+#include "services/QFAnalyticsTransaction.h"
+
 #include "core/OrvSceneManager.h"
 #include "core/RJUtils.h"
 #include "engine/Log.h"
@@ -78,6 +80,41 @@ void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, co
     } catch (const std::exception&) {
         Engine::Debug::LogError("Analytics Error");
     }
+}
+
+namespace {
+void AddTransaction(OrvCore::AnalyticsKeySet& keys, const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+    if (transaction) {
+        keys.emplace_back("transaction_type", transaction->type);
+        keys.emplace_back("transaction_id", transaction->id);
+        keys.emplace_back("sub_type", transaction->subType.value_or(""));
+    }
+}
+} // namespace
+
+void QFAnalyticsManager::TrackCurrencyTransaction(const std::string& currency, int change, int newTotal,
+                                                  const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+    if (transaction && transaction->ignore) {
+        return;
+    }
+    OrvCore::AnalyticsKeySet keys{{"currency", currency}, {"change", (long long)change}, {"balance", (long long)newTotal}};
+    AddTransaction(keys, transaction);
+    TrackEvent("currency_transaction", std::move(keys));
+}
+
+void QFAnalyticsManager::TrackGameTransaction(const std::string& itemId, const std::string& itemName, int quantity,
+                                              int balance, const std::string& extra,
+                                              const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+    if (transaction && transaction->ignore) {
+        return;
+    }
+    OrvCore::AnalyticsKeySet keys{{"item_id", itemId},
+                                  {"item_name", itemName},
+                                  {"quantity", (long long)quantity},
+                                  {"balance", (long long)balance},
+                                  {"extra", extra}};
+    AddTransaction(keys, transaction);
+    TrackEvent("game_transaction", std::move(keys));
 }
 
 void QFAnalyticsManager::TrackLoadingEnds(float time, const std::string& loadingType) {

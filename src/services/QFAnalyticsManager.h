@@ -1,12 +1,15 @@
 // The game's one entry point for analytics events.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/devtools/LoadTimerReportType.h"
 
 #include "services/OrvAnalyticsManager.h"
+
+class QFAnalyticsTransaction;
 
 class QFAnalyticsManager : public OrvCore::OrvAnalyticsManager {
 public:
@@ -56,6 +59,14 @@ public:
     static void ReportStartupTime(const std::string& label, bool _sendInternally = true,
                                   LoadTimerReportType _reportType = LoadTimerReportType::Initial);
     static void TrackStartupTiming(const std::string& _phase_completed, float _phase_time, float _total_time);
+
+    // A change of a balance: "currency_transaction" with the currency, the change, the new balance
+    // and the transaction's type, id and sub-type. Nothing for the ignore transaction.
+    void TrackCurrencyTransaction(const std::string& currency, int change, int newTotal,
+                                  const std::shared_ptr<QFAnalyticsTransaction>& transaction);
+    // A change of a held item (poster, skin, part, character): "game_transaction" likewise.
+    void TrackGameTransaction(const std::string& itemId, const std::string& itemName, int quantity, int balance,
+                              const std::string& extra, const std::shared_ptr<QFAnalyticsTransaction>& transaction);
 
     // "loading_ends" with the load time in milliseconds and what was loaded.
     void TrackLoadingEnds(float time, const std::string& loadingType);

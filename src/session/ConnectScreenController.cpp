@@ -16,6 +16,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/UserSuspensionManager.h"
+#include "session/economy/CurrencyManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/CompanyLogoTweenController.h"
 #include "ui/screens/UIManager.h"
@@ -33,6 +34,7 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
             add("LoadingManager")->AddComponent<OrvCore::LoadingManager>();
         }
         add("PlayerInfoScript")->AddComponent<PlayerInfoScript>();
+        add("CurrencyManager")->AddComponent<CurrencyManager>();
         add("UserSuspensionManager")->AddComponent<UserSuspensionManager>();
         auto* manager = add("SessionManager");
         manager->tag = "SessionMgr";

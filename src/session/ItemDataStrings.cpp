@@ -53,3 +53,22 @@ bool ItemDataStrings::IsValid() const {
 CurrencyData* ItemDataStrings::GetCurrencyData() const {
     return CurrencyDataManager::Instance().GetData(_CurrencyID, true);
 }
+
+Engine::Generator<ItemDataStrings> ItemDataStrings::Parse(const OrvCore::LoadableDataCore* parent,
+                                                          std::string _item_data_csv) {
+    std::string_view rest = _item_data_csv;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(arg_separator);
+        const std::string_view piece = Trim(rest.substr(0, comma));
+        if (!piece.empty()) {
+            ItemDataStrings item(parent, piece);
+            if (item.IsValid()) {
+                co_yield item;
+            }
+        }
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+}

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Generator.h"
+
 namespace OrvCore {
 class LoadableDataCore;
 }
@@ -15,6 +17,8 @@ public:
     static constexpr const char* DEFAULT_CURRENCY = "SoftCurrency";
     static constexpr const char* INVALID_CURRENCY = "Invalid";
 
+    // An empty item (invalid).
+    ItemDataStrings() : parent_(nullptr), _CurrencyID(INVALID_CURRENCY) {}
     // Keeps the row that holds the item and reads the text.
     ItemDataStrings(const OrvCore::LoadableDataCore* parent, std::string_view _item_data_string);
 
@@ -28,6 +32,11 @@ public:
     // The currency row of the id, or null.
     CurrencyData* GetCurrencyData() const;
     const OrvCore::LoadableDataCore* parent() const { return parent_; }
+
+    // The valid items of a comma list (pieces trimmed, empty ones skipped), each read when the
+    // walk reaches it; every walk starts again from the text.
+    static Engine::Generator<ItemDataStrings> Parse(const OrvCore::LoadableDataCore* parent,
+                                                    std::string _item_data_csv);
 
 private:
     const OrvCore::LoadableDataCore* parent_;

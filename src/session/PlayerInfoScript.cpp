@@ -1,6 +1,7 @@
 #include "session/PlayerInfoScript.h"
 
 #include "core/RJUtils.h"
+#include "core/data/ScaleCurvesDataManager.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Journey.h"
@@ -73,7 +74,7 @@ bool PlayerSaveData::LoadFromDict(const JObject& root) {
         PlayerData = std::make_unique<QFPlayerData>();
     }
     PlayerData->LoadFromDict(*player);
-    ResourceData = *resource;
+    ResourceData.LoadFromDict(*resource);
     TournamentData = *tournament;
     MultiplayerData.LoadFromDict(*multiplayer);
     PVEProgressionData = *progression;
@@ -83,6 +84,10 @@ bool PlayerSaveData::LoadFromDict(const JObject& root) {
 
 void PlayerInfoScript::Awake() {
     Singleton::Awake();
+    ScaleCurvesDataManager::PlayerLevelSource = [] {
+        PlayerInfoScript* self = HasInstance() ? Instance() : nullptr;
+        return self && self->IsInitialized ? self->GetRankLevel() - 1 : 1;
+    };
     SaveData = PlayerSaveData();
     SaveData.PlayerData = std::make_unique<QFPlayerData>();
     auto name = LoadPlayerName();
@@ -160,14 +165,8 @@ void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
     player.CreatedAt = now;
     player.LevelupAt = now;
     player.FTECompleteAt = now;
-    save.ResourceData["HealthPackLastUpdated"] = 0;
-    JObject sort;
-    sort["Sort"] = 1;
-    sort["Rv"] = false;
-    Array sorts;
-    sorts.emplace_back(std::move(sort));
-    save.ResourceData["WrestlerSorts"] = std::move(sorts);
-    save.ResourceData["Skins"] = Array();
+    save.ResourceData = QFResourceData();
+    save.ResourceData.CharacterSorts.emplace_back(1, false);
     save.TournamentData["CurrentLeague"] = "Unranked";
     // A new player owns no characters yet: the offence is empty, or the first loadout.
     if (PVPConfigDataManager::UseFormations) {
@@ -249,7 +248,7 @@ std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
         Engine::Debug::LogWarning("SaveData.CurrentLeague is null for some reasons");
         tournament["CurrentLeague"] = "";
     }
-    return "{\"PlayerData\":" + Engine::Json::Write(player) + ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData) +
+    return "{\"PlayerData\":" + Engine::Json::Write(player) + ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData.SaveToDict()) +
            ",\"TournamentData\":" + Engine::Json::Write(tournament) +
            ",\"MultiplayerData\":" + Engine::Json::Write(multiplayer) +
            ",\"PVEProgressionData\":" + Engine::Json::Write(s.PVEProgressionData) + "}";

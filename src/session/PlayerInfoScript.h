@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/model/GameStateData.h"
 #include "core/Singleton.h"
 #include "engine/Json.h"
+#include "session/economy/QFResourceData.h"
 #include "session/player/QFMultiplayerData.h"
 #include "session/player/QFPlayerData.h"
 
@@ -19,7 +21,7 @@ struct PlayerSaveData {
     int version = PLAYERINFO_VERSION;
     // Absent until the saved state has loaded.
     std::unique_ptr<QFPlayerData> PlayerData;
-    Engine::Json::Object ResourceData;
+    QFResourceData ResourceData;
     Engine::Json::Object TournamentData;
     QFMultiplayerData MultiplayerData;
     Engine::Json::Object PVEProgressionData;
@@ -36,6 +38,8 @@ public:
     static constexpr const char* LAST_USER_FILE = "lastUserName";
 
     PlayerSaveData SaveData;
+    // The match context: team slots and match mode.
+    GameStateData StateData;
     bool PlatformIDReady = false;
     bool LoginAttempted = false;
     // The saved state has loaded; write-back is enabled only when true.

@@ -122,10 +122,14 @@ void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
                 PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
             const long long groups =
                 SSGroupDataManager::HasInstance() ? SSGroupDataManager::Instance().GetDataCount() : 0;
-            // The owned-character count belongs to the resource section, which keeps no list yet.
+            const long long owned =
+                PlayerInfoScript::HasInstance()
+                    ? static_cast<long long>(PlayerInfoScript::Instance()->SaveData.ResourceData.Characters.size())
+                    : 0;
             analytics->TrackAppOpen(std::to_string(level),
-                                    {{"collection_size", -1LL}, {"collection_max", groups}});
+                                    {{"collection_size", owned}, {"collection_max", groups}});
         }
+        RequestCurrencyUpdate();
     }
     session->GetServerTime();
 }

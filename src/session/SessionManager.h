@@ -126,6 +126,9 @@ public:
 
     // A session exists, its login has finished and the state is READY.
     bool IsReady() const;
+    // In the battle or the front end: asks, without blocking, for the Fight Card tickets and the
+    // regenerating balances.
+    void RequestCurrencyUpdate();
     bool IsLoggedIn() const;
     int GetInitProgress() const { return int(pastInitStates.size()); }
     int GetUserLoadProgress() const { return int(pastUserLoadStates.size()); }

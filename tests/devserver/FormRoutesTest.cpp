@@ -24,26 +24,7 @@ namespace {
 constexpr const char* kSecret = "test-signing-secret";
 constexpr const char* kJoin = "/fightcard/join_fight_card/";
 
-// Bytes escaped as the client escapes its form values.
-std::string Encode(const Form& form) {
-    std::string body;
-    for (const auto& [name, value] : form) {
-        if (!body.empty()) {
-            body += '&';
-        }
-        body += name + '=';
-        for (const unsigned char c : value) {
-            if (std::isalnum(c) || std::string_view("-._~*()").find(static_cast<char>(c)) != std::string_view::npos) {
-                body += static_cast<char>(c);
-            } else {
-                char escaped[4];
-                std::snprintf(escaped, sizeof escaped, "%%%02x", c);
-                body += escaped;
-            }
-        }
-    }
-    return body;
-}
+using DevserverTest::Encode;
 
 Form Signed(Form form) {
     form["signature"] = Devserver::FormSignature(form, "", kSecret);

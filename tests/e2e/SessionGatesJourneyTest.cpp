@@ -233,6 +233,19 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
             << c.awaySeconds;
     }
     EXPECT_EQ(events("app_open", "level").size(), 4u);
+    // The start's app open knows no collection yet; a resume counts the characters the player
+    // owns by then.
+    std::vector<long long> collection;
+    for (const auto& e : analytics->TrackedEvents()) {
+        for (const auto& [k, v] : e.keys) {
+            if (e.name == "app_open" && k == "collection_size") {
+                collection.push_back(std::holds_alternative<long long>(v) ? std::get<long long>(v) : -99);
+            }
+        }
+    }
+    const auto owned = static_cast<long long>(PlayerInfoScript::Instance()->SaveData.ResourceData.Characters.size());
+    EXPECT_GT(owned, 0);
+    EXPECT_EQ(collection, (std::vector<long long>{-1, owned, owned, owned}));
     // Reminders go out with every pause and are withdrawn with every resume.
     const QFLocalNotificationManager* notifications = QFLocalNotificationManager::Instance();
     ASSERT_NE(notifications, nullptr);

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,39 +80,22 @@ bool Within(const std::string& target, std::initializer_list<const char*> folder
     return false;
 }
 
-} // namespace
-
-TEST(Layering, TheEngineIncludesNothingOfTheGame) {
-    const auto includes = QuotedIncludes("engine");
+// Every quoted include under src/<folder> names a file of one of the allowed folders.
+void ExpectIncludesOnly(const std::string& folder, std::initializer_list<const char*> allowed) {
+    const auto includes = QuotedIncludes(folder);
     ASSERT_FALSE(includes.empty());
     for (const Include& i : includes) {
-        EXPECT_TRUE(Within(i.target, {"engine"})) << i.file << ":" << i.line << " includes " << i.target;
+        EXPECT_TRUE(Within(i.target, allowed)) << i.file << ":" << i.line << " includes " << i.target;
     }
 }
 
+} // namespace
+
+TEST(Layering, TheEngineIncludesNothingOfTheGame) {
+    ExpectIncludesOnly("engine", {"engine"});
+}
+
+// What core/ needs of the game comes through interfaces of core/ that the game implements.
 TEST(Layering, CoreIncludesOnlyTheEngineAndItself) {
-    // Files that still reach up into the game, each to be turned around through an interface of
-    // core/ that the game implements. A file that no longer needs its place here must leave the
-    // list, so that it cannot slip back.
-    const std::set<std::string> pending = {
-        // The start-up scenes, which drive the managers of many subsystems.
-        "core/DestroyAndReload.cpp", "core/GotoFrontEnd.cpp", "core/OrvPlatform.cpp", "core/OrvSceneManager.cpp",
-        "core/PerfSwitchController.cpp", "core/PerfSwitchController.h", "core/PowerOptionsScreen.cpp",
-        "core/PowerOptionsScreen.h", "core/StartupSceneController.cpp", "core/devtools/InitialLoadTimer.cpp",
-        "core/SceneFlowManager.cpp",
-    };
-    const auto includes = QuotedIncludes("core");
-    ASSERT_FALSE(includes.empty());
-    std::set<std::string> reachingUp;
-    for (const Include& i : includes) {
-        if (Within(i.target, {"engine", "core"})) {
-            continue;
-        }
-        reachingUp.insert(i.file);
-        EXPECT_TRUE(pending.count(i.file)) << i.file << ":" << i.line << " includes " << i.target;
-    }
-    for (const std::string& file : pending) {
-        EXPECT_TRUE(reachingUp.count(file))
-            << file << " includes only core/ and the engine now: take it off the list";
-    }
+    ExpectIncludesOnly("core", {"engine", "core"});
 }

@@ -1,7 +1,7 @@
 #include "ui/screens/ScreensFixture.h"
 
 #include "content/OrvLODManager.h"
-#include "core/PowerOptionsScreen.h"
+#include "game/PowerOptionsScreen.h"
 #include "engine/Application.h"
 #include "engine/SettingsStore.h"
 #include "session/Session.h"

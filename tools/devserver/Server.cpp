@@ -1,4 +1,5 @@
 #include "devserver/Server.h"
+#include "devserver/EconomyRoutes.h"
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/ContentRoutes.h"
@@ -129,6 +130,8 @@ void Server::AddRoutes(httplib::Server& http) {
     });
 
     AddAccountRoutes(http, options_, *store_, *replay_, push_);
+    // Before the session's scripted load steps, whose patterns cover the same folders.
+    AddEconomyRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);

@@ -1,5 +1,7 @@
 #include "core/data/CurrencyAmountParser.h"
 
+#include <algorithm>
+
 #include "engine/Text.h"
 
 #include "core/ReaderErrors.h"
@@ -23,9 +25,57 @@ CurrencyAmount CurrencyAmountParser::ParseSingle(std::string_view dataString,
         }
         return CurrencyAmount(std::string(Trim(dataString.substr(0, colon))), amount);
     }
+    const std::string_view piece = Trim(dataString);
+    if (!defaultCurrency) {
+        return CurrencyAmount(std::string(piece), defaultAmount);
+    }
     int amount = 0;
-    if (defaultCurrency && Engine::TryParseInt(dataString, amount)) {
+    if (Engine::TryParseInt(piece, amount)) {
         return CurrencyAmount(*defaultCurrency, amount);
     }
-    return CurrencyAmount(std::string(Trim(dataString)), defaultAmount);
+    return CurrencyAmount(std::string(piece), 0);
+}
+
+CurrencyAmountMap CurrencyAmountParser::Parse(std::string_view dataString,
+                                              const std::optional<std::string>& defaultCurrency,
+                                              int defaultAmount) {
+    CurrencyAmountMap out;
+    if (dataString.empty()) {
+        return out;
+    }
+    while (true) {
+        const std::size_t comma = dataString.find(',');
+        CurrencyAmount item = ParseSingle(dataString.substr(0, comma), defaultCurrency, defaultAmount);
+        auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == item.itemID; });
+        if (it == out.end()) {
+            out.emplace_back(std::move(item.itemID), item.amount);
+        } else {
+            it->second += item.amount;
+        }
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        dataString.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+std::string CurrencyAmountParser::ToString(std::string_view currencyID, int amount,
+                                           const std::optional<std::string>& defaultCurrency) {
+    if (defaultCurrency && *defaultCurrency == currencyID) {
+        return std::to_string(amount);
+    }
+    return std::string(currencyID) + ":" + std::to_string(amount);
+}
+
+std::string CurrencyAmountParser::ToString(const CurrencyAmountMap& items,
+                                           const std::optional<std::string>& defaultCurrency) {
+    std::string out;
+    for (const auto& [id, amount] : items) {
+        if (!out.empty()) {
+            out += ',';
+        }
+        out += ToString(id, amount, defaultCurrency);
+    }
+    return out;
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct CurrencyAmount {
     std::string itemID;
@@ -13,11 +15,23 @@ struct CurrencyAmount {
     bool operator==(const CurrencyAmount&) const = default;
 };
 
+// Amounts by id, in the order the ids were first seen.
+using CurrencyAmountMap = std::vector<std::pair<std::string, int>>;
+
 class CurrencyAmountParser {
 public:
     // "<id>:<amount>" (both trimmed; an amount that is no integer raises FormatException). One
-    // part: with a default currency and an integer part, that amount of the default currency;
-    // otherwise the part trimmed with defaultAmount.
+    // part: without a default currency, the part with defaultAmount; with one (the empty text
+    // counts), an integer part is that amount of the default currency and any other part is that
+    // id with 0.
     static CurrencyAmount ParseSingle(std::string_view dataString,
                                       const std::optional<std::string>& defaultCurrency, int defaultAmount);
+    // A comma list read piece by piece with ParseSingle, amounts summed per id.
+    static CurrencyAmountMap Parse(std::string_view dataString,
+                                   const std::optional<std::string>& defaultCurrency, int defaultAmount);
+    // The amount alone for the default currency, else "<id>:<amount>".
+    static std::string ToString(std::string_view currencyID, int amount,
+                                const std::optional<std::string>& defaultCurrency = std::nullopt);
+    static std::string ToString(const CurrencyAmountMap& items,
+                                const std::optional<std::string>& defaultCurrency = std::nullopt);
 };

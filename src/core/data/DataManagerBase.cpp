@@ -94,7 +94,7 @@ Engine::Routine DataManagerBase::LoadFromZip(bool typed) {
             DataTables::ReportLoadException(FilePath(), error);
         }
     }
-    return DataTables::Finished();
+    return {};
 }
 
 Engine::Routine DataManagerBase::LoadLocalJsonRoutine() {

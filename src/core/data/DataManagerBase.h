@@ -61,7 +61,7 @@ protected:
     void LoadTypedText(const std::optional<std::string>& text);
 
     // Reads the table from the blueprint zip in this step, as a typed or a dictionary table;
-    // errors are reported, never raised.
+    // errors are reported, never raised. The routine handed back is empty: nothing is left to run.
     Engine::Routine LoadFromZip(bool typed);
 
     static Engine::Routine WaitOneFrame();

@@ -151,6 +151,7 @@ protected:
     // Builds a row of TypeToInstantiate for each element in file order (an object, or null which
     // reaches Populate as nullptr; any other value raises InvalidCastException) and adds it.
     void ParseRows(const Engine::Json::Array& list) override {
+        Reserve(list.size());
         for (const Engine::Json::Value& element : list) {
             const Engine::Json::Object* object = nullptr;
             if (element.is_object()) {
@@ -183,12 +184,18 @@ protected:
         row->SetParent(this);
         KeepRow(std::move(owned));
         const std::string& id = row->ID();
-        if (!id.empty() && Database.find(std::string_view(id)) == Database.end()) {
-            Database.emplace(id, row);
+        if (!id.empty() && Database.try_emplace(id, row).second) {
             OnDataAdded(row, object);
         }
         DatabaseArray.push_back(row);
         return row;
+    }
+
+    // Room for that many more rows.
+    void Reserve(std::size_t more) {
+        DatabaseArray.reserve(DatabaseArray.size() + more);
+        owned_.reserve(owned_.size() + more);
+        Database.reserve(Database.size() + more);
     }
 
     // Takes ownership of a row added by a subclass's own parse.

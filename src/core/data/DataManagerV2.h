@@ -71,6 +71,7 @@ protected:
     void ReplaceTypedRows(const Engine::Json::Array& list) override {
         auto rows = this->TypeToInstantiate.readTyped(list);
         this->RetireRows();
+        this->Reserve(rows.size());
         for (auto& row : rows) {
             AddToDatabaseTyped(std::move(row));
         }
@@ -83,8 +84,8 @@ private:
         row->SetParent(this);
         const std::string& id = row->ID();
         this->KeepRow(std::move(owned));
-        if (!id.empty() && !this->ContainsKey(id)) {
-            this->Database.emplace(id, row);
+        if (!id.empty()) {
+            this->Database.try_emplace(id, row);
         }
         this->DatabaseArray.push_back(row);
     }

@@ -36,6 +36,10 @@ std::string RowText(const Engine::Json::Object* row, std::string_view key) {
     return RJUtils::LoadString(row, key, "");
 }
 
+int RowInt(const Engine::Json::Object* row, std::string_view key, int fallback) {
+    return RJUtils::LoadInt(row, key, fallback);
+}
+
 void OnFirstInstance() {
     RJUtils::SetDateTimeParseCulture("");
 }
@@ -91,6 +95,11 @@ std::string PrintException(const std::exception& error, const std::map<std::stri
         out += "\n****** Extra Data ******\n[" + key + "] = " + value;
     }
     return out;
+}
+
+bool Logging() {
+    const Engine::Logger& logger = Engine::Debug::defaultLogger();
+    return logger.logEnabled && logger.logHandler;
 }
 
 int FailureCount() {
@@ -157,8 +166,6 @@ bool DownloadDone(const PendingDownload& download) {
 const std::string& DownloadText(const PendingDownload& download) {
     return download.text;
 }
-
-Engine::Routine Finished() { co_return; }
 
 Engine::Routine OneFrame() { co_await Engine::NextFrame{}; }
 

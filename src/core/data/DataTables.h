@@ -20,6 +20,8 @@ std::string BlueprintPath(std::string_view fileName);
 // The text at key of a table row (empty when missing or null), as the rows' typed reader gives it:
 // a row that is not a record, or a value of another kind, raises.
 std::string RowText(const Engine::Json::Object* row, std::string_view key);
+// The integer of a row's key, read as the table reader reads integers; fallback when absent.
+int RowInt(const Engine::Json::Object* row, std::string_view key, int fallback);
 
 // Run once before a table class's instance is made: resets the readers' parse culture.
 void OnFirstInstance();
@@ -43,10 +45,12 @@ void ReportLoadException(const std::string& path, const std::exception& error);
 std::string PrintException(const std::exception& error,
                            const std::map<std::string, std::string>& extraData = {});
 
-// A routine that has nothing left to do, and one that waits one frame. Tables hand these back
-// instead of routines of their own, so that table classes instantiate no coroutines.
-Engine::Routine Finished();
+// A routine that waits one frame. Tables hand it back instead of routines of their own, so that
+// table classes instantiate no coroutines; a table read in the step hands back an empty routine.
 Engine::Routine OneFrame();
+
+// Whether log lines reach anyone: texts made only for the log are built only then.
+bool Logging();
 
 // ---- the packed-file load --------------------------------------------------------------------
 // The lock shared by every table's packed-file parse step.

@@ -1,7 +1,7 @@
 #include "core/data/LoadingManager.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <functional>
 
 #include "core/RJUtils.h"
 #include "core/data/DataTables.h"
@@ -14,12 +14,11 @@
 namespace OrvCore {
 
 namespace {
-std::string WithoutDataManager(std::string name) {
+void EraseDataManager(std::string& name) {
     static constexpr std::string_view kWord = "DataManager";
     for (std::size_t at = name.find(kWord); at != std::string::npos; at = name.find(kWord, at)) {
         name.erase(at, kWord.size());
     }
-    return name;
 }
 
 std::string SecondsText(double seconds) {
@@ -70,7 +69,9 @@ Engine::Routine LoadingManager::LoadAllCo(OnFinishedDelegate callback) {
     Add(&FeatureGateDataManager::Instance());
     std::size_t i = 0;
     for (; i < LoadableList.size(); ++i) {
-        co_await LoadOne(LoadableList[i], &loadLog_);
+        if (Engine::Routine rest = LoadOne(LoadableList[i], &loadLog_)) {
+            co_await std::move(rest);
+        }
         if (interrupted_) {
             co_return;
         }
@@ -84,14 +85,18 @@ Engine::Routine LoadingManager::LoadAllCo(OnFinishedDelegate callback) {
         co_return;
     }
     for (; i < LoadableList.size(); ++i) {
-        co_await LoadOne(LoadableList[i], &loadLog_);
+        if (Engine::Routine rest = LoadOne(LoadableList[i], &loadLog_)) {
+            co_await std::move(rest);
+        }
         if (interrupted_) {
             co_return;
         }
         co_await Engine::NextFrame{};
     }
-    Engine::Debug::Log("EEEEEE : LoadAllDone\n" + loadLog_ + "\n" +
-                       SecondsText(Engine::Time::realtimeSinceStartupAsDouble() - start));
+    if (DataTables::Logging()) {
+        Engine::Debug::Log("EEEEEE : LoadAllDone\n" + loadLog_ + "\n" +
+                           SecondsText(Engine::Time::realtimeSinceStartupAsDouble() - start));
+    }
     if (callback) {
         callback();
     }
@@ -105,35 +110,64 @@ Engine::Routine LoadingManager::LoadOne(IDataManager* table, std::string* log) {
         Engine::Debug::LogWarning(Engine::Format(
             "Null data manager passed into LoadingManager.LoadOne() at load progress index {0}",
             currentLoadProgress));
-    } else if (table->IsLoaded()) {
+        ++currentLoadProgress;
+        return {};
+    }
+    if (table->IsLoaded()) {
         Engine::Debug::LogWarning(Engine::Format("Skipping already loaded manager {0}", table->TypeName()));
-    } else {
-        const std::string name = table->TypeName();
-        currentManager = table;
-        const double start = Engine::Time::realtimeSinceStartupAsDouble();
-        RJUtils::DebugLog("LoadingManager -- Loading " + name);
-        CurrentLoadingJson = WithoutDataManager(name);
-        const int failuresBefore = DataTables::FailureCount();
-        co_await table->Load();
-        currentManager = nullptr;
-        if (!table->IsLoaded()) {
-            // A table routine that ended without loading and without saying why (an error raised
-            // inside a table's own routine) must stop the sequence like any unreadable table.
-            if (!interrupted_ && DataTables::FailureCount() == failuresBefore) {
-                DataTables::ReportParseFailure(table->FilePath());
-            }
-            co_return;
+        ++currentLoadProgress;
+        return {};
+    }
+    currentManager = table;
+    TableLoad load{table, 0, DataTables::FailureCount()};
+    if (WantsDoneLine(log)) {
+        load.start = Engine::Time::realtimeSinceStartupAsDouble();
+    }
+    if (DataTables::Logging()) {
+        RJUtils::DebugLog("LoadingManager -- Loading " + table->TypeName());
+    }
+    CurrentLoadingJson = table->TypeName();
+    EraseDataManager(CurrentLoadingJson);
+    Engine::Routine pending = table->Load();
+    if (pending) {
+        return FinishLoad(load, std::move(pending), log);
+    }
+    EndLoad(load, log);
+    return {};
+}
+
+Engine::Routine LoadingManager::FinishLoad(TableLoad load, Engine::Routine pending, std::string* log) {
+    co_await std::move(pending);
+    EndLoad(load, log);
+}
+
+// The line goes to the log and to the summary of the full load, which is logged too; a caller's
+// own builder gets it whatever the log does.
+bool LoadingManager::WantsDoneLine(const std::string* log) const {
+    return DataTables::Logging() || (log && log != &loadLog_);
+}
+
+void LoadingManager::EndLoad(const TableLoad& load, std::string* log) {
+    currentManager = nullptr;
+    if (!load.table->IsLoaded()) {
+        // A table routine that ended without loading and without saying why (an error raised
+        // inside a table's own routine) must stop the sequence like any unreadable table.
+        if (!interrupted_ && DataTables::FailureCount() == load.failuresBefore) {
+            DataTables::ReportParseFailure(load.table->FilePath());
         }
-        const std::string line =
-            name + " Done : time = " + SecondsText(Engine::Time::realtimeSinceStartupAsDouble() - start);
+        return;
+    }
+    if (WantsDoneLine(log)) {
+        const std::string line = load.table->TypeName() + " Done : time = " +
+                                 SecondsText(Engine::Time::realtimeSinceStartupAsDouble() - load.start);
         Engine::Debug::Log(line);
         if (log) {
             *log += line;
             *log += '\n';
         }
-        SetStepProgression(" -- Done", true);
-        ++loadingCount;
     }
+    SetStepProgression(" -- Done", true);
+    ++loadingCount;
     ++currentLoadProgress;
 }
 
@@ -155,39 +189,96 @@ void LoadingManager::UnloadAll() {
     doneLoading = false;
 }
 
-void LoadingManager::SortLoadableListByDependencies() {
-    std::vector<IDataManager*> output;
-    std::unordered_set<IDataManager*> placed;
-    std::unordered_set<IDataManager*> visiting;
-    bool cycle = false;
-    std::function<void(IDataManager*)> visit = [&](IDataManager* table) {
-        if (placed.count(table)) {
-            return;
+namespace {
+// Depth-first placement of the tables, dependencies first. The sort runs at every full load, so
+// the marks live in one flat table of pointers sized up front instead of a node per table.
+class DependencyOrder {
+public:
+    explicit DependencyOrder(std::size_t tables) {
+        std::size_t size = 16;
+        while (size < tables * 2) {
+            size *= 2;
         }
-        if (table && !table->Dependencies().empty()) {
-            visiting.insert(table);
+        slots_.resize(size);
+        output.reserve(tables);
+    }
+
+    void Visit(IDataManager* table) {
+        Mark& mark = MarkOf(table);
+        if (mark != Mark::None) {
+            return; // placed, or already being visited through another path
+        }
+        mark = Mark::Visiting;
+        if (table) {
             for (IDataManager* dependency : table->Dependencies()) {
-                if (visiting.count(dependency)) {
-                    Engine::Debug::LogError("DATA ERROR: dependency cycle between " + table->TypeName() +
-                                            " and " +
+                if (MarkOf(dependency) == Mark::Visiting) {
+                    Engine::Debug::LogError("DATA ERROR: dependency cycle between " + table->TypeName() + " and " +
                                             (dependency ? dependency->TypeName() : std::string("null")));
                     cycle = true;
                     continue;
                 }
-                visit(dependency);
+                Visit(dependency);
             }
-            visiting.erase(table);
         }
-        if (placed.insert(table).second) {
-            output.push_back(table);
-        }
-    };
-    const std::vector<IDataManager*> current = LoadableList;
-    for (IDataManager* table : current) {
-        visit(table);
+        MarkOf(table) = Mark::Placed;
+        output.push_back(table);
     }
-    LoadableList = std::move(output);
-    if (cycle) {
+
+    std::vector<IDataManager*> output;
+    bool cycle = false;
+
+private:
+    enum class Mark : unsigned char { None, Visiting, Placed };
+    struct Slot {
+        IDataManager* table = nullptr;
+        Mark mark = Mark::None;
+    };
+
+    // The mark of a table, None the first time; a null entry has a mark of its own.
+    Mark& MarkOf(IDataManager* table) {
+        if (!table) {
+            return nullMark_;
+        }
+        if (used_ * 2 >= slots_.size()) {
+            Grow();
+        }
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = std::hash<IDataManager*>{}(table) * 0x9E3779B97F4A7C15ull >> 7 & mask;
+        while (slots_[i].table && slots_[i].table != table) {
+            i = (i + 1) & mask;
+        }
+        if (!slots_[i].table) {
+            slots_[i].table = table;
+            ++used_;
+        }
+        return slots_[i].mark;
+    }
+
+    // Dependencies outside the list can outgrow the first size.
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.size() * 2, Slot{});
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.table) {
+                MarkOf(slot.table) = slot.mark;
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    Mark nullMark_ = Mark::None;
+};
+} // namespace
+
+void LoadingManager::SortLoadableListByDependencies() {
+    DependencyOrder order(LoadableList.size());
+    for (IDataManager* table : LoadableList) {
+        order.Visit(table);
+    }
+    LoadableList = std::move(order.output);
+    if (order.cycle) {
         DataTables::ShowDataError("Dependency cycle in the data tables");
     }
 }

@@ -102,8 +102,21 @@ public:
     static bool ShouldYield();
 
 private:
+    // What the end of a table's load needs of its start.
+    struct TableLoad {
+        IDataManager* table = nullptr;
+        double start = 0;
+        int failuresBefore = 0;
+    };
+
     Engine::Routine LoadAllCo(OnFinishedDelegate callback);
+    // Loads one table. A table read in this step (every table of the blueprint zip) costs no
+    // routine: the answer is empty. Only a table whose own routine waits gets one, which ends the
+    // load when that routine ends.
     Engine::Routine LoadOne(IDataManager* table, std::string* log);
+    Engine::Routine FinishLoad(TableLoad load, Engine::Routine pending, std::string* log);
+    void EndLoad(const TableLoad& load, std::string* log);
+    bool WantsDoneLine(const std::string* log) const;
     void SetStepProgression(const std::string& text, bool append);
 
     bool interrupted_ = false;

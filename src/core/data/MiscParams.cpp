@@ -8,7 +8,6 @@
 
 #include "core/RJUtils.h"
 #include "core/data/MiscParamsHost.h"
-#include "engine/Format.h"
 #include "engine/Log.h"
 
 using OrvCore::RJUtils;
@@ -47,8 +46,13 @@ CurrencyAmount Amount(const Record& r, std::string_view key, std::string_view de
     return CurrencyAmountParser::ParseSingle(Text(r, key, defaultText), std::string("SoftCurrency"),
                                              defaultAmount);
 }
+// The pattern with its "{0}" replaced by n.
 std::string Key(std::string_view pattern, int n) {
-    return Engine::Format(pattern, n);
+    const std::size_t at = pattern.find("{0}");
+    std::string key(pattern.substr(0, at));
+    key += std::to_string(n);
+    key += pattern.substr(at + 3);
+    return key;
 }
 
 using Engine::Trim;

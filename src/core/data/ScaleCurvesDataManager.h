@@ -1,5 +1,6 @@
 // Scales a value by the player's level.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -12,4 +13,6 @@ public:
     static int ComputeGeometricScaling(int input, const std::vector<float>& scaleValues);
     // The player's rank minus 1 once the saved player state exists; 1 before.
     static int GetPlayerLevel();
+    // Where the player's level comes from; set by the holder of the saved state.
+    static inline std::function<int()> PlayerLevelSource;
 };

@@ -43,5 +43,5 @@ int ScaleCurvesDataManager::ComputeGeometricScaling(int input, const std::vector
 // There is no saved player state in this client yet, so the answer is the one for a player whose
 // state has not loaded.
 int ScaleCurvesDataManager::GetPlayerLevel() {
-    return 1;
+    return PlayerLevelSource ? PlayerLevelSource() : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/GameHost.h"
 #include "core/OrvAndroidPlugin.h"
 #include "core/OrvLogger.h"
 #include "core/SceneFlowManager.h"
@@ -13,8 +14,6 @@
 #include "engine/Uri.h"
 #include "engine/Uuid.h"
 #include "engine/WebRequest.h"
-#include "server/HXSettings.h"
-#include "session/SessionManager.h"
 
 namespace {
 // Shortest text that reads back as the same float.
@@ -40,11 +39,8 @@ bool IsLoopbackHost(std::string_view host) {
 void InitialLoadTimer::StoreLoadtimeLocal(const std::string& phase_completed, float phase_time,
                                           float total_time, bool sendInternally,
                                           LoadTimerReportType reportType) {
-    if (SessionManager::HasInstance()) {
-        const SessionManager* manager = SessionManager::Instance();
-        if (manager->session && manager->session->player && !manager->session->player->isNew) {
-            return;
-        }
+    if (OrvCore::GetGameHost().IsReturningPlayer()) {
+        return;
     }
     LoadTimerInfo info;
     info.line_num = startupTotalCount;
@@ -105,7 +101,7 @@ std::string InitialLoadTimer::GetFileName(LoadTimerReportType reportType) const 
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "%d_%d_%d(%02d%02d)", now.Year(), now.Month(), now.Day(), now.Hour(),
                   now.Minute());
-    std::string host = OrvCore::HXSettings::serverUrl();
+    std::string host = OrvCore::GetGameHost().ServerUrl();
     if (const std::size_t scheme = host.find("://"); scheme != std::string::npos) {
         host = host.substr(scheme + 3);
     }

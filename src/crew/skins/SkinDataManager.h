@@ -1,12 +1,18 @@
-// The table "db_Skins.json". So far its rows read only their ID; the rest belongs to the crew.
+// The table "db_Skins.json". So far its rows read their ID, superstar group and name; the rest belongs
+// to the crew.
 #pragma once
 #include "core/data/DataManager.h"
 #include "session/CurrencyDataManager.h"
 
 class SkinData : public OrvCore::LoadableData {
 public:
+    std::string SSGroupID;
+    std::string Name;
+
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "SkinID"));
+        SSGroupID = OrvCore::DataTables::RowText(row, "SSGroupID");
+        Name = OrvCore::DataTables::RowText(row, "SkinName");
     }
 };
 

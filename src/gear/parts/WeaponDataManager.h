@@ -1,4 +1,5 @@
-// The table "db_Weapon.json". So far its rows read only their ID; the rest belongs to the gear.
+// The table "db_Weapon.json". So far its rows read their ID and display texts; the rest belongs to the
+// gear.
 #pragma once
 #include "core/data/DataManager.h"
 #include "gear/parts/WeaponEffectDataManager.h"
@@ -7,8 +8,15 @@
 
 class WeaponData : public OrvCore::LoadableData {
 public:
+    std::string Name;
+    std::string Description;
+    std::string IconPath;
+
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "ID"));
+        Name = OrvCore::DataTables::RowText(row, "Name");
+        Description = OrvCore::DataTables::RowText(row, "Description");
+        IconPath = OrvCore::DataTables::RowText(row, "IconPath");
     }
 };
 

@@ -20,6 +20,7 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
+#include "session/economy/EconomyMessages.h"
 #include "social/PubNubManager.h"
 
 namespace OrvCore {
@@ -353,6 +354,7 @@ void KQMultiplayer::OnDestroy() {
 void KQMultiplayer::Awake() {
     Singleton::Awake();
     Multiplayer::Multiplayer::RegisterAccountHandlers(*this);
+    RegisterEconomyHandlers(*this);
     InitSslPinning();
 }
 

@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/Event.h"
 #include "engine/Json.h"
 #include "engine/WebRequest.h"
 #include "server/HXSettings.h"
 #include "server/ServerCallbacks.h"
 #include "server/bus/CommMessageHandler.h"
 #include "server/bus/MessageCursor.h"
+
+class QFAnalyticsTransaction;
 
 namespace OrvCore {
 
@@ -123,6 +126,16 @@ public:
     static inline std::string country_code = "-";
     // What a request that grants items pays for; the inventory update tags and clears it.
     static inline std::optional<std::string> OnGoingTransactionSubType;
+
+    // ---- currencies and posters (session/economy/EconomyMessages.cpp) --------------------------
+    // Held while a balance or the whole currency map is written, and while a poster count is.
+    std::mutex currencyLock;
+    std::mutex posterLock;
+    // The analytics transaction of the last partial inventory update.
+    std::shared_ptr<QFAnalyticsTransaction> OnGoingTransaction;
+    // After every inventory update: false for the full one, true for the partial one.
+    Engine::Event<bool> onProcessInventoryUpdate;
+    Engine::Event<> onGetAllCharacters;
 
     // ---- server certificate check ---------------------------------------------------------------
     // Installs ValidateServerCertificate as the process's certificate check (once).

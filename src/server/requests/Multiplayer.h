@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Json.h"
 #include "server/ServerCallbacks.h"
@@ -76,6 +77,39 @@ public:
 
     // Registers the handlers of the account messages (90 and the no-op types) on the bus.
     static void RegisterAccountHandlers(OrvCore::KQMultiplayer& bus);
+
+    // ---- currencies, posters, inventory and store (MultiplayerEconomy.cpp) -------------------
+    static std::shared_ptr<OrvCore::RJServerOp> GetAllCurrency(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetCurrency(Session& session, const std::vector<std::string>& currencyNames,
+                                                            OrvCore::MessageCallback callback);
+    // overrideToAmount is sent only when above 0.
+    static std::shared_ptr<OrvCore::RJServerOp> ConvertCurrency(Session& session, const std::string& packageId,
+                                                                OrvCore::MessageCallback callback, int overrideToAmount = 0);
+    static std::shared_ptr<OrvCore::RJServerOp> GetAllCurrencyRegenerationTimers(Session& session,
+                                                                                 OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetCurrencyRegenerationTimers(
+        Session& session, const std::vector<std::string>& currencyNames, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> PurchaseItem(Session& session, const std::string& currency_id, int amount,
+                                                             const std::string& item_id, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetXP(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetPosters(Session& session, const std::vector<std::string>& poster_ids,
+                                                           OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetAllPosters(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetDailyRewards(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetOffers(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> StoreOffersState(Session& session, const std::vector<std::string>& offer_ids,
+                                                                 const std::vector<bool>& offers_interacted,
+                                                                 OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> ResetOffersState(Session& session, const std::vector<std::string>& offer_ids,
+                                                                 OrvCore::MessageCallback callback);
+    // Tags the next partial inventory update with the recipe id.
+    static std::shared_ptr<OrvCore::RJServerOp> CurrencyCraft(Session& session, const std::string& recipe_id,
+                                                              OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetWrestlers(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> UnlockWrestler(Session& session, const std::string& wrestler_id,
+                                                               OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> RecruitWrestler(Session& session, const std::string& poster_id,
+                                                                OrvCore::MessageCallback callback);
 };
 
 } // namespace Multiplayer

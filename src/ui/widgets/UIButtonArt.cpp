@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "menus/TopMenuController.h"
 #include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
 #include "ui/OrvRichGlyphLabel.h"
 #include "ui/UIUtils.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
@@ -28,7 +29,12 @@ Engine::Color Entry(const std::vector<Engine::Color>& colors, int index) {
     return index >= 0 && std::size_t(index) < colors.size() ? colors[std::size_t(index)] : Engine::Color::white();
 }
 int Balance(const std::string& currencyId) {
-    return UIButtonArt::CurrencyBalance ? UIButtonArt::CurrencyBalance(currencyId) : 0;
+    if (UIButtonArt::CurrencyBalance) {
+        return UIButtonArt::CurrencyBalance(currencyId);
+    }
+    return PlayerInfoScript::HasInstance()
+               ? PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(currencyId)
+               : 0;
 }
 const CurrencyData* CurrencyRow(const std::string& id) {
     return CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(id, true) : nullptr;
@@ -153,7 +159,7 @@ void UIButtonArt::UpdateButtonPriceIcon(const SpritePtr& sprite) {
 }
 
 void UIButtonArt::ShowIconTexture(Engine::Image* image, const CurrencyData& row) {
-    const std::string texture = CurrencyIconTexture ? CurrencyIconTexture(row) : std::string();
+    const std::string texture = CurrencyIconTexture ? CurrencyIconTexture(row) : row.IconTexture();
     if (image && !texture.empty()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(texture, image);
     }
@@ -307,7 +313,7 @@ void UIButtonArt::UpdateMultiPurchase(const std::vector<std::string>& priceTexts
             }
         } else if (currencyData && i < currencyData->size() && (*currencyData)[i] && entry->currencyIcon) {
             const CurrencyData& row = *(*currencyData)[i];
-            const std::string texture = CurrencyIconTexture ? CurrencyIconTexture(row) : std::string();
+            const std::string texture = CurrencyIconTexture ? CurrencyIconTexture(row) : row.IconTexture();
             const auto shown = entry->currencyIcon->sprite();
             if (!shown || shown->name != texture) {
                 ShowIconTexture(entry->currencyIcon.Get(), row);

@@ -79,8 +79,8 @@ public:
     bool isInteractive = true;
 
     // What the art reads of the player's economy: the balance of a currency and the name of its
-    // icon texture. The session's resource data answers them; unset, balances read 0 and
-    // currencies have no icon.
+    // icon texture. Unset, the player's resource section answers the balance (0 before the saved
+    // state has loaded) and the currency row names its icon; a test may put its own in.
     static inline std::function<int(const std::string& currencyId)> CurrencyBalance;
     static inline std::function<std::string(const CurrencyData&)> CurrencyIconTexture;
 

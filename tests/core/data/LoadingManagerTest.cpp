@@ -41,6 +41,23 @@ std::string Names(const std::vector<OrvCore::IDataManager*>& list) {
     return out;
 }
 
+// A table whose own load routine takes three frames.
+class SlowTable : public OrvCore::DataManager<SlowTable, Row> {
+public:
+    Engine::Routine Load() override { return Wait(); }
+
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Slow.json"); }
+
+private:
+    Engine::Routine Wait() {
+        for (int i = 0; i < 3; ++i) {
+            co_await Engine::NextFrame{};
+        }
+        isLoaded = true;
+    }
+};
+
 struct FakeFeature : Orv::GameFeatures::GameFeature {
     std::vector<OrvCore::IDataManager*> tables;
     std::string FeatureID() const override { return "fake"; }
@@ -197,4 +214,37 @@ TEST_F(Loading, ShouldYieldAfterThirtyMilliseconds) {
     w.world.AdvanceRealtime(0.031);
     EXPECT_TRUE(OrvCore::LoadingManager::ShouldYield());
     EXPECT_FALSE(OrvCore::LoadingManager::ShouldYield());
+}
+
+TEST_F(Loading, ATableWhoseOwnRoutineWaitsHoldsTheSequenceUntilItEnds) {
+    SlowTable& slow = SlowTable::Instance();
+    slow.Unload();
+    w.loading->LoadableList = {&slow, &T<1>::Instance()};
+    bool finished = false;
+    w.loading->StartRoutine(w.loading->LoadAll([&] { finished = true; }));
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(slow.IsLoaded()) << frame;
+        EXPECT_EQ(w.loading->currentManager, &slow) << frame;
+        EXPECT_FALSE(T<1>::Instance().IsLoaded()) << frame;
+        w.world.Step();
+    }
+    EXPECT_TRUE(slow.IsLoaded());
+    EXPECT_EQ(w.loading->currentManager, nullptr);
+    ASSERT_TRUE(w.world.StepUntil([&] { return finished; }));
+    EXPECT_TRUE(T<1>::Instance().IsLoaded());
+    EXPECT_EQ(w.loading->currentLoadProgress, w.loading->totalLoadProgress());
+    slow.Unload();
+}
+
+TEST_F(Loading, WithLoggingOffACallersBuilderStillGetsTheDoneLine) {
+    Engine::Logger& logger = Engine::Debug::defaultLogger();
+    const bool wasEnabled = logger.logEnabled;
+    logger.logEnabled = false;
+    std::string lines;
+    bool done = false;
+    w.loading->StartRoutine(w.loading->LoadOneDirect(&T<1>::Instance(), &lines, [&] { done = true; }));
+    logger.logEnabled = wasEnabled;
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(T<1>::Instance().IsLoaded());
+    EXPECT_NE(lines.find(" Done : time = "), std::string::npos) << lines;
 }

@@ -1,4 +1,4 @@
-#include "core/PowerOptionsScreen.h"
+#include "game/PowerOptionsScreen.h"
 
 #include "content/OrvLODManager.h"
 #include "core/data/Language.h"

@@ -1,0 +1,150 @@
+// The requests that read or change the player's balances, posters, characters and store offers.
+#include "server/requests/Multiplayer.h"
+
+#include "server/bus/KQMultiplayer.h"
+
+namespace Multiplayer {
+
+namespace {
+
+std::string IdsText(const std::vector<std::string>& ids) {
+    Engine::Json::Array list;
+    for (const auto& id : ids) {
+        list.emplace_back(id);
+    }
+    return Engine::Json::Write(list);
+}
+
+} // namespace
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllCurrency(Session& session,
+                                                                 OrvCore::MessageCallback callback) {
+    return Build(session, "qf_userdata/get_all_user_currency/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetCurrency(Session& session,
+                                                              const std::vector<std::string>& names,
+                                                              OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["currency_ids"] = IdsText(names);
+    return Build(session, "qf_userdata/get_user_currency/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ConvertCurrency(Session& session,
+                                                                  const std::string& packageId,
+                                                                  OrvCore::MessageCallback callback,
+                                                                  int overrideToAmount) {
+    Engine::Json::Object form;
+    form["package_id"] = packageId;
+    if (overrideToAmount > 0) {
+        form["override_to_amount"] = overrideToAmount;
+    }
+    return Build(session, "qf_userdata/convert_user_currency/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::GetAllCurrencyRegenerationTimers(Session& session, OrvCore::MessageCallback callback) {
+    return Build(session, "qf_inventory/get_all_currency_regen_timers/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::GetCurrencyRegenerationTimers(Session& session, const std::vector<std::string>& names,
+                                           OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["currency_ids"] = IdsText(names);
+    return Build(session, "qf_inventory/get_currency_regen_timers/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::PurchaseItem(Session& session,
+                                                               const std::string& currency_id, int amount,
+                                                               const std::string& item_id,
+                                                               OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["currency_id"] = currency_id;
+    form["cost"] = std::to_string(amount);
+    form["item_id"] = item_id;
+    return Build(session, "qf_inventory/purchase_item/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetXP(Session& session, OrvCore::MessageCallback callback) {
+    return Build(session, "qf_userdata/get_user_xp/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPosters(Session& session,
+                                                             const std::vector<std::string>& ids,
+                                                             OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["poster_ids"] = IdsText(ids);
+    return Build(session, "qf_userdata/get_user_posters/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllPosters(Session& session,
+                                                                OrvCore::MessageCallback callback) {
+    return Build(session, "qf_userdata/get_all_user_posters/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetDailyRewards(Session& session,
+                                                                  OrvCore::MessageCallback callback) {
+    return Build(session, "qf_userdata/get_daily_rewards/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetOffers(Session& session,
+                                                            OrvCore::MessageCallback callback) {
+    return Build(session, "offers/get_offers/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::StoreOffersState(Session& session,
+                                                                   const std::vector<std::string>& offer_ids,
+                                                                   const std::vector<bool>& offers_interacted,
+                                                                   OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["offer_ids"] = IdsText(offer_ids);
+    Engine::Json::Array clicked;
+    for (bool b : offers_interacted) {
+        clicked.emplace_back(b);
+    }
+    form["is_clicked"] = Engine::Json::Write(clicked);
+    return Build(session, "offers/store_offer_state/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ResetOffersState(Session& session,
+                                                                   const std::vector<std::string>& offer_ids,
+                                                                   OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["offer_ids"] = IdsText(offer_ids);
+    return Build(session, "offers/reset_offer_state/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CurrencyCraft(Session& session,
+                                                                const std::string& recipe_id,
+                                                                OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = recipe_id;
+    Engine::Json::Object form;
+    form["recipe_id"] = recipe_id;
+    return Build(session, "qf_userdata/create_from_recipe/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetWrestlers(Session& session,
+                                                               OrvCore::MessageCallback callback) {
+    return Build(session, "kq_multiplayer/superstars/get/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UnlockWrestler(Session& session,
+                                                                 const std::string& wrestler_id,
+                                                                 OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = wrestler_id;
+    Engine::Json::Object form;
+    form["character_id"] = wrestler_id;
+    return Build(session, "qf_superstars/superstar/unlock/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RecruitWrestler(Session& session,
+                                                                  const std::string& poster_id,
+                                                                  OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = poster_id;
+    Engine::Json::Object form;
+    form["poster_id"] = poster_id;
+    return Build(session, "qf_superstars/superstar/recruit/", std::move(form), std::move(callback));
+}
+
+} // namespace Multiplayer

@@ -1,0 +1,396 @@
+#include "session/economy/EconomyMessages.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/PosterDataManager.h"
+#include "engine/Log.h"
+#include "server/bus/KQMultiplayer.h"
+#include "services/QFAnalyticsTransaction.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyValues.h"
+#include "session/economy/QFResourceData.h"
+
+namespace Economy {
+
+QFResourceData* Resources() {
+    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
+}
+
+bool IsWellFormedInventoryUpdate(const Engine::Json::Object& update) {
+    for (const auto& [category, items] : update) {
+        if (!items.is_object()) {
+            return false;
+        }
+        for (const auto& [id, value] : items.as_object()) {
+            if (value.is_array()) {
+                const auto& list = value.as_array();
+                for (std::size_t i = 0; i < list.size() && i < 2; ++i) {
+                    if (!ToInt32(list[i])) {
+                        return false;
+                    }
+                }
+            } else if (!value.is_null() && !ToInt32(value)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void SetCurrency(OrvCore::KQMultiplayer& bus, std::string_view currencyName, int amount) {
+    QFResourceData* resources = Resources();
+    if (!resources) {
+        return;
+    }
+    amount = std::max(0, amount);
+    std::lock_guard lock(bus.currencyLock);
+    resources->SetCurrencyToInventoryLocal(currencyName, amount, QFAnalyticsTransaction::IGNORE());
+    Engine::Debug::Log("Set currency from server " + std::string(currencyName) + " : " +
+                       std::to_string(amount));
+}
+
+void SetPoster(OrvCore::KQMultiplayer& bus, std::string_view posterName, int amount) {
+    QFResourceData* resources = Resources();
+    if (!resources) {
+        return;
+    }
+    amount = std::max(0, amount);
+    std::lock_guard lock(bus.posterLock);
+    PosterData* poster =
+        PosterDataManager::HasInstance() ? PosterDataManager::Instance().GetData(posterName, true) : nullptr;
+    if (!poster) {
+        Engine::Debug::LogWarning("Couldn't find Poster [" + std::string(posterName) + "]");
+        return;
+    }
+    resources->SetPosterCount(poster, amount);
+    Engine::Debug::Log("Set Poster from Server" + poster->ID() + " : " + std::to_string(amount));
+}
+
+} // namespace Economy
+
+namespace {
+
+using OrvCore::KQMultiplayer;
+using OrvCore::MessageCursor;
+using Pairs = std::vector<std::pair<std::string, int>>;
+using JObject = Engine::Json::Object;
+
+void Malformed(const std::string& type, const Engine::Json::Value* item) {
+    Engine::Debug::LogError("message " + type + " has a malformed payload, nothing changed: " +
+                            (item ? Engine::Json::ToText(*item).substr(0, 200) : std::string("(none)")));
+}
+
+// The error rule: a negative code is logged and the message changes nothing.
+bool Refused(KQMultiplayer& bus, const std::string& type) {
+    const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
+    if (r && r->errorCode < 0) {
+        KQMultiplayer::LogErrorToConsole(*r, type);
+        return true;
+    }
+    return false;
+}
+
+// [id, amount, id, amount ...]; a trailing id without its amount is ignored.
+std::optional<Pairs> ReadPairs(const Engine::Json::Value* item) {
+    if (!item || !item->is_array()) {
+        return std::nullopt;
+    }
+    const auto& list = item->as_array();
+    Pairs out;
+    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+        const auto amount = Economy::ToInt32(list[i + 1]);
+        if (!list[i].is_string() || !amount) {
+            return std::nullopt;
+        }
+        out.emplace_back(std::string(list[i].as_string()), *amount);
+    }
+    return out;
+}
+
+// A JSON text holding one object id -> integer, read whole.
+std::optional<Pairs> ReadObjectText(const Engine::Json::Value* item) {
+    if (!item || !item->is_string()) {
+        return std::nullopt;
+    }
+    auto parsed = Engine::Json::TryParse(item->as_string());
+    if (!parsed || !parsed->is_object()) {
+        return std::nullopt;
+    }
+    Pairs out;
+    for (const auto& [id, value] : parsed->as_object()) {
+        const auto amount = Economy::ToInt32(value);
+        if (!amount) {
+            return std::nullopt;
+        }
+        out.emplace_back(std::string(id), *amount);
+    }
+    return out;
+}
+
+std::shared_ptr<QFAnalyticsTransaction> TransactionAfter(MessageCursor& payload) {
+    if (!payload.MoveNext()) {
+        return nullptr;
+    }
+    const Engine::Json::Value* item = payload.Current();
+    return item && item->is_object() ? std::make_shared<QFAnalyticsTransaction>(item->as_object()) : nullptr;
+}
+
+using Handler = void (*)(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                         QFResourceData& res);
+
+void Add(KQMultiplayer& bus, std::initializer_list<const char*> types, Handler handler) {
+    for (const char* type : types) {
+        bus.AddCommMessageHandlerAction(type, [&bus, handler](const std::string& t, MessageCursor payload) {
+            if (Refused(bus, t)) {
+                return;
+            }
+            if (QFResourceData* res = Economy::Resources()) {
+                handler(bus, t, std::move(payload), *res);
+            }
+        });
+    }
+}
+
+void SetBalances(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData&) {
+    const auto pairs = ReadPairs(payload.Current());
+    if (!pairs) {
+        Malformed(type, payload.Current());
+        return;
+    }
+    for (const auto& [id, amount] : *pairs) {
+        Economy::SetCurrency(bus, id, amount);
+    }
+}
+
+void ReplaceAllBalances(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                        QFResourceData& res) {
+    const auto pairs = ReadObjectText(payload.Current());
+    if (!pairs) {
+        Malformed(type, payload.Current());
+        return;
+    }
+    std::unordered_map<std::string, int> inventory;
+    for (const auto& [id, amount] : *pairs) {
+        inventory[id] = amount;
+    }
+    std::lock_guard lock(bus.currencyLock);
+    res.SetCurrencyInventory(std::move(inventory));
+}
+
+void StoreRegenTimers(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    if (!item || !item->is_object()) {
+        Malformed(type, item);
+        return;
+    }
+    std::vector<std::pair<std::string, std::uint32_t>> times;
+    for (const auto& [id, value] : item->as_object()) {
+        const auto time = Economy::ToInt64(value);
+        if (!time || *time < 0 || *time > UINT32_MAX) {
+            Malformed(type, item);
+            return;
+        }
+        times.emplace_back(std::string(id), std::uint32_t(*time));
+    }
+    for (const auto& [id, time] : times) {
+        res.RegenerationCurrencyTimers[id] = time;
+        if (id == "HealthPack") {
+            res.UpdateHealthPackUpdatedTime(time);
+        }
+    }
+}
+
+void SetPosters(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData&) {
+    const auto pairs = type == "3026" ? ReadObjectText(payload.Current()) : ReadPairs(payload.Current());
+    if (!pairs) {
+        Malformed(type, payload.Current());
+        return;
+    }
+    for (const auto& [id, amount] : *pairs) {
+        Economy::SetPoster(bus, id, amount);
+    }
+}
+
+void InventoryUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                     QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    if (!item || !item->is_object() || !Economy::IsWellFormedInventoryUpdate(item->as_object())) {
+        Malformed(type, item);
+        return;
+    }
+    // The message stays alive for the whole dispatch; moving the cursor on does not free it.
+    const JObject& update = item->as_object();
+    std::shared_ptr<QFAnalyticsTransaction> transaction = TransactionAfter(payload);
+    if (type == "9001") {
+        res.ProcessUpdateInventory(update, transaction);
+        bus.onProcessInventoryUpdate.Invoke(false);
+        return;
+    }
+    bus.OnGoingTransaction = transaction;
+    if (transaction && KQMultiplayer::OnGoingTransactionSubType &&
+        !KQMultiplayer::OnGoingTransactionSubType->empty()) {
+        transaction->subType = KQMultiplayer::OnGoingTransactionSubType;
+    }
+    res.ProcessUpdateInventory(update, bus.OnGoingTransaction);
+    KQMultiplayer::OnGoingTransactionSubType.reset();
+    bus.onProcessInventoryUpdate.Invoke(true);
+}
+
+void HealthPackTime(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    const auto time = item ? Economy::ToInt64(*item) : std::nullopt;
+    if (!time || *time < 0 || *time > UINT32_MAX) {
+        Malformed(type, item);
+        return;
+    }
+    res.UpdateHealthPackUpdatedTime(std::uint32_t(*time));
+}
+
+void WeaponLimit(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    const auto limit = item ? Economy::ToInt32(*item) : std::nullopt;
+    if (!limit) {
+        Malformed(type, item);
+        return;
+    }
+    res.SetWeaponInventorySpace(*limit);
+}
+
+void RankXP(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData&) {
+    const Engine::Json::Value* item = payload.Current();
+    const auto xp = item ? Economy::ToInt64(*item) : std::nullopt;
+    if (!xp) {
+        Malformed(type, item);
+        return;
+    }
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->RankXP = *xp;
+    }
+}
+
+// ---- owned characters ---------------------------------------------------------------------------
+
+void AllCharacters(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    // The object may also come as its JSON text.
+    std::optional<Engine::Json::Value> unpacked;
+    if (item && item->is_string()) {
+        unpacked = Engine::Json::TryParse(item->as_string());
+    }
+    const Engine::Json::Value* holder = unpacked ? &*unpacked : item;
+    const auto* text =
+        holder && holder->is_object() ? holder->as_object().if_contains("wrestler_data") : nullptr;
+    auto parsed = text && text->is_string() ? Engine::Json::TryParse(text->as_string()) : std::nullopt;
+    if (!parsed || !parsed->is_array()) {
+        Malformed(type, item);
+        return;
+    }
+    res.DeserializeCharacters(parsed->as_array());
+    bus.onGetAllCharacters.Invoke();
+}
+
+void NewCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    if (!item || !item->is_object()) {
+        Malformed(type, item);
+        return;
+    }
+    const JObject data = item->as_object();
+    auto transaction = TransactionAfter(payload);
+    if (type == "7007") {
+        res.ProcessRecruitWrestler(data, transaction);
+    } else {
+        res.ProcessUnlockWrestler(data, transaction);
+    }
+}
+
+void UpdateCharacters(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    if (!item) {
+        return;
+    }
+    // "0" (or 0) says that nothing changed.
+    if ((item->is_string() && item->as_string() == "0") || (item->is_int64() && item->as_int64() == 0)) {
+        return;
+    }
+    std::vector<JObject> updates;
+    if (item->is_object()) {
+        updates.push_back(item->as_object());
+    } else if (item->is_array()) {
+        for (const auto& element : item->as_array()) {
+            if (!element.is_object()) {
+                Malformed(type, item);
+                return;
+            }
+            updates.push_back(element.as_object());
+        }
+    } else {
+        Malformed(type, item);
+        return;
+    }
+    for (const auto& update : updates) {
+        res.ProcessUpdateWrestler(update);
+    }
+}
+
+void RemoveCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    if (!item || !item->is_object()) {
+        Malformed(type, item);
+        return;
+    }
+    const JObject data = item->as_object();
+    res.ProcessRemoveWrestler(data, TransactionAfter(payload));
+}
+
+void PromoteCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    if (!item || !item->is_object()) {
+        Malformed(type, item);
+        return;
+    }
+    auto promoted = CharacterItem::Create();
+    try {
+        promoted->Populate(item->as_object(), true, false);
+    } catch (const std::exception&) {
+        Malformed(type, item);
+        return;
+    }
+    const std::string group = promoted->SSGroupID;
+    auto& list = res.Characters;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const auto& c) { return !group.empty() && c->SSGroupID == group; }),
+               list.end());
+    list.push_back(promoted);
+    res.OverwritePlayerCharacters(promoted);
+}
+
+void Acknowledged(KQMultiplayer&, const std::string&, MessageCursor, QFResourceData&) {}
+
+} // namespace
+
+void RegisterEconomyHandlers(KQMultiplayer& bus) {
+    Add(bus, {"3016"}, &ReplaceAllBalances);
+    Add(bus, {"3010", "3011", "3015", "3083"}, &SetBalances);
+    Add(bus, {"3084"}, &StoreRegenTimers);
+    Add(bus, {"3020", "3025", "3026"}, &SetPosters);
+    Add(bus, {"9000", "9001"}, &InventoryUpdate);
+    Add(bus, {"9002"}, &HealthPackTime);
+    Add(bus, {"12104"}, &WeaponLimit);
+    Add(bus, {"3050"}, &RankXP);
+    Add(bus, {"7004"}, &AllCharacters);
+    Add(bus, {"7007", "7013"}, &NewCharacter);
+    Add(bus, {"7000", "7002", "7009", "7020"}, &UpdateCharacters);
+    Add(bus, {"7003"}, &RemoveCharacter);
+    Add(bus, {"7005"}, &PromoteCharacter);
+    // Replies whose effects belong to screens and features not built yet: a refusal is logged.
+    Add(bus, {"3012", "3085", "7051", "7052", "13000"}, &Acknowledged);
+}

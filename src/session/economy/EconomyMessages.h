@@ -1,0 +1,28 @@
+// The bus's handlers of the balance, poster, inventory, store and owned-character messages. Each
+// reads its whole payload before it changes anything: a payload of the wrong shape is logged and
+// leaves the player's holdings as they were.
+#pragma once
+#include <string_view>
+
+#include "engine/Json.h"
+
+namespace OrvCore {
+class KQMultiplayer;
+}
+class QFResourceData;
+
+void RegisterEconomyHandlers(OrvCore::KQMultiplayer& bus);
+
+namespace Economy {
+
+// The live resource section, or null before the saved-state holder exists.
+QFResourceData* Resources();
+// Whether an inventory update has the shape the section reads: category -> (id -> integer, or a
+// list whose first two elements, when present, are integers).
+bool IsWellFormedInventoryUpdate(const Engine::Json::Object& update);
+// Sets a balance as the server reports it (below 0 reads 0), under the bus's currency lock.
+void SetCurrency(OrvCore::KQMultiplayer& bus, std::string_view currencyName, int amount);
+// Sets a poster count as the server reports it (below 0 reads 0), under the bus's poster lock.
+void SetPoster(OrvCore::KQMultiplayer& bus, std::string_view posterName, int amount);
+
+} // namespace Economy

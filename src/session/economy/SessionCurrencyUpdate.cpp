@@ -1,0 +1,24 @@
+// The session's request for the balances that change while the player plays.
+#include "session/SessionManager.h"
+
+#include "engine/Scene.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/CurrencyDataManager.h"
+
+void SessionManager::RequestCurrencyUpdate() {
+    const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+    const std::string name = scene ? scene->name() : std::string();
+    if (!session || (name != "BattleScene" && name != "FrontEndScene")) {
+        return;
+    }
+    std::vector<std::string> ids{"FightCardGenericTicket"};
+    if (CurrencyDataManager::HasInstance()) {
+        for (const CurrencyData* row : CurrencyDataManager::Instance().GetDatabase()) {
+            if (row->RegenerationType() == CurrencyRegenType::Delay) {
+                ids.push_back(row->ID());
+            }
+        }
+    }
+    Multiplayer::Multiplayer::GetCurrency(*session, ids, nullptr)->Execute();
+}

@@ -1,0 +1,243 @@
+// The balance, poster and inventory messages as the bus hands them to the resource section.
+#include "EconomyFixture.h"
+
+#include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "engine/Log.h"
+#include "gear/parts/WeaponItem.h"
+#include "menus/StackCountManager.h"
+#include "services/QFAnalyticsManager.h"
+#include "services/QFAnalyticsTransaction.h"
+
+namespace {
+
+using EconomyTest::Economy;
+
+TEST_F(Economy, BalanceMessagesSetThroughAddOrConsume) {
+    const struct {
+        const char* name;
+        const char* start; // 3016 object text
+        const char* message;
+        const char* currency;
+        int expected;
+        bool present;
+    } cases[] = {
+        {"set above", R"({\"SoftCurrency\":10})", R"([[3015,0,["SoftCurrency",120]]])", "SoftCurrency", 120,
+         true},
+        {"set below", R"({\"SoftCurrency\":10})", R"([[3011,0,["SoftCurrency",4]]])", "SoftCurrency", 4,
+         true},
+        {"negative reads 0", R"({\"HardCurrency\":7})", R"([[3010,0,["HardCurrency",-5]]])", "HardCurrency",
+         0, true},
+        {"no entry for 0", R"({})", R"([[3015,0,["HardCurrency",0]]])", "HardCurrency", 0, false},
+        {"new entry", R"({})", R"([[3083,0,["Oil",3]]])", "Oil", 3, true},
+        {"trailing id ignored", R"({})", R"([[3015,0,["SoftCurrency",1,"HardCurrency"]]])", "HardCurrency", 0,
+         false},
+        {"refused changes nothing", R"({\"SoftCurrency\":10})", R"([[3015,-1,["SoftCurrency",99]]])",
+         "SoftCurrency", 10, true},
+        {"malformed changes nothing", R"({\"SoftCurrency\":10})",
+         R"([[3015,0,["HardCurrency",5,"SoftCurrency","x"]]])", "HardCurrency", 0, false},
+    };
+    for (const auto& c : cases) {
+        Dispatch(std::string(R"([[3016,0,")") + c.start + R"("]])");
+        Dispatch(c.message);
+        EXPECT_EQ(Res().GetCurrencyAmount(c.currency), c.expected) << c.name;
+        EXPECT_EQ(Res().CurrencyInventory().count(c.currency) == 1, c.present) << c.name;
+    }
+}
+
+TEST_F(Economy, FullBalanceListReplacesTheMapAndCapsReadWithoutEntries) {
+    Dispatch(R"([[3016,0,"{\"SoftCurrency\":1,\"HardCurrency\":2,\"HealthPack_CurrentMax\":10}"]])");
+    Dispatch(R"([[3016,0,"{\"SoftCurrency\":10,\"HealthPack\":10,\"HealthPack_CurrentMax\":10}"]])");
+    EXPECT_EQ(Res().CurrencyInventory().size(), 3u);
+    EXPECT_EQ(Res().GetCurrencyAmount("HardCurrency"), 0);
+    EXPECT_EQ(Res().GetCurrencyCapacity("HealthPack"), 10);
+    EXPECT_TRUE(Res().IsCurrencyAtCapacity("HealthPack"));
+    EXPECT_EQ(Res().GetCurrencyCapacity("SoftCurrency"), -1);
+    EXPECT_FALSE(Res().IsCurrencyAtCapacity("SoftCurrency"));
+    // Not JSON, or a value that is no 32-bit integer: the old map stays whole.
+    Engine::LogCapture log;
+    Dispatch(R"([[3016,0,"{oops"]])");
+    Dispatch(R"([[3016,0,"{\"SoftCurrency\":1,\"HardCurrency\":99999999999}"]])");
+    EXPECT_EQ(Res().GetCurrencyAmount("SoftCurrency"), 10);
+    EXPECT_EQ(Res().CurrencyInventory().size(), 3u);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 2);
+}
+
+TEST_F(Economy, ConsumeClipsAtZeroAndAnAbsentCurrencyIsLogged) {
+    Res().SetCurrencyToInventoryLocal("SoftCurrency", 10, nullptr);
+    Res().ConsumeCurrencyFromInventoryLocal("SoftCurrency", 30, nullptr);
+    EXPECT_EQ(Res().GetCurrencyAmount("SoftCurrency"), 0);
+    EXPECT_EQ(Res().CurrencyInventory().count("SoftCurrency"), 1u);
+    Engine::LogCapture log;
+    Res().ConsumeCurrencyFromInventoryLocal("HardCurrency", 1, nullptr);
+    EXPECT_TRUE(log.Contains("Currency HardCurrency is not in the Currency Inventory!"));
+    EXPECT_EQ(Res().CurrencyInventory().count("HardCurrency"), 0u);
+    // A shard balance change asks for one roster recount at the end of an update.
+    Res().AddCurrencyToInventoryLocal("Shard_A", 2, nullptr);
+    EXPECT_TRUE(Res().bHangerRefresh);
+}
+
+TEST_F(Economy, XPCurrenciesAreWorthTheirTableValue) {
+    EconomyTest::Reload(GantrekXPCurrencyValuesDataManager::Instance(), R"([
+        {"ID": "x1", "CurrencyID": "SoftCurrency", "XPValue": 3}, {"ID": "x2", "CurrencyID": "Oil", "XPValue": 10},
+        {"ID": "x3", "CurrencyID": "Unheld", "XPValue": 99}])");
+    Dispatch(R"([[3016,0,"{\"SoftCurrency\":5,\"Oil\":2}"]])");
+    EXPECT_EQ(Res().GetXPValueOfAllXPCurrencies(), 35);
+}
+
+TEST_F(Economy, CanAffordStopsAtTheFirstShortfall) {
+    Res().SetCurrencyToInventoryLocal("SoftCurrency", 100, nullptr);
+    Res().SetCurrencyToInventoryLocal("HardCurrency", 4, nullptr);
+    EXPECT_TRUE(Res().CanAfford(CurrencyAmountMap{}));
+    EXPECT_FALSE(Res().CanAfford(CurrencyAmountMap{{"SoftCurrency", 100}, {"HardCurrency", 5}}));
+    EXPECT_TRUE(Res().CanAfford(std::vector<CurrencyAmount>{{"SoftCurrency", 100}, {"HardCurrency", 4}}));
+}
+
+TEST_F(Economy, PosterMessagesAndInventoryPosterCounts) {
+    Engine::LogCapture log;
+    Dispatch(R"([[3020,0,["Poster_A",3,"Nobody",4,"Poster_Plain",-2]]])");
+    EXPECT_EQ(Poster("Poster_A"), 3);
+    EXPECT_EQ(Poster("Poster_Plain"), 0);
+    EXPECT_EQ(Res().Posters.size(), 2u); // a count of 0 still has its entry
+    EXPECT_TRUE(log.Contains("Couldn't find Poster [Nobody]"));
+    Dispatch(R"([[3026,0,"{\"Poster_Plain\":7}"]])");
+    EXPECT_EQ(Poster("Poster_Plain"), 7);
+    const struct {
+        int value;
+        int expected;
+    } updates[] = {{5, 5}, {2, 2}, {2, 2}, {0, 0}};
+    for (const auto& u : updates) {
+        Dispatch(R"([[9001,0,{"Poster":{"Poster_A":)" + std::to_string(u.value) + "}}]]");
+        EXPECT_EQ(Poster("Poster_A"), u.expected) << u.value;
+    }
+    // Unknown poster, value 0: nothing at all.
+    Dispatch(R"([[9001,0,{"Poster":{"Nobody":0}}]])");
+    EXPECT_EQ(Res().Posters.size(), 2u);
+    EXPECT_EQ(Res().GetTotalPosterCount(), 0); // only posters that recruit count
+    EXPECT_EQ(Res().GetPosterDataByGroupId("A"), PosterDataManager::Instance().GetData("Poster_A"));
+}
+
+TEST_F(Economy, InventoryUpdateByCategory) {
+    Engine::LogCapture log;
+    Res().SetWeaponInventorySpace(1);
+    Dispatch(R"([[9001,0,{
+        "Currency": {"SoftCurrency": 250, "HardCurrency": [7, 0], "HealthPack": 0},
+        "Skins": {"Skin_A": 1, "Skin_Missing": 1},
+        "Weapons": {"W_1": [1, 3, {"UniqueID": "u1", "ID": "W_1"}, "junk"]},
+        "None": {"TP_Color_Red": 1, "RankXP": 1234, "Mystery": 1},
+        "Unknown": {"thing": 1},
+        "Hats": {"h": 1}}]])");
+    EXPECT_EQ(Res().GetCurrencyAmount("SoftCurrency"), 250);
+    EXPECT_EQ(Res().GetCurrencyAmount("HardCurrency"), 7);
+    EXPECT_EQ(Res().CurrencyInventory().count("HealthPack"), 0u);
+    ASSERT_EQ(Res().Skins.size(), 1u);
+    EXPECT_EQ(Res().Skins[0]->ID(), "Skin_A");
+    // Quantity 3 names indexes 2 to 4: index 2 is a part, 3 is not, and 4 is past the list.
+    ASSERT_EQ(Res().Weapons.size(), 1u);
+    EXPECT_EQ(Res().GetWeapon("u1")->Weapon, WeaponDataManager::Instance().GetData("W_1"));
+    EXPECT_EQ(Res().GetWeaponAmount("W_1"), 1);
+    EXPECT_FALSE(Res().IsWeaponCacheFull()); // as many parts as the space is not full
+    EXPECT_TRUE(log.Contains("weapon inventory update does not include weapon data at index 3"));
+    EXPECT_TRUE(log.Contains("weapon inventory update does not include weapon data at index 4"));
+    EXPECT_EQ(holder->SaveData.PlayerData->RankXP, 1234);
+    EXPECT_TRUE(log.Contains("Item of Unknown Category: thing"));
+    EXPECT_TRUE(log.Contains("Unprocessed Inventory Category: Hats"));
+    EXPECT_TRUE(log.Contains("Unprocessed Inventory Category: None"));
+    // A huge part count from the server ends with the list.
+    Dispatch(R"([[9001,0,{"Weapons": {"W_1": [1, 2000000000, {"UniqueID": "u2", "ID": "W_1"}]}}]])");
+    EXPECT_EQ(Res().Weapons.size(), 2u);
+    EXPECT_TRUE(Res().IsWeaponCacheFull());
+}
+
+TEST_F(Economy, MalformedInventoryUpdateChangesNothing) {
+    Res().SetCurrencyToInventoryLocal("SoftCurrency", 10, nullptr);
+    Engine::LogCapture log;
+    for (const char* bad : {R"([[9001,0,{"Currency": {"SoftCurrency": 5, "HardCurrency": "lots"}}]])",
+                            R"([[9000,0,{"Currency": [1, 2]}]])", R"([[9000,0,"text"]])", R"([[9001,0]])"}) {
+        Dispatch(bad);
+        EXPECT_EQ(Res().GetCurrencyAmount("SoftCurrency"), 10) << bad;
+        EXPECT_EQ(Res().CurrencyInventory().size(), 1u) << bad;
+    }
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 4);
+}
+
+TEST_F(Economy, PartialUpdateTagsItsTransactionAndClearsTheSubType) {
+    std::vector<bool> raised;
+    bus->onProcessInventoryUpdate.Subscribe([&](bool partial) { raised.push_back(partial); });
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = "r1";
+    Dispatch(R"([[9000,0,{"Currency":{"SoftCurrency":5}},{"type":"craft","id":"t1"}]])");
+    ASSERT_TRUE(bus->OnGoingTransaction);
+    EXPECT_EQ(bus->OnGoingTransaction->subType, std::optional<std::string>("r1"));
+    EXPECT_EQ(bus->OnGoingTransaction->id, "t1");
+    EXPECT_FALSE(OrvCore::KQMultiplayer::OnGoingTransactionSubType);
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = "later";
+    Dispatch(R"([[9000,0,{"Currency":{"SoftCurrency":6}}]])");
+    EXPECT_FALSE(bus->OnGoingTransaction);
+    EXPECT_FALSE(OrvCore::KQMultiplayer::OnGoingTransactionSubType);
+    Dispatch(R"([[9001,0,{}]])");
+    EXPECT_EQ(raised, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(Res().GetCurrencyAmount("SoftCurrency"), 6);
+}
+
+TEST_F(Economy, TimerMessagesAndWeaponLimit) {
+    Dispatch(R"([[3084,0,{"HealthPack":900,"Oil":5}],[12104,0,30]])");
+    EXPECT_EQ(Res().GetRegenerationCurrencyLastUpdatedTime("Oil"), 5u);
+    EXPECT_EQ(Res().GetRegenerationCurrencyLastUpdatedTime("HealthPack"), 900u);
+    EXPECT_EQ(Res().HealthPackLastUpdated, 900u);
+    EXPECT_EQ(Res().WeaponInventorySpace, 30);
+    Dispatch(R"([[3084,0,{"Oil":7,"HealthPack":-1}],[9002,0,1200]])");
+    EXPECT_EQ(Res().GetRegenerationCurrencyLastUpdatedTime("Oil"), 5u); // malformed: all or nothing
+    EXPECT_EQ(Res().HealthPackLastUpdated, 1200u);
+}
+
+} // namespace
+
+namespace {
+
+using EconomyTest::Economy;
+
+// The "change" of each currency report, in order.
+std::vector<long long> CurrencyChanges(const QFAnalyticsManager& analytics) {
+    std::vector<long long> changes;
+    for (const auto& e : analytics.TrackedEvents()) {
+        if (e.name != "currency_transaction") {
+            continue;
+        }
+        for (const auto& [key, value] : e.keys) {
+            if (key == "change") {
+                changes.push_back(std::get<long long>(value));
+            }
+        }
+    }
+    return changes;
+}
+
+TEST_F(Economy, ReportsSayWhatReallyChangedAndServerBalancesAreNotReported) {
+    auto* analytics = Engine::GameObject::Create("analytics")->AddComponent<QFAnalyticsManager>();
+    Res().AddCurrencyToInventoryLocal("SoftCurrency", 10, nullptr);
+    Res().ConsumeCurrencyFromInventoryLocal("SoftCurrency", 30, nullptr);
+    Res().SetCurrencyToInventoryLocal("SoftCurrency", 0, nullptr); // no change, no report
+    EXPECT_EQ(CurrencyChanges(*analytics), (std::vector<long long>{10, -10}));
+    Dispatch(R"([[3015,0,["SoftCurrency",50]]])");
+    EXPECT_EQ(CurrencyChanges(*analytics).size(), 2u);
+    Dispatch(R"([[9001,0,{"Currency":{"SoftCurrency":60}},{"type":"reward","id":"t9"}]])");
+    EXPECT_EQ(CurrencyChanges(*analytics), (std::vector<long long>{10, -10, 10}));
+}
+
+TEST_F(Economy, RosterBadgeCountsGroupsTheShardsWouldUnlock) {
+    EconomyTest::Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "A_1", "SSGroupID": "A", "Rarity": 1, "ShardType": "Shard_A", "UnlockShardCost": 5},
+        {"ID": "A_2", "SSGroupID": "A", "Rarity": 2, "ShardType": "Shard_A", "UnlockShardCost": 50},
+        {"ID": "B_1", "SSGroupID": "B", "Rarity": 1}])");
+    EconomyTest::Reload(SSGroupDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}])");
+    Dispatch(R"([[9001,0,{"Currency":{"Shard_A":4}}]])");
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 0);
+    Dispatch(R"([[9001,0,{"Currency":{"Shard_A":5}}]])");
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 1);
+    // Owning a character of the group takes it off the count.
+    Dispatch(R"([[7013,0,{"ID":"A_2"}]])");
+    Res().UpdateHangerStackCount();
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 0);
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The text forms of amounts, the currency rows, the regeneration and stamina maths.
+#include "EconomyFixture.h"
+
+#include "core/RJUtils.h"
+#include "core/ReaderErrors.h"
+#include "core/data/CurrencyAmountParser.h"
+#include "core/data/MiscParams.h"
+#include "session/ItemDataStrings.h"
+#include "session/economy/StaminaManager.h"
+
+namespace {
+
+using EconomyTest::Economy;
+
+long long Now() {
+    return OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
+}
+
+TEST(CurrencyAmountText, ParseSingleCases) {
+    const std::optional<std::string> soft("SoftCurrency");
+    const struct {
+        const char* text;
+        std::optional<std::string> defaultCurrency;
+        int defaultAmount;
+        CurrencyAmount expected;
+    } cases[] = {
+        {"HardCurrency:5", std::nullopt, 1, {"HardCurrency", 5}},
+        {"HardCurrency", std::nullopt, 1, {"HardCurrency", 1}},
+        {"250", soft, 0, {"SoftCurrency", 250}},
+        {"HardCurrency", soft, 12000, {"HardCurrency", 0}},
+        {"  HardCurrency :  -7 : x", std::nullopt, 1, {"HardCurrency", -7}},
+        {"42", std::string(), 0, {"", 42}},
+        {"", std::nullopt, 1, {"", 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CurrencyAmountParser::ParseSingle(c.text, c.defaultCurrency, c.defaultAmount), c.expected)
+            << c.text;
+    }
+    EXPECT_THROW(CurrencyAmountParser::ParseSingle("HardCurrency:lots", std::nullopt, 1),
+                 OrvCore::FormatException);
+}
+
+TEST(CurrencyAmountText, ListsSumPerIdInFirstSeenOrderAndWriteBack) {
+    EXPECT_EQ(CurrencyAmountParser::Parse("SoftCurrency:1,SoftCurrency:2", std::nullopt, 1),
+              (CurrencyAmountMap{{"SoftCurrency", 3}}));
+    EXPECT_TRUE(CurrencyAmountParser::Parse("", std::nullopt, 1).empty());
+    EXPECT_EQ(CurrencyAmountParser::Parse("B:2,A,", std::nullopt, 1),
+              (CurrencyAmountMap{{"B", 2}, {"A", 1}, {"", 1}}));
+    const std::optional<std::string> soft("SoftCurrency");
+    EXPECT_EQ(
+        CurrencyAmountParser::ToString(CurrencyAmountMap{{"HardCurrency", 5}, {"SoftCurrency", 10}}, soft),
+        "HardCurrency:5,10");
+    EXPECT_EQ(CurrencyAmountParser::ToString("SoftCurrency", 3), "SoftCurrency:3");
+}
+
+TEST_F(Economy, ItemDataStringsCases) {
+    const struct {
+        const char* text;
+        const char* id;
+        int amount;
+        bool valid;
+    } cases[] = {
+        {" HardCurrency : 50 ", "HardCurrency", 50, true},
+        {"250", "SoftCurrency", 250, true},
+        {"", "Invalid", 0, false},
+        {"Boost_X", "Boost_X", 1, true},
+        {"HardCurrency:many", "HardCurrency", 1, true},
+        {"NotACurrency:many", "Invalid", 0, false},
+    };
+    for (const auto& c : cases) {
+        ItemDataStrings item(nullptr, c.text);
+        EXPECT_EQ(item.CurrencyID(), c.id) << c.text;
+        EXPECT_EQ(item.CurrencyAmount(), c.amount) << c.text;
+        EXPECT_EQ(item.IsValid(), c.valid) << c.text;
+    }
+}
+
+TEST_F(Economy, ItemListsKeepTheValidItems) {
+    std::vector<std::string> items;
+    for (const ItemDataStrings& item :
+         ItemDataStrings::Parse(nullptr, " HardCurrency:5, ,250,Nope:x,Boost_1")) {
+        items.push_back(item.CurrencyID() + ":" + std::to_string(item.CurrencyAmount()));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"HardCurrency:5", "SoftCurrency:250", "Boost_1:1"}));
+    int walked = 0;
+    for (const ItemDataStrings& item : ItemDataStrings::Parse(nullptr, "")) {
+        walked += item.IsValid();
+    }
+    EXPECT_EQ(walked, 0);
+}
+
+TEST_F(Economy, CurrencyRowsReadTheirKeys) {
+    const CurrencyData* bag = CurrencyDataManager::Instance().GetData("Bag_1");
+    EXPECT_EQ(bag->CurrencyCategory(), CurrencyCategoryEnum::BagToken); // a number names the member
+    const CurrencyData* oil = CurrencyDataManager::Instance().GetData("Oil");
+    EXPECT_EQ(oil->CurrencyCategory(), CurrencyCategoryEnum::NormalCurrency); // no such member
+    EXPECT_EQ(oil->MaxScaleValues(), std::vector<float>{2.5f});               // -9999.9 ends the list
+    EXPECT_EQ(oil->RegenerationType(), CurrencyRegenType::Delay);
+    EXPECT_EQ(CurrencyDataManager::Instance().GetData("SoftCurrency")->RegenerationType(),
+              CurrencyRegenType::None);
+    EXPECT_FLOAT_EQ(CurrencyDataManager::Instance().GetData("SoftCurrency")->HCValue(), 0.5f);
+}
+
+TEST_F(Economy, RegenerationMaximumGrowsWithTheRank) {
+    const CurrencyData* oil = CurrencyDataManager::Instance().GetData("Oil");
+    holder->IsInitialized = true;
+    const struct {
+        int rank;
+        int expected;
+    } cases[] = {{11, 125}, {10, 122}, {1, 100}};
+    for (const auto& c : cases) {
+        holder->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = c.rank;
+        EXPECT_EQ(oil->RegenerationMax(), c.expected) << c.rank;
+    }
+    EXPECT_EQ(CurrencyDataManager::Instance().GetData("HealthPack")->RegenerationMax(), 10);
+}
+
+TEST_F(Economy, RefillTimesAndHealthPackBank) {
+    EXPECT_EQ(Res().GetTimeToRefillHealthPack(), 0); // never updated
+    Res().HealthPackLastUpdated = std::uint32_t(Now() - 60);
+    EXPECT_NEAR(double(Res().GetTimeToRefillHealthPack()), 30 * 60 - 60, 2);
+    Res().HealthPackLastUpdated = std::uint32_t(Now() - 31 * 60);
+    EXPECT_EQ(Res().GetTimeToRefillHealthPack(), 0);
+    EXPECT_EQ(Res().GetTimeToRefillRegenerationCurrency("Oil", 5), 0); // no timer known
+    Res().RegenerationCurrencyTimers["Oil"] = std::uint32_t(Now() - 301);
+    EXPECT_EQ(Res().GetTimeToRefillRegenerationCurrency("Oil", 5), -1); // due
+    Res().RegenerationCurrencyTimers["Oil"] = std::uint32_t(Now() - 100);
+    EXPECT_NEAR(double(Res().GetTimeToRefillRegenerationCurrency("Oil", 5)), 200, 2);
+
+    EconomyTest::LoadParams(R"({"Parameter": "HealthPackBankMin", "Value": 5},
+        {"Parameter": "HealthPackBankRatio", "Value": 0.5}, {"Parameter": "HealthPackBankMax", "Value": 30})");
+    const struct {
+        int owned;
+        int capacity;
+    } banks[] = {{0, 5}, {11, 10}, {100, 30}};
+    for (const auto& b : banks) {
+        Res().Characters.assign(std::size_t(b.owned), CharacterItem::Create());
+        EXPECT_EQ(Res().GetHealthPackCapacity(), b.capacity) << b.owned;
+    }
+}
+
+TEST_F(Economy, StaminaSpendsExtraFirstAndMovesTheFullTime) {
+    EconomyTest::LoadParams(R"({"Parameter": "SecondsPerStaminaPVE", "Value": 60},
+        {"Parameter": "SecondsPerStaminaPVP", "Value": 100})");
+    StaminaManager& stamina = StaminaManager::Instance();
+    QFPlayerData& state = *holder->SaveData.PlayerData;
+    const long long now = Now();
+    state.ExtraPVEStamina = 3;
+    stamina.ConsumeStamina(StaminaType::PVE, 5);
+    EXPECT_EQ(state.ExtraPVEStamina, 0u);
+    // Full from now - 1, then 2 points of 60 s.
+    EXPECT_NEAR(double(state.PVEStaminaFullAtTime), double(now - 1 + 120), 2);
+    stamina.ConsumeStamina(StaminaType::PVE, 1);
+    EXPECT_NEAR(double(state.PVEStaminaFullAtTime), double(now - 1 + 180), 2);
+    stamina.RestoreFixedStamina(StaminaType::PVE, 2);
+    EXPECT_NEAR(double(state.PVEStaminaFullAtTime), double(now - 1 + 60), 2);
+    // Full already: the stamina is kept as extra, the full time stays.
+    const std::uint32_t fullAt = state.PVPStaminaFullAtTime;
+    stamina.RestoreFixedStamina(StaminaType::PVP, 4);
+    EXPECT_EQ(state.ExtraPVPStamina, 4u);
+    EXPECT_EQ(state.PVPStaminaFullAtTime, fullAt);
+    stamina.ConsumeStamina(StaminaType::PVP, 4);
+    EXPECT_EQ(state.ExtraPVPStamina, 0u);
+    EXPECT_EQ(state.PVPStaminaFullAtTime, fullAt);
+    stamina.RefillStamina();
+    EXPECT_EQ(stamina.SecondsUntilFull(StaminaType::PVE), 0);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// A small economy: the currency, poster, character, skin, part and gacha-pool tables with a few
+// rows each, the saved-state holder and the message bus, all in a test world.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
+#include "core/data/MiscParams.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "crew/skins/SkinDataManager.h"
+#include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/testing/World.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "loot/gacha/GachaPoolDataManager.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/QFResourceData.h"
+#include "store/StoreDataManager.h"
+#include "teams/FormationDataManager.h"
+#include "tutorial/table/TutorialDataManager.h"
+
+namespace EconomyTest {
+
+template <class Table> void Reload(Table& table, const std::string& text) {
+    table.Unload();
+    table.Load(text);
+    ASSERT_TRUE(table.IsLoaded());
+}
+
+// The parameter table with the keys every parameter file must give, and extra rows.
+inline void LoadParams(const std::string& extraRows) {
+    Reload(StoreDataManager::Instance(), "[]");
+    Reload(TutorialDataManager::Instance(), "[]");
+    Reload(MiscParams::Instance(), std::string(R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+        {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},)") +
+                                       extraRows + "]");
+}
+
+inline constexpr const char* kCurrencies = R"([
+  {"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency", "HCValue": 0.5, "IconTexture": "UI/Icons/soft"},
+  {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
+  {"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack", "RegenValue": 30, "Max": 10, "RegenType": "Delay"},
+  {"CurrencyID": "Shard_A", "CurrencyCategory": "CharacterShard"},
+  {"CurrencyID": "Bag_1", "CurrencyCategory": 8},
+  {"CurrencyID": "Gacha_1", "CurrencyCategory": "GachaToken"},
+  {"CurrencyID": "Oil", "CurrencyCategory": "Oil?", "MaxScaleType": "Linear", "MaxSca1eValue1": 2.5,
+   "MaxSca1eValue2": -9999.9, "Max": 100, "RegenValue": 5, "RegenType": "Delay"},
+  {"CurrencyID": "Pool_Both"},
+  {"CurrencyID": "Dual"}
+])";
+
+class Economy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reload(CharacterDataManager::Instance(), std::string(R"([
+          {"ID": "A_1", "SSGroupID": "A", "Rarity": 1, "Name": "Ace"},
+          {"ID": "A_2", "SSGroupID": "A", "Rarity": 2, "Name": "Ace"},
+          {"ID": "B_1", "SSGroupID": "B", "Rarity": 1, "Name": "Bolt"},
+          {"ID": "C_1", "SSGroupID": "C", "Rarity": 3, "Name": "Cog"}])"));
+        Reload(CurrencyDataManager::Instance(), std::string(kCurrencies));
+        Reload(PosterDataManager::Instance(), std::string(R"([
+          {"PosterID": "Poster_A", "CharacterToRecruit": "A_2", "Name": "POSTER_A"},
+          {"PosterID": "Dual", "Name": "POSTER_DUAL"},
+          {"PosterID": "Poster_Plain"}])"));
+        Reload(SkinDataManager::Instance(), std::string(R"([{"SkinID": "Skin_A", "SSGroupID": "A"},
+                                                        {"SkinID": "Skin_B", "SSGroupID": "B"}])"));
+        Reload(WeaponDataManager::Instance(), std::string(R"([{"ID": "W_1", "Name": "WRENCH"}])"));
+        Reload(BoostDataManager::Instance(), std::string(R"([{"ID": "Boost_1"}])"));
+        Reload(FormationDataManager::Instance(), std::string(R"([{"ID": "Form_1", "Name": "F"}])"));
+        Reload(GachaPoolDataManager::Instance(),
+               std::string(R"([{"id": "Pool_Both"}, {"id": "Pool_Only"}])"));
+        auto* root = Engine::GameObject::Create("managers");
+        bus = Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+        holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    }
+
+    QFResourceData& Res() { return holder->SaveData.ResourceData; }
+
+    // Dispatches a server message list, e.g. [[3015, 0, ["SoftCurrency", 5]]].
+    void Dispatch(const std::string& messages) {
+        const Engine::Json::Value value = Engine::Json::Parse(messages);
+        bus->UpdateMessagesHandler(&value, 0.0);
+    }
+
+    int Poster(const char* id) {
+        return Res().GetPosterCount(PosterDataManager::Instance().GetData(id, true));
+    }
+
+    Engine::Testing::World world;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    PlayerInfoScript* holder = nullptr;
+};
+
+} // namespace EconomyTest

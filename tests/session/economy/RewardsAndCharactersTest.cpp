@@ -1,0 +1,227 @@
+// Reward entries and items, and the owned characters with their team slots.
+#include "EconomyFixture.h"
+
+#include "battle/abilities/AbilityItem.h"
+#include "core/ReaderErrors.h"
+#include "engine/Log.h"
+#include "engine/ui/Graphic.h"
+#include "session/economy/RewardEntry.h"
+
+namespace {
+
+using EconomyTest::Economy;
+
+TEST_F(Economy, RewardEntriesResolveInTableOrder) {
+    const struct {
+        const char* id;
+        InventoryItemType kind;
+    } cases[] = {
+        {"Dual", InventoryItemType::Poster},        // poster and currency: the poster
+        {"Pool_Both", InventoryItemType::Currency}, // gacha pool and currency: the currency
+        {"Skin_A", InventoryItemType::Skin},        {"W_1", InventoryItemType::Weapon},
+        {"Boost_1", InventoryItemType::Boost},      {"Form_1", InventoryItemType::Formation},
+    };
+    for (const auto& c : cases) {
+        RewardEntry entry(c.id, 2, 0);
+        ASSERT_TRUE(entry.ItemRewarded) << c.id;
+        EXPECT_EQ(entry.ItemRewarded->ItemType, c.kind) << c.id;
+        EXPECT_EQ(entry.GetItemID(), c.id);
+        EXPECT_EQ(InventoryItem(c.id).ItemType, c.kind) << c.id;
+    }
+    // A gacha pool alone is a draw without an item.
+    RewardEntry draw("Pool_Only:3");
+    EXPECT_FALSE(draw.ItemRewarded);
+    EXPECT_EQ(draw.Amount, 3);
+    EXPECT_EQ(draw.GetItemID(), "");
+    EXPECT_FALSE(draw.DisplayName());
+    EXPECT_EQ(draw.GetHCValue(), 0.0f);
+    EXPECT_EQ(InventoryItem("Pool_Only").ItemType, InventoryItemType::Empty);
+    // Nothing by that id: the fill fails and keeps what it had.
+    RewardEntry kept("SoftCurrency:250");
+    EXPECT_EQ(kept.Amount, 250);
+    EXPECT_FLOAT_EQ(kept.GetHCValue(), 0.5f);
+    EXPECT_THROW(RewardEntry("Nothing"), OrvCore::ArgumentException);
+    // An entry that has an item keeps it and takes the new values.
+    kept.Fill("Nothing", 9, 0, PosterUsageType::Dupe, 4, "n", "i", 2);
+    EXPECT_EQ(kept.GetItemID(), "SoftCurrency");
+    EXPECT_EQ(kept.Amount, 9);
+    EXPECT_EQ(kept.ItemRewarded->PosterUsage, PosterUsageType::Dupe);
+    EXPECT_EQ(RewardEntry("SoftCurrency").Amount, 1);
+}
+
+TEST_F(Economy, RewardEqualityAndCounts) {
+    RewardEntry a("SoftCurrency:5");
+    RewardEntry b("SoftCurrency", 5, 10);
+    EXPECT_TRUE(a == b); // same id and amount; the weight does not count
+    EXPECT_FALSE(a.ItemRewarded->Equals(b.ItemRewarded.get())); // two currency items are never equal
+    EXPECT_TRUE(a.ItemRewarded->Equals(a.ItemRewarded.get()));
+    EXPECT_TRUE(RewardEntry("Poster_A:1").ItemRewarded->Equals(RewardEntry("Poster_A:2").ItemRewarded.get()));
+    EXPECT_TRUE(a != RewardEntry("SoftCurrency:6"));
+    EXPECT_FALSE(a.Equals(nullptr));
+    EXPECT_EQ(RewardEntry("SoftCurrency:5", "", "", -1).GetItemCount(), 5);
+    EXPECT_EQ(RewardEntry("SoftCurrency:5", "", "", 0).GetItemCount(), 0);
+    EXPECT_EQ(RewardEntry("Pool_Only:1", "Mystery").GetItemName(), "Mystery");
+    // Lazily made: the bad piece fails only when the walk reaches it.
+    auto rewards = RewardEntry::GetRewards("SoftCurrency:1,Nothing");
+    auto it = rewards.begin();
+    EXPECT_EQ((*it).Amount, 1);
+    EXPECT_THROW(++it, OrvCore::ArgumentException);
+}
+
+TEST_F(Economy, IconLoadsCallBackWithTheTextureOrWithNone) {
+    Engine::Image* image = Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
+    std::vector<std::string> calls;
+    auto record = [&](const std::string& name, const std::shared_ptr<Engine::Texture>&, const std::any& p) {
+        calls.push_back(name + "/" + std::to_string(std::any_cast<int>(p)));
+    };
+    // A currency's icon is loaded as a loose texture; this one is not there, so the image hides.
+    RewardEntry("SoftCurrency:5").LoadItemTextureToImage(image, record, 1);
+    EXPECT_FALSE(image->enabled());
+    EXPECT_TRUE(InventoryItem::odlInProgress().empty());
+    // No icon: the image keeps what it showed; a missing override falls back to the item.
+    image->SetEnabled(true);
+    RewardEntry("Form_1:1").LoadItemTextureToImage(image, record, 2);
+    RewardEntry("Pool_Only:1", "", "UI/none").LoadItemTextureToImage(image, record, 3);
+    EXPECT_TRUE(image->enabled());
+    RewardEntry("SoftCurrency:5").LoadItemTextureToImage(nullptr, record, 4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"UI/Icons/soft/1", "/2", "/3"}));
+    EXPECT_EQ(
+        CurrencyDataManager::Instance().GetData("HardCurrency")->LoadTextureToImage(image, 0.25f, nullptr),
+        -1);
+}
+
+TEST_F(Economy, RangePriorityByKind) {
+    const struct {
+        const char* id;
+        int priority;
+    } cases[] = {{"SoftCurrency", INT_MAX}, {"Oil", 100},    {"Shard_A", 1}, {"Gacha_1", 2}, {"Bag_1", 3},
+                 {"HealthPack", 7},         {"Poster_A", 0}, {"Skin_A", 4},  {"W_1", 0}};
+    for (const auto& c : cases) {
+        RewardRangeEntry range(std::make_shared<RewardEntry>(c.id, 1, 0), 3);
+        EXPECT_EQ(range.priority, c.priority) << c.id;
+    }
+    RewardRangeEntry range(std::make_shared<RewardEntry>("SoftCurrency", 1, 0), 3);
+    range.SetAmount(1);
+    range.SetAmount(8);
+    EXPECT_EQ(range.min, 1);
+    EXPECT_EQ(range.max, 8);
+}
+
+TEST_F(Economy, GrantingARewardGoesByKind) {
+    Res().AddRewardInventoryItemLocal(RewardEntry("Poster_A:2"), nullptr, true);
+    Res().AddRewardInventoryItemLocal(RewardEntry("HealthPack:3"), nullptr, true);
+    Res().AddRewardInventoryItemLocal(RewardEntry("Skin_B"), nullptr, false);
+    EXPECT_EQ(Poster("Poster_A"), 2);
+    EXPECT_EQ(Res().HealthPack(), 3);
+    EXPECT_EQ(Res().Skins.size(), 1u);
+    EXPECT_TRUE(Res().IsInventoryItemAlreadyCollected("Poster_A"));
+    EXPECT_TRUE(Res().IsInventoryItemAlreadyCollected(RewardEntry("HealthPack:1"))); // currencies always are
+    EXPECT_FALSE(Res().IsInventoryItemAlreadyCollected(RewardEntry("Skin_B")));
+}
+
+std::string Characters(const std::string& list) {
+    return R"([[7004,0,{"wrestler_data":")" + list + R"("}]])";
+}
+
+TEST_F(Economy, FullCharacterListRePointsTheTeamSlots) {
+    Dispatch(Characters(R"([{\"ID\":\"A_1\"},{\"ID\":\"B_1\",\"Talent\":50},{\"ID\":\"C_1\"}])"));
+    ASSERT_EQ(Res().Characters.size(), 3u);
+    auto& slots = holder->StateData.PlayerCharacters;
+    Res().SetCurrentCharacter(Res().GetCharacter("A_1"), 2);
+    Res().SetCurrentCharacter(Res().GetCharacter("B_1"), 1);
+    Res().SetCurrentCharacter(Res().GetCharacter("C_1"), 3);
+    // The same character into slot 0 leaves slot 3 and becomes current.
+    Res().SetCurrentCharacter(Res().GetCharacter("C_1"), 0);
+    EXPECT_FALSE(slots[3]);
+    EXPECT_EQ(QFResourceData::SelectedCharacterID(), "C_1");
+    // A_1 became A_2 (another rarity of its group); B is gone; C stays, as a new object.
+    const auto oldC = slots[0];
+    Dispatch(Characters(R"([{\"ID\":\"C_1\"},{\"ID\":\"A_2\"}])"));
+    EXPECT_EQ(slots[2]->ID, "A_2");
+    EXPECT_FALSE(slots[1]);
+    ASSERT_TRUE(slots[0]);
+    EXPECT_NE(slots[0], oldC);
+    EXPECT_EQ(slots[0], Res().GetCharacter("C_1"));
+    EXPECT_FALSE(slots[4]);
+    // Malformed list text: the list stays.
+    Dispatch(R"([[7004,0,{"wrestler_data":"[oops"}]])");
+    EXPECT_EQ(Res().Characters.size(), 2u);
+}
+
+TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
+    MiscParams::SetDefaultCharacterGroup(std::string("B"));
+    Dispatch(Characters(
+        R"([{\"ID\":\"A_1\",\"Talent\":50},{\"ID\":\"B_1\",\"Talent\":80},{\"ID\":\"C_1\",\"Talent\":80}])"));
+    MiscParams::SetDefaultCharacterGroup(std::nullopt);
+    EXPECT_EQ(Res().GetCurrentCharacter()->ID, "B_1"); // the default group, though not first
+    EXPECT_EQ(Res().GetNextCharacter()->ID, "C_1");
+    QFResourceData::SetSelectedCharacterID("C_1");
+    EXPECT_EQ(Res().GetNextCharacter()->ID, "A_1");
+    QFResourceData::SetSelectedCharacterID("A_1");
+    EXPECT_EQ(Res().GetPrevCharacter()->ID, "C_1");
+    EXPECT_EQ(Res().GetHighestTalentSS()->ID, "B_1"); // ties keep the earliest
+    EXPECT_EQ(Res().GetTotalTalentOfAllWrestlers(), 210);
+    EXPECT_EQ(Res().GetNthCharacter({"A_1", "B_1"})->ID, "C_1");
+    // Team membership counts the slots the match uses.
+    Res().SetCurrentCharacter(Res().GetCharacter("C_1"), 1);
+    holder->StateData.matchMode = MatchMode::PVP;
+    EXPECT_TRUE(Res().IsCharacterSetInStateData(*Res().GetCharacter("C_1")));
+    holder->StateData.matchMode = MatchMode::PVE;
+    EXPECT_FALSE(Res().IsCharacterSetInStateData(*Res().GetCharacter("C_1")));
+    holder->StateData.CurrentActiveQuestTeamSize = 3;
+    EXPECT_TRUE(Res().IsCharacterSetInStateData(*Res().GetCharacter("C_1")));
+    // A promotion replaces the group's character in the list and in the slots.
+    Res().SetCurrentCharacter(Res().GetCharacter("A_1"), 0);
+    Dispatch(R"([[7005,0,{"ID":"A_2","Talent":90}]])");
+    EXPECT_FALSE(Res().GetCharacter("A_1"));
+    EXPECT_EQ(holder->StateData.PlayerCharacters[0]->ID, "A_2");
+    EXPECT_EQ(QFResourceData::SelectedCharacterID(), "A_2");
+    // An update that names no owned character changes nothing; one that changes nothing returns none.
+    EXPECT_FALSE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"Z"})").as_object()));
+    EXPECT_FALSE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"B_1","Talent":80})").as_object()));
+    EXPECT_TRUE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"B_1","Talent":81})").as_object()));
+    Dispatch(R"([[7003,0,{"ID":"B_1"}],[7013,0,{"ID":"B_1"}]])");
+    EXPECT_EQ(Res().Characters.back()->ID, "B_1");
+    EXPECT_EQ(Res().Characters.size(), 3u);
+}
+
+TEST_F(Economy, MoveCardsStandInOneSlotAndPassiveOnesAreRefused) {
+    Dispatch(Characters(R"([{\"ID\":\"A_1\"}])"));
+    auto character = Res().GetCharacter("A_1");
+    auto punch = std::make_shared<AbilityItem>("Punch", false);
+    auto aura = std::make_shared<AbilityItem>("Aura", true);
+    character->InnateCards = {punch, aura};
+    Res().EquipCard(punch, 1); // the current character
+    EXPECT_EQ(Res().GetEquipedSlotForCard(punch.get()), 1);
+    Res().EquipCard(punch, 2); // already equipped: nothing changes
+    EXPECT_EQ(Res().GetEquipedSlotForCard(punch.get()), 1);
+    EXPECT_EQ(Res().GetAvailableSlot(), 0);
+    Engine::LogCapture log;
+    Res().EquipCard(aura, 0);
+    EXPECT_TRUE(log.Contains("We do not allow equipping passive abilities!"));
+    EXPECT_FALSE(Res().IsCardEquiped(aura.get()));
+    EXPECT_EQ(Res().GetCharacterCard("A_1", "Aura"), aura);
+    EXPECT_FALSE(Res().GetCharacterCard("B_1", "Aura"));
+    Res().UnequipCard(punch.get(), 1);
+    EXPECT_FALSE(Res().IsCardEquiped(punch.get(), character.get()));
+    Res().UnequipCardOnSlot(7); // past the set: nothing
+}
+
+TEST_F(Economy, SavedSectionKeepsUnknownMembersAndSkins) {
+    const auto doc =
+        Engine::Json::Parse(R"({"HealthPackLastUpdated": 77, "WrestlerSorts": [{"Sort": 2, "Rv": true,
+        "Extra": 1}], "Skins": [{"ID": "Skin_A"}, {"ID": "Skin_Future"}], "FutureMember": [1, 2]})");
+    ASSERT_TRUE(Res().LoadFromDict(doc.as_object()));
+    EXPECT_EQ(Res().HealthPackLastUpdated, 77u);
+    EXPECT_EQ(Res().PosterInventorySpace, 5);
+    ASSERT_EQ(Res().Skins.size(), 1u);
+    EXPECT_EQ(Engine::Json::Write(Res().SaveToDict()), Engine::Json::Write(doc));
+    EXPECT_FALSE(Res().LoadFromDict(Engine::Json::Parse(R"({"Skins": []})").as_object()));
+    // A wrong type keeps the default and does not crash.
+    ASSERT_TRUE(Res().LoadFromDict(
+        Engine::Json::Parse(R"({"HealthPackLastUpdated": "soon", "WrestlerSorts": [], "Skins": 3})")
+            .as_object()));
+    EXPECT_EQ(Res().HealthPackLastUpdated, 0u);
+}
+
+} // namespace

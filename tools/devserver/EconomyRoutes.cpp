@@ -1,0 +1,440 @@
+#include "devserver/EconomyRoutes.h"
+
+#include "devserver/AccountRoutes.h"
+#include "devserver/FeatureRoutes.h"
+#include "devserver/FormBody.h"
+#include "devserver/ReplayCache.h"
+#include "devserver/Server.h"
+#include "devserver/Store.h"
+
+#include <httplib.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+
+namespace Devserver {
+
+namespace {
+
+using JObject = Engine::Json::Object;
+using JArray = Engine::Json::Array;
+using Form = std::map<std::string, std::string>;
+
+Engine::Json::Value TextValue(const std::string& text) {
+    return Engine::Json::String(text.data(), text.size());
+}
+
+// Codes of the client's error table.
+constexpr int kInvalidInput = -34;
+constexpr int kCurrencyMismatch = -2080;
+constexpr int kInsufficientFunds = -2090;
+constexpr int kAlreadyExists = -2900;
+constexpr int kNotFound = -2901;
+constexpr int kPosterNotFound = -3003;
+
+// One lock for every read-modify-write of a player's holdings.
+std::mutex& HoldingsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::string HoldingsKey(const std::string& player) {
+    return "holdings:" + player;
+}
+
+std::optional<Engine::Json::Value> ReadJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Engine::Json::TryParse(text);
+}
+
+JObject& Member(JObject& o, const char* key) {
+    Engine::Json::Value& v = o[key];
+    if (!v.is_object()) {
+        v = JObject();
+    }
+    return v.as_object();
+}
+
+long long IntOf(const Engine::Json::Value* v) {
+    if (!v) {
+        return 0;
+    }
+    if (v->is_int64()) {
+        return v->as_int64();
+    }
+    if (v->is_uint64()) {
+        return static_cast<long long>(v->as_uint64());
+    }
+    if (v->is_double()) {
+        return static_cast<long long>(v->as_double());
+    }
+    return 0;
+}
+
+std::string Reply(bool success, JArray messages) {
+    JObject reply;
+    reply["success"] = success;
+    reply["data"] = std::move(messages);
+    return Engine::Json::Write(reply);
+}
+
+JArray Message(int type, int code) {
+    JArray m;
+    m.emplace_back(type);
+    m.emplace_back(code);
+    return m;
+}
+
+std::string Refusal(int type, int code) {
+    JArray messages;
+    messages.emplace_back(Message(type, code));
+    return Reply(false, std::move(messages));
+}
+
+// The ids of a form member holding a JSON array of texts; none when it is missing or malformed.
+std::optional<std::vector<std::string>> IdList(const std::map<std::string, std::string>& form,
+                                               const char* key) {
+    auto it = form.find(key);
+    if (it == form.end()) {
+        return std::nullopt;
+    }
+    auto parsed = Engine::Json::TryParse(it->second);
+    if (!parsed || !parsed->is_array()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> ids;
+    for (const auto& v : parsed->as_array()) {
+        if (!v.is_string()) {
+            return std::nullopt;
+        }
+        ids.emplace_back(v.as_string());
+    }
+    return ids;
+}
+
+JArray Pairs(const JObject& values, const std::vector<std::string>& ids) {
+    JArray pairs;
+    for (const std::string& id : ids) {
+        pairs.emplace_back(id);
+        pairs.emplace_back(IntOf(values.if_contains(id)));
+    }
+    return pairs;
+}
+
+// A store row of the server's own table copy.
+struct Conversion {
+    std::string from;
+    long long costFrom = 0;
+    std::string to;
+    long long countTo = 0;
+};
+
+std::optional<Conversion> FindConversion(const ServerOptions& options, const std::string& packageId) {
+    const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_StoreData.json");
+    if (!table || !table->is_array()) {
+        return std::nullopt;
+    }
+    for (const auto& row : table->as_array()) {
+        if (!row.is_object()) {
+            continue;
+        }
+        const JObject& o = row.as_object();
+        const auto* id = o.if_contains("PackageID");
+        if (!id || !id->is_string() || id->as_string() != packageId) {
+            continue;
+        }
+        Conversion c;
+        const auto* from = o.if_contains("CurrencyConvertFrom");
+        const auto* to = o.if_contains("CurrencyConvertTo");
+        c.from = from && from->is_string() ? std::string(from->as_string()) : std::string();
+        c.to = to && to->is_string() ? std::string(to->as_string()) : std::string();
+        c.costFrom = IntOf(o.if_contains("CurrencyCountFrom"));
+        c.countTo = IntOf(o.if_contains("CurrencyCountTo"));
+        if (c.from.empty() || c.to.empty() || c.costFrom < 0 || c.countTo <= 0) {
+            return std::nullopt;
+        }
+        return c;
+    }
+    return std::nullopt;
+}
+
+// A row of one of the server's table copies (data/blueprints/<file>) by its id key.
+std::optional<JObject> TableRow(const ServerOptions& options, const char* file, const char* idKey,
+                                const std::string& id) {
+    const auto table = ReadJsonFile(options.dataDir / "blueprints" / file);
+    if (!table || !table->is_array()) {
+        return std::nullopt;
+    }
+    for (const auto& row : table->as_array()) {
+        const auto* key = row.is_object() ? row.as_object().if_contains(idKey) : nullptr;
+        if (key && key->is_string() && key->as_string() == id) {
+            return row.as_object();
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TextOf(const JObject& o, const char* key) {
+    const auto* v = o.if_contains(key);
+    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+}
+
+// Whether the player owns a character of the row's superstar group (or the row itself).
+bool OwnsGroupOf(const ServerOptions& options, const JObject& holdings, const JObject& row) {
+    const std::string group = TextOf(row, "SSGroupID");
+    for (const auto& owned : holdings.at("characters").as_array()) {
+        const std::string id = owned.is_object() ? TextOf(owned.as_object(), "ID") : std::string();
+        if (id == TextOf(row, "ID")) {
+            return true;
+        }
+        const auto ownedRow = group.empty() ? std::nullopt : TableRow(options, "db_Character.json", "ID", id);
+        if (ownedRow && TextOf(*ownedRow, "SSGroupID") == group) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A new character's object, appended to the player's list.
+JObject AddCharacter(JObject& holdings, const std::string& id) {
+    JObject character;
+    character["ID"] = id;
+    character["UniqueID"] = id + "-" + std::to_string(holdings.at("characters").as_array().size() + 1);
+    character["Talent"] = 10;
+    holdings["characters"].as_array().emplace_back(character);
+    return character;
+}
+
+// The inventory update of one category's changed values, then the feature's own message.
+std::string UpdateThen(const char* category, JObject values, int type, JArray payload) {
+    JObject update;
+    update[category] = std::move(values);
+    JArray inventory = Message(9000, 0);
+    inventory.emplace_back(std::move(update));
+    JArray done = Message(type, 0);
+    for (auto& item : payload) {
+        done.emplace_back(std::move(item));
+    }
+    JArray messages;
+    messages.emplace_back(std::move(inventory));
+    messages.emplace_back(std::move(done));
+    return Reply(true, std::move(messages));
+}
+
+// What an economy request answers, given the player's holdings (which it may change) and the form.
+using Answer = std::function<std::string(JObject& holdings, const std::map<std::string, std::string>& form,
+                                         bool& changed)>;
+
+void AddEconomyPost(httplib::Server& http, const std::string& path, int messageType,
+                    const ServerOptions& options, Store& store, ReplayCache& replay, Answer answer) {
+    http.Post(path, [path, messageType, &options, &store, &replay,
+                     answer](const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& reader) {
+        std::string body;
+        std::map<std::string, std::string> form;
+        const std::string secret = ReadSigningSecret(options.dataDir);
+        const std::string player = SessionPlayer(req, store);
+        if (ReadFormBody(reader, res, body) != FormRead::Complete || secret.empty() ||
+            !ParseForm(body, form) || !SignatureValid(form, SessionNonce(req, store), secret) ||
+            player.empty()) {
+            std::fprintf(stderr, "devserver: %s refused: unsigned or unreadable form\n", path.c_str());
+            res.status = 200;
+            res.set_content(Refusal(messageType, kInvalidInput), "application/json");
+            return;
+        }
+        auto run = [&] {
+            std::lock_guard lock(HoldingsLock());
+            JObject holdings = LoadHoldings(store, options, player);
+            bool changed = false;
+            std::string reply = answer(holdings, form, changed);
+            if (changed) {
+                SaveHoldings(store, player, holdings);
+            }
+            return reply;
+        };
+        const auto nonce = form.find("unique_nonce");
+        std::string reply;
+        if (nonce == form.end()) {
+            reply = run();
+        } else if (replay.Answer(nonce->second, player, req.path, form, run, reply) ==
+                   ReplayCache::Outcome::Conflict) {
+            std::fprintf(stderr, "devserver: %s refused: nonce already used for another request\n",
+                         path.c_str());
+            reply = Refusal(messageType, kInvalidInput);
+        }
+        res.set_content(reply, "application/json");
+    });
+}
+
+} // namespace
+
+JObject LoadHoldings(Store& store, const ServerOptions& options, const std::string& player) {
+    if (const auto saved = store.Get(HoldingsKey(player))) {
+        if (auto parsed = Engine::Json::TryParse(*saved); parsed && parsed->is_object()) {
+            return parsed->as_object();
+        }
+        std::fprintf(stderr, "devserver: holdings of %s unreadable, seeding again\n", player.c_str());
+    }
+    JObject holdings;
+    if (auto seed = ReadJsonFile(options.dataDir / "devserver" / "economy" / "new_player.json");
+        seed && seed->is_object()) {
+        holdings = seed->as_object();
+    }
+    for (const char* key : {"currency", "timers", "posters"}) {
+        Member(holdings, key);
+    }
+    if (!holdings["characters"].is_array()) {
+        holdings["characters"] = JArray();
+    }
+    SaveHoldings(store, player, holdings);
+    return holdings;
+}
+
+void SaveHoldings(Store& store, const std::string& player, const JObject& holdings) {
+    store.Put(HoldingsKey(player), Engine::Json::Write(holdings));
+}
+
+void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store& store,
+                      ReplayCache& replay) {
+    auto one = [](int type, Engine::Json::Value payload) {
+        JArray m = Message(type, 0);
+        m.emplace_back(std::move(payload));
+        JArray messages;
+        messages.emplace_back(std::move(m));
+        return Reply(true, std::move(messages));
+    };
+
+    AddEconomyPost(http, "/qf_userdata/get_all_user_currency/", 3016, options, store, replay,
+                   [one](JObject& h, const Form&, bool&) {
+                       return one(3016, TextValue(Engine::Json::Write(Member(h, "currency"))));
+                   });
+
+    AddEconomyPost(http, "/qf_userdata/get_user_currency/", 3015, options, store, replay,
+                   [one](JObject& h, const Form& form, bool&) {
+                       const auto ids = IdList(form, "currency_ids");
+                       return ids ? one(3015, Pairs(Member(h, "currency"), *ids))
+                                  : Refusal(3015, kInvalidInput);
+                   });
+
+    AddEconomyPost(http, "/qf_userdata/get_all_user_posters/", 3026, options, store, replay,
+                   [one](JObject& h, const Form&, bool&) {
+                       return one(3026, TextValue(Engine::Json::Write(Member(h, "posters"))));
+                   });
+
+    AddEconomyPost(http, "/qf_userdata/get_user_posters/", 3025, options, store, replay,
+                   [one](JObject& h, const Form& form, bool&) {
+                       const auto ids = IdList(form, "poster_ids");
+                       return ids ? one(3025, Pairs(Member(h, "posters"), *ids))
+                                  : Refusal(3025, kInvalidInput);
+                   });
+
+    AddEconomyPost(http, "/qf_inventory/get_all_currency_regen_timers/", 3084, options, store, replay,
+                   [one](JObject& h, const Form&, bool&) { return one(3084, Member(h, "timers")); });
+
+    // Answers with the balances of the asked currencies (the timers' own reply is 3084).
+    AddEconomyPost(http, "/qf_inventory/get_currency_regen_timers/", 3083, options, store, replay,
+                   [one](JObject& h, const Form& form, bool&) {
+                       const auto ids = IdList(form, "currency_ids");
+                       return ids ? one(3083, Pairs(Member(h, "currency"), *ids))
+                                  : Refusal(3083, kInvalidInput);
+                   });
+
+    AddEconomyPost(http, "/kq_multiplayer/superstars/get/", 7004, options, store, replay,
+                   [one](JObject& h, const Form&, bool&) {
+                       JObject payload;
+                       payload["wrestler_data"] = TextValue(Engine::Json::Write(h["characters"]));
+                       return one(7004, std::move(payload));
+                   });
+
+    // An unlock pays the character row's shard cost, from the server's copy of the character table.
+    AddEconomyPost(
+        http, "/qf_superstars/superstar/unlock/", 7013, options, store, replay,
+        [&options](JObject& h, const Form& form, bool& changed) {
+            auto id = form.find("character_id");
+            const auto row =
+                id == form.end() ? std::nullopt : TableRow(options, "db_Character.json", "ID", id->second);
+            const std::string shard = row ? TextOf(*row, "ShardType") : std::string();
+            if (!row || shard.empty()) {
+                return Refusal(7013, kNotFound);
+            }
+            if (OwnsGroupOf(options, h, *row)) {
+                return Refusal(7013, kAlreadyExists);
+            }
+            JObject& currency = Member(h, "currency");
+            const long long cost = IntOf(row->if_contains("UnlockShardCost"));
+            const long long have = IntOf(currency.if_contains(shard));
+            if (cost < 0 || have < cost) {
+                return Refusal(7013, kInsufficientFunds);
+            }
+            currency[shard] = have - cost;
+            changed = true;
+            JObject balances;
+            balances[shard] = currency[shard];
+            return UpdateThen("Currency", std::move(balances), 7013, JArray{AddCharacter(h, id->second)});
+        });
+
+    // A recruit spends one poster of a poster row that names a character.
+    AddEconomyPost(
+        http, "/qf_superstars/superstar/recruit/", 7007, options, store, replay,
+        [&options](JObject& h, const Form& form, bool& changed) {
+            auto id = form.find("poster_id");
+            const auto poster =
+                id == form.end() ? std::nullopt : TableRow(options, "db_Poster.json", "PosterID", id->second);
+            const std::string characterId = poster ? TextOf(*poster, "CharacterToRecruit") : std::string();
+            const auto row = characterId.empty() ? std::nullopt
+                                                 : TableRow(options, "db_Character.json", "ID", characterId);
+            if (!row) {
+                return Refusal(7007, kPosterNotFound);
+            }
+            if (OwnsGroupOf(options, h, *row)) {
+                return Refusal(7007, kAlreadyExists);
+            }
+            JObject& posters = Member(h, "posters");
+            const long long have = IntOf(posters.if_contains(id->second));
+            if (have < 1) {
+                return Refusal(7007, kInsufficientFunds);
+            }
+            posters[id->second] = have - 1;
+            changed = true;
+            JObject counts;
+            counts[id->second] = posters[id->second];
+            return UpdateThen("Poster", std::move(counts), 7007, JArray{AddCharacter(h, characterId)});
+        });
+
+    // A conversion by store package: priced from the server's table copy; the form names only the
+    // package. The new balances go out in the inventory update, then the conversion's own reply.
+    AddEconomyPost(
+        http, "/qf_userdata/convert_user_currency/", 3012, options, store, replay,
+        [&options](JObject& h, const Form& form, bool& changed) {
+            auto package = form.find("package_id");
+            const auto c = package == form.end() ? std::nullopt : FindConversion(options, package->second);
+            if (!c) {
+                return Refusal(3012, kCurrencyMismatch);
+            }
+            JObject& currency = Member(h, "currency");
+            const long long have = IntOf(currency.if_contains(c->from));
+            if (have < c->costFrom) {
+                return Refusal(3012, kInsufficientFunds);
+            }
+            const long long after = IntOf(currency.if_contains(c->to)) + c->countTo;
+            currency[c->from] = have - c->costFrom;
+            currency[c->to] = after > INT_MAX ? INT_MAX : after;
+            changed = true;
+            JObject balances;
+            balances[c->from] = currency[c->from];
+            balances[c->to] = currency[c->to];
+            // The conversion's reply names the package (item 1) and the transaction (item 2).
+            return UpdateThen("Currency", std::move(balances), 3012,
+                              JArray{nullptr, TextValue(package->second), TextValue(package->second)});
+        });
+}
+
+} // namespace Devserver

@@ -1,0 +1,31 @@
+// The player's holdings: balances with their caps, regeneration timers, posters and owned
+// characters, kept per player in the store and seeded for a new player from
+// data/devserver/economy/new_player.json. The balance, poster, timer and character requests are
+// answered from that state. A conversion is priced from the server's own copy of the store table
+// (data/blueprints/db_StoreData.json), an unlock by the character table's shard cost and a recruit
+// by one poster of the poster table, never from the form; balances move only through the
+// inventory update message (9000), sent before the feature's own message. Every refusal answers
+// the awaited message type with a negative code, and a repeated nonce gets the kept reply.
+#pragma once
+#include <string>
+
+#include "engine/Json.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace Devserver {
+
+class ReplayCache;
+class Store;
+struct ServerOptions;
+
+void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay);
+
+// The player's holdings as the store keeps them ({"currency": {...}, "timers": {...},
+// "posters": {...}, "characters": [...]}), seeded when the player has none yet.
+Engine::Json::Object LoadHoldings(Store& store, const ServerOptions& options, const std::string& player);
+void SaveHoldings(Store& store, const std::string& player, const Engine::Json::Object& holdings);
+
+} // namespace Devserver
