@@ -592,17 +592,21 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
     if (path.size() <= kFolder.size() || path.compare(0, kFolder.size(), kFolder) != 0) {
         return std::nullopt;
     }
-    std::string fileName = path.substr(kFolder.size());
-    if (fileName.find_first_of("/\\") != std::string::npos) {
+    // Built without temporaries: this runs once for every table of every load.
+    const std::string_view fileName = std::string_view(path).substr(kFolder.size());
+    if (fileName.find('/') != std::string_view::npos || fileName.find('\\') != std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string entry = "blueprints/" + fileName;
+    static constexpr std::string_view kEntryFolder = "blueprints/";
+    std::string entry;
+    entry.reserve(kEntryFolder.size() + fileName.size());
+    entry.append(kEntryFolder).append(fileName);
     const bool localization = entry == "blueprints/db_Localization.json";
     const auto variant = localization ? BlueprintsVariantLookup.end() : BlueprintsVariantLookup.find(entry);
-    const std::string zipPath = localization ? localizationZipPath
-                                : variant != BlueprintsVariantLookup.end()
-                                    ? BlueprintsCachePath(variant->second)
-                                    : blueprintZipPath;
+    std::string variantPath;
+    const std::string& zipPath = localization                                ? localizationZipPath
+                                 : variant != BlueprintsVariantLookup.end() ? (variantPath = BlueprintsCachePath(variant->second))
+                                                                             : blueprintZipPath;
     // One archive serves both when the localisation comes in the blueprint zip.
     std::unique_ptr<Engine::Zip::Archive>& slot =
         variant != BlueprintsVariantLookup.end()                  ? variantZips_[variant->second]
