@@ -232,8 +232,8 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
         const std::string player = SessionPlayer(req, store);
         const auto data = form.find("client_data");
         Engine::Json::Object body;
-        const bool ok = !player.empty() && data != form.end() && Engine::Json::TryParse(data->second) &&
-                        Engine::Json::Parse(data->second).is_object();
+        const auto parsed = data != form.end() ? Engine::Json::TryParse(data->second) : std::nullopt;
+        const bool ok = !player.empty() && parsed && parsed->is_object();
         if (ok) {
             store.Put(SaveKey(player), data->second);
         }
