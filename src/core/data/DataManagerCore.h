@@ -53,86 +53,36 @@ public:
         std::function<std::vector<std::unique_ptr<T>>(const Engine::Json::Array& list)> readTyped;
     };
 
-    DataManagerCore() { SetTypeToInstantiate<T>(); }
+    // The member bodies are in core/data/TableInstance.h and are compiled in the table's own
+    // source file only: users of a table see declarations, so they never instantiate the row
+    // reader, the lookups or the virtual functions of every table they name.
+    DataManagerCore();
     DataManagerCore(const DataManagerCore&) = delete;
     DataManagerCore& operator=(const DataManagerCore&) = delete;
-    ~DataManagerCore() override = default;
+    ~DataManagerCore() override;
 
-    // The table's one instance, created on first use. Defined in core/data/TableInstance.h and
-    // instantiated in the table's own source file only, so that users of a table never compile
-    // its construction (the row reader, the virtual functions).
+    // The table's one instance, created on first use.
     static P& Instance();
     static bool HasInstance() { return _instance != nullptr; }
 
     // ---- set-up ---------------------------------------------------------------------------------
     // Rows parsed from now on are built as U.
-    template <class U> void SetTypeToInstantiate() {
-        static_assert(std::is_base_of_v<T, U>, "the row type must derive from the table's row type");
-        TypeToInstantiate.type = &typeid(U);
-        if constexpr (std::is_default_constructible_v<U>) {
-            TypeToInstantiate.create = [] { return std::unique_ptr<T>(std::make_unique<U>()); };
-        }
-        if constexpr (std::is_base_of_v<LoadableDataV2, U>) {
-            TypeToInstantiate.readTyped = [](const Engine::Json::Array& list) {
-                std::vector<std::unique_ptr<T>> out;
-                out.reserve(list.size());
-                for (const Engine::Json::Value& element : list) {
-                    auto row = std::make_unique<U>();
-                    // "array": the member the rows were read from when the list was wrapped in a
-                    // record, kept so that error texts stay as they were.
-                    JsonFields::FromValue(element, *row, "array");
-                    out.push_back(std::move(row));
-                }
-                return out;
-            };
-        }
-    }
+    template <class U> void SetTypeToInstantiate();
     const std::type_info& TypeToInstantiateType() const { return *TypeToInstantiate.type; }
 
     // ---- lookups --------------------------------------------------------------------------------
     // The keyed row. An ID that is not keyed raises ArgumentException "GetData(<id>) Invalid Id"
     // unless allowNull, which answers null.
-    virtual T* GetData(std::string_view ID, bool allowNull = false) {
-        auto it = Database.find(ID);
-        if (it != Database.end()) {
-            return it->second;
-        }
-        if (allowNull) {
-            return nullptr;
-        }
-        throw ArgumentException("GetData(" + std::string(ID) + ") Invalid Id");
-    }
+    virtual T* GetData(std::string_view ID, bool allowNull = false);
     // A missing ID raises "ID is null" whatever allowNull says.
-    virtual T* GetData(std::nullptr_t, bool allowNull = false) {
-        (void)allowNull;
-        throw ArgumentException("ID is null");
-    }
+    virtual T* GetData(std::nullptr_t, bool allowNull = false);
     // The row at that position in file order; null outside 0..count-1.
-    virtual T* GetData(int index) {
-        if (index < 0 || index >= static_cast<int>(DatabaseArray.size())) {
-            return nullptr;
-        }
-        return DatabaseArray[static_cast<std::size_t>(index)];
-    }
+    virtual T* GetData(int index);
     // Position of that very row in file order, -1 when absent.
-    int GetIndex(const T* row) const {
-        for (std::size_t i = 0; i < DatabaseArray.size(); ++i) {
-            if (DatabaseArray[i] == row) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
+    int GetIndex(const T* row) const;
     // The first row in file order for which the predicate holds.
-    virtual T* Find(const std::function<bool(const T&)>& predicate) {
-        for (T* row : DatabaseArray) {
-            if (predicate(*row)) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
-    virtual bool ContainsKey(std::string_view ID) const { return Database.find(ID) != Database.end(); }
+    virtual T* Find(const std::function<bool(const T&)>& predicate);
+    virtual bool ContainsKey(std::string_view ID) const;
     // The ordered rows themselves (not a copy).
     const std::vector<T*>& GetDatabase() const { return DatabaseArray; }
     // Rows in file order, empty and repeated IDs included.
@@ -140,79 +90,28 @@ public:
 
 protected:
     // U is P or a class derived from P that shares P's instance slot.
-    template <class U> static P& InstanceAs() {
-        if (!_instance) {
-            DataTables::OnFirstInstance();
-            _instance = std::make_unique<U>();
-        }
-        return *_instance;
-    }
+    template <class U> static P& InstanceAs();
 
     // Builds a row of TypeToInstantiate for each element in file order (an object, or null which
     // reaches Populate as nullptr; any other value raises InvalidCastException) and adds it.
-    void ParseRows(const Engine::Json::Array& list) override {
-        Reserve(list.size());
-        for (const Engine::Json::Value& element : list) {
-            const Engine::Json::Object* object = nullptr;
-            if (element.is_object()) {
-                object = &element.get_object();
-            } else if (!element.is_null()) {
-                throw InvalidCastException(std::string("A table row must be a record, not ") +
-                                           Engine::Json::KindName(element.kind()) + " (" + FilePath() + ")");
-            }
-            AddRowFromObject(object);
-        }
-    }
+    void ParseRows(const Engine::Json::Array& list) override;
     // For the first row of each non-empty ID only.
-    virtual void OnDataAdded(T* row, const Engine::Json::Object* object) {
-        (void)row;
-        (void)object;
-    }
+    virtual void OnDataAdded(T* row, const Engine::Json::Object* object);
 
-    T* AddRowFromObject(const Engine::Json::Object* object) {
-        if (!TypeToInstantiate.create) {
-            throw NotSupportedException("rows of " + TypeName() + " cannot be built one by one");
-        }
-        std::unique_ptr<T> row = TypeToInstantiate.create();
-        row->SetParent(this);
-        row->Populate(object);
-        return AddToDatabase(std::move(row), object);
-    }
-
-    T* AddToDatabase(std::unique_ptr<T> owned, const Engine::Json::Object* object) {
-        T* row = owned.get();
-        row->SetParent(this);
-        KeepRow(std::move(owned));
-        const std::string& id = row->ID();
-        if (!id.empty() && Database.try_emplace(id, row).second) {
-            OnDataAdded(row, object);
-        }
-        DatabaseArray.push_back(row);
-        return row;
-    }
+    T* AddRowFromObject(const Engine::Json::Object* object);
+    T* AddToDatabase(std::unique_ptr<T> owned, const Engine::Json::Object* object);
 
     // Room for that many more rows.
-    void Reserve(std::size_t more) {
-        DatabaseArray.reserve(DatabaseArray.size() + more);
-        owned_.reserve(owned_.size() + more);
-        Database.reserve(Database.size() + more);
-    }
+    void Reserve(std::size_t more);
 
     // Takes ownership of a row added by a subclass's own parse.
-    void KeepRow(std::unique_ptr<T> row) { owned_.push_back(std::move(row)); }
+    void KeepRow(std::unique_ptr<T> row);
 
     // Empties the lists. The row objects stay alive for the run, so a pointer kept from an earlier
     // load never dangles.
-    void RetireRows() {
-        Database.clear();
-        DatabaseArray.clear();
-        for (auto& row : owned_) {
-            retired_.push_back(std::move(row));
-        }
-        owned_.clear();
-    }
+    void RetireRows();
 
-    void ClearRows() override { RetireRows(); }
+    void ClearRows() override;
 
     std::unordered_map<std::string, T*, DataTableDetail::StringHash, std::equal_to<>> Database;
     std::vector<T*> DatabaseArray;

@@ -38,11 +38,7 @@ public:
     }
 
     // Calls Validate of every row in file order.
-    virtual void Validate() {
-        for (T* row : this->DatabaseArray) {
-            row->Validate();
-        }
-    }
+    virtual void Validate();
 
     // ---- IDataManagerV2 ---------------------------------------------------------------------
     T* GetData(int index) override { return Core::GetData(index); }
@@ -51,44 +47,18 @@ public:
     T* Find(const std::function<bool(const T&)>& predicate) override { return Core::Find(predicate); }
     bool ContainsKey(std::string_view ID) const override { return Core::ContainsKey(ID); }
     // The rows for which the predicate holds, in file order, as a new list.
-    std::vector<T*> FindAll(const std::function<bool(const T&)>& predicate) override {
-        std::vector<T*> out;
-        for (T* row : this->DatabaseArray) {
-            if (predicate(*row)) {
-                out.push_back(row);
-            }
-        }
-        return out;
-    }
+    std::vector<T*> FindAll(const std::function<bool(const T&)>& predicate) override;
     const std::vector<T*>& GetDatabase() override { return this->DatabaseArray; }
     const std::vector<T*>& GetDatabase() const { return this->DatabaseArray; }
 
 protected:
-    void OnDataAdded(T*, const Engine::Json::Object*) override {
-        throw NotSupportedException("typed tables do not add rows one by one");
-    }
-
-    void ReplaceTypedRows(const Engine::Json::Array& list) override {
-        auto rows = this->TypeToInstantiate.readTyped(list);
-        this->RetireRows();
-        this->Reserve(rows.size());
-        for (auto& row : rows) {
-            AddToDatabaseTyped(std::move(row));
-        }
-    }
+    // The bodies below are in core/data/TableInstance.h, compiled in the table's own source file.
+    void OnDataAdded(T*, const Engine::Json::Object*) override;
+    void ReplaceTypedRows(const Engine::Json::Array& list) override;
 
 private:
     // Typed rows are keyed without OnDataAdded.
-    void AddToDatabaseTyped(std::unique_ptr<T> owned) {
-        T* row = owned.get();
-        row->SetParent(this);
-        const std::string& id = row->ID();
-        this->KeepRow(std::move(owned));
-        if (!id.empty()) {
-            this->Database.try_emplace(id, row);
-        }
-        this->DatabaseArray.push_back(row);
-    }
+    void AddToDatabaseTyped(std::unique_ptr<T> owned);
 };
 
 } // namespace OrvCore

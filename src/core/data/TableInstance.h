@@ -1,16 +1,211 @@
-// The construction of a table's one instance. Only a table's own source file includes this, and
-// names its instantiation:
+// The member bodies of a table's generic part and the construction of its one instance. Only a
+// table's own source file includes this, and names its instantiation:
 //
 //   #include "characters/tables/PosterDataManager.h"
 //   #include "core/data/TableInstance.h"
 //   template class OrvCore::DataManagerCore<PosterDataManager, PosterData>;
+//
+// Every other user of the table sees declarations only (the table's header declares the
+// instantiation extern), which keeps files that name many tables quick to compile.
 #pragma once
 #include "core/data/DataManagerCore.h"
+#include "core/data/DataManagerV2.h"
 
 namespace OrvCore {
 
+template <class P, class T> DataManagerCore<P, T>::DataManagerCore() {
+    SetTypeToInstantiate<T>();
+}
+
+template <class P, class T> DataManagerCore<P, T>::~DataManagerCore() = default;
+
 template <class P, class T> P& DataManagerCore<P, T>::Instance() {
     return InstanceAs<P>();
+}
+
+template <class P, class T> template <class U> P& DataManagerCore<P, T>::InstanceAs() {
+    if (!_instance) {
+        DataTables::OnFirstInstance();
+        _instance = std::make_unique<U>();
+    }
+    return *_instance;
+}
+
+template <class P, class T> template <class U> void DataManagerCore<P, T>::SetTypeToInstantiate() {
+    static_assert(std::is_base_of_v<T, U>, "the row type must derive from the table's row type");
+    TypeToInstantiate.type = &typeid(U);
+    if constexpr (std::is_default_constructible_v<U>) {
+        TypeToInstantiate.create = [] { return std::unique_ptr<T>(std::make_unique<U>()); };
+    }
+    if constexpr (std::is_base_of_v<LoadableDataV2, U>) {
+        TypeToInstantiate.readTyped = [](const Engine::Json::Array& list) {
+            std::vector<std::unique_ptr<T>> out;
+            out.reserve(list.size());
+            for (const Engine::Json::Value& element : list) {
+                auto row = std::make_unique<U>();
+                // "array": the member the rows were read from when the list was wrapped in a
+                // record, kept so that error texts stay as they were.
+                JsonFields::FromValue(element, *row, "array");
+                out.push_back(std::move(row));
+            }
+            return out;
+        };
+    }
+}
+
+template <class P, class T> T* DataManagerCore<P, T>::GetData(std::string_view ID, bool allowNull) {
+    auto it = Database.find(ID);
+    if (it != Database.end()) {
+        return it->second;
+    }
+    if (allowNull) {
+        return nullptr;
+    }
+    throw ArgumentException("GetData(" + std::string(ID) + ") Invalid Id");
+}
+
+template <class P, class T> T* DataManagerCore<P, T>::GetData(std::nullptr_t, bool allowNull) {
+    (void)allowNull;
+    throw ArgumentException("ID is null");
+}
+
+template <class P, class T> T* DataManagerCore<P, T>::GetData(int index) {
+    if (index < 0 || index >= static_cast<int>(DatabaseArray.size())) {
+        return nullptr;
+    }
+    return DatabaseArray[static_cast<std::size_t>(index)];
+}
+
+template <class P, class T> int DataManagerCore<P, T>::GetIndex(const T* row) const {
+    for (std::size_t i = 0; i < DatabaseArray.size(); ++i) {
+        if (DatabaseArray[i] == row) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+template <class P, class T>
+T* DataManagerCore<P, T>::Find(const std::function<bool(const T&)>& predicate) {
+    for (T* row : DatabaseArray) {
+        if (predicate(*row)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+template <class P, class T> bool DataManagerCore<P, T>::ContainsKey(std::string_view ID) const {
+    return Database.find(ID) != Database.end();
+}
+
+template <class P, class T> void DataManagerCore<P, T>::ParseRows(const Engine::Json::Array& list) {
+    Reserve(list.size());
+    for (const Engine::Json::Value& element : list) {
+        const Engine::Json::Object* object = nullptr;
+        if (element.is_object()) {
+            object = &element.get_object();
+        } else if (!element.is_null()) {
+            throw InvalidCastException(std::string("A table row must be a record, not ") +
+                                       Engine::Json::KindName(element.kind()) + " (" + FilePath() + ")");
+        }
+        AddRowFromObject(object);
+    }
+}
+
+template <class P, class T>
+void DataManagerCore<P, T>::OnDataAdded(T* row, const Engine::Json::Object* object) {
+    (void)row;
+    (void)object;
+}
+
+template <class P, class T> T* DataManagerCore<P, T>::AddRowFromObject(const Engine::Json::Object* object) {
+    if (!TypeToInstantiate.create) {
+        throw NotSupportedException("rows of " + TypeName() + " cannot be built one by one");
+    }
+    std::unique_ptr<T> row = TypeToInstantiate.create();
+    row->SetParent(this);
+    row->Populate(object);
+    return AddToDatabase(std::move(row), object);
+}
+
+template <class P, class T>
+T* DataManagerCore<P, T>::AddToDatabase(std::unique_ptr<T> owned, const Engine::Json::Object* object) {
+    T* row = owned.get();
+    row->SetParent(this);
+    KeepRow(std::move(owned));
+    const std::string& id = row->ID();
+    if (!id.empty() && Database.try_emplace(id, row).second) {
+        OnDataAdded(row, object);
+    }
+    DatabaseArray.push_back(row);
+    return row;
+}
+
+template <class P, class T> void DataManagerCore<P, T>::Reserve(std::size_t more) {
+    DatabaseArray.reserve(DatabaseArray.size() + more);
+    owned_.reserve(owned_.size() + more);
+    Database.reserve(Database.size() + more);
+}
+
+template <class P, class T> void DataManagerCore<P, T>::KeepRow(std::unique_ptr<T> row) {
+    owned_.push_back(std::move(row));
+}
+
+template <class P, class T> void DataManagerCore<P, T>::RetireRows() {
+    Database.clear();
+    DatabaseArray.clear();
+    for (auto& row : owned_) {
+        retired_.push_back(std::move(row));
+    }
+    owned_.clear();
+}
+
+template <class P, class T> void DataManagerCore<P, T>::ClearRows() {
+    RetireRows();
+}
+
+// ---- typed tables ------------------------------------------------------------------------------
+
+template <class P, class T> void DataManagerV2<P, T>::Validate() {
+    for (T* row : this->DatabaseArray) {
+        row->Validate();
+    }
+}
+
+template <class P, class T>
+std::vector<T*> DataManagerV2<P, T>::FindAll(const std::function<bool(const T&)>& predicate) {
+    std::vector<T*> out;
+    for (T* row : this->DatabaseArray) {
+        if (predicate(*row)) {
+            out.push_back(row);
+        }
+    }
+    return out;
+}
+
+template <class P, class T> void DataManagerV2<P, T>::OnDataAdded(T*, const Engine::Json::Object*) {
+    throw NotSupportedException("typed tables do not add rows one by one");
+}
+
+template <class P, class T> void DataManagerV2<P, T>::ReplaceTypedRows(const Engine::Json::Array& list) {
+    auto rows = this->TypeToInstantiate.readTyped(list);
+    this->RetireRows();
+    this->Reserve(rows.size());
+    for (auto& row : rows) {
+        AddToDatabaseTyped(std::move(row));
+    }
+}
+
+template <class P, class T> void DataManagerV2<P, T>::AddToDatabaseTyped(std::unique_ptr<T> owned) {
+    T* row = owned.get();
+    row->SetParent(this);
+    const std::string& id = row->ID();
+    this->KeepRow(std::move(owned));
+    if (!id.empty()) {
+        this->Database.try_emplace(id, row);
+    }
+    this->DatabaseArray.push_back(row);
 }
 
 } // namespace OrvCore
