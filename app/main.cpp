@@ -1,14 +1,14 @@
 // quillfen: the headless game client. Boots the first scene and runs engine frames, in real time
 // at 60 fps or, with --fast, on a virtual clock as fast as the CPU allows.
-#include <CLI/CLI.hpp>
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "CommandLine.h"
 #include "Scenes.h"
 #include "server/HXSettings.h"
 #include "engine/Application.h"
@@ -25,41 +25,22 @@
 #include "engine/Files.h"
 #include "ui/script/ScriptRunner.h"
 
-namespace {
-std::string DefaultHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = xdg && *xdg ? xdg : (home ? std::filesystem::path(home) / ".local/share" : ".");
-    return (base / "quillfen").string();
-}
-} // namespace
-
 int main(int argc, char** argv) {
-    CLI::App cli{"quillfen: the headless game client"};
-    std::string home = DefaultHome();
-    std::string logFile;
-    std::string until;
-    long long frames = 0;
-    double seconds = 0;
-    bool fast = false;
-    unsigned seed = 0;
-    std::string server;
-    std::string screenshots;
-    std::string settings = "data/settings";
-    std::string script;
-    cli.add_option("--home", home, "persistent data folder (settings store, caches, downloads)");
-    cli.add_flag("--fast", fast, "step a virtual clock as fast as the CPU allows");
-    cli.add_option("--frames", frames, "stop after N frames");
-    cli.add_option("--seconds", seconds, "stop after S seconds of game time");
-    cli.add_option("--until", until, "exit 0 as soon as a journey line contains WORD, 1 when a limit comes first");
-    cli.add_option("--seed", seed, "seed of the random generators");
-    cli.add_option("--log", logFile, "detailed log file (default: stderr)");
-    cli.add_option("--screenshots", screenshots,
-                   "write a PNG of the screen at every scene change, screen push and popup, and at exit");
-    cli.add_option("--settings", settings, "folder with server_settings.json and global_settings.json");
-    cli.add_option("--server", server, "game server address (overrides server_settings.json)");
-    cli.add_option("--script", script, "run the steps of FILE against what is on screen (tap, back, wait, until)");
-    CLI11_PARSE(cli, argc, argv);
+    QuillfenApp::CommandLine options;
+    if (const auto exitCode = QuillfenApp::ParseCommandLine(argc, argv, options)) {
+        return *exitCode;
+    }
+    const std::string& home = options.home;
+    const std::string& logFile = options.logFile;
+    const std::string& until = options.until;
+    const long long frames = options.frames;
+    const double seconds = options.seconds;
+    const bool fast = options.fast;
+    const unsigned seed = options.seed;
+    const std::string& server = options.server;
+    const std::string& screenshots = options.screenshots;
+    const std::string& settings = options.settings;
+    const std::string& script = options.script;
 
     if (!logFile.empty()) {
         Engine::Debug::SetLogFile(logFile);

@@ -1,0 +1,26 @@
+// The client's command line.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace QuillfenApp {
+
+struct CommandLine {
+    std::string home;
+    std::string logFile;
+    std::string until;
+    long long frames = 0;
+    double seconds = 0;
+    bool fast = false;
+    unsigned seed = 0;
+    std::string server;
+    std::string screenshots;
+    std::string settings = "data/settings";
+    std::string script;
+};
+
+// Reads the options into options. Answers the exit code when the program is to end at once: the
+// help was asked for (0), or an option is unknown or malformed (the message is printed).
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options);
+
+} // namespace QuillfenApp
