@@ -21,10 +21,14 @@ const std::string& DataManagerBase::FilePath() {
 }
 
 std::string DataManagerBase::TypeName() const {
+    return *KeptTypeName();
+}
+
+const std::string* DataManagerBase::KeptTypeName() const {
     if (typeName_.empty()) {
         typeName_ = Engine::TypeFullName(typeid(*this));
     }
-    return typeName_;
+    return &typeName_;
 }
 
 Engine::Routine DataManagerBase::Load() {

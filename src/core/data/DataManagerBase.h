@@ -29,6 +29,7 @@ public:
     float GetLoadProgress() const override { return loadProgress; }
     // Made once: the loader asks for it for every table it loads.
     std::string TypeName() const override;
+    const std::string* KeptTypeName() const override;
 
     // The base routines read nothing: they wait one frame and end.
     Engine::Routine Load() override;

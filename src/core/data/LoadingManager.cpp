@@ -126,7 +126,11 @@ Engine::Routine LoadingManager::LoadOne(IDataManager* table, std::string* log) {
     if (DataTables::Logging()) {
         RJUtils::DebugLog("LoadingManager -- Loading " + table->TypeName());
     }
-    CurrentLoadingJson = table->TypeName();
+    if (const std::string* name = table->KeptTypeName()) {
+        CurrentLoadingJson.assign(*name); // into the text's own room: no allocation per table
+    } else {
+        CurrentLoadingJson = table->TypeName();
+    }
     EraseDataManager(CurrentLoadingJson);
     Engine::Routine pending = table->Load();
     if (pending) {

@@ -142,14 +142,15 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
         return;
     }
     Record r;
+    r.reserve(rows.size());
     for (const Engine::Json::Value& element : rows) {
         const Engine::Json::Object* row = element.is_object() ? &element.as_object() : nullptr;
         std::string key = RJUtils::LoadString(row, "Parameter", "");
-        if (r.contains(key)) {
+        const Engine::Json::Value* value = row ? row->if_contains("Value") : nullptr;
+        // One lookup: the entry is added unless the name is already there.
+        if (!r.emplace(key, value ? *value : Engine::Json::Value("")).second) {
             throw OrvCore::ArgumentException("An item with the same key has already been added. Key: " + key);
         }
-        const Engine::Json::Value* value = row ? row->if_contains("Value") : nullptr;
-        r[key] = value ? *value : Engine::Json::Value("");
     }
 
     // Collection, rarity and experience.
