@@ -1,5 +1,7 @@
 #include "engine/Routine.h"
 
+#include <algorithm>
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -286,7 +288,9 @@ bool Runtime::PredicateHolds(const std::shared_ptr<RoutineState>& state) {
 }
 
 void Runtime::RunWaiting(WaitKind kind) {
-    if (routines_.empty()) {
+    // Checked every frame, and most frames no routine waits for this point of it.
+    if (std::none_of(routines_.begin(), routines_.end(),
+                     [kind](const std::shared_ptr<RoutineState>& state) { return state->kind == kind; })) {
         return;
     }
     RoutineSnapshot snapshot(*this);

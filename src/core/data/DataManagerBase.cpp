@@ -55,6 +55,32 @@ void DataManagerBase::ReplaceTypedRows(const Engine::Json::Array&) {
     throw NotSupportedException("rows of " + TypeName() + " cannot be read as typed rows");
 }
 
+bool DataManagerBase::KeepAndKeyRow(std::unique_ptr<LoadableDataCore> owned) {
+    LoadableDataCore* row = owned.get();
+    row->SetParent(this);
+    ownedRows_.push_back(std::move(owned));
+    const std::string& id = row->ID();
+    return !id.empty() && keyedRows_.try_emplace(id, row).second;
+}
+
+LoadableDataCore* DataManagerBase::FindKeyedRow(std::string_view id) const {
+    auto it = keyedRows_.find(id);
+    return it != keyedRows_.end() ? it->second : nullptr;
+}
+
+void DataManagerBase::ReserveRowStorage(std::size_t more) {
+    ownedRows_.reserve(ownedRows_.size() + more);
+    keyedRows_.reserve(keyedRows_.size() + more);
+}
+
+void DataManagerBase::RetireRowStorage() {
+    keyedRows_.clear();
+    for (auto& row : ownedRows_) {
+        retiredRows_.push_back(std::move(row));
+    }
+    ownedRows_.clear();
+}
+
 Engine::Routine DataManagerBase::WaitOneFrame() {
     return DataTables::OneFrame();
 }

@@ -32,13 +32,6 @@
 
 namespace OrvCore {
 
-namespace DataTableDetail {
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-} // namespace DataTableDetail
-
 template <class P, class T> class DataManagerCore : public DataManagerBase {
 public:
     using RowType = T;
@@ -93,9 +86,8 @@ public:
     // The keyed row. An ID that is not keyed raises ArgumentException "GetData(<id>) Invalid Id"
     // unless allowNull, which answers null.
     virtual T* GetData(std::string_view ID, bool allowNull = false) {
-        auto it = Database.find(ID);
-        if (it != Database.end()) {
-            return it->second;
+        if (LoadableDataCore* row = this->FindKeyedRow(ID)) {
+            return static_cast<T*>(row);
         }
         if (allowNull) {
             return nullptr;
@@ -132,7 +124,7 @@ public:
         }
         return nullptr;
     }
-    virtual bool ContainsKey(std::string_view ID) const { return Database.find(ID) != Database.end(); }
+    virtual bool ContainsKey(std::string_view ID) const { return this->IsKeyed(ID); }
     // The ordered rows themselves (not a copy).
     const std::vector<T*>& GetDatabase() const { return DatabaseArray; }
     // Rows in file order, empty and repeated IDs included.
@@ -181,10 +173,7 @@ protected:
 
     T* AddToDatabase(std::unique_ptr<T> owned, const Engine::Json::Object* object) {
         T* row = owned.get();
-        row->SetParent(this);
-        KeepRow(std::move(owned));
-        const std::string& id = row->ID();
-        if (!id.empty() && Database.try_emplace(id, row).second) {
+        if (this->KeepAndKeyRow(std::move(owned))) {
             OnDataAdded(row, object);
         }
         DatabaseArray.push_back(row);
@@ -194,34 +183,25 @@ protected:
     // Room for that many more rows.
     void Reserve(std::size_t more) {
         DatabaseArray.reserve(DatabaseArray.size() + more);
-        owned_.reserve(owned_.size() + more);
-        Database.reserve(Database.size() + more);
+        this->ReserveRowStorage(more);
     }
 
     // Takes ownership of a row added by a subclass's own parse.
-    void KeepRow(std::unique_ptr<T> row) { owned_.push_back(std::move(row)); }
+    void KeepRow(std::unique_ptr<T> row) { this->KeepRowOnly(std::move(row)); }
 
     // Empties the lists. The row objects stay alive for the run, so a pointer kept from an earlier
     // load never dangles.
     void RetireRows() {
-        Database.clear();
+        this->RetireRowStorage();
         DatabaseArray.clear();
-        for (auto& row : owned_) {
-            retired_.push_back(std::move(row));
-        }
-        owned_.clear();
     }
 
     void ClearRows() override { RetireRows(); }
 
-    std::unordered_map<std::string, T*, DataTableDetail::StringHash, std::equal_to<>> Database;
+    // The rows in file order; they are owned and keyed by DataManagerBase.
     std::vector<T*> DatabaseArray;
     RowFactory TypeToInstantiate;
     static inline std::unique_ptr<P> _instance;
-
-private:
-    std::vector<std::unique_ptr<T>> owned_;
-    std::vector<std::unique_ptr<T>> retired_;
 };
 
 } // namespace OrvCore

@@ -81,12 +81,7 @@ private:
     // Typed rows are keyed without OnDataAdded.
     void AddToDatabaseTyped(std::unique_ptr<T> owned) {
         T* row = owned.get();
-        row->SetParent(this);
-        const std::string& id = row->ID();
-        this->KeepRow(std::move(owned));
-        if (!id.empty()) {
-            this->Database.try_emplace(id, row);
-        }
+        this->KeepAndKeyRow(std::move(owned));
         this->DatabaseArray.push_back(row);
     }
 };
