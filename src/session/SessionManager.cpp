@@ -601,9 +601,10 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
         return std::nullopt;
     }
     static constexpr std::string_view kEntryFolder = "blueprints/";
-    std::string entry;
-    entry.reserve(kEntryFolder.size() + fileName.size());
-    entry.append(kEntryFolder).append(fileName);
+    // Tables are read on the main thread, one at a time: the name is built in the room of the
+    // last one.
+    static thread_local std::string entry;
+    entry.assign(kEntryFolder).append(fileName);
     const bool localization = entry == "blueprints/db_Localization.json";
     const auto variant = localization || BlueprintsVariantLookup.empty() ? BlueprintsVariantLookup.end()
                                                                           : BlueprintsVariantLookup.find(entry);

@@ -60,21 +60,65 @@ bool DataManagerBase::KeepAndKeyRow(std::unique_ptr<LoadableDataCore> owned) {
     row->SetParent(this);
     ownedRows_.push_back(std::move(owned));
     const std::string& id = row->ID();
-    return !id.empty() && keyedRows_.try_emplace(id, row).second;
+    if (id.empty()) {
+        return false;
+    }
+    if (!keysInMap_) {
+        for (std::size_t i = 0; i < shortKeysUsed_; ++i) {
+            if (shortKeys_[i].first == id) {
+                return false;
+            }
+        }
+        if (shortKeysUsed_ < kShortKeyCount) {
+            if (shortKeysUsed_ == shortKeys_.size()) {
+                shortKeys_.emplace_back();
+            }
+            auto& [key, keyed] = shortKeys_[shortKeysUsed_++];
+            key.assign(id);
+            keyed = row;
+            return true;
+        }
+        MoveKeysToMap();
+    }
+    return keyedRows_.try_emplace(id, row).second;
+}
+
+void DataManagerBase::MoveKeysToMap() {
+    keyedRows_.reserve(shortKeysUsed_ * 2);
+    for (std::size_t i = 0; i < shortKeysUsed_; ++i) {
+        keyedRows_.try_emplace(shortKeys_[i].first, shortKeys_[i].second);
+    }
+    shortKeysUsed_ = 0;
+    keysInMap_ = true;
 }
 
 LoadableDataCore* DataManagerBase::FindKeyedRow(std::string_view id) const {
+    if (!keysInMap_) {
+        for (std::size_t i = 0; i < shortKeysUsed_; ++i) {
+            if (shortKeys_[i].first == id) {
+                return shortKeys_[i].second;
+            }
+        }
+        return nullptr;
+    }
     auto it = keyedRows_.find(id);
     return it != keyedRows_.end() ? it->second : nullptr;
 }
 
 void DataManagerBase::ReserveRowStorage(std::size_t more) {
     ownedRows_.reserve(ownedRows_.size() + more);
-    keyedRows_.reserve(keyedRows_.size() + more);
+    if (keysInMap_ || shortKeysUsed_ + more > kShortKeyCount) {
+        if (!keysInMap_) {
+            MoveKeysToMap();
+        }
+        keyedRows_.reserve(keyedRows_.size() + more);
+    }
 }
 
 void DataManagerBase::RetireRowStorage() {
     keyedRows_.clear();
+    shortKeysUsed_ = 0;
+    keysInMap_ = false;
     for (auto& row : ownedRows_) {
         retiredRows_.push_back(std::move(row));
     }

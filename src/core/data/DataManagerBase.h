@@ -89,7 +89,7 @@ protected:
     // Takes the row without keying it.
     void KeepRowOnly(std::unique_ptr<LoadableDataCore> row) { ownedRows_.push_back(std::move(row)); }
     LoadableDataCore* FindKeyedRow(std::string_view id) const;
-    bool IsKeyed(std::string_view id) const { return keyedRows_.find(id) != keyedRows_.end(); }
+    bool IsKeyed(std::string_view id) const { return FindKeyedRow(id) != nullptr; }
     // Room for that many more rows.
     void ReserveRowStorage(std::size_t more);
     // Unkeys every row; the row objects stay alive for the run, so a pointer kept from an earlier
@@ -107,6 +107,14 @@ protected:
 
 private:
     mutable std::string typeName_;
+    // Most tables hold a few rows: those are keyed in a short list searched in order, whose key
+    // texts are reused from load to load, instead of a map node per row. A table that outgrows it
+    // is keyed in the map.
+    static constexpr std::size_t kShortKeyCount = 16;
+    void MoveKeysToMap();
+    std::vector<std::pair<std::string, LoadableDataCore*>> shortKeys_;
+    std::size_t shortKeysUsed_ = 0;
+    bool keysInMap_ = false;
     std::unordered_map<std::string, LoadableDataCore*, DataTableDetail::StringHash, std::equal_to<>> keyedRows_;
     std::vector<std::unique_ptr<LoadableDataCore>> ownedRows_;
     std::vector<std::unique_ptr<LoadableDataCore>> retiredRows_;

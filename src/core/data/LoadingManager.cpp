@@ -198,12 +198,15 @@ namespace {
 // the marks live in one flat table of pointers sized up front instead of a node per table.
 class DependencyOrder {
 public:
-    explicit DependencyOrder(std::size_t tables) {
+    // The marks and the output reuse the storage of the last sort: a buffer taken fresh at every
+    // load lands on pages the process has never touched, and the faults cost more than the sort.
+    explicit DependencyOrder(std::size_t tables) : output(Output()), slots_(Slots()) {
         std::size_t size = 16;
         while (size < tables * 2) {
             size *= 2;
         }
-        slots_.resize(size);
+        slots_.assign(size, Slot{});
+        output.clear();
         output.reserve(tables);
     }
 
@@ -228,7 +231,7 @@ public:
         output.push_back(table);
     }
 
-    std::vector<IDataManager*> output;
+    std::vector<IDataManager*>& output;
     bool cycle = false;
 
 private:
@@ -237,6 +240,16 @@ private:
         IDataManager* table = nullptr;
         Mark mark = Mark::None;
     };
+
+    // Loads run on the main thread, one sort at a time.
+    static std::vector<IDataManager*>& Output() {
+        static thread_local std::vector<IDataManager*> output;
+        return output;
+    }
+    static std::vector<Slot>& Slots() {
+        static thread_local std::vector<Slot> slots;
+        return slots;
+    }
 
     // The mark of a table, None the first time; a null entry has a mark of its own.
     Mark& MarkOf(IDataManager* table) {
@@ -260,7 +273,7 @@ private:
 
     // Dependencies outside the list can outgrow the first size.
     void Grow() {
-        std::vector<Slot> old = std::move(slots_);
+        std::vector<Slot> old = slots_;
         slots_.assign(old.size() * 2, Slot{});
         used_ = 0;
         for (const Slot& slot : old) {
@@ -270,7 +283,7 @@ private:
         }
     }
 
-    std::vector<Slot> slots_;
+    std::vector<Slot>& slots_;
     std::size_t used_ = 0;
     Mark nullMark_ = Mark::None;
 };
@@ -281,7 +294,7 @@ void LoadingManager::SortLoadableListByDependencies() {
     for (IDataManager* table : LoadableList) {
         order.Visit(table);
     }
-    LoadableList = std::move(order.output);
+    LoadableList.assign(order.output.begin(), order.output.end());
     if (order.cycle) {
         DataTables::ShowDataError("Dependency cycle in the data tables");
     }
