@@ -114,7 +114,9 @@ Engine::Routine LoadingManager::LoadOne(IDataManager* table, std::string* log) {
         return {};
     }
     if (table->IsLoaded()) {
-        Engine::Debug::LogWarning(Engine::Format("Skipping already loaded manager {0}", table->TypeName()));
+        if (DataTables::Logging()) { // the text is made only for a log that shows it
+            Engine::Debug::LogWarning(Engine::Format("Skipping already loaded manager {0}", table->TypeName()));
+        }
         ++currentLoadProgress;
         return {};
     }
