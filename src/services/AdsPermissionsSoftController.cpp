@@ -5,8 +5,9 @@
 
 bool AdsPermissionsSoftController::OpenAdsPermissionsSoftPopup(bool upgrade, std::function<void()> callback) {
     if (!UIManager::HasInstance() || !UIManager::Instance()->GetScreenPrefab(kScreenShortName)) {
-        Engine::Debug::LogWarning(std::string("no screen to ask for the ads permission: ") +
-                                  kScreenShortName);
+        std::string text = "no screen to ask for the ads permission: ";
+        text += kScreenShortName;
+        Engine::Debug::LogWarning(text);
         return false;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();

@@ -28,14 +28,6 @@ const Engine::Json::Object& DataOr(const Engine::Json::Object& reply) {
     return reply;
 }
 
-std::string Joined(const std::vector<std::string>& words) {
-    std::string out;
-    for (const auto& w : words) {
-        out += (out.empty() ? "" : ",") + w;
-    }
-    return out;
-}
-
 } // namespace
 
 // ---- Player ------------------------------------------------------------------------------------

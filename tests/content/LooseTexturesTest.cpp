@@ -20,7 +20,9 @@ protected:
 
 TEST_F(LooseTextures, AnImageAlreadyShowingTheFileIsLeftAlone) {
     Engine::Image* image = MakeImage();
-    image->SetSprite(Engine::Sprite::Create(std::string(OrvResourceManager::kODLSpritePrefix) + "UI/Portraits/x", {4, 4}));
+    std::string sprite = OrvResourceManager::kODLSpritePrefix;
+    sprite += "UI/Portraits/x";
+    image->SetSprite(Engine::Sprite::Create(sprite, {4, 4}));
     // Only the part after the last "/" is compared.
     EXPECT_EQ(rm->LoadOnDemandLooseTextureToImage("UI/Portraits/x", image), 0);
     EXPECT_EQ(rm->LoadOnDemandLooseTextureToImage("Other/x", image), 0);

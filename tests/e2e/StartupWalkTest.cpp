@@ -15,9 +15,10 @@ namespace {
 TEST(StartupWalk, FastRunReachesTheConnectSceneThroughTheStartUpScenes) {
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "quillfen-e2e-startup-walk";
     std::filesystem::remove_all(home);
-    const std::string cmd = std::string(QUILLFEN_BINARY_DIR) +
-                            "/quillfen --fast --frames 600 --until \"scene ConnectScene\" --home '" +
-                            home.string() + "' 2>/dev/null";
+    std::string cmd = QUILLFEN_BINARY_DIR;
+    cmd += "/quillfen --fast --frames 600 --until \"scene ConnectScene\" --home '";
+    cmd += home.string();
+    cmd += "' 2>/dev/null";
     FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
