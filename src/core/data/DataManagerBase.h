@@ -38,9 +38,10 @@ public:
     void SetIsLoaded(bool value) override { isLoaded = value; }
     const std::vector<IDataManager*>& Dependencies() const override { return dependencies; }
     float GetLoadProgress() const override { return loadProgress; }
-    // Made once: the loader asks for it for every table it loads.
-    std::string TypeName() const override;
-    const std::string* KeptTypeName() const override;
+    // Made once: the loader asks for it for every table it loads. Final, so that the kept name
+    // is always the same text.
+    std::string TypeName() const final;
+    const std::string* KeptTypeName() const final;
 
     // The base routines read nothing: they wait one frame and end.
     Engine::Routine Load() override;
