@@ -134,7 +134,7 @@ Engine::Routine DataManagerBase::WaitOneFrame() {
 void DataManagerBase::LoadJsonText(const std::optional<std::string>& text) {
     std::optional<Engine::Json::Value> parsed;
     if (text && !text->empty()) {
-        parsed = Engine::Json::TryParse(*text);
+        parsed = Engine::Json::TryParseInArena(*text);
     }
     if (!parsed || !parsed->is_array()) {
         DataTables::ReportParseFailure(FilePath());
@@ -258,7 +258,7 @@ void DataManagerBase::LoadTypedText(const std::optional<std::string>& text) {
     // The text is read as it stands, never spliced into a record, so that nothing but one list
     // (no second list, no extra members after it) can bring rows.
     std::string error;
-    std::optional<Engine::Json::Value> parsed = Engine::Json::TryParse(*text, &error);
+    std::optional<Engine::Json::Value> parsed = Engine::Json::TryParseInArena(*text, &error);
     if (!parsed) {
         throw JSONSerializerError(error);
     }
