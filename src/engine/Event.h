@@ -4,6 +4,8 @@
 // subscribe or unsubscribe while it runs. A callback that throws is logged and ends only that
 // callback; a subscription bound to an engine object is never called once the object is destroyed.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -89,15 +91,23 @@ public:
     }
 
     void Invoke(Args... args) const {
+        const std::size_t count = entries_.size();
+        if (count == 0) {
+            return;
+        }
+        // Stages run several of these every frame with a handful of listeners each: a short
+        // snapshot lives on the stack instead of in a fresh list.
+        if (count <= kInlineSnapshot) {
+            std::array<std::shared_ptr<Entry>, kInlineSnapshot> snapshot;
+            std::copy(entries_.begin(), entries_.end(), snapshot.begin());
+            for (std::size_t i = 0; i < count; ++i) {
+                Call(*snapshot[i], args...);
+            }
+            return;
+        }
         auto snapshot = entries_;
         for (const auto& e : snapshot) {
-            if (!e->removed) {
-                try {
-                    e->callback(args...);
-                } catch (...) {
-                    detail::ReportListenerException(std::current_exception());
-                }
-            }
+            Call(*e, args...);
         }
     }
     void operator()(Args... args) const { Invoke(args...); }
@@ -112,6 +122,19 @@ public:
     bool Empty() const { return entries_.empty(); }
 
 private:
+    struct Entry;
+    static constexpr std::size_t kInlineSnapshot = 8;
+
+    static void Call(const Entry& e, Args&... args) {
+        if (!e.removed) {
+            try {
+                e.callback(args...);
+            } catch (...) {
+                detail::ReportListenerException(std::current_exception());
+            }
+        }
+    }
+
     template <class M>
     static std::vector<unsigned char> MethodKey(M method) {
         std::vector<unsigned char> key(sizeof(M));

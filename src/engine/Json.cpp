@@ -127,9 +127,10 @@ Position PositionOf(std::string_view text, std::size_t offset) {
 }
 
 // Parses; on failure fills reason and offset.
-std::optional<Value> ParseImpl(std::string_view text, std::string& reason, std::size_t& offset) {
+std::optional<Value> ParseImpl(std::string_view text, std::string& reason, std::size_t& offset,
+                               boost::json::storage_ptr storage = {}) {
     boost::json::basic_parser<Builder> parser(Options());
-    parser.handler().st.reset();
+    parser.handler().st.reset(std::move(storage));
     boost::json::error_code ec;
     std::size_t n = parser.write_some(false, text.data(), text.size(), ec);
     if (!ec && n < text.size()) {
@@ -369,15 +370,27 @@ Value Parse(std::string_view text) {
     return std::move(*v);
 }
 
-std::optional<Value> TryParse(std::string_view text, std::string* error) {
+namespace {
+std::optional<Value> TryParseWith(std::string_view text, std::string* error, boost::json::storage_ptr storage) {
     std::string reason;
     std::size_t offset = 0;
-    auto v = ParseImpl(text, reason, offset);
+    auto v = ParseImpl(text, reason, offset, std::move(storage));
     if (!v && error) {
         Position p = PositionOf(text, offset);
         *error = ParseError(reason, offset, p.line, p.column).what();
     }
     return v;
+}
+} // namespace
+
+std::optional<Value> TryParse(std::string_view text, std::string* error) {
+    return TryParseWith(text, error, {});
+}
+
+std::optional<Value> TryParseInArena(std::string_view text, std::string* error) {
+    // Nodes take about as much room again as their text; the arena grows past that when needed.
+    return TryParseWith(text, error,
+                        boost::json::make_shared_resource<boost::json::monotonic_resource>(text.size() * 2 + 256));
 }
 
 std::string Write(const Value& value) {

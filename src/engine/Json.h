@@ -38,6 +38,9 @@ public:
 Value Parse(std::string_view text);
 // As Parse, without throwing: none on failure, with the reason in *error when given.
 std::optional<Value> TryParse(std::string_view text, std::string* error = nullptr);
+// As TryParse, with the whole tree in one arena that lives as long as the value or any part
+// copied out of it: quick to build and to drop, for a text that is read once and let go.
+std::optional<Value> TryParseInArena(std::string_view text, std::string* error = nullptr);
 
 // The compact wire form: no blanks, members in insertion order, '"' and '\' escaped, \b \f \n \r
 // \t, every other UTF-16 unit outside 0x20..0x7E as \u and four lower-case hex digits (invalid

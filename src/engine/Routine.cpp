@@ -1,5 +1,7 @@
 #include "engine/Routine.h"
 
+#include <algorithm>
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -204,12 +206,30 @@ void Runtime::StopRoutines(Behaviour* owner, const std::string* routineName) {
 
 void Runtime::Suspended(RoutineState&) {}
 
+// The routine passes walk a copy of the list, since a routine may start others. The copy's
+// storage is kept for the next pass, so a frame allocates nothing for it; a pass that runs
+// inside another (a frame stepped from a routine) makes its own.
+Runtime::RoutineSnapshot::RoutineSnapshot(Runtime& runtime)
+    : owner_(runtime.routineSnapshotBusy_ ? nullptr : &runtime), list(owner_ ? owner_->routineSnapshot_ : local_) {
+    list.assign(runtime.routines_.begin(), runtime.routines_.end());
+    if (owner_) {
+        owner_->routineSnapshotBusy_ = true;
+    }
+}
+
+Runtime::RoutineSnapshot::~RoutineSnapshot() {
+    list.clear();
+    if (owner_) {
+        owner_->routineSnapshotBusy_ = false;
+    }
+}
+
 void Runtime::RunRoutines() {
     if (routines_.empty()) {
         return;
     }
-    auto snapshot = routines_;
-    for (auto& state : snapshot) {
+    RoutineSnapshot snapshot(*this);
+    for (auto& state : snapshot.list) {
         if (state->finished || state->stopped || state->running) {
             continue;
         }
@@ -268,11 +288,13 @@ bool Runtime::PredicateHolds(const std::shared_ptr<RoutineState>& state) {
 }
 
 void Runtime::RunWaiting(WaitKind kind) {
-    if (routines_.empty()) {
+    // Checked every frame, and most frames no routine waits for this point of it.
+    if (std::none_of(routines_.begin(), routines_.end(),
+                     [kind](const std::shared_ptr<RoutineState>& state) { return state->kind == kind; })) {
         return;
     }
-    auto snapshot = routines_;
-    for (auto& state : snapshot) {
+    RoutineSnapshot snapshot(*this);
+    for (auto& state : snapshot.list) {
         if (state->kind != kind || state->finished || state->stopped || state->running) {
             continue;
         }

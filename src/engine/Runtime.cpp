@@ -540,6 +540,10 @@ void Runtime::QueueDestroy(Object* object, float delay) {
 void Runtime::RunDestroys() {
     // Destroys issued by removal hooks run in the same pass.
     for (int round = 0; round < 100 && !destroys_.empty(); ++round) {
+        // A delayed destroy waits for many frames: those frames build no lists.
+        if (std::none_of(destroys_.begin(), destroys_.end(), [this](const PendingDestroy& d) { return d.due <= time; })) {
+            break;
+        }
         std::vector<PendingDestroy> due, later;
         for (auto& d : destroys_) {
             (d.due <= time ? due : later).push_back(std::move(d));
@@ -728,7 +732,8 @@ bool Runtime::IsInvoking(const Behaviour* owner, std::string_view method) const 
 }
 
 void Runtime::RunInvokes() {
-    if (invokes_.empty()) {
+    if (invokes_.empty() ||
+        std::none_of(invokes_.begin(), invokes_.end(), [this](const PendingInvoke& p) { return !p.owner || p.due <= time; })) {
         return;
     }
     std::vector<PendingInvoke> due;

@@ -213,6 +213,22 @@ private:
     Scene* buildingScene_ = nullptr;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<std::shared_ptr<RoutineState>> routineSnapshot_;
+    bool routineSnapshotBusy_ = false;
+    class RoutineSnapshot {
+    public:
+        explicit RoutineSnapshot(Runtime& runtime);
+        ~RoutineSnapshot();
+        RoutineSnapshot(const RoutineSnapshot&) = delete;
+        RoutineSnapshot& operator=(const RoutineSnapshot&) = delete;
+
+    private:
+        Runtime* owner_;
+        std::vector<std::shared_ptr<RoutineState>> local_;
+
+    public:
+        std::vector<std::shared_ptr<RoutineState>>& list;
+    };
     struct PendingInvoke {
         Ref<Behaviour> owner;
         std::string method;

@@ -574,15 +574,18 @@ Engine::Zip::Archive* SessionManager::OpenZip(const std::string& zipPath,
     if (slot) {
         return slot.get();
     }
-    if (zipPath.empty() || !Engine::Files::Exists(zipPath)) {
-        Engine::Debug::LogWarning("Blueprints Zip File Does not exist: " + zipPath);
-        return nullptr;
-    }
+    // The file is looked for only when it cannot be opened: the open itself finds it.
     int code = 0;
-    slot = Engine::Zip::Archive::Open(zipPath, &code);
+    if (!zipPath.empty()) {
+        slot = Engine::Zip::Archive::Open(zipPath, &code);
+    }
     if (!slot) {
-        Engine::Debug::LogWarning("Blueprints Zip File could not be opened: " + zipPath + " (" +
-                                  Engine::Zip::ErrorText(code) + ")");
+        if (zipPath.empty() || !Engine::Files::Exists(zipPath)) {
+            Engine::Debug::LogWarning("Blueprints Zip File Does not exist: " + zipPath);
+        } else {
+            Engine::Debug::LogWarning("Blueprints Zip File could not be opened: " + zipPath + " (" +
+                                      Engine::Zip::ErrorText(code) + ")");
+        }
     }
     return slot.get();
 }
@@ -598,11 +601,13 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
         return std::nullopt;
     }
     static constexpr std::string_view kEntryFolder = "blueprints/";
-    std::string entry;
-    entry.reserve(kEntryFolder.size() + fileName.size());
-    entry.append(kEntryFolder).append(fileName);
+    // Tables are read on the main thread, one at a time: the name is built in the room of the
+    // last one.
+    static thread_local std::string entry;
+    entry.assign(kEntryFolder).append(fileName);
     const bool localization = entry == "blueprints/db_Localization.json";
-    const auto variant = localization ? BlueprintsVariantLookup.end() : BlueprintsVariantLookup.find(entry);
+    const auto variant = localization || BlueprintsVariantLookup.empty() ? BlueprintsVariantLookup.end()
+                                                                          : BlueprintsVariantLookup.find(entry);
     std::string variantPath;
     const std::string& zipPath = localization                                ? localizationZipPath
                                  : variant != BlueprintsVariantLookup.end() ? (variantPath = BlueprintsCachePath(variant->second))

@@ -46,6 +46,36 @@ TEST(JsonParse, ReportsWhereTheTextIsWrong) {
     EXPECT_TRUE(Json::TryParse("[1e-400]")) << "an underflow reads as zero";
 }
 
+// A text read into an arena gives the same tree and the same errors; a part copied out of it
+// stays valid after the tree it came from is gone.
+TEST(JsonParse, ArenaParseMatchesAndItsPartsOutliveTheTree) {
+    const std::string text = R"([{"ID":"a","n":1,"x":2.5,"l":[1,"two",null],"o":{"k":"v"}},{"ID":"b\u00e9"}])";
+    std::optional<Json::Value> plain = Json::TryParse(text);
+    std::optional<Json::Value> arena = Json::TryParseInArena(text);
+    ASSERT_TRUE(plain && arena);
+    EXPECT_EQ(*plain, *arena);
+    EXPECT_EQ(Json::Write(*arena), Json::Write(*plain));
+
+    Json::Value kept;
+    Json::Object keptObject;
+    {
+        std::optional<Json::Value> tree = Json::TryParseInArena(text);
+        kept = tree->as_array()[0].as_object().at("l");
+        keptObject = tree->as_array()[0].as_object().at("o").as_object();
+        Json::Value copy(tree->as_array()[1]);
+        tree.reset();
+        EXPECT_EQ(Json::Write(copy), R"({"ID":"b\u00e9"})");
+    }
+    EXPECT_EQ(Json::Write(kept), R"([1,"two",null])");
+    EXPECT_EQ(keptObject.at("k").as_string(), "v");
+
+    for (const char* bad : {"", "[1] x", "[1e400]", "{\"a\": }"}) {
+        std::string plainError, arenaError;
+        EXPECT_EQ(Json::TryParse(bad, &plainError).has_value(), Json::TryParseInArena(bad, &arenaError).has_value());
+        EXPECT_EQ(arenaError, plainError) << bad;
+    }
+}
+
 TEST(JsonParse, AcceptsDeepNesting) {
     std::string text(200, '[');
     text += std::string(200, ']');

@@ -21,10 +21,14 @@ const std::string& DataManagerBase::FilePath() {
 }
 
 std::string DataManagerBase::TypeName() const {
+    return *KeptTypeName();
+}
+
+const std::string* DataManagerBase::KeptTypeName() const {
     if (typeName_.empty()) {
         typeName_ = Engine::TypeFullName(typeid(*this));
     }
-    return typeName_;
+    return &typeName_;
 }
 
 Engine::Routine DataManagerBase::Load() {
@@ -51,6 +55,76 @@ void DataManagerBase::ReplaceTypedRows(const Engine::Json::Array&) {
     throw NotSupportedException("rows of " + TypeName() + " cannot be read as typed rows");
 }
 
+bool DataManagerBase::KeepAndKeyRow(std::unique_ptr<LoadableDataCore> owned) {
+    LoadableDataCore* row = owned.get();
+    row->SetParent(this);
+    ownedRows_.push_back(std::move(owned));
+    const std::string& id = row->ID();
+    if (id.empty()) {
+        return false;
+    }
+    if (!keysInMap_) {
+        for (std::size_t i = 0; i < shortKeysUsed_; ++i) {
+            if (shortKeys_[i].first == id) {
+                return false;
+            }
+        }
+        if (shortKeysUsed_ < kShortKeyCount) {
+            if (shortKeysUsed_ == shortKeys_.size()) {
+                shortKeys_.emplace_back();
+            }
+            auto& [key, keyed] = shortKeys_[shortKeysUsed_++];
+            key.assign(id);
+            keyed = row;
+            return true;
+        }
+        MoveKeysToMap();
+    }
+    return keyedRows_.try_emplace(id, row).second;
+}
+
+void DataManagerBase::MoveKeysToMap() {
+    keyedRows_.reserve(shortKeysUsed_ * 2);
+    for (std::size_t i = 0; i < shortKeysUsed_; ++i) {
+        keyedRows_.try_emplace(shortKeys_[i].first, shortKeys_[i].second);
+    }
+    shortKeysUsed_ = 0;
+    keysInMap_ = true;
+}
+
+LoadableDataCore* DataManagerBase::FindKeyedRow(std::string_view id) const {
+    if (!keysInMap_) {
+        for (std::size_t i = 0; i < shortKeysUsed_; ++i) {
+            if (shortKeys_[i].first == id) {
+                return shortKeys_[i].second;
+            }
+        }
+        return nullptr;
+    }
+    auto it = keyedRows_.find(id);
+    return it != keyedRows_.end() ? it->second : nullptr;
+}
+
+void DataManagerBase::ReserveRowStorage(std::size_t more) {
+    ownedRows_.reserve(ownedRows_.size() + more);
+    if (keysInMap_ || shortKeysUsed_ + more > kShortKeyCount) {
+        if (!keysInMap_) {
+            MoveKeysToMap();
+        }
+        keyedRows_.reserve(keyedRows_.size() + more);
+    }
+}
+
+void DataManagerBase::RetireRowStorage() {
+    keyedRows_.clear();
+    shortKeysUsed_ = 0;
+    keysInMap_ = false;
+    for (auto& row : ownedRows_) {
+        retiredRows_.push_back(std::move(row));
+    }
+    ownedRows_.clear();
+}
+
 Engine::Routine DataManagerBase::WaitOneFrame() {
     return DataTables::OneFrame();
 }
@@ -60,7 +134,7 @@ Engine::Routine DataManagerBase::WaitOneFrame() {
 void DataManagerBase::LoadJsonText(const std::optional<std::string>& text) {
     std::optional<Engine::Json::Value> parsed;
     if (text && !text->empty()) {
-        parsed = Engine::Json::TryParse(*text);
+        parsed = Engine::Json::TryParseInArena(*text);
     }
     if (!parsed || !parsed->is_array()) {
         DataTables::ReportParseFailure(FilePath());
@@ -184,7 +258,7 @@ void DataManagerBase::LoadTypedText(const std::optional<std::string>& text) {
     // The text is read as it stands, never spliced into a record, so that nothing but one list
     // (no second list, no extra members after it) can bring rows.
     std::string error;
-    std::optional<Engine::Json::Value> parsed = Engine::Json::TryParse(*text, &error);
+    std::optional<Engine::Json::Value> parsed = Engine::Json::TryParseInArena(*text, &error);
     if (!parsed) {
         throw JSONSerializerError(error);
     }

@@ -4,15 +4,26 @@
 // shared load path is compiled once instead of once per table.
 #pragma once
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/data/IDataManager.h"
+#include "core/data/LoadableData.h"
 #include "engine/Json.h"
 
 namespace OrvCore {
+
+namespace DataTableDetail {
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+} // namespace DataTableDetail
 
 class DataManagerBase : public IDataManager {
 public:
@@ -27,8 +38,10 @@ public:
     void SetIsLoaded(bool value) override { isLoaded = value; }
     const std::vector<IDataManager*>& Dependencies() const override { return dependencies; }
     float GetLoadProgress() const override { return loadProgress; }
-    // Made once: the loader asks for it for every table it loads.
-    std::string TypeName() const override;
+    // Made once: the loader asks for it for every table it loads. Final, so that the kept name
+    // is always the same text.
+    std::string TypeName() const final;
+    const std::string* KeptTypeName() const final;
 
     // The base routines read nothing: they wait one frame and end.
     Engine::Routine Load() override;
@@ -66,6 +79,24 @@ protected:
 
     static Engine::Routine WaitOneFrame();
 
+    // ---- row storage ----------------------------------------------------------------------------
+    // Every table's rows are kept and keyed here, in code compiled once: a full load builds the
+    // rows of a hundred tables one after the other, and one copy of this code stays warm for all
+    // of them. Each row is of the table's own row type, which DataManagerCore casts back to.
+
+    // Takes the row: its parent becomes this table, it is kept for the run, and it is keyed under
+    // its ID unless the ID is empty or keyed already. True when it was keyed.
+    bool KeepAndKeyRow(std::unique_ptr<LoadableDataCore> row);
+    // Takes the row without keying it.
+    void KeepRowOnly(std::unique_ptr<LoadableDataCore> row) { ownedRows_.push_back(std::move(row)); }
+    LoadableDataCore* FindKeyedRow(std::string_view id) const;
+    bool IsKeyed(std::string_view id) const { return FindKeyedRow(id) != nullptr; }
+    // Room for that many more rows.
+    void ReserveRowStorage(std::size_t more);
+    // Unkeys every row; the row objects stay alive for the run, so a pointer kept from an earlier
+    // load never dangles.
+    void RetireRowStorage();
+
     bool isLoaded = false;
     float loadProgress = 0;
     bool allowedToUseLocalJSON = true;
@@ -77,6 +108,17 @@ protected:
 
 private:
     mutable std::string typeName_;
+    // Most tables hold a few rows: those are keyed in a short list searched in order, whose key
+    // texts are reused from load to load, instead of a map node per row. A table that outgrows it
+    // is keyed in the map.
+    static constexpr std::size_t kShortKeyCount = 16;
+    void MoveKeysToMap();
+    std::vector<std::pair<std::string, LoadableDataCore*>> shortKeys_;
+    std::size_t shortKeysUsed_ = 0;
+    bool keysInMap_ = false;
+    std::unordered_map<std::string, LoadableDataCore*, DataTableDetail::StringHash, std::equal_to<>> keyedRows_;
+    std::vector<std::unique_ptr<LoadableDataCore>> ownedRows_;
+    std::vector<std::unique_ptr<LoadableDataCore>> retiredRows_;
 
     void LoadAndParseJsonDataThread(const std::string& path, const std::optional<std::string>& given);
     void PostLoadThread();

@@ -32,13 +32,6 @@
 
 namespace OrvCore {
 
-namespace DataTableDetail {
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-} // namespace DataTableDetail
-
 template <class P, class T> class DataManagerCore : public DataManagerBase {
 public:
     using RowType = T;
@@ -113,14 +106,10 @@ protected:
 
     void ClearRows() override;
 
-    std::unordered_map<std::string, T*, DataTableDetail::StringHash, std::equal_to<>> Database;
+    // The rows in file order; they are owned and keyed by DataManagerBase.
     std::vector<T*> DatabaseArray;
     RowFactory TypeToInstantiate;
     static inline std::unique_ptr<P> _instance;
-
-private:
-    std::vector<std::unique_ptr<T>> owned_;
-    std::vector<std::unique_ptr<T>> retired_;
 };
 
 } // namespace OrvCore

@@ -33,6 +33,7 @@ public:
     Engine::Routine LoadLocalJson() override { return BaseInstance().LoadLocalJson(); }
     void Unload() override { BaseInstance().Unload(); }
     std::string TypeName() const override { return BaseInstance().TypeName(); }
+    const std::string* KeptTypeName() const override { return BaseInstance().KeptTypeName(); }
 
     // ---- typed lookups --------------------------------------------------------------------------
     // The base table's row (its errors included) when it is a T, else null.

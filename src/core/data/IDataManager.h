@@ -26,6 +26,9 @@ public:
     virtual float GetLoadProgress() const = 0;
     // The table class's full name ("CharacterDataManager", "GXProto.GemDataManager"), for logs.
     virtual std::string TypeName() const = 0;
+    // The same name when the table keeps it, so that the loader reads it without a copy; null
+    // when it does not.
+    virtual const std::string* KeptTypeName() const { return nullptr; }
 };
 
 } // namespace OrvCore

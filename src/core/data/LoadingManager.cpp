@@ -114,7 +114,9 @@ Engine::Routine LoadingManager::LoadOne(IDataManager* table, std::string* log) {
         return {};
     }
     if (table->IsLoaded()) {
-        Engine::Debug::LogWarning(Engine::Format("Skipping already loaded manager {0}", table->TypeName()));
+        if (DataTables::Logging()) { // the text is made only for a log that shows it
+            Engine::Debug::LogWarning(Engine::Format("Skipping already loaded manager {0}", table->TypeName()));
+        }
         ++currentLoadProgress;
         return {};
     }
@@ -126,7 +128,11 @@ Engine::Routine LoadingManager::LoadOne(IDataManager* table, std::string* log) {
     if (DataTables::Logging()) {
         RJUtils::DebugLog("LoadingManager -- Loading " + table->TypeName());
     }
-    CurrentLoadingJson = table->TypeName();
+    if (const std::string* name = table->KeptTypeName()) {
+        CurrentLoadingJson.assign(*name); // into the text's own room: no allocation per table
+    } else {
+        CurrentLoadingJson = table->TypeName();
+    }
     EraseDataManager(CurrentLoadingJson);
     Engine::Routine pending = table->Load();
     if (pending) {
@@ -194,12 +200,15 @@ namespace {
 // the marks live in one flat table of pointers sized up front instead of a node per table.
 class DependencyOrder {
 public:
-    explicit DependencyOrder(std::size_t tables) {
+    // The marks and the output reuse the storage of the last sort: a buffer taken fresh at every
+    // load lands on pages the process has never touched, and the faults cost more than the sort.
+    explicit DependencyOrder(std::size_t tables) : output(Output()), slots_(Slots()) {
         std::size_t size = 16;
         while (size < tables * 2) {
             size *= 2;
         }
-        slots_.resize(size);
+        slots_.assign(size, Slot{});
+        output.clear();
         output.reserve(tables);
     }
 
@@ -224,7 +233,7 @@ public:
         output.push_back(table);
     }
 
-    std::vector<IDataManager*> output;
+    std::vector<IDataManager*>& output;
     bool cycle = false;
 
 private:
@@ -233,6 +242,16 @@ private:
         IDataManager* table = nullptr;
         Mark mark = Mark::None;
     };
+
+    // Loads run on the main thread, one sort at a time.
+    static std::vector<IDataManager*>& Output() {
+        static thread_local std::vector<IDataManager*> output;
+        return output;
+    }
+    static std::vector<Slot>& Slots() {
+        static thread_local std::vector<Slot> slots;
+        return slots;
+    }
 
     // The mark of a table, None the first time; a null entry has a mark of its own.
     Mark& MarkOf(IDataManager* table) {
@@ -256,7 +275,7 @@ private:
 
     // Dependencies outside the list can outgrow the first size.
     void Grow() {
-        std::vector<Slot> old = std::move(slots_);
+        std::vector<Slot> old = slots_;
         slots_.assign(old.size() * 2, Slot{});
         used_ = 0;
         for (const Slot& slot : old) {
@@ -266,7 +285,7 @@ private:
         }
     }
 
-    std::vector<Slot> slots_;
+    std::vector<Slot>& slots_;
     std::size_t used_ = 0;
     Mark nullMark_ = Mark::None;
 };
@@ -277,7 +296,7 @@ void LoadingManager::SortLoadableListByDependencies() {
     for (IDataManager* table : LoadableList) {
         order.Visit(table);
     }
-    LoadableList = std::move(order.output);
+    LoadableList.assign(order.output.begin(), order.output.end());
     if (order.cycle) {
         DataTables::ShowDataError("Dependency cycle in the data tables");
     }

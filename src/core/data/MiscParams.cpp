@@ -142,14 +142,25 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
         return;
     }
     Record r;
+    r.reserve(rows.size());
     for (const Engine::Json::Value& element : rows) {
         const Engine::Json::Object* row = element.is_object() ? &element.as_object() : nullptr;
-        std::string key = RJUtils::LoadString(row, "Parameter", "");
-        if (r.contains(key)) {
-            throw OrvCore::ArgumentException("An item with the same key has already been added. Key: " + key);
+        // The name is read in place when it is a text; anything else goes through the checked read.
+        const Engine::Json::Value* name = row ? row->if_contains("Parameter") : nullptr;
+        std::string readName;
+        std::string_view key;
+        if (name && name->is_string()) {
+            key = name->get_string();
+        } else {
+            readName = RJUtils::LoadString(row, "Parameter", "");
+            key = readName;
         }
         const Engine::Json::Value* value = row ? row->if_contains("Value") : nullptr;
-        r[key] = value ? *value : Engine::Json::Value("");
+        // One lookup: the entry is added unless the name is already there.
+        if (!r.emplace(key, value ? *value : Engine::Json::Value("")).second) {
+            throw OrvCore::ArgumentException("An item with the same key has already been added. Key: " +
+                                             std::string(key));
+        }
     }
 
     // Collection, rarity and experience.

@@ -54,9 +54,8 @@ template <class P, class T> template <class U> void DataManagerCore<P, T>::SetTy
 }
 
 template <class P, class T> T* DataManagerCore<P, T>::GetData(std::string_view ID, bool allowNull) {
-    auto it = Database.find(ID);
-    if (it != Database.end()) {
-        return it->second;
+    if (LoadableDataCore* row = this->FindKeyedRow(ID)) {
+        return static_cast<T*>(row);
     }
     if (allowNull) {
         return nullptr;
@@ -96,7 +95,7 @@ T* DataManagerCore<P, T>::Find(const std::function<bool(const T&)>& predicate) {
 }
 
 template <class P, class T> bool DataManagerCore<P, T>::ContainsKey(std::string_view ID) const {
-    return Database.find(ID) != Database.end();
+    return this->IsKeyed(ID);
 }
 
 template <class P, class T> void DataManagerCore<P, T>::ParseRows(const Engine::Json::Array& list) {
@@ -132,10 +131,7 @@ template <class P, class T> T* DataManagerCore<P, T>::AddRowFromObject(const Eng
 template <class P, class T>
 T* DataManagerCore<P, T>::AddToDatabase(std::unique_ptr<T> owned, const Engine::Json::Object* object) {
     T* row = owned.get();
-    row->SetParent(this);
-    KeepRow(std::move(owned));
-    const std::string& id = row->ID();
-    if (!id.empty() && Database.try_emplace(id, row).second) {
+    if (this->KeepAndKeyRow(std::move(owned))) {
         OnDataAdded(row, object);
     }
     DatabaseArray.push_back(row);
@@ -144,21 +140,16 @@ T* DataManagerCore<P, T>::AddToDatabase(std::unique_ptr<T> owned, const Engine::
 
 template <class P, class T> void DataManagerCore<P, T>::Reserve(std::size_t more) {
     DatabaseArray.reserve(DatabaseArray.size() + more);
-    owned_.reserve(owned_.size() + more);
-    Database.reserve(Database.size() + more);
+    this->ReserveRowStorage(more);
 }
 
 template <class P, class T> void DataManagerCore<P, T>::KeepRow(std::unique_ptr<T> row) {
-    owned_.push_back(std::move(row));
+    this->KeepRowOnly(std::move(row));
 }
 
 template <class P, class T> void DataManagerCore<P, T>::RetireRows() {
-    Database.clear();
+    this->RetireRowStorage();
     DatabaseArray.clear();
-    for (auto& row : owned_) {
-        retired_.push_back(std::move(row));
-    }
-    owned_.clear();
 }
 
 template <class P, class T> void DataManagerCore<P, T>::ClearRows() {
@@ -199,12 +190,7 @@ template <class P, class T> void DataManagerV2<P, T>::ReplaceTypedRows(const Eng
 
 template <class P, class T> void DataManagerV2<P, T>::AddToDatabaseTyped(std::unique_ptr<T> owned) {
     T* row = owned.get();
-    row->SetParent(this);
-    const std::string& id = row->ID();
-    this->KeepRow(std::move(owned));
-    if (!id.empty()) {
-        this->Database.try_emplace(id, row);
-    }
+    this->KeepAndKeyRow(std::move(owned));
     this->DatabaseArray.push_back(row);
 }
 

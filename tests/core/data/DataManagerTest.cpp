@@ -159,6 +159,59 @@ TEST_F(DataTables, RowsKeepFileOrderAndOnlyTheFirstRowOfAnIdIsKeyed) {
     EXPECT_EQ(typed.FindAll([](const TypedRow& r) { return r.id == "B"; }).size(), 2u);
 }
 
+// Small tables key their rows differently from large ones; a table that grows past the short
+// list, by one file or by appending loads, must key exactly as before, and a reload must never
+// find the keys of the rows it retired.
+TEST_F(DataTables, KeyingHoldsAtEverySizeAndAcrossReloads) {
+    auto rows = [](const std::string& prefix, int from, int to) {
+        std::string text = "[";
+        for (int i = from; i < to; ++i) {
+            text += R"({"ID": ")" + prefix + std::to_string(i) + R"(", "v": )" + std::to_string(i) + "},";
+        }
+        // A repeat of the first ID and an empty ID, neither of which is keyed.
+        text += R"({"ID": ")" + prefix + std::to_string(from) + R"(", "v": -1}, {"ID": "", "v": -2}])";
+        return text;
+    };
+    const std::string longPrefix = "AVeryLongRowIdentifier_";
+    for (int size : {1, 15, 16, 17, 40}) {
+        SCOPED_TRACE(size);
+        DictTable& dict = DictTable::Instance();
+        dict.Unload();
+        dict.added = 0;
+        dict.Load(rows(longPrefix, 0, size));
+        // Appended rows go on past the first load's keys.
+        dict.Load(rows(longPrefix, size, size + 10));
+        EXPECT_EQ(dict.GetDataCount(), size + 2 + 10 + 2);
+        EXPECT_EQ(dict.added, size + 10);
+        for (int i = 0; i < size + 10; ++i) {
+            const std::string id = longPrefix + std::to_string(i);
+            ASSERT_TRUE(dict.ContainsKey(id)) << id;
+            EXPECT_EQ(dict.GetData(id)->value, i) << id;
+        }
+        EXPECT_FALSE(dict.ContainsKey(""));
+        EXPECT_EQ(dict.GetData(longPrefix + "x", true), nullptr);
+
+        dict.Unload();
+        dict.Load(rows("Other", 0, 3));
+        EXPECT_FALSE(dict.ContainsKey(longPrefix + "0"));
+        EXPECT_EQ(dict.GetData("Other2")->value, 2);
+        EXPECT_EQ(dict.GetDataCount(), 5);
+
+        TypedTable& typed = TypedTable::Instance();
+        std::string text = "[";
+        for (int i = 0; i < size; ++i) {
+            text += R"({"id": ")" + longPrefix + std::to_string(i) + R"(", "n": )" + std::to_string(i) + "},";
+        }
+        text += R"({"id": ")" + longPrefix + R"(0", "n": -1}])";
+        typed.Load(text);
+        typed.Load(text); // a typed load replaces the rows and their keys
+        EXPECT_EQ(typed.GetDataCount(), size + 1);
+        for (int i = 0; i < size; ++i) {
+            EXPECT_EQ(typed.GetData(longPrefix + std::to_string(i))->n, i);
+        }
+    }
+}
+
 TEST_F(DataTables, GetDataErrors) {
     DictTable& dict = DictTable::Instance();
     dict.Load(std::string(kAEmptyA));
