@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiState.h"
 
 namespace Engine {
@@ -16,9 +17,24 @@ float& At(Vector2& v, int axis) {
     return axis == 0 ? v.x : v.y;
 }
 
-// Liveness of a layout component; a plain component is live with its object.
-bool IsLive(const detail::LayoutNode::Part& part, const GameObject* go) {
-    return part.behaviour ? part.behaviour->isActiveAndEnabled() : go->activeInHierarchy();
+// Liveness of a layout component of go; a plain component is live with its object. The same as
+// the behaviour's isActiveAndEnabled, with the object's flags read once by the caller.
+bool IsLive(const detail::LayoutNode::Part& part, bool objectActive, bool objectTemplate) {
+    return part.behaviour ? part.behaviour->enabled() && objectActive && !objectTemplate : objectActive;
+}
+
+using Kind = detail::LayoutNode::Kind;
+
+// Exact types only: a subclass may report other sizes or calculate something.
+Kind KindOf(const Component* comp) {
+    const std::type_info& type = typeid(*comp);
+    if (type == typeid(LayoutElement)) {
+        return Kind::Element;
+    }
+    if (type == typeid(Text)) {
+        return Kind::Text;
+    }
+    return Kind::Other;
 }
 
 // Looks at every component of the object once: the casts are what a pass would otherwise repeat
@@ -27,10 +43,13 @@ void Inspect(const GameObject* go, detail::LayoutNode& node) {
     node.componentIds.clear();
     node.parts.clear();
     node.elements.clear();
+    node.kinds.clear();
+    node.calculators.clear();
     node.controllers.clear();
     node.ignorers.clear();
     node.anyGroup = node.liveGroup = false;
     std::vector<ILayoutController*> others;
+    const bool objectActive = go->activeInHierarchy(), objectTemplate = go->isTemplate();
     for (const auto& c : go->components()) {
         Component* comp = c.get();
         node.componentIds.push_back(comp->GetInstanceID());
@@ -41,7 +60,7 @@ void Inspect(const GameObject* go, detail::LayoutNode& node) {
             continue;
         }
         detail::LayoutNode::Part part{dynamic_cast<const Behaviour*>(comp), false};
-        part.live = IsLive(part, go);
+        part.live = IsLive(part, objectActive, objectTemplate);
         node.parts.push_back(part);
         bool group = controller && dynamic_cast<ILayoutGroup*>(controller);
         node.anyGroup |= group;
@@ -51,6 +70,12 @@ void Inspect(const GameObject* go, detail::LayoutNode& node) {
         node.liveGroup |= group;
         if (element) {
             node.elements.push_back(element);
+            Kind kind = KindOf(comp);
+            node.kinds.push_back(kind);
+            // Plain elements and labels have nothing to calculate.
+            if (kind == Kind::Other) {
+                node.calculators.push_back(element);
+            }
         }
         if (controller) {
             (dynamic_cast<ILayoutSelfController*>(controller) ? node.controllers : others).push_back(controller);
@@ -74,8 +99,9 @@ bool StillCurrent(const GameObject* go, const detail::LayoutNode& node) {
             return false;
         }
     }
+    const bool objectActive = go->activeInHierarchy(), objectTemplate = go->isTemplate();
     for (const auto& part : node.parts) {
-        if (IsLive(part, go) != part.live) {
+        if (IsLive(part, objectActive, objectTemplate) != part.live) {
             return false;
         }
     }
@@ -128,28 +154,60 @@ struct Sizes {
     float min = 0, preferred = 0, flexible = 0;
 };
 
+// One size by the priority rule: a higher priority that gives a value wins, the largest among equals.
+inline void Consider(float prop, int p, float& value, int& priority) {
+    if (p < priority || prop < 0) {
+        return;
+    }
+    if (p > priority) {
+        value = prop;
+        priority = p;
+    } else if (prop > value) {
+        value = prop;
+    }
+}
+
 // The three sizes along an axis in one sweep over the object's elements, by the priority rule.
 Sizes SizesOf(const RectTransform* rect, int axis) {
-    float value[3] = {0, 0, 0};
-    int priority[3] = {INT_MIN, INT_MIN, INT_MIN};
-    for (ILayoutElement* e : Info(rect).elements) {
-        float props[3] = {axis == 0 ? e->minWidth() : e->minHeight(),
-                          axis == 0 ? e->preferredWidth() : e->preferredHeight(),
-                          axis == 0 ? e->flexibleWidth() : e->flexibleHeight()};
-        int p = e->layoutPriority();
-        for (int k = 0; k < 3; ++k) {
-            if (p < priority[k] || props[k] < 0) {
-                continue;
-            }
-            if (p > priority[k]) {
-                value[k] = props[k];
-                priority[k] = p;
-            } else if (props[k] > value[k]) {
-                value[k] = props[k];
-            }
+    float minValue = 0, preferredValue = 0, flexibleValue = 0;
+    int minPriority = INT_MIN, preferredPriority = INT_MIN, flexiblePriority = INT_MIN;
+    const detail::LayoutNode& node = Info(rect);
+    for (std::size_t i = 0; i < node.elements.size(); ++i) {
+        ILayoutElement* e = node.elements[i];
+        float props[3];
+        int p;
+        switch (node.kinds[i]) {
+        case Kind::Element: {
+            const auto* le = static_cast<const LayoutElement*>(e);
+            props[0] = axis == 0 ? le->LayoutElement::minWidth() : le->LayoutElement::minHeight();
+            props[1] = axis == 0 ? le->LayoutElement::preferredWidth() : le->LayoutElement::preferredHeight();
+            props[2] = axis == 0 ? le->LayoutElement::flexibleWidth() : le->LayoutElement::flexibleHeight();
+            p = le->LayoutElement::layoutPriority();
+            break;
         }
+        case Kind::Text: {
+            const auto* t = static_cast<const Text*>(e);
+            props[0] = axis == 0 ? t->Text::minWidth() : t->Text::minHeight();
+            props[1] = axis == 0 ? t->Text::preferredWidth() : t->Text::preferredHeight();
+            props[2] = axis == 0 ? t->Text::flexibleWidth() : t->Text::flexibleHeight();
+            p = t->Text::layoutPriority();
+            break;
+        }
+        default:
+            props[0] = axis == 0 ? e->minWidth() : e->minHeight();
+            props[1] = axis == 0 ? e->preferredWidth() : e->preferredHeight();
+            props[2] = axis == 0 ? e->flexibleWidth() : e->flexibleHeight();
+            p = e->layoutPriority();
+        }
+        Consider(props[0], p, minValue, minPriority);
+        Consider(props[1], p, preferredValue, preferredPriority);
+        Consider(props[2], p, flexibleValue, flexiblePriority);
     }
-    return Sizes{value[0], std::max(value[0], value[1]), value[2]};
+    Sizes sizes;
+    sizes.min = minValue;
+    sizes.preferred = std::max(minValue, preferredValue);
+    sizes.flexible = flexibleValue;
+    return sizes;
 }
 
 int Depth(const Transform* t) {
@@ -220,18 +278,27 @@ void PerformLayoutCalculation(RectTransform* rect, void (ILayoutElement::*step)(
     if ((info.elements.empty() && !info.anyGroup) || !StepDue(rect, stepIndex)) {
         return;
     }
-    Snapshot<ILayoutElement> elements(info.elements);
+    Snapshot<ILayoutElement> calculators(info.calculators);
     // Children first: a parent's sizes are made of its children's.
     for (Transform* child : rect->children()) {
         PerformLayoutCalculation(AsRectTransform(child), step, stepIndex);
     }
-    for (ILayoutElement* e : elements) {
+    for (ILayoutElement* e : calculators) {
         (e->*step)();
     }
 }
 
 void PerformLayoutControl(RectTransform* rect, void (ILayoutController::*step)(), int stepIndex) {
-    if (!rect || !rect->gameObject()->activeInHierarchy()) {
+    if (!rect) {
+        return;
+    }
+    // A record confirmed in this pass that holds no controller settles it without looking at the
+    // object (an inactive object returns here all the same).
+    const detail::LayoutNode& seen = rect->layoutNode();
+    if (gPassSerial != 0 && seen.checkedInPass == gPassSerial && seen.controllers.empty()) {
+        return;
+    }
+    if (!rect->gameObject()->activeInHierarchy()) {
         return;
     }
     const detail::LayoutNode& info = Info(rect);

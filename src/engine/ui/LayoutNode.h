@@ -42,6 +42,11 @@ struct LayoutNode {
     std::vector<int> componentIds;           // every component of the object, in order
     std::vector<Part> parts;                 // the layout components among them
     std::vector<ILayoutElement*> elements;   // live
+    // How each live element reports its sizes, in the order of elements: the common kinds are
+    // read without a virtual call each.
+    enum class Kind : unsigned char { Other, Element, Text };
+    std::vector<Kind> kinds;
+    std::vector<ILayoutElement*> calculators; // live elements whose calculation steps do work
     std::vector<ILayoutController*> controllers; // live, self controllers first
     std::vector<const ILayoutIgnorer*> ignorers; // live
     bool anyGroup = false;                   // a group, live or not
