@@ -387,10 +387,60 @@ std::optional<Value> TryParse(std::string_view text, std::string* error) {
     return TryParseWith(text, error, {});
 }
 
+namespace {
+// A monotonic arena whose first block is kept for the next parse on the same thread. The block
+// goes back only when the arena itself is destroyed, that is when the last value made in it (or
+// copied out of it) is gone, so nothing still in use is ever written over.
+class ReusedArena final : public boost::json::memory_resource {
+public:
+    explicit ReusedArena(std::size_t size) : block_(Take(size)), arena_(block_.data.get(), block_.size) {}
+    ~ReusedArena() override { GiveBack(std::move(block_)); }
+
+private:
+    struct Block {
+        std::unique_ptr<unsigned char[]> data;
+        std::size_t size = 0;
+    };
+    // The largest block kept between parses; a bigger one is released.
+    static constexpr std::size_t kKeptLimit = 1 << 20;
+
+    static Block& Spare() {
+        static thread_local Block spare;
+        return spare;
+    }
+    static Block Take(std::size_t size) {
+        Block& spare = Spare();
+        if (spare.data && spare.size >= size) {
+            return std::exchange(spare, Block{});
+        }
+        const std::size_t rounded = std::max<std::size_t>(size, 4096);
+        return Block{std::unique_ptr<unsigned char[]>(new unsigned char[rounded]), rounded};
+    }
+    static void GiveBack(Block block) {
+        Block& spare = Spare();
+        if (block.size <= kKeptLimit && block.size > spare.size) {
+            spare = std::move(block);
+        }
+    }
+
+    void* do_allocate(std::size_t n, std::size_t align) override { return arena_.allocate(n, align); }
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const boost::json::memory_resource& other) const noexcept override { return this == &other; }
+
+    Block block_;
+    boost::json::monotonic_resource arena_;
+};
+} // namespace
+} // namespace Engine::Json
+
+// Values in the arena need no element-by-element release.
+template <> struct boost::json::is_deallocate_trivial<Engine::Json::ReusedArena> : std::true_type {};
+
+namespace Engine::Json {
+
 std::optional<Value> TryParseInArena(std::string_view text, std::string* error) {
     // Nodes take about as much room again as their text; the arena grows past that when needed.
-    return TryParseWith(text, error,
-                        boost::json::make_shared_resource<boost::json::monotonic_resource>(text.size() * 2 + 256));
+    return TryParseWith(text, error, boost::json::make_shared_resource<ReusedArena>(text.size() * 2 + 256));
 }
 
 std::string Write(const Value& value) {

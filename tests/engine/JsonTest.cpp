@@ -66,8 +66,18 @@ TEST(JsonParse, ArenaParseMatchesAndItsPartsOutliveTheTree) {
         tree.reset();
         EXPECT_EQ(Json::Write(copy), R"({"ID":"b\u00e9"})");
     }
+    // Later parses reuse arena room only once nothing made in it is left.
+    for (int i = 0; i < 3; ++i) {
+        std::optional<Json::Value> other = Json::TryParseInArena(R"([{"k":"overwritten","l":[9,9,9,9]}])");
+        ASSERT_TRUE(other);
+    }
     EXPECT_EQ(Json::Write(kept), R"([1,"two",null])");
     EXPECT_EQ(keptObject.at("k").as_string(), "v");
+    kept = nullptr;
+    keptObject.clear();
+    std::optional<Json::Value> again = Json::TryParseInArena(text);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *plain);
 
     for (const char* bad : {"", "[1] x", "[1e400]", "{\"a\": }"}) {
         std::string plainError, arenaError;
