@@ -167,6 +167,14 @@ inline void Consider(float prop, int p, float& value, int& priority) {
     }
 }
 
+// The sizes of an element of an exactly known type, called without going through the table.
+template <class T> int ReadSizes(const T* e, int axis, float (&props)[3]) {
+    props[0] = axis == 0 ? e->T::minWidth() : e->T::minHeight();
+    props[1] = axis == 0 ? e->T::preferredWidth() : e->T::preferredHeight();
+    props[2] = axis == 0 ? e->T::flexibleWidth() : e->T::flexibleHeight();
+    return e->T::layoutPriority();
+}
+
 // The three sizes along an axis in one sweep over the object's elements, by the priority rule.
 Sizes SizesOf(const RectTransform* rect, int axis) {
     float minValue = 0, preferredValue = 0, flexibleValue = 0;
@@ -177,22 +185,12 @@ Sizes SizesOf(const RectTransform* rect, int axis) {
         float props[3];
         int p;
         switch (node.kinds[i]) {
-        case Kind::Element: {
-            const auto* le = static_cast<const LayoutElement*>(e);
-            props[0] = axis == 0 ? le->LayoutElement::minWidth() : le->LayoutElement::minHeight();
-            props[1] = axis == 0 ? le->LayoutElement::preferredWidth() : le->LayoutElement::preferredHeight();
-            props[2] = axis == 0 ? le->LayoutElement::flexibleWidth() : le->LayoutElement::flexibleHeight();
-            p = le->LayoutElement::layoutPriority();
+        case Kind::Element:
+            p = ReadSizes(static_cast<const LayoutElement*>(e), axis, props);
             break;
-        }
-        case Kind::Text: {
-            const auto* t = static_cast<const Text*>(e);
-            props[0] = axis == 0 ? t->Text::minWidth() : t->Text::minHeight();
-            props[1] = axis == 0 ? t->Text::preferredWidth() : t->Text::preferredHeight();
-            props[2] = axis == 0 ? t->Text::flexibleWidth() : t->Text::flexibleHeight();
-            p = t->Text::layoutPriority();
+        case Kind::Text:
+            p = ReadSizes(static_cast<const Text*>(e), axis, props);
             break;
-        }
         default:
             props[0] = axis == 0 ? e->minWidth() : e->minHeight();
             props[1] = axis == 0 ? e->preferredWidth() : e->preferredHeight();
