@@ -64,13 +64,15 @@ Component* CopyOf(const Component* original, const GameObject* copy) {
     const auto& copyList = copy->components();
     if (sourceList.size() == copyList.size()) {
         for (std::size_t i = 0; i < sourceList.size(); ++i) {
-            if (sourceList[i].get() == original && typeid(*copyList[i]) == typeid(*original)) {
+            const Component& candidate = *copyList[i];
+            if (sourceList[i].get() == original && typeid(candidate) == typeid(*original)) {
                 return copyList[i].get();
             }
         }
     }
     for (const auto& c : copyList) {
-        if (typeid(*c) == typeid(*original)) {
+        const Component& candidate = *c;
+        if (typeid(candidate) == typeid(*original)) {
             return c.get();
         }
     }
@@ -499,7 +501,8 @@ Component* RectTransformExtensions::CopyComponentValues(const Component& source,
     }
     Component* target = nullptr;
     for (const auto& c : destination.components()) {
-        if (std::type_index(typeid(*c)) == type) {
+        const Component& candidate = *c;
+        if (std::type_index(typeid(candidate)) == type) {
             target = c.get();
             break;
         }

@@ -113,11 +113,11 @@ OrvWWWManager::Record OrvWWWManager::Register(Record record) {
 void OrvWWWManager::Activate(const Record& record) {
     if (activeWWWList.size() < MAX_ACTIVE_WWW_COUNT) {
         activeWWWList.push_back(record);
-        Start(record);
+        StartTransfer(record);
     }
 }
 
-void OrvWWWManager::Start(const Record& record) {
+void OrvWWWManager::StartTransfer(const Record& record) {
     record->started = true;
     if (record->type == WWWType::LoadFromCacheOrDownload1) {
         if (auto cached = Engine::BundleCache::Read(record->url, record->hash)) {
@@ -197,7 +197,7 @@ void OrvWWWManager::Finish(const Record& record) {
         if (!(*it)->started) {
             Record next = *it;
             activeWWWList.push_back(next);
-            Start(next);
+            StartTransfer(next);
             break;
         }
     }
@@ -211,7 +211,7 @@ void OrvWWWManager::Update() {
         Record r = wwwList[i];
         if (!r->started && activeWWWList.size() < MAX_ACTIVE_WWW_COUNT) {
             activeWWWList.push_back(r);
-            Start(r);
+            StartTransfer(r);
         }
     }
 }

@@ -90,7 +90,7 @@ public:
 private:
     Record Register(Record record);
     void Activate(const Record& record);
-    void Start(const Record& record);
+    void StartTransfer(const Record& record);
     void Finish(const Record& record);
     static void OpenCheckedBundle(WWWInfo& record, bool keepInCache);
 
