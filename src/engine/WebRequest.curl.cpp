@@ -452,7 +452,6 @@ private:
                     t->response.noReply = Classify(rc);
                     t->response.error = curl_easy_strerror(rc);
                     if (t->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
-                        t->response.tooLarge = true;
                         t->response.error = "the reply is larger than the " +
                                             std::to_string(t->request.maxBodyBytes) + " bytes expected";
                     }

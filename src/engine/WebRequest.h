@@ -60,8 +60,6 @@ struct Response {
     bool timedOut = false;
     NoReply noReply = NoReply::None;
     std::string error; // the transport's reason when no reply arrived
-    // The reply was stopped at the request's maxBodyBytes.
-    bool tooLarge = false;
     bool HasReply() const { return status != 0; }
 };
 
