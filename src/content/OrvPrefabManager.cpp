@@ -1,5 +1,11 @@
 #include "content/OrvPrefabManager.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "content/OrvResourceManager.h"
 #include "core/OrvUtils.h"
 #include "core/ScenicExtensions.h"
@@ -9,6 +15,59 @@
 #include "engine/Log.h"
 
 namespace OrvCore {
+
+namespace {
+
+// The template a slot places: its own when set, else the one its resource path names.
+Engine::GameObject* TemplateOf(const OrvPrefab& slot) {
+    if (Engine::GameObject* own = slot.prefab.Get()) {
+        return own;
+    }
+    return slot.prefabPath.empty() ? nullptr : OrvResourceManager::LoadResource(slot.prefabPath);
+}
+
+std::string NameOf(const OrvPrefab& slot, const Engine::GameObject& placed) {
+    return slot.prefabPath.empty() ? placed.name : slot.prefabPath;
+}
+
+// Follows the slots of a template, and of the templates they place, depth first. A template met
+// again while it is still being followed closes a cycle: its copies would place copies of
+// themselves without end.
+class CycleSearch {
+public:
+    // The templates of the cycle joined by " -> ", the first again at the end; none without one.
+    std::optional<std::string> Visit(Engine::GameObject* placed, const std::string& name) {
+        for (std::size_t i = 0; i < path_.size(); ++i) {
+            if (path_[i].first == placed) {
+                std::string cycle;
+                for (std::size_t j = i; j < path_.size(); ++j) {
+                    cycle += path_[j].second + " -> ";
+                }
+                return cycle + name;
+            }
+        }
+        if (std::find(done_.begin(), done_.end(), placed) != done_.end()) {
+            return std::nullopt;
+        }
+        path_.emplace_back(placed, name);
+        for (OrvPrefab* slot : placed->GetComponentsInChildren<OrvPrefab>(true)) {
+            if (Engine::GameObject* next = TemplateOf(*slot)) {
+                if (auto cycle = Visit(next, NameOf(*slot, *next))) {
+                    return cycle;
+                }
+            }
+        }
+        path_.pop_back();
+        done_.push_back(placed);
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::pair<Engine::GameObject*, std::string>> path_;
+    std::vector<Engine::GameObject*> done_;
+};
+
+} // namespace
 
 Engine::GameObject* OrvPrefabManager::FixPrefab(Engine::GameObject* prefab, bool dontUnload) {
     (void)dontUnload;
@@ -45,6 +104,11 @@ void OrvPrefab::InstantiatePrefab() {
         prefab = OrvResourceManager::LoadResource(prefabPath);
     }
     if (!prefab) {
+        return;
+    }
+    if (auto cycle = CycleSearch().Visit(prefab.Get(), NameOf(*this, *prefab))) {
+        Engine::Debug::LogError("refusing the template " + NameOf(*this, *prefab) +
+                                ": it places itself through its prefab slots (" + *cycle + ")");
         return;
     }
     Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(gameObject(), prefab.Get());

@@ -11,6 +11,7 @@
 #include "core/OrvLogger.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
@@ -690,8 +691,10 @@ bool OrvResourceManager::DoesTempCacheDataExist(const std::string& filename) {
 bool OrvResourceManager::SaveTempCacheData(const std::string& filename,
                                            const std::vector<std::uint8_t>& bytes) {
     const std::string file = (fs::path(TemporaryCachePath()) / filename).string();
-    if (!Engine::WriteFileReplacing(file, bytes)) {
-        Engine::Debug::LogError("SaveTempCacheData: cannot write " + file);
+    try {
+        Engine::Files::WriteReplacing(file, bytes);
+    } catch (const Engine::Files::IoError& e) {
+        Engine::Debug::LogError(std::string("SaveTempCacheData: ") + e.what());
         return false;
     }
     return true;

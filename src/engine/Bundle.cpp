@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "engine/AudioSource.h"
 #include "engine/ComponentFactory.h"
@@ -48,6 +48,13 @@ bool IsSafeAssetPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) {
         return false;
     }
+    // Control bytes (a NUL, a line break) would cut the path short or forge lines where it is
+    // logged or listed.
+    if (std::any_of(path.begin(), path.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7f;
+        })) {
+        return false;
+    }
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
@@ -79,6 +86,17 @@ float NumberOr(const Json::Object& o, std::string_view key, float fallback) {
     float out = 0;
     TemplateFields::Read(*v, out);
     return out;
+}
+
+// A byte count: a whole number from 0 up, in the full 64-bit range.
+std::optional<std::uint64_t> SizeOf(const Json::Value& v) {
+    if (v.is_uint64()) {
+        return v.as_uint64();
+    }
+    if (v.is_int64() && v.as_int64() >= 0) {
+        return static_cast<std::uint64_t>(v.as_int64());
+    }
+    return std::nullopt;
 }
 
 int IntOr(const Json::Object& o, std::string_view key, int fallback) {
@@ -114,33 +132,6 @@ std::string AsciiLower(std::string_view text) {
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
     return out;
-}
-
-bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path file(path);
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-    }
-    fs::path temp = file;
-    temp += ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 // ---- hashes ---------------------------------------------------------------------------------------
@@ -296,7 +287,7 @@ std::string AssetBundleManifest::ToJson() const {
     for (const auto& [name, e] : bundles) {
         Json::Object entry;
         entry["hash"] = e.hash.ToString();
-        entry["size"] = static_cast<std::int64_t>(e.size);
+        entry["size"] = e.size;
         Json::Array deps, assets;
         for (const auto& d : e.dependencies) {
             deps.emplace_back(d);
@@ -341,7 +332,13 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_v
             if (!e.hash.isValid || !IsValidBundleName(item.key())) {
                 return fail("bad entry \"" + std::string(item.key()) + "\"");
             }
-            e.size = static_cast<std::uint64_t>(IntOr(o, "size", 0));
+            if (const Json::Value* size = o.if_contains("size")) {
+                auto bytes = SizeOf(*size);
+                if (!bytes) {
+                    return fail("bad size of \"" + std::string(item.key()) + "\"");
+                }
+                e.size = *bytes;
+            }
             if (const Json::Value* v = o.if_contains("deps")) {
                 TemplateFields::Read(*v, e.dependencies);
             }
@@ -390,6 +387,7 @@ std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::vector<std::uint8_t> by
         if (!h.at("assets").is_array()) {
             return fail("no asset list");
         }
+        std::set<std::string, std::less<>> paths;
         for (const Json::Value& a : h.at("assets").as_array()) {
             const Json::Object& o = RequireObject(a);
             Entry e;
@@ -397,15 +395,18 @@ std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::vector<std::uint8_t> by
             std::string kindName;
             TemplateFields::Read(o.at("kind"), kindName);
             auto kind = ParseAssetKind(kindName);
-            const Json::Value& offset = o.at("offset");
-            const Json::Value& size = o.at("size");
-            if (!kind || !IsSafeAssetPath(e.path) || !offset.is_int64() || !size.is_int64() ||
-                offset.as_int64() < 0 || size.as_int64() < 0) {
+            const auto offset = SizeOf(o.at("offset"));
+            const auto size = SizeOf(o.at("size"));
+            if (!kind || !IsSafeAssetPath(e.path) || !offset || !size) {
                 return fail("bad asset entry \"" + e.path + "\"");
             }
+            // One asset per path: a second would shadow the first for some readers only.
+            if (!paths.insert(e.path).second) {
+                return fail("two assets at \"" + e.path + "\"");
+            }
             e.kind = *kind;
-            e.offset = static_cast<std::uint64_t>(offset.as_int64());
-            e.size = static_cast<std::uint64_t>(size.as_int64());
+            e.offset = *offset;
+            e.size = *size;
             if (e.offset > dataSize || e.size > dataSize - e.offset) {
                 return fail("asset \"" + e.path + "\" lies outside the data");
             }
@@ -664,8 +665,8 @@ std::vector<std::uint8_t> AssetBundle::Pack(const std::string& bundleName,
         Json::Object a;
         a["path"] = e.path;
         a["kind"] = std::string(AssetKindName(e.kind));
-        a["offset"] = static_cast<std::int64_t>(data.size());
-        a["size"] = static_cast<std::int64_t>(e.bytes.size());
+        a["offset"] = static_cast<std::uint64_t>(data.size());
+        a["size"] = static_cast<std::uint64_t>(e.bytes.size());
         list.emplace_back(std::move(a));
         data += e.bytes;
     }

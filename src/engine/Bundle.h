@@ -200,9 +200,6 @@ private:
 
 // ASCII letters lowered, other bytes kept: bundle names and asset paths compare this way.
 std::string AsciiLower(std::string_view text);
-// Writes the file through a temporary beside it and a rename, so that a reader never sees half of
-// it; false (and the old file kept) when it cannot be written.
-bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // The asset kind an extension stands for in a bundle ("prefab" for ".prefab"); none when unknown.
 std::optional<AssetKind> AssetKindForExtension(std::string_view extension);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace Engine::BundleCache {
@@ -105,8 +106,10 @@ bool Store(const std::string& url, const Hash128& hash, std::span<const std::uin
     fs::path folder = EntryFolder(url);
     fs::create_directories(folder, ec);
     fs::path file = EntryFile(url, hash);
-    if (!WriteFileReplacing(file.string(), bytes)) {
-        Debug::LogError("bundle cache: cannot write " + file.string());
+    try {
+        Files::WriteReplacing(file.string(), bytes);
+    } catch (const Files::IoError& e) {
+        Debug::LogError(std::string("bundle cache: ") + e.what());
         return false;
     }
     // The other versions of this address are outdated now.

@@ -1,11 +1,14 @@
 #include "engine/Files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <curl/curl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace Engine::Files {
 
@@ -35,16 +38,73 @@ template <class Out> Out ReadWhole(const std::string& path) {
     return out;
 }
 
-void WriteWhole(const std::string& path, const char* data, std::size_t size) {
+std::mutex gRoomMutex;
+RoomForWrite gRoom;
+
+std::optional<std::uint64_t> RoomFor(const std::string& path) {
+    RoomForWrite room;
+    {
+        std::lock_guard lock(gRoomMutex);
+        room = gRoom;
+    }
+    return room ? room(path) : std::nullopt;
+}
+
+// Writes path; errors name `named` (the file a temporary stands for).
+void WriteWhole(const std::string& path, const char* data, std::size_t size, const std::string& named) {
+    const std::optional<std::uint64_t> room = RoomFor(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        throw IoError("Could not open " + path + " for writing: " + Cause());
+        throw IoError("Could not open " + named + " for writing: " + Cause());
     }
-    out.write(data, static_cast<std::streamsize>(size));
+    const std::size_t fits = room && *room < size ? static_cast<std::size_t>(*room) : size;
+    out.write(data, static_cast<std::streamsize>(fits));
     out.close();
     if (!out) {
-        throw IoError("Could not write " + path + ": " + Cause());
+        throw IoError("Could not write " + named + ": " + Cause());
     }
+    if (fits < size) {
+        throw IoError("Could not write " + named + ": " + std::strerror(ENOSPC));
+    }
+}
+
+void WriteWhole(const std::string& path, const char* data, std::size_t size) {
+    WriteWhole(path, data, size, path);
+}
+
+// A temporary name beside the file, of this process and this write alone, so that two writers of
+// one file never write into the same temporary.
+std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path temp = file;
+    temp += ".part" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return temp;
+}
+
+void RemoveQuietly(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+// Writes the temporary of one file (its folder made first) and returns its name.
+std::filesystem::path WriteTemporary(const FileContent& file) {
+    const std::filesystem::path target(file.path);
+    if (target.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec) {
+            throw IoError("Could not create the folder of " + file.path + ": " + ec.message());
+        }
+    }
+    const std::filesystem::path temp = TemporaryFor(target);
+    try {
+        WriteWhole(temp.string(), reinterpret_cast<const char*>(file.data.data()), file.data.size(),
+                   file.path);
+    } catch (...) {
+        RemoveQuietly(temp);
+        throw;
+    }
+    return temp;
 }
 
 std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
@@ -78,6 +138,43 @@ void WriteAllText(const std::string& path, std::string_view text) {
 
 void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> data) {
     WriteWhole(path, reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+void WriteReplacing(const std::string& path, std::span<const std::uint8_t> data) {
+    WriteReplacing(std::vector<FileContent>{{path, data}});
+}
+
+void WriteReplacing(const std::string& path, std::string_view text) {
+    WriteReplacing(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void WriteReplacing(const std::vector<FileContent>& files) {
+    std::vector<std::filesystem::path> temps;
+    try {
+        for (const FileContent& file : files) {
+            temps.push_back(WriteTemporary(file));
+        }
+    } catch (...) {
+        for (const auto& temp : temps) {
+            RemoveQuietly(temp);
+        }
+        throw;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::rename(temps[i], files[i].path, ec);
+        if (ec) {
+            for (std::size_t j = i; j < temps.size(); ++j) {
+                RemoveQuietly(temps[j]);
+            }
+            throw IoError("Could not replace " + files[i].path + ": " + ec.message());
+        }
+    }
+}
+
+void SetRoomForWritesForTesting(RoomForWrite room) {
+    std::lock_guard lock(gRoomMutex);
+    gRoom = std::move(room);
 }
 
 bool Delete(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/Unicode.h"
+
 namespace Engine {
 
 namespace {
@@ -59,6 +61,39 @@ Uri::Uri(std::string_view text) : original_(text) {
         host_ = authority;
     }
     path_ = rest;
+}
+
+std::string EscapeUriPath(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool letterOrDigit = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+        if (letterOrDigit || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
+std::string UnescapeUriPath(std::string_view path) {
+    auto digit = [](char c) { return Unicode::HexDigitValue(c); };
+    std::string out;
+    out.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && digit(path[i + 1]) >= 0 && digit(path[i + 2]) >= 0) {
+            out += static_cast<char>(digit(path[i + 1]) * 16 + digit(path[i + 2]));
+            i += 2;
+        } else {
+            out += path[i];
+        }
+    }
+    return out;
 }
 
 } // namespace Engine

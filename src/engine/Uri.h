@@ -30,4 +30,10 @@ private:
     std::string original_, scheme_, host_, path_, query_, fragment_;
 };
 
+// Percent-encodes each "/"-separated segment of a relative path for a URL: every byte other than
+// an ASCII letter, a digit or "-._~" becomes "%XX" (a space gives "%20"); the separators stay.
+std::string EscapeUriPath(std::string_view path);
+// Undoes percent-encoding ("%20" gives a space); a "%" without two hex digits after it stays.
+std::string UnescapeUriPath(std::string_view path);
+
 } // namespace Engine

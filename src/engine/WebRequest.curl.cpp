@@ -15,11 +15,14 @@
 
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <thread>
+
+#include <strings.h>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -105,6 +108,7 @@ struct Transfer {
     std::string host;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    bool tooLarge = false;
 };
 
 struct CookieQuery {
@@ -222,8 +226,18 @@ std::string HostOf(const std::string& url) {
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->response.body.append(data, size * count);
-    return size * count;
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    const std::uint64_t limit = t->request.maxBodyBytes;
+    if (limit > 0 && t->response.body.size() + bytes > limit) {
+        t->tooLarge = true;
+        return 0; // stops the transfer
+    }
+    t->response.body.append(data, bytes);
+    if (t->request.progress) {
+        t->request.progress->received = t->response.body.size();
+    }
+    return bytes;
 }
 
 size_t OnReplyHeader(char* data, size_t size, size_t count, void* user) {
@@ -232,8 +246,17 @@ size_t OnReplyHeader(char* data, size_t size, size_t count, void* user) {
     if (line.rfind("HTTP/", 0) == 0) {
         t->response.headers.clear(); // a new reply (after a redirect or a 100) starts
     } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-        t->response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                         std::string(Trim(line.substr(colon + 1))));
+        std::string name(Trim(line.substr(0, colon)));
+        std::string value(Trim(line.substr(colon + 1)));
+        if (t->request.progress && name.size() == 14 &&
+            strncasecmp(name.c_str(), "Content-Length", 14) == 0) {
+            std::uint64_t length = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+            if (ec == std::errc() && end == value.data() + value.size()) {
+                t->request.progress->expected = length;
+            }
+        }
+        t->response.headers.emplace_back(std::move(name), std::move(value));
     }
     return size * count;
 }
@@ -428,6 +451,10 @@ private:
                     t->response.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
                     t->response.noReply = Classify(rc);
                     t->response.error = curl_easy_strerror(rc);
+                    if (t->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+                        t->response.error = "the reply is larger than the " +
+                                            std::to_string(t->request.maxBodyBytes) + " bytes expected";
+                    }
                 } else {
                     t->response.status = status;
                 }
@@ -535,6 +562,10 @@ private:
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(r.timeoutSeconds * 1000.0));
+        if (r.maxBodyBytes > 0) {
+            // A reply that announces more is refused before its body comes.
+            curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBodyBytes));
+        }
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnReplyHeader);

@@ -2,8 +2,10 @@
 // call goes through. All asynchronous transfers of the process share one worker thread (connection
 // reuse, one cookie jar); completions are handed to the main thread.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,13 @@ std::optional<std::string> HeadContentLength(const std::string& url, double time
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
+// How far a transfer's reply body has come, written by the worker thread and read by anyone.
+struct TransferProgress {
+    std::atomic<std::uint64_t> received{0};
+    // The body's announced length ("Content-Length"); 0 while unknown.
+    std::atomic<std::uint64_t> expected{0};
+};
+
 struct Request {
     std::string method = "POST"; // "POST", "GET", "PUT" or "DELETE"
     std::string url;
@@ -28,6 +37,11 @@ struct Request {
     Headers headers;       // in order, names as given
     std::string userAgent; // none when empty
     double timeoutSeconds = 30.0;
+    // The most reply body bytes to take (0: no bound). A reply that announces or brings more is
+    // stopped there and fails, so that a wrong or hostile reply never fills the memory.
+    std::uint64_t maxBodyBytes = 0;
+    // Filled while the reply arrives, when given.
+    std::shared_ptr<TransferProgress> progress;
 };
 
 // Why no reply arrived.

@@ -497,13 +497,18 @@ void SessionManager::SaveBlueprintsURL(const std::optional<std::vector<std::uint
 void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::uint8_t>>&, int status) {
     if (blueprintVariantId && !blueprintVariantId->empty()) {
         const std::string& variant = *blueprintVariantId;
+        const std::string zipPath = BlueprintsCachePath(variant);
         if (status != 200 && status != 304) {
             Engine::Debug::LogError("variant blueprint was expected but not received. " +
                                     std::to_string(status));
-            blueprintLoadState = BlueprintLoadState::blueprintLoaded;
-            return;
+            // A failed download (a full disk among the causes) leaves the cached copy as it was:
+            // while it is whole it goes on supplying the variant, so it is not lost as unused.
+            if (!webService().ValidateZipFile(zipPath)) {
+                blueprintLoadState = BlueprintLoadState::blueprintLoaded;
+                return;
+            }
+            Engine::Debug::Log("the cached zip of variant '" + variant + "' stays in use");
         }
-        const std::string zipPath = BlueprintsCachePath(variant);
         const std::string folder = std::filesystem::path(zipPath).parent_path().string();
         std::unique_ptr<Engine::Zip::Archive> zip = Engine::Zip::Archive::Open(zipPath);
         const std::vector<std::string> entries = zip ? zip->EntryNames() : std::vector<std::string>();

@@ -1,4 +1,7 @@
 #include "content/ContentTesting.h"
+
+#include <limits>
+
 #include "content/OrvPrefabManager.h"
 #include "engine/AudioSource.h"
 #include "engine/ComponentFactory.h"
@@ -61,6 +64,40 @@ TEST_F(BundleFormat, DamagedFilesAreRefusedWithAReason) {
     EXPECT_FALSE(AssetBundle::FromBytes(unsafe)) << "asset paths stay inside the bundle";
     auto upper = AssetBundle::Pack("b", {{"Assets/A.txt", AssetKind::Text, "x"}});
     EXPECT_FALSE(AssetBundle::FromBytes(upper)) << "asset paths are lower-case";
+    const struct {
+        const char* what;
+        std::vector<AssetBundle::PackEntry> entries;
+    } entries[] = {
+        {"a NUL in a path", {{std::string("assets/a.txt\0.tex", 16), AssetKind::Text, "x"}}},
+        {"a line feed in a path", {{"assets/a\nfake line.txt", AssetKind::Text, "x"}}},
+        {"a carriage return in a path", {{"assets/a\r.txt", AssetKind::Text, "x"}}},
+        {"two entries at one path",
+         {{"assets/a.txt", AssetKind::Text, "x"}, {"assets/a.txt", AssetKind::Text, "y"}}},
+    };
+    for (const auto& c : entries) {
+        std::string error;
+        EXPECT_FALSE(AssetBundle::FromBytes(AssetBundle::Pack("b", c.entries), &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+// Sizes are 64-bit: a bundle of 2 GiB or more reads back as it was written.
+TEST_F(BundleFormat, ManifestSizesAreSixtyFourBitBothWays) {
+    const auto hash = Engine::Hash128::Of(ContentTesting::PackTexts("a", {}));
+    for (std::uint64_t size : {std::uint64_t(0), std::uint64_t(1) << 31, std::uint64_t(5) << 30,
+                               std::numeric_limits<std::uint64_t>::max()}) {
+        Engine::AssetBundleManifest manifest;
+        manifest.bundles["big"] = {hash, size, {}, {}};
+        std::string error;
+        auto read = Engine::AssetBundleManifest::FromJson(manifest.ToJson(), &error);
+        ASSERT_TRUE(read) << size << ": " << error;
+        EXPECT_EQ(read->Find("big")->size, size);
+    }
+    for (const char* size : {"-1", "1.5", "\"12\""}) {
+        const std::string doc = std::string(R"({"bundles": {"a": {"hash": ")") + hash.ToString() +
+                                R"(", "size": )" + size + "}}}";
+        EXPECT_FALSE(Engine::AssetBundleManifest::FromJson(doc)) << size;
+    }
 }
 
 TEST_F(BundleFormat, AssetsLoadByPathOrNameAndByKind) {
@@ -217,3 +254,73 @@ TEST_F(BundleFormat, OrvPrefabReplacesItsChildrenWithTheTemplateFromData) {
 }
 
 } // namespace
+
+namespace {
+
+// A template whose children each hold a prefab slot placing the named templates.
+void RegisterSlots(const std::string& path, std::vector<std::string> placed) {
+    Engine::Resources::RegisterTemplate(path, [path, placed] {
+        auto* root = Engine::GameObject::Create(path.substr(path.rfind('/') + 1));
+        for (const std::string& p : placed) {
+            auto* slot = Engine::GameObject::Create("Slot", root->transform());
+            slot->AddComponent<OrvCore::OrvPrefab>()->prefabPath = p;
+        }
+        return root;
+    });
+}
+
+// Objects in the scene (templates are not) whose name contains the text.
+std::size_t SceneObjects(const std::string& text) {
+    std::size_t n = 0;
+    for (Engine::GameObject* go : Engine::FindAllGameObjects()) {
+        n += !go->isTemplate() && go->name.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+// A template that reaches itself through prefab slots would multiply without end: it is refused
+// with the cycle named, and nothing of it is placed.
+TEST_F(BundleFormat, ATemplateThatPlacesItselfIsRefusedNamingTheCycle) {
+    OrvCore::RegisterContentComponentTypes();
+    RegisterSlots("FX/Self", {"FX/Self"});
+    RegisterSlots("FX/A", {"FX/B"});
+    RegisterSlots("FX/B", {"FX/Leaf", "FX/A"});
+    RegisterSlots("FX/Outer", {"FX/A"});
+    RegisterSlots("FX/Leaf", {});
+    const struct {
+        const char* placed;
+        const char* cycle;
+    } cases[] = {
+        {"FX/Self", "(FX/Self -> FX/Self)"},
+        {"FX/A", "(FX/A -> FX/B -> FX/A)"},
+        {"FX/Outer", "(FX/A -> FX/B -> FX/A)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.placed);
+        Engine::LogCapture log;
+        auto* holder = Engine::GameObject::Create("Holder");
+        holder->AddComponent<OrvCore::OrvPrefab>()->prefabPath = c.placed;
+        world.Step(3);
+        EXPECT_TRUE(log.Contains(std::string("refusing the template ") + c.placed));
+        EXPECT_TRUE(log.Contains(c.cycle));
+        EXPECT_TRUE(holder->transform()->children().empty());
+        EXPECT_EQ(SceneObjects("(Clone)") + SceneObjects("Slot"), 0u) << "nothing of it is placed";
+        Engine::Object::DestroyImmediate(holder);
+    }
+}
+
+// Two slots placing one template are no cycle.
+TEST_F(BundleFormat, SlotsSharingATemplateArePlacedEach) {
+    OrvCore::RegisterContentComponentTypes();
+    RegisterSlots("FX/Twin", {"FX/Leaf", "FX/Leaf"});
+    RegisterSlots("FX/Leaf", {});
+    Engine::LogCapture log;
+    auto* holder = Engine::GameObject::Create("Holder");
+    holder->AddComponent<OrvCore::OrvPrefab>()->prefabPath = "FX/Twin";
+    world.Step(3);
+    EXPECT_FALSE(log.Contains("refusing the template"));
+    EXPECT_EQ(SceneObjects("Twin(Clone)"), 1u);
+    EXPECT_EQ(SceneObjects("Leaf(Clone)"), 2u);
+}

@@ -4,6 +4,7 @@
 #include "content/ContentTesting.h"
 #include "engine/BundleCache.h"
 #include "server/http/OrvWWWManager.h"
+#include "support/FullDisk.h"
 
 using OrvCore::AssetBundleType;
 using OrvCore::OrvAssetBundleManager;
@@ -235,6 +236,81 @@ TEST_F(OdlManifest, ACorruptCopyIsDeletedAndFetchedAgain) {
     auto copy = OrvCore::OrvResourceManager::LoadTempCacheData(OrvAssetBundleManager::ManifestCachePath());
     ASSERT_TRUE(copy);
     EXPECT_TRUE(Engine::AssetBundle::FromBytes(*copy)) << "the bad copy was replaced by a good one";
+}
+
+// A copy that could not be written keeps its old e-tag, so that the next start asks for the new
+// manifest instead of being told its old copy is current.
+TEST_F(OdlManifest, TheETagIsKeptOnlyWithItsCopy) {
+    Fetch();
+    const auto oldCopy =
+        OrvCore::OrvResourceManager::LoadTempCacheData(OrvAssetBundleManager::ManifestCachePath());
+    const auto oldTag =
+        OrvCore::OrvResourceManager::LoadTempCacheData(OrvAssetBundleManager::ManifestETagPath());
+    ASSERT_TRUE(oldCopy && oldTag);
+    content.WriteFolder("odl/1", Bundles({"ondemandloose/ui/a.high", "ondemandloose/ui/b.high"}));
+    bundles->odlManifest.reset();
+    {
+        // Room for an e-tag, not for the copy.
+        Testing::FullDisk nearlyFull(Testing::FullDisk::For("ManifestCache"), 64);
+        Fetch();
+    }
+    ASSERT_TRUE(bundles->GetODLManifest());
+    EXPECT_TRUE(bundles->GetODLManifest()->Find("ondemandloose/ui/b.high"))
+        << "the new manifest serves this run";
+    EXPECT_EQ(OrvCore::OrvResourceManager::LoadTempCacheData(OrvAssetBundleManager::ManifestCachePath()),
+              oldCopy);
+    EXPECT_EQ(OrvCore::OrvResourceManager::LoadTempCacheData(OrvAssetBundleManager::ManifestETagPath()),
+              oldTag);
+
+    // The next start sends the old e-tag, gets the new manifest and keeps it.
+    bundles->odlManifest.reset();
+    Fetch();
+    ASSERT_TRUE(bundles->GetODLManifest());
+    EXPECT_TRUE(bundles->GetODLManifest()->Find("ondemandloose/ui/b.high"));
+    EXPECT_NE(OrvCore::OrvResourceManager::LoadTempCacheData(OrvAssetBundleManager::ManifestETagPath()),
+              oldTag);
+    bundles->odlManifest.reset();
+    const int before = web->NetworkRequestCount();
+    Fetch();
+    EXPECT_TRUE(bundles->GetODLManifest()->Find("ondemandloose/ui/b.high"));
+    EXPECT_EQ(web->NetworkRequestCount(), before + 1) << "answered 304 from the new copy";
+}
+
+// A bundle name with a space is a valid name; its address carries the space encoded.
+TEST_F(BundleManager, ANameWithASpaceIsFetched) {
+    const std::string name = "ondemandloose/ui/big banner.high";
+    EXPECT_EQ(OrvAssetBundleManager::BundleURL(content.Base("odl/1") + "Android/", name),
+              content.Base("odl/1") + "Android/ondemandloose/ui/big%20banner.high");
+    content.WriteFolder(
+        "odl/1", {{name, PackTexts(name, {"assets/_hirez/ondemandloose/resources/ui/big banner.txt"})}});
+    Outcome out;
+    Load(out, name, AssetBundleType::OnDemandLoose, true, "odl/1");
+    ASSERT_TRUE(Wait(out));
+    EXPECT_TRUE(out.success) << out.error;
+    EXPECT_TRUE(bundles->GetAssetBundleForResource("assets/_hirez/ondemandloose/resources/ui/big banner"));
+}
+
+TEST_F(BundleManager, ANameWithASpaceIsReadFromAFileAddress) {
+    const std::string name = "odb/chars/big banner";
+    const auto folder = std::filesystem::path(world.persistentPath()) / "packed" / "Android";
+    const auto bytes = PackTexts(name, {"assets/_hirez/odb/resources/chars/big banner.txt"});
+    Engine::AssetBundleManifest manifest;
+    manifest.bundles[name] = {Engine::Hash128::Of(bytes), bytes.size(), {}, {}};
+    Engine::Files::WriteReplacing((folder / name).string(), bytes);
+    Engine::Files::WriteReplacing(
+        (folder / "Android").string(),
+        Engine::AssetBundle::Pack(
+            "Android", {{"assetbundlemanifest.manifest", Engine::AssetKind::Manifest, manifest.ToJson()}}));
+    Outcome out;
+    bundles->LoadAssetBundle(
+        false, "file://" + folder.parent_path().string() + "/", name,
+        [&out](bool success, const std::string& error, std::shared_ptr<Engine::AssetBundle> bundle,
+               const std::any&) {
+            out = {true, success, error, std::move(bundle)};
+        },
+        {}, true, true, AssetBundleType::OnDemandBundle);
+    ASSERT_TRUE(Wait(out));
+    EXPECT_TRUE(out.success) << out.error;
 }
 
 TEST_F(BundleManager, VersionFileSetsTheContentBases) {

@@ -1,5 +1,6 @@
 #include "content/ContentTesting.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "engine/Uri.h"
 
 using OrvCore::AssetBundleType;
 using OrvCore::ODBPackageType;
@@ -61,6 +62,29 @@ TEST_F(PathsAndNames, GetResourceNamePutsLowBeforeTheLastSegment) {
     for (const auto& c : cases) {
         EXPECT_EQ(OrvResourceManager::GetResourceName(c.name, c.lowRes), c.expected) << c.name;
     }
+}
+
+// A bundle's address encodes each segment of its name for a web or file address; a plain path to
+// the packed files is the name itself.
+TEST_F(PathsAndNames, BundleAddressesEncodeEachSegment) {
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"http://cdn/odl/1001/Android/", "ondemandloose/ui/big banner.high",
+         "http://cdn/odl/1001/Android/ondemandloose/ui/big%20banner.high"},
+        {"https://cdn/odb/7/Android/", "odb/chars/a_b-c.x~y",
+         "https://cdn/odb/7/Android/odb/chars/a_b-c.x~y"},
+        {"http://cdn/Android/", "odd#name%?", "http://cdn/Android/odd%23name%25%3F"},
+        {"file:///data/Android/", "big banner", "file:///data/Android/big%20banner"},
+        {"data/content/Android/", "ondemandloose/ui/big banner.high",
+         "data/content/Android/ondemandloose/ui/big banner.high"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OrvCore::OrvAssetBundleManager::BundleURL(c.folder, c.name), c.expected) << c.name;
+    }
+    EXPECT_EQ(Engine::UnescapeUriPath("a/big%20banner%2Fx%zz%4"), "a/big banner/x%zz%4");
 }
 
 TEST_F(PathsAndNames, UsingBundlesOnceOnStaysOnUnlessForced) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <httplib.h>
+#include <optional>
 #include <random>
+#include <span>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Files.h"
+#include "support/FullDisk.h"
 
 using namespace Engine;
 
@@ -87,5 +93,71 @@ TEST(Files, UrlReadOfFileUrls) {
     EXPECT_EQ(Files::ReadUrl("file://" + path.string()), "[1]");
     std::filesystem::remove(path);
     EXPECT_THROW(Files::ReadUrl("file://" + path.string()), Files::IoError);
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file()) {
+            names.push_back(std::filesystem::relative(entry.path(), dir).generic_string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+// The stand-in full disk cuts a write in place short, as a real one does; a replacing write
+// leaves the old file whole and no temporary behind.
+TEST(Files, AFullDiskKeepsTheOldFileOfAReplacingWrite) {
+    auto dir = UniqueDir();
+    const std::string path = (dir / "blueprints.zip").string();
+    const std::string old = "the old archive, whole";
+    const std::string fresh(100, 'n');
+    Files::WriteAllText(path, old);
+    {
+        ::Testing::FullDisk full(::Testing::FullDisk::For(dir.string()), 4);
+        try {
+            Files::WriteReplacing(path, fresh);
+            FAIL() << "a full disk was taken as written";
+        } catch (const Files::IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Files::ReadAllText(path), old);
+        EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"blueprints.zip"}) << "no temporary is left";
+
+        EXPECT_THROW(Files::WriteAllText(path, fresh), Files::IoError);
+        EXPECT_EQ(Files::ReadAllText(path), "nnnn") << "a write in place is cut where the disk filled";
+    }
+    Files::WriteReplacing(path, fresh);
+    EXPECT_EQ(Files::ReadAllText(path), fresh);
+    Files::WriteReplacing((dir / "new" / "folder" / "x.bin").string(), "x");
+    EXPECT_EQ(Files::ReadAllText((dir / "new" / "folder" / "x.bin").string()), "x") << "its folder is made";
+    std::filesystem::remove_all(dir);
+}
+
+// Files that belong together are all replaced or all kept.
+TEST(Files, FilesWrittenTogetherAreKeptTogether) {
+    auto dir = UniqueDir();
+    const std::string zip = (dir / "a.zip").string(), etag = (dir / "a.etag").string();
+    Files::WriteAllText(zip, "old zip");
+    Files::WriteAllText(etag, "old tag");
+    const std::string newZip = "new zip", newTag = "new tag";
+    auto bytes = [](const std::string& s) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+    };
+    for (const std::string& fullAt : {zip, etag}) {
+        SCOPED_TRACE(fullAt);
+        ::Testing::FullDisk full(::Testing::FullDisk::For(fullAt));
+        EXPECT_THROW(Files::WriteReplacing({{zip, bytes(newZip)}, {etag, bytes(newTag)}}), Files::IoError);
+        EXPECT_EQ(Files::ReadAllText(zip), "old zip");
+        EXPECT_EQ(Files::ReadAllText(etag), "old tag");
+        EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"a.etag", "a.zip"}));
+    }
+    Files::WriteReplacing({{zip, bytes(newZip)}, {etag, bytes(newTag)}});
+    EXPECT_EQ(Files::ReadAllText(zip), newZip);
+    EXPECT_EQ(Files::ReadAllText(etag), newTag);
     std::filesystem::remove_all(dir);
 }

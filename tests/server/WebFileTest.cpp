@@ -17,9 +17,10 @@
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
 #include "engine/Zip.h"
-#include "server/HXSettings.h"
 #include "server/Codecs.h"
+#include "server/HXSettings.h"
 #include "server/web/HXWebFileServer.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -408,6 +409,53 @@ TEST_F(WebFileTest, DownloadsAreCheckedBeforeTheyReachTheCache) {
     OrvCore::HXSettings::SetServerUrl("http://127.0.0.1:1/");
     EXPECT_EQ(AwaitAsset([&](auto cb) { files.GetAssetURL("url", "blueprints.zip", cb); }).status, 503);
     EXPECT_EQ(AwaitAsset([&](auto cb) { files.GetAssetData("x.zip", "blueprints.zip", cb); }).status, 503);
+}
+
+// A full disk while an archive is saved: the caller hears of it, and the cached copy stays whole
+// under its own e-tag, whether the archive or its e-tag did not fit.
+TEST_F(WebFileTest, AFullDiskKeepsTheCachedArchiveAndItsETag) {
+    const auto old = Engine::Zip::WriteToBytes({{"blueprints/db_A.json", "[1]"}});
+    const auto fresh = Engine::Zip::WriteToBytes({{"blueprints/db_A.json", "[2]"}});
+    On("/fresh.zip", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(fresh.begin(), fresh.end()), "application/zip");
+    });
+    On("/url", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("ETag", Engine::Hash::Md5Hex(fresh));
+        res.set_content(base + "fresh.zip", "text/plain");
+    });
+    const std::string cached = (home / "Contents" / "blueprints.zip").string();
+    for (const char* fullAt : {"blueprints.zip", "blueprints.etag"}) {
+        SCOPED_TRACE(fullAt);
+        Engine::Files::WriteAllBytes(cached, old);
+        Engine::Files::WriteAllText(HXWebFileServer::ETagPathOf(cached), Engine::Hash::Md5Hex(old));
+        HXWebFileServer files;
+        AwaitAsset([&](auto cb) { files.GetAssetURL("url", "blueprints.zip", cb, "Default"); });
+        Engine::LogCapture log;
+        Asset saved;
+        {
+            Testing::FullDisk full(Testing::FullDisk::For(fullAt));
+            saved =
+                AwaitAsset([&](auto cb) { files.GetAssetData(base + "fresh.zip", "blueprints.zip", cb); });
+        }
+        EXPECT_EQ(saved.status, 500);
+        EXPECT_FALSE(saved.data);
+        EXPECT_TRUE(log.Contains("could not save " + cached));
+        EXPECT_EQ(Engine::Files::ReadAllBytes(cached), old);
+        EXPECT_EQ(files.ReadAssetETag(cached), Engine::Hash::Md5Hex(old));
+        EXPECT_TRUE(files.ValidateZipFile(cached));
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home / "Contents")) {
+            ++count;
+        }
+        EXPECT_EQ(count, 2u) << "no temporary is left";
+
+        // With room again the new archive and its e-tag arrive together.
+        ASSERT_EQ(
+            AwaitAsset([&](auto cb) { files.GetAssetData(base + "fresh.zip", "blueprints.zip", cb); }).status,
+            200);
+        EXPECT_EQ(Engine::Files::ReadAllBytes(cached), fresh);
+        EXPECT_EQ(files.ReadAssetETag(cached), Engine::Hash::Md5Hex(fresh));
+    }
 }
 
 TEST(AssetETagPath, LastExtensionReplaced) {

@@ -7,9 +7,11 @@
 
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Hash.h"
 #include "engine/Log.h"
 #include "engine/Zip.h"
 #include "engine/testing/World.h"
+#include "server/web/HXWebFileServer.h"
 #include "session/SessionManager.h"
 
 namespace {
@@ -92,6 +94,26 @@ TEST_F(Variants, FailedAndUnreadableVariants) {
     // A cached variant zip that cannot be read is a data error.
     Engine::Files::WriteAllText(session->BlueprintsCachePath("broken"), "PK not a zip");
     EXPECT_EQ(Arrive("broken", {}, 304), Load::blueprintFailedToLoad);
+    EXPECT_TRUE(session->BlueprintsVariantLookup.empty());
+}
+
+// A variant whose new zip could not be fetched or saved (a full disk) keeps its whole cached
+// copy: the copy goes on supplying the variant and is not deleted as unused.
+TEST_F(Variants, AFailedDownloadKeepsAWholeCachedCopyInUse) {
+    const std::string zip = session->BlueprintsCachePath("event");
+    Engine::Zip::Write(zip, {{"blueprints/db_B.json", "[\"event\"]"}});
+    Engine::Files::WriteAllText(OrvCore::HXWebFileServer::ETagPathOf(zip),
+                                Engine::Hash::Md5Hex(Engine::Files::ReadAllBytes(zip)));
+    EXPECT_EQ(Arrive("event", {}, 500), Load::blueprintLoaded);
+    EXPECT_EQ(session->GetJsonStringFromZip("Blueprints/db_B.json"), "[\"event\"]");
+    session->DeleteUnusedVariantFiles();
+    EXPECT_TRUE(Has("blueprints@event.zip"));
+    EXPECT_TRUE(Has("blueprints@event.etag"));
+
+    // A copy that no longer matches its e-tag is not used.
+    Engine::Files::WriteAllText(OrvCore::HXWebFileServer::ETagPathOf(zip), "0123");
+    session->BlueprintsVariantLookup.clear();
+    EXPECT_EQ(Arrive("event", {}, 500), Load::blueprintLoaded);
     EXPECT_TRUE(session->BlueprintsVariantLookup.empty());
 }
 

@@ -10,13 +10,14 @@
 #include "engine/Application.h"
 #include "engine/Bundle.h"
 #include "engine/BundleCache.h"
-#include "services/QFAnalyticsManager.h"
 #include "engine/Device.h"
 #include "engine/Journey.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/Uri.h"
+#include "services/QFAnalyticsManager.h"
 
 namespace OrvCore {
 
@@ -58,6 +59,13 @@ void OrvAssetBundleManager::Awake() {
     OrvSingleton<OrvAssetBundleManager>::Awake();
     // Templates in bundles may name the content components.
     RegisterContentComponentTypes();
+}
+
+std::string OrvAssetBundleManager::BundleURL(const std::string& folder, const std::string& bundleName) {
+    if (folder.find("://") == std::string::npos) {
+        return folder + bundleName;
+    }
+    return folder + Engine::EscapeUriPath(bundleName);
 }
 
 std::string OrvAssetBundleManager::ManifestCachePath() {
@@ -128,7 +136,7 @@ bool OrvAssetBundleManager::IsBundleCached(const std::string& name) const {
     if (OrvResourceManager* rm = OrvResourceManager::FindInstance()) {
         base = rm->assetBundleBaseURL;
     }
-    return Engine::BundleCache::IsVersionCached(base + "Android/" + name,
+    return Engine::BundleCache::IsVersionCached(BundleURL(base + "Android/", name),
                                                 mainManifest->GetAssetBundleHash(name));
 }
 
@@ -218,17 +226,19 @@ Engine::Routine OrvAssetBundleManager::LoadAssetBundleCoroutine(bool isODL, std:
             auto manifest = bundleType == AssetBundleType::OnDemandBundle ? odbManifest
                             : isODL                                       ? odlManifest
                                                                           : mainManifest;
-            Engine::Hash128 hash = manifest ? manifest->GetAssetBundleHash(name) : Engine::Hash128{};
+            const Engine::AssetBundleManifest::Entry* listed = manifest ? manifest->Find(name) : nullptr;
+            Engine::Hash128 hash = listed ? listed->hash : Engine::Hash128{};
             while (manifest && !Engine::BundleCache::ready()) {
                 co_await Engine::NextFrame{};
             }
             if (manifest && hash.isValid) {
-                const std::string url = folder + name;
+                const std::string url = BundleURL(folder, name);
+                const std::uint64_t expectedSize = listed->size;
                 while (static_cast<int>(ActiveWebReqs.size()) >= maxODLoadingCount) {
                     co_await Engine::NextFrame{};
                 }
                 OrvWWWManager* web = OrvWWWManager::Instance();
-                OrvWWWManager::Record record = web->LoadFromCacheOrDownload(url, hash, 0);
+                OrvWWWManager::Record record = web->LoadFromCacheOrDownload(url, hash, 0, expectedSize);
                 ActiveWebReqs.push_back(record);
                 OrvWWWManager::Record* slot = onDemand                                       ? &activeODLWWW
                                               : name.find("after_ftue") != std::string::npos ? &activeFTUEWWW
@@ -429,12 +439,14 @@ Engine::Routine OrvAssetBundleManager::LoadODLManifest(std::string folder) {
                 if (replyTag.empty()) {
                     replyTag = etag;
                 }
-                OrvResourceManager::SaveTempCacheData(ManifestCachePath(), *bytes);
-                if (!replyTag.empty()) {
-                    OrvResourceManager::SaveTempCacheData(ManifestETagPath(),
-                                                          OrvResourceManager::StringToBytes(replyTag));
-                } else {
-                    OrvResourceManager::PurgeTempCacheData(ManifestETagPath());
+                // The e-tag only ever names the copy on disk: when the copy cannot be written the
+                // old copy stays with its own e-tag, so that the next start asks for the new one.
+                if (OrvResourceManager::SaveTempCacheData(ManifestCachePath(), *bytes)) {
+                    if (replyTag.empty() ||
+                        !OrvResourceManager::SaveTempCacheData(ManifestETagPath(),
+                                                               OrvResourceManager::StringToBytes(replyTag))) {
+                        OrvResourceManager::PurgeTempCacheData(ManifestETagPath());
+                    }
                 }
                 odlManifest = manifest;
                 again = false;
@@ -620,7 +632,7 @@ float OrvAssetBundleManager::GetLoadProgress(bool currentFileOnly, bool useFTUEw
         return -1.0f;
     }
     const OrvWWWManager::Record& request = useFTUEwww ? activeFTUEWWW : activeWWW;
-    float p = request && !request->error() ? (request->isDone() ? 1.0f : 0.0f) : loadProgress;
+    float p = request && !request->error() ? request->progress() : loadProgress;
     if (TotalLoadSteps < 1 || currentFileOnly) {
         return p;
     }

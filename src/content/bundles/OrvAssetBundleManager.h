@@ -123,6 +123,11 @@ public:
     static void ODBLoadFailedCallback(ODBPackageType type, const std::string& id,
                                       const std::string& missingBundleName);
 
+    // The address of a bundle in a platform folder (a base + "Android/"): each segment of the name
+    // percent-encoded for a web or file address ("big banner" gives "big%20banner"), as it stands
+    // for a plain path to the packed files.
+    static std::string BundleURL(const std::string& folder, const std::string& bundleName);
+
     // Where the cached on-demand manifest and its e-tag live.
     static std::string ManifestCachePath();
     static std::string ManifestETagPath();

@@ -9,6 +9,7 @@
 #include "engine/BundleCache.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Uri.h"
 #include "engine/WebRequest.h"
 
 namespace OrvCore {
@@ -20,8 +21,9 @@ constexpr const char* kBundleText = "AssetBundle (can't access test)";
 bool IsLocal(const std::string& url) {
     return url.rfind("file://", 0) == 0 || url.find("://") == std::string::npos;
 }
+// A file address carries its path percent-encoded; a plain path is the path itself.
 std::string LocalPath(const std::string& url) {
-    return url.rfind("file://", 0) == 0 ? url.substr(7) : url;
+    return url.rfind("file://", 0) == 0 ? Engine::UnescapeUriPath(url.substr(7)) : url;
 }
 } // namespace
 
@@ -67,6 +69,20 @@ std::optional<std::string> OrvWWWManager::WWWInfo::text() const {
     return std::string(bytes_.begin(), bytes_.end());
 }
 
+float OrvWWWManager::WWWInfo::progress() const {
+    if (done_) {
+        return 1.0f;
+    }
+    if (!progress_) {
+        return 0.0f;
+    }
+    const std::uint64_t total = expectedSize > 0 ? expectedSize : progress_->expected.load();
+    if (total == 0) {
+        return 0.0f;
+    }
+    return std::min(1.0f, float(double(progress_->received.load()) / double(total)));
+}
+
 std::optional<std::string> OrvWWWManager::WWWInfo::error() const {
     if (!_error.empty()) {
         return _error;
@@ -94,12 +110,14 @@ OrvWWWManager::Record OrvWWWManager::newWWW(const std::string& url, const std::s
 }
 
 OrvWWWManager::Record OrvWWWManager::LoadFromCacheOrDownload(const std::string& url,
-                                                             const Engine::Hash128& hash, std::uint32_t crc) {
+                                                             const Engine::Hash128& hash, std::uint32_t crc,
+                                                             std::uint64_t expectedSize) {
     (void)crc;
     auto record = std::make_shared<WWWInfo>();
     record->type = WWWType::LoadFromCacheOrDownload1;
     record->url = url;
     record->hash = hash;
+    record->expectedSize = expectedSize;
     return Register(std::move(record));
 }
 
@@ -154,6 +172,11 @@ void OrvWWWManager::StartTransfer(const Record& record) {
     if (!record->etag.empty()) {
         request.headers.emplace_back("If-None-Match", record->etag);
     }
+    if (record->expectedSize > 0) {
+        request.maxBodyBytes = record->expectedSize + DOWNLOAD_SIZE_MARGIN;
+    }
+    record->progress_ = std::make_shared<Engine::Http::TransferProgress>();
+    request.progress = record->progress_;
     ++networkRequests_;
     std::weak_ptr<WWWInfo> weak = record;
     Engine::Ref<OrvWWWManager> self(this);

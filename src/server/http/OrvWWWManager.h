@@ -13,6 +13,7 @@
 #include "core/Singleton.h"
 #include "engine/Bundle.h"
 #include "engine/Routine.h"
+#include "engine/WebRequest.h"
 
 namespace OrvCore {
 
@@ -29,6 +30,8 @@ public:
         std::string url;
         std::string etag;       // newWWW7: sent as "If-None-Match"
         Engine::Hash128 hash;   // LoadFromCacheOrDownload1: the version asked for
+        // LoadFromCacheOrDownload1: the bundle's size as its manifest gives it; 0 when unknown.
+        std::uint64_t expectedSize = 0;
         float startTime = 0.0f; // real time of registration
         bool started = false;
 
@@ -49,6 +52,9 @@ public:
         long responseCode() const { return status_; }
         // Served from the device's bundle cache without a download.
         bool fromCache() const { return fromCache_; }
+        // The fraction of the reply received, 0 to 1: of the expected size when one was given,
+        // else of the reply's announced length; 0 while neither is known, 1 once ended.
+        float progress() const;
 
     private:
         friend class OrvWWWManager;
@@ -62,6 +68,7 @@ public:
         bool hasHeaders_ = false;
         std::string _error;
         std::shared_ptr<Engine::AssetBundle> bundle_;
+        std::shared_ptr<Engine::Http::TransferProgress> progress_;
     };
     using Record = std::shared_ptr<WWWInfo>;
 
@@ -70,9 +77,11 @@ public:
     Record newWWW(const std::string& url, const std::string& etag);
     // A bundle from the device's bundle cache when that version is there, else downloaded,
     // checked against the version hash and kept in the cache. The check value is not used: the
-    // version hash is the content hash.
-    Record LoadFromCacheOrDownload(const std::string& url, const Engine::Hash128& hash,
-                                   std::uint32_t crc = 0);
+    // version hash is the content hash. With an expected size, a reply that runs past it (by
+    // more than DOWNLOAD_SIZE_MARGIN) is stopped there and the download fails.
+    Record LoadFromCacheOrDownload(const std::string& url, const Engine::Hash128& hash, std::uint32_t crc = 0,
+                                   std::uint64_t expectedSize = 0);
+    static constexpr std::uint64_t DOWNLOAD_SIZE_MARGIN = 16 * 1024;
 
     // Waits frame by frame until the record's request has started and ended; at once for none.
     static Engine::Routine WaitForWWWCoroutine(Record record);

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <span>
 
 #include "core/RJUtils.h"
 #include "engine/Application.h"
@@ -303,7 +304,33 @@ std::optional<std::string> HXWebFileServer::ReadAssetETag(const std::string& ass
 
 void HXWebFileServer::SaveAssetETag(const std::string& asset_name, const std::string& newETag) {
     std::lock_guard guard(lock_);
-    Engine::Files::WriteAllText(ETagPathOf(asset_name), newETag);
+    Engine::Files::WriteReplacing(ETagPathOf(asset_name), newETag);
+}
+
+bool HXWebFileServer::SaveArchive(const std::string& filePath, const std::vector<std::uint8_t>& bytes,
+                                  const std::optional<std::string>& eTag) {
+    std::lock_guard guard(lock_);
+    // The archive and its e-tag are replaced together: on a full disk neither is touched, so the
+    // cached copy stays whole under the e-tag that names it.
+    std::vector<Engine::Files::FileContent> files{{filePath, bytes}};
+    if (eTag) {
+        files.push_back({ETagPathOf(filePath),
+                         std::span(reinterpret_cast<const std::uint8_t*>(eTag->data()), eTag->size())});
+    }
+    try {
+        Engine::Files::WriteReplacing(files);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError("could not save " + filePath + ", the cached copy stays: " + e.what());
+        return false;
+    }
+    if (!eTag) {
+        try {
+            DeleteAssetETagFile(filePath);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("could not delete an e-tag: ") + e.what());
+        }
+    }
+    return true;
 }
 
 void HXWebFileServer::DeleteAssetETagFile(const std::string& asset_name) {
@@ -487,12 +514,9 @@ void HXWebFileServer::GetAssetData(const std::string& uri, const std::string& as
                            callback(std::nullopt, 500);
                            return;
                        }
-                       std::lock_guard guard(lock_);
-                       Engine::Files::WriteAllBytes(filePath, response.Data);
-                       if (expected) {
-                           SaveAssetETag(filePath, *expected);
-                       } else {
-                           DeleteAssetETagFile(filePath);
+                       if (!SaveArchive(filePath, response.Data, expected)) {
+                           callback(std::nullopt, 500);
+                           return;
                        }
                        callback(response.Data, 200);
                    }

@@ -61,6 +61,10 @@ public:
     static std::string ETagPathOf(const std::string& asset_name);
     std::optional<std::string> ReadAssetETag(const std::string& asset_name);
     void SaveAssetETag(const std::string& asset_name, const std::string& newETag);
+    // Writes a downloaded archive with its e-tag (or deletes its e-tag file when there is none);
+    // false, with both old files kept, when they cannot be written (a full disk).
+    bool SaveArchive(const std::string& filePath, const std::vector<std::uint8_t>& bytes,
+                     const std::optional<std::string>& eTag);
     void DeleteAssetETagFile(const std::string& asset_name);
     void DeleteAssetAndETag(const std::string& asset_name);
     // The e-tag the last address request announced for an asset.
