@@ -12,6 +12,7 @@
 #include "server/HXServer.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "server/web/HXWebFileServer.h"
@@ -372,7 +373,8 @@ void Session::AddServerLoadAction(ServerLoadAction step) {
     serverLoadActions->push_back(std::move(step));
 }
 
-void Session::LoadStep(const char* request, const char* messageType, OrvCore::MessageCallback done) {
+void Session::LoadStep(const char* request, OrvCore::KQMPMessageType messageType,
+                       OrvCore::MessageCallback done) {
     auto op = Multiplayer::Multiplayer::GenericRequest(*this, request, std::nullopt, std::move(done));
     if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
         bus->BlockTillMessage(messageType, nullptr, op);
@@ -381,14 +383,15 @@ void Session::LoadStep(const char* request, const char* messageType, OrvCore::Me
 }
 
 void Session::StartServerLoadActions() {
-    static constexpr std::pair<const char*, const char*> kSteps[] = {
-        {"qf_userdata/get_all_user_currency", "3016"},
-        {"qf_userdata/get_user_xp", "3050"},
-        {"qf_userdata/get_all_user_posters", "3026"},
-        {"pve/progress", "3150"},
-        {"weapons/owned", "12100"},
-        {"kq_multiplayer/superstars/get", "7004"},
-        {"offers/get_offers", "7050"},
+    using OrvCore::KQMPMessageType;
+    static constexpr std::pair<const char*, KQMPMessageType> kSteps[] = {
+        {"qf_userdata/get_all_user_currency", KQMPMessageType::GET_ALL_CURRENCY},
+        {"qf_userdata/get_user_xp", KQMPMessageType::GET_XP},
+        {"qf_userdata/get_all_user_posters", KQMPMessageType::GET_ALL_POSTERS},
+        {"pve/progress", KQMPMessageType::GET_PVE_PROGRESS},
+        {"weapons/owned", KQMPMessageType::GET_OWNED_WEAPONS},
+        {"kq_multiplayer/superstars/get", KQMPMessageType::GET_ALL_WRESTLERS},
+        {"offers/get_offers", KQMPMessageType::GET_OFFERS},
     };
     std::deque<ServerLoadAction> steps;
     for (const auto& [request, type] : kSteps) {
@@ -397,7 +400,7 @@ void Session::StartServerLoadActions() {
     steps.push_back([this](OrvCore::MessageCallback done) {
         auto op = Multiplayer::Multiplayer::GetPlayerProfile(*this, std::move(done));
         if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
-            bus->BlockTillMessage("48", nullptr, op);
+            bus->BlockTillMessage(KQMPMessageType::GET_PLAYER_PROFILE, nullptr, op);
         }
         op->Execute();
     });

@@ -14,6 +14,7 @@
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "server/ServerCallbacks.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/web/RJWebFileServer.h"
 
 class HXAuth;
@@ -119,7 +120,7 @@ private:
     void AcceptLogin(const Engine::Json::Object& reply);
     void ProcessSavedState(const OrvCore::RJWebFileResponse& response);
     void StartNewPlayer(Engine::Json::Object playerData);
-    void LoadStep(const char* request, const char* messageType, OrvCore::MessageCallback done);
+    void LoadStep(const char* request, OrvCore::KQMPMessageType messageType, OrvCore::MessageCallback done);
 
     std::unique_ptr<HXServer> server_;
     std::unique_ptr<HXAuth> auth_;

@@ -1,5 +1,6 @@
 // The layers of the source tree, read from the include lines: the engine knows nothing of the
-// game, and core/ (the base of the game) knows only the engine and itself.
+// game, core/ (the base of the game) knows only the engine and itself, and the development server
+// shares nothing of the client but the engine and the wire's vocabulary.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,13 +14,17 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Include {
-    std::string file; // relative to src/
+    std::string file; // relative to the scanned root
     int line;
     std::string target;
 };
 
 fs::path Src() {
     return fs::path(QUILLFEN_SOURCE_DIR) / "src";
+}
+
+fs::path Tools() {
+    return fs::path(QUILLFEN_SOURCE_DIR) / "tools";
 }
 
 // The target of a line `#include "target"` (blanks allowed around the hash), else empty.
@@ -48,11 +53,11 @@ std::string QuotedTarget(std::string_view line) {
     return end == std::string_view::npos ? std::string() : std::string(line.substr(0, end));
 }
 
-// Every quoted include of the headers and sources under src/<folder>; angle-bracket includes are
-// the system's and the libraries'.
-std::vector<Include> QuotedIncludes(const std::string& folder) {
+// Every quoted include of the headers and sources under <root>/<folder>; angle-bracket includes
+// are the system's and the libraries'.
+std::vector<Include> QuotedIncludes(const std::string& folder, const fs::path& root = Src()) {
     std::vector<Include> out;
-    for (const auto& entry : fs::recursive_directory_iterator(Src() / folder)) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".inl")) {
             continue;
@@ -63,8 +68,7 @@ std::vector<Include> QuotedIncludes(const std::string& folder) {
         while (std::getline(in, text)) {
             ++number;
             if (std::string target = QuotedTarget(text); !target.empty()) {
-                out.push_back(
-                    {fs::relative(entry.path(), Src()).generic_string(), number, std::move(target)});
+                out.push_back({fs::relative(entry.path(), root).generic_string(), number, std::move(target)});
             }
         }
     }
@@ -98,4 +102,17 @@ TEST(Layering, TheEngineIncludesNothingOfTheGame) {
 // What core/ needs of the game comes through interfaces of core/ that the game implements.
 TEST(Layering, CoreIncludesOnlyTheEngineAndItself) {
     ExpectIncludesOnly("core", {"engine", "core"});
+}
+
+TEST(Layering, TheDevserverSharesOnlyTheEngineAndTheWireVocabulary) {
+    const auto includes = QuotedIncludes("devserver", Tools());
+    ASSERT_FALSE(includes.empty());
+    bool usesVocabulary = false;
+    for (const Include& i : includes) {
+        const bool vocabulary = i.target == "server/bus/WireVocabulary.h";
+        usesVocabulary = usesVocabulary || vocabulary;
+        EXPECT_TRUE(vocabulary || Within(i.target, {"engine", "devserver"}))
+            << i.file << ":" << i.line << " includes " << i.target;
+    }
+    EXPECT_TRUE(usesVocabulary);
 }

@@ -19,6 +19,7 @@
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/ServerVersionInfo.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
@@ -211,7 +212,7 @@ TEST_F(ServerRoadTest, LoginThenSignedRequestVerifiedAndTamperedOneRefused) {
     op->Execute();
     ASSERT_TRUE(StepUntil([&] { return ok.has_value(); }));
     EXPECT_TRUE(*ok);
-    EXPECT_EQ(bus->GetMessageResponse("48")->errorCode, 0);
+    EXPECT_EQ(bus->GetMessageResponse(OrvCore::KQMPMessageType::GET_PLAYER_PROFILE)->errorCode, 0);
 
     // The same signed form with one field changed after signing.
     Engine::Json::Object form;
@@ -245,7 +246,7 @@ TEST_F(ServerRoadTest, BlockingOperationRetriesA503AndCallsBackOnceAfterSuccess)
         auto op = Multiplayer::Multiplayer::GetPlayerProfile(*session, [&](bool, const Engine::Json::Object*) { ++calls; });
         const auto* post = dynamic_cast<OrvCore::RJServerOpPostJson*>(op.get());
         const std::string form = Engine::Json::Write(post->payload());
-        bus->BlockTillMessage("48", nullptr, op);
+        bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_PLAYER_PROFILE, nullptr, op);
         op->Execute();
         // Between a 503 and its retry nothing is in flight, yet the wait holds real time.
         bool heldWithoutTransfer = false;

@@ -9,6 +9,7 @@
 #include "devserver/Store.h"
 
 #include "engine/Json.h"
+#include "server/bus/WireVocabulary.h"
 
 #include <httplib.h>
 #include <openssl/rand.h>
@@ -217,9 +218,9 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
         }
         const std::string player = SessionPlayer(req, store);
         Engine::Json::Array message;
-        message.emplace_back(48);
+        message.emplace_back(OrvCore::Number(OrvCore::KQMPMessageType::GET_PLAYER_PROFILE));
         if (player.empty()) {
-            message.emplace_back(-1);
+            message.emplace_back(OrvCore::Number(OrvCore::QuillfenErrorCode::PLAYERNOTFOUND));
         } else {
             Engine::Json::Object profile;
             profile["user_id"] = player;

@@ -6,6 +6,7 @@
 #include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
 #include "devserver/Store.h"
+#include "server/bus/WireVocabulary.h"
 
 #include <httplib.h>
 
@@ -28,13 +29,9 @@ Engine::Json::Value TextValue(const std::string& text) {
     return Engine::Json::String(text.data(), text.size());
 }
 
-// Codes of the client's error table.
-constexpr int kInvalidInput = -34;
-constexpr int kCurrencyMismatch = -2080;
-constexpr int kInsufficientFunds = -2090;
-constexpr int kAlreadyExists = -2900;
-constexpr int kNotFound = -2901;
-constexpr int kPosterNotFound = -3003;
+using OrvCore::KQMPMessageType;
+using OrvCore::QuillfenErrorCode;
+using T = KQMPMessageType;
 
 // One lock for every read-modify-write of a player's holdings.
 std::mutex& HoldingsLock() {
@@ -86,16 +83,16 @@ std::string Reply(bool success, JArray messages) {
     return Engine::Json::Write(reply);
 }
 
-JArray Message(int type, int code) {
+JArray Message(KQMPMessageType type, int code) {
     JArray m;
-    m.emplace_back(type);
+    m.emplace_back(OrvCore::Number(type));
     m.emplace_back(code);
     return m;
 }
 
-std::string Refusal(int type, int code) {
+std::string Refusal(KQMPMessageType type, QuillfenErrorCode code) {
     JArray messages;
-    messages.emplace_back(Message(type, code));
+    messages.emplace_back(Message(type, OrvCore::Number(code)));
     return Reply(false, std::move(messages));
 }
 
@@ -214,10 +211,10 @@ JObject AddCharacter(JObject& holdings, const std::string& id) {
 }
 
 // The inventory update of one category's changed values, then the feature's own message.
-std::string UpdateThen(const char* category, JObject values, int type, JArray payload) {
+std::string UpdateThen(const char* category, JObject values, KQMPMessageType type, JArray payload) {
     JObject update;
     update[category] = std::move(values);
-    JArray inventory = Message(9000, 0);
+    JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL, 0);
     inventory.emplace_back(std::move(update));
     JArray done = Message(type, 0);
     for (auto& item : payload) {
@@ -233,7 +230,7 @@ std::string UpdateThen(const char* category, JObject values, int type, JArray pa
 using Answer = std::function<std::string(JObject& holdings, const std::map<std::string, std::string>& form,
                                          bool& changed)>;
 
-void AddEconomyPost(httplib::Server& http, const std::string& path, int messageType,
+void AddEconomyPost(httplib::Server& http, const std::string& path, KQMPMessageType messageType,
                     const ServerOptions& options, Store& store, ReplayCache& replay, Answer answer) {
     http.Post(path, [path, messageType, &options, &store, &replay,
                      answer](const httplib::Request& req, httplib::Response& res,
@@ -247,7 +244,7 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, int messageT
             player.empty()) {
             std::fprintf(stderr, "devserver: %s refused: unsigned or unreadable form\n", path.c_str());
             res.status = 200;
-            res.set_content(Refusal(messageType, kInvalidInput), "application/json");
+            res.set_content(Refusal(messageType, QuillfenErrorCode::INVALIDINPUT), "application/json");
             return;
         }
         auto run = [&] {
@@ -268,7 +265,7 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, int messageT
                    ReplayCache::Outcome::Conflict) {
             std::fprintf(stderr, "devserver: %s refused: nonce already used for another request\n",
                          path.c_str());
-            reply = Refusal(messageType, kInvalidInput);
+            reply = Refusal(messageType, QuillfenErrorCode::INVALIDINPUT);
         }
         res.set_content(reply, "application/json");
     });
@@ -304,7 +301,7 @@ void SaveHoldings(Store& store, const std::string& player, const JObject& holdin
 
 void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store& store,
                       ReplayCache& replay) {
-    auto one = [](int type, Engine::Json::Value payload) {
+    auto one = [](KQMPMessageType type, Engine::Json::Value payload) {
         JArray m = Message(type, 0);
         m.emplace_back(std::move(payload));
         JArray messages;
@@ -312,78 +309,82 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
         return Reply(true, std::move(messages));
     };
 
-    AddEconomyPost(http, "/qf_userdata/get_all_user_currency/", 3016, options, store, replay,
+    AddEconomyPost(http, "/qf_userdata/get_all_user_currency/", T::GET_ALL_CURRENCY, options, store, replay,
                    [one](JObject& h, const Form&, bool&) {
-                       return one(3016, TextValue(Engine::Json::Write(Member(h, "currency"))));
+                       return one(T::GET_ALL_CURRENCY, TextValue(Engine::Json::Write(Member(h, "currency"))));
                    });
 
-    AddEconomyPost(http, "/qf_userdata/get_user_currency/", 3015, options, store, replay,
+    AddEconomyPost(http, "/qf_userdata/get_user_currency/", T::GET_CURRENCY, options, store, replay,
                    [one](JObject& h, const Form& form, bool&) {
                        const auto ids = IdList(form, "currency_ids");
-                       return ids ? one(3015, Pairs(Member(h, "currency"), *ids))
-                                  : Refusal(3015, kInvalidInput);
+                       return ids ? one(T::GET_CURRENCY, Pairs(Member(h, "currency"), *ids))
+                                  : Refusal(T::GET_CURRENCY, QuillfenErrorCode::INVALIDINPUT);
                    });
 
-    AddEconomyPost(http, "/qf_userdata/get_all_user_posters/", 3026, options, store, replay,
+    AddEconomyPost(http, "/qf_userdata/get_all_user_posters/", T::GET_ALL_POSTERS, options, store, replay,
                    [one](JObject& h, const Form&, bool&) {
-                       return one(3026, TextValue(Engine::Json::Write(Member(h, "posters"))));
+                       return one(T::GET_ALL_POSTERS, TextValue(Engine::Json::Write(Member(h, "posters"))));
                    });
 
-    AddEconomyPost(http, "/qf_userdata/get_user_posters/", 3025, options, store, replay,
+    AddEconomyPost(http, "/qf_userdata/get_user_posters/", T::GET_POSTERS, options, store, replay,
                    [one](JObject& h, const Form& form, bool&) {
                        const auto ids = IdList(form, "poster_ids");
-                       return ids ? one(3025, Pairs(Member(h, "posters"), *ids))
-                                  : Refusal(3025, kInvalidInput);
+                       return ids ? one(T::GET_POSTERS, Pairs(Member(h, "posters"), *ids))
+                                  : Refusal(T::GET_POSTERS, QuillfenErrorCode::INVALIDINPUT);
                    });
 
-    AddEconomyPost(http, "/qf_inventory/get_all_currency_regen_timers/", 3084, options, store, replay,
-                   [one](JObject& h, const Form&, bool&) { return one(3084, Member(h, "timers")); });
+    AddEconomyPost(http, "/qf_inventory/get_all_currency_regen_timers/", T::GET_ALL_CURRENCY_REGEN_TIMERS,
+                   options, store, replay, [one](JObject& h, const Form&, bool&) {
+                       return one(T::GET_ALL_CURRENCY_REGEN_TIMERS, Member(h, "timers"));
+                   });
 
-    // Answers with the balances of the asked currencies (the timers' own reply is 3084).
-    AddEconomyPost(http, "/qf_inventory/get_currency_regen_timers/", 3083, options, store, replay,
-                   [one](JObject& h, const Form& form, bool&) {
+    // Answers with the balances of the asked currencies (the timers' own reply is
+    // GET_ALL_CURRENCY_REGEN_TIMERS).
+    AddEconomyPost(http, "/qf_inventory/get_currency_regen_timers/", T::GET_CURRENCY_REGEN_TIMERS, options,
+                   store, replay, [one](JObject& h, const Form& form, bool&) {
                        const auto ids = IdList(form, "currency_ids");
-                       return ids ? one(3083, Pairs(Member(h, "currency"), *ids))
-                                  : Refusal(3083, kInvalidInput);
+                       return ids ? one(T::GET_CURRENCY_REGEN_TIMERS, Pairs(Member(h, "currency"), *ids))
+                                  : Refusal(T::GET_CURRENCY_REGEN_TIMERS, QuillfenErrorCode::INVALIDINPUT);
                    });
 
-    AddEconomyPost(http, "/kq_multiplayer/superstars/get/", 7004, options, store, replay,
+    AddEconomyPost(http, "/kq_multiplayer/superstars/get/", T::GET_ALL_WRESTLERS, options, store, replay,
                    [one](JObject& h, const Form&, bool&) {
                        JObject payload;
                        payload["wrestler_data"] = TextValue(Engine::Json::Write(h["characters"]));
-                       return one(7004, std::move(payload));
+                       return one(T::GET_ALL_WRESTLERS, std::move(payload));
                    });
 
     // An unlock pays the character row's shard cost, from the server's copy of the character table.
-    AddEconomyPost(
-        http, "/qf_superstars/superstar/unlock/", 7013, options, store, replay,
-        [&options](JObject& h, const Form& form, bool& changed) {
-            auto id = form.find("character_id");
-            const auto row =
-                id == form.end() ? std::nullopt : TableRow(options, "db_Character.json", "ID", id->second);
-            const std::string shard = row ? TextOf(*row, "ShardType") : std::string();
-            if (!row || shard.empty()) {
-                return Refusal(7013, kNotFound);
-            }
-            if (OwnsGroupOf(options, h, *row)) {
-                return Refusal(7013, kAlreadyExists);
-            }
-            JObject& currency = Member(h, "currency");
-            const long long cost = IntOf(row->if_contains("UnlockShardCost"));
-            const long long have = IntOf(currency.if_contains(shard));
-            if (cost < 0 || have < cost) {
-                return Refusal(7013, kInsufficientFunds);
-            }
-            currency[shard] = have - cost;
-            changed = true;
-            JObject balances;
-            balances[shard] = currency[shard];
-            return UpdateThen("Currency", std::move(balances), 7013, JArray{AddCharacter(h, id->second)});
-        });
+    AddEconomyPost(http, "/qf_superstars/superstar/unlock/", T::UNLOCK_WRESTLER, options, store, replay,
+                   [&options](JObject& h, const Form& form, bool& changed) {
+                       auto id = form.find("character_id");
+                       const auto row = id == form.end()
+                                            ? std::nullopt
+                                            : TableRow(options, "db_Character.json", "ID", id->second);
+                       const std::string shard = row ? TextOf(*row, "ShardType") : std::string();
+                       if (!row || shard.empty()) {
+                           return Refusal(T::UNLOCK_WRESTLER, QuillfenErrorCode::NOTFOUND);
+                       }
+                       if (OwnsGroupOf(options, h, *row)) {
+                           return Refusal(T::UNLOCK_WRESTLER, QuillfenErrorCode::ALREADYEXISTS);
+                       }
+                       JObject& currency = Member(h, "currency");
+                       const long long cost = IntOf(row->if_contains("UnlockShardCost"));
+                       const long long have = IntOf(currency.if_contains(shard));
+                       if (cost < 0 || have < cost) {
+                           return Refusal(T::UNLOCK_WRESTLER, QuillfenErrorCode::INSUFFICIENTFUNDS);
+                       }
+                       currency[shard] = have - cost;
+                       changed = true;
+                       JObject balances;
+                       balances[shard] = currency[shard];
+                       return UpdateThen("Currency", std::move(balances), T::UNLOCK_WRESTLER,
+                                         JArray{AddCharacter(h, id->second)});
+                   });
 
     // A recruit spends one poster of a poster row that names a character.
     AddEconomyPost(
-        http, "/qf_superstars/superstar/recruit/", 7007, options, store, replay,
+        http, "/qf_superstars/superstar/recruit/", T::RECRUIT_WRESTLER, options, store, replay,
         [&options](JObject& h, const Form& form, bool& changed) {
             auto id = form.find("poster_id");
             const auto poster =
@@ -392,37 +393,38 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
             const auto row = characterId.empty() ? std::nullopt
                                                  : TableRow(options, "db_Character.json", "ID", characterId);
             if (!row) {
-                return Refusal(7007, kPosterNotFound);
+                return Refusal(T::RECRUIT_WRESTLER, QuillfenErrorCode::POSTERNOTFOUND);
             }
             if (OwnsGroupOf(options, h, *row)) {
-                return Refusal(7007, kAlreadyExists);
+                return Refusal(T::RECRUIT_WRESTLER, QuillfenErrorCode::ALREADYEXISTS);
             }
             JObject& posters = Member(h, "posters");
             const long long have = IntOf(posters.if_contains(id->second));
             if (have < 1) {
-                return Refusal(7007, kInsufficientFunds);
+                return Refusal(T::RECRUIT_WRESTLER, QuillfenErrorCode::INSUFFICIENTFUNDS);
             }
             posters[id->second] = have - 1;
             changed = true;
             JObject counts;
             counts[id->second] = posters[id->second];
-            return UpdateThen("Poster", std::move(counts), 7007, JArray{AddCharacter(h, characterId)});
+            return UpdateThen("Poster", std::move(counts), T::RECRUIT_WRESTLER,
+                              JArray{AddCharacter(h, characterId)});
         });
 
     // A conversion by store package: priced from the server's table copy; the form names only the
     // package. The new balances go out in the inventory update, then the conversion's own reply.
     AddEconomyPost(
-        http, "/qf_userdata/convert_user_currency/", 3012, options, store, replay,
+        http, "/qf_userdata/convert_user_currency/", T::CONVERT_CURRENCY, options, store, replay,
         [&options](JObject& h, const Form& form, bool& changed) {
             auto package = form.find("package_id");
             const auto c = package == form.end() ? std::nullopt : FindConversion(options, package->second);
             if (!c) {
-                return Refusal(3012, kCurrencyMismatch);
+                return Refusal(T::CONVERT_CURRENCY, QuillfenErrorCode::CURRENCYMISMATCH);
             }
             JObject& currency = Member(h, "currency");
             const long long have = IntOf(currency.if_contains(c->from));
             if (have < c->costFrom) {
-                return Refusal(3012, kInsufficientFunds);
+                return Refusal(T::CONVERT_CURRENCY, QuillfenErrorCode::INSUFFICIENTFUNDS);
             }
             const long long after = IntOf(currency.if_contains(c->to)) + c->countTo;
             currency[c->from] = have - c->costFrom;
@@ -432,7 +434,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
             balances[c->from] = currency[c->from];
             balances[c->to] = currency[c->to];
             // The conversion's reply names the package (item 1) and the transaction (item 2).
-            return UpdateThen("Currency", std::move(balances), 3012,
+            return UpdateThen("Currency", std::move(balances), T::CONVERT_CURRENCY,
                               JArray{nullptr, TextValue(package->second), TextValue(package->second)});
         });
 }

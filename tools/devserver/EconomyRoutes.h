@@ -4,7 +4,7 @@
 // answered from that state. A conversion is priced from the server's own copy of the store table
 // (data/blueprints/db_StoreData.json), an unlock by the character table's shard cost and a recruit
 // by one poster of the poster table, never from the form; balances move only through the
-// inventory update message (9000), sent before the feature's own message. Every refusal answers
+// partial inventory update message, sent before the feature's own message. Every refusal answers
 // the awaited message type with a negative code, and a repeated nonce gets the kept reply.
 #pragma once
 #include <string>

@@ -11,6 +11,7 @@
 #include "engine/Base64.h"
 #include "engine/Hash.h"
 #include "engine/Json.h"
+#include "server/bus/WireVocabulary.h"
 
 #include <httplib.h>
 
@@ -34,11 +35,6 @@ const std::set<std::string, std::less<>> kFeatureIds = {
     "quest_team_matchups", "RacingGame",
     "ZumbaloPrototype",    "VarnelloPrototype",
 };
-
-// Codes of the refusals this route gives (the client's error-code table).
-constexpr int kInvalidInput = -34;
-constexpr int kNotFound = -2901;
-
 
 bool Decode(std::string_view in, std::string& out) {
     out.clear();
@@ -76,10 +72,10 @@ bool SameText(std::string_view a, std::string_view b) {
     return diff == 0;
 }
 
-std::string Refusal(const std::string& messageType, int code) {
+std::string Refusal(const std::string& messageType, OrvCore::QuillfenErrorCode code) {
     Engine::Json::Array message;
     message.emplace_back(messageType);
-    message.emplace_back(code);
+    message.emplace_back(OrvCore::Number(code));
     Engine::Json::Array data;
     data.emplace_back(std::move(message));
     Engine::Json::Object reply;
@@ -87,7 +83,6 @@ std::string Refusal(const std::string& messageType, int code) {
     reply["data"] = std::move(data);
     return Engine::Json::Write(reply);
 }
-
 
 bool ReadText(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
@@ -184,7 +179,8 @@ void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const S
         if (read != FormRead::Complete) {
             std::fprintf(stderr, "devserver: %s refused: %s\n", messageType.c_str(),
                          read == FormRead::TooLarge ? "form over the size limit" : "unreadable form");
-            res.set_content(Refusal(messageType, kInvalidInput), "application/json");
+            res.set_content(Refusal(messageType, OrvCore::QuillfenErrorCode::INVALIDINPUT),
+                            "application/json");
             return;
         }
         std::map<std::string, std::string> form;
@@ -192,7 +188,8 @@ void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const S
         // Signed with the nonce of the session's login; before a login, with the empty nonce.
         if (secret.empty() || !ParseForm(body, form) || !SignatureValid(form, SessionNonce(req, store), secret)) {
             std::fprintf(stderr, "devserver: %s refused: bad signature\n", messageType.c_str());
-            res.set_content(Refusal(messageType, kInvalidInput), "application/json");
+            res.set_content(Refusal(messageType, OrvCore::QuillfenErrorCode::INVALIDINPUT),
+                            "application/json");
             return;
         }
         auto scripted = [&] {
@@ -200,7 +197,7 @@ void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const S
             const auto file = ContentFile::Open(dataDir / "devserver", feature + "/" + operation + ".json");
             if (!file || !file->Read(reply)) {
                 std::fprintf(stderr, "devserver: %s has no scripted reply\n", messageType.c_str());
-                reply = Refusal(messageType, kNotFound);
+                reply = Refusal(messageType, OrvCore::QuillfenErrorCode::NOTFOUND);
             }
             return reply;
         };
@@ -214,7 +211,7 @@ void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const S
             ReplayCache::Outcome::Conflict) {
             std::fprintf(stderr, "devserver: %s refused: nonce already used for another request\n",
                          messageType.c_str());
-            reply = Refusal(messageType, kInvalidInput);
+            reply = Refusal(messageType, OrvCore::QuillfenErrorCode::INVALIDINPUT);
         }
         res.set_content(reply, "application/json");
     });

@@ -1,6 +1,7 @@
 #include "events/pvp/PVPHubController.h"
 
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
@@ -22,7 +23,7 @@ bool PVPHubController::SetPVPData(OrvCore::MessageCallback callback, bool block)
         pvp.TotalTalentOfDefensiveSS(), std::move(callback));
     if (block) {
         if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
-            bus->BlockTillMessage(SET_PVP, nullptr, op);
+            bus->BlockTillMessage(OrvCore::KQMPMessageType::SET_PVP, nullptr, op);
         }
     }
     op->Execute();

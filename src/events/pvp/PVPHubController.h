@@ -4,10 +4,7 @@
 
 class PVPHubController {
 public:
-    // Message type of the server's answer to the defence.
-    static constexpr int SET_PVP = 2040;
-
     // Sends the live player's defence; nothing (and false) while the player has no multiplayer
-    // name. With block the UI waits for SET_PVP.
+    // name. With block the UI waits for the server's SET_PVP answer.
     static bool SetPVPData(OrvCore::MessageCallback callback, bool block);
 };

@@ -270,18 +270,20 @@ void KQMultiplayer::ProcessReply(MultiplayerCallback& reply) {
         return;
     }
     if (reply.mCallback) {
-        SetMessageHandler(CALLBACK_DATA, [this, &reply](const std::string&, MessageCursor payload) {
-            if (!reply.mCallback) {
-                return true;
-            }
-            MessageCallback callback = std::move(reply.mCallback);
-            reply.mCallback = nullptr;
-            const Engine::Json::Value* item = payload.Current();
-            const Engine::Json::Object* data = item && item->is_object() ? &item->as_object() : nullptr;
-            const KQMessageResponse* r = GetMessageResponse(CALLBACK_DATA);
-            callback((r ? r->errorCode >= 0 : true) && reply.mSuccess, data);
-            return true;
-        });
+        SetMessageHandler(MessageTypeText(KQMPMessageType::CALLBACK_DATA),
+                          [this, &reply](const std::string&, MessageCursor payload) {
+                              if (!reply.mCallback) {
+                                  return true;
+                              }
+                              MessageCallback callback = std::move(reply.mCallback);
+                              reply.mCallback = nullptr;
+                              const Engine::Json::Value* item = payload.Current();
+                              const Engine::Json::Object* data =
+                                  item && item->is_object() ? &item->as_object() : nullptr;
+                              const KQMessageResponse* r = GetMessageResponse(KQMPMessageType::CALLBACK_DATA);
+                              callback((r ? r->errorCode >= 0 : true) && reply.mSuccess, data);
+                              return true;
+                          });
     }
     bool success = reply.mSuccess;
     for (const Engine::Json::Value& message : list) {
@@ -299,7 +301,7 @@ void KQMultiplayer::ProcessReply(MultiplayerCallback& reply) {
             Engine::Journey::Log("reply " + reply.mPath + " " + std::to_string(r->errorCode));
         }
     }
-    SetMessageHandler(CALLBACK_DATA, nullptr);
+    SetMessageHandler(MessageTypeText(KQMPMessageType::CALLBACK_DATA), nullptr);
     if (reply.mCallback) {
         MessageCallback callback = std::move(reply.mCallback);
         reply.mCallback = nullptr;
@@ -419,7 +421,7 @@ void KQMultiplayer::Update() {
 // ---- UI block -------------------------------------------------------------------------------------
 
 bool KQMultiplayer::IsBlocked() const {
-    return !blockedTillMessageV2.empty() && blockedTillMessageV2 != NONE;
+    return !blockedTillMessageV2.empty() && blockedTillMessageV2 != MessageTypeText(KQMPMessageType::NONE);
 }
 
 void KQMultiplayer::BlockTillMessage(const std::string& blockMessage, OnShouldUnblockUIV2 callback,
@@ -474,7 +476,7 @@ void KQMultiplayer::ClearBlock() {
         return;
     }
     Engine::Debug::Log("Clearing UI block");
-    blockedTillMessageV2 = NONE;
+    blockedTillMessageV2 = MessageTypeText(KQMPMessageType::NONE);
     blockedCallbackV2 = nullptr;
     blockedOp.reset();
     ending.reset();

@@ -24,6 +24,7 @@
 #include "server/ServerCallbacks.h"
 #include "server/bus/CommMessageHandler.h"
 #include "server/bus/MessageCursor.h"
+#include "server/bus/WireVocabulary.h"
 
 class QFAnalyticsTransaction;
 
@@ -50,9 +51,6 @@ struct MultiplayerCallback {
 
 class KQMultiplayer : public Singleton<KQMultiplayer> {
 public:
-    static constexpr const char* CALLBACK_DATA = "1000";
-    static constexpr const char* NONE = "2000";
-
     // A one-shot handler; true lets a block on its type end without asking the unblock check.
     using OnMessageReceived = std::function<bool(const std::string& messageType, MessageCursor payload)>;
     using OnShouldUnblockUIV2 = std::function<bool(const std::string& messageType)>;
@@ -65,6 +63,9 @@ public:
     // ---- dispatch -------------------------------------------------------------------------------
     // The first handler registered for a type stays; a later one is refused with an error.
     void AddCommMessageHandlerAction(const std::string& messageType, CommMessageHandlerAction action);
+    void AddCommMessageHandlerAction(KQMPMessageType messageType, CommMessageHandlerAction action) {
+        AddCommMessageHandlerAction(MessageTypeText(messageType), std::move(action));
+    }
     bool HasCommMessageHandler(const std::string& messageType) const;
     // Dispatches one message; the cursor stands at its error code.
     void UpdateMessagesHandler(const std::string& messageType, MessageCursor cursor);
@@ -83,6 +84,9 @@ public:
     static std::optional<int> ReadErrorCode(const Engine::Json::Value* v);
     // The last record of a type, or none.
     const KQMessageResponse* GetMessageResponse(const std::string& messageType) const;
+    const KQMessageResponse* GetMessageResponse(KQMPMessageType messageType) const {
+        return GetMessageResponse(MessageTypeText(messageType));
+    }
     void SetMessageResponse(const std::string& messageType, int errorCode, bool moveNext);
     // Installs a one-shot handler for a type; an empty handler removes it.
     void SetMessageHandler(const std::string& messageType, OnMessageReceived handler);
@@ -106,12 +110,16 @@ public:
     // ---- UI block -------------------------------------------------------------------------------
     void BlockTillMessage(const std::string& blockMessage, OnShouldUnblockUIV2 callback,
                           std::shared_ptr<RJServerOp> serverOp);
+    void BlockTillMessage(KQMPMessageType blockMessage, OnShouldUnblockUIV2 callback,
+                          std::shared_ptr<RJServerOp> serverOp) {
+        BlockTillMessage(MessageTypeText(blockMessage), std::move(callback), std::move(serverOp));
+    }
     // The same for a numbered type; the check is asked with that number.
     using OnShouldUnblockUI = std::function<bool(int messageType)>;
     void BlockTillMessage(int blockMessage, OnShouldUnblockUI callback, std::shared_ptr<RJServerOp> serverOp);
     // Ends the block at once and closes the disconnect popup.
     void ForceEndBlockTillMessage();
-    // Blocked on any type but "2000".
+    // Blocked on any type but NONE.
     bool IsBlocked() const;
     const std::string& BlockedTillMessage() const { return blockedTillMessageV2; }
     void EndBlock(bool ignoreBlockedCallback, float delaySecs);
@@ -184,7 +192,7 @@ private:
     std::unordered_map<std::string, OnMessageReceived> messageHandlers;
     std::unordered_map<std::string, KQMessageResponse> messageResponses;
 
-    std::string blockedTillMessageV2 = NONE;
+    std::string blockedTillMessageV2 = MessageTypeText(KQMPMessageType::NONE);
     OnShouldUnblockUIV2 blockedCallbackV2;
     std::shared_ptr<RJServerOp> blockedOp;
     std::optional<PendingEnding> ending;

@@ -7,6 +7,7 @@
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/RJServerOp.h"
 #include "session/Session.h"
 
@@ -163,38 +164,42 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DebugConsole(Session&, const s
 void Multiplayer::RegisterAccountHandlers(OrvCore::KQMultiplayer& bus) {
     using OrvCore::KQMultiplayer;
     using OrvCore::MessageCursor;
-    // 90: the session was opened on another device after this one's login.
-    bus.AddCommMessageHandlerAction("90", [&bus](const std::string& type, MessageCursor payload) {
-        const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
-        if (!r || r->errorCode != 0) {
-            return;
-        }
-        const Engine::Json::Value* token = payload.Current();
-        if (!token || !token->is_string()) {
-            return;
-        }
-        long long time = 0;
-        if (payload.MoveNext()) {
-            const Engine::Json::Value* t = payload.Current();
-            if (t->is_int64()) {
-                time = t->as_int64();
-            } else if (t->is_uint64()) {
-                time = static_cast<long long>(t->as_uint64());
-            }
-        }
-        if (!KQMultiplayer::sessionToken.empty() && KQMultiplayer::sessionToken != token->as_string() &&
-            time >= KQMultiplayer::sessionTokenTime) {
-            OrvHttpHealthMonitor::DisconnectFromMultipleDevice();
-        }
-    });
-    // 3090: acknowledged; a refusal is logged.
-    bus.AddCommMessageHandlerAction("3090", [&bus](const std::string& type, MessageCursor) {
-        const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
-        if (r && r->errorCode < 0) {
-            KQMultiplayer::LogErrorToConsole(*r, type);
-        }
-    });
-    for (const char* quiet : {"2003", "2040", "2070"}) {
+    // The session was opened on another device after this one's login.
+    bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::CHECK_SESSION_TOKEN,
+                                    [&bus](const std::string& type, MessageCursor payload) {
+                                        const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
+                                        if (!r || r->errorCode != 0) {
+                                            return;
+                                        }
+                                        const Engine::Json::Value* token = payload.Current();
+                                        if (!token || !token->is_string()) {
+                                            return;
+                                        }
+                                        long long time = 0;
+                                        if (payload.MoveNext()) {
+                                            const Engine::Json::Value* t = payload.Current();
+                                            if (t->is_int64()) {
+                                                time = t->as_int64();
+                                            } else if (t->is_uint64()) {
+                                                time = static_cast<long long>(t->as_uint64());
+                                            }
+                                        }
+                                        if (!KQMultiplayer::sessionToken.empty() &&
+                                            KQMultiplayer::sessionToken != token->as_string() &&
+                                            time >= KQMultiplayer::sessionTokenTime) {
+                                            OrvHttpHealthMonitor::DisconnectFromMultipleDevice();
+                                        }
+                                    });
+    // Acknowledged; a refusal is logged.
+    bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::PLAYER_LAST_ONLINE,
+                                    [&bus](const std::string& type, MessageCursor) {
+                                        const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
+                                        if (r && r->errorCode < 0) {
+                                            KQMultiplayer::LogErrorToConsole(*r, type);
+                                        }
+                                    });
+    for (const auto quiet : {OrvCore::KQMPMessageType::JOIN_TOURNAMENT, OrvCore::KQMPMessageType::SET_PVP,
+                             OrvCore::KQMPMessageType::ACKNOWLEDGE_NOTIFICATION}) {
         bus.AddCommMessageHandlerAction(quiet, [](const std::string&, MessageCursor) {});
     }
 }

@@ -75,7 +75,8 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp> Build(Session& session, const std::string& path,
                                                       Engine::Json::Object form, OrvCore::MessageCallback callback);
 
-    // Registers the handlers of the account messages (90 and the no-op types) on the bus.
+    // Registers the handlers of the account messages (the session-token check and the no-op types) on the
+    // bus.
     static void RegisterAccountHandlers(OrvCore::KQMultiplayer& bus);
 
     // ---- currencies, posters, inventory and store (MultiplayerEconomy.cpp) -------------------

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Json.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/http/RJServer.h"
 
 namespace OrvCore {
@@ -142,7 +143,7 @@ public:
 struct ServerOpQueItem {
     std::shared_ptr<RJServerOp> op;
     bool block = false;
-    int messageType = 2000;
+    int messageType = Number(KQMPMessageType::NONE);
     ServerOpQueItem(std::shared_ptr<RJServerOp> inOp, int inMessageType)
         : op(std::move(inOp)), block(true), messageType(inMessageType) {}
     explicit ServerOpQueItem(std::shared_ptr<RJServerOp> inOp) : op(std::move(inOp)) {}

@@ -115,10 +115,11 @@ void CurrencyManager::RefreshAllCurrencyRegenerationTimerCallback(bool success, 
     refreshRunning_ = false;
 }
 
-void CurrencyManager::Send(std::shared_ptr<OrvCore::RJServerOp> op, const char* messageType) {
+void CurrencyManager::Send(std::shared_ptr<OrvCore::RJServerOp> op,
+                           std::optional<OrvCore::KQMPMessageType> messageType) {
     if (messageType) {
         if (OrvCore::KQMultiplayer* bus = Bus()) {
-            bus->BlockTillMessage(messageType, nullptr, op);
+            bus->BlockTillMessage(*messageType, nullptr, op);
         }
     }
     op->Execute();
@@ -126,14 +127,15 @@ void CurrencyManager::Send(std::shared_ptr<OrvCore::RJServerOp> op, const char* 
 
 void CurrencyManager::RefreshCurrency(OrvCore::MessageCallback callback) {
     if (Session* session = CurrentSession()) {
-        Send(Multiplayer::Multiplayer::GetAllCurrency(*session, std::move(callback)), "3016");
+        Send(Multiplayer::Multiplayer::GetAllCurrency(*session, std::move(callback)),
+             OrvCore::KQMPMessageType::GET_ALL_CURRENCY);
     }
 }
 
 void CurrencyManager::RefreshAllCurrencyRegenerationTimer(OrvCore::MessageCallback callback) {
     if (Session* session = CurrentSession()) {
         Send(Multiplayer::Multiplayer::GetAllCurrencyRegenerationTimers(*session, std::move(callback)),
-             "3084");
+             OrvCore::KQMPMessageType::GET_ALL_CURRENCY_REGEN_TIMERS);
     }
 }
 
@@ -141,7 +143,7 @@ void CurrencyManager::RefreshCurrencyRegenerationTimer(const std::vector<std::st
                                                        OrvCore::MessageCallback callback) {
     if (Session* session = CurrentSession()) {
         Send(Multiplayer::Multiplayer::GetCurrencyRegenerationTimers(*session, names, std::move(callback)),
-             "3083");
+             OrvCore::KQMPMessageType::GET_CURRENCY_REGEN_TIMERS);
     }
 }
 
@@ -151,7 +153,7 @@ void CurrencyManager::GetCurrency(const std::string& currencyName, OrvCore::Mess
 
 void CurrencyManager::GetCurrency(const std::vector<std::string>& names, OrvCore::MessageCallback callback) {
     if (Session* session = CurrentSession()) {
-        Send(Multiplayer::Multiplayer::GetCurrency(*session, names, std::move(callback)), nullptr);
+        Send(Multiplayer::Multiplayer::GetCurrency(*session, names, std::move(callback)), std::nullopt);
     }
 }
 
@@ -160,19 +162,21 @@ void CurrencyManager::ConvertCurrency(const std::string& packageId, OrvCore::Mes
     if (Session* session = CurrentSession()) {
         Send(Multiplayer::Multiplayer::ConvertCurrency(*session, packageId, std::move(callback),
                                                        overrideToAmount),
-             "3012");
+             OrvCore::KQMPMessageType::CONVERT_CURRENCY);
     }
 }
 
 void CurrencyManager::GetPlayerRankXP(OrvCore::MessageCallback callback) {
     if (Session* session = CurrentSession()) {
-        Send(Multiplayer::Multiplayer::GetXP(*session, std::move(callback)), "3050");
+        Send(Multiplayer::Multiplayer::GetXP(*session, std::move(callback)),
+             OrvCore::KQMPMessageType::GET_XP);
     }
 }
 
 void CurrencyManager::GetAllPosters(OrvCore::MessageCallback callback) {
     if (Session* session = CurrentSession()) {
-        Send(Multiplayer::Multiplayer::GetAllPosters(*session, std::move(callback)), "3026");
+        Send(Multiplayer::Multiplayer::GetAllPosters(*session, std::move(callback)),
+             OrvCore::KQMPMessageType::GET_ALL_POSTERS);
     }
 }
 

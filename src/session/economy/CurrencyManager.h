@@ -5,12 +5,14 @@
 // regenerating balances. The server performs the regeneration; the client never adds units itself.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
 #include "engine/Routine.h"
 #include "server/ServerCallbacks.h"
+#include "server/bus/WireVocabulary.h"
 
 class CurrencyData;
 namespace OrvCore {
@@ -54,7 +56,7 @@ public:
 
 private:
     // Sends the request, blocking the UI until messageType when one is given.
-    void Send(std::shared_ptr<OrvCore::RJServerOp> op, const char* messageType);
+    void Send(std::shared_ptr<OrvCore::RJServerOp> op, std::optional<OrvCore::KQMPMessageType> messageType);
 
     Engine::RoutineHandle refreshCurrencyCoroutine;
     // The routine ends once its request is sent; the refresh lasts until the reply.

@@ -13,6 +13,7 @@
 #include "characters/tables/PosterDataManager.h"
 #include "engine/Log.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "services/QFAnalyticsTransaction.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyValues.h"
@@ -78,6 +79,7 @@ void SetPoster(OrvCore::KQMultiplayer& bus, std::string_view posterName, int amo
 
 namespace {
 
+using OrvCore::KQMPMessageType;
 using OrvCore::KQMultiplayer;
 using OrvCore::MessageCursor;
 using Pairs = std::vector<std::pair<std::string, int>>;
@@ -146,8 +148,8 @@ std::shared_ptr<QFAnalyticsTransaction> TransactionAfter(MessageCursor& payload)
 using Handler = void (*)(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
                          QFResourceData& res);
 
-void Add(KQMultiplayer& bus, std::initializer_list<const char*> types, Handler handler) {
-    for (const char* type : types) {
+void Add(KQMultiplayer& bus, std::initializer_list<KQMPMessageType> types, Handler handler) {
+    for (const KQMPMessageType type : types) {
         bus.AddCommMessageHandlerAction(type, [&bus, handler](const std::string& t, MessageCursor payload) {
             if (Refused(bus, t)) {
                 return;
@@ -209,7 +211,9 @@ void StoreRegenTimers(KQMultiplayer&, const std::string& type, MessageCursor pay
 }
 
 void SetPosters(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData&) {
-    const auto pairs = type == "3026" ? ReadObjectText(payload.Current()) : ReadPairs(payload.Current());
+    const auto pairs = type == OrvCore::MessageTypeText(KQMPMessageType::GET_ALL_POSTERS)
+                           ? ReadObjectText(payload.Current())
+                           : ReadPairs(payload.Current());
     if (!pairs) {
         Malformed(type, payload.Current());
         return;
@@ -229,7 +233,7 @@ void InventoryUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor 
     // The message stays alive for the whole dispatch; moving the cursor on does not free it.
     const JObject& update = item->as_object();
     std::shared_ptr<QFAnalyticsTransaction> transaction = TransactionAfter(payload);
-    if (type == "9001") {
+    if (type == OrvCore::MessageTypeText(KQMPMessageType::INVENTORY_UPDATE_FULL)) {
         res.ProcessUpdateInventory(update, transaction);
         bus.onProcessInventoryUpdate.Invoke(false);
         return;
@@ -305,7 +309,7 @@ void NewCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload
     }
     const JObject data = item->as_object();
     auto transaction = TransactionAfter(payload);
-    if (type == "7007") {
+    if (type == OrvCore::MessageTypeText(KQMPMessageType::RECRUIT_WRESTLER)) {
         res.ProcessRecruitWrestler(data, transaction);
     } else {
         res.ProcessUnlockWrestler(data, transaction);
@@ -378,19 +382,24 @@ void Acknowledged(KQMultiplayer&, const std::string&, MessageCursor, QFResourceD
 } // namespace
 
 void RegisterEconomyHandlers(KQMultiplayer& bus) {
-    Add(bus, {"3016"}, &ReplaceAllBalances);
-    Add(bus, {"3010", "3011", "3015", "3083"}, &SetBalances);
-    Add(bus, {"3084"}, &StoreRegenTimers);
-    Add(bus, {"3020", "3025", "3026"}, &SetPosters);
-    Add(bus, {"9000", "9001"}, &InventoryUpdate);
-    Add(bus, {"9002"}, &HealthPackTime);
-    Add(bus, {"12104"}, &WeaponLimit);
-    Add(bus, {"3050"}, &RankXP);
-    Add(bus, {"7004"}, &AllCharacters);
-    Add(bus, {"7007", "7013"}, &NewCharacter);
-    Add(bus, {"7000", "7002", "7009", "7020"}, &UpdateCharacters);
-    Add(bus, {"7003"}, &RemoveCharacter);
-    Add(bus, {"7005"}, &PromoteCharacter);
+    using T = KQMPMessageType;
+    Add(bus, {T::GET_ALL_CURRENCY}, &ReplaceAllBalances);
+    Add(bus, {T::ADD_CURRENCY, T::SET_CURRENCY, T::GET_CURRENCY, T::GET_CURRENCY_REGEN_TIMERS}, &SetBalances);
+    Add(bus, {T::GET_ALL_CURRENCY_REGEN_TIMERS}, &StoreRegenTimers);
+    Add(bus, {T::ADD_POSTERS, T::GET_POSTERS, T::GET_ALL_POSTERS}, &SetPosters);
+    Add(bus, {T::INVENTORY_UPDATE_PARTIAL, T::INVENTORY_UPDATE_FULL}, &InventoryUpdate);
+    Add(bus, {T::UPDATE_HEALTHPACK_TIMESTAMP}, &HealthPackTime);
+    Add(bus, {T::INCREASE_WEAPON_LIMIT}, &WeaponLimit);
+    Add(bus, {T::GET_XP}, &RankXP);
+    Add(bus, {T::GET_ALL_WRESTLERS}, &AllCharacters);
+    Add(bus, {T::RECRUIT_WRESTLER, T::UNLOCK_WRESTLER}, &NewCharacter);
+    Add(bus, {T::LEVEL_UP_WRESTLER, T::UPDATE_WRESTLER, T::ASSIGN_MOVES, T::UPDATE_TRAINERS},
+        &UpdateCharacters);
+    Add(bus, {T::REMOVE_WRESTLER}, &RemoveCharacter);
+    Add(bus, {T::EVO_WRESTLER}, &PromoteCharacter);
     // Replies whose effects belong to screens and features not built yet: a refusal is logged.
-    Add(bus, {"3012", "3085", "7051", "7052", "13000"}, &Acknowledged);
+    Add(bus,
+        {T::CONVERT_CURRENCY, T::PURCHASE_ITEM, T::STORE_OFFER_STATE, T::RESET_OFFER_STATE,
+         T::CURRENCY_CRAFT},
+        &Acknowledged);
 }

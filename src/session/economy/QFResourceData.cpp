@@ -22,6 +22,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "menus/StackCountManager.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "services/QFAnalyticsManager.h"
@@ -842,10 +843,11 @@ void QFResourceData::AddWrestlerLocal(const std::shared_ptr<CharacterItem>& wres
 namespace {
 
 void SendBlocking(const std::function<std::shared_ptr<OrvCore::RJServerOp>(Session&)>& build,
-                  const char* messageType) {
+                  OrvCore::KQMPMessageType messageType) {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     if (!manager || !manager->session) {
-        Engine::Debug::LogWarning(std::string("no session to send the request awaiting ") + messageType);
+        Engine::Debug::LogWarning("no session to send the request awaiting " +
+                                  OrvCore::MessageTypeText(messageType));
         return;
     }
     auto op = build(*manager->session);
@@ -864,7 +866,7 @@ void QFResourceData::UnlockWrestler(const std::string& wrestlerID, int cost,
         [&](Session& session) {
             return Multiplayer::Multiplayer::UnlockWrestler(session, wrestlerID, callback);
         },
-        "7013");
+        OrvCore::KQMPMessageType::UNLOCK_WRESTLER);
 }
 
 void QFResourceData::RecruitWrestler(const std::string& poster_id, int cost,
@@ -874,7 +876,7 @@ void QFResourceData::RecruitWrestler(const std::string& poster_id, int cost,
         [&](Session& session) {
             return Multiplayer::Multiplayer::RecruitWrestler(session, poster_id, callback);
         },
-        "7007");
+        OrvCore::KQMPMessageType::RECRUIT_WRESTLER);
 }
 
 std::shared_ptr<CharacterItem> QFResourceData::GetCharacter(std::string_view characterID) const {

@@ -168,8 +168,9 @@ public:
     void ProcessRemoveWrestler(const Engine::Json::Object& data, const QFTransaction& transaction);
     void AddWrestlerLocal(const std::shared_ptr<CharacterItem>& wrestler, const QFTransaction& transaction);
     // Asks the server to unlock a character (it pays from the player's shards) or to recruit the
-    // character of a poster, with the UI blocked until the new character arrives (7013, 7007).
-    // The cost is the one shown, kept for the reports; the server prices the request itself.
+    // character of a poster, with the UI blocked until the new character arrives (UNLOCK_WRESTLER,
+    // RECRUIT_WRESTLER). The cost is the one shown, kept for the reports; the server prices the request
+    // itself.
     void UnlockWrestler(const std::string& wrestlerID, int cost,
                         std::function<void(bool, const Engine::Json::Object*)> callback);
     void RecruitWrestler(const std::string& poster_id, int cost,

@@ -11,14 +11,15 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
-#include "engine/WebRequest.h"
 #include "engine/Time.h"
+#include "engine/WebRequest.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/KQWaitIndicator.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/Session.h"
@@ -238,7 +239,8 @@ TEST_F(ServerWait, ABlockEndedOrReplacedWhileItsPopupShowsLeavesNoSpinnerBehind)
         BlockedRequest();
         ASSERT_TRUE(StepUntil([&] { return disconnect->IsShowing(); }));
         if (replaced) {
-            bus->BlockTillMessage("3016", nullptr, std::make_shared<OrvCore::RJServerOpDummy>());
+            bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_ALL_CURRENCY, nullptr,
+                                  std::make_shared<OrvCore::RJServerOpDummy>());
         } else {
             bus->ClearBlock();
         }

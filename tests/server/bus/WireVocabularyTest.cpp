@@ -1,0 +1,208 @@
+// The numbers of the wire's vocabulary are the server's: a renumbered member would make the client
+// and the development server agree with each other and disagree with the real server.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/Enum.h"
+#include "server/bus/QuillfenErrorCode.h"
+#include "server/bus/WireVocabulary.h"
+
+namespace {
+
+using OrvCore::KQMPMessageType;
+using OrvCore::QuillfenErrorCode;
+
+constexpr std::pair<KQMPMessageType, int> kTypes[] = {
+    {KQMPMessageType::GET_PLAYER_PROFILE, 48},
+    {KQMPMessageType::CHECK_SESSION_TOKEN, 90},
+    {KQMPMessageType::CALLBACK_DATA, 1000},
+    {KQMPMessageType::NONE, 2000},
+    {KQMPMessageType::JOIN_TOURNAMENT, 2003},
+    {KQMPMessageType::SET_PVP, 2040},
+    {KQMPMessageType::ACKNOWLEDGE_NOTIFICATION, 2070},
+    {KQMPMessageType::ADD_CURRENCY, 3010},
+    {KQMPMessageType::SET_CURRENCY, 3011},
+    {KQMPMessageType::CONVERT_CURRENCY, 3012},
+    {KQMPMessageType::GET_CURRENCY, 3015},
+    {KQMPMessageType::GET_ALL_CURRENCY, 3016},
+    {KQMPMessageType::ADD_POSTERS, 3020},
+    {KQMPMessageType::GET_POSTERS, 3025},
+    {KQMPMessageType::GET_ALL_POSTERS, 3026},
+    {KQMPMessageType::GET_XP, 3050},
+    {KQMPMessageType::GET_CURRENCY_REGEN_TIMERS, 3083},
+    {KQMPMessageType::GET_ALL_CURRENCY_REGEN_TIMERS, 3084},
+    {KQMPMessageType::PURCHASE_ITEM, 3085},
+    {KQMPMessageType::PLAYER_LAST_ONLINE, 3090},
+    {KQMPMessageType::GET_PVE_PROGRESS, 3150},
+    {KQMPMessageType::LEVEL_UP_WRESTLER, 7000},
+    {KQMPMessageType::UPDATE_WRESTLER, 7002},
+    {KQMPMessageType::REMOVE_WRESTLER, 7003},
+    {KQMPMessageType::GET_ALL_WRESTLERS, 7004},
+    {KQMPMessageType::EVO_WRESTLER, 7005},
+    {KQMPMessageType::RECRUIT_WRESTLER, 7007},
+    {KQMPMessageType::ASSIGN_MOVES, 7009},
+    {KQMPMessageType::UNLOCK_WRESTLER, 7013},
+    {KQMPMessageType::UPDATE_TRAINERS, 7020},
+    {KQMPMessageType::GET_OFFERS, 7050},
+    {KQMPMessageType::STORE_OFFER_STATE, 7051},
+    {KQMPMessageType::RESET_OFFER_STATE, 7052},
+    {KQMPMessageType::INVENTORY_UPDATE_PARTIAL, 9000},
+    {KQMPMessageType::INVENTORY_UPDATE_FULL, 9001},
+    {KQMPMessageType::UPDATE_HEALTHPACK_TIMESTAMP, 9002},
+    {KQMPMessageType::GET_OWNED_WEAPONS, 12100},
+    {KQMPMessageType::INCREASE_WEAPON_LIMIT, 12104},
+    {KQMPMessageType::CURRENCY_CRAFT, 13000},
+};
+
+constexpr std::pair<QuillfenErrorCode, int> kCodes[] = {
+    {QuillfenErrorCode::PLAYERNOTFOUND, -1},
+    {QuillfenErrorCode::PLAYERBUILDINGNOTFOUND, -2},
+    {QuillfenErrorCode::PLAYERBUILDINGUPGRADEINPROGRESS, -3},
+    {QuillfenErrorCode::NOTENOUGHBUILDERS, -4},
+    {QuillfenErrorCode::BLUEPRINTNOTFOUND, -5},
+    {QuillfenErrorCode::NOTENOUGHSOFT1, -6},
+    {QuillfenErrorCode::NOTENOUGHSOFT2, -7},
+    {QuillfenErrorCode::NOTENOUGHSOFT3, -8},
+    {QuillfenErrorCode::NOTENOUGHSOFT4, -9},
+    {QuillfenErrorCode::NOTENOUGHHARD1, -10},
+    {QuillfenErrorCode::NOTENOUGHRESOURCES, -11},
+    {QuillfenErrorCode::INCORRECTBUILDINGLEVEL, -12},
+    {QuillfenErrorCode::PLAYERBUILDINGCONVERTINGORREADYTOCOLLECT, -13},
+    {QuillfenErrorCode::PLAYERBUILDINGNOTCONVERSIONTYPE, -14},
+    {QuillfenErrorCode::PLAYERBUILDINGCONVERTINGORALREADYCOLLECTED, -15},
+    {QuillfenErrorCode::SYNDICATEALREADYEXISTS, -16},
+    {QuillfenErrorCode::FAILEDTOCREATESYNDICATE, -17},
+    {QuillfenErrorCode::SYNDICATENOTFOUND, -18},
+    {QuillfenErrorCode::ALREADYLEADER, -19},
+    {QuillfenErrorCode::NOTENOUGHPRIVILEGES, -20},
+    {QuillfenErrorCode::NOTCURRENTOWNER, -21},
+    {QuillfenErrorCode::ONERANKHIGHER, -22},
+    {QuillfenErrorCode::CANNOTPROMOTETOHIGHER, -23},
+    {QuillfenErrorCode::SYNDICATENOTOPEN, -24},
+    {QuillfenErrorCode::SYNDICATEFULL, -25},
+    {QuillfenErrorCode::SYNDICATEOPEN, -26},
+    {QuillfenErrorCode::CANNOTKICKSELF, -27},
+    {QuillfenErrorCode::SYNDICATEITEMBLUEPRINTNOTFOUND, -28},
+    {QuillfenErrorCode::NOTENOUGHSYNDICATEFUNDS, -29},
+    {QuillfenErrorCode::NOTENOUGHSYNDICATEPOINTS, -30},
+    {QuillfenErrorCode::HELPDATANOTFOUND, -31},
+    {QuillfenErrorCode::HELPJOBALREADYEXISTS, -32},
+    {QuillfenErrorCode::HELPJOBNOTFOUND, -33},
+    {QuillfenErrorCode::INVALIDINPUT, -34},
+    {QuillfenErrorCode::ALREADYPURCHASED, -35},
+    {QuillfenErrorCode::PLAYERNAMENOTUNIQUE, -36},
+    {QuillfenErrorCode::ALREADYPARTOFANOTHERSYNDICATE, -37},
+    {QuillfenErrorCode::CANNOTKICKLEADER, -38},
+    {QuillfenErrorCode::LEADERCANNOTLEAVE, -39},
+    {QuillfenErrorCode::MAILNOTFOUND, -40},
+    {QuillfenErrorCode::CANNOTBESPEDUP, -41},
+    {QuillfenErrorCode::NOTENOUGHSPEEDUPS, -42},
+    {QuillfenErrorCode::PLAYERNAMEPROFANE, -44},
+    {QuillfenErrorCode::PLAYERRESEARCHNOTFOUND, -50},
+    {QuillfenErrorCode::PLAYERRESEARCHINPROGRESS, -51},
+    {QuillfenErrorCode::NOTENOUGHRESEARCHERS, -52},
+    {QuillfenErrorCode::NOTENOUGHTALENTPOINTS, -53},
+    {QuillfenErrorCode::INSUFFICIENTPRIORRESEARCH, -54},
+    {QuillfenErrorCode::SYNDICATERANKFULL, -56},
+    {QuillfenErrorCode::SUGGESTALTERNATEPLAYERNAME, -60},
+    {QuillfenErrorCode::INVALIDTOURNAMENT, -2000},
+    {QuillfenErrorCode::INVALIDOPPONENT, -2010},
+    {QuillfenErrorCode::INVALIDBATTLE, -2020},
+    {QuillfenErrorCode::INVALIDBATTLESTATE, -2030},
+    {QuillfenErrorCode::BATTLEINPROGRESS, -2040},
+    {QuillfenErrorCode::BATTLECANCELLED, -2050},
+    {QuillfenErrorCode::OPPONENTSHIELDED, -2055},
+    {QuillfenErrorCode::OPPONENTREVENGED, -2056},
+    {QuillfenErrorCode::OPPONENTVERSIONMISMATCH, -2058},
+    {QuillfenErrorCode::ONMATCHCOOLDOWN, -2059},
+    {QuillfenErrorCode::NOGACHARESULTS, -2060},
+    {QuillfenErrorCode::USERRESOURCENOTFOUND, -2070},
+    {QuillfenErrorCode::CURRENCYMISMATCH, -2080},
+    {QuillfenErrorCode::INSUFFICIENTFUNDS, -2090},
+    {QuillfenErrorCode::INSUFFICIENT_FUNDS_TO_START_MATCH, -2091},
+    {QuillfenErrorCode::WRONGAMOUNTOFFUNDS, -2095},
+    {QuillfenErrorCode::INVALIDITEMTYPE, -2096},
+    {QuillfenErrorCode::UNSUPPORTEDITEMTYPE, -2097},
+    {QuillfenErrorCode::INVALIDCONVERSION, -2100},
+    {QuillfenErrorCode::CANNOTEXCEEDLIMIT, -2105},
+    {QuillfenErrorCode::PVEREPLAYALREADYREFRESHED, -2110},
+    {QuillfenErrorCode::PVEREPLAYLIMITED, -2111},
+    {QuillfenErrorCode::PVEPROGRESSQUESTLOCKED, -2112},
+    {QuillfenErrorCode::QUESTNOTMASTERED, -2116},
+    {QuillfenErrorCode::ALREADYEXISTS, -2900},
+    {QuillfenErrorCode::NOTFOUND, -2901},
+    {QuillfenErrorCode::NOTOWNED, -2902},
+    {QuillfenErrorCode::NOTREADY, -2903},
+    {QuillfenErrorCode::ALREADYFINISHED, -2904},
+    {QuillfenErrorCode::CANNOTEQUIP, -2905},
+    {QuillfenErrorCode::GAME_REQUIREMENT_NOT_MET, -2906},
+    {QuillfenErrorCode::FEATURE_DISABLED, -2907},
+    {QuillfenErrorCode::ALREADYATMAXLEVEL, -3000},
+    {QuillfenErrorCode::GANTREKNOTFOUND, -3001},
+    {QuillfenErrorCode::ALREADYATFULLHEALTH, -3002},
+    {QuillfenErrorCode::POSTERNOTFOUND, -3003},
+    {QuillfenErrorCode::NOPOSTERDATA, -3004},
+    {QuillfenErrorCode::MOVENOTFOUND, -3005},
+    {QuillfenErrorCode::GANTREKINJURED, -3006},
+    {QuillfenErrorCode::DATACOUNTMISMATCH, -3007},
+    {QuillfenErrorCode::MATCHNOTSTARTED, -3008},
+    {QuillfenErrorCode::NOTATMAXLEVEL, -3010},
+    {QuillfenErrorCode::INVALIDFUSE, -3015},
+    {QuillfenErrorCode::INVALIDEVO, -3016},
+    {QuillfenErrorCode::INVALIDMATCHTYPE, -4000},
+    {QuillfenErrorCode::NOGRABBAGRESULTS, -5000},
+    {QuillfenErrorCode::GRABBAGNOSTOCK, -5001},
+    {QuillfenErrorCode::GRABBAGNOTACTIVE, -5002},
+    {QuillfenErrorCode::GEAR_NOT_OWNED, -7000},
+    {QuillfenErrorCode::GEAR_INVALID_SLOT, -7001},
+    {QuillfenErrorCode::GEAR_INVALID_INFO, -7002},
+    {QuillfenErrorCode::GEAR_ALREADY_EQUIPPED, -7003},
+    {QuillfenErrorCode::GEAR_NOT_ENOUGH_LEVEL, -7004},
+    {QuillfenErrorCode::GEAR_NOT_ENOUGH_RARITY, -7005},
+    {QuillfenErrorCode::GEAR_AT_MAX_LEVEL, -7006},
+    {QuillfenErrorCode::GEAR_NOT_FULLY_EQUIPPED, -7007},
+    {QuillfenErrorCode::CURRENCY_CRAFT_INVALID_RECIPE, -8000},
+    {QuillfenErrorCode::CURRENCY_CRAFT_NOTENOUGH_COMPONENTS, -8001},
+};
+
+// Every member of a vocabulary enumeration is in the pinned table and the names table exactly once.
+template <class E, std::size_t N> void ExpectPinned(const std::pair<E, int> (&pinned)[N]) {
+    const auto& members = Engine::EnumTraits<E>::members;
+    ASSERT_EQ(std::size(members), N);
+    std::set<int> numbers;
+    for (std::size_t i = 0; i < N; ++i) {
+        EXPECT_EQ(OrvCore::Number(pinned[i].first), pinned[i].second) << members[i].name;
+        EXPECT_EQ(members[i].value, pinned[i].first) << members[i].name;
+        EXPECT_TRUE(numbers.insert(pinned[i].second).second) << pinned[i].second << " is named twice";
+    }
+}
+
+} // namespace
+
+TEST(WireVocabulary, MessageTypesHaveTheServersNumbers) {
+    ExpectPinned(kTypes);
+}
+
+TEST(WireVocabulary, ErrorCodesHaveTheServersNumbers) {
+    ExpectPinned(kCodes);
+}
+
+// The bus keys numbered messages by their decimal text, as they arrive in a reply.
+TEST(WireVocabulary, MessageTypeTextIsTheDecimalNumber) {
+    EXPECT_EQ(OrvCore::MessageTypeText(KQMPMessageType::GET_PLAYER_PROFILE), "48");
+    EXPECT_EQ(OrvCore::MessageTypeText(KQMPMessageType::INVENTORY_UPDATE_PARTIAL), "9000");
+    EXPECT_EQ(OrvCore::MessageTypeText(KQMPMessageType::CURRENCY_CRAFT), "13000");
+}
+
+TEST(WireVocabulary, ErrorCodeNamesComeFromTheVocabulary) {
+    for (const auto& [code, number] : kCodes) {
+        EXPECT_EQ(OrvCore::QuillfenErrorCodeName(number), Engine::EnumToString(code));
+    }
+    EXPECT_EQ(OrvCore::QuillfenErrorCodeName(-43), std::nullopt) << "a code with a text but no name";
+    EXPECT_EQ(OrvCore::QuillfenErrorCodeName(0), std::nullopt);
+}
