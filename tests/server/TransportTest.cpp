@@ -14,6 +14,7 @@
 #include "engine/WebRequest.h"
 #include "server/HXSettings.h"
 #include "server/http/RJServer.h"
+#include "session/SessionManager.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ TEST_F(TransportTest, EachReplyReachesTheCallerAsTheMappingSays) {
     };
     const Case cases[] = {
         {200, R"({"success": true})", true, false, 200, false},
-        {400, R"({"success": false, "error": "refused"})", true, false, 400, false},
+        // A refusal is a completed reply: its record goes on, the journey keeps the 400.
+        {400, R"({"success": false, "error": "refused"})", true, false, 200, false},
         {500, "<html>broken</html>", true, true, 500, false},
         {200, "[1, 2]", true, false, 500, true},
         {200, "", false, false, 200, false},
@@ -147,7 +149,10 @@ TEST_F(TransportTest, PostsCarryTheFormTheHeadersAndTheSharedCookies) {
         };
         EXPECT_EQ(header("Content-Type"), "application/x-www-form-urlencoded");
         EXPECT_EQ(header("X-QL-Client-Version"), Engine::Application::version());
-        EXPECT_EQ(header("X-QL-Client-Build-CL"), OrvCore::HXSettings::CLIENT_BUILD_CL);
+        // The build number of the packed bundle address; an empty one goes out as an empty
+        // header, which the test server's reader drops.
+        const std::string build = SessionManager::GetClientBuildVersion();
+        EXPECT_EQ(header("X-QL-Client-Build-CL"), build.empty() ? "<none>" : build);
         EXPECT_EQ(header("Client-Debug"), "0");
         EXPECT_EQ(header("User-Agent"), RJServer::USER_AGENT);
         EXPECT_EQ(header("Cookie"), "<none>");
