@@ -10,46 +10,14 @@
 #include "DevserverTestUtil.h"
 #include "devserver/FeatureRoutes.h"
 #include "engine/Json.h"
+#include "support/ScriptedDevice.h"
 #include "support/TestDevserver.h"
 
 namespace {
 
 using Form = std::map<std::string, std::string>;
 
-// One device's session on the server: the nonce it was issued (the session cookie) and the
-// forms it signs with it.
-class Device {
-public:
-    Device(int port, std::string secret) : port_(port), secret_(std::move(secret)) {
-        auto res = DevserverTest::Client(port_).Get("/account/preAuth/");
-        EXPECT_TRUE(res && res->status == 200);
-        if (res) {
-            nonce_ = std::string(Engine::Json::Parse(res->body).at("data").at("nonce").as_string());
-        }
-    }
-    // Signs the form with the session's nonce and posts it under the session's cookie.
-    httplib::Result Post(const std::string& path, Form form) const {
-        form["signature"] = Devserver::FormSignature(form, nonce_, secret_);
-        return DevserverTest::Client(port_).Post(path.c_str(), {{"Cookie", "qf_session=" + nonce_}},
-                                                 DevserverTest::Encode(form),
-                                                 "application/x-www-form-urlencoded");
-    }
-    static Form LoginForm(const std::string& device, const std::string& nonce) {
-        return {{"player_id", device}, {"alias", device},    {"leanplum_tag", ""},
-                {"feature_gate", ""},  {"device_token", ""}, {"unique_nonce", nonce}};
-    }
-    // The login's "data".
-    Engine::Json::Object Login(const std::string& device, const std::string& nonce) const {
-        auto res = Post("/account/newAuth/", LoginForm(device, nonce));
-        EXPECT_TRUE(res && res->status == 200);
-        return res ? Engine::Json::Parse(res->body).at("data").as_object() : Engine::Json::Object();
-    }
-
-private:
-    int port_;
-    std::string secret_;
-    std::string nonce_;
-};
+using Device = Testing::ScriptedDevice;
 
 class SessionTakeover : public ::testing::Test {
 protected:

@@ -216,18 +216,21 @@ void Multiplayer::RegisterAccountHandlers(OrvCore::KQMultiplayer& bus) {
             }
         }
     });
-    // 3090: acknowledged; a refusal is logged.
-    bus.AddCommMessageHandlerAction("3090", [&bus](const std::string& type, MessageCursor) {
+    // A refusal of its type is logged, and the handler does nothing else.
+    auto refused = [&bus](const std::string& type) {
         const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
         if (r && r->errorCode < 0) {
             KQMultiplayer::LogErrorToConsole(*r, type);
+            return true;
         }
-    });
+        return false;
+    };
+    // 3090: acknowledged.
+    bus.AddCommMessageHandlerAction("3090",
+                                    [refused](const std::string& type, MessageCursor) { refused(type); });
     // 3100: the player's name, as the server keeps it.
-    bus.AddCommMessageHandlerAction("3100", [&bus](const std::string& type, MessageCursor payload) {
-        const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
-        if (r && r->errorCode < 0) {
-            KQMultiplayer::LogErrorToConsole(*r, type);
+    bus.AddCommMessageHandlerAction("3100", [refused](const std::string& type, MessageCursor payload) {
+        if (refused(type)) {
             return;
         }
         const Engine::Json::Value* name = payload.Current();
@@ -240,10 +243,8 @@ void Multiplayer::RegisterAccountHandlers(OrvCore::KQMultiplayer& bus) {
         player->SetAnalyticsProperty("player_name", Engine::Json::Value(player->Name.c_str()));
     });
     // 3110: the ban status as four items: banned, type, end time stamp, reason.
-    bus.AddCommMessageHandlerAction("3110", [&bus](const std::string& type, MessageCursor payload) {
-        const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
-        if (r && r->errorCode < 0) {
-            KQMultiplayer::LogErrorToConsole(*r, type);
+    bus.AddCommMessageHandlerAction("3110", [refused](const std::string& type, MessageCursor payload) {
+        if (refused(type)) {
             return;
         }
         const Engine::Json::Value* list = payload.Current();
