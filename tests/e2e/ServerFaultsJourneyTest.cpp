@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/OrvLocalization.h"

@@ -107,8 +107,14 @@ FaultRelay::FaultRelay(std::string upstream) {
     }
     httplib::Server* raw = http_.get();
     thread_ = std::thread([raw] { raw->listen_after_bind(); });
-    while (!raw->is_running()) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!raw->is_running() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!raw->is_running()) {
+        raw->stop();
+        thread_.join();
+        throw std::runtime_error("relay did not start listening");
     }
 }
 
