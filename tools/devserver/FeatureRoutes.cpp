@@ -204,19 +204,12 @@ void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const S
             }
             return reply;
         };
-        const auto nonce = form.find("unique_nonce");
-        if (nonce == form.end()) {
-            res.set_content(scripted(), "application/json");
+        if (SessionEnded(req, res, store)) {
             return;
         }
-        std::string reply;
-        if (replay.Answer(nonce->second, SessionPlayer(req, store), req.path, form, scripted, reply) ==
-            ReplayCache::Outcome::Conflict) {
-            std::fprintf(stderr, "devserver: %s refused: nonce already used for another request\n",
-                         messageType.c_str());
-            reply = Refusal(messageType, kInvalidInput);
-        }
-        res.set_content(reply, "application/json");
+        res.set_content(replay.ReplyTo(form, SessionPlayer(req, store), req.path, scripted,
+                                       [&messageType] { return Refusal(messageType, kInvalidInput); }),
+                        "application/json");
     });
 }
 
