@@ -429,7 +429,11 @@ void Runtime::OnParentChanged(GameObject* go, Transform* oldParent) {
         return;
     }
     Transform* parent = go->transform_->parent_;
-    RefreshDestroyPending(go, parent && parent->gameObject()->destroyPending_);
+    // Out of reach of any asked destroy before and after, the tree's marks are its own asks already.
+    const bool parentPending = parent && parent->gameObject()->destroyPending_;
+    if (go->destroyPending_ || parentPending) {
+        RefreshDestroyPending(go, parentPending);
+    }
     if (parent && parent->gameObject()->template_) {
         // Put under a template, an object becomes part of it: no hooks, no searches.
         if (!oldParent && go->scene_) {
