@@ -4,10 +4,12 @@
 // archives answered 304, a returning player). Counters split the time between the start-up
 // bundle download (the asset-loader scene, its network waits included), network waits of the
 // session, archive handling (the archive states, waits left out), table parsing (the table load,
-// waits left out) and the rest; download_share is the download's part of the whole.
+// waits left out) and the rest; download_share is the download's part of the whole. wall_ms and
+// cpu_ms put the wall time to READY beside the CPU time of the client's frame loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -36,7 +38,16 @@ using States = SessionManager::States;
 
 struct Split {
     double downloads = 0, network = 0, archives = 0, tables = 0, total = 0;
+    // CPU time beside the wall time of total: of the client's frame loop (this thread), and of
+    // the whole process (the client's transfers and the in-process server too).
+    double cpu = 0, processCpu = 0;
 };
+
+double CpuSeconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 bool ArchiveState(States s) {
     return (s >= States::LOAD_BLUEPRINTS_DICT_URL && s <= States::LOAD_BOOTSTRAP_DATA) ||
@@ -46,6 +57,8 @@ bool ArchiveState(States s) {
 // One start of the client on the device whose data folder is home; false when READY never came.
 bool StartOnce(const fs::path& home, const std::string& url, Split& split) {
     const auto start = Clock::now();
+    const double cpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double processCpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     Testing::PrepareClientRun(home.string(), url);
     bool ready = false;
     {
@@ -89,6 +102,8 @@ bool StartOnce(const fs::path& home, const std::string& url, Split& split) {
         Engine::Http::Shutdown();
     }
     split.total += std::chrono::duration<double>(Clock::now() - start).count();
+    split.cpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+    split.processCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart;
     return ready;
 }
 
@@ -102,6 +117,11 @@ void Report(benchmark::State& state, const Split& split) {
     state.counters["other_ms"] =
         (split.total - split.downloads - split.network - split.archives - split.tables) / n * 1000.0;
     state.counters["total_ms"] = split.total / n * 1000.0;
+    // Wall time to READY beside the client's CPU time: what is left between them is waiting.
+    state.counters["wall_ms"] = split.total / n * 1000.0;
+    state.counters["cpu_ms"] = split.cpu / n * 1000.0;
+    state.counters["process_cpu_ms"] = split.processCpu / n * 1000.0;
+    state.counters["wall_per_cpu"] = split.processCpu > 0 ? split.total / split.processCpu : 0.0;
 }
 
 fs::path FreshHome() {

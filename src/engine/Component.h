@@ -8,9 +8,11 @@
 //
 // Destruction: once Destroy is asked for a component (directly, or for its object or an
 // ancestor), GetComponent no longer finds it and it gets no further per-frame calls; its memory
-// (and its Refs) stay until the destroy takes effect at the end of the frame. OnDestroy runs
-// exactly once for every destroyed component whose Awake ran, whatever mix of Destroy,
-// DestroyImmediate and parent destruction led there.
+// (and its Refs) stay until the destroy takes effect at the end of the frame. An object moved out
+// of a tree whose destroy was asked, before it takes effect, is no longer covered by that ask: it
+// and its components live on with all their hooks (unless their own destroy was asked), and one
+// moved into such a tree goes with it. OnDestroy runs exactly once for every destroyed component
+// whose Awake ran, whatever mix of Destroy, DestroyImmediate and parent destruction led there.
 #pragma once
 #include <any>
 #include <memory>
@@ -70,6 +72,9 @@ private:
     GameObject* gameObject_ = nullptr;
     unsigned hooks_ = 0;
     bool awoken_ = false;
+    // Destroy asked for this component itself (or its destroy under way).
+    bool destroyAsked_ = false;
+    // Asked for it, its object or an ancestor: re-parenting keeps this in step with the tree.
     bool destroyPending_ = false;
     bool destroyHookRan_ = false;
 };

@@ -86,7 +86,11 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool template_ = false;
+    // As on Component: asked for the object itself, and asked for it or an ancestor.
+    bool destroyAsked_ = false;
     bool destroyPending_ = false;
+    // Its destroy is taking effect now (its removal hooks run): the tree cannot change.
+    bool destroying_ = false;
 };
 
 namespace detail {

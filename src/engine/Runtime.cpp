@@ -156,10 +156,11 @@ void Runtime::RunStarts() {
         bool ran = false;
         for (auto& ref : pending) {
             Behaviour* b = ref.Get();
-            if (!b || b->started_ || b->destroyPending_) {
+            if (!b || b->started_) {
                 continue;
             }
-            if (!b->awoken_ || !b->enabled_ || !b->gameObject_->activeInHierarchy_) {
+            // One covered by an asked destroy is kept: moved out of the tree, it starts after all.
+            if (b->destroyPending_ || !b->awoken_ || !b->enabled_ || !b->gameObject_->activeInHierarchy_) {
                 needStart_.push_back(ref);
                 continue;
             }
@@ -414,11 +415,25 @@ void Runtime::MakeTemplate(GameObject* go) {
     }
 }
 
+bool Runtime::MayReparent(GameObject* go, Transform* newParent) const {
+    if (go->destroying_ || (newParent && newParent->gameObject()->destroying_)) {
+        Debug::LogError("Cannot move " + go->name + (go->destroying_ ? " out of" : " into") +
+                        " a hierarchy while it is being destroyed.");
+        return false;
+    }
+    return true;
+}
+
 void Runtime::OnParentChanged(GameObject* go, Transform* oldParent) {
     if (go->template_) {
         return;
     }
     Transform* parent = go->transform_->parent_;
+    // Out of reach of any asked destroy before and after, the tree's marks are its own asks already.
+    const bool parentPending = parent && parent->gameObject()->destroyPending_;
+    if (go->destroyPending_ || parentPending) {
+        RefreshDestroyPending(go, parentPending);
+    }
     if (parent && parent->gameObject()->template_) {
         // Put under a template, an object becomes part of it: no hooks, no searches.
         if (!oldParent && go->scene_) {
@@ -505,21 +520,30 @@ void Runtime::ForEachSceneObject(const std::function<bool(GameObject&)>& visit, 
 // --- destroy --------------------------------------------------------------------------------------
 
 void Runtime::MarkDestroyPending(GameObject* go) {
-    go->destroyPending_ = true;
+    RefreshDestroyPending(go, true);
+}
+
+// What an asked destroy covers follows the tree: an object is covered by its own ask or by its
+// parent's cover, a component by its own ask or by its object's.
+void Runtime::RefreshDestroyPending(GameObject* go, bool parentPending) {
+    go->destroyPending_ = go->destroyAsked_ || parentPending;
     for (auto& c : go->components_) {
-        c->destroyPending_ = true;
+        c->destroyPending_ = c->destroyAsked_ || go->destroyPending_;
     }
     for (Transform* child : go->transform_->children_) {
-        MarkDestroyPending(child->gameObject());
+        RefreshDestroyPending(child->gameObject(), go->destroyPending_);
     }
 }
 
 void Runtime::QueueDestroy(Object* object, float delay) {
+    // Only an object's or component's own ask counts here: one covered by an ancestor's ask is
+    // still queued, since moving it out of that tree must not save it from its own.
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        if (go->destroyPending_) {
+        if (go->destroyAsked_) {
             return;
         }
         if (delay <= 0) {
+            go->destroyAsked_ = true;
             MarkDestroyPending(go);
         }
     } else if (auto* c = dynamic_cast<Component*>(object)) {
@@ -527,10 +551,11 @@ void Runtime::QueueDestroy(Object* object, float delay) {
             Debug::LogError("Destroying the transform component is not permitted. Destroy the GameObject instead.");
             return;
         }
-        if (c->destroyPending_) {
+        if (c->destroyAsked_) {
             return;
         }
         if (delay <= 0) {
+            c->destroyAsked_ = true;
             c->destroyPending_ = true;
         }
     }
@@ -586,6 +611,11 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     MarkDestroyPending(go);
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
+    // The hooks below may not move objects out of the tree (they would be freed where they went)
+    // or into it (they would be left under a freed parent).
+    for (GameObject* g : subtree) {
+        g->destroying_ = true;
+    }
     std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
     // Hooks may destroy components of the tree at once: walk snapshots, test liveness.
     std::vector<Ref<Component>> comps;
@@ -635,6 +665,7 @@ void Runtime::DestroyObjectNow(GameObject* go) {
 }
 
 void Runtime::RunDestroyHook(Component* c) {
+    c->destroyAsked_ = true;
     c->destroyPending_ = true;
     if (c->awoken_ && !c->destroyHookRan_) {
         c->destroyHookRan_ = true;
@@ -648,6 +679,7 @@ void Runtime::DestroyComponentNow(Component* c) {
         return;
     }
     Ref<Component> ref(c);
+    c->destroyAsked_ = true;
     c->destroyPending_ = true;
     if (Behaviour* b = AsBehaviour(c)) {
         DeactivateBehaviour(b);

@@ -118,6 +118,8 @@ private:
     void OnComponentAttached(Component* component);
     void SetActive(GameObject* go, bool value);
     void SetEnabled(Behaviour* behaviour, bool value);
+    // False (and logged) while the object or the new parent is being destroyed.
+    bool MayReparent(GameObject* go, Transform* newParent) const;
     void OnParentChanged(GameObject* go, Transform* oldParent);
     void QueueDestroy(Object* object, float delay);
     void DestroyNow(Object* object);
@@ -195,6 +197,7 @@ private:
     void DestroyComponentNow(Component* c);
     void RunDestroyHook(Component* c);
     void MarkDestroyPending(GameObject* go);
+    void RefreshDestroyPending(GameObject* go, bool parentPending);
     void MakeTemplate(GameObject* go);
     void DestroyRoots(Scene& scene);
     void RetireScene(std::unique_ptr<Scene> scene);

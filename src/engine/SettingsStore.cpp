@@ -1,5 +1,6 @@
 #include "engine/SettingsStore.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,27 @@ std::string AsideName(const std::string& path) {
         aside = path + ".unreadable-" + std::to_string(n);
     }
     return aside;
+}
+
+// Whether a value holds only numbers JSON can write: the reader turns a number beyond the range
+// of a double into an infinity, and the writer would put that out as a token no reader takes.
+bool AllFinite(const boost::json::value& value) {
+    switch (value.kind()) {
+    case boost::json::kind::double_:
+        return std::isfinite(value.get_double());
+    case boost::json::kind::array:
+        return std::all_of(value.get_array().begin(), value.get_array().end(),
+                           [](const boost::json::value& v) { return AllFinite(v); });
+    case boost::json::kind::object:
+        return std::all_of(value.get_object().begin(), value.get_object().end(),
+                           [](const boost::json::key_value_pair& kv) { return AllFinite(kv.value()); });
+    default:
+        return true;
+    }
+}
+
+std::string Quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
 }
 
 Store& Loaded() {
@@ -92,6 +114,16 @@ Store& Loaded() {
         return s;
     }
     s.values = std::move(parsed.as_object());
+    // One unusable value costs its own key, never the file.
+    for (auto it = s.values.begin(); it != s.values.end();) {
+        if (AllFinite(it->value())) {
+            ++it;
+            continue;
+        }
+        Debug::LogError("Settings value for " + Quoted(it->key()) + " in " + s.path +
+                        " refused: a number beyond the range of a double; the other settings are kept.");
+        it = s.values.erase(it);
+    }
     return s;
 }
 
@@ -141,6 +173,11 @@ bool Set(std::string_view key, boost::json::value value) {
     if (!ValidKey(key)) {
         return false;
     }
+    if (!AllFinite(value)) {
+        Debug::LogError("Settings value for " + Quoted(key) + " refused: " + boost::json::serialize(value) +
+                        " is not a finite number.");
+        return false;
+    }
     Store& s = Loaded();
     if (!s.readable) {
         return false;
@@ -183,11 +220,6 @@ std::string GetString(std::string_view key, std::string_view defaultValue) {
 bool SetInt(std::string_view key, int value) { return Set(key, boost::json::value(std::int64_t(value))); }
 
 bool SetFloat(std::string_view key, float value) {
-    if (!std::isfinite(value)) {
-        Debug::LogError("Settings value for " + std::string(key) + " refused: " + std::to_string(value) +
-                        " is not a finite number.");
-        return false;
-    }
     return Set(key, boost::json::value(double(value)));
 }
 

@@ -5,7 +5,9 @@
 // Changes answer false (and log why) when they are refused or not saved: a non-finite float, a key
 // or text that is not valid UTF-8, a write that failed, or a settings file that exists but cannot be
 // read (it is retried on the next access and never overwritten). A file that does not parse is
-// kept aside as "settings.json.unreadable" (numbered if taken) and the store starts empty.
+// kept aside as "settings.json.unreadable" (numbered if taken) and the store starts empty; a key
+// whose value holds a number beyond the range of a double is dropped alone (logged), the rest kept.
+// The store writes nothing but JSON: a non-finite number never enters it.
 #pragma once
 #include <string>
 #include <string_view>

@@ -100,6 +100,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent && newParent->IsChildOf(this)) {
         return; // a transform cannot become its own descendant
     }
+    if (gameObject() && !Runtime::Get().MayReparent(gameObject(), newParent)) {
+        return;
+    }
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();

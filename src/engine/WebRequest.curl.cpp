@@ -534,7 +534,9 @@ private:
         }
         const Request& r = t.request;
         for (const auto& [name, value] : r.headers) {
-            t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+            // "Name;" is how a header with an empty value is sent ("Name:" would remove it).
+            t.headers =
+                curl_slist_append(t.headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
         }
         // No "Expect: 100-continue" round trip for larger bodies.
         t.headers = curl_slist_append(t.headers, "Expect:");
@@ -561,6 +563,8 @@ private:
         curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        // Small requests and replies go out at once rather than waiting for an acknowledgement.
+        curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(r.timeoutSeconds * 1000.0));
         if (r.maxBodyBytes > 0) {
             // A reply that announces more is refused before its body comes.

@@ -10,6 +10,7 @@
 #include "engine/Unicode.h"
 #include "engine/Uuid.h"
 #include "server/HXSettings.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/SessionManager.h"
 
 #include "engine/Application.h"
@@ -87,10 +88,19 @@ bool HXServer::IsNetworkError(const Engine::Json::Object* response) {
            it->value().as_string() == OrvCore::RJServer::NETWORK_ERROR;
 }
 
-void HXServer::PostSigned(const char* path, Engine::Json::Object form, Handler callback) {
+Engine::Json::Object HXServer::PostSigned(const char* path, Engine::Json::Object form, Handler callback) {
     std::string signature = SignDictionary(form);
     form["signature"] = signature;
     tfServer.PostToJSON(Url(path), form, std::move(callback));
+    return form;
+}
+
+bool HXServer::ResendLogin(Handler callback) {
+    if (!lastLogin_) {
+        return false;
+    }
+    tfServer.PostToJSON(lastLogin_->first, lastLogin_->second, std::move(callback));
+    return true;
 }
 
 void HXServer::PreAuth(Handler callback) {
@@ -115,7 +125,8 @@ void HXServer::GcLogin(const std::string& deviceId, const std::string& aliasId, 
         const bool ios = Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer;
         form[ios ? "gc_id" : "gps_id"] = platformId;
     }
-    PostSigned(adidInUse ? GC_LOGIN_URL : NEW_LOGIN_URL, std::move(form), std::move(callback));
+    const char* path = adidInUse ? GC_LOGIN_URL : NEW_LOGIN_URL;
+    lastLogin_.emplace(Url(path), PostSigned(path, std::move(form), std::move(callback)));
 }
 
 void HXServer::FbLogin(const std::string& playerId, const std::string& fbAccessToken, const std::string& usedNonce,
@@ -236,8 +247,17 @@ void HXAuth::AuthUser(Session& session, HXServer::Handler callback, const std::s
 void HXAuth::Login(Session& session, HXServer::Handler callback, const std::string& deviceId,
                    const std::string& aliasId, const std::string& platformId, const std::string& adId) {
     userName = aliasId.empty() ? deviceId : aliasId;
-    session.Server().GcLogin(deviceId, aliasId, adId, platformId, currentNonce.value_or(""), std::move(callback),
-                             AdID_InUse);
+    const GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    session.Server().GcLogin(deviceId, aliasId, adId, platformId, currentNonce.value_or(""),
+                             std::move(callback), AdID_InUse, segmentation.BlueprintVariants,
+                             segmentation.FeatureGates);
+}
+
+void HXAuth::RetryLogin(Session& session, HXServer::Handler callback, const std::string& deviceId,
+                        const std::string& aliasId, const std::string& platformId, const std::string& adId) {
+    if (!session.Server().ResendLogin(callback)) {
+        AuthUser(session, std::move(callback), deviceId, aliasId, platformId, adId);
+    }
 }
 
 void HXAuth::AuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback) {

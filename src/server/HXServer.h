@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Json.h"
@@ -79,13 +80,20 @@ public:
     void UpdateChat(const std::string& globalChatId, Handler callback);
     void ReportPlatformID(const std::string& deviceId, const std::string& gcId, const std::string& gpsId,
                           Handler callback);
+    // Sends the last login form again as it stands (same nonce, same signature), so that the
+    // server answers it as the request it already handled. False when no login was sent.
+    bool ResendLogin(Handler callback);
     void GetTime(Handler handler);
     void GetSettings(Handler handler);
     void PostFeatureGateUpdate(const std::vector<std::string>& featureGates, Handler callback);
     void PostBlueprintVariantsUpdate(const std::vector<std::string>& blueprintVariants, Handler callback);
 
 private:
-    void PostSigned(const char* path, Engine::Json::Object form, Handler callback);
+    // Signs the form, posts it and answers the form as sent.
+    Engine::Json::Object PostSigned(const char* path, Engine::Json::Object form, Handler callback);
+
+    // The last login's address and form as sent.
+    std::optional<std::pair<std::string, Engine::Json::Object>> lastLogin_;
     // The social link calls: the connect id and the login type under typeKey, signed with usedNonce.
     void PostConnect(const char* path, const char* typeKey, const std::string& connectId, LoginType type,
                      const std::string& usedNonce, Handler callback);
@@ -108,6 +116,9 @@ public:
     void AuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback);
     void RemapAuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback);
     void DisconnectAuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback);
+    // A login whose reply was lost: the identical form again when one was sent, else AuthUser.
+    void RetryLogin(Session& session, HXServer::Handler callback, const std::string& deviceId,
+                    const std::string& aliasId, const std::string& platformId, const std::string& adId);
 
     // The name the session's file client signs in with (the alias, or the device id).
     std::string userName;

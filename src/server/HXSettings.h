@@ -34,8 +34,6 @@ public:
     static inline std::string BundleVersion = "1.0.0.0";
     static inline std::string BundleShortVersion = "1.0";
     static inline std::string PERSISTENT_ASSETS_PATH;
-    // The client build number sent with every request.
-    static inline std::string CLIENT_BUILD_CL = "1";
     // "request_signing_secret" of server_settings.json: the key every request signature is made
     // with; it must equal the server's. Never logged.
     static inline std::string REQUEST_SIGNING_SECRET;

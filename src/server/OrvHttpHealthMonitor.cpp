@@ -10,10 +10,11 @@ void OrvHttpHealthMonitor::UpdateStatus(int status) {
 void OrvHttpHealthMonitor::Update() {
     const HealthMonitoring h = health.load();
     if (h != HealthMonitoring::disconnect && h != HealthMonitoring::disconnectFromMultipleDevice) {
-        showing = false;
         return;
     }
-    if (!showing && showUnauthorized) {
-        showing = showUnauthorized(h == HealthMonitoring::disconnectFromMultipleDevice);
+    // Asked every frame: the prompt shows only when none is showing, so one that vanished
+    // without a button press is raised again (the session is of no use without an answer).
+    if (showUnauthorized) {
+        showUnauthorized(h == HealthMonitoring::disconnectFromMultipleDevice);
     }
 }

@@ -15,14 +15,13 @@ public:
     static void Reset() { health.store(HealthMonitoring::monitoring); }
     static HealthMonitoring Health() { return health.load(); }
 
-    // Per frame: in a disconnect state, asks the prompt to show (multiple devices or not) when
-    // one can show and none is showing. The prompt belongs to the screens; until it is there
-    // nothing is asked.
+    // Per frame: in a disconnect state, asks the prompt to show (multiple devices or not); it
+    // shows when one can show and none is showing, so a prompt that vanished without a button
+    // press comes back. The prompt belongs to the screens; until it is there nothing is asked.
     static void Update();
-    // The unauthorized prompt: (multipleDevices) -> whether it was shown.
+    // The unauthorized prompt: (multipleDevices) -> whether it was shown now.
     static inline std::function<bool(bool multipleDevices)> showUnauthorized;
 
 private:
     static inline std::atomic<HealthMonitoring> health{HealthMonitoring::monitoring};
-    static inline bool showing = false;
 };

@@ -6,9 +6,11 @@
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "services/OrvAdjustManager.h"
@@ -50,6 +52,7 @@ void ConnectScreenController::Awake() {
 }
 
 void ConnectScreenController::OnEnable() {
+    mConnectionWaitTime = 0.0f;
     if (SessionManager::HasInstance() && !subscribed_) {
         loginFailToken_ = SessionManager::Instance()->OnUserLoginFail.Subscribe([this] { ShowConnectionError(); });
         subscribed_ = true;
@@ -74,6 +77,14 @@ void ConnectScreenController::Update() {
         return;
     }
     SessionManager* manager = SessionManager::Instance();
+    // The network watch: offline for long enough, the player gets the connection error and its
+    // retry rather than a start-up that waits for nothing.
+    if (Engine::Device::Current().internetReachability == 0) {
+        mConnectionWaitTime += Engine::Time::deltaTime();
+        if (mConnectionWaitTime > SESSION_TIMEOUT_TIME) {
+            ShowConnectionError();
+        }
+    }
     if (manager->state == SessionManager::States::LOAD_DATA) {
         const OrvCore::LoadingManager* loading =
             OrvCore::LoadingManager::HasInstance() ? OrvCore::LoadingManager::Instance() : nullptr;
@@ -108,6 +119,7 @@ void ConnectScreenController::Update() {
     if (!CharacterBundlesReady()) {
         return;
     }
+    mConnectionWaitTime = 0.0f;
     LaunchTutorial();
 }
 
@@ -162,6 +174,7 @@ void ConnectScreenController::ShowConnectionError() {
 }
 
 void ConnectScreenController::OnClickRetry() {
+    mConnectionWaitTime = 0.0f;
     mShowingErrorMessage = false;
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     if (manager && manager->session) {

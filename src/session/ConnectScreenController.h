@@ -26,6 +26,8 @@ public:
     bool CharacterBundlesReady();
     // ---- end of the character bundles ----
 
+    // Seconds spent without internet reachability since the last retry, enable or hand-over.
+    float mConnectionWaitTime = 0.0f;
     std::string LoadingText = "Connecting";
     std::string origLoadingText;
     bool mShowingErrorMessage = false;

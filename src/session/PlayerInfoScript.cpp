@@ -1,5 +1,7 @@
 #include "session/PlayerInfoScript.h"
 
+#include "gear/parts/WeaponCacheLimitDataManager.h"
+
 #include "core/RJUtils.h"
 #include "core/data/ScaleCurvesDataManager.h"
 #include "engine/Application.h"
@@ -10,6 +12,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Uuid.h"
 #include "events/pvp/PVPConfigDataManager.h"
+#include "server/HXServer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
@@ -222,6 +225,8 @@ bool PlayerInfoScript::Load(const JObject& reply) {
     }
     // The server-owned keys come after the document: their defaults are the document's names.
     live.PlayerData->LoadFromDict_New(*playerData);
+    live.ResourceData.SetWeaponInventorySpace(OrvCore::RJUtils::LoadInt(
+        *playerData, "WeaponInventorySpace", WeaponCacheLimitDataManager::GetDefaultLimit()));
     if (v <= 0) {
         // Sections of an older form are not read; writing the defaults back over them would
         // lose the player's progress, so this run does not save.
@@ -279,6 +284,11 @@ void PlayerInfoScript::SaveQF(std::function<void()> blockedSaveComplete) {
 void PlayerInfoScript::SendSave() {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     if (!manager || !manager->session) {
+        return;
+    }
+    if (manager->session->Server().tfServer.IsShortCircuited()) {
+        // The session has ended (opened on another device): its state must not be written.
+        Engine::Debug::LogWarning("the saved state is not written back: the session has ended");
         return;
     }
     const std::string text = Serialize();

@@ -1,10 +1,13 @@
 #include "session/Session.h"
 
 #include <filesystem>
+#include <string_view>
 
+#include "core/RJUtils.h"
 #include "core/features/GameFeature.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/Application.h"
+#include "engine/DateTime.h"
 #include "engine/Files.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
@@ -128,18 +131,23 @@ void Session::ReloadGame() {
     }
 }
 
-void Session::Login() {
+void Session::Login(bool retry) {
     ++loginAttempts_;
     std::weak_ptr<bool> alive = alive_;
-    Auth().AuthUser(*this,
-                    [this, alive](const Engine::Json::Object* dict, int) {
-                        if (alive.expired()) {
-                            return;
-                        }
-                        loginReply_ = dict ? std::optional(*dict) : std::nullopt;
-                        loginReplied_ = true;
-                    },
-                    deviceId_, aliasId_, platformId_, adId_);
+    auto parked = [this, alive](const Engine::Json::Object* dict, int) {
+        if (alive.expired()) {
+            return;
+        }
+        loginReply_ = dict ? std::optional(*dict) : std::nullopt;
+        loginReplied_ = true;
+    };
+    // A login whose reply was lost goes out again identically: the server may have created the
+    // account already, and answers the same form with the reply it kept (a new player stays new).
+    if (retry) {
+        Auth().RetryLogin(*this, parked, deviceId_, aliasId_, platformId_, adId_);
+    } else {
+        Auth().AuthUser(*this, parked, deviceId_, aliasId_, platformId_, adId_);
+    }
 }
 
 void Session::OnUpdate() {
@@ -152,18 +160,16 @@ void Session::OnUpdate() {
             const Engine::Json::Object reply = loginReply_.value_or(Engine::Json::Object());
             // No readable reply at all (a 503 page, a cut connection) counts as a network error.
             const bool networkError = !loginReply_ || HXServer::IsNetworkError(&reply);
-            const auto* s = reply.if_contains("success");
-            const bool success = !s || !s->is_bool() || s->as_bool();
             const auto* e = reply.if_contains("error");
             const std::string error = e ? Engine::Json::ToText(*e) : "Unknown";
-            if (success && !networkError) {
+            if (LoginSucceeded(loginReply_ ? &reply : nullptr)) {
                 AcceptLogin(reply);
             }
             if (!player) {
                 Engine::Debug::LogError("gcAuth call returned successfully, but success was FALSE.  Error: '" + error +
                                         "'.  Is it a Network Error? " + (networkError ? "True" : "False"));
                 if (networkError && loginAttempts_ <= LOGIN_RETRIES) {
-                    Login();
+                    Login(true);
                 } else {
                     OnSessionUserLoginFail().Invoke();
                 }
@@ -178,6 +184,14 @@ void Session::OnUpdate() {
             ProcessSavedState(response);
         }
     }
+}
+
+bool Session::LoginSucceeded(const Engine::Json::Object* reply) {
+    if (!reply || HXServer::IsNetworkError(reply)) {
+        return false;
+    }
+    const auto* s = reply->if_contains("success");
+    return s && s->is_bool() && s->as_bool();
 }
 
 void Session::AcceptLogin(const Engine::Json::Object& reply) {
@@ -195,6 +209,9 @@ void Session::AcceptLogin(const Engine::Json::Object& reply) {
     }
     if (const auto* time = data.if_contains("session_token_time"); time && time->is_int64()) {
         OrvCore::KQMultiplayer::sessionTokenTime = time->as_int64();
+    }
+    if (const auto* country = data.if_contains("country_code"); country && country->is_string()) {
+        OrvCore::KQMultiplayer::country_code = std::string(country->as_string());
     }
     PlayerID = player->playerId;
     if (game) {
@@ -239,7 +256,30 @@ void Session::GetServerSettingsAsync() {
 }
 
 void Session::GetServerTime() {
-    Server().GetTime([](const Engine::Json::Object*, int status) { OrvHttpHealthMonitor::UpdateStatus(status); });
+    Server().GetTime([](const Engine::Json::Object* dict, int status) {
+        OrvHttpHealthMonitor::UpdateStatus(status);
+        ApplyServerTime(dict, status);
+    });
+}
+
+bool Session::ApplyServerTime(const Engine::Json::Object* reply, int status) {
+    if (!reply || status != 200) {
+        return false;
+    }
+    const Engine::Json::Value* data = reply->if_contains("data");
+    const Engine::Json::Value* time =
+        data && data->is_object() ? data->as_object().if_contains("server_time") : nullptr;
+    if (!time || !time->is_string()) {
+        return false;
+    }
+    const Engine::DateTime none;
+    const Engine::DateTime when = OrvCore::RJUtils::ParseDateTime(std::string_view(time->as_string()), none);
+    if (when == none) {
+        Engine::Debug::LogWarning("server time could not be read: " + std::string(time->as_string()));
+        return false;
+    }
+    OrvCore::RJUtils::UpdateServerTime(when);
+    return true;
 }
 
 void Session::OnFeatureGatesUpdated() {
@@ -287,6 +327,7 @@ void Session::LoadGameFromNetwork() {
     }
     game->_finishedAccess = false;
     savedStateFailed = false;
+    savedStateUnreadable = false;
     std::weak_ptr<bool> alive = alive_;
     WebFileServer().GetGameData([this, alive](const OrvCore::RJWebFileResponse& response) {
         if (!alive.expired()) {
@@ -326,6 +367,7 @@ void Session::ProcessSavedState(const OrvCore::RJWebFileResponse& response) {
     if (!parsed || !parsed->is_object() || !parsed->as_object().contains("version")) {
         Engine::Debug::LogError("Server returned invalid gamedata: " + response.Data.value_or(""));
         savedStateFailed = true;
+        savedStateUnreadable = true;
         return;
     }
     Engine::Json::Object& reply = parsed->as_object();
@@ -334,6 +376,7 @@ void Session::ProcessSavedState(const OrvCore::RJWebFileResponse& response) {
     if (!cd || !cd->is_string()) {
         Engine::Debug::LogError("Server returned save game with no client_data: " + response.Data.value_or(""));
         savedStateFailed = true;
+        savedStateUnreadable = true;
         return;
     }
     if (cd->as_string().starts_with("new")) {
@@ -343,6 +386,7 @@ void Session::ProcessSavedState(const OrvCore::RJWebFileResponse& response) {
     if (!PlayerInfoScript::Load(reply)) {
         // A partly read state must never be written back over the server's copy.
         savedStateFailed = true;
+        savedStateUnreadable = true;
         return;
     }
     StartServerLoadActions();

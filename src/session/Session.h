@@ -67,6 +67,9 @@ public:
     Session(int currentVersion, std::string deviceId, std::string aliasId, std::string platformId, std::string adid);
     ~Session();
 
+    // A login reply that makes a player: "success" is the JSON value true (a missing entry, a
+    // text or null is a failed login) and the reply is not the transport's canned failure.
+    static bool LoginSucceeded(const Engine::Json::Object* reply);
     // Raised when the login reply reports failure.
     static Engine::Event<>& OnSessionUserLoginFail();
 
@@ -94,12 +97,18 @@ public:
     static constexpr int SETTINGS_RETRIES = 3;
     void GetServerSettingsAsync();
     void GetServerTime();
+    // A time/ reply: its "data"."server_time" (a date text) sets the server clock. False, leaving
+    // the clock alone, for a failed reply or a time that does not read.
+    static bool ApplyServerTime(const Engine::Json::Object* reply, int status);
     void OnFeatureGatesUpdated();
     void OnBlueprintVariantsUpdated();
     // Fetches the saved state; the reply is taken up by OnUpdate.
     void LoadGameFromNetwork();
     // False when the fetch ended without a usable saved state (the caller shows the error).
     bool SavedStateFailed() const { return savedStateFailed; }
+    // The saved state arrived but could not be read: no connection trouble, and a reload alone
+    // would read the same record again.
+    bool SavedStateUnreadable() const { return savedStateUnreadable; }
 
     void AddServerLoadAction(ServerLoadAction step);
     void StartServerLoadActions();
@@ -116,7 +125,8 @@ public:
     static inline int ReloadGameCalls = 0;
 
 private:
-    void Login();
+    // The first login, or (retry) the one whose reply was lost, sent again identically.
+    void Login(bool retry = false);
     void AcceptLogin(const Engine::Json::Object& reply);
     void ProcessSavedState(const OrvCore::RJWebFileResponse& response);
     void StartNewPlayer(Engine::Json::Object playerData);
@@ -138,6 +148,7 @@ private:
     bool isPostingFeatureGate = false;
     bool needsPostingFeatureGate = false;
     bool savedStateFailed = false;
+    bool savedStateUnreadable = false;
     std::unique_ptr<std::deque<ServerLoadAction>> serverLoadActions;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 
 #include "characters/tables/SSGroupDataManager.h"
@@ -344,7 +345,9 @@ void SessionManager::Update() {
         session->LoadGameFromNetwork();
     }
     if (state == States::LOAD_GAMEDATA_FROM_SERVER && session) {
-        if (session->SavedStateFailed()) {
+        if (session->SavedStateUnreadable()) {
+            ShowSavedStateError();
+        } else if (session->SavedStateFailed()) {
             ShowConnectionError();
         } else if ((!session->TheGame() || session->TheGame()->IsDoneServerAccess()) &&
                    session->FeatureGatesPostedToServer && session->BlueprintVariantsPostedToServer) {
@@ -403,6 +406,7 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
         return;
     }
     IsServerVersionInfoReady = true;
+    serverVersionInfo = info;
     versionChecking = false;
     const auto client = AppVersion::Parse(Engine::Application::version())
                             .value_or(*AppVersion::Parse("1.0"));
@@ -415,7 +419,42 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
         return;
     }
     NeedsForcedUpdate = true;
-    ShowMessage("!!APP_NEEDS_UPDATE_TITLE", "!!APP_NEEDS_UPDATE_DESC", "!!BUTTON_OK", nullptr);
+    ShowMessage("!!APP_NEEDS_UPDATE_TITLE", "!!APP_NEEDS_UPDATE_DESC", "!!BUTTON_OK",
+                [this] { OpenAppStoreURL(); });
+}
+
+std::string SessionManager::BuildNumberOf(const std::string& assetBundleUrl) {
+    if (!assetBundleUrl.starts_with("http://") || !assetBundleUrl.ends_with("/")) {
+        return {};
+    }
+    const std::string trimmed = assetBundleUrl.substr(0, assetBundleUrl.size() - 1);
+    return trimmed.substr(trimmed.rfind('/') + 1);
+}
+
+std::string SessionManager::GetClientBuildNumber() {
+    std::string text;
+    try {
+        text = OrvCore::RJUtils::GetJsonFileContent(
+            OrvCore::QFAssetBundleDownloader::ASSET_BUNDLE_SETTINGS_FILE);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogWarning(std::string("no build number: ") + e.what());
+        return {};
+    }
+    const auto doc = Engine::Json::TryParse(text);
+    const Engine::Json::Value* url =
+        doc && doc->is_object() ? doc->as_object().if_contains("asset_bundle_url") : nullptr;
+    return url && url->is_string() ? BuildNumberOf(std::string(url->as_string())) : std::string();
+}
+
+const std::string& SessionManager::GetClientBuildVersion() {
+    static const std::string version = GetClientBuildNumber();
+    return version;
+}
+
+void SessionManager::OpenAppStoreURL() const {
+    if (serverVersionInfo && serverVersionInfo->updateUrl && !serverVersionInfo->updateUrl->empty()) {
+        Engine::Application::OpenURL(*serverVersionInfo->updateUrl);
+    }
 }
 
 void SessionManager::ShowMessage(const std::string& titleKey, const std::string& bodyKey,
@@ -443,6 +482,31 @@ void SessionManager::ShowDataError() {
             }
         },
         "Restart");
+}
+
+void SessionManager::ShowSavedStateError() {
+    if (showingSavedStateError_) {
+        return;
+    }
+    showingSavedStateError_ = true;
+    // Nothing is written back (the state never loaded), so the server's copy stays as it is. The
+    // player may try again, which fetches the record anew, or leave.
+    auto reload = [this] {
+        showingSavedStateError_ = false;
+        if (session) {
+            session->ReloadGame();
+        }
+    };
+    const std::string title = OrvCore::OrvLocalization::Get("!!SAVED_GAME_UNREADABLE_TITLE");
+    const std::string body = OrvCore::OrvLocalization::Get("!!SAVED_GAME_UNREADABLE_DESC");
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowPrompt(
+            title, body, reload, [] { Engine::Application::Quit(0); },
+            OrvCore::OrvLocalization::Get("!!BUTTON_RETRY"), OrvCore::OrvLocalization::Get("!!BUTTON_QUIT"));
+        return;
+    }
+    OrvCore::QFAssetBundleDownloader::Instance()->ShowMessage(
+        title, body, reload, OrvCore::OrvLocalization::Get("!!BUTTON_RETRY"));
 }
 
 void SessionManager::ShowConnectionError() {
@@ -629,12 +693,13 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
         Engine::Debug::LogWarning("Could not extract " + entry + " from " + zipPath + ": result " +
                                   std::to_string(code) + " (" + Engine::Zip::ErrorText(code) + ")");
     }
-    if (!text && Engine::Files::Exists(zipPath) && !Engine::Zip::Validate(zipPath)) {
+    // The web file server's check: the zip opens and, but for the localisation zip, its MD5 is
+    // its stored e-tag. A broken one goes with its e-tag, so that the next start fetches it.
+    if (!text && Engine::Files::Exists(zipPath) && !webService().ValidateZipFile(zipPath)) {
         Engine::Debug::LogWarning("file appears to be invalid. deleting to force re-download for: " +
                                   zipPath);
         slot.reset();
-        Engine::Files::Delete(zipPath);
-        Engine::Files::Delete(OrvCore::HXWebFileServer::ETagPathOf(zipPath));
+        webService().DeleteAssetAndETag(zipPath);
     }
     return text;
 }

@@ -13,6 +13,7 @@
 #include "core/Singleton.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
+#include "server/ServerVersionInfo.h"
 #include "session/Session.h"
 
 namespace Engine::Zip {
@@ -110,6 +111,17 @@ public:
     long long m_MemUsed_RetrieveBPBegin = 0;
     long long m_MemUsed_RetrieveBPEnd = 0;
     long long m_MemUsed_PopulateFinished = 0;
+    // The packed "asset_bundle_url" read as a build number: its last path segment when it is an
+    // "http://" address ending in "/", else the empty text.
+    static std::string GetClientBuildNumber();
+    static std::string BuildNumberOf(const std::string& assetBundleUrl);
+    // GetClientBuildNumber, computed once per run: every request sends it as
+    // "X-QL-Client-Build-CL".
+    static const std::string& GetClientBuildVersion();
+    // The parsed version file, once one has arrived.
+    std::optional<ServerVersionInfo> serverVersionInfo;
+    // Opens the version file's store page of the update, when it names one.
+    void OpenAppStoreURL() const;
     bool versionChecking = false;
     bool NeedsForcedUpdate = false;
     bool IsServerVersionInfoReady = false;
@@ -185,6 +197,8 @@ private:
     void OnProcessVersionCheck(const std::optional<std::string>& body);
     void ShowDataError();
     void ShowConnectionError();
+    // The saved state arrived but could not be read: said so, with a retry and a way out.
+    void ShowSavedStateError();
     void OnSessionUserLoginFail();
     void StartLoadingData();
 
@@ -197,4 +211,5 @@ private:
     Engine::SubscriptionToken loginFailToken_{};
     bool loginFailSubscribed_ = false;
     bool showingError_ = false;
+    bool showingSavedStateError_ = false;
 };

@@ -2,6 +2,8 @@
 #pragma once
 #include <httplib.h>
 
+#include "support/ScriptedDevice.h"
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -15,23 +17,7 @@ namespace DevserverTest {
 
 // A form's bytes, escaped as the client escapes its form values.
 inline std::string Encode(const std::map<std::string, std::string>& form) {
-    std::string body;
-    for (const auto& [name, value] : form) {
-        if (!body.empty()) {
-            body += '&';
-        }
-        body += name + '=';
-        for (const unsigned char c : value) {
-            if (std::isalnum(c) || std::string_view("-._~*()").find(static_cast<char>(c)) != std::string_view::npos) {
-                body += static_cast<char>(c);
-            } else {
-                char escaped[4];
-                std::snprintf(escaped, sizeof escaped, "%%%02x", c);
-                body += escaped;
-            }
-        }
-    }
-    return body;
+    return Testing::ScriptedDevice::Encode(form);
 }
 
 inline httplib::Client Client(int port) {

@@ -2,10 +2,12 @@
 
 #include "DevserverTestUtil.h"
 #include "devserver/Faults.h"
+#include "support/FaultRelay.h"
 #include "support/TestDevserver.h"
 
 #include <chrono>
 #include <future>
+#include <string>
 
 using namespace std::chrono_literals;
 
@@ -102,3 +104,55 @@ TEST_F(FaultInjection, CorruptScramblesTheBodyButKeepsItsLength) {
 }
 
 } // namespace
+
+// The same rules, applied by the relay between a client and the server.
+class RelayedFaults : public ::testing::Test {
+protected:
+    Testing::TestDevserver server;
+    Testing::FaultRelay relay{server.Url()};
+    httplib::Client client = [this] {
+        httplib::Client c("127.0.0.1", std::stoi(relay.Url().substr(relay.Url().rfind(':') + 1)));
+        c.set_read_timeout(10, 0);
+        return c;
+    }();
+};
+
+TEST_F(RelayedFaults, RepliesPassUnlessARuleChangesThem) {
+    const auto direct = DevserverTest::Client(server.Port()).Get("/content/version.txt");
+    ASSERT_TRUE(direct);
+    const auto relayed = client.Get("/content/version.txt");
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ(relayed->status, direct->status);
+    EXPECT_EQ(relayed->body, direct->body);
+    EXPECT_EQ(relayed->get_header_value("ETag"), direct->get_header_value("ETag"));
+
+    // A refusal the relay answers itself, with its message list.
+    relay.Faults().Fail("/health", 1, 400, R"({"success": false, "error": [[1, -34]]})");
+    const auto refused = client.Get("/health");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_EQ(refused->body, R"({"success": false, "error": [[1, -34]]})");
+    EXPECT_EQ(relay.Seen("/health"), 1);
+}
+
+TEST_F(RelayedFaults, ACutReplyWasServedAndADroppedRequestWasNot) {
+    relay.Faults().Cut("/dev/push/relay_cut");
+    relay.Faults().Drop("/dev/push/relay_drop");
+    EXPECT_FALSE(client.Post("/dev/push/relay_cut", "cut", "text/plain"));
+    EXPECT_FALSE(client.Post("/dev/push/relay_drop", "dropped", "text/plain"));
+    EXPECT_EQ(relay.Seen("/dev/push/"), 2);
+    const auto read =
+        DevserverTest::Client(server.Port()).Get("/dev/push?channels=relay_cut,relay_drop&tt=1");
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->body.find("\"cut\""), std::string::npos);
+    EXPECT_EQ(read->body.find("dropped"), std::string::npos);
+}
+
+TEST_F(FaultInjection, ACutReplyLosesTheReplyOfARequestTheServerHandled) {
+    server.Faults().Cut("/dev/push/cut_channel");
+    EXPECT_FALSE(client.Post("/dev/push/cut_channel", "hello", "text/plain"));
+    // Published all the same: the request was served, only its reply was lost.
+    const auto read = client.Get("/dev/push?channels=cut_channel&tt=1");
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->body.find("hello"), std::string::npos);
+}

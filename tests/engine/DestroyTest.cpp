@@ -2,11 +2,15 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/testing/World.h"
 
@@ -331,4 +335,253 @@ TEST_F(Destroying, DeadRefCallsReportTheTypeAndEndOnlyThatCallback) {
     EXPECT_TRUE(capture.Contains("Frames")) << "the error names the type";
     Ref<Frames> empty;
     EXPECT_THROW((void)empty->updates, std::exception);
+}
+
+namespace {
+// What one behaviour was called, by id; kept apart from the behaviour, which may be freed.
+struct Calls {
+    int starts = 0, updates = 0, lates = 0, fixeds = 0, steps = 0, removals = 0;
+};
+std::map<std::string, Calls> gCalls;
+
+// Counts its per-frame calls and the steps of a routine it runs from its start.
+struct Lively : Behaviour {
+    std::string id;
+    void Start() override {
+        ++gCalls[id].starts;
+        StartRoutine([this]() -> Routine {
+            for (;;) {
+                co_await NextFrame{};
+                ++gCalls[id].steps;
+            }
+        });
+    }
+    void Update() override { ++gCalls[id].updates; }
+    void LateUpdate() override { ++gCalls[id].lates; }
+    void FixedUpdate() override { ++gCalls[id].fixeds; }
+    void OnDestroy() override { ++gCalls[id].removals; }
+};
+
+Lively* AddLively(GameObject* go, std::string id) {
+    auto* l = go->AddComponent<Lively>();
+    gCalls[id] = {};
+    l->id = std::move(id);
+    return l;
+}
+
+// One fixed step in each frame, so that every hook counts once a frame.
+constexpr float kFixedFrame = 0.02f;
+
+// A tree root > mid > kid under destruction, with objects moved in and out of it.
+struct Doomed {
+    GameObject* root;
+    GameObject* mid;
+    GameObject* kid;
+    Lively* kidSecond;
+    GameObject* outside;
+    mutable Ref<GameObject> fresh;
+    // Makes a fresh object under mid whose behaviour has not started yet.
+    GameObject* MakeFresh() const {
+        fresh.Reset(GameObject::Create("fresh", mid->transform()));
+        AddLively(fresh.Get(), "fresh");
+        return fresh.Get();
+    }
+};
+} // namespace
+
+TEST_F(Destroying, ObjectsMovedOutOfATreeBeforeItsDestroyKeepTheirHooks) {
+    struct Case {
+        const char* what;
+        // Whether the ask and the moves run before the behaviours of the tree in this frame's
+        // Update; otherwise after them.
+        bool beforeTheirUpdate;
+        std::function<void(const Doomed&)> act;
+        std::set<std::string> survivors;
+    };
+    auto toRoot = [](GameObject* go) { go->transform()->SetParent(nullptr); };
+    const std::vector<Case> cases = {
+        {"moved out of its parent, before its update",
+         true,
+         [&](const Doomed& d) {
+             Object::Destroy(d.mid);
+             toRoot(d.kid);
+         },
+         {"kid", "kid2", "outside"}},
+        {"moved out of its parent, after its update",
+         false,
+         [&](const Doomed& d) {
+             Object::Destroy(d.mid);
+             toRoot(d.kid);
+         },
+         {"kid", "kid2", "outside"}},
+        {"moved out of its grandparent",
+         true,
+         [&](const Doomed& d) {
+             Object::Destroy(d.root);
+             toRoot(d.kid);
+         },
+         {"kid", "kid2", "outside"}},
+        {"moved under a live object",
+         false,
+         [&](const Doomed& d) {
+             Object::Destroy(d.root);
+             d.kid->transform()->SetParent(d.outside->transform());
+         },
+         {"kid", "kid2", "outside"}},
+        {"a whole branch moved out",
+         true,
+         [&](const Doomed& d) {
+             Object::Destroy(d.root);
+             toRoot(d.mid);
+         },
+         {"mid", "kid", "kid2", "outside"}},
+        {"moved out before its first start",
+         true,
+         [&](const Doomed& d) {
+             GameObject* fresh = d.MakeFresh();
+             Object::Destroy(d.root);
+             toRoot(fresh);
+         },
+         {"fresh", "outside"}},
+        {"moved out and back in",
+         true,
+         [&](const Doomed& d) {
+             Object::Destroy(d.root);
+             toRoot(d.kid);
+             d.kid->transform()->SetParent(d.mid->transform());
+         },
+         {"outside"}},
+        {"a live object moved into the tree",
+         false,
+         [&](const Doomed& d) {
+             Object::Destroy(d.root);
+             d.outside->transform()->SetParent(d.mid->transform());
+         },
+         {}},
+        {"its own destroy asked as well",
+         true,
+         [&](const Doomed& d) {
+             Object::Destroy(d.root);
+             Object::Destroy(d.kid);
+             toRoot(d.kid);
+         },
+         {"outside"}},
+        {"one of its components asked for itself",
+         false,
+         [&](const Doomed& d) {
+             Object::Destroy(d.root);
+             Object::Destroy(d.kidSecond);
+             toRoot(d.kid);
+         },
+         {"kid", "outside"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCalls.clear();
+        Actor* actor = nullptr;
+        auto makeActor = [&] { actor = GameObject::Create("actor")->AddComponent<Actor>(); };
+        if (c.beforeTheirUpdate) {
+            makeActor();
+        }
+        Doomed d{};
+        d.root = GameObject::Create("root");
+        d.mid = GameObject::Create("mid", d.root->transform());
+        AddLively(d.mid, "mid");
+        d.kid = GameObject::Create("kid", d.mid->transform());
+        AddLively(d.kid, "kid");
+        d.kidSecond = AddLively(d.kid, "kid2");
+        d.outside = GameObject::Create("outside");
+        AddLively(d.outside, "outside");
+        if (!c.beforeTheirUpdate) {
+            makeActor();
+        }
+        std::vector<Ref<GameObject>> all = {d.root, d.mid, d.kid, d.outside};
+        world.Step(1, kFixedFrame);
+        const std::map<std::string, Calls> before = gCalls;
+        actor->action = [&] { c.act(d); };
+        world.Step(1, kFixedFrame); // the frame of the ask
+        for (const auto& [id, calls] : gCalls) {
+            SCOPED_TRACE(id);
+            if (!before.count(id)) {
+                continue;
+            }
+            if (c.survivors.count(id)) {
+                EXPECT_EQ(calls.updates, before.at(id).updates + 1)
+                    << "no update lost in the frame of the ask";
+                EXPECT_EQ(calls.lates, before.at(id).lates + 1);
+            } else {
+                EXPECT_EQ(calls.lates, before.at(id).lates) << "no calls once the ask covers it";
+            }
+        }
+        const std::map<std::string, Calls> afterAsk = gCalls;
+        world.Step(2, kFixedFrame);
+        for (const auto& [id, calls] : gCalls) {
+            SCOPED_TRACE(id);
+            const Calls& then = afterAsk.at(id);
+            if (c.survivors.count(id)) {
+                EXPECT_EQ(calls.removals, 0);
+                EXPECT_EQ(calls.starts, 1);
+                EXPECT_EQ(calls.updates, then.updates + 2);
+                EXPECT_EQ(calls.lates, then.lates + 2);
+                EXPECT_EQ(calls.fixeds, then.fixeds + 2);
+                // A routine started in the first of these frames takes its first step in the second.
+                EXPECT_EQ(calls.steps, then.steps + (before.count(id) ? 2 : 1)) << "its routine runs on";
+            } else {
+                EXPECT_EQ(calls.removals, 1);
+                EXPECT_EQ(calls.updates, then.updates);
+                EXPECT_EQ(calls.lates, then.lates);
+            }
+        }
+        if (c.survivors.count("kid")) {
+            ASSERT_TRUE(all[2]);
+            EXPECT_NE(d.kid->GetComponent<Lively>(), nullptr) << "found again";
+        }
+        all.push_back(d.fresh);
+        for (auto& ref : all) {
+            Object::DestroyImmediate(ref.Get());
+        }
+        Object::DestroyImmediate(actor->gameObject());
+    }
+}
+
+TEST_F(Destroying, ATreeWhoseDestroyIsTakingEffectCannotBeReparented) {
+    struct Case {
+        const char* what;
+        bool immediate;
+        bool intoTheTree; // else out of it
+    };
+    const Case cases[] = {
+        {"moved out by a removal hook", false, false},
+        {"moved out by a removal hook of an immediate destroy", true, false},
+        {"moved in by a removal hook", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gRemovals.clear();
+        auto* parent = GameObject::Create("parent");
+        auto* child = GameObject::Create("child", parent->transform());
+        AddTracked(child, "child");
+        auto* outside = GameObject::Create("outside");
+        Ref<GameObject> childRef(child), outsideRef(outside);
+        AddTracked(parent, "parent")->onRemoval = [&](Tracked&) {
+            if (c.intoTheTree) {
+                outside->transform()->SetParent(child->transform());
+            } else {
+                child->transform()->SetParent(nullptr);
+            }
+        };
+        LogCapture capture;
+        if (c.immediate) {
+            Object::DestroyImmediate(parent);
+        } else {
+            Object::Destroy(parent);
+            world.Step();
+        }
+        EXPECT_EQ(capture.Count(LogType::Error), 1) << "the move is refused";
+        EXPECT_FALSE(childRef) << "the child goes with its tree";
+        EXPECT_EQ(gRemovals["child"], 1);
+        ASSERT_TRUE(outsideRef) << "an object outside stays out";
+        EXPECT_EQ(outside->transform()->parent(), nullptr);
+        Object::DestroyImmediate(outside);
+    }
 }

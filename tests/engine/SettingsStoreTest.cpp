@@ -208,3 +208,45 @@ TEST(SettingsStore, MutatedFilesAndArbitraryValuesKeepTheFileReadable) {
         }
     }
 }
+
+TEST(SettingsStore, ANumberBeyondTheDoubleRangeIsRefusedForItsKeyAlone) {
+    struct Case {
+        const char* what;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"huge", "1e400"},
+        {"huge negative", "-1e400"},
+        {"huge inside an array", "[1, 1e400]"},
+        {"huge inside an object", "{\"x\": {\"y\": -2e308}}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Testing::World world;
+        const std::string path = SettingsStore::FilePath();
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::trunc)
+            << R"({"playerId":"p-1234","a":)" << c.value << R"(,"Music_Volume":7,"SFX_Volume":0.5})";
+        SettingsStore::Reload();
+        LogCapture capture;
+        EXPECT_EQ(SettingsStore::GetString("playerId"), "p-1234") << "the rest of the file is kept";
+        EXPECT_EQ(SettingsStore::GetInt("Music_Volume"), 7);
+        EXPECT_FALSE(SettingsStore::HasKey("a"));
+        EXPECT_TRUE(capture.Contains("\"a\"")) << "the refused key is named";
+        EXPECT_FALSE(fs::exists(path + ".unreadable"));
+
+        // A save and a restart: the file written is JSON and still holds everything else.
+        ASSERT_TRUE(SettingsStore::SetFloat("SFX_Volume", 0.25f));
+        std::string written;
+        {
+            std::ifstream in(path, std::ios::binary);
+            written.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_EQ(written.find("Infinity"), std::string::npos) << written;
+        SettingsStore::Reload();
+        EXPECT_EQ(SettingsStore::GetString("playerId"), "p-1234");
+        EXPECT_EQ(SettingsStore::GetInt("Music_Volume"), 7);
+        EXPECT_FLOAT_EQ(SettingsStore::GetFloat("SFX_Volume"), 0.25f);
+        EXPECT_FALSE(fs::exists(path + ".unreadable")) << "the restart read the file";
+    }
+}

@@ -95,8 +95,8 @@ TEST(StatusMapping, EveryOutcomeIsOnePair) {
     const Case cases[] = {
         {200, NoReply::None, "{\"a\":1}", "{\"a\":1}", 200, false},
         {204, NoReply::None, "", "", 200, false},
-        // A refusal keeps its status and body: it is never a success.
-        {400, NoReply::None, "{\"success\":false}", "{\"success\":false}", 400, false},
+        // A refusal is handed on as a completed reply, so that its messages are dispatched.
+        {400, NoReply::None, "{\"success\":false}", "{\"success\":false}", 200, false},
         {500, NoReply::None, "<html>", canned, 500, true},
         {401, NoReply::None, "", canned, 401, false},
         {0, NoReply::WhileAwaiting, "", canned, 503, false},
@@ -115,13 +115,13 @@ TEST(StatusMapping, EveryOutcomeIsOnePair) {
     }
 }
 
-TEST(StatusMapping, BlockingOperationSucceedsOnlyOn200) {
+TEST(StatusMapping, BlockingOperationSucceedsOnACompletedReply) {
     struct Case {
         int status;
         bool succeeded;
         bool retry;
     };
-    for (const Case& c : {Case{200, true, false}, Case{100, true, false}, Case{400, false, false},
+    for (const Case& c : {Case{200, true, false}, Case{100, true, false}, Case{400, true, false},
                           Case{503, false, true}, Case{408, false, false}}) {
         RJServer engine;
         // The answers rest on the status of the last completion alone.
@@ -457,15 +457,28 @@ TEST_F(ServerRoadTest, PlayerChannelIsRefusedWithoutThePlayersToken) {
               200);
 }
 
-TEST(HealthMonitor, OneDisconnectPerEpisode) {
+TEST(HealthMonitor, OneDisconnectPerEpisodeAndAVanishedPromptComesBack) {
     int shown = 0;
+    bool showing = false;
     OrvHttpHealthMonitor::Reset();
-    OrvHttpHealthMonitor::showUnauthorized = [&](bool) { return ++shown > 0; };
+    // The prompt as the indicator shows it: once while one is up.
+    OrvHttpHealthMonitor::showUnauthorized = [&](bool) {
+        if (showing) {
+            return false;
+        }
+        showing = true;
+        ++shown;
+        return true;
+    };
     OrvHttpHealthMonitor::UpdateStatus(401);
     OrvHttpHealthMonitor::Update();
     OrvHttpHealthMonitor::UpdateStatus(401);
     OrvHttpHealthMonitor::Update();
     EXPECT_EQ(shown, 1);
+    // Gone without a button press: the session is of no use, so the prompt is raised again.
+    showing = false;
+    OrvHttpHealthMonitor::Update();
+    EXPECT_EQ(shown, 2);
     OrvHttpHealthMonitor::Disable();
     OrvHttpHealthMonitor::UpdateStatus(401);
     EXPECT_EQ(OrvHttpHealthMonitor::Health(), OrvHttpHealthMonitor::HealthMonitoring::disabled);

@@ -12,8 +12,12 @@
 #include "engine/Application.h"
 #include "engine/Journey.h"
 #include "engine/WebRequest.h"
+#include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/http/RJServer.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 
 namespace {
 
@@ -31,6 +35,11 @@ protected:
             lastBody = req.body;
             lastHeaders = req.headers;
             res.set_header("Set-Cookie", "jar=filled; Path=/");
+            res.set_content(R"({"success": true})", "application/json");
+        });
+        http.Post("/account/newAuth/", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            lastBody = req.body;
             res.set_content(R"({"success": true})", "application/json");
         });
         http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -95,7 +104,8 @@ TEST_F(TransportTest, EachReplyReachesTheCallerAsTheMappingSays) {
     };
     const Case cases[] = {
         {200, R"({"success": true})", true, false, 200, false},
-        {400, R"({"success": false, "error": "refused"})", true, false, 400, false},
+        // A refusal is a completed reply: its record goes on, the journey keeps the 400.
+        {400, R"({"success": false, "error": "refused"})", true, false, 200, false},
         {500, "<html>broken</html>", true, true, 500, false},
         {200, "[1, 2]", true, false, 500, true},
         {200, "", false, false, 200, false},
@@ -147,7 +157,10 @@ TEST_F(TransportTest, PostsCarryTheFormTheHeadersAndTheSharedCookies) {
         };
         EXPECT_EQ(header("Content-Type"), "application/x-www-form-urlencoded");
         EXPECT_EQ(header("X-QL-Client-Version"), Engine::Application::version());
-        EXPECT_EQ(header("X-QL-Client-Build-CL"), OrvCore::HXSettings::CLIENT_BUILD_CL);
+        // The build number of the packed bundle address; an empty one goes out as an empty
+        // header, which the test server's reader drops.
+        const std::string build = SessionManager::GetClientBuildVersion();
+        EXPECT_EQ(header("X-QL-Client-Build-CL"), build.empty() ? "<none>" : build);
         EXPECT_EQ(header("Client-Debug"), "0");
         EXPECT_EQ(header("User-Agent"), RJServer::USER_AGENT);
         EXPECT_EQ(header("Cookie"), "<none>");
@@ -230,3 +243,32 @@ TEST(Redaction, CredentialsNeverReachALog) {
 }
 
 } // namespace
+
+TEST_F(TransportTest, TheLoginFormCarriesVariantsAndGatesAndIsSentAgainAsItWas) {
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    const auto variants = segmentation.BlueprintVariants;
+    const auto gates = segmentation.FeatureGates;
+    segmentation.BlueprintVariants = {"v1", "v2"};
+    segmentation.FeatureGates = {"g1", "!g2"};
+    Session session;
+    session.Auth().currentNonce = "N1"; // the nonce of the session, fetched before
+    int replies = 0;
+    auto counted = [&](const Engine::Json::Object*, int) { ++replies; };
+    session.Auth().AuthUser(session, counted, "device-7", "", "", "");
+    ASSERT_TRUE(Wait([&] { return replies == 1; }));
+    std::string first;
+    {
+        std::lock_guard lock(mutex);
+        first = lastBody;
+    }
+    EXPECT_NE(first.find("&leanplum_tag=v1%2cv2&feature_gate=g1%2c%21g2&"), std::string::npos) << first;
+    // A login whose reply was lost goes again unchanged: the same nonce, the same signature.
+    session.Auth().RetryLogin(session, counted, "device-7", "", "", "");
+    ASSERT_TRUE(Wait([&] { return replies == 2; }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(lastBody, first);
+    }
+    segmentation.BlueprintVariants = variants;
+    segmentation.FeatureGates = gates;
+}

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/testing/World.h"
+#include "gear/parts/WeaponCacheLimitDataManager.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {
@@ -86,4 +87,16 @@ TEST_F(SavedState, SaveBeforeTheStateHasLoadedSendsNothingAndCallsBackNextFrame)
     EXPECT_FALSE(called);
     world.Step(2);
     EXPECT_TRUE(called);
+}
+
+TEST_F(SavedState, ThePartCacheSizeComesWithThePlayerRecord) {
+    const std::string fresh = PlayerInfoScript::NewSaveDocument("u7");
+    Engine::Json::Object reply = Reply(fresh);
+    reply["player_data"].as_object()["WeaponInventorySpace"] = 25;
+    ASSERT_TRUE(PlayerInfoScript::Load(reply));
+    EXPECT_EQ(holder->SaveData.ResourceData.WeaponInventorySpace, 25);
+    // Without it, the smallest cache step of the table (none loaded here: 0).
+    ASSERT_TRUE(PlayerInfoScript::Load(Reply(fresh)));
+    EXPECT_EQ(holder->SaveData.ResourceData.WeaponInventorySpace,
+              WeaponCacheLimitDataManager::GetDefaultLimit());
 }

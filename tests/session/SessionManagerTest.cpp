@@ -2,9 +2,11 @@
 
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Hash.h"
 #include "engine/Log.h"
 #include "engine/Zip.h"
 #include "engine/testing/World.h"
+#include "server/web/HXWebFileServer.h"
 #include "session/SessionManager.h"
 
 namespace {
@@ -66,4 +68,55 @@ TEST_F(BlueprintZip, UnloadBlueprintReadsTheZipAgain) {
     Engine::Zip::Write(session->blueprintZipPath, {{"blueprints/db_A.json", "[2]"}});
     session->UnloadBlueprint();
     EXPECT_EQ(session->GetJsonStringFromZip("Blueprints/db_A.json"), "[2]");
+}
+
+TEST_F(BlueprintZip, AnArchiveThatFailsItsCheckGoesWithItsETagWhenAnEntryCannotBeRead) {
+    struct Case {
+        const char* what;
+        bool localization;
+        const char* eTag; // "md5": the archive's own MD5; nullptr: no e-tag file
+        bool kept;
+    };
+    const Case cases[] = {
+        {"MD5 equal to its e-tag", false, "md5", true},
+        {"MD5 different from its e-tag", false, "0123456789abcdef0123456789abcdef", false},
+        {"no e-tag at all", false, nullptr, false},
+        // The localisation zip is accepted without the comparison.
+        {"localisation zip, any e-tag", true, "0123456789abcdef0123456789abcdef", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string zip = c.localization ? session->localizationZipPath : session->blueprintZipPath;
+        Engine::Zip::Write(zip, {{"blueprints/db_Other.json", "[1]"}});
+        const std::string eTagFile = OrvCore::HXWebFileServer::ETagPathOf(zip);
+        Engine::Files::Delete(eTagFile);
+        if (c.eTag) {
+            const std::string tag = std::string(c.eTag) == "md5"
+                                        ? Engine::Hash::Md5Hex(Engine::Files::ReadAllBytes(zip))
+                                        : std::string(c.eTag);
+            Engine::Files::WriteAllText(eTagFile, tag);
+        }
+        session->UnloadBlueprint();
+        EXPECT_EQ(session->GetJsonStringFromZip(c.localization ? "Blueprints/db_Localization.json"
+                                                               : "Blueprints/db_Missing.json"),
+                  std::nullopt);
+        EXPECT_EQ(Engine::Files::Exists(zip), c.kept);
+        EXPECT_EQ(Engine::Files::Exists(eTagFile), c.kept && c.eTag);
+    }
+}
+
+TEST(ClientBuildNumber, TheLastSegmentOfAnHttpBundleAddress) {
+    const struct {
+        const char* url;
+        const char* number;
+    } cases[] = {
+        {"http://cdn.example.org/bundles/20417/", "20417"},
+        {"http://cdn.example.org/20417", ""},   // no final "/"
+        {"https://cdn.example.org/20417/", ""}, // not "http://"
+        {"Android/", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SessionManager::BuildNumberOf(c.url), c.number) << c.url;
+    }
 }

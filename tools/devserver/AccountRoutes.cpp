@@ -41,11 +41,15 @@ void Reply(httplib::Response& res, const Engine::Json::Object& body) {
     res.set_content(Engine::Json::Write(body), "application/json");
 }
 
-void Refuse(httplib::Response& res, const std::string& error) {
+std::string RefusalText(const std::string& error) {
     Engine::Json::Object body;
     body["success"] = false;
     body["error"] = error;
-    Reply(res, body);
+    return Engine::Json::Write(body);
+}
+
+void Refuse(httplib::Response& res, const std::string& error) {
+    res.set_content(RefusalText(error), "application/json");
 }
 
 std::string ScriptedOr(const ServerOptions& options, const std::string& relative, std::string fallback) {
@@ -77,8 +81,39 @@ std::string CookieValue(const httplib::Request& req, std::string_view name) {
 
 } // namespace
 
+bool SessionEnded(const httplib::Request& req, httplib::Response& res, Store& store) {
+    const std::string nonce = SessionNonce(req, store);
+    const std::string player =
+        nonce.empty() ? std::string() : store.Get("session_player:" + nonce).value_or("");
+    if (player.empty()) {
+        return false;
+    }
+    const auto live = store.Get("live_session:" + player);
+    if (!live || *live == nonce) {
+        return false;
+    }
+    std::int64_t time = 0;
+    const std::string timeText = store.Get("token_time:" + player).value_or("0");
+    std::from_chars(timeText.data(), timeText.data() + timeText.size(), time);
+    Engine::Json::Array message;
+    message.emplace_back(OrvCore::Number(OrvCore::KQMPMessageType::CHECK_SESSION_TOKEN));
+    message.emplace_back(0);
+    message.emplace_back(store.Get("token:" + player).value_or(""));
+    message.emplace_back(time);
+    Engine::Json::Array messages;
+    messages.emplace_back(std::move(message));
+    Engine::Json::Object body;
+    body["success"] = false;
+    body["error"] = std::move(messages);
+    std::fprintf(stderr, "devserver: %s refused: the session was ended by a newer login\n", req.path.c_str());
+    res.status = 400;
+    Reply(res, body);
+    return true;
+}
+
 bool SignedForm(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
-                const ServerOptions& options, Store& store, std::map<std::string, std::string>& form) {
+                const ServerOptions& options, Store& store, std::map<std::string, std::string>& form,
+                bool liveSessionOnly) {
     std::string body;
     if (ReadFormBody(reader, res, body) != FormRead::Complete) {
         Refuse(res, "unreadable form");
@@ -90,7 +125,7 @@ bool SignedForm(const httplib::Request& req, httplib::Response& res, const httpl
         Refuse(res, "bad signature");
         return false;
     }
-    return true;
+    return !liveSessionOnly || !SessionEnded(req, res, store);
 }
 
 std::string SessionPlayer(const httplib::Request& req, Store& store) {
@@ -142,7 +177,8 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
     auto login = [&options, &store, &replay](const httplib::Request& req, httplib::Response& res,
                                              const httplib::ContentReader& reader) {
         std::map<std::string, std::string> form;
-        if (!SignedForm(req, res, reader, options, store, form)) {
+        // A login is how a device takes its player back: an ended session may log in again.
+        if (!SignedForm(req, res, reader, options, store, form, false)) {
             return;
         }
         const std::string nonce = SessionNonce(req, store);
@@ -153,42 +189,38 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
         }
         // A retried login (the identical form) gets the same account and token back.
         auto answer = [&] {
-        std::string player = store.Get("account:" + device->second).value_or("");
-        const bool isNew = player.empty();
-        if (isNew) {
-            int count = 0;
-            const std::string countText = store.Get("accounts:count").value_or("0");
-            std::from_chars(countText.data(), countText.data() + countText.size(), count);
-            player = "P" + std::to_string(++count);
-            store.Put("accounts:count", std::to_string(count));
-            store.Put("account:" + device->second, player);
-        }
-        const std::string token = RandomHex(16);
-        store.Put("token:" + player, token);
-        store.Put("session_player:" + nonce, player);
-        Engine::Json::Object data;
-        data["user_id"] = player;
-        data["is_new"] = isNew;
-        data["auth_method"] = "device";
-        data["session_token"] = token;
-        data["session_token_time"] = std::int64_t(std::time(nullptr));
-        data["country_code"] = "US";
-        Engine::Json::Object body;
-        body["success"] = true;
-        body["data"] = std::move(data);
-        return Engine::Json::Write(body);
+            std::string player = store.Get("account:" + device->second).value_or("");
+            const bool isNew = player.empty();
+            if (isNew) {
+                int count = 0;
+                const std::string countText = store.Get("accounts:count").value_or("0");
+                std::from_chars(countText.data(), countText.data() + countText.size(), count);
+                player = "P" + std::to_string(++count);
+                store.Put("accounts:count", std::to_string(count));
+                store.Put("account:" + device->second, player);
+            }
+            const std::string token = RandomHex(16);
+            const std::int64_t tokenTime = std::int64_t(std::time(nullptr));
+            store.Put("token:" + player, token);
+            store.Put("token_time:" + player, std::to_string(tokenTime));
+            store.Put("session_player:" + nonce, player);
+            // This session is the player's live one from now on; an older one has ended.
+            store.Put("live_session:" + player, nonce);
+            Engine::Json::Object data;
+            data["user_id"] = player;
+            data["is_new"] = isNew;
+            data["auth_method"] = "device";
+            data["session_token"] = token;
+            data["session_token_time"] = tokenTime;
+            data["country_code"] = "US";
+            Engine::Json::Object body;
+            body["success"] = true;
+            body["data"] = std::move(data);
+            return Engine::Json::Write(body);
         };
-        const auto nonceField = form.find("unique_nonce");
-        if (nonceField == form.end()) {
-            res.set_content(answer(), "application/json");
-            return;
-        }
-        std::string reply;
-        if (replay.Answer(nonceField->second, "", req.path, form, answer, reply) == ReplayCache::Outcome::Conflict) {
-            Refuse(res, "nonce already used");
-            return;
-        }
-        res.set_content(reply, "application/json");
+        res.set_content(
+            replay.ReplyTo(form, "", req.path, answer, [] { return RefusalText("nonce already used"); }),
+            "application/json");
     };
     http.Post("/account/newAuth/", login);
     http.Post("/account/gcAuth/", login);
@@ -198,13 +230,17 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
                         "application/json");
     });
 
-    auto acknowledge = [&options, &store](const httplib::Request& req, httplib::Response& res,
-                                          const httplib::ContentReader& reader) {
+    auto acknowledge = [&options, &store, &replay](const httplib::Request& req, httplib::Response& res,
+                                                   const httplib::ContentReader& reader) {
         std::map<std::string, std::string> form;
         if (!SignedForm(req, res, reader, options, store, form)) {
             return;
         }
-        res.set_content(R"({"success": true, "data": "success"})", "application/json");
+        res.set_content(replay.ReplyTo(
+                            form, SessionPlayer(req, store), req.path,
+                            [] { return std::string(R"({"success": true, "data": "success"})"); },
+                            [] { return RefusalText("nonce already used"); }),
+                        "application/json");
     };
     http.Post("/kq_multiplayer/gates/", acknowledge);
     http.Post("/kq_multiplayer/variants/", acknowledge);

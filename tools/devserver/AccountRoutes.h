@@ -27,10 +27,16 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
 // The nonce the request's session cookie names, when the server issued it; else the empty text
 // (the nonce a client signs with before its login).
 std::string SessionNonce(const httplib::Request& req, Store& store);
-// The signed form of a request, or false (the refusal has been answered) when it cannot be read or
-// its signature does not check out with the session's nonce.
+// The signed form of a request, or false (the refusal has been answered) when it cannot be read,
+// its signature does not check out with the session's nonce, or (liveSessionOnly) its session
+// was ended by a newer login of the same player.
 bool SignedForm(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
-                const ServerOptions& options, Store& store, std::map<std::string, std::string>& form);
+                const ServerOptions& options, Store& store, std::map<std::string, std::string>& form,
+                bool liveSessionOnly = true);
+// One live session per player: a newer login ends the older. A request of an ended session is
+// answered with CHECK_SESSION_TOKEN (the live session's token and its time) as a refusal (status 400),
+// and true; the client then tells its player the account is in use elsewhere.
+bool SessionEnded(const httplib::Request& req, httplib::Response& res, Store& store);
 // The player the session logged in as; empty before a login.
 std::string SessionPlayer(const httplib::Request& req, Store& store);
 

@@ -257,17 +257,13 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, KQMPMessageT
             }
             return reply;
         };
-        const auto nonce = form.find("unique_nonce");
-        std::string reply;
-        if (nonce == form.end()) {
-            reply = run();
-        } else if (replay.Answer(nonce->second, player, req.path, form, run, reply) ==
-                   ReplayCache::Outcome::Conflict) {
-            std::fprintf(stderr, "devserver: %s refused: nonce already used for another request\n",
-                         path.c_str());
-            reply = Refusal(messageType, QuillfenErrorCode::INVALIDINPUT);
+        if (SessionEnded(req, res, store)) {
+            return;
         }
-        res.set_content(reply, "application/json");
+        res.set_content(
+            replay.ReplyTo(form, player, req.path, run,
+                           [messageType] { return Refusal(messageType, QuillfenErrorCode::INVALIDINPUT); }),
+            "application/json");
     });
 }
 

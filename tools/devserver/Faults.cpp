@@ -1,11 +1,16 @@
 #include "devserver/Faults.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Devserver {
 
-void Faults::Fail(std::string_view pathPrefix, int count, int status) {
-    Add({Kind::Fail, std::string(pathPrefix), count, std::chrono::milliseconds(0), status});
+void Faults::Fail(std::string_view pathPrefix, int count, int status, std::string body) {
+    Add({Kind::Fail, std::string(pathPrefix), count, std::chrono::milliseconds(0), status, std::move(body)});
+}
+
+void Faults::Cut(std::string_view pathPrefix, int count) {
+    Add({Kind::Cut, std::string(pathPrefix), count});
 }
 
 void Faults::Delay(std::chrono::milliseconds delay, std::string_view pathPrefix, int count) {
@@ -65,7 +70,11 @@ Faults::Plan Faults::Take(std::string_view path) {
         if (Rule* fail = Find(Kind::Fail, path)) {
             plan.fail = true;
             plan.status = fail->status;
+            plan.body = fail->body;
             use(fail);
+        } else if (Rule* cut = Find(Kind::Cut, path)) {
+            plan.cut = true;
+            use(cut);
         }
         if (Rule* corrupt = Find(Kind::Corrupt, path)) {
             plan.corrupt = true;

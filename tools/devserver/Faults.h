@@ -18,13 +18,18 @@ public:
         std::chrono::milliseconds delay{0};
         bool fail = false;    // answer `status` instead of routing
         int status = 503;
+        std::string body;     // of a failure; empty for the server's own error page
         bool drop = false;    // close the connection without a reply
+        bool cut = false;     // serve the request, then close the connection instead of replying
         bool corrupt = false; // scramble the reply body (same length)
     };
 
     // The next `count` replies under `pathPrefix` are 503 Service Unavailable, or the given
-    // error status.
-    void Fail(std::string_view pathPrefix, int count = 1, int status = 503);
+    // status, with the given body (a refusal's message list) or an error page.
+    void Fail(std::string_view pathPrefix, int count = 1, int status = 503, std::string body = {});
+    // The next `count` requests under `pathPrefix` are served (what they change, changes) but
+    // their replies are lost: the connection closes instead.
+    void Cut(std::string_view pathPrefix, int count = 1);
     // Replies under `pathPrefix` wait `delay` first, for `count` replies (negative: until cleared).
     void Delay(std::chrono::milliseconds delay, std::string_view pathPrefix = "", int count = -1);
     // The next `count` requests under `pathPrefix` get their connection closed without a reply.
@@ -35,7 +40,7 @@ public:
     void Clear();
 
     // Decides the faults for one request and uses up one reply of each rule applied. A drop wins
-    // over a failure, and a dropped request uses up no corruption.
+    // over a failure, a failure over a cut, and a dropped request uses up no corruption.
     Plan Take(std::string_view path);
     // Waits out a delay; returns early when Clear() is called or while delays are cancelled.
     void Sleep(std::chrono::milliseconds delay);
@@ -44,13 +49,14 @@ public:
     void CancelDelays(bool cancel);
 
 private:
-    enum class Kind { Fail, Delay, Drop, Corrupt };
+    enum class Kind { Fail, Delay, Drop, Cut, Corrupt };
     struct Rule {
         Kind kind;
         std::string prefix;
         int remaining;
         std::chrono::milliseconds delay{0};
         int status = 503;
+        std::string body{};
     };
 
     void Add(Rule rule);

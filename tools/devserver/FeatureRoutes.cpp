@@ -36,6 +36,8 @@ const std::set<std::string, std::less<>> kFeatureIds = {
     "ZumbaloPrototype",    "VarnelloPrototype",
 };
 
+using OrvCore::QuillfenErrorCode;
+
 bool Decode(std::string_view in, std::string& out) {
     out.clear();
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -72,7 +74,7 @@ bool SameText(std::string_view a, std::string_view b) {
     return diff == 0;
 }
 
-std::string Refusal(const std::string& messageType, OrvCore::QuillfenErrorCode code) {
+std::string Refusal(const std::string& messageType, QuillfenErrorCode code) {
     Engine::Json::Array message;
     message.emplace_back(messageType);
     message.emplace_back(OrvCore::Number(code));
@@ -179,8 +181,7 @@ void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const S
         if (read != FormRead::Complete) {
             std::fprintf(stderr, "devserver: %s refused: %s\n", messageType.c_str(),
                          read == FormRead::TooLarge ? "form over the size limit" : "unreadable form");
-            res.set_content(Refusal(messageType, OrvCore::QuillfenErrorCode::INVALIDINPUT),
-                            "application/json");
+            res.set_content(Refusal(messageType, QuillfenErrorCode::INVALIDINPUT), "application/json");
             return;
         }
         std::map<std::string, std::string> form;
@@ -188,8 +189,7 @@ void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const S
         // Signed with the nonce of the session's login; before a login, with the empty nonce.
         if (secret.empty() || !ParseForm(body, form) || !SignatureValid(form, SessionNonce(req, store), secret)) {
             std::fprintf(stderr, "devserver: %s refused: bad signature\n", messageType.c_str());
-            res.set_content(Refusal(messageType, OrvCore::QuillfenErrorCode::INVALIDINPUT),
-                            "application/json");
+            res.set_content(Refusal(messageType, QuillfenErrorCode::INVALIDINPUT), "application/json");
             return;
         }
         auto scripted = [&] {
@@ -197,23 +197,17 @@ void AddScriptedPosts(httplib::Server& http, const std::string& pattern, const S
             const auto file = ContentFile::Open(dataDir / "devserver", feature + "/" + operation + ".json");
             if (!file || !file->Read(reply)) {
                 std::fprintf(stderr, "devserver: %s has no scripted reply\n", messageType.c_str());
-                reply = Refusal(messageType, OrvCore::QuillfenErrorCode::NOTFOUND);
+                reply = Refusal(messageType, QuillfenErrorCode::NOTFOUND);
             }
             return reply;
         };
-        const auto nonce = form.find("unique_nonce");
-        if (nonce == form.end()) {
-            res.set_content(scripted(), "application/json");
+        if (SessionEnded(req, res, store)) {
             return;
         }
-        std::string reply;
-        if (replay.Answer(nonce->second, SessionPlayer(req, store), req.path, form, scripted, reply) ==
-            ReplayCache::Outcome::Conflict) {
-            std::fprintf(stderr, "devserver: %s refused: nonce already used for another request\n",
-                         messageType.c_str());
-            reply = Refusal(messageType, OrvCore::QuillfenErrorCode::INVALIDINPUT);
-        }
-        res.set_content(reply, "application/json");
+        res.set_content(
+            replay.ReplyTo(form, SessionPlayer(req, store), req.path, scripted,
+                           [&messageType] { return Refusal(messageType, QuillfenErrorCode::INVALIDINPUT); }),
+            "application/json");
     });
 }
 

@@ -5,6 +5,8 @@
 #include "engine/Hash.h"
 #include "engine/Json.h"
 
+#include <cstdio>
+
 namespace Devserver {
 
 namespace {
@@ -69,6 +71,22 @@ ReplayCache::Outcome ReplayCache::Answer(std::string_view nonce, std::string_vie
     record["reply"] = reply;
     store_.Put(key, Engine::Json::Write(record));
     return Outcome::Answered;
+}
+
+std::string ReplayCache::ReplyTo(const std::map<std::string, std::string>& form, std::string_view player,
+                                 std::string_view path, const std::function<std::string()>& answer,
+                                 const std::function<std::string()>& conflict) {
+    const auto nonce = form.find("unique_nonce");
+    if (nonce == form.end()) {
+        return answer();
+    }
+    std::string reply;
+    if (Answer(nonce->second, player, path, form, answer, reply) == Outcome::Conflict) {
+        std::fprintf(stderr, "devserver: %.*s refused: nonce already used for another request\n",
+                     int(path.size()), path.data());
+        return conflict();
+    }
+    return reply;
 }
 
 } // namespace Devserver

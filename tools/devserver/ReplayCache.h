@@ -35,6 +35,13 @@ public:
                    const std::map<std::string, std::string>& form, const std::function<std::string()>& answer,
                    std::string& reply);
 
+    // The reply to a signed form on every state-changing route: the form's "unique_nonce" seen
+    // before on the same request gives the kept reply; seen on another request, conflict()'s
+    // refusal; new, answer()'s reply, kept. A form without a nonce is answered as it comes.
+    std::string ReplyTo(const std::map<std::string, std::string>& form, std::string_view player,
+                        std::string_view path, const std::function<std::string()>& answer,
+                        const std::function<std::string()>& conflict);
+
 private:
     Store& store_;
     std::mutex mutex_;

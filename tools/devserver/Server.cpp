@@ -38,6 +38,7 @@ constexpr std::chrono::seconds kWriteTimeout{5};
 // logging of one request all run on the same connection thread.
 struct ReplyFaults {
     bool corrupt = false;
+    bool cut = false;
     bool dropped = false;
 };
 thread_local ReplyFaults t_reply;
@@ -52,10 +53,24 @@ int PortOf(const sockaddr_storage& address) {
     return -1;
 }
 
-// Closes the request's connection without a reply. httplib gives handlers no access to the
-// socket, so it is found by its port pair among this process's descriptors; shutting it down
-// (not closing it) leaves the descriptor to httplib, whose reply then fails and ends the
-// connection.
+// The path as it may appear in the log: no query (it can carry credentials) and no control
+// characters (a decoded path could otherwise forge log lines).
+std::string LoggablePath(const std::string& path) {
+    std::string out = path;
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            c = '?';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// httplib gives handlers no access to the socket, so it is found by its port pair among this
+// process's descriptors; shutting it down (not closing it) leaves the descriptor to httplib, whose
+// reply then fails and ends the connection.
 void DropConnection(const httplib::Request& req) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd", error)) {
@@ -78,21 +93,6 @@ void DropConnection(const httplib::Request& req) {
         }
     }
 }
-
-// The path as it may appear in the log: no query (it can carry credentials) and no control
-// characters (a decoded path could otherwise forge log lines).
-std::string LoggablePath(const std::string& path) {
-    std::string out = path;
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            c = '?';
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 Server::Server(ServerOptions options) : options_(std::move(options)) {
     store_ = std::make_unique<Devserver::Store>(options_.dbFile ? options_.dbFile->string()
@@ -148,6 +148,9 @@ void Server::Start() {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // Each reply's last segment goes out at once instead of waiting for the client's delayed
+    // acknowledgement (about 40 ms on loopback, for every reply).
+    http->set_tcp_nodelay(true);
     // Short keep-alive so that an idle client connection does not hold up Stop() for long.
     http->set_keep_alive_timeout(1);
     http->set_read_timeout(kReadTimeout);
@@ -170,16 +173,28 @@ void Server::Start() {
             return httplib::Server::HandlerResponse::Handled;
         }
         t_reply.corrupt = plan.corrupt;
+        t_reply.cut = plan.cut;
         if (plan.fail) {
             res.status = plan.status;
-            res.set_content(plan.status == 503 ? "service unavailable" : "<html><body>server error</body></html>",
-                            plan.status == 503 ? "text/plain" : "text/html");
+            if (!plan.body.empty()) {
+                res.set_content(plan.body, "application/json");
+            } else {
+                res.set_content(plan.status == 503 ? "service unavailable"
+                                                   : "<html><body>server error</body></html>",
+                                plan.status == 503 ? "text/plain" : "text/html");
+            }
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    http->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    http->set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (t_reply.cut) {
+            // Served, and now the reply is lost.
+            DropConnection(req);
+            t_reply.dropped = true;
+            return;
+        }
         if (!res.has_header("Date")) {
             res.set_header("Date", HttpDate(std::chrono::system_clock::now()));
         }

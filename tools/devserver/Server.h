@@ -14,9 +14,13 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+} // namespace httplib
 
 namespace Devserver {
+
+// Closes a request's connection at once: whatever reply follows is lost.
+void DropConnection(const httplib::Request& req);
 
 struct ServerOptions {
     int port = 0;                                // 0 picks a free port

@@ -111,10 +111,6 @@ private:
     std::map<std::string, Archive> built_;
 };
 
-void ReplyJson(httplib::Response& res, const Engine::Json::Value& body) {
-    res.set_content(Engine::Json::Write(body), "application/json");
-}
-
 std::string SaveKey(const std::string& player) {
     return "client_data:" + player;
 }
@@ -222,28 +218,38 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
                                  "text/plain");
              });
 
-    http.Post("/kq_multiplayer/set_client_data/", [&options, &store](const httplib::Request& req,
-                                                                     httplib::Response& res,
-                                                                     const httplib::ContentReader& reader) {
-        std::map<std::string, std::string> form;
-        if (!SignedForm(req, res, reader, options, store, form)) {
-            return;
-        }
-        const std::string player = SessionPlayer(req, store);
-        const auto data = form.find("client_data");
-        Engine::Json::Object body;
-        const auto parsed = data != form.end() ? Engine::Json::TryParse(data->second) : std::nullopt;
-        const bool ok = !player.empty() && parsed && parsed->is_object();
-        if (ok) {
-            store.Put(SaveKey(player), data->second);
-        }
-        body["success"] = ok;
-        body["data"] = Engine::Json::Array();
-        if (!ok) {
-            body["error"] = "client_data refused";
-        }
-        ReplyJson(res, body);
-    });
+    // A write sent again under its nonce (a resent POST) gets its first reply and writes nothing:
+    // an older snapshot never lands over a newer one that way.
+    http.Post("/kq_multiplayer/set_client_data/",
+              [&options, &store, &replay](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
+                  std::map<std::string, std::string> form;
+                  if (!SignedForm(req, res, reader, options, store, form)) {
+                      return;
+                  }
+                  const std::string player = SessionPlayer(req, store);
+                  auto write = [&] {
+                      const auto data = form.find("client_data");
+                      Engine::Json::Object body;
+                      const auto parsed =
+                          data != form.end() ? Engine::Json::TryParse(data->second) : std::nullopt;
+                      const bool ok = !player.empty() && parsed && parsed->is_object();
+                      if (ok) {
+                          store.Put(SaveKey(player), data->second);
+                      }
+                      body["success"] = ok;
+                      body["data"] = Engine::Json::Array();
+                      if (!ok) {
+                          body["error"] = "client_data refused";
+                      }
+                      return Engine::Json::Write(body);
+                  };
+                  res.set_content(
+                      replay.ReplyTo(
+                          form, player, req.path, write,
+                          [] { return std::string(R"({"success": false, "error": "nonce already used"})"); }),
+                      "application/json");
+              });
 
     // The after-login load steps, from data/devserver/<folder>/<operation>.json.
     AddScriptedPosts(http, R"(/(qf_userdata|qf_inventory|pve|weapons|offers|kq_multiplayer/superstars)/([A-Za-z0-9_]+)/)",

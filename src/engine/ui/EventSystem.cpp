@@ -588,6 +588,43 @@ void PointerInputModule::DeselectIfSelectionChanged(GameObject* currentOverGo, B
     }
 }
 
+namespace {
+bool Lifting(const Touch& touch) {
+    return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+}
+} // namespace
+
+void PointerInputModule::HoldLandingTouches() {
+    const std::vector<Touch>& touches = Input::touches();
+    std::erase_if(heldTouches_, [&](int finger) {
+        return std::none_of(touches.begin(), touches.end(),
+                            [&](const Touch& t) { return t.fingerId == finger; });
+    });
+    for (const Touch& touch : touches) {
+        if (Lifting(touch)) {
+            // Seen lifting: its next touch is a new press, which must not find it held.
+            heldTouches_.erase(touch.fingerId);
+        } else if (touch.phase == TouchPhase::Began || !m_PointerData.contains(touch.fingerId)) {
+            heldTouches_.insert(touch.fingerId);
+        }
+    }
+}
+
+bool PointerInputModule::IsHeldTouch(const Touch& touch) {
+    auto it = heldTouches_.find(touch.fingerId);
+    if (it == heldTouches_.end()) {
+        return false;
+    }
+    if (touch.phase == TouchPhase::Began) {
+        heldTouches_.erase(it); // pressed again: its lift went by unseen
+        return false;
+    }
+    if (Lifting(touch)) {
+        heldTouches_.erase(it);
+    }
+    return true;
+}
+
 void PointerInputModule::ClearSelection() {
     BaseEventData& base = GetBaseEventData();
     auto pointers = m_PointerData;
@@ -644,28 +681,13 @@ void StandaloneInputModule::Process() {
 }
 
 void StandaloneInputModule::ProcessHeld() {
-    for (const Touch& touch : Input::touches()) {
-        bool ending = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-        // A finger already pressing keeps its press; one that lands now never gets one.
-        if (!ending && !m_PointerData.contains(touch.fingerId)) {
-            heldTouches_.insert(touch.fingerId);
-        }
-    }
+    HoldLandingTouches();
 }
 
 bool StandaloneInputModule::ProcessTouchEvents() {
     const std::vector<Touch> touches = Input::touches();
-    std::erase_if(heldTouches_, [&](int finger) {
-        return std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == finger; });
-    });
     for (const Touch& touch : touches) {
-        if (touch.type == TouchType::Indirect) {
-            continue;
-        }
-        if (heldTouches_.contains(touch.fingerId)) {
-            if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
-                heldTouches_.erase(touch.fingerId);
-            }
+        if (touch.type == TouchType::Indirect || IsHeldTouch(touch)) {
             continue;
         }
         ProcessTouch(touch);

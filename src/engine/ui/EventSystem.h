@@ -397,8 +397,17 @@ protected:
     // Clears the selection when the press lands on something that cannot be selected.
     void DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEventData& pointerEvent);
     void ClearSelection();
+    // In a frame that sends nothing (input held or refused): fingers that land now produce nothing
+    // until they lift; a finger already pressing keeps its press.
+    void HoldLandingTouches();
+    // In a frame that sends events: true for a touch of a finger that landed while input was held,
+    // which is skipped. Its lift ends that, and so does a new press of the finger.
+    bool IsHeldTouch(const Touch& touch);
 
     std::map<int, std::shared_ptr<PointerEventData>> m_PointerData;
+
+private:
+    std::set<int> heldTouches_;
 };
 
 // Touches, else the mouse; then navigation (update, move, submit and cancel to the selection).
@@ -425,10 +434,6 @@ protected:
     bool SendUpdateEventToSelectedObject();
     bool SendMoveEventToSelectedObject();
     bool SendSubmitEventToSelectedObject();
-
-private:
-    // Fingers that went down while input was held: they produce nothing until they are lifted.
-    std::set<int> heldTouches_;
 };
 
 } // namespace Engine

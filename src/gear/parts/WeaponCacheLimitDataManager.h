@@ -11,6 +11,11 @@ public:
 
 class WeaponCacheLimitDataManager
     : public OrvCore::DataManager<WeaponCacheLimitDataManager, WeaponCacheLimitData> {
+public:
+    // The smallest limit of the rows (a row's ID read as a number): the part cache a new player
+    // starts with. 0 when no row gives one.
+    static int GetDefaultLimit();
+
 protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_WeaponCacheLimits.json");

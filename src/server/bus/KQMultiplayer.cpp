@@ -514,8 +514,15 @@ void KQMultiplayer::RunEndings() {
         ending.reset();
         return;
     }
-    const bool mayEnd =
-        ending->noWaitBlockCallback || !blockedCallbackV2 || blockedCallbackV2(ending->message);
+    bool mayEnd = ending->noWaitBlockCallback || !blockedCallbackV2;
+    if (!mayEnd) {
+        const long long frame = Engine::Time::frameCount();
+        if (ending->askedFrame == frame) {
+            return;
+        }
+        ending->askedFrame = frame;
+        mayEnd = blockedCallbackV2(ending->message);
+    }
     if (mayEnd) {
         ending.reset();
         ClearBlock();

@@ -170,6 +170,8 @@ private:
         std::shared_ptr<RJServerOp> op;
         bool noWaitBlockCallback = false;
         float dueTime = 0.0f;
+        // The frame the should-unblock check was last asked in: it is asked once per frame.
+        long long askedFrame = -1;
     };
 
     void ProcessReply(MultiplayerCallback& reply);

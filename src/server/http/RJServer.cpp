@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
 #include "server/HXSettings.h"
+#include "session/SessionManager.h"
 
 namespace OrvCore {
 
@@ -98,13 +99,10 @@ RJServer::Outcome RJServer::MapOutcome(const Engine::Http::Response& r) {
             return {NETWORK_ERROR_JSON, 408, false};
         }
     }
-    if (r.status >= 200 && r.status < 300) {
-        return {r.body, 200, false};
+    if ((r.status >= 200 && r.status < 300) || r.status == 400) {
+        return {r.body, 200, false, int(r.status)};
     }
-    if (r.status == 400) {
-        return {r.body, 400, false};
-    }
-    return {NETWORK_ERROR_JSON, int(r.status), !r.body.empty()};
+    return {NETWORK_ERROR_JSON, int(r.status), !r.body.empty(), int(r.status)};
 }
 
 std::string RJServer::LoggedPath(const std::string& url) {
@@ -160,7 +158,7 @@ void RJServer::Send(const std::string& method, const std::string& url, std::stri
         request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     }
     request.headers.emplace_back("X-QL-Client-Version", Engine::Application::version());
-    request.headers.emplace_back("X-QL-Client-Build-CL", HXSettings::CLIENT_BUILD_CL);
+    request.headers.emplace_back("X-QL-Client-Build-CL", SessionManager::GetClientBuildVersion());
     request.headers.emplace_back("Client-Debug", "0");
     for (const auto& h : extraHeaders) {
         request.headers.push_back(h);
@@ -175,31 +173,33 @@ void RJServer::Send(const std::string& method, const std::string& url, std::stri
     // The id is known only once the transfer is queued; the completion finds it through this slot.
     auto id = std::make_shared<std::uint64_t>(0);
     std::weak_ptr<RJServer*> owner = alive_;
-    *id = Engine::Http::SendAsync(std::move(request), [owner, id, path, post, callback](const Engine::Http::Response& r) {
-        auto alive = owner.lock();
-        if (!alive || !*alive) {
-            return;
-        }
-        auto& flight = (*alive)->inFlight_;
-        flight.erase(std::remove(flight.begin(), flight.end(), *id), flight.end());
-        Outcome outcome = MapOutcome(r);
-        if (outcome.status != 200) {
-            Engine::Journey::Log("reply " + path + " " + std::to_string(outcome.status));
-        }
-        if (outcome.writeErrorFile && LOG_FAILED_REQUESTS) {
-            WriteErrorFile(r.body);
-        }
-        if (outcome.status == 200) {
-            if (post && outcome.text.find("\"success\": false") != std::string::npos) {
-                Engine::Debug::LogError("onUploadComplete web result: " + outcome.text);
-            } else {
-                Engine::Debug::Log("reply arrived for " + path);
+    *id = Engine::Http::SendAsync(
+        std::move(request), [owner, id, path, post, callback](const Engine::Http::Response& r) {
+            auto alive = owner.lock();
+            if (!alive || !*alive) {
+                return;
             }
-        }
-        if (callback) {
-            callback(outcome.text, outcome.status);
-        }
-    });
+            auto& flight = (*alive)->inFlight_;
+            flight.erase(std::remove(flight.begin(), flight.end(), *id), flight.end());
+            Outcome outcome = MapOutcome(r);
+            if (outcome.status != 200 || outcome.replyStatus == 400) {
+                Engine::Journey::Log("reply " + path + " " +
+                                     std::to_string(outcome.replyStatus == 400 ? 400 : outcome.status));
+            }
+            if (outcome.writeErrorFile && LOG_FAILED_REQUESTS) {
+                WriteErrorFile(r.body);
+            }
+            if (outcome.status == 200) {
+                if (post && outcome.text.find("\"success\": false") != std::string::npos) {
+                    Engine::Debug::LogError("onUploadComplete web result: " + outcome.text);
+                } else {
+                    Engine::Debug::Log("reply arrived for " + path);
+                }
+            }
+            if (callback) {
+                callback(outcome.text, outcome.status);
+            }
+        });
     inFlight_.push_back(*id);
 }
 

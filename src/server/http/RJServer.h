@@ -69,12 +69,15 @@ public:
     // The JSON step wrapped around every parsed completion.
     static void ParseAndHand(const std::string& text, int status, const JsonResponseHandler& callback);
 
-    // The (reply text, status) a transport outcome is handed on as. A 400 keeps its status: the
-    // body is the server's refusal, and it is never taken for a success.
+    // The (reply text, status) a transport outcome is handed on as. A 400 is the server's
+    // refusal: its body (a message list with negative codes) is handed on as a completed reply
+    // with status 200, so that the messages reach their handlers; replyStatus keeps the 400 for
+    // the journey.
     struct Outcome {
         std::string text;
         int status = 0;
         bool writeErrorFile = false;
+        int replyStatus = 0;
     };
     static Outcome MapOutcome(const Engine::Http::Response& response);
 

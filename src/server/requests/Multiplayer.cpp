@@ -3,15 +3,27 @@
 #include <optional>
 
 #include "core/OrvLogger.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
 #include "session/Session.h"
+#include "session/player/QFPlayerData.h"
 
 namespace Multiplayer {
+
+namespace {
+// The live saved state's player section, when the holder and its section exist.
+QFPlayerData* LivePlayerData() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                           : nullptr;
+}
+} // namespace
 
 OrvCore::RJServer::JsonResponseHandler Multiplayer::GetMessageHandler(OrvCore::MessageCallback callback,
                                                                        std::string path) {
@@ -67,8 +79,20 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::Build(Session& session, const 
 
 namespace {
 // The own completions: success when the status is 200 and the reply says "success": true.
-OrvCore::RJServer::JsonResponseHandler FlagHandler(SuccessCallback callback, bool extraStep) {
-    return [callback, extraStep](const Engine::Json::Object* dict, int status) {
+OrvCore::RJServer::JsonResponseHandler FlagHandler(SuccessCallback callback, bool extraStep,
+                                                   std::string path = {}) {
+    return [callback, extraStep, path](const Engine::Json::Object* dict, int status) {
+        // Messages the reply carries still reach their handlers (a session taken over by another
+        // device is told so in the reply to its write).
+        if (dict) {
+            const Engine::Json::Value* v = dict->if_contains("data");
+            if (!v || !v->is_array()) {
+                v = dict->if_contains("error");
+            }
+            if (v && v->is_array() && !v->as_array().empty()) {
+                OrvCore::KQMultiplayer::AddMultiplayerCallback(nullptr, v->as_array(), false, path);
+            }
+        }
         bool ok = false;
         if (dict && status == 200) {
             auto it = dict->find("success");
@@ -131,7 +155,8 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetClientData(Session& session
                                                                 SuccessCallback callback) {
     Engine::Json::Object form;
     form["client_data"] = clientData;
-    return BuildWith(session, KQUrls::POST_CLIENT_DATA, std::move(form), FlagHandler(std::move(callback), true));
+    return BuildWith(session, KQUrls::POST_CLIENT_DATA, std::move(form),
+                     FlagHandler(std::move(callback), true, KQUrls::POST_CLIENT_DATA));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetPVPData(Session& session, const std::string& playerName,
@@ -188,16 +213,71 @@ void Multiplayer::RegisterAccountHandlers(OrvCore::KQMultiplayer& bus) {
                                             KQMultiplayer::sessionToken != token->as_string() &&
                                             time >= KQMultiplayer::sessionTokenTime) {
                                             OrvHttpHealthMonitor::DisconnectFromMultipleDevice();
+                                            // This session is over: nothing it holds may be written over the
+                                            // newer session's.
+                                            if (HXServer* server = HXServer::ForCurrentSession()) {
+                                                server->SetLoggedOut();
+                                            }
                                         }
                                     });
-    // Acknowledged; a refusal is logged.
+    // A refusal of its type is logged, and the handler does nothing else.
+    auto refused = [&bus](const std::string& type) {
+        const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
+        if (r && r->errorCode < 0) {
+            KQMultiplayer::LogErrorToConsole(*r, type);
+            return true;
+        }
+        return false;
+    };
+    // Acknowledged.
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::PLAYER_LAST_ONLINE,
-                                    [&bus](const std::string& type, MessageCursor) {
-                                        const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
-                                        if (r && r->errorCode < 0) {
-                                            KQMultiplayer::LogErrorToConsole(*r, type);
-                                        }
-                                    });
+                                    [refused](const std::string& type, MessageCursor) { refused(type); });
+    // The player's name, as the server keeps it.
+    bus.AddCommMessageHandlerAction(
+        OrvCore::KQMPMessageType::GET_PLAYER_NAME, [refused](const std::string& type, MessageCursor payload) {
+            if (refused(type)) {
+                return;
+            }
+            const Engine::Json::Value* name = payload.Current();
+            QFPlayerData* player = LivePlayerData();
+            if (!name || !name->is_string() || !player) {
+                return;
+            }
+            player->Name = std::string(name->as_string());
+            player->MultiplayerPlayerName = player->Name;
+            player->SetAnalyticsProperty("player_name", Engine::Json::Value(player->Name.c_str()));
+        });
+    // The ban status as four items: banned, type, end time stamp, reason.
+    bus.AddCommMessageHandlerAction(
+        OrvCore::KQMPMessageType::GET_BAN_STATUS, [refused](const std::string& type, MessageCursor payload) {
+            if (refused(type)) {
+                return;
+            }
+            const Engine::Json::Value* list = payload.Current();
+            QFPlayerData* player = LivePlayerData();
+            if (!list || !list->is_array() || list->as_array().size() != 4 || !player) {
+                return;
+            }
+            const Engine::Json::Array& items = list->as_array();
+            const auto number = [](const Engine::Json::Value& v) -> std::optional<long long> {
+                if (v.is_int64()) {
+                    return v.as_int64();
+                }
+                if (v.is_uint64()) {
+                    return static_cast<long long>(v.as_uint64());
+                }
+                return std::nullopt;
+            };
+            const std::optional<long long> banned =
+                items[0].is_bool() ? std::optional<long long>(items[0].as_bool()) : number(items[0]);
+            const std::optional<long long> status = number(items[1]);
+            const std::optional<long long> date = number(items[2]);
+            if (!banned || !status || !date || !items[3].is_string()) {
+                Engine::Debug::LogWarning("ban status of an unexpected form: " + Engine::Json::Write(*list));
+                return;
+            }
+            player->LoadBanStatus(*banned != 0, int(*status), *date, std::string(items[3].as_string()));
+        });
     for (const auto quiet : {OrvCore::KQMPMessageType::JOIN_TOURNAMENT, OrvCore::KQMPMessageType::SET_PVP,
                              OrvCore::KQMPMessageType::ACKNOWLEDGE_NOTIFICATION}) {
         bus.AddCommMessageHandlerAction(quiet, [](const std::string&, MessageCursor) {});

@@ -45,8 +45,11 @@ public:
     bool Completed() const override { return completed; }
     int Status() const override { return statusCode; }
     std::string Response() const override { return response; }
-    // Completed with status 100 or 200. A 400 is the server's refusal, never a success.
-    bool Succeeded() const override { return completed && (statusCode == 100 || statusCode == 200); }
+    // Completed with status 100, 200 or 400: a refusal is a completed reply whose messages carry
+    // the negative codes their handlers act on.
+    bool Succeeded() const override {
+        return completed && (statusCode == 100 || statusCode == 200 || statusCode == 400);
+    }
     // Status 503 and fewer than 4 executions.
     bool ShouldAutoRetry() const override { return statusCode == 503 && numTries < 4; }
     void SetBlocking() override { blocking = true; }

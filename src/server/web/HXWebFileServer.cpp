@@ -17,6 +17,7 @@
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/http/RJServer.h"
+#include "session/SessionManager.h"
 
 namespace OrvCore {
 
@@ -80,7 +81,7 @@ std::optional<std::string> HeaderOf(const RJWebDataResponse& response, std::stri
 
 Engine::Http::Headers HXWebFileServer::DefaultHeaders() const {
     return {{"X-QL-Client-Version", Engine::Application::version()},
-            {"X-QL-Client-Build-CL", HXSettings::CLIENT_BUILD_CL}};
+            {"X-QL-Client-Build-CL", SessionManager::GetClientBuildVersion()}};
 }
 
 void HXWebFileServer::SetPlayerInfo(const std::string& playerId, const std::string& cacheDir) {

@@ -204,6 +204,9 @@ void FadeVisibility::StartFade(bool isFadingUp) {
     if (fadeCo) {
         StopRoutine(fadeCo);
     }
+    // Read before the running tweener goes: removing it ends it, which writes its end value, and an
+    // interrupted fade must turn back from where it was.
+    const float reached = canvasGroup ? canvasGroup->alpha() : 0.0f;
     if (tweenAlpha) {
         DestroyImmediate(tweenAlpha.Get());
         tweenAlpha.Reset();
@@ -211,10 +214,11 @@ void FadeVisibility::StartFade(bool isFadingUp) {
     if (!target || !canvasGroup) {
         return;
     }
+    canvasGroup->SetAlpha(reached);
     target->SetActive(true);
     auto* tween = target->AddComponent<TweenAlpha>();
     tween->duration = fadeDuration;
-    tween->from = canvasGroup->alpha();
+    tween->from = reached;
     tween->to = isFadingUp ? 1.0f : 0.0f;
     tween->Play(true);
     tweenAlpha.Reset(tween);

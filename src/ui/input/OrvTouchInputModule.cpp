@@ -22,32 +22,9 @@ bool OrvTouchInputModule::InputRefused() {
     return manager->isScreenBusy() || manager->QueueCount() > 0;
 }
 
-void OrvTouchInputModule::ForgetLiftedFingers() {
-    const std::vector<Touch>& touches = Input::touches();
-    std::erase_if(refusedTouches_, [&](int finger) {
-        return std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == finger; });
-    });
-}
-
-void OrvTouchInputModule::HoldLandingFingers() {
-    // A finger lifted while input stays refused is forgotten here, or its next press would be lost.
-    ForgetLiftedFingers();
-    for (const Touch& touch : Input::touches()) {
-        const bool ending = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-        // A finger already pressing keeps its press; one that lands now never gets one.
-        if (!ending && !m_PointerData.contains(touch.fingerId)) {
-            refusedTouches_.insert(touch.fingerId);
-        }
-    }
-}
-
-void OrvTouchInputModule::ProcessHeld() {
-    HoldLandingFingers();
-}
-
 void OrvTouchInputModule::Process() {
     if (InputRefused()) {
-        HoldLandingFingers();
+        HoldLandingTouches();
         return;
     }
     EventSystem* es = eventSystem();
@@ -67,7 +44,6 @@ void OrvTouchInputModule::Process() {
 }
 
 bool OrvTouchInputModule::ProcessServedTouches() {
-    ForgetLiftedFingers();
     const std::vector<Touch> touches = Input::touches();
     const std::size_t served = allowMultiTouch ? touches.size() : std::min<std::size_t>(touches.size(), 1);
     for (std::size_t i = 0; i < served; ++i) {
@@ -75,7 +51,7 @@ bool OrvTouchInputModule::ProcessServedTouches() {
         if (touch.type == TouchType::Indirect) {
             continue;
         }
-        if (refusedTouches_.contains(touch.fingerId)) {
+        if (IsHeldTouch(touch)) {
             continue;
         }
         ProcessTouch(touch);

@@ -3,7 +3,6 @@
 // queued, serves one finger at a time unless multi-touch is on, and remembers the name of the
 // object pressed last (analytics reads it as the origin of a navigation).
 #pragma once
-#include <set>
 #include <string>
 
 #include "engine/Object.h"
@@ -23,7 +22,6 @@ public:
     static bool InputRefused();
 
     void Process() override;
-    void ProcessHeld() override;
 
 protected:
     void ProcessTouchPress(Engine::PointerEventData& pointerEvent, bool pressed, bool released) override;
@@ -31,11 +29,7 @@ protected:
 private:
     bool ProcessServedTouches();
     void NotePress(Engine::PointerEventData& pointerEvent);
-    void HoldLandingFingers();
-    void ForgetLiftedFingers();
 
-    // Fingers that went down while input was refused: they produce nothing until they are lifted.
-    std::set<int> refusedTouches_;
     // The last press, kept across fingers: a finger's pointer data goes when it lifts, and a
     // second tap is a repeated click whichever finger makes it.
     Engine::Ref<Engine::GameObject> lastPressed_;

@@ -341,3 +341,42 @@ TEST_F(UiEvents, InjectedTouchesChangePhaseOncePerFrame) {
     Input::SetAxis("Horizontal", 0.25f);
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.25f);
 }
+
+TEST_F(UiEvents, AFingerLiftedWhileInputIsHeldLeavesNothingForTheNextTap) {
+    GameObject* target = MakeBox("target", root(), {0, 0}, {200, 200});
+    AddImage(target);
+    Logged(target, "t");
+    bool held = false;
+    EventSystem::SetInputHold([&held] { return held; });
+    struct Case {
+        const char* what;
+        bool heldAtPress;
+        bool heldAtLift;
+        std::vector<std::string> beforeTheTap;
+    };
+    const std::vector<Case> cases = {
+        {"pressed and lifted while held", true, true, {}},
+        {"pressed while held, lifted after", true, false, {}},
+        {"pressed before the hold, lifted while held", false, true, {"t down"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gEvents.clear();
+        world.StepSeconds(1.0f);
+        held = c.heldAtPress;
+        Input::BeginTouch(0, At(0, 0));
+        Frame();
+        held = c.heldAtLift;
+        Input::EndTouch(0);
+        Frame();
+        held = false;
+        EXPECT_EQ(Only("down"), c.beforeTheTap);
+        EXPECT_TRUE(Only("up").empty());
+        // The next tap, from the same finger in the very next frame.
+        gEvents.clear();
+        Testing::TapAt(At(0, 0));
+        EXPECT_EQ(Only("down"), std::vector<std::string>{"t down"});
+        EXPECT_EQ(Only("click"), std::vector<std::string>{"t click"});
+    }
+    EventSystem::SetInputHold(nullptr);
+}

@@ -38,6 +38,8 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::GET_ALL_CURRENCY_REGEN_TIMERS, 3084},
     {KQMPMessageType::PURCHASE_ITEM, 3085},
     {KQMPMessageType::PLAYER_LAST_ONLINE, 3090},
+    {KQMPMessageType::GET_PLAYER_NAME, 3100},
+    {KQMPMessageType::GET_BAN_STATUS, 3110},
     {KQMPMessageType::GET_PVE_PROGRESS, 3150},
     {KQMPMessageType::LEVEL_UP_WRESTLER, 7000},
     {KQMPMessageType::UPDATE_WRESTLER, 7002},

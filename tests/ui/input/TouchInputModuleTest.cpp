@@ -80,6 +80,48 @@ TEST_F(TouchInputModuleTest, AFingerThatLandsWhileLockedNeverPresses) {
     EXPECT_EQ(left->downs + left->ups + left->clicks, 0);
 }
 
+TEST_F(TouchInputModuleTest, ATapOverlappingTheLockLeavesNothingForTheNextTap) {
+    // The finger taps use, so the next tap comes from the same finger the frame after the lift.
+    constexpr int kFinger = 0;
+    struct Case {
+        const char* what;
+        bool lockAtPress;
+        bool lockAtLift;
+        int downsBeforeTheTap;
+    };
+    const Case cases[] = {
+        {"pressed and lifted under the lock", true, true, 0},
+        {"pressed under the lock, lifted after it", true, false, 0},
+        {"pressed before the lock, lifted under it", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        left->Clear();
+        world.StepSeconds(1.0f); // no repeated click from the case before
+        auto lockFor = [](bool locked) {
+            if (locked && !InputLock::IsLocked()) {
+                InputLock::Lock();
+            } else if (!locked) {
+                InputLock::ForceUnlock();
+            }
+        };
+        lockFor(c.lockAtPress);
+        Input::BeginTouch(kFinger, At(left));
+        Frame();
+        lockFor(c.lockAtLift);
+        Input::EndTouch(kFinger);
+        Frame();
+        InputLock::ForceUnlock();
+        EXPECT_EQ(left->downs, c.downsBeforeTheTap);
+        EXPECT_EQ(left->ups, 0) << "no release comes under the lock, nor for a press it refused";
+        EXPECT_EQ(left->clicks, 0);
+        Testing::TapAt(At(left));
+        EXPECT_EQ(left->downs, c.downsBeforeTheTap + 1) << "the first tap after the lock presses";
+        EXPECT_EQ(left->clicks, 1) << "and clicks";
+        EXPECT_EQ(OrvTouchInputModule::LastPressedName(), "Left");
+    }
+}
+
 TEST_F(TouchInputModuleTest, OnlyTheFirstFingerIsServedUnlessMultiTouch) {
     for (bool multi : {false, true}) {
         SCOPED_TRACE(multi ? "multi-touch" : "single touch");

@@ -83,6 +83,41 @@ TEST(Fades, FadeVisibilityFadesOnceAndEndsInTheAskedState) {
     EXPECT_EQ(fader->canvasGroup->alpha(), 0.0f);
 }
 
+TEST(Fades, AnInterruptedFadeTurnsBackFromTheAlphaItReached) {
+    struct Case {
+        const char* what;
+        bool startVisible;
+    };
+    for (const Case c : {Case{"a fade down turned up", true}, Case{"a fade up turned down", false}}) {
+        SCOPED_TRACE(c.what);
+        Engine::Testing::World world;
+        Engine::GameObject* root = ScreenLayout::ScreenRoot("Root");
+        Engine::GameObject* target = ScreenLayout::Box("Target", root->transform(), {0, 0}, {100, 100});
+        target->SetActive(c.startVisible);
+        FadeVisibility* fader = FadeVisibility::InitFader(root, target, nullptr, 0.2f);
+        fader->SetTargetActive(c.startVisible);
+        fader->SetVisible(!c.startVisible);
+        world.StepSeconds(0.1f);
+        const float reached = fader->canvasGroup->alpha();
+        ASSERT_GT(reached, 0.2f);
+        ASSERT_LT(reached, 0.8f);
+
+        fader->SetVisible(c.startVisible);
+        const float sign = c.startVisible ? 1.0f : -1.0f; // the way the alpha must go now
+        float last = fader->canvasGroup->alpha();
+        EXPECT_NEAR(last, reached, 1e-4f) << "the fade turns back where the first one was";
+        for (int frame = 0; frame < 20; ++frame) {
+            world.Step();
+            const float now = fader->canvasGroup->alpha();
+            EXPECT_GE(sign * (now - last), -1e-6f) << "frame " << frame << ": " << last << " -> " << now;
+            last = now;
+        }
+        EXPECT_EQ(fader->canvasGroup->alpha(), c.startVisible ? 1.0f : 0.0f);
+        EXPECT_EQ(target->activeSelf(), c.startVisible);
+        EXPECT_EQ(target->GetComponent<TweenAlpha>(), nullptr);
+    }
+}
+
 TEST(Fades, ACanvasFaderComesBackToTheAlphaItFound) {
     struct Case {
         bool hadGroup;

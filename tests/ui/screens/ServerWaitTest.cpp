@@ -1,6 +1,7 @@
 // The UI waiting for the server: the spinner and its input lock while a blocking request is out,
 // the automatic retries of a 503, the disconnect popup whose retry sends the identical request,
 // and the unauthorized and multiple-devices prompts, against the devserver with injected faults.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/KQWaitIndicator.h"
+#include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -256,6 +258,66 @@ TEST_F(ServerWait, ABlockEndedOrReplacedWhileItsPopupShowsLeavesNoSpinnerBehind)
         EXPECT_FALSE(spinner->Shown());
         EXPECT_EQ(InputLock::lockInputCount(), 0);
     }
+}
+
+TEST_F(ServerWait, ARefusalAnswered400ReachesItsHandlerAndEndsTheBlock) {
+    std::vector<int> codes;
+    bus->AddCommMessageHandlerAction(kRequest,
+                                     [this, &codes](const std::string& type, OrvCore::MessageCursor) {
+                                         codes.push_back(bus->GetMessageResponse(type)->errorCode);
+                                     });
+    server.Faults().Fail(kRequestPath, 1, 400,
+                         std::string(R"({"success": false, "error": [[")") + kRequest + R"(", -34]]})");
+    auto op = BlockedRequest();
+    ASSERT_TRUE(StepUntil([&] { return !calls.empty(); }));
+    // The handler acts on the refusal; the caller hears of a failure, once; nobody is asked to
+    // send the refused form again.
+    EXPECT_EQ(codes, std::vector<int>{-34});
+    EXPECT_EQ(calls, std::vector<bool>{false});
+    EXPECT_EQ(Tries(op), 1);
+    Frames(30);
+    EXPECT_FALSE(bus->IsBlocked());
+    EXPECT_FALSE(spinner->Shown());
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_TRUE(JourneyWith("popup").empty());
+    EXPECT_EQ(JourneyWith("reply "), (std::vector<std::string>{"reply fightcard/join_fight_card/ 400",
+                                                               "reply fightcard/join_fight_card/ -34"}));
+}
+
+TEST_F(ServerWait, TheShouldUnblockCheckIsAskedOncePerFrame) {
+    std::vector<long long> askedIn;
+    auto op = Multiplayer::Multiplayer::GenericRequest(
+        *session, kRequest, std::nullopt,
+        [this](bool success, const Engine::Json::Object*) { calls.push_back(success); });
+    bus->BlockTillMessage(
+        kRequest,
+        [&](const std::string&) {
+            askedIn.push_back(Engine::Time::frameCount());
+            return askedIn.size() >= 5;
+        },
+        op);
+    op->Execute();
+    ASSERT_TRUE(StepUntil([&] { return !bus->IsBlocked(); }));
+    // Five answers, five frames: the frame the message arrived in asks once too.
+    ASSERT_EQ(askedIn.size(), 5u);
+    for (std::size_t i = 1; i < askedIn.size(); ++i) {
+        EXPECT_EQ(askedIn[i], askedIn[i - 1] + 1);
+    }
+}
+
+TEST_F(ServerWait, AnUnauthorizedPromptThatVanishedComesBackUntilAnswered) {
+    OrvHttpHealthMonitor::UpdateStatus(401);
+    Frames(3);
+    EXPECT_EQ(ShownTitle(), L("!!SERVER_ERROR"));
+    // Closed without either button, by something else on screen.
+    popups->OnClickClose();
+    Frames(30);
+    EXPECT_EQ(ShownTitle(), L("!!SERVER_ERROR"));
+    EXPECT_EQ(JourneyWith("popup").size(), 2u);
+    ASSERT_TRUE(Engine::Testing::TapButton(L("!!BUTTON_QUIT")));
+    Frames(5);
+    EXPECT_EQ(ShownTitle(), "");
+    EXPECT_EQ(JourneyWith("popup").size(), 2u);
 }
 
 TEST_F(ServerWait, AnUnauthorizedReplyLeavesThePlayerToReloadOrQuit) {

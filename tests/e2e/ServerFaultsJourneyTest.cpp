@@ -1,0 +1,159 @@
+// The start-up road and the saved state through a fault-injecting relay between the client and
+// the development server: a refusal answered 400, a login whose reply is lost, two devices of one
+// player, a forced update and a saved state the client cannot read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/data/OrvLocalization.h"
+#include "devserver/FeatureRoutes.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "server/bus/KQDisconnectIndicator.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/KQWaitIndicator.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "support/FaultRelay.h"
+#include "support/ScriptedDevice.h"
+#include "support/TestDevserver.h"
+#include "ui/popups/PopupLayouts.h"
+
+#include "SessionClient.h"
+
+namespace {
+
+using E2e::ClientRun;
+
+class ServerFaultsJourney : public E2e::SessionRunTest {
+protected:
+    static constexpr const char* kSave = "/kq_multiplayer/set_client_data/";
+
+    // The popups and the server-wait indicators the game keeps for the whole run.
+    static void AddRunManagers() {
+        auto* root = Engine::GameObject::Create("PersistentManagers");
+        Engine::DontDestroyOnLoad(root);
+        PopupLayouts::BuildSimplePopup(root->transform());
+        KQWaitIndicator::Build(root->transform());
+        Engine::GameObject::Create("KQDisconnectIndicator", root->transform())
+            ->AddComponent<KQDisconnectIndicator>();
+    }
+    // The popup of a text key, whether the language table was read by then or not.
+    static bool PopupOf(const ClientRun& run, const char* key) {
+        return run.Popup(key) || run.Popup(OrvCore::OrvLocalization::Get(key));
+    }
+    static int Count(const ClientRun& run, const std::string& prefix) {
+        return int(std::count_if(run.journey.begin(), run.journey.end(),
+                                 [&](const std::string& line) { return line.starts_with(prefix); }));
+    }
+
+    Testing::FaultRelay relay{server.Url()};
+};
+
+} // namespace
+
+TEST_F(ServerFaultsJourney, ARefusedLoadStepReachesItsHandlerAndStartUpGoesOnToReady) {
+    relay.Faults().Fail("/qf_userdata/get_user_xp/", 1, 400, R"({"success": false, "error": [[3050, -34]]})");
+    ClientRun run(home, relay.Url());
+    ASSERT_TRUE(run.StepUntilReady());
+    EXPECT_TRUE(run.Journeyed("reply qf_userdata/get_user_xp/ 400"));
+    EXPECT_TRUE(run.Journeyed("reply qf_userdata/get_user_xp/ -34"));
+    EXPECT_EQ(relay.Seen("/qf_userdata/get_user_xp/"), 1); // not sent again
+    EXPECT_EQ(Count(run, "popup "), 0);
+}
+
+TEST_F(ServerFaultsJourney, ALoginWhoseReplyIsLostStaysANewPlayer) {
+    // One lost reply the transfer layer sends again by itself; a second one reaches the session,
+    // which sends the identical form again.
+    for (const int cuts : {1, 2}) {
+        SCOPED_TRACE(cuts);
+        Testing::TestDevserver fresh;
+        Testing::FaultRelay cutting(fresh.Url());
+        cutting.Faults().Cut("/account/newAuth/", cuts);
+        const auto device = home / std::to_string(cuts);
+        std::filesystem::create_directories(device);
+        ClientRun run(device, cutting.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        EXPECT_TRUE(run.Journeyed("login P1 new"));
+        EXPECT_FALSE(run.Journeyed("login P1 returning"));
+        EXPECT_FALSE(run.ConnectionError());
+        EXPECT_GT(cutting.Seen("/account/newAuth/"), cuts);
+        EXPECT_EQ(fresh.Store().Get("accounts:count"), "1");
+        // What the login's reply carries is kept.
+        EXPECT_EQ(OrvCore::KQMultiplayer::country_code, "US");
+    }
+}
+
+TEST_F(ServerFaultsJourney, AnOlderSnapshotArrivingAfterTheOtherDevicesSaveIsRefused) {
+    ClientRun a(home, relay.Url());
+    AddRunManagers();
+    ASSERT_TRUE(a.StepUntilReady());
+    const std::string player = a.Manager()->PlayerID;
+    PlayerInfoScript* holder = PlayerInfoScript::Instance();
+    // A's write waits at the relay while the other device logs in and saves.
+    relay.Faults().Delay(std::chrono::minutes(10), kSave, 1);
+    holder->SaveData.PVEProgressionData["TutorialsDone"] = Engine::Json::Array{"OnDeviceA"};
+    holder->SaveQF();
+    ASSERT_TRUE(a.StepUntil([&] { return relay.Seen(kSave) == 1; }));
+
+    Testing::ScriptedDevice b(server.Port(), Devserver::ReadSigningSecret(Testing::TestDevserver::DataDir()));
+    const auto login = b.Login(PlayerInfoScript::LoadPlayerName().value_or(""), "device-b-login");
+    ASSERT_EQ(login.at("user_id").as_string(), player);
+    const std::string progressOfB = R"({"by":"device B"})";
+    const auto savedByB = b.Post(kSave, {{"client_data", progressOfB}, {"unique_nonce", "device-b-save"}});
+    ASSERT_TRUE(savedByB && savedByB->status == 200);
+
+    relay.Faults().Clear(); // A's snapshot goes on now
+    ASSERT_TRUE(a.StepUntil([&] { return PopupOf(a, "!!MULTI_DEVICE_TITLE"); }))
+        << ::testing::PrintToString(a.journey);
+    EXPECT_EQ(server.Store().Get("client_data:" + player), progressOfB);
+    EXPECT_TRUE(a.Journeyed("reply kq_multiplayer/set_client_data/ 400"));
+
+    // After the prompt A writes nothing more.
+    const int saves = Count(a, "save client_data ");
+    const int requests = relay.Seen("/");
+    holder->SaveQF();
+    a.world.Step(30);
+    EXPECT_EQ(Count(a, "save client_data "), saves);
+    EXPECT_EQ(relay.Seen("/"), requests);
+    EXPECT_EQ(server.Store().Get("client_data:" + player), progressOfB);
+}
+
+TEST_F(ServerFaultsJourney, TheForcedUpdateButtonOpensTheStorePage) {
+    relay.Faults().Fail("/version.json", -1, 200,
+                        R"({"android_version": "99.0", "android_url": "https://store.example/quillfen"})");
+    Engine::Application::openedURLs().clear();
+    ClientRun run(home, relay.Url());
+    ASSERT_TRUE(run.StepUntil([&] { return PopupOf(run, "!!APP_NEEDS_UPDATE_TITLE"); }))
+        << ::testing::PrintToString(run.journey);
+    OrvCore::QFAssetBundleDownloader::Instance()->PressButton();
+    run.world.Step(5);
+    EXPECT_EQ(Engine::Application::openedURLs(), std::vector<std::string>{"https://store.example/quillfen"});
+    EXPECT_EQ(run.Manager()->state, SessionManager::States::WAITING_FOR_VERSION_CHECK);
+}
+
+TEST_F(ServerFaultsJourney, ASavedStateThatCannotBeReadSaysSoAndIsLeftAsItIs) {
+    std::string player;
+    {
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        player = run.Manager()->PlayerID;
+    }
+    // A record this client cannot read ("Notices" is required).
+    const std::string unreadable = R"({"PlayerData":{},"ResourceData":{}})";
+    server.Store().Put("client_data:" + player, unreadable);
+    ClientRun run(home, server.Url());
+    ASSERT_TRUE(run.StepUntil([&] { return PopupOf(run, "!!SAVED_GAME_UNREADABLE_TITLE"); }))
+        << ::testing::PrintToString(run.journey);
+    run.world.Step(30);
+    EXPECT_EQ(Count(run, "popup "), 1);
+    EXPECT_EQ(Count(run, "save client_data "), 0);
+    EXPECT_FALSE(run.Manager()->IsReady());
+    EXPECT_EQ(server.Store().Get("client_data:" + player), unreadable);
+}
