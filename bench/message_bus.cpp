@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/testing/World.h"
 #include "server/bus/KQMultiplayer.h"
 

@@ -1,6 +1,7 @@
 #include "engine/ComponentFactory.h"
 
 #include "engine/AudioSource.h"
+#include "engine/Json.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 

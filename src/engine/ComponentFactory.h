@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Math.h"
 
 namespace Engine {

@@ -17,12 +17,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/JsonFwd.h"
+
 namespace Engine::Json {
 
-using Value = boost::json::value;
-using Object = boost::json::object;
-using Array = boost::json::array;
-using String = boost::json::string;
 using Kind = boost::json::kind;
 
 class ParseError : public std::runtime_error {

@@ -2,7 +2,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace OrvCore {
 

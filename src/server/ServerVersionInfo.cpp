@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 std::optional<AppVersion> AppVersion::Parse(std::string_view text) {

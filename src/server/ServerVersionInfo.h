@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/DateTime.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 // major.minor[.build[.revision]]; a missing part orders before 0, so 1.5 < 1.5.0.
 struct AppVersion {

@@ -1,5 +1,7 @@
 #include "services/QFAnalyticsTransaction.h"
 
+#include "engine/Json.h"
+
 namespace {
 
 std::string TextOf(const Engine::Json::Object& o, const char* key) {

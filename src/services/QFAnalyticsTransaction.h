@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 class QFAnalyticsTransaction {
 public:

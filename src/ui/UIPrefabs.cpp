@@ -5,7 +5,10 @@
 #include "content/OrvResourceManager.h"
 #include "core/RJUtils.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
+
+std::unordered_map<std::string, Engine::Json::Value> UIPrefabs::Gates;
 
 void UIPrefabs::Reset() {
     Paths = {};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Object.h"
 
 class UIPrefabs {
@@ -21,7 +21,7 @@ public:
     static inline std::unordered_map<std::string, std::string> Titles;
 
     // Short name -> its raw "gate" list: objects mapping gate names to override paths.
-    static inline std::unordered_map<std::string, Engine::Json::Value> Gates;
+    static std::unordered_map<std::string, Engine::Json::Value> Gates;
 
     // Reads each registry file (packed with the app) into the maps, starting from empty ones. An
     // element's keys are read in file order: "title" sets the title, "gate" belongs to the short

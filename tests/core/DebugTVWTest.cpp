@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/devtools/DebugTVW.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "devserver/FeatureRoutes.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Scene.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQMultiplayer.h"

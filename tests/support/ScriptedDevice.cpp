@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "devserver/FeatureRoutes.h"
+#include "engine/Json.h"
 
 namespace Testing {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace Testing {
 

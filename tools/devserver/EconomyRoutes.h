@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace httplib {
 class Server;

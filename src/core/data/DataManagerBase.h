@@ -14,7 +14,7 @@
 
 #include "core/data/IDataManager.h"
 #include "core/data/LoadableData.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace OrvCore {
 

@@ -27,7 +27,7 @@
 #include "core/data/DataManagerBase.h"
 #include "core/data/DataTables.h"
 #include "core/data/LoadableData.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Object.h"
 
 namespace OrvCore {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Routine.h"
 
 namespace OrvCore::DataTables {

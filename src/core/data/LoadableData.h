@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/data/IDataManager.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace OrvCore {
 

@@ -1,5 +1,6 @@
 #include "core/devtools/DebugTVW.h"
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace {

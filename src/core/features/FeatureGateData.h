@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/data/LoadableData.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 class FeatureGateData : public OrvCore::LoadableDataV2 {
 public:

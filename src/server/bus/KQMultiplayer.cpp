@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <exception>
-#include <mutex>
 #include <limits>
+#include <mutex>
 
 #include "engine/Format.h"
+#include "engine/Journey.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "engine/Journey.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
@@ -25,7 +27,21 @@
 
 namespace OrvCore {
 
+struct MultiplayerCallback {
+    std::optional<Engine::Json::Array> mData;
+    MessageCallback mCallback;
+    bool mSuccess = false;
+    // The request's path, for the journey log; empty for none.
+    std::string mPath;
+};
+
 namespace {
+// The process's queues of replies and of completions, filled from any thread.
+std::mutex handlersLock;
+std::deque<MultiplayerCallback> mHandlers;
+std::mutex responseLock;
+std::deque<ResponseCallback> mResponseCallbacks;
+
 // The bus's text key of a message type: the decimal digits of a number, a text unchanged.
 std::string TypeText(const Engine::Json::Value& v) {
     if (v.is_string()) {

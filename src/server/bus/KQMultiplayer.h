@@ -4,12 +4,11 @@
 // whole reply succeeded. Replies reach the main thread through its queues and are processed once
 // per frame. It also holds the one UI block that waits for a message type.
 #pragma once
+#include <atomic>
 #include <climits>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,7 +17,7 @@
 
 #include "core/Singleton.h"
 #include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/WebRequest.h"
 #include "server/HXSettings.h"
 #include "server/ServerCallbacks.h"
@@ -41,13 +40,7 @@ struct KQMessageResponse {
 };
 
 // A reply waiting to be dispatched.
-struct MultiplayerCallback {
-    std::optional<Engine::Json::Array> mData;
-    MessageCallback mCallback;
-    bool mSuccess = false;
-    // The request's path, for the journey log; empty for none.
-    std::string mPath;
-};
+struct MultiplayerCallback;
 
 class KQMultiplayer : public Singleton<KQMultiplayer> {
 public:
@@ -181,11 +174,6 @@ private:
     void RunEndings();
     void CheckBlockedOp();
     void ShowBlockSpinner(bool show);
-
-    static inline std::mutex handlersLock;
-    static inline std::deque<MultiplayerCallback> mHandlers;
-    static inline std::mutex responseLock;
-    static inline std::deque<ResponseCallback> mResponseCallbacks;
 
     std::atomic<bool> mUserChannelReady{false};
     std::shared_ptr<const std::map<int, std::string>> errorCodes_ = std::make_shared<const std::map<int, std::string>>();

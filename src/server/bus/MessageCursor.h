@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace OrvCore {
 
@@ -15,17 +15,9 @@ public:
         : message_(std::move(message)), index_(index) {}
 
     // The element under the cursor; none past the end.
-    const Engine::Json::Value* Current() const {
-        return message_ && index_ < message_->size() ? &(*message_)[index_] : nullptr;
-    }
+    const Engine::Json::Value* Current() const;
     // Moves to the next element; false when that is past the end.
-    bool MoveNext() {
-        if (!message_ || index_ >= message_->size()) {
-            return false;
-        }
-        ++index_;
-        return index_ < message_->size();
-    }
+    bool MoveNext();
     bool AtEnd() const { return Current() == nullptr; }
 
 private:

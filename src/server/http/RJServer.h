@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace Engine::Http {
 struct Response;

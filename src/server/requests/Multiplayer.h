@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "server/ServerCallbacks.h"
 #include "server/http/RJServer.h"
 

@@ -1,4 +1,5 @@
 // The requests that read or change the player's balances, posters, characters and store offers.
+#include "engine/Json.h"
 #include "server/requests/Multiplayer.h"
 
 #include "server/bus/KQMultiplayer.h"

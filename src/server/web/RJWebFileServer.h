@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/WebRequest.h"
 
 namespace OrvCore {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace OrvCore {
 class KQMultiplayer;

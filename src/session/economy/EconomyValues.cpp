@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/Format.h"
+#include "engine/Json.h"
 
 namespace Economy {
 

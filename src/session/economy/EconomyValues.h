@@ -4,7 +4,7 @@
 #include <climits>
 #include <optional>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace Economy {
 

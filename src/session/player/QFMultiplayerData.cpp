@@ -192,6 +192,10 @@ void QFMultiplayerData::CopyOffensiveTeamToDefensiveTeam(bool allowServerUpdate)
     }
 }
 
+Engine::Json::Value QFMultiplayerData::SerializeOffensiveTeam() const {
+    return offensiveTeam.Serialize();
+}
+
 std::string QFMultiplayerData::SerializeDefensiveTeam() const {
     const Engine::Json::Value form = defensiveTeam.SerializeForSetPVP();
     return form.is_string() ? std::string(form.as_string()) : Engine::Json::Write(form);

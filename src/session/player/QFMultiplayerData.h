@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "server/ServerCallbacks.h"
 #include "session/player/KeptMembers.h"
 
@@ -58,7 +58,7 @@ public:
     // The defence becomes a copy of the offence; sent when allowed, changed or not.
     void CopyOffensiveTeamToDefensiveTeam(bool allowServerUpdate);
 
-    Engine::Json::Value SerializeOffensiveTeam() const { return offensiveTeam.Serialize(); }
+    Engine::Json::Value SerializeOffensiveTeam() const;
     // The set-PVP form of the defence, as the request's "loadout" text.
     std::string SerializeDefensiveTeam() const;
 

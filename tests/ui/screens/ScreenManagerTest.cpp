@@ -1,4 +1,5 @@
 #include "ScreensFixture.h"
+#include "engine/Json.h"
 
 using namespace ScreensTest;
 
