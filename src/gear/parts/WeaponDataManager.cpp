@@ -82,7 +82,11 @@ void WeaponData::Populate(const Engine::Json::Object* object) {
     WeaponLevelDataManager::Instance().AddCurveKeys(XpCurve, ModifierCurve);
 
     WeaponEffects.clear();
-    for (int i = 0; i < MiscParams::WeaponEffectCheckArrayLength(); ++i) {
+    // The part table loads before the parameter table (the store table needs parts, and the
+    // parameters need the store): until the parameters are read, their default holds.
+    const bool paramsRead = MiscParams::HasInstance() && MiscParams::Instance().IsLoaded();
+    const int effectSlots = paramsRead ? MiscParams::WeaponEffectCheckArrayLength() : kDefaultEffectSlots;
+    for (int i = 0; i < effectSlots; ++i) {
         const std::string effect = RJUtils::LoadString(row, "c" + std::to_string(i), "");
         if (effect.empty()) {
             continue;

@@ -21,6 +21,9 @@
 
 class WeaponData : public OrvCore::LoadableData {
 public:
+    // The effect keys ("c0".."c2") a row has while the parameter table has not been read.
+    static constexpr int kDefaultEffectSlots = 3;
+
     void Populate(const Engine::Json::Object* row) override;
 
     // Localised; NameKey is the key the row gives, the same in every language.
