@@ -93,6 +93,9 @@ TEST_F(CharacterTables, BadRowsStopTheLoadAndSayWhichRow) {
         {"a number where text is wanted", R"([{"ID": "X", "e9": 2}])", "must be a text"},
         {"a null gem", R"([{"ID": "X", "cg1": null}])", "must be a text"},
         {"contract break amount not an integer", R"([{"ID": "X", "a9": "Gold:x"}])", "no integer: Gold:x"},
+        // The group would keep a slot for every rarity up to it.
+        {"a rarity far out of range", R"([{"ID": "X", "a0": "2000000000", "e8": "G"}])",
+         "above the highest 20"},
     };
     for (const auto& c : cases) {
         Engine::LogCapture log;

@@ -8,10 +8,13 @@
 
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
+#include "core/data/Language.h"
 #include "core/data/MiscParams.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "engine/DeviceLanguage.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/TextAssets.h"
 #include "engine/testing/World.h"
 #include "gear/parts/WeaponAbilityData.h"
 #include "gear/parts/WeaponCacheLimitDataManager.h"
@@ -91,7 +94,7 @@ TEST_F(PartTables, TriggerRowsBecomePassiveAbilities) {
     Reload(WeaponEffectDataManager::Instance(), R"([
         {"ID": "Nitro", "a0": "NitroBurst", "v0": 0, "b1": "20", "e5": "3", "e6": "1", "e7": "BattleStart", "e8": "Icon"},
         {"ID": "Nitro", "a0": "Ignored", "v0": 1, "b1": "30"},
-        {"ID": "Old", "a0": "OldScript", "v0": 2}])");
+        {"ID": "Old", "a0": "OldScript", "v0": 2}, {"ID": "Old", "a0": "OldScript", "v0": 900000000}])");
     EXPECT_EQ(WeaponEffectDataManager::Instance().GetDataCount(), 0) << "no effect rows";
     const TriggerScriptData* script = PassiveTriggerScriptDataManager::Instance().GetData("Nitro");
     EXPECT_EQ(script->TriggerScript(), "NitroBurst");
@@ -103,6 +106,7 @@ TEST_F(PartTables, TriggerRowsBecomePassiveAbilities) {
     EXPECT_EQ(ability->TriggerScriptID(), "Nitro");
     // Found by ID, not listed with the file's rows; an ID the table had gets a variant only.
     EXPECT_EQ(PassiveAbilityDataManager::Instance().GetDataCount(), 1);
+    // A variant number no part can pick is logged and not stored.
     EXPECT_EQ(PassiveTriggerScriptDataManager::Instance().GetData("Old")->Variants().size(), 3u);
     EXPECT_EQ(dynamic_cast<WeaponAbilityData*>(PassiveAbilityDataManager::Instance().GetData("Old")),
               nullptr);
@@ -173,12 +177,26 @@ TEST_F(PartTables, TheEffectKeysFollowTheParameterOnceItIsRead) {
 }
 
 TEST_F(PartTables, PartsOfALineAreFoundByTheirNameKeyAndTier) {
+    // In English two lines read "OK": by their shown names, the second tier of the one would be
+    // the other's.
+    const std::string savedFolder = Engine::TextAssets::Folder();
+    Language::Reset();
+    Engine::TextAssets::UnregisterAll();
+    Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+    Engine::DeviceLanguage::SetOverride("English", "en");
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
     Reload(WeaponDataManager::Instance(), R"([
-        {"ID": "Turbo_1", "a0": "!!TURBO", "a5": "Red", "a9": "1"}, {"ID": "Turbo_2", "a0": "!!TURBO", "a5": "Red", "a9": "2"},
-        {"ID": "Other_2", "a0": "!!OTHER", "a5": "Red", "a9": "2"}])");
-    EXPECT_EQ(WeaponDataManager::Instance().GetWeaponAtTier("!!TURBO", 2), Part("Turbo_2"));
-    EXPECT_EQ(WeaponDataManager::Instance().GetWeaponAtTier("!!TURBO", 3), nullptr);
+        {"ID": "Ok_1", "a0": "!!OK", "a5": "Red", "a9": "1"},
+        {"ID": "Button_1", "a0": "!!BUTTON_OK", "a5": "Red", "a9": "1"},
+        {"ID": "Button_2", "a0": "!!BUTTON_OK", "a5": "Red", "a9": "2"}])");
+    EXPECT_EQ(Part("Ok_1")->Name, Part("Button_2")->Name);
+    EXPECT_EQ(WeaponDataManager::Instance().GetWeaponAtTier("!!BUTTON_OK", 2), Part("Button_2"));
+    EXPECT_EQ(WeaponDataManager::Instance().GetWeaponAtTier("!!OK", 2), nullptr);
+    EXPECT_EQ(WeaponDataManager::Instance().GetWeaponAtTier(Part("Ok_1")->Name, 2), nullptr);
     EXPECT_TRUE(WeaponDataManager::Instance().NoLevelGateToEquip());
+    Language::Reset();
+    Engine::DeviceLanguage::ClearOverride();
+    Engine::TextAssets::SetFolder(savedFolder);
 }
 
 TEST_F(PartTables, AVariantPicksTheVarianceOfEachEffect) {

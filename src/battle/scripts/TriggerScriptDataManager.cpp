@@ -77,6 +77,12 @@ void TriggerScriptData::AddVariant(VariantCells values, int variantNo) {
         Engine::Debug::LogError("### ERROR ### TriggerScriptData. ID[" + ID() +
                                 "] Variante No is greater than 2. [" + std::to_string(variantNo) + "]");
     }
+    if (variantNo > kMaxStoredVariant) {
+        // No part variant picks it, and a huge number would make the list as long.
+        Engine::Debug::LogError("DATA ERROR: TriggerScriptData ID[" + ID() + "] variant " +
+                                std::to_string(variantNo) + " is out of range and is not stored");
+        return;
+    }
     if (static_cast<std::size_t>(variantNo) >= variants_.size()) {
         variants_.resize(static_cast<std::size_t>(variantNo) + 1);
     }

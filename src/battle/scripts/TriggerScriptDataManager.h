@@ -13,6 +13,8 @@ class TriggerScriptData : public OrvCore::LoadableData {
 public:
     // The value cells of one variant ("b0".."b11", "a3", "a4", and any other "b" key), as text.
     using VariantCells = std::map<std::string, std::string, std::less<>>;
+    // The highest variant number kept; a row above it is logged and dropped.
+    static constexpr int kMaxStoredVariant = 5;
 
     // The variant number from "v0" (0 when empty or not a number).
     void Populate(const Engine::Json::Object* row) override;

@@ -9,6 +9,7 @@ template class OrvCore::DataManager<CharacterDataManager, CharacterData>;
 
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "core/RJUtils.h"
+#include "core/data/MiscParams.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
@@ -141,6 +142,12 @@ void CharacterData::ApplyKey(std::string_view key, const Engine::Json::Value& va
         _AbilitySlot = GetIntValue(text(), 0);
     } else if (key == "a0") {
         _Rarity = GetIntValue(text(), 0);
+        if (_Rarity > MiscParams::kMaxRarityCount) {
+            // The group keeps a slot for every rarity up to the row's.
+            throw OrvCore::ArgumentException("character " + ID() + " has rarity " + std::to_string(_Rarity) +
+                                             ", above the highest " +
+                                             std::to_string(MiscParams::kMaxRarityCount));
+        }
     } else if (key == "a7") {
         _MaxLevel = GetIntValue(text(), 0);
     } else if (key == "e9") {
