@@ -11,6 +11,7 @@
 
 class AbilityItem;
 class CharacterData;
+class Trainer;
 
 class CharacterItem {
 public:
@@ -24,6 +25,8 @@ public:
     int Level = 1;
     int StartedRarity = 0;
     bool isPlayerOwned = false;
+    // A generated opponent: every character not read as the player's own.
+    bool IsBot = false;
     bool InFactionFeud = false;
     bool IsLockedByFightCard = false;
     // The character's table row, or null.
@@ -34,6 +37,8 @@ public:
     std::vector<std::shared_ptr<AbilityItem>> AbilitySet =
         std::vector<std::shared_ptr<AbilityItem>>(ABILITY_SLOTS);
     std::vector<std::shared_ptr<AbilityItem>> InnateCards;
+    // The trainer slots; an empty slot is null.
+    std::vector<std::shared_ptr<Trainer>> Trainers;
 
     // A new, empty character.
     static std::shared_ptr<CharacterItem> Create() { return std::make_shared<CharacterItem>(); }

@@ -225,8 +225,10 @@ bool PlayerInfoScript::Load(const JObject& reply) {
     }
     // The server-owned keys come after the document: their defaults are the document's names.
     live.PlayerData->LoadFromDict_New(*playerData);
-    live.ResourceData.SetWeaponInventorySpace(OrvCore::RJUtils::LoadInt(
-        *playerData, "WeaponInventorySpace", WeaponCacheLimitDataManager::GetDefaultLimit()));
+    const int defaultSpace =
+        WeaponCacheLimitDataManager::HasInstance() ? WeaponCacheLimitDataManager::Instance().GetDefaultLimit() : 0;
+    live.ResourceData.SetWeaponInventorySpace(
+        OrvCore::RJUtils::LoadInt(*playerData, "WeaponInventorySpace", defaultSpace));
     if (v <= 0) {
         // Sections of an older form are not read; writing the defaults back over them would
         // lose the player's progress, so this run does not save.

@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -75,6 +76,13 @@ long long IntOf(const Engine::Json::Value* v) {
     }
     if (v->is_double()) {
         return static_cast<long long>(v->as_double());
+    }
+    if (v->is_string()) {
+        // Character rows write their numbers as text.
+        long long n = 0;
+        const std::string_view text = v->get_string();
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        return ec == std::errc() && end == text.data() + text.size() ? n : -1;
     }
     return 0;
 }
@@ -189,14 +197,14 @@ std::string TextOf(const JObject& o, const char* key) {
 
 // Whether the player owns a character of the row's superstar group (or the row itself).
 bool OwnsGroupOf(const ServerOptions& options, const JObject& holdings, const JObject& row) {
-    const std::string group = TextOf(row, "SSGroupID");
+    const std::string group = TextOf(row, "e8");
     for (const auto& owned : holdings.at("characters").as_array()) {
         const std::string id = owned.is_object() ? TextOf(owned.as_object(), "ID") : std::string();
         if (id == TextOf(row, "ID")) {
             return true;
         }
         const auto ownedRow = group.empty() ? std::nullopt : TableRow(options, "db_Character.json", "ID", id);
-        if (ownedRow && TextOf(*ownedRow, "SSGroupID") == group) {
+        if (ownedRow && TextOf(*ownedRow, "e8") == group) {
             return true;
         }
     }
@@ -356,7 +364,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
             auto id = form.find("character_id");
             const auto row =
                 id == form.end() ? std::nullopt : TableRow(options, "db_Character.json", "ID", id->second);
-            const std::string shard = row ? TextOf(*row, "ShardType") : std::string();
+            const std::string shard = row ? TextOf(*row, "f1") : std::string();
             if (!row || shard.empty()) {
                 return Refusal(7013, kNotFound);
             }
@@ -364,7 +372,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                 return Refusal(7013, kAlreadyExists);
             }
             JObject& currency = Member(h, "currency");
-            const long long cost = IntOf(row->if_contains("UnlockShardCost"));
+            const long long cost = IntOf(row->if_contains("f2"));
             const long long have = IntOf(currency.if_contains(shard));
             if (cost < 0 || have < cost) {
                 return Refusal(7013, kInsufficientFunds);
@@ -383,7 +391,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
             auto id = form.find("poster_id");
             const auto poster =
                 id == form.end() ? std::nullopt : TableRow(options, "db_Poster.json", "PosterID", id->second);
-            const std::string characterId = poster ? TextOf(*poster, "CharacterToRecruit") : std::string();
+            const std::string characterId = poster ? TextOf(*poster, "WrestlerToUnlock") : std::string();
             const auto row = characterId.empty() ? std::nullopt
                                                  : TableRow(options, "db_Character.json", "ID", characterId);
             if (!row) {
