@@ -31,6 +31,12 @@ std::string SessionNonce(const httplib::Request& req, Store& store);
 // its signature does not check out with the session's nonce.
 bool SignedForm(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
                 const ServerOptions& options, Store& store, std::map<std::string, std::string>& form);
+// The player of a signed form posted after a login: the form read whole, its signature checked
+// with the session's nonce. Empty, with the reason logged under path, when any of it fails; the
+// route answers its refusal itself.
+std::string SignedPlayerForm(const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& reader, const ServerOptions& options, Store& store,
+                             std::map<std::string, std::string>& form);
 // The player the session logged in as; empty before a login.
 std::string SessionPlayer(const httplib::Request& req, Store& store);
 

@@ -8,11 +8,14 @@ class SkinData : public OrvCore::LoadableData {
 public:
     std::string SSGroupID;
     std::string Name;
+    // The skin's look in the skin visual table.
+    std::string SkinVisualID;
 
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "SkinID"));
         SSGroupID = OrvCore::DataTables::RowText(row, "SSGroupID");
         Name = OrvCore::DataTables::RowText(row, "SkinName");
+        SkinVisualID = OrvCore::DataTables::RowText(row, "SkinVisualsID");
     }
 };
 
