@@ -133,6 +133,7 @@ TEST(LeagueWindows, WindowKeysStopAtTheFirstGapAndAtAStartWithoutAnEnd) {
     EXPECT_TRUE(log.Contains("No Event end date. You need to set End date as well, if you set a Start date. "
                              "League ID [NoEnd]"));
     EXPECT_FALSE(Tables::League("NoFirst")->LimitedTimeLeague());
+    EXPECT_TRUE(log.Contains("league 'NoFirst' has StartTime2 without StartTime1; it is not read"));
     EXPECT_EQ(Tables::League("Two")->AvailabilityTimes.size(), 2u);
 }
 

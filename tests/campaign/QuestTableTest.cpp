@@ -91,6 +91,7 @@ TEST(QuestTable, ColumnsReadAsTheRestOfTheGameReadsThem) {
         EXPECT_EQ(Tables::Quest(c.quest)->PlayerTeamSize(), c.size) << c.quest;
     }
     EXPECT_EQ(Tables::Quest("Q3")->StarRatingThresholds(), (std::vector<int>{100, 200, 300}));
+    EXPECT_TRUE(log.Contains("DATA ERROR: quest 'Q3' has the star thresholds \"100,x,200, 300\""));
     EXPECT_TRUE(Tables::Quest("Q1")->StarRatingThresholds().empty());
     EXPECT_EQ(Tables::Quest("Q2")->QteTimeMult(), 1.0f);
     EXPECT_EQ(Tables::Quest("QPlain")->TrackDropsCurrencyID(), "HardCurrency");
@@ -126,7 +127,9 @@ TEST(QuestTable, WavesHoldOneSlotPerLoadoutAndTheMatchTypeFollowsThem) {
     EXPECT_EQ(noWaves->GetOpponentCharacterCount(0), 5);
 
     const QuestData* gaps = Tables::Quest("Q2");
+    Engine::LogCapture log;
     ASSERT_NE(gaps->Waves(), nullptr);
+    EXPECT_TRUE(log.Contains("DATA ERROR: quest 'Q2' names the loadout 'L_Missing'"));
     const WaveData& wave = gaps->Waves()->front();
     EXPECT_EQ(wave.LoadoutCount(), 2) << "an empty id makes no slot, a missing loadout an empty one";
     EXPECT_EQ(wave.Loadouts[0], nullptr);

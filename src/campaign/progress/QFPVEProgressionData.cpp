@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "core/data/MiscParams.h"
 #include "engine/Enum.h"
 #include "engine/Log.h"
 #include "server/bus/KQMultiplayer.h"
@@ -335,6 +337,28 @@ int QFPVEProgressionData::ParseQuest(std::string_view questId, const std::vector
     StoreTree(*entry, value, STATS);
     StoreInt(*entry, value, FREE_PLAYS, questId);
     return result;
+}
+
+void QFPVEProgressionData::DeserializeCompletedMapNodes(std::vector<std::string>& list,
+                                                        const Engine::Json::Array& nodes) {
+    const Engine::Json::Value value(nodes);
+    list = Texts(&value);
+}
+
+void QFPVEProgressionData::DeserializeUnlockedAndNeverPlayedMapNodes(std::vector<std::string>& list,
+                                                                     const Engine::Json::Array& nodes) {
+    DeserializeCompletedMapNodes(list, nodes);
+}
+
+void QFPVEProgressionData::DeserializeUnlockedMapNodes(std::vector<std::string>& list,
+                                                       const Engine::Json::Array& nodes) {
+    DeserializeCompletedMapNodes(list, nodes);
+}
+
+bool QFPVEProgressionData::IsMainBook(std::string_view bookId) {
+    const QuestData* first = QuestDataManager::GetDataWithDifficulty(MiscParams::FirstPostFTUEQuest(), 0);
+    const LeagueData* league = first ? first->League() : nullptr;
+    return league && league->BookID == bookId;
 }
 
 // ---- the save section -----------------------------------------------------------------------------

@@ -105,6 +105,15 @@ public:
     static void RefreshPVEProgress(OrvCore::MessageCallback callback);
     static void RefreshPVEProgress(Session& session, OrvCore::MessageCallback callback);
 
+    // Each clears the list and appends every text of the array (no caller in the game).
+    static void DeserializeCompletedMapNodes(std::vector<std::string>& list,
+                                             const Engine::Json::Array& nodes);
+    static void DeserializeUnlockedAndNeverPlayedMapNodes(std::vector<std::string>& list,
+                                                          const Engine::Json::Array& nodes);
+    static void DeserializeUnlockedMapNodes(std::vector<std::string>& list, const Engine::Json::Array& nodes);
+    // Whether the book is the one of the main line's first quest.
+    static bool IsMainBook(std::string_view bookId);
+
     // ---- tree navigation --------------------------------------------------------------------------
     // The record under key; a new empty one stored there when add (a value of another kind stays
     // and gives none); none for no record.

@@ -125,6 +125,9 @@ std::optional<DateTime> ParseWith(const WindowPattern& pattern, std::string_view
     return parsed ? std::optional<DateTime>(Utc(*parsed)) : std::nullopt;
 }
 
+// How far past the last window read a left-out window is looked for.
+constexpr int kWindowGapLookAhead = 8;
+
 DateTime InYear1900(const DateTime& value) {
     return value.AddYears(1900 - value.Year());
 }
@@ -342,6 +345,14 @@ void LeagueData::ReadWindows(const Engine::Json::Object& row) {
     for (int n = 1;; ++n) {
         const std::string start = RowText(&row, "StartTime" + std::to_string(n));
         if (start.empty()) {
+            // Windows are read in their order: one after a gap is never read.
+            for (int later = n + 1; later <= n + kWindowGapLookAhead; ++later) {
+                if (!RowText(&row, "StartTime" + std::to_string(later)).empty()) {
+                    Engine::Debug::LogWarning("league '" + ID() + "' has StartTime" + std::to_string(later) +
+                                              " without StartTime" + std::to_string(n) + "; it is not read");
+                    break;
+                }
+            }
             return;
         }
         const std::string end = RowText(&row, "EndTime" + std::to_string(n));

@@ -297,8 +297,14 @@ const std::vector<WaveData>* QuestData::Waves() const {
             wave.PreWaveNarrative = h0;
             wave.PostWaveNarrative = h1;
             for (const std::string& loadoutId : b) {
-                if (!loadoutId.empty()) {
-                    wave.Loadouts.push_back(GetQuestData(loadoutId, Difficulty()));
+                if (loadoutId.empty()) {
+                    continue;
+                }
+                wave.Loadouts.push_back(GetQuestData(loadoutId, Difficulty()));
+                if (!wave.Loadouts.back()) {
+                    Engine::Debug::LogError(
+                        "DATA ERROR: quest '" + ID() + "' names the loadout '" + loadoutId +
+                        "', which its difficulty's loadout table lacks; its slot stays empty");
                 }
             }
             cache.waves.emplace();
@@ -574,6 +580,10 @@ const std::vector<LocationIconPlacement>& QuestData::LocationIcons() const {
 // ---- loading ----------------------------------------------------------------------------------------
 
 void QuestData::PostLoad() {
+    if (!sta.empty() && StarRatingThresholds().size() != CampaignText::SplitTrimmed(sta).size()) {
+        Engine::Debug::LogError("DATA ERROR: quest '" + ID() + "' has the star thresholds \"" + sta +
+                                "\", whose parts that are not integers are skipped");
+    }
     const LeagueData* league = League();
     if (c11 > 0 && league && league->IsFightCard) {
         Engine::Debug::LogError("DATA ERROR: FreePlays on FightCard quest '" + ID() +
