@@ -1,8 +1,12 @@
 #include "characters/CharacterItem.h"
 
+#include <algorithm>
+
+#include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
 #include "crew/trainers/Trainer.h"
+#include "engine/Log.h"
 #include "engine/Uuid.h"
 
 void CharacterItem::Populate(const Engine::Json::Object& table, bool playerOwned, bool useAltAbilities) {
@@ -11,6 +15,30 @@ void CharacterItem::Populate(const Engine::Json::Object& table, bool playerOwned
     isPlayerOwned = playerOwned;
     IsBot = !playerOwned;
     ReadFields();
+}
+
+void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbilities) {
+    (void)useAltAbilities;
+    Populate(loadout.CharacterID(), loadout.AILevel());
+    if (!Form) {
+        Engine::Debug::LogError("DATA ERROR character generation from loadout not found: " +
+                                loadout.CharacterID());
+    }
+    Level = loadout.CharacterLevel();
+    table_["Level"] = Level;
+    acquiredSkinIDs.assign(std::size_t(std::max(loadout.SkinBoostCount(), 0)), std::string());
+}
+
+void CharacterItem::Populate(const std::string& characterId, int aiLevel) {
+    Engine::Json::Object table;
+    table["ID"] = characterId;
+    Populate(table, false, false);
+    IsBot = true;
+    AILevel = aiLevel;
+}
+
+bool CharacterItem::CanHeFightThisMatch(const std::string& requirement) const {
+    return requirement.empty() || requirement == ID || requirement == SSGroupID;
 }
 
 void CharacterItem::ReadFields() {

@@ -3,6 +3,7 @@
 #include "devserver/AccountRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/FormBody.h"
+#include "devserver/JsonValues.h"
 #include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
 #include "devserver/Store.h"
@@ -45,46 +46,6 @@ std::mutex& HoldingsLock() {
 
 std::string HoldingsKey(const std::string& player) {
     return "holdings:" + player;
-}
-
-std::optional<Engine::Json::Value> ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Engine::Json::TryParse(text);
-}
-
-JObject& Member(JObject& o, const char* key) {
-    Engine::Json::Value& v = o[key];
-    if (!v.is_object()) {
-        v = JObject();
-    }
-    return v.as_object();
-}
-
-long long IntOf(const Engine::Json::Value* v) {
-    if (!v) {
-        return 0;
-    }
-    if (v->is_int64()) {
-        return v->as_int64();
-    }
-    if (v->is_uint64()) {
-        return static_cast<long long>(v->as_uint64());
-    }
-    if (v->is_double()) {
-        return static_cast<long long>(v->as_double());
-    }
-    if (v->is_string()) {
-        // Character rows write their numbers as text.
-        long long n = 0;
-        const std::string_view text = v->get_string();
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-        return ec == std::errc() && end == text.data() + text.size() ? n : -1;
-    }
-    return 0;
 }
 
 std::string Reply(bool success, JArray messages) {
@@ -190,11 +151,6 @@ std::optional<JObject> TableRow(const ServerOptions& options, const char* file, 
     return std::nullopt;
 }
 
-std::string TextOf(const JObject& o, const char* key) {
-    const auto* v = o.if_contains(key);
-    return v && v->is_string() ? std::string(v->as_string()) : std::string();
-}
-
 // Whether the player owns a character of the row's superstar group (or the row itself).
 bool OwnsGroupOf(const ServerOptions& options, const JObject& holdings, const JObject& row) {
     const std::string group = TextOf(row, "e8");
@@ -246,14 +202,9 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, int messageT
     http.Post(path, [path, messageType, &options, &store, &replay,
                      answer](const httplib::Request& req, httplib::Response& res,
                              const httplib::ContentReader& reader) {
-        std::string body;
         std::map<std::string, std::string> form;
-        const std::string secret = ReadSigningSecret(options.dataDir);
-        const std::string player = SessionPlayer(req, store);
-        if (ReadFormBody(reader, res, body) != FormRead::Complete || secret.empty() ||
-            !ParseForm(body, form) || !SignatureValid(form, SessionNonce(req, store), secret) ||
-            player.empty()) {
-            std::fprintf(stderr, "devserver: %s refused: unsigned or unreadable form\n", path.c_str());
+        const std::string player = SignedPlayerForm(req, res, reader, options, store, form);
+        if (player.empty()) {
             res.status = 200;
             res.set_content(Refusal(messageType, kInvalidInput), "application/json");
             return;

@@ -82,16 +82,9 @@ GameStateData* StateData() {
     return holder ? &holder->StateData : nullptr;
 }
 
-Array* CollectedItems() {
+std::vector<std::string>* CollectedItems() {
     PlayerInfoScript* holder = Holder();
-    if (!holder) {
-        return nullptr;
-    }
-    Engine::Json::Value& list = holder->SaveData.PVEProgressionData["AlreadyCollectedItems"];
-    if (!list.is_array()) {
-        list = Array();
-    }
-    return &list.as_array();
+    return holder ? &holder->SaveData.PVEProgressionData.AlreadyCollectedItems : nullptr;
 }
 
 } // namespace
@@ -636,10 +629,8 @@ bool QFResourceData::IsInventoryItemAlreadyCollected(const RewardEntry& entry) c
 }
 
 bool QFResourceData::IsInventoryItemAlreadyCollected(std::string_view id) const {
-    const Array* list = CollectedItems();
-    return list && std::any_of(list->begin(), list->end(), [&](const Engine::Json::Value& v) {
-               return v.is_string() && v.as_string() == id;
-           });
+    const std::vector<std::string>* list = CollectedItems();
+    return list && std::find(list->begin(), list->end(), id) != list->end();
 }
 
 void QFResourceData::AddInventoryItemToCollectedList(const RewardEntry& entry) {
@@ -650,7 +641,7 @@ void QFResourceData::AddInventoryItemToCollectedList(const RewardEntry& entry) {
 }
 
 void QFResourceData::AddInventoryItemToCollectedList(std::string_view id) {
-    if (Array* list = CollectedItems()) {
+    if (std::vector<std::string>* list = CollectedItems()) {
         list->emplace_back(id);
     }
 }
