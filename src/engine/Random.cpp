@@ -112,8 +112,17 @@ int Range(int minInclusive, int maxExclusive) {
     return reversed ? int(hi - std::int64_t(step)) : int(lo + std::int64_t(step));
 }
 
+namespace {
+int runSeed = 0;
+}
+
 void InitState(int seed) {
+    runSeed = seed;
     Seed(G().s, seed);
+}
+
+int RunSeed() {
+    return runSeed;
 }
 
 void ForceNextValues(std::vector<float> values) {

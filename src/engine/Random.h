@@ -16,6 +16,9 @@ float Range(float minInclusive, float maxInclusive);
 int Range(int minInclusive, int maxExclusive);
 // Restarts the global generator from a seed.
 void InitState(int seed);
+// The seed last given to InitState (0 before any): the run's seed, from which rule streams that
+// must replay the same way are seeded.
+int RunSeed();
 
 // Tests: the next draws take these values as their r in [0, 1] (value() answers them as they
 // are; Range maps them onto its range), before the generator is used again.

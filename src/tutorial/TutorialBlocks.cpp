@@ -9,7 +9,8 @@ bool TutorialController::IsBlockComplete(const std::string& blockId) {
     if (!PlayerInfoScript::HasInstance()) {
         return false;
     }
-    const auto* done = PlayerInfoScript::Instance()->SaveData.PVEProgressionData.if_contains("TutorialsDone");
+    const auto* done =
+        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.OtherKeys().if_contains("TutorialsDone");
     if (!done || !done->is_array()) {
         return false;
     }

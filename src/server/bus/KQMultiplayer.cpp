@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 
+#include "campaign/progress/PVEProgressMessages.h"
 #include "engine/Format.h"
 #include "engine/Journey.h"
 #include "engine/Json.h"
@@ -215,6 +216,15 @@ bool KQMultiplayer::UpdateMessagesHandler(const Engine::Json::Value* obj, double
     return true;
 }
 
+bool KQMultiplayer::IsRefused(const std::string& messageType) const {
+    const KQMessageResponse* response = GetMessageResponse(messageType);
+    if (response && response->errorCode < 0) {
+        LogErrorToConsole(*response, messageType);
+        return true;
+    }
+    return false;
+}
+
 void KQMultiplayer::Reset() {
     sessionToken.clear();
     sessionTokenTime = 0;
@@ -373,6 +383,7 @@ void KQMultiplayer::Awake() {
     Singleton::Awake();
     Multiplayer::Multiplayer::RegisterAccountHandlers(*this);
     RegisterEconomyHandlers(*this);
+    RegisterCampaignHandlers(*this);
     InitSslPinning();
 }
 

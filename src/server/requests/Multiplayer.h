@@ -111,6 +111,24 @@ public:
                                                                OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> RecruitWrestler(Session& session, const std::string& poster_id,
                                                                 OrvCore::MessageCallback callback);
+
+    // ---- the campaign progress (MultiplayerCampaign.cpp) ---------------------------------------
+    // The full progress tree; the reply is GET_PVE_PROGRESS.
+    static std::shared_ptr<OrvCore::RJServerOp> GetPVEProgress(Session& session,
+                                                               OrvCore::MessageCallback callback);
+    // Buys a used-up replay limit back; "difficulty" goes as "normal", "hard" or "hell" (any
+    // index but 1 and 2 as "normal"). The reply is REFRESH_PVE_LIMIT_BY_HC.
+    static std::shared_ptr<OrvCore::RJServerOp> RefreshPVELimitByHC(Session& session,
+                                                                    const std::string& bookId, int difficulty,
+                                                                    const std::string& leagueId,
+                                                                    const std::string& questId,
+                                                                    OrvCore::MessageCallback callback);
+    // Claims a league's completion rewards; "difficulty" goes as its index. The reply is
+    // CLAIM_LEAGUE_REWARDS.
+    static std::shared_ptr<OrvCore::RJServerOp> ClaimLeagueRewards(Session& session,
+                                                                   const std::string& bookId, int difficulty,
+                                                                   const std::string& leagueId,
+                                                                   OrvCore::MessageCallback callback);
 };
 
 } // namespace Multiplayer

@@ -41,6 +41,8 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::GET_PLAYER_NAME, 3100},
     {KQMPMessageType::GET_BAN_STATUS, 3110},
     {KQMPMessageType::GET_PVE_PROGRESS, 3150},
+    {KQMPMessageType::REFRESH_PVE_LIMIT_BY_HC, 3157},
+    {KQMPMessageType::CLAIM_LEAGUE_REWARDS, 3158},
     {KQMPMessageType::LEVEL_UP_WRESTLER, 7000},
     {KQMPMessageType::UPDATE_WRESTLER, 7002},
     {KQMPMessageType::REMOVE_WRESTLER, 7003},
