@@ -2,7 +2,7 @@
 // all live components; and the cost of starting and finishing routines.
 #include <benchmark/benchmark.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 
 using namespace Engine;

@@ -4,8 +4,8 @@
 
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 #include "engine/testing/World.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/CurrencyDataManager.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/RJUtils.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 
 namespace {
 

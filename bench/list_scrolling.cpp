@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "ui/ScrollerController.h"
+#include "ui/lists/ScrollerController.h"
 
 using namespace Engine;
 

@@ -2,8 +2,8 @@
 // envelope step queues them, then dispatched on the main thread to the handler of each type.
 #include <benchmark/benchmark.h>
 
-#include "engine/GameObject.h"
-#include "engine/Json.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
 #include "engine/testing/World.h"
 #include "server/bus/KQMultiplayer.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bundle.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Resources.h"
+#include "engine/platform/Bundle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
 
 namespace {

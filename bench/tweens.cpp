@@ -2,11 +2,11 @@
 // stepped once per frame. Looping keeps them running for as long as the benchmark lasts.
 #include <benchmark/benchmark.h>
 
-#include "engine/GameObject.h"
-#include "engine/Tween.h"
+#include "engine/objects/GameObject.h"
+#include "engine/components/Tween.h"
 #include "engine/testing/World.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/Tweens.h"
+#include "ui/tweens/Tweens.h"
 
 using namespace Engine;
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"

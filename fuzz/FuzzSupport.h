@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/Log.h"
-#include "engine/ZipInflate.h"
+#include "engine/util/Log.h"
+#include "engine/platform/ZipInflate.h"
 
 namespace Fuzz {
 

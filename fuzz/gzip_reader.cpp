@@ -4,7 +4,7 @@
 #include <span>
 
 #include "FuzzSupport.h"
-#include "engine/Gzip.h"
+#include "engine/platform/Gzip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::SmallCap cap;

@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "core/JSONSerializer.h"
 #include "core/RJUtils.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 namespace {
 struct Probe {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "engine/Application.h"
-#include "engine/SettingsStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::QuietLog quiet;

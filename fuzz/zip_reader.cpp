@@ -4,8 +4,8 @@
 #include <span>
 
 #include "FuzzSupport.h"
-#include "engine/Zip.h"
-#include "engine/ZipInflate.h"
+#include "engine/platform/Zip.h"
+#include "engine/platform/ZipInflate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::SmallCap cap;

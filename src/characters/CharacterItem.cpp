@@ -6,8 +6,8 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
 #include "crew/trainers/Trainer.h"
-#include "engine/Log.h"
-#include "engine/Uuid.h"
+#include "engine/util/Log.h"
+#include "engine/util/Uuid.h"
 
 void CharacterItem::Populate(const Engine::Json::Object& table, bool playerOwned, bool useAltAbilities) {
     (void)useAltAbilities;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 class AbilityItem;
 class CharacterData;

@@ -2,8 +2,8 @@
 
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
-#include "engine/AudioSource.h"
-#include "engine/GameObject.h"
+#include "engine/components/AudioSource.h"
+#include "engine/objects/GameObject.h"
 
 namespace AssetLoaderScene {
 

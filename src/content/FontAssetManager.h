@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Bundle.h"
-#include "engine/Routine.h"
+#include "engine/platform/Bundle.h"
+#include "engine/objects/Routine.h"
 
 class FontAssetManager : public OrvCore::Singleton<FontAssetManager> {
 public:

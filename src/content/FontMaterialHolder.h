@@ -9,7 +9,7 @@
 #include "content/FontAssetManager.h"
 #include "core/data/LanguageCode.h"
 #include "core/data/LanguageFont.h"
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 class FontMaterialHolder : public Engine::Component, public LanguageFont {
 public:

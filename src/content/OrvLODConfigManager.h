@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 
 namespace OrvCore {
 

@@ -4,11 +4,11 @@
 
 #include "content/OrvLODConfigManager.h"
 #include "core/RJUtils.h"
-#include "engine/Bundle.h"
-#include "engine/Device.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/platform/Bundle.h"
+#include "engine/platform/Device.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Runtime.h"
 
 namespace OrvCore {
 

@@ -2,8 +2,8 @@
 
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 
 namespace OrvCore {
 

@@ -9,10 +9,10 @@
 #include "content/OrvResourceManager.h"
 #include "core/OrvUtils.h"
 #include "core/ScenicExtensions.h"
-#include "engine/Application.h"
-#include "engine/ComponentFactory.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/objects/ComponentFactory.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 
 namespace OrvCore {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "engine/Math.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 class GameObject;

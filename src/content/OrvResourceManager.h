@@ -16,7 +16,7 @@
 
 #include "content/bundles/BundleTypes.h"
 #include "core/Singleton.h"
-#include "engine/Bundle.h"
+#include "engine/platform/Bundle.h"
 
 namespace Engine {
 class GameObject;

@@ -1,9 +1,9 @@
 // On-demand loose textures into UI images and materials.
 #include "content/OrvResourceManager.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Render.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "engine/components/Render.h"
 #include "engine/ui/Graphic.h"
 
 namespace OrvCore {

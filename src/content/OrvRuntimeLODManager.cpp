@@ -2,9 +2,9 @@
 
 #include "content/OrvLODConfigManager.h"
 #include "content/OrvLODManager.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Render.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "engine/components/Render.h"
 
 namespace OrvCore {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Math.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 class GameObject;

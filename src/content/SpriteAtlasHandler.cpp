@@ -6,7 +6,7 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include <cctype>
 
-#include "engine/Runtime.h"
+#include "engine/objects/Runtime.h"
 
 std::string SpriteAtlasHandler::AtlasTagForDevice(std::string tag) {
     if (!Engine::Runtime::Current()) {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Bundle.h"
-#include "engine/Component.h"
+#include "engine/platform/Bundle.h"
+#include "engine/objects/Component.h"
 
 class SpriteAtlasHandler : public Engine::Behaviour {
 public:

@@ -1,8 +1,8 @@
 #include "core/Commands.h"
 
 #include "core/MainThread.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Runtime.h"
 
 namespace Commands {
 

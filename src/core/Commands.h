@@ -17,8 +17,8 @@
 
 #include "core/Delegate.h"
 #include "core/ITweenGroup.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 
 namespace Engine {
 class Behaviour;

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/objects/Object.h"
 
 namespace OrvCore {
 

@@ -5,10 +5,10 @@
 #include "core/GameHost.h"
 #include "core/OrvSceneManager.h"
 #include "core/data/LoadingManager.h"
-#include "engine/Find.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Methods.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Methods.h"
 
 namespace OrvCore {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 void EventDispatcher::AddListener(const Callback& action) {
     if (!action || eventListener.Get().ContainsIdentical(action)) {

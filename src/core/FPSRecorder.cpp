@@ -4,7 +4,7 @@
 
 #include "core/GameHost.h"
 #include "core/OrvSceneManager.h"
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 
 namespace OrvCore {
 

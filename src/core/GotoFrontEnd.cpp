@@ -1,9 +1,9 @@
 #include "core/GotoFrontEnd.h"
 
 #include "core/GameHost.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/Time.h"
 
 using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
 

@@ -2,7 +2,7 @@
 // on to a particular screen. One return runs at a time; its object outlives the change of scene.
 #pragma once
 #include "core/SceneFlowManager.h"
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 class GotoFrontEnd : public Engine::Behaviour {
 public:

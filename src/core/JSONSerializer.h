@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "core/ReaderErrors.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 namespace OrvCore {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 
 namespace OrvCore {
 

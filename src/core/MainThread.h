@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Routine.h"
+#include "engine/objects/Routine.h"
 
 namespace OrvCore {
 

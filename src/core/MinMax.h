@@ -8,7 +8,7 @@
 #include <limits>
 #include <typeinfo>
 
-#include "engine/Math.h"
+#include "engine/util/Math.h"
 
 class MinMax {
 public:

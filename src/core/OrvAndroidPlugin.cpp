@@ -1,9 +1,9 @@
 #include "core/OrvAndroidPlugin.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Methods.h"
-#include "engine/Scene.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Scene.h"
 
 namespace {
 [[maybe_unused]] const bool registered = [] {

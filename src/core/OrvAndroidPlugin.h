@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Files.h"
-#include "engine/Platform.h"
+#include "engine/objects/Component.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
 
 class FileNotFoundError : public Engine::Files::IoError {
 public:

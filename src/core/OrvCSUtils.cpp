@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "engine/Application.h"
-#include "engine/Hash.h"
-#include "engine/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/util/Hash.h"
+#include "engine/util/Log.h"
 
 namespace {
 std::recursive_mutex& Locker() {

@@ -10,7 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/objects/TypeRegistry.h"
 
 class OrvCSUtils {
 public:

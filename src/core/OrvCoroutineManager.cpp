@@ -1,6 +1,6 @@
 #include "core/OrvCoroutineManager.h"
 
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 
 namespace OrvCore {
 

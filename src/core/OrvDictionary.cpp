@@ -1,6 +1,6 @@
 #include "core/OrvDictionary.h"
 
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 
 namespace OrvCore {
 

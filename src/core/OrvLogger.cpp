@@ -4,7 +4,7 @@
 #include <execinfo.h>
 #include <stdexcept>
 
-#include "engine/Object.h"
+#include "engine/objects/Object.h"
 
 namespace {
 std::unique_ptr<OrvLogger> gLogger;

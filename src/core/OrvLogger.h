@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 
 class OrvLoggerConfigFile;
 

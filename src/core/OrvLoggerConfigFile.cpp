@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/OrvLogger.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 OrvLoggerConfigFile::OrvLoggerConfigFile(std::string filePath) : path(std::move(filePath)) { Load(); }
 

@@ -1,9 +1,9 @@
 #include "core/OrvPlatform.h"
 
 #include "core/GameHost.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Methods.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Methods.h"
 
 namespace Orv {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Enum.h"
-#include "engine/Event.h"
-#include "engine/Uri.h"
+#include "engine/util/Enum.h"
+#include "engine/objects/Event.h"
+#include "engine/util/Uri.h"
 
 namespace Orv {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/util/Random.h"
 
 namespace OrvCore {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Methods.h"
-#include "engine/Transform.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Transform.h"
 
 namespace OrvCore {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Physics.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Math.h"
+#include "engine/components/Physics.h"
 
 namespace OrvCore {
 

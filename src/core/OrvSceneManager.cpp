@@ -2,9 +2,9 @@
 
 #include "core/FPSRecorder.h"
 #include "core/GameHost.h"
-#include "engine/Find.h"
-#include "engine/Platform.h"
-#include "engine/Runtime.h"
+#include "engine/objects/Find.h"
+#include "engine/platform/Platform.h"
+#include "engine/objects/Runtime.h"
 
 std::string OrvSceneManager::CurrentLevelName() {
     if (OrvSceneManager* loader = FindInstance(); loader && !loader->currentLevelName.empty()) {

@@ -7,7 +7,7 @@
 
 #include "core/Singleton.h"
 #include "core/data/LoadingManager.h"
-#include "engine/Scene.h"
+#include "engine/objects/Scene.h"
 
 class OrvSceneManager : public OrvCore::OrvSingleton<OrvSceneManager> {
 public:

@@ -1,8 +1,8 @@
 #include "core/OrvSpring.h"
 
-#include "engine/Input.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/platform/Input.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 
 namespace OrvCore {
 

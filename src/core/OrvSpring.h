@@ -1,7 +1,7 @@
 // A damped one-dimensional spring that bounce animations kick with impulses and read as an
 // offset from rest.
 #pragma once
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace OrvCore {
 

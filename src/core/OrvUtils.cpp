@@ -1,9 +1,9 @@
 #include "core/OrvUtils.h"
 
 #include "core/GameHost.h"
-#include "engine/Format.h"
-#include "engine/Transform.h"
-#include "engine/WebRequest.h"
+#include "engine/util/Format.h"
+#include "engine/objects/Transform.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 

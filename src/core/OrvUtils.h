@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 class Image;

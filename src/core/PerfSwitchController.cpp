@@ -1,9 +1,9 @@
 #include "core/PerfSwitchController.h"
 
 #include "core/GameHost.h"
-#include "engine/Application.h"
-#include "engine/Platform.h"
-#include "engine/SettingsStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Selectable.h"
 
 void PerfSwitchController::PerfSwitchInit() {

@@ -1,7 +1,7 @@
 #include "core/PersistentObject.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
 
 namespace OrvCore {
 

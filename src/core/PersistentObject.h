@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace OrvCore {
 

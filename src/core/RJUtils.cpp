@@ -9,12 +9,12 @@
 #include <unistd.h>
 #include <unordered_map>
 
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Gzip.h"
-#include "engine/Transform.h"
-#include "engine/Unicode.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Gzip.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Unicode.h"
 
 namespace OrvCore {
 

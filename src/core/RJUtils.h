@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "core/ReaderErrors.h"
-#include "engine/DateTime.h"
-#include "engine/Enum.h"
-#include "engine/Format.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Format.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 class GameObject;

@@ -2,8 +2,8 @@
 
 #include "core/GameHost.h"
 #include "core/OrvSceneManager.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scene.h"
 
 namespace OrvCore {
 

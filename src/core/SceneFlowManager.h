@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 namespace Engine {
 class AsyncOperation;

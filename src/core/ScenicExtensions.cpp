@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "core/GameHost.h"
-#include "engine/Camera.h"
-#include "engine/LODGroup.h"
-#include "engine/Log.h"
-#include "engine/QualitySettings.h"
-#include "engine/Render.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/components/Camera.h"
+#include "engine/components/LODGroup.h"
+#include "engine/util/Log.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/components/Render.h"
+#include "engine/platform/Screen.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 

@@ -12,11 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/DateTime.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Resources.h"
+#include "engine/util/DateTime.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Math.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {

@@ -1,19 +1,19 @@
 #include "core/ScenicUtils.h"
 
-#include "engine/Unicode.h"
+#include "engine/util/Unicode.h"
 
 #include <cmath>
 #include <stdexcept>
 
 #include "core/ReaderErrors.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/Application.h"
-#include "engine/Noise.h"
-#include "engine/Physics.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/platform/Application.h"
+#include "engine/util/Noise.h"
+#include "engine/components/Physics.h"
+#include "engine/util/Random.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 
 namespace OrvCore {
 

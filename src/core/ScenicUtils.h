@@ -11,13 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/AnimationCurve.h"
-#include "engine/DateTime.h"
-#include "engine/Format.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Render.h"
-#include "engine/Routine.h"
+#include "engine/util/AnimationCurve.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Format.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Math.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Routine.h"
 
 namespace OrvCore {
 

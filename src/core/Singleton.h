@@ -6,13 +6,13 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/Application.h"
-#include "engine/Find.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scene.h"
 
 namespace OrvCore {
 

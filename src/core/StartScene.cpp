@@ -1,7 +1,7 @@
 #include "core/StartScene.h"
 
 #include "core/PersistentObject.h"
-#include "engine/Scene.h"
+#include "engine/objects/Scene.h"
 
 namespace OrvCore {
 

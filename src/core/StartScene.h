@@ -1,7 +1,7 @@
 // Placed in scenes that can be opened on their own: when no persistent root has woken in this
 // run, it hands over at once to the scene that boots the game.
 #pragma once
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace OrvCore {
 

@@ -4,8 +4,8 @@
 #include "core/OrvLogger.h"
 #include "core/PerfSwitchController.h"
 #include "core/SceneFlowManager.h"
-#include "engine/Log.h"
-#include "engine/Platform.h"
+#include "engine/util/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace OrvCore {
 

@@ -2,8 +2,8 @@
 // is present (retrying through a native alert for as long as it fails), applies the frame-rate
 // switch and loads the connect scene directly.
 #pragma once
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 
 namespace OrvCore {
 

@@ -1,6 +1,6 @@
 #include "core/XmlBypass.h"
 
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 
 namespace {
 std::string TextOf(const Engine::Xml::Node& node) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Xml.h"
+#include "engine/util/Xml.h"
 
 // XML text that is not well-formed.
 class XmlException : public std::runtime_error {

@@ -2,7 +2,7 @@
 #pragma once
 #include "core/features/FeatureGateManager.h"
 #include "core/features/GameFeature.h"
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace Orv::GameFeatures {
 

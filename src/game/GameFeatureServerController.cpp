@@ -1,7 +1,7 @@
 #include "game/GameFeatureServerController.h"
 
 #include "core/features/GameFeature.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/requests/Multiplayer.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/features/GameFeature.h"
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 #include "server/ServerCallbacks.h"
 #include "server/bus/CommMessageHandler.h"
 #include "server/bus/KQMultiplayer.h"

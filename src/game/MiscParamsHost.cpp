@@ -9,7 +9,7 @@
 #include "session/PlayerInfoScript.h"
 #include "store/StoreDataManager.h"
 #include "tutorial/table/TutorialDataManager.h"
-#include "ui/SharedSpritesHolder.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace OrvCore {
 

@@ -1,9 +1,9 @@
 #include "game/SamplePrint.h"
 
 #include "core/data/SampleDataManager.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "session/SessionManager.h"
-#include "ui/OrvRichGlyphLabel.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 void SamplePrint::Update() {
     if (!SessionManager::HasInstance()) {

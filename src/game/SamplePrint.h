@@ -2,8 +2,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 
 namespace Engine {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 bool BottomMenuController::IsMenuUnlocked(MenuType menu) const {
     return menu == MenuType::None || unlockedMenus.count(menu) > 0;

@@ -1,13 +1,13 @@
 #include "menus/StackBubbleController.h"
 
 #include "core/data/OrvLocalization.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
-#include "ui/OrvRichGlyphLabel.h"
-#include "ui/UITweenController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 
 float StackBubbleController::Opacity() const {
     return canvasGroup ? canvasGroup->alpha() : 1.0f;

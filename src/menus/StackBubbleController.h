@@ -4,11 +4,11 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/Canvas.h"
-#include "ui/OrvRichGlyphLabel.h"
-#include "ui/UITweenController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 
 class StackBubbleController : public Engine::Behaviour {
 public:

@@ -1,11 +1,11 @@
 #include "menus/StackBubbleSpawner.h"
 
 #include "core/ScenicExtensions.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
-#include "ui/UIPrefabs.h"
+#include "ui/screens/UIPrefabs.h"
 
 void StackBubbleSpawner::Start() {
     if (stackBubble) {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "menus/StackBubbleController.h"
 
 class StackBubbleSpawner : public Engine::Behaviour {

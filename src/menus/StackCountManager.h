@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "engine/Event.h"
+#include "engine/objects/Event.h"
 
 enum class StackCountType : int {
     Stack_Roster = 1,

@@ -1,7 +1,7 @@
 // The roster's character picker. So far only its sort choices, which the player's saved state
 // keeps by name.
 #pragma once
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 class CharacterSelectController {
 public:

@@ -2,9 +2,9 @@
 
 #include <regex>
 
-#include "engine/Base64.h"
-#include "engine/Random.h"
-#include "engine/Unicode.h"
+#include "engine/util/Base64.h"
+#include "engine/util/Random.h"
+#include "engine/util/Unicode.h"
 
 namespace OrvCore {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/DateTime.h"
-#include "engine/Json.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
 
 namespace OrvCore {
 

@@ -5,15 +5,15 @@
 #include <span>
 #include <vector>
 
-#include "engine/Base64.h"
-#include "engine/Hash.h"
-#include "engine/Unicode.h"
-#include "engine/Uuid.h"
+#include "engine/util/Base64.h"
+#include "engine/util/Hash.h"
+#include "engine/util/Unicode.h"
+#include "engine/util/Uuid.h"
 #include "server/HXSettings.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/SessionManager.h"
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 HXServer* HXServer::For(Session* session) {
     return session ? &session->Server() : nullptr;

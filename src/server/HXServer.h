@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 #include "server/http/RJServer.h"
 
 class Session;

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/Application.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 
 namespace OrvCore {
 

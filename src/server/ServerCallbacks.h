@@ -2,7 +2,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace OrvCore {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 
 std::optional<AppVersion> AppVersion::Parse(std::string_view text) {
     AppVersion v;

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/DateTime.h"
-#include "engine/JsonFwd.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/JsonFwd.h"
 
 // major.minor[.build[.revision]]; a missing part orders before 0, so 1.5 < 1.5.0.
 struct AppVersion {

@@ -1,6 +1,6 @@
 #include "services/AdsPermissionsSoftController.h"
 
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "ui/screens/UIManager.h"
 
 bool AdsPermissionsSoftController::OpenAdsPermissionsSoftPopup(bool upgrade, std::function<void()> callback) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Routine.h"
+#include "engine/objects/Routine.h"
 
 class DeepLinkManager : public OrvCore::Singleton<DeepLinkManager> {
 public:

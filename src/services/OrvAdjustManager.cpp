@@ -1,6 +1,6 @@
 #include "services/OrvAdjustManager.h"
 
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 void OrvAdjustManager::RequestNativeAuthorization(std::function<void(int status)> statusCallback) {
     ++authorizationRequests;

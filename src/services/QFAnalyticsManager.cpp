@@ -4,8 +4,8 @@
 
 #include "core/OrvSceneManager.h"
 #include "core/RJUtils.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Time.h"
 
 void QFAnalyticsManager::TrackFramerate(const std::string& _scene, float _fps_average, float _fps_low,
                                         float _fps_high, int _fps_samples, float _fps_stddev) {

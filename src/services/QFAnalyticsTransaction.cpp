@@ -1,6 +1,6 @@
 #include "services/QFAnalyticsTransaction.h"
 
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 namespace {
 

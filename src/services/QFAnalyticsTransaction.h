@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 class QFAnalyticsTransaction {
 public:

@@ -1,7 +1,7 @@
 #include "session/AgeFeaturesDataManager.h"
 
 #include "core/data/TableInstance.h"
-#include "engine/SettingsStore.h"
+#include "engine/platform/SettingsStore.h"
 
 bool AgeFeaturesDataManager::PlayerAgeStatusSetYet() {
     return Engine::SettingsStore::HasKey(UNDERAGE_PLAY_PREF_KEY);

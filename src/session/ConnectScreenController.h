@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Routine.h"
 
 namespace Engine {
 class Scene;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/data/DataManager.h"
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 enum class CurrencyCategoryEnum : int {
     NormalCurrency = 0,

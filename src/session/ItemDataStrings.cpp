@@ -1,8 +1,8 @@
 #include "session/ItemDataStrings.h"
 
-#include "engine/Text.h"
+#include "engine/util/Text.h"
 
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 #include "session/CurrencyDataManager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Generator.h"
+#include "engine/util/Generator.h"
 
 namespace OrvCore {
 class LoadableDataCore;

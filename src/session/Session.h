@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/objects/Event.h"
+#include "engine/util/Json.h"
 #include "server/ServerCallbacks.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/web/RJWebFileServer.h"

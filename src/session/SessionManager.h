@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/DateTime.h"
-#include "engine/Event.h"
+#include "engine/util/DateTime.h"
+#include "engine/objects/Event.h"
 #include "server/ServerVersionInfo.h"
 #include "session/Session.h"
 

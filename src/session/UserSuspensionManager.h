@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "engine/DateTime.h"
+#include "engine/util/DateTime.h"
 #include "session/PlayerInfoScript.h"
 
 namespace Engine {

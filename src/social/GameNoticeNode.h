@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 class GameNoticeNode {
 public:

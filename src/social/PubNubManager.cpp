@@ -1,6 +1,6 @@
 #include "social/PubNubManager.h"
 
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 void PubNubManager::InitPubNub(std::unique_ptr<Engine::PubSub::Service> service) {
     service_ = std::move(service);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "engine/PubSub.h"
+#include "engine/platform/PubSub.h"
 
 class PubNubManager : public OrvCore::Singleton<PubNubManager> {
 public:

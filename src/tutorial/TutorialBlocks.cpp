@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "engine/Journey.h"
-#include "engine/Log.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
 
 // A scene-placed singleton that may be absent: features ask HasInstance() before the rules below.
 class TutorialController : public OrvCore::Singleton<TutorialController> {

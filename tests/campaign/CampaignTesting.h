@@ -21,7 +21,7 @@
 #include "campaign/tables/QuestLoadoutGroupDataManager.h"
 #include "campaign/tables/QuestStatDifficultyDataManager.h"
 #include "core/data/MiscParams.h"
-#include "engine/DateTime.h"
+#include "engine/util/DateTime.h"
 #include "session/CurrencyDataManager.h"
 
 namespace CampaignTesting {

@@ -6,7 +6,7 @@
 #include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueManager.h"
 #include "core/RJUtils.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"

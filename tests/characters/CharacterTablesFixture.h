@@ -12,7 +12,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "crew/skins/SkinDataManager.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "engine/testing/World.h"
 #include "session/CurrencyDataManager.h"
 #include "support/TableRows.h"

@@ -9,7 +9,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/XPTableDataManager.h"
 #include "core/data/MiscParams.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {

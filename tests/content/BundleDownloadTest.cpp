@@ -10,7 +10,7 @@
 
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
-#include "engine/WebRequest.h"
+#include "engine/platform/WebRequest.h"
 #include "server/http/OrvWWWManager.h"
 
 using OrvCore::AssetBundleType;

@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "content/OrvPrefabManager.h"
-#include "engine/AudioSource.h"
-#include "engine/ComponentFactory.h"
-#include "engine/Log.h"
-#include "engine/Render.h"
-#include "engine/Resources.h"
+#include "engine/components/AudioSource.h"
+#include "engine/objects/ComponentFactory.h"
+#include "engine/util/Log.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 
 using Engine::AssetBundle;

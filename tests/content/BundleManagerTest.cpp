@@ -2,7 +2,7 @@
 
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
-#include "engine/BundleCache.h"
+#include "engine/platform/BundleCache.h"
 #include "server/http/OrvWWWManager.h"
 #include "support/FullDisk.h"
 

@@ -8,8 +8,8 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "content/bundles/RequiredWrestlerDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Json.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
 #include "menus/SlideShowController.h"
 #include "tutorial/TutorialController.h"
 

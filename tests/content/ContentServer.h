@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Bundle.h"
-#include "engine/Files.h"
+#include "engine/platform/Bundle.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/World.h"
 #include "support/TestDevserver.h"
 

@@ -9,8 +9,8 @@
 #include "content/OrvLODManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
-#include "engine/Bundle.h"
-#include "engine/Device.h"
+#include "engine/platform/Bundle.h"
+#include "engine/platform/Device.h"
 #include "engine/testing/World.h"
 
 namespace ContentTesting {

@@ -6,7 +6,7 @@
 #include "content/FontMaterialHolder.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/data/Language.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "server/http/OrvWWWManager.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "content/ContentTesting.h"
 #include "content/OrvRuntimeLODManager.h"
-#include "engine/Log.h"
-#include "engine/Render.h"
+#include "engine/util/Log.h"
+#include "engine/components/Render.h"
 #include <filesystem>
 
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/SettingsStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
 
 using OrvCore::OrvLODConfigManager;
 using OrvCore::OrvLODManager;

@@ -1,8 +1,8 @@
 // On-demand loose textures into UI images: what is compared before loading, and what a texture
 // that is not there leaves behind.
 #include "content/ContentTesting.h"
-#include "engine/Log.h"
-#include "engine/Render.h"
+#include "engine/util/Log.h"
+#include "engine/components/Render.h"
 #include "engine/ui/Graphic.h"
 
 using OrvCore::OrvResourceManager;

@@ -1,6 +1,6 @@
 #include "content/ContentTesting.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
-#include "engine/Uri.h"
+#include "engine/util/Uri.h"
 
 using OrvCore::AssetBundleType;
 using OrvCore::ODBPackageType;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/SettingsStore.h"
+#include "engine/platform/Application.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
 #include "content/OrvMemoryManager.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Resources.h"
 
 using OrvCore::AssetBundleType;
 using OrvCore::OrvAssetBundleManager;

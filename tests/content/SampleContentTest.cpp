@@ -2,8 +2,8 @@
 
 #include "content/ContentTesting.h"
 #include "content/OrvPrefabManager.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/util/Log.h"
 
 namespace {
 

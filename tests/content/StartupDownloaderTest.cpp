@@ -11,12 +11,12 @@
 #include "ContentTesting.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/Application.h"
-#include "engine/BundleCache.h"
-#include "engine/GameObject.h"
-#include "engine/Journey.h"
-#include "engine/Scene.h"
-#include "engine/SettingsStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/BundleCache.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/SettingsStore.h"
 #include "server/HXSettings.h"
 
 namespace {

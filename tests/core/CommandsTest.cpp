@@ -7,9 +7,9 @@
 #include "core/Commands.h"
 #include "core/EventDispatcher.h"
 #include "core/MainThread.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 
 using namespace Commands;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/DateTime.h"
+#include "engine/util/DateTime.h"
 
 using namespace Engine;
 

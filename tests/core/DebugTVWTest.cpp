@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/devtools/DebugTVW.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 
 namespace {
 const std::string kKey = "<color=#88daff>", kVal = "<color=orange>", kNested = "<color=#93e9be>",

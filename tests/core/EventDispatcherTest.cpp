@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/EventDispatcher.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 #include "engine/testing/World.h"
 
 using OrvCore::Delegate;

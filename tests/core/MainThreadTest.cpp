@@ -9,8 +9,8 @@
 #include "core/FPSRecorder.h"
 #include "core/MainThread.h"
 #include "core/OrvCoroutineManager.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "services/QFAnalyticsManager.h"
 

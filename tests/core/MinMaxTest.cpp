@@ -6,7 +6,7 @@
 
 #include "core/MinMax.h"
 #include "core/OrvSpring.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 
 TEST(MinMax, InterpolatesAndExtrapolates) {

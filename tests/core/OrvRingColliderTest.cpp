@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/OrvRingCollider.h"
-#include "engine/GameObject.h"
-#include "engine/Methods.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 
 using OrvCore::OrvRingCollider;

@@ -7,7 +7,7 @@
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
 #include "core/ScenicUtils.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 using namespace OrvCore;
 using Engine::DateTime;

@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "core/RJUtils.h"
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Gzip.h"
-#include "engine/Transform.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Gzip.h"
+#include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 
 using namespace OrvCore;

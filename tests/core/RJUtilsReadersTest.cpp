@@ -11,7 +11,7 @@
 
 #include "RJUtilsReadersTesting.h"
 #include "core/RJUtils.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 using namespace OrvCore;
 using namespace RJUtilsReadersTesting;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/RJUtils.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 namespace RJUtilsReadersTesting {
 

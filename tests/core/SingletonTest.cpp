@@ -2,7 +2,7 @@
 
 #include "core/PersistentObject.h"
 #include "core/Singleton.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "engine/testing/World.h"
 
 using namespace Engine;

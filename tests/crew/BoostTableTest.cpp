@@ -11,7 +11,7 @@
 #include "core/RJUtils.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "engine/testing/World.h"
 #include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"

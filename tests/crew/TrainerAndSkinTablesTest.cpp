@@ -13,7 +13,7 @@
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "engine/testing/World.h"
 #include "session/CurrencyDataManager.h"
 #include "support/TableRows.h"

@@ -5,7 +5,7 @@
 #include "DevserverTestUtil.h"
 #include "devserver/CampaignRecord.h"
 #include "devserver/FeatureRoutes.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "devserver/FormBody.h"
 #include "devserver/ReplayCache.h"
 #include "devserver/Store.h"
-#include "engine/Gzip.h"
-#include "engine/Json.h"
+#include "engine/platform/Gzip.h"
+#include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "devserver/Server.h"
-#include "engine/Hash.h"
-#include "engine/Zip.h"
+#include "engine/util/Hash.h"
+#include "engine/platform/Zip.h"
 #include "devserver/DevserverTestUtil.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "DevserverTestUtil.h"
 #include "devserver/FeatureRoutes.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 #include "support/ScriptedDevice.h"
 #include "support/TestDevserver.h"
 

@@ -4,7 +4,7 @@
 
 #include "ClientProcess.h"
 #include "SessionClient.h"
-#include "engine/Files.h"
+#include "engine/platform/Files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "campaign/progress/QFPVEProgressionData.h"
 #include "devserver/CampaignRecord.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "support/TestDevserver.h"

@@ -8,9 +8,9 @@
 #include <random>
 
 #include "characters/tables/PosterDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Journey.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/objects/Time.h"
 #include "session/CurrencyDataManager.h"
 
 #include "session/PlayerInfoScript.h"

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "engine/Files.h"
-#include "engine/Hash.h"
-#include "engine/Zip.h"
+#include "engine/platform/Files.h"
+#include "engine/util/Hash.h"
+#include "engine/platform/Zip.h"
 #include "server/HXSettings.h"
 #include "server/web/HXWebFileServer.h"
 #include "support/FullDisk.h"

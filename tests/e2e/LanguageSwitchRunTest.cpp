@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ClientProcess.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Journey.h"
-#include "engine/Scene.h"
-#include "engine/WebRequest.h"
+#include "engine/util/Journey.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "session/ConnectScreenController.h"
 #include "session/SessionManager.h"

@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "engine/Bundle.h"
-#include "engine/Files.h"
+#include "engine/platform/Bundle.h"
+#include "engine/platform/Files.h"
 #include "mkbundle/Packer.h"
 #include "support/FullDisk.h"
 

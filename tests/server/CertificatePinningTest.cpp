@@ -13,7 +13,7 @@
 #include <memory>
 #include <thread>
 
-#include "engine/WebRequest.h"
+#include "engine/platform/WebRequest.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/http/RJServer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Random.h"
+#include "engine/util/Random.h"
 #include "server/Codecs.h"
 
 namespace {

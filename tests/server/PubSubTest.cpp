@@ -3,8 +3,8 @@
 
 #include <thread>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 #include "engine/testing/World.h"
 #include "social/PubNubManager.h"
 

@@ -9,10 +9,10 @@
 #include <functional>
 #include <thread>
 
-#include "engine/GameObject.h"
-#include "engine/Journey.h"
-#include "engine/Scene.h"
-#include "engine/WebRequest.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/Application.h"
-#include "engine/Journey.h"
-#include "engine/WebRequest.h"
+#include "engine/platform/Application.h"
+#include "engine/util/Journey.h"
+#include "engine/platform/WebRequest.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/http/RJServer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "services/QFAnalyticsManager.h"
 

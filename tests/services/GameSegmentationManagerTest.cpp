@@ -1,7 +1,7 @@
 // The segmentation switches parsed from the marketing variables the segmentation table declares.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"

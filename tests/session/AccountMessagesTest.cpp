@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Json.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
 #include "engine/testing/World.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"

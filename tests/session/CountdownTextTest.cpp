@@ -2,7 +2,7 @@
 
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
-#include "engine/TextAssets.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Json.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
 #include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 

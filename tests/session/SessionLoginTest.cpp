@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/RJUtils.h"
-#include "engine/DateTime.h"
-#include "engine/Json.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
 #include "session/Session.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Hash.h"
-#include "engine/Log.h"
-#include "engine/Zip.h"
+#include "engine/platform/Files.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Hash.h"
+#include "engine/util/Log.h"
+#include "engine/platform/Zip.h"
 #include "engine/testing/World.h"
 #include "server/web/HXWebFileServer.h"
 #include "session/SessionManager.h"

@@ -3,8 +3,8 @@
 
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 #include "session/UserSuspensionManager.h"

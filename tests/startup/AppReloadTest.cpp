@@ -2,8 +2,8 @@
 
 #include "core/DestroyAndReload.h"
 #include "core/data/LoadingManager.h"
-#include "engine/Find.h"
-#include "engine/Log.h"
+#include "engine/objects/Find.h"
+#include "engine/util/Log.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/SessionManager.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "session/ConnectScreenController.h"
 #include "session/SessionManager.h"
-#include "ui/CompanyLogoTweenController.h"
+#include "ui/screens/CompanyLogoTweenController.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // network for more than five seconds, counted across losses.
 #include <gtest/gtest.h>
 
-#include "engine/Device.h"
-#include "engine/GameObject.h"
+#include "engine/platform/Device.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "session/ConnectScreenController.h"
 #include "session/SessionManager.h"

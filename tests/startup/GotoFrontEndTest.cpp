@@ -1,12 +1,12 @@
 #include "StartupTesting.h"
 
 #include "core/GotoFrontEnd.h"
-#include "engine/Find.h"
+#include "engine/objects/Find.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "menus/MainMenuController.h"
 #include "services/DeepLinkManager.h"
-#include "ui/UITweenController.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 
 using namespace StartupTesting;

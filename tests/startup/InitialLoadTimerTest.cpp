@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "core/devtools/InitialLoadTimer.h"
-#include "engine/DateTime.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/util/DateTime.h"
+#include "engine/platform/Device.h"
+#include "engine/util/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "server/HXSettings.h"
 #include "session/SessionManager.h"
 

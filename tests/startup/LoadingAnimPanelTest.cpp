@@ -3,10 +3,10 @@
 #include <map>
 
 #include "core/OrvAndroidPlugin.h"
-#include "engine/Find.h"
+#include "engine/objects/Find.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "ui/LoadingAnimPanelController.h"
+#include "ui/screens/LoadingAnimPanelController.h"
 
 using namespace StartupTesting;
 namespace Platform = Engine::Platform;

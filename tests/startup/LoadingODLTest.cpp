@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/LoadingODLScript.h"
-#include "ui/Tweens.h"
-#include "ui/UITweenController.h"
+#include "ui/widgets/LoadingODLScript.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 

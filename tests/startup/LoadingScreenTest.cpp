@@ -1,8 +1,8 @@
 #include "StartupTesting.h"
 
-#include "engine/Camera.h"
-#include "engine/Find.h"
-#include "engine/Log.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/Find.h"
+#include "engine/util/Log.h"
 #include "services/QFAnalyticsManager.h"
 
 using namespace StartupTesting;

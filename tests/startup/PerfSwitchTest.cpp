@@ -2,8 +2,8 @@
 
 #include "content/OrvLODConfigManager.h"
 #include "core/PerfSwitchController.h"
-#include "engine/Application.h"
-#include "engine/SettingsStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Selectable.h"
 
 using namespace StartupTesting;

@@ -2,7 +2,7 @@
 
 #include "core/OrvAndroidPlugin.h"
 #include "core/OrvPlatform.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "social/QFLocalNotificationManager.h"
 
 using namespace StartupTesting;

@@ -2,8 +2,8 @@
 
 #include "content/OrvLODManager.h"
 #include "game/PowerOptionsScreen.h"
-#include "engine/Application.h"
-#include "engine/SettingsStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
 #include "session/Session.h"
 
 using namespace ScreensTest;

@@ -2,7 +2,7 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "core/StartupSceneController.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "social/QFLocalNotificationManager.h"
 
 using namespace StartupTesting;

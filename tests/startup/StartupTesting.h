@@ -13,16 +13,16 @@
 #include "core/OrvSceneManager.h"
 #include "core/PersistentObject.h"
 #include "core/SceneFlowManager.h"
-#include "engine/GameObject.h"
-#include "engine/Journey.h"
-#include "engine/Platform.h"
-#include "engine/Scene.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/platform/Platform.h"
+#include "engine/objects/Scene.h"
 #include "engine/testing/World.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "store/ads/QFAdsManager.h"
-#include "ui/InputLock.h"
-#include "ui/LoadingScreenController.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/LoadingScreenController.h"
 
 namespace StartupTesting {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
-#include "ui/TiledLoadingScreenAdjuster.h"
+#include "ui/screens/TiledLoadingScreenAdjuster.h"
 
 namespace {
 

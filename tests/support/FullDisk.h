@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Files.h"
+#include "engine/platform/Files.h"
 
 namespace Testing {
 

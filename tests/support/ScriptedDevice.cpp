@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "devserver/FeatureRoutes.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 namespace Testing {
 

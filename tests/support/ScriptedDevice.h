@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace Testing {
 

@@ -1,7 +1,7 @@
 #include "support/TestDevserver.h"
 
-#include "engine/Application.h"
-#include "engine/SettingsStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"

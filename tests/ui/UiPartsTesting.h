@@ -7,8 +7,8 @@
 
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/TextAssets.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/ui/RectTransform.h"
 
 namespace UiParts {

@@ -3,19 +3,19 @@
 #include <string>
 
 #include "UiPartsTesting.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "ui/AttachScalines.h"
-#include "ui/ClearCheck.h"
-#include "ui/ColorizeImageAdjuster.h"
-#include "ui/DarkenAndRestoreColors.h"
-#include "ui/OrvRichGlyphLabel.h"
-#include "ui/ToggleCanvasGroups.h"
-#include "ui/UIPrefabs.h"
+#include "ui/screens/AttachScalines.h"
+#include "ui/widgets/ClearCheck.h"
+#include "ui/widgets/ColorizeImageAdjuster.h"
+#include "ui/widgets/DarkenAndRestoreColors.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/fades/ToggleCanvasGroups.h"
+#include "ui/screens/UIPrefabs.h"
 
 using namespace Engine;
 using UiParts::Box;

@@ -9,7 +9,7 @@
 #include "devserver/StaticFiles.h"
 #include "devserver/Store.h"
 
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 #include "server/bus/WireVocabulary.h"
 
 #include <httplib.h>

@@ -2,7 +2,7 @@
 
 #include "devserver/Server.h"
 #include "devserver/StaticFiles.h"
-#include "engine/Bundle.h"
+#include "engine/platform/Bundle.h"
 
 #include <httplib.h>
 

@@ -7,7 +7,7 @@
 #include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
 #include "devserver/Store.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 #include "server/bus/WireVocabulary.h"
 
 #include <httplib.h>

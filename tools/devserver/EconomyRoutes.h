@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace httplib {
 class Server;

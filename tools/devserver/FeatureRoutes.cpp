@@ -1,16 +1,16 @@
 #include "devserver/FeatureRoutes.h"
 #include "devserver/AccountRoutes.h"
 
-#include "engine/Unicode.h"
+#include "engine/util/Unicode.h"
 
 #include "devserver/FormBody.h"
 #include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
 #include "devserver/StaticFiles.h"
 
-#include "engine/Base64.h"
-#include "engine/Hash.h"
-#include "engine/Json.h"
+#include "engine/util/Base64.h"
+#include "engine/util/Hash.h"
+#include "engine/util/Json.h"
 #include "server/bus/WireVocabulary.h"
 
 #include <httplib.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 namespace Devserver {
 

@@ -2,8 +2,8 @@
 
 #include "devserver/Store.h"
 
-#include "engine/Hash.h"
-#include "engine/Json.h"
+#include "engine/util/Hash.h"
+#include "engine/util/Json.h"
 
 #include <cstdio>
 

@@ -6,11 +6,11 @@
 #include "devserver/StaticFiles.h"
 #include "devserver/Store.h"
 
-#include "engine/Base64.h"
-#include "engine/Gzip.h"
-#include "engine/Hash.h"
-#include "engine/Json.h"
-#include "engine/Zip.h"
+#include "engine/util/Base64.h"
+#include "engine/platform/Gzip.h"
+#include "engine/util/Hash.h"
+#include "engine/util/Json.h"
+#include "engine/platform/Zip.h"
 
 #include <httplib.h>
 

@@ -10,10 +10,10 @@
 #include <system_error>
 
 #include "content/OrvPrefabManager.h"
-#include "engine/Bundle.h"
-#include "engine/ComponentFactory.h"
-#include "engine/Files.h"
-#include "engine/Json.h"
+#include "engine/platform/Bundle.h"
+#include "engine/objects/ComponentFactory.h"
+#include "engine/platform/Files.h"
+#include "engine/util/Json.h"
 
 namespace Mkbundle {
 

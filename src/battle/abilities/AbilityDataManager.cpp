@@ -6,7 +6,7 @@ template class OrvCore::DataManagerCore<AbilityDataManager, AbilityData>;
 template class OrvCore::DataManager<AbilityDataManager, AbilityData>;
 
 #include "core/RJUtils.h"
-#include "engine/Text.h"
+#include "engine/util/Text.h"
 
 void AbilityData::Populate(const Engine::Json::Object* row) {
     using OrvCore::RJUtils;

@@ -9,7 +9,7 @@ template class OrvCore::DataManager<PassiveAbilityDataManager, PassiveAbilityDat
 #include <utility>
 
 #include "core/RJUtils.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "gear/parts/WeaponAbilityData.h"
 
 void PassiveAbilityData::Populate(const Engine::Json::Object* row) {

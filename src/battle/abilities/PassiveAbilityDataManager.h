@@ -7,7 +7,7 @@
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
 #include "core/data/DataManager.h"
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 enum class AbilityBattlePhase { None = 0, BattleStart = 1, TurnStart = 2, TurnEnd = 3 };
 

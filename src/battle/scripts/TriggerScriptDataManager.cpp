@@ -6,9 +6,9 @@ template class OrvCore::DataManagerCore<TriggerScriptDataManager, TriggerScriptD
 template class OrvCore::DataManager<TriggerScriptDataManager, TriggerScriptData>;
 
 #include "core/RJUtils.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 
 namespace {
 std::string CellText(const Engine::Json::Value& value) {

@@ -4,7 +4,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/TableInstance.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "session/SessionManager.h"
 
 template class OrvCore::DataManagerCore<MapNodeTemplateDataManager, MapNodeTemplateData>;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/data/DataManager.h"
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 class QuestData;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "campaign/tables/CampaignText.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 
 void MapPackage::Init() {
     mSubPathColors = {&SubPath1, &SubPath2, &SubPath3, &SubPath4, &SubPath5};

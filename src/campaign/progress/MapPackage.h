@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "campaign/progress/MapNodeTemplateDataManager.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/util/Math.h"
+#include "engine/objects/Object.h"
 
 class MapPathColorSet {
 public:

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "campaign/progress/QFPVEProgressionData.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"

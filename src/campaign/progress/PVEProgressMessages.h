@@ -3,7 +3,7 @@
 // refresh (REFRESH_PVE_LIMIT_BY_HC). Later replies that carry a partial tree (the end of a race, a
 // simulation) merge it with MergePartialTree.
 #pragma once
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace OrvCore {
 class KQMultiplayer;

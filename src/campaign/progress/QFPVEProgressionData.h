@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "core/data/QuestLineEnum.h"
-#include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/objects/Event.h"
+#include "engine/util/Json.h"
 #include "server/ServerCallbacks.h"
 
 class LeagueData;

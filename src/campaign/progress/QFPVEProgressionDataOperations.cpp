@@ -12,7 +12,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyValues.h"
 #include "tutorial/TutorialController.h"

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/Text.h"
+#include "engine/util/Text.h"
 
 namespace CampaignText {
 

@@ -14,8 +14,8 @@
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
 #include "core/data/MiscParams.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 

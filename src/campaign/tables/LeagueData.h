@@ -13,8 +13,8 @@
 #include "core/data/DataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/QuestLineEnum.h"
-#include "engine/DateTime.h"
-#include "engine/Math.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Math.h"
 
 class LeagueRewardData;
 class MapNodeClass;

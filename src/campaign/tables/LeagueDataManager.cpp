@@ -8,7 +8,7 @@
 #include "characters/CharacterItem.h"
 #include "core/data/MiscParams.h"
 #include "core/data/TableInstance.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "menus/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"

@@ -12,7 +12,7 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueRewardDataManager.h"
 #include "core/data/DataManager.h"
-#include "engine/Event.h"
+#include "engine/objects/Event.h"
 
 class LeagueDataManager : public OrvCore::DataManager<LeagueDataManager, LeagueData> {
 public:

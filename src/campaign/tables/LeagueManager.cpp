@@ -7,7 +7,7 @@
 #include "campaign/progress/MapNodeTemplateDataManager.h"
 #include "campaign/tables/CampaignText.h"
 #include "campaign/tables/LeagueDataManager.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "session/SessionManager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/Singleton.h"
-#include "engine/Random.h"
+#include "engine/util/Random.h"
 
 class LeagueData;
 class MapNodeTemplateData;

@@ -2,8 +2,8 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "core/data/TableInstance.h"
-#include "engine/Log.h"
-#include "engine/Text.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "session/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<LeagueRewardDataManager, LeagueRewardData>;

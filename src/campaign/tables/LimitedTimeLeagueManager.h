@@ -3,7 +3,7 @@
 // window opened, and recounts the "new" badges when anything changed.
 #pragma once
 #include "core/Singleton.h"
-#include "engine/DateTime.h"
+#include "engine/util/DateTime.h"
 
 class LimitedTimeLeagueManager : public OrvCore::OrvSingleton<LimitedTimeLeagueManager> {
 public:

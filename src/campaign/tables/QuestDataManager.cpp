@@ -9,8 +9,8 @@
 #include "characters/CharacterItem.h"
 #include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 

@@ -9,9 +9,9 @@
 #include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
 #include "crew/skins/SkinDataManager.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 
 template class OrvCore::DataManagerCore<QuestLoadoutDataManager, QuestLoadoutData>;
 template class OrvCore::DataManagerV2<QuestLoadoutDataManager, QuestLoadoutData>;

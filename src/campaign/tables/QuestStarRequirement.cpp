@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/JSONSerializer.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 QuestStarRequirement::ReqType QuestStarRequirement::ParseType(std::string_view text) {
     // Only names: a number would name a type no row means.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Enum.h"
-#include "engine/JsonFwd.h"
+#include "engine/util/Enum.h"
+#include "engine/util/JsonFwd.h"
 
 class QuestStarRequirement {
 public:

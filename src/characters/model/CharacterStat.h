@@ -1,6 +1,6 @@
 // The seven stats of a character.
 #pragma once
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 enum class CharacterStat {
     None = -1,

@@ -1,7 +1,7 @@
 // One roster sort criterion: a sort type and whether it is reversed. An entry read from the saved
 // state keeps the members it was read with, so writing it back loses nothing.
 #pragma once
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 class SortEntry {
 public:

@@ -12,8 +12,8 @@ template class OrvCore::DataManager<CharacterCategoryDataManager, CharacterCateg
 #include "characters/tables/RPSDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/GemModifier.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 
 using OrvCore::RJUtils;
 

@@ -10,10 +10,10 @@
 #include "core/data/DataManager.h"
 #include "core/data/GemType.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/DateTime.h"
-#include "engine/Enum.h"
-#include "engine/Generator.h"
-#include "engine/Math.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Generator.h"
+#include "engine/util/Math.h"
 
 // The kinds of category.
 enum class Link_Category {

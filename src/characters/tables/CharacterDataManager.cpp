@@ -10,12 +10,12 @@ template class OrvCore::DataManager<CharacterDataManager, CharacterData>;
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
-#include "ui/SharedSpritesHolder.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 using OrvCore::DataTables::ValueText;
 

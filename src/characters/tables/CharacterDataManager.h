@@ -20,7 +20,7 @@
 #include "core/MinMax.h"
 #include "core/data/DataManager.h"
 #include "core/data/GemType.h"
-#include "engine/Math.h"
+#include "engine/util/Math.h"
 #include "session/ItemDataStrings.h"
 
 class CurrencyData;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "collapse/board/obstacles/ObstacleDataManager.h"
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 class CharacterGemData : public ObstacleData {
 public:

@@ -12,7 +12,7 @@ template class OrvCore::DataManagerV2<CharacterLevelDataManager, CharacterLevelD
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/LevelDataManagerBase.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 float CharacterLevelData::Cost::currencyToXpRatio() const {
     if (!_CurrencyToXpRatio) {

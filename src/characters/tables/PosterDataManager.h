@@ -8,7 +8,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/DataManager.h"
 #include "core/data/GemType.h"
-#include "engine/Math.h"
+#include "engine/util/Math.h"
 
 class PosterData : public OrvCore::LoadableData {
 public:

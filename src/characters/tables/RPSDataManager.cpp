@@ -12,10 +12,10 @@ template class OrvCore::DataManager<RPSDataManager, RPSData>;
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
 #include "crew/boosts/BoostDataManager.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Text.h"
-#include "ui/SharedSpritesHolder.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 using OrvCore::RJUtils;
 

@@ -10,9 +10,9 @@ template class OrvCore::DataManager<SSGroupDataManager, SSGroupData>;
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 
 namespace {
 

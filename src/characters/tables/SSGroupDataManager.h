@@ -13,8 +13,8 @@
 #include "content/bundles/BundleTypes.h"
 #include "core/data/DataManager.h"
 #include "crew/skins/SkinDataManager.h"
-#include "engine/Bundle.h"
-#include "engine/Enum.h"
+#include "engine/platform/Bundle.h"
+#include "engine/util/Enum.h"
 
 class CharacterData;
 

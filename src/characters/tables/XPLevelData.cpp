@@ -6,7 +6,7 @@
 
 #include "core/data/OrvLocalization.h"
 #include "engine/ui/Graphic.h"
-#include "ui/OrvRichGlyphLabel.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 XPLevelData XPLevelData::Make(int levelCap, int xp, int currentLevel,
                               const std::function<int(int)>& xpToReach) {

@@ -8,8 +8,8 @@ template class OrvCore::DataManager<XPTableDataManager, XPTableData>;
 #include <algorithm>
 #include <memory>
 
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 
 int XPTableData::GetXpToReachLevel(int level) const {
     if (level <= 0 || level > GetMaxLevel()) {

@@ -2,7 +2,7 @@
 // off while another screen covers the home screen.
 #pragma once
 #include "core/Singleton.h"
-#include "engine/Object.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/Canvas.h"
 
 class CityView : public OrvCore::Singleton<CityView> {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioSource.h"
+#include "engine/components/AudioSource.h"
 
 namespace OrvCore {
 

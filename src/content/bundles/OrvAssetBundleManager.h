@@ -12,7 +12,7 @@
 
 #include "content/bundles/BundleTypes.h"
 #include "core/Singleton.h"
-#include "engine/Bundle.h"
+#include "engine/platform/Bundle.h"
 #include "server/http/OrvWWWManager.h"
 
 namespace OrvCore {

@@ -17,11 +17,11 @@
 #include "content/bundles/BundleTypes.h"
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/Singleton.h"
-#include "engine/AudioSource.h"
-#include "engine/Bundle.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/components/AudioSource.h"
+#include "engine/platform/Bundle.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 
 namespace Engine {
 class Scene;

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
-#include "ui/SetCanvasBounds.h"
-#include "ui/UIWidthFillBar.h"
+#include "ui/screens/SetCanvasBounds.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 namespace Engine {
 class Scene;

@@ -1,6 +1,6 @@
 // Colour mixing in hue, saturation and value, for tinting art while keeping its shading.
 #pragma once
-#include "engine/Math.h"
+#include "engine/util/Math.h"
 
 class HSVColorUtility {
 public:

@@ -1,6 +1,6 @@
 #include "content/fx/ParticleCanvasController.h"
 
-#include "engine/Resources.h"
+#include "engine/objects/Resources.h"
 
 using namespace Engine;
 

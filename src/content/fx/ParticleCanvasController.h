@@ -2,8 +2,8 @@
 // its object tree: spawning copies the template under the spawn point.
 #pragma once
 #include "core/Singleton.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
 
 class ParticleCanvasController : public OrvCore::Singleton<ParticleCanvasController> {
 public:

@@ -1,8 +1,8 @@
 #include "core/data/AbilityValue.h"
 
-#include "engine/Text.h"
+#include "engine/util/Text.h"
 
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 
 namespace {
 using Engine::Trim;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Files.h"
+#include "engine/platform/Files.h"
 
 namespace OrvCore::BlueprintPacker {
 

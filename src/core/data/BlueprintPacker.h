@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Zip.h"
+#include "engine/platform/Zip.h"
 
 namespace OrvCore::BlueprintPacker {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Text.h"
+#include "engine/util/Text.h"
 
 #include "core/ReaderErrors.h"
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 
 namespace {
 using Engine::Trim;

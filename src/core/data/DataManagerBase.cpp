@@ -6,8 +6,8 @@
 #include "core/ReaderErrors.h"
 #include "core/data/DataTables.h"
 #include "core/data/LoadableData.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Object.h"
 
 namespace OrvCore {
 

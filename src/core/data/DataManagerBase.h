@@ -14,7 +14,7 @@
 
 #include "core/data/IDataManager.h"
 #include "core/data/LoadableData.h"
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace OrvCore {
 

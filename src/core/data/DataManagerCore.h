@@ -27,8 +27,8 @@
 #include "core/data/DataManagerBase.h"
 #include "core/data/DataTables.h"
 #include "core/data/LoadableData.h"
-#include "engine/JsonFwd.h"
-#include "engine/Object.h"
+#include "engine/util/JsonFwd.h"
+#include "engine/objects/Object.h"
 
 namespace OrvCore {
 

@@ -5,9 +5,9 @@
 #include "core/RJUtils.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/TableHost.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/WebRequest.h"
+#include "engine/platform/Files.h"
+#include "engine/util/Log.h"
+#include "engine/platform/WebRequest.h"
 
 namespace OrvCore::DataTables {
 

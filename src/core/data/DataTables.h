@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/ReaderErrors.h"
-#include "engine/Enum.h"
-#include "engine/JsonFwd.h"
-#include "engine/Routine.h"
-#include "engine/Text.h"
+#include "engine/util/Enum.h"
+#include "engine/util/JsonFwd.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Text.h"
 
 namespace OrvCore::DataTables {
 

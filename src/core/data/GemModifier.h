@@ -1,6 +1,6 @@
 // The kinds of modifier a gem can carry; None is no modifier.
 #pragma once
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 enum class GemModifier {
     None = 0,

@@ -2,7 +2,7 @@
 // and boost cells may hold. The classic board's gem modifier row names the first one
 // GemModifierData::AffectedPlayer.
 #pragma once
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 enum class GemModifierAffectedPlayer { Both = 0, Owner = 1, Opponent = 2, Custom = 3 };
 enum class GemSelectionType { Manual = 0, Random = 1 };

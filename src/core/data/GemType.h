@@ -1,6 +1,6 @@
 // The gem colours of the battle boards. Rainbow matches every colour.
 #pragma once
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 enum class GemType {
     None = 0,

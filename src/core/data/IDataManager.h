@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Routine.h"
+#include "engine/objects/Routine.h"
 
 namespace OrvCore {
 

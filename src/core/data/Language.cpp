@@ -1,6 +1,6 @@
 #include "core/data/Language.h"
 
-#include "engine/Text.h"
+#include "engine/util/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,16 +10,16 @@
 #include "core/data/LanguageFont.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/DeviceLanguage.h"
-#include "engine/GameObject.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SettingsStore.h"
-#include "engine/TextAssets.h"
-#include "engine/Xml.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/util/Xml.h"
 
 namespace {
 

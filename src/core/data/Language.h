@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/data/LanguageCode.h"
-#include "engine/Object.h"
+#include "engine/objects/Object.h"
 
 namespace Engine {
 class GameObject;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 // N (0) is no language; the others are two-letter language codes, regional variants written
 // language, "_", region.

@@ -1,9 +1,9 @@
 #include "core/data/LoadableData.h"
 
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 
 namespace OrvCore {
 

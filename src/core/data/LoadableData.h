@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/data/IDataManager.h"
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace OrvCore {
 

@@ -7,9 +7,9 @@
 #include "core/data/DataTables.h"
 #include "core/data/TableHost.h"
 #include "core/features/FeatureGateDataManager.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Time.h"
 
 namespace OrvCore {
 

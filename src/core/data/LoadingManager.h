@@ -9,8 +9,8 @@
 
 #include "core/Singleton.h"
 #include "core/data/IDataManager.h"
-#include "engine/Event.h"
-#include "engine/Routine.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Routine.h"
 
 namespace OrvCore {
 

@@ -1,14 +1,14 @@
 #include "core/data/MiscParams.h"
 #include "core/data/TableInstance.h"
 
-#include "engine/Text.h"
+#include "engine/util/Text.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "core/RJUtils.h"
 #include "core/data/MiscParamsHost.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 using OrvCore::RJUtils;
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/data/Language.h"
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 
 namespace OrvCore {
 

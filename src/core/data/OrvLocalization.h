@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "core/data/LanguageCode.h"
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 namespace OrvCore {
 

@@ -1,6 +1,6 @@
 #include "core/data/ParamsDataManager.h"
 
-#include "engine/Text.h"
+#include "engine/util/Text.h"
 
 #include <charconv>
 #include <limits>

@@ -1,6 +1,6 @@
 // The quest lines a league belongs to.
 #pragma once
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 enum class QuestLineEnum {
     Main = 0,

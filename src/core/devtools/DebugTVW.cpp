@@ -1,7 +1,7 @@
 #include "core/devtools/DebugTVW.h"
 
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 
 namespace {
 constexpr const char* kTitle = "<color=#88daff>";

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 class DebugTVW {
 public:

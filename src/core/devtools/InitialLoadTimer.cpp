@@ -6,14 +6,14 @@
 #include "core/OrvAndroidPlugin.h"
 #include "core/OrvLogger.h"
 #include "core/SceneFlowManager.h"
-#include "engine/Application.h"
-#include "engine/DateTime.h"
-#include "engine/Device.h"
-#include "engine/Platform.h"
-#include "engine/SettingsStore.h"
-#include "engine/Uri.h"
-#include "engine/Uuid.h"
-#include "engine/WebRequest.h"
+#include "engine/platform/Application.h"
+#include "engine/util/DateTime.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/util/Uri.h"
+#include "engine/util/Uuid.h"
+#include "engine/platform/WebRequest.h"
 
 namespace {
 // Shortest text that reads back as the same float.

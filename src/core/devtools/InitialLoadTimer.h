@@ -9,8 +9,8 @@
 
 #include "core/Singleton.h"
 #include "core/devtools/LoadTimerReportType.h"
-#include "engine/Routine.h"
-#include "engine/WebRequest.h"
+#include "engine/objects/Routine.h"
+#include "engine/platform/WebRequest.h"
 
 // One finished phase; the fields, in this order, are the report's columns.
 struct LoadTimerInfo {

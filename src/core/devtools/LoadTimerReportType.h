@@ -1,6 +1,6 @@
 // What a start-up timing report is about.
 #pragma once
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 enum class LoadTimerReportType { Initial = 0, BattleLoad = 1, FPS = 2, SystemInfo = 3 };
 

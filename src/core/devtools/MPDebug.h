@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 class MPDebug {
 public:

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 enum class FeatureGate : std::int32_t {
     none = 0,

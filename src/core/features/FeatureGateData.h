@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/data/LoadableData.h"
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 class FeatureGateData : public OrvCore::LoadableDataV2 {
 public:

@@ -5,7 +5,7 @@
 
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/FeatureGateSegmentation.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 namespace {
 std::string_view TrimBlanks(std::string_view s) {

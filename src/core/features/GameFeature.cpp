@@ -1,6 +1,6 @@
 #include "core/features/GameFeature.h"
 
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 
 namespace Orv::GameFeatures {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/data/IDataManager.h"
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace Orv::GameFeatures {
 

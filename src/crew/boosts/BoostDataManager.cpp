@@ -15,9 +15,9 @@ template class OrvCore::DataManager<BoostDataManager, BoostData>;
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "menus/MenuType.h"
 #include "session/PlayerInfoScript.h"
 

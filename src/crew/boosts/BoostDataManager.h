@@ -10,8 +10,8 @@
 
 #include "battle/model/MatchMode.h"
 #include "core/data/DataManager.h"
-#include "engine/DateTime.h"
-#include "engine/Enum.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Enum.h"
 
 class CharacterData;
 namespace OrvCore {

@@ -2,8 +2,8 @@
 
 #include "core/RJUtils.h"
 #include "crew/boosts/BoostDataManager.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 
 namespace {
 

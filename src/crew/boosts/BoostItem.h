@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/data/AbilityValue.h"
-#include "engine/DateTime.h"
-#include "engine/Json.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
 
 class BoostData;
 class CharacterItem;

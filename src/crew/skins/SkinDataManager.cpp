@@ -8,8 +8,8 @@ template class OrvCore::DataManager<SkinDataManager, SkinData>;
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
-#include "engine/Format.h"
-#include "engine/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Text.h"
 
 namespace {
 

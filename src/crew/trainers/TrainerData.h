@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/data/LoadableData.h"
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 class CurrencyData;
 

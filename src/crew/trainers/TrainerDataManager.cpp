@@ -12,7 +12,7 @@ template class OrvCore::DataManager<TrainerDataManager, TrainerData>;
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 
 void TrainerData::Populate(const Engine::Json::Object* object) {
     using OrvCore::RJUtils;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Screen.h"
+#include "engine/platform/Input.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Runtime.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

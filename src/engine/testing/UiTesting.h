@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/util/Math.h"
 #include "engine/testing/World.h"
 
 namespace Engine {

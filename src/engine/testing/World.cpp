@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/Application.h"
-#include "engine/SettingsStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
 
 namespace Engine::Testing {
 

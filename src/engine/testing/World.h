@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Runtime.h"
+#include "engine/objects/Runtime.h"
 
 namespace Engine::Testing {
 

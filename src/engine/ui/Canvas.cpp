@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
-#include "engine/Screen.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiState.h"

@@ -9,9 +9,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/Component.h"
+#include "engine/util/Math.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {

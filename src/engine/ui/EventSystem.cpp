@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiState.h"

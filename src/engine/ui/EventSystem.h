@@ -19,13 +19,13 @@
 #include <set>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/util/Log.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 

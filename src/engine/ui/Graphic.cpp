@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 
 namespace Engine {
 

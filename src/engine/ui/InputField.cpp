@@ -1,7 +1,7 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 
 namespace Engine {
 

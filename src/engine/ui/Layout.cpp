@@ -5,8 +5,8 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiState.h"
 

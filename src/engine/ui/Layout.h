@@ -18,9 +18,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/util/Math.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/util/Math.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Camera.h"
+#include "engine/components/Camera.h"
 #include "engine/ui/Layout.h"
 
 namespace Engine {

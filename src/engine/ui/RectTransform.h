@@ -16,7 +16,7 @@
 #include <array>
 #include <typeinfo>
 
-#include "engine/Transform.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/LayoutNode.h"
 
 namespace Engine {

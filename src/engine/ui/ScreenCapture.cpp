@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Screen.h"
+#include "engine/util/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"

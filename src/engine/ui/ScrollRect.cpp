@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 

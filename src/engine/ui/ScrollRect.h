@@ -7,7 +7,7 @@
 // once; with Elastic it springs back in LateUpdate; Unrestricted keeps it. The drag handlers are
 // virtual so that a subclass can pass drags on (to an enclosing scroll view, for example).
 #pragma once
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"

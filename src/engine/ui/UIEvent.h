@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Methods.h"
-#include "engine/Object.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Object.h"
 
 namespace Engine {
 

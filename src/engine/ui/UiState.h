@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/objects/Object.h"
 
 namespace Engine {
 class Canvas;

@@ -2,7 +2,7 @@
 
 #include "core/data/DataTables.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 
 BuffData::BuffData(const TrainerData& trainer)
     : BuffID(trainer.ID()), TrainerType(trainer.trainerType), Source(BuffSource::Trainer),

@@ -8,7 +8,7 @@ template class OrvCore::DataManager<WeaponCacheLimitDataManager, WeaponCacheLimi
 #include <algorithm>
 
 #include "core/RJUtils.h"
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 
 void WeaponCacheLimitData::Populate(const Engine::Json::Object* object) {
     using OrvCore::RJUtils;

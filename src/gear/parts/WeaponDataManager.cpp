@@ -12,8 +12,8 @@ template class OrvCore::DataManager<WeaponDataManager, WeaponData>;
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerData.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 
 using OrvCore::ODBPackageType;

@@ -13,7 +13,7 @@
 #include "content/bundles/BundleTypes.h"
 #include "core/data/DataManager.h"
 #include "core/data/GemType.h"
-#include "engine/Bundle.h"
+#include "engine/platform/Bundle.h"
 #include "gear/parts/WeaponEffectDataManager.h"
 #include "gear/parts/WeaponType.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"

@@ -10,7 +10,7 @@ template class OrvCore::DataManager<WeaponEffectDataManager, WeaponEffectData>;
 #include <tuple>
 
 #include "core/RJUtils.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 

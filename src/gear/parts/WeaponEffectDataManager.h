@@ -13,7 +13,7 @@
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
 #include "core/data/DataManager.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 class PassiveAbilityData;
 class WeaponData;

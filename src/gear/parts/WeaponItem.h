@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 class WeaponData;
 

@@ -6,7 +6,7 @@ template class OrvCore::DataManagerCore<WeaponLevelDataManager, WeaponLevelData>
 template class OrvCore::DataManager<WeaponLevelDataManager, WeaponLevelData>;
 
 #include "core/RJUtils.h"
-#include "engine/Format.h"
+#include "engine/util/Format.h"
 #include "gear/parts/WeaponItem.h"
 
 using OrvCore::RJUtils;

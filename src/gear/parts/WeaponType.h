@@ -1,6 +1,6 @@
 // The three kinds of car part; the index of a character's part set.
 #pragma once
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 enum class WeaponType { None = -1, Engine = 0, Exhaust = 1, Wheels = 2 };
 

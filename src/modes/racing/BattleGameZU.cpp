@@ -1,6 +1,6 @@
 #include "modes/racing/BattleGameZU.h"
 
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 
 void BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<std::vector<std::string>> racers,
                               QFAdsPlacementType adPlacement) {

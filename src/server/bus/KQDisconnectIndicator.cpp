@@ -1,8 +1,8 @@
 #include "server/bus/KQDisconnectIndicator.h"
 
 #include "core/data/OrvLocalization.h"
-#include "engine/Application.h"
-#include "engine/Format.h"
+#include "engine/platform/Application.h"
+#include "engine/util/Format.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/RJServerOp.h"

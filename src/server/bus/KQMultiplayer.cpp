@@ -11,11 +11,11 @@
 #include <mutex>
 
 #include "campaign/progress/PVEProgressMessages.h"
-#include "engine/Format.h"
-#include "engine/Journey.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Time.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Event.h"
-#include "engine/JsonFwd.h"
-#include "engine/WebRequest.h"
+#include "engine/objects/Event.h"
+#include "engine/util/JsonFwd.h"
+#include "engine/platform/WebRequest.h"
 #include "server/HXSettings.h"
 #include "server/ServerCallbacks.h"
 #include "server/bus/CommMessageHandler.h"

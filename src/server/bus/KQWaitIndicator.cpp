@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "content/OrvLODManager.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/InputLock.h"
-#include "ui/UITweenController.h"
+#include "ui/input/InputLock.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace {

@@ -8,8 +8,8 @@
 // A scene-placed singleton under the persistent root; main thread only.
 #pragma once
 #include "core/Singleton.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/util/Math.h"
+#include "engine/objects/Object.h"
 
 namespace Engine {
 class GameObject;

@@ -1,6 +1,6 @@
 #include "server/bus/MessageCursor.h"
 
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 namespace OrvCore {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace OrvCore {
 

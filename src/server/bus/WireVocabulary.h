@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 namespace OrvCore {
 

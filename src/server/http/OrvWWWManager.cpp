@@ -5,12 +5,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/Bundle.h"
-#include "engine/BundleCache.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/Uri.h"
-#include "engine/WebRequest.h"
+#include "engine/platform/Bundle.h"
+#include "engine/platform/BundleCache.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Uri.h"
+#include "engine/platform/WebRequest.h"
 
 namespace OrvCore {
 

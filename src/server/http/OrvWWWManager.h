@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Bundle.h"
-#include "engine/Routine.h"
-#include "engine/WebRequest.h"
+#include "engine/platform/Bundle.h"
+#include "engine/objects/Routine.h"
+#include "engine/platform/WebRequest.h"
 
 namespace OrvCore {
 

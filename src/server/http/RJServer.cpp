@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Application.h"
-#include "engine/Journey.h"
-#include "engine/Log.h"
-#include "engine/WebRequest.h"
+#include "engine/platform/Application.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/platform/WebRequest.h"
 #include "server/HXSettings.h"
 #include "session/SessionManager.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace Engine::Http {
 struct Response;

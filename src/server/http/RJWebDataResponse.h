@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/WebRequest.h"
+#include "engine/platform/WebRequest.h"
 
 namespace OrvCore {
 

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "core/OrvLogger.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"

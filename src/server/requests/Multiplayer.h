@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 #include "server/ServerCallbacks.h"
 #include "server/http/RJServer.h"
 

@@ -1,5 +1,5 @@
 // The requests that read or change the player's balances, posters, characters and store offers.
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 #include "server/requests/Multiplayer.h"
 
 #include "server/bus/KQMultiplayer.h"

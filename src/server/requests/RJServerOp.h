@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/http/RJServer.h"
 

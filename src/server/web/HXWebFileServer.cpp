@@ -8,12 +8,12 @@
 #include <span>
 
 #include "core/RJUtils.h"
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/Hash.h"
-#include "engine/Log.h"
-#include "engine/Unicode.h"
-#include "engine/Zip.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/util/Hash.h"
+#include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
+#include "engine/platform/Zip.h"
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/http/RJServer.h"

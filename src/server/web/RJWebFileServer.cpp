@@ -3,10 +3,10 @@
 #include <strings.h>
 
 #include "core/RJUtils.h"
-#include "engine/Base64.h"
-#include "engine/Gzip.h"
-#include "engine/Journey.h"
-#include "engine/Log.h"
+#include "engine/util/Base64.h"
+#include "engine/platform/Gzip.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "server/Codecs.h"
 #include "server/http/RJServer.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonFwd.h"
-#include "engine/WebRequest.h"
+#include "engine/util/JsonFwd.h"
+#include "engine/platform/WebRequest.h"
 
 namespace OrvCore {
 

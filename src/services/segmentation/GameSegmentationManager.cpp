@@ -4,8 +4,8 @@
 #include <cctype>
 #include <charconv>
 
-#include "engine/Log.h"
-#include "engine/Text.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
 

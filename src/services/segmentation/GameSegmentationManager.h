@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Event.h"
+#include "engine/objects/Event.h"
 
 class GameSegmentationManager : public OrvCore::DetachedSingleton<GameSegmentationManager> {
 public:

@@ -1,7 +1,7 @@
 #include "session/economy/CurrencyManager.h"
 
 #include "core/features/FeatureGateManager.h"
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Routine.h"
+#include "engine/objects/Routine.h"
 #include "server/ServerCallbacks.h"
 #include "server/bus/WireVocabulary.h"
 

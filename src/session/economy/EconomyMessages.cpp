@@ -11,7 +11,7 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "services/QFAnalyticsTransaction.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace OrvCore {
 class KQMultiplayer;

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string_view>
 
-#include "engine/Format.h"
-#include "engine/Json.h"
+#include "engine/util/Format.h"
+#include "engine/util/Json.h"
 
 namespace Economy {
 

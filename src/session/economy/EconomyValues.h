@@ -4,7 +4,7 @@
 #include <climits>
 #include <optional>
 
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 
 namespace Economy {
 

@@ -17,8 +17,8 @@
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
 #include "crew/skins/SkinDataManager.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "menus/StackCountManager.h"
@@ -34,7 +34,7 @@
 #include "session/SessionManager.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/RewardEntry.h"
-#include "ui/ToastController.h"
+#include "ui/popups/ToastController.h"
 
 namespace {
 

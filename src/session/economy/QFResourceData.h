@@ -17,8 +17,8 @@
 
 #include "characters/model/SortEntry.h"
 #include "core/data/CurrencyAmountParser.h"
-#include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/objects/Event.h"
+#include "engine/util/Json.h"
 
 class AbilityItem;
 class CharacterItem;

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Generator.h"
+#include "engine/util/Generator.h"
 
 class BoostData;
 class CurrencyData;

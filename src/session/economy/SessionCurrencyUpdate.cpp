@@ -1,7 +1,7 @@
 // The session's request for the balances that change while the player plays.
 #include "session/SessionManager.h"
 
-#include "engine/Scene.h"
+#include "engine/objects/Scene.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/CurrencyDataManager.h"

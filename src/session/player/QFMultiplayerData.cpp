@@ -5,7 +5,7 @@
 
 #include "core/devtools/MPDebug.h"
 #include "core/features/GameFeature.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "teams/LoadoutsFeature.h"

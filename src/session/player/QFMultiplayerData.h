@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
-#include "engine/JsonFwd.h"
+#include "engine/util/JsonFwd.h"
 #include "server/ServerCallbacks.h"
 #include "session/player/KeptMembers.h"
 

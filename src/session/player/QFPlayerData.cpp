@@ -8,7 +8,7 @@
 #include "core/RJUtils.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/features/GameFeature.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "session/PlayerInfoScript.h"
 #include "store/offers/CashContractDataManager.h"

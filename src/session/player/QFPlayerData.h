@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "crew/boosts/BoostItem.h"
-#include "engine/DateTime.h"
-#include "engine/Enum.h"
-#include "engine/Event.h"
-#include "engine/Json.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Enum.h"
+#include "engine/objects/Event.h"
+#include "engine/util/Json.h"
 #include "menus/MenuType.h"
 #include "roster/CharacterSelectController.h"
 #include "session/player/KeptMembers.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "ui/Tweens.h"
-#include "ui/UITweenController.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/screens/PlayTransition.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 
 namespace Engine {
 class CanvasGroup;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
-#include "ui/InputLock.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/objects/Time.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/UIManager.h"
 
 using namespace Engine;

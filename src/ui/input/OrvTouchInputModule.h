@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/EventSystem.h"
 
 class OrvTouchInputModule : public Engine::StandaloneInputModule {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
-#include "ui/FrontEndCameraController.h"
+#include "ui/screens/FrontEndCameraController.h"
 
 using namespace Engine;
 

@@ -5,9 +5,9 @@
 #pragma once
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/util/Math.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Engine {

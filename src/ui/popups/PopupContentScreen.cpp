@@ -1,9 +1,9 @@
 #include "ui/popups/PopupContentScreen.h"
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "ui/UITweenController.h"
+#include "ui/tweens/UITweenController.h"
 
 void PopupContentScreen::PostPush() {
     const std::string prefabName = PopupFrameController::GetThemePrefabName(theme);

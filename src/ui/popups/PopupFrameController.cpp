@@ -1,15 +1,15 @@
 #include "ui/popups/PopupFrameController.h"
 
 #include "core/data/OrvLocalization.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Unicode.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/Unicode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/UIPrefabs.h"
-#include "ui/UITweenController.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/util/Math.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 
 namespace Engine {
 class BaseRaycaster;

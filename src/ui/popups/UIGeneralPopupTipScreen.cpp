@@ -4,9 +4,9 @@
 
 #include "core/SceneFlowManager.h"
 #include "core/data/Language.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "services/QFAnalyticsManager.h"

@@ -10,17 +10,17 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "engine/DateTime.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/util/DateTime.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Math.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "ui/OrvRichGlyphLabel.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/screens/UIScreen.h"
 
 class UITweenController;

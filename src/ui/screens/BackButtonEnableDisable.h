@@ -1,7 +1,7 @@
 // Registers a back action while its object is enabled: the back key then runs onBackButton.
 #pragma once
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 
 class BackButtonEnableDisable : public Engine::Behaviour {
 public:

@@ -4,13 +4,13 @@
 
 #include "core/data/LoadingManager.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/objects/Time.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
-#include "ui/InputLock.h"
-#include "ui/LoadingScreenController.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/LoadingScreenController.h"
 #include "ui/popups/SimplePopupController.h"
 
 void BackButtonManager::AddBackCall(BackCall call) {

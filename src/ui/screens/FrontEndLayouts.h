@@ -1,7 +1,7 @@
 // The code-built front end that stands in until the home screen's menus exist: the main-menu
 // root with a language button, and the language popup it opens.
 #pragma once
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace FrontEndLayouts {
 

@@ -3,7 +3,7 @@
 #include "city/views/CityView.h"
 #include "core/OrvSceneManager.h"
 #include "core/features/FeatureGateManager.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "menus/MainMenuController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/objects/Object.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {

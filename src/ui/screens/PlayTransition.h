@@ -4,8 +4,8 @@
 #include <functional>
 #include <utility>
 
-#include "engine/Object.h"
-#include "ui/UITweenController.h"
+#include "engine/objects/Object.h"
+#include "ui/tweens/UITweenController.h"
 
 inline void PlayTransition(const Engine::Ref<UITweenController>& tween,
                            std::function<void()> done = nullptr) {

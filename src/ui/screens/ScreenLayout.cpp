@@ -1,14 +1,14 @@
 #include "ui/screens/ScreenLayout.h"
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/Tweens.h"
-#include "ui/UITweenController.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace ScreenLayout {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 class Button;

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Journey.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
 #include "session/SessionManager.h"
-#include "ui/InputLock.h"
-#include "ui/UIPrefabs.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/BackButtonManager.h"
 

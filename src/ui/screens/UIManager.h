@@ -16,8 +16,8 @@
 
 #include "core/SceneFlowManager.h"
 #include "core/Singleton.h"
-#include "engine/Event.h"
-#include "engine/Routine.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Routine.h"
 #include "ui/screens/UIScreen.h"
 
 class UIManager : public OrvCore::Singleton<UIManager> {

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 
 namespace Engine {
 class Canvas;

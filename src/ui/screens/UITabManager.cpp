@@ -4,11 +4,11 @@
 
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "menus/BottomMenuController.h"
-#include "ui/GenericTabButtonScript.h"
-#include "ui/UIPrefabs.h"
-#include "ui/UITweenController.h"
+#include "ui/widgets/GenericTabButtonScript.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/popups/UIToolTipController.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Math.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvent.h"
 #include "menus/MenuType.h"

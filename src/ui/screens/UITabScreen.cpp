@@ -1,7 +1,7 @@
 #include "ui/screens/UITabScreen.h"
 
-#include "engine/GameObject.h"
-#include "ui/UITweenController.h"
+#include "engine/objects/GameObject.h"
+#include "ui/tweens/UITweenController.h"
 
 void UITabScreen::Intro() {
     if (!introTween) {

@@ -3,8 +3,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "ui/screens/UIScreen.h"
 
 class UITweenController;

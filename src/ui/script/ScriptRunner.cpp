@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Journey.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/util/Journey.h"
+#include "engine/objects/Time.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Selectable.h"
 

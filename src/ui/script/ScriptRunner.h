@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/objects/Event.h"
 
 namespace UIScript {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/objects/Component.h"
+#include "engine/util/Math.h"
+#include "engine/objects/Object.h"
 
 namespace Engine {
 class Button;

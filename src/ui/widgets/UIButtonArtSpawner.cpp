@@ -1,12 +1,12 @@
 #include "ui/widgets/UIButtonArtSpawner.h"
 
 #include "core/ScenicExtensions.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
-#include "ui/OrvRichGlyphLabel.h"
-#include "ui/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/screens/UIPrefabs.h"
 
 void UIButtonArtSpawner::Init() {
     if (!button) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/util/Math.h"
 #include "ui/widgets/UIButtonArt.h"
 
 class UIButtonArtSpawner : public Engine::Behaviour {

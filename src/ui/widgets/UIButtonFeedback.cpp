@@ -1,9 +1,9 @@
 #include "ui/widgets/UIButtonFeedback.h"
 
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/components/Animator.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/util/Math.h"
+#include "engine/objects/Object.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Engine {

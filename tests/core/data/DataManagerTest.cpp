@@ -6,8 +6,8 @@
 #include "core/data/DataManagerWrapper.h"
 #include "core/data/ParamsDataManager.h"
 #include "core/data/TableInstance.h"
-#include "engine/Application.h"
-#include "engine/Files.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 
 #include "TableTestWorld.h"
 #include <filesystem>

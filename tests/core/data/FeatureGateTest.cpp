@@ -2,7 +2,7 @@
 
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/FeatureGateManager.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "services/segmentation/GameSegmentationManager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/data/TableInstance.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 
 using TableTest::TableWorld;
 

@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "core/data/MiscParams.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
 #include "store/StoreDataManager.h"

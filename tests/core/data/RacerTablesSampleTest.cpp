@@ -24,7 +24,7 @@
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "modes/racing/data/RacingGameSettingsData.h"

@@ -14,9 +14,9 @@
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/DeviceLanguage.h"
-#include "engine/Files.h"
-#include "engine/TextAssets.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
-#include "ui/OrvRichGlyphLabel.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 #include <map>
 
@@ -10,8 +10,8 @@
 #include "core/data/ScaleCurvesDataManager.h"
 #include "core/data/TPModifierDataManager.h"
 #include "core/data/TileDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "game/SamplePrint.h"
 
 TEST(SmallTables, RowsAndDefaults) {

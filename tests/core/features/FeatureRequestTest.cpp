@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/OrvLogger.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 #include "engine/testing/World.h"
 #include "game/GameFeatureServerController.h"
 #include "server/HXServer.h"

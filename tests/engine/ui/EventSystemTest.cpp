@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "UiFixture.h"
-#include "engine/Methods.h"
+#include "engine/objects/Methods.h"
 
 using namespace Engine;
 using namespace UiTest;

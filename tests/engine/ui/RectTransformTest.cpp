@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "engine/Camera.h"
-#include "engine/LayerMask.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/LayerMask.h"
 
 using namespace Engine;
 using namespace UiTest;

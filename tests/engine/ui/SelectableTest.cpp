@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/Methods.h"
-#include "engine/Resources.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/ScrollRect.h"
 
 using namespace Engine;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"

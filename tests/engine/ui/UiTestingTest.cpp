@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "UiFixture.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "engine/ui/ScreenCapture.h"
 
 using namespace Engine;

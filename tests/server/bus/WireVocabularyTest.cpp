@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 #include "server/bus/QuillfenErrorCode.h"
 #include "server/bus/WireVocabulary.h"
 

@@ -3,7 +3,7 @@
 
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
 #include "menus/StackCountManager.h"
 #include "services/QFAnalyticsManager.h"

@@ -3,7 +3,7 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "core/ReaderErrors.h"
-#include "engine/Log.h"
+#include "engine/util/Log.h"
 #include "engine/ui/Graphic.h"
 #include "session/economy/RewardEntry.h"
 

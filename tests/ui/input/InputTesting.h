@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/input/OrvTouchInputModule.h"
 

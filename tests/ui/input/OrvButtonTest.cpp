@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "InputTesting.h"
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/UiFixture.h"
-#include "ui/ButtonColorController.h"
-#include "ui/OrvButton.h"
+#include "ui/widgets/ButtonColorController.h"
+#include "ui/input/OrvButton.h"
 
 using namespace Engine;
 using namespace UiTest;

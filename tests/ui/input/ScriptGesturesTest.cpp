@@ -5,7 +5,7 @@
 
 #include "InputTesting.h"
 #include "engine/ui/UiFixture.h"
-#include "ui/OrvButton.h"
+#include "ui/input/OrvButton.h"
 #include "ui/script/ScriptRunner.h"
 
 using namespace Engine;

@@ -3,8 +3,8 @@
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/ScrollRect.h"
 #include "InputTesting.h"
-#include "ui/FrontEndCameraController.h"
-#include "ui/InputLock.h"
+#include "ui/screens/FrontEndCameraController.h"
+#include "ui/input/InputLock.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "ui/input/TileDragHandler.h"
 

@@ -1,5 +1,5 @@
 #include "ScreensFixture.h"
-#include "engine/Json.h"
+#include "engine/util/Json.h"
 
 using namespace ScreensTest;
 

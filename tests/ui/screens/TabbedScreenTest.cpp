@@ -1,5 +1,5 @@
 #include "ScreensFixture.h"
-#include "ui/TabsTesting.h"
+#include "ui/screens/TabsTesting.h"
 
 using namespace ScreensTest;
 

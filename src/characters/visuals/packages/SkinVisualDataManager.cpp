@@ -12,8 +12,8 @@ template class OrvCore::DataManager<SkinVisualDataManager, SkinVisualData>;
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/skins/SkinDataManager.h"
-#include "engine/Format.h"
-#include "engine/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Text.h"
 
 using OrvCore::ODBPackageType;
 using OrvCore::QFAssetBundleDownloader;

@@ -1,7 +1,7 @@
 // A special block of the collapse board. So far it names the block kinds that the obstacle rows
 // read; the block's behaviour belongs to the board.
 #pragma once
-#include "engine/Enum.h"
+#include "engine/util/Enum.h"
 
 namespace GXProto {
 

@@ -1,0 +1,188 @@
+// Render records as data: meshes, materials, shaders, renderers, line renderers, sorting layers
+// and the primitive shapes. Nothing is drawn; what scene code sets and reads (vertex colours,
+// materials and their properties, sorting layers, bounds) is kept and computed as a drawing
+// engine would.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/util/Math.h"
+
+namespace Engine {
+
+class GameObject;
+
+// Vertex data with a local bounding box. Meshes are shared between holders; see MeshFilter for
+// when a holder gets its own copy.
+class Mesh {
+public:
+    static std::shared_ptr<Mesh> Create(std::string name = {});
+
+    std::string name;
+    // Indices into the vertices, three per triangle.
+    std::vector<int> triangles;
+    // The local box around the vertices; kept up to date when the vertices are set.
+    Bounds bounds;
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    int vertexCount() const { return int(vertices_.size()); }
+    // Replaces the vertices and fits the bounds around them. Vertex colours of another count no
+    // longer match and are dropped.
+    void SetVertices(std::vector<Vector3> vertices);
+    void RecalculateBounds();
+
+    // Empty when the mesh has no vertex colours.
+    const std::vector<Color32>& colors32() const { return colors32_; }
+    // One entry per vertex, or none to drop the colours; any other count is refused with a
+    // logged error and leaves the colours as they were.
+    void SetColors32(std::vector<Color32> colors);
+
+private:
+    std::vector<Vector3> vertices_;
+    std::vector<Color32> colors32_;
+};
+
+// A picture a material refers to by property (the pixels are not kept).
+class Texture {
+public:
+    std::string name;
+    int width = 0;
+    int height = 0;
+};
+
+class Shader {
+public:
+    explicit Shader(std::string shaderName) : name(std::move(shaderName)) {}
+    std::string name;
+
+    // The shader of that name, or nullptr when there is none. "Standard" and
+    // "Transparent/VertexLit" are always there.
+    static std::shared_ptr<Shader> Find(std::string_view name);
+    // Makes a shader known by name (start-up, tests); the same name gives the same shader.
+    static std::shared_ptr<Shader> Register(const std::string& name);
+};
+
+// A shader with colour, float and texture properties by name ("_Color", "_MainTex").
+class Material {
+public:
+    explicit Material(std::shared_ptr<Engine::Shader> shader);
+
+    std::string name;
+    std::shared_ptr<Engine::Shader> shader;
+
+    bool HasProperty(std::string_view property) const;
+    void SetColor(std::string_view property, Color value);
+    // A property never set reads as transparent black.
+    Color GetColor(std::string_view property) const;
+    void SetFloat(std::string_view property, float value);
+    float GetFloat(std::string_view property) const;
+    void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);
+    std::shared_ptr<Texture> GetTexture(std::string_view property) const;
+    // Where a texture property's image starts (scrolling textures move it); (0, 0) when never set.
+    void SetTextureOffset(std::string_view property, Vector2 offset);
+    Vector2 GetTextureOffset(std::string_view property) const;
+
+    // The one material of that name for the run, made on first use: what labels share when they
+    // name the same material.
+    static std::shared_ptr<Material> Shared(const std::string& name);
+
+private:
+    std::map<std::string, Color, std::less<>> colors_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::map<std::string, Vector2, std::less<>> offsets_;
+};
+
+// The names renderers sort by. "Default" is layer 0 and always there; others are defined at
+// start-up, in drawing order.
+namespace SortingLayer {
+// Adds the layer when missing; its id either way.
+int Define(const std::string& name);
+// The layer's id, or -1 when no layer has that name.
+int NameToID(std::string_view name);
+// The layer's name, or empty for an unknown id.
+std::string IDToName(int id);
+} // namespace SortingLayer
+
+// Holds the mesh an object shows.
+class MeshFilter : public Component {
+public:
+    MeshFilter() = default;
+    // A copied holder shares the mesh; it makes its own copy on its first mesh() call.
+    MeshFilter(const MeshFilter& other) : Component(other), sharedMesh(other.sharedMesh) {}
+
+    std::shared_ptr<Mesh> sharedMesh;
+    // This holder's own mesh, to change without touching other holders of the same mesh: the
+    // first call replaces sharedMesh by a copy named "<name> Instance" (a new empty mesh when
+    // there was none); later calls return that copy.
+    std::shared_ptr<Mesh> mesh();
+
+private:
+    bool ownsMesh_ = false;
+};
+
+// What draws an object: enabled state, sorting, materials and a world-space box.
+class Renderer : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value) { enabled_ = value; }
+
+    // The world-space box around what it draws, enabled or not.
+    virtual Bounds bounds() const;
+
+    // An unknown name logs a warning and puts the renderer on "Default".
+    void SetSortingLayerName(std::string_view layerName);
+    std::string sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
+    int sortingLayerID() const { return sortingLayerID_; }
+    int sortingOrder = 0;
+
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    // The first material, or nullptr.
+    std::shared_ptr<Material> sharedMaterial() const;
+    // Makes the material the only one.
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+
+private:
+    bool enabled_ = true;
+    int sortingLayerID_ = 0;
+};
+
+// Draws the mesh of the object's MeshFilter.
+class MeshRenderer : public Renderer {
+public:
+    Bounds bounds() const override;
+};
+
+// A line through points, with widths and colours from its start to its end.
+class LineRenderer : public Renderer {
+public:
+    // Points are world positions when set, else local to the object.
+    bool useWorldSpace = true;
+    float startWidth = 1.0f;
+    float endWidth = 1.0f;
+    Color startColor = Color::white();
+    Color endColor = Color::white();
+
+    int positionCount() const { return int(positions_.size()); }
+    const std::vector<Vector3>& positions() const { return positions_; }
+    void SetPositions(std::vector<Vector3> positions) { positions_ = std::move(positions); }
+    Bounds bounds() const override;
+
+private:
+    std::vector<Vector3> positions_;
+};
+
+// The engine's primitive shapes, with their numeric values.
+enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
+
+// A new active object named after the kind ("Cube"), with a shared built-in mesh, a mesh
+// renderer on the default material and the kind's collider: a unit cube, a sphere of radius 0.5,
+// a capsule and a cylinder 2 high, a 10 x 10 plane on x-z and a 1 x 1 quad on x-y.
+GameObject* CreatePrimitive(PrimitiveType type);
+
+} // namespace Engine

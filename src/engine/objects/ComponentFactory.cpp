@@ -1,0 +1,242 @@
+#include "engine/objects/ComponentFactory.h"
+
+#include "engine/components/AudioSource.h"
+#include "engine/util/Json.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
+
+namespace Engine {
+
+namespace TemplateFields {
+namespace {
+[[noreturn]] void Wrong(const char* expected) {
+    throw std::invalid_argument(std::string("expected ") + expected);
+}
+
+float Number(const Json::Value& v) {
+    if (v.is_int64()) {
+        return static_cast<float>(v.as_int64());
+    }
+    if (v.is_uint64()) {
+        return static_cast<float>(v.as_uint64());
+    }
+    if (v.is_double()) {
+        return static_cast<float>(v.as_double());
+    }
+    Wrong("a number");
+}
+
+std::vector<float> Numbers(const Json::Value& v, std::size_t least, std::size_t most) {
+    if (!v.is_array() || v.as_array().size() < least || v.as_array().size() > most) {
+        Wrong("a list of numbers");
+    }
+    std::vector<float> out;
+    for (const Json::Value& x : v.as_array()) {
+        out.push_back(Number(x));
+    }
+    return out;
+}
+} // namespace
+
+void Read(const Json::Value& v, bool& out) {
+    if (!v.is_bool()) {
+        Wrong("true or false");
+    }
+    out = v.as_bool();
+}
+void Read(const Json::Value& v, int& out) {
+    if (!v.is_int64() || v.as_int64() < INT32_MIN || v.as_int64() > INT32_MAX) {
+        Wrong("a 32-bit integer");
+    }
+    out = static_cast<int>(v.as_int64());
+}
+void Read(const Json::Value& v, float& out) {
+    out = Number(v);
+}
+void Read(const Json::Value& v, std::string& out) {
+    if (!v.is_string()) {
+        Wrong("a text");
+    }
+    out = std::string(v.as_string());
+}
+void Read(const Json::Value& v, Vector2& out) {
+    auto n = Numbers(v, 2, 2);
+    out = {n[0], n[1]};
+}
+void Read(const Json::Value& v, Vector3& out) {
+    auto n = Numbers(v, 3, 3);
+    out = {n[0], n[1], n[2]};
+}
+void Read(const Json::Value& v, Color& out) {
+    auto n = Numbers(v, 3, 4);
+    out = {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
+}
+void Read(const Json::Value& v, std::vector<std::string>& out) {
+    if (!v.is_array()) {
+        Wrong("a list of texts");
+    }
+    std::vector<std::string> result;
+    for (const Json::Value& x : v.as_array()) {
+        if (!x.is_string()) {
+            Wrong("a list of texts");
+        }
+        result.emplace_back(x.as_string());
+    }
+    out = std::move(result);
+}
+} // namespace TemplateFields
+
+std::map<std::string, ComponentFactory::Type, std::less<>>& ComponentFactory::Types() {
+    static std::map<std::string, Type, std::less<>> types;
+    return types;
+}
+
+void ComponentFactory::EnsureBuiltIns() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    Register<AudioSource>("Engine.AudioSource")
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("mute", &AudioSource::mute);
+}
+
+const ComponentFactory::Type* ComponentFactory::Find(std::string_view name) {
+    EnsureBuiltIns();
+    auto it = Types().find(name);
+    return it == Types().end() ? nullptr : &it->second;
+}
+
+namespace {
+[[noreturn]] void Fail(std::string_view templateName, const std::string& what) {
+    throw TemplateError("template \"" + std::string(templateName) + "\": " + what);
+}
+
+const Json::Object& AsObject(const Json::Value& v, std::string_view templateName, const char* what) {
+    if (!v.is_object()) {
+        Fail(templateName, std::string(what) + " is not a JSON object");
+    }
+    return v.as_object();
+}
+
+const Json::Array* MemberArray(const Json::Object& o, std::string_view key, std::string_view templateName) {
+    const Json::Value* v = o.if_contains(key);
+    if (!v || v->is_null()) {
+        return nullptr;
+    }
+    if (!v->is_array()) {
+        Fail(templateName, "\"" + std::string(key) + "\" is not a list");
+    }
+    return &v->as_array();
+}
+} // namespace
+
+void ComponentFactory::Validate(const Json::Value& doc, std::string_view templateName) {
+    const Json::Object& node = AsObject(doc, templateName, "an object");
+    if (const Json::Array* components = MemberArray(node, "components", templateName)) {
+        for (const Json::Value& c : *components) {
+            const Json::Object& comp = AsObject(c, templateName, "a component");
+            const Json::Value* typeName = comp.if_contains("type");
+            if (!typeName || !typeName->is_string()) {
+                Fail(templateName, "a component has no \"type\"");
+            }
+            const Type* type = Find(typeName->as_string());
+            if (!type) {
+                Fail(templateName, "unknown component type \"" + std::string(typeName->as_string()) + "\"");
+            }
+            if (const Json::Value* fields = comp.if_contains("fields")) {
+                for (const auto& field : AsObject(*fields, templateName, "\"fields\"")) {
+                    if (!type->fields.contains(std::string_view(field.key()))) {
+                        Fail(templateName, "component type \"" + type->name + "\" has no field \"" +
+                                               std::string(field.key()) + "\"");
+                    }
+                }
+            }
+        }
+    }
+    if (const Json::Array* children = MemberArray(node, "children", templateName)) {
+        for (const Json::Value& child : *children) {
+            Validate(child, templateName);
+        }
+    }
+}
+
+GameObject* ComponentFactory::Build(const Json::Value& doc, std::string_view templateName,
+                                    Transform* parent) {
+    Validate(doc, templateName);
+    return BuildNode(doc, templateName, parent);
+}
+
+GameObject* ComponentFactory::BuildNode(const Json::Value& doc, std::string_view templateName,
+                                        Transform* parent) {
+    const Json::Object& node = doc.as_object();
+    std::string name = "GameObject";
+    if (const Json::Value* v = node.if_contains("name"); v && v->is_string()) {
+        name = std::string(v->as_string());
+    }
+    GameObject* go = GameObject::Create(name, parent);
+    try {
+        if (const Json::Value* v = node.if_contains("tag")) {
+            TemplateFields::Read(*v, go->tag);
+        }
+        if (const Json::Value* v = node.if_contains("layer")) {
+            TemplateFields::Read(*v, go->layer);
+        }
+        if (const Json::Value* v = node.if_contains("transform")) {
+            const Json::Object& t = AsObject(*v, templateName, "\"transform\"");
+            Vector3 value;
+            if (const Json::Value* p = t.if_contains("position")) {
+                TemplateFields::Read(*p, value);
+                go->transform()->SetLocalPosition(value);
+            }
+            if (const Json::Value* p = t.if_contains("euler")) {
+                TemplateFields::Read(*p, value);
+                go->transform()->SetLocalEulerAngles(value);
+            }
+            if (const Json::Value* p = t.if_contains("scale")) {
+                TemplateFields::Read(*p, value);
+                go->transform()->SetLocalScale(value);
+            }
+        }
+        if (const Json::Array* components = MemberArray(node, "components", templateName)) {
+            for (const Json::Value& c : *components) {
+                const Json::Object& comp = c.as_object();
+                const Type* type = Find(comp.at("type").as_string());
+                Component* component = type->add(*go);
+                if (const Json::Value* fields = comp.if_contains("fields")) {
+                    for (const auto& field : fields->as_object()) {
+                        try {
+                            type->fields.find(std::string_view(field.key()))
+                                ->second(*component, field.value());
+                        } catch (const std::invalid_argument& e) {
+                            Fail(templateName, "field \"" + std::string(field.key()) + "\" of \"" +
+                                                   type->name + "\": " + e.what());
+                        }
+                    }
+                }
+            }
+        }
+        if (const Json::Array* children = MemberArray(node, "children", templateName)) {
+            for (const Json::Value& child : *children) {
+                BuildNode(child, templateName, go->transform());
+            }
+        }
+        if (const Json::Value* v = node.if_contains("active")) {
+            bool active = true;
+            TemplateFields::Read(*v, active);
+            go->SetActive(active);
+        }
+    } catch (const std::invalid_argument& e) {
+        Object::DestroyImmediate(go);
+        Fail(templateName, e.what());
+    } catch (...) {
+        Object::DestroyImmediate(go);
+        throw;
+    }
+    return go;
+}
+
+} // namespace Engine

@@ -1,0 +1,206 @@
+#include "engine/objects/GameObject.h"
+
+#include "engine/util/Log.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Runtime.h"
+
+namespace Engine {
+
+// --- GameObject ---------------------------------------------------------------------------------
+
+GameObject::GameObject(std::string objectName) : Object(std::move(objectName)) {}
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string objectName, Transform* parent) {
+    return Runtime::Get().CreateObject(std::move(objectName), parent);
+}
+
+void GameObject::SetActive(bool value) {
+    bool was = activeSelf_;
+    Ref<GameObject> self(this); // a hook may destroy the object
+    Runtime::Get().SetActive(this, value);
+    if (self && activeSelf_ != was) {
+        transform_->OnActiveSelfChanged();
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, Component* raw, unsigned hooks,
+                        std::unique_ptr<Component> (*cloner)(const Component&)) {
+    raw->gameObject_ = this;
+    raw->hooks_ = hooks;
+    components_.push_back(std::move(component));
+    cloners_.push_back(cloner);
+    Runtime::Get().OnComponentAttached(raw);
+}
+
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
+                                  std::unique_ptr<Component> (*cloner)(const Component&)) {
+    Transform* old = transform_;
+    Transform* fresh = replacement.get();
+    fresh->gameObject_ = this;
+    if (old) {
+        fresh->localPosition_ = old->localPosition_;
+        fresh->localRotation_ = old->localRotation_;
+        fresh->localEuler_ = old->localEuler_;
+        fresh->localScale_ = old->localScale_;
+        fresh->parent_ = old->parent_;
+        fresh->children_ = old->children_;
+        for (Transform* child : fresh->children_) {
+            child->parent_ = fresh;
+        }
+        if (fresh->parent_) {
+            for (auto*& sibling : fresh->parent_->children_) {
+                if (sibling == old) {
+                    sibling = fresh;
+                }
+            }
+        }
+    }
+    transform_ = fresh;
+    fresh->awoken_ = true; // nothing to wake: counted awake, it hears its removal (layout listens)
+    if (components_.empty()) {
+        components_.push_back(std::move(replacement));
+        cloners_.push_back(cloner);
+    } else {
+        components_[0] = std::move(replacement);
+        cloners_[0] = cloner;
+    }
+    if (fresh->parent_) {
+        fresh->parent_->OnTransformChildrenChanged();
+    }
+}
+
+void GameObject::SendMessage(std::string_view method, const std::any& arg) const {
+    if (!activeInHierarchy_) {
+        return;
+    }
+    // A snapshot: a handler may add or remove components.
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : components_) {
+        targets.emplace_back(c.get());
+    }
+    for (auto& ref : targets) {
+        if (Component* c = ref.Get()) {
+            Methods::Call(*c, method, arg);
+        }
+    }
+}
+
+void GameObject::BroadcastMessage(std::string_view method, const std::any& arg) const {
+    std::vector<Ref<GameObject>> targets;
+    const_cast<GameObject*>(this)->ForEachInHierarchy([&](GameObject& go) { targets.emplace_back(&go); }, false);
+    for (auto& ref : targets) {
+        if (GameObject* go = ref.Get()) {
+            go->SendMessage(method, arg);
+        }
+    }
+}
+
+void GameObject::ForEachInHierarchy(const std::function<void(GameObject&)>& visit, bool includeInactive) {
+    if (!includeInactive && !activeInHierarchy_) {
+        return;
+    }
+    visit(*this);
+    // Children may be re-parented by the visitor; walk a copy.
+    auto children = transform_->children();
+    for (Transform* child : children) {
+        child->gameObject()->ForEachInHierarchy(visit, includeInactive);
+    }
+}
+
+GameObject* GameObject::Find(std::string_view objectName) {
+    GameObject* found = nullptr;
+    Runtime::Get().ForEachSceneObject(
+        [&](GameObject& go) {
+            if (go.name == objectName) {
+                found = &go;
+                return false;
+            }
+            return true;
+        },
+        false);
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
+    std::vector<GameObject*> out;
+    Runtime::Get().ForEachSceneObject(
+        [&](GameObject& go) {
+            if (go.tag == t) {
+                out.push_back(&go);
+            }
+            return true;
+        },
+        false);
+    return out;
+}
+
+// --- Component ----------------------------------------------------------------------------------
+
+Component::Component(const Component& other) : Object(other) {}
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+const std::string& Component::tag() const { return gameObject_->tag; }
+bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
+void Component::SendMessage(std::string_view method, const std::any& arg) const {
+    if (gameObject_) {
+        gameObject_->SendMessage(method, arg);
+    }
+}
+
+// --- Behaviour ----------------------------------------------------------------------------------
+
+Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+Behaviour::~Behaviour() = default;
+
+void Behaviour::SetEnabled(bool value) { Runtime::Get().SetEnabled(this, value); }
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !gameObject()->isTemplate();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine, std::string routineName) {
+    return Runtime::Get().StartRoutine(this, std::move(routine), std::move(routineName));
+}
+
+RoutineHandle Behaviour::StartRoutineKeeping(Routine routine, std::string routineName, std::shared_ptr<void> keepAlive) {
+    RoutineHandle handle = Runtime::Get().StartRoutine(this, std::move(routine), std::move(routineName));
+    if (auto state = handle.State()) {
+        state->keepAlive = std::move(keepAlive);
+    }
+    return handle;
+}
+
+void Behaviour::StopRoutine(const RoutineHandle& handle) {
+    if (auto state = handle.State(); state && state->owner == this) {
+        Runtime::Get().StopRoutine(state);
+    }
+}
+
+void Behaviour::StopRoutine(std::string_view routineName) {
+    std::string n(routineName);
+    Runtime::Get().StopRoutines(this, &n);
+}
+
+void Behaviour::StopAllRoutines() { Runtime::Get().StopRoutines(this, nullptr); }
+
+int Behaviour::RunningRoutineCount() const {
+    int n = 0;
+    for (const auto& r : routines_) {
+        n += !r->finished && !r->stopped;
+    }
+    return n;
+}
+
+void Behaviour::Invoke(std::string_view method, float delaySeconds) {
+    Runtime::Get().Invoke(this, std::string(method), delaySeconds);
+}
+void Behaviour::CancelInvoke() { Runtime::Get().CancelInvoke(this, nullptr); }
+void Behaviour::CancelInvoke(std::string_view method) {
+    std::string m(method);
+    Runtime::Get().CancelInvoke(this, &m);
+}
+bool Behaviour::IsInvoking(std::string_view method) const { return Runtime::Get().IsInvoking(this, method); }
+
+} // namespace Engine

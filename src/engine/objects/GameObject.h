@@ -1,0 +1,239 @@
+// Objects of a scene: a name, a tag, a layer, active state, a transform and an ordered list of
+// components. Objects are owned by the engine runtime; code keeps Ref handles. A raw pointer that
+// a lookup (GetComponent, Find, Create...) hands back lives only for the current frame: keep a
+// Ref for anything longer.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Transform.h"
+
+namespace Engine {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // Creates an active object in the active scene (or under parent).
+    static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
+
+    ~GameObject() override;
+
+    Transform* transform() const { return transform_; }
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+    Scene* scene() const { return scene_; }
+    // A template object (a registered resource) is never part of a scene and never runs hooks.
+    bool isTemplate() const { return template_; }
+
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetOrAddComponent() {
+        if (T* c = GetComponent<T>()) {
+            return c;
+        }
+        return AddComponent<T>();
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the named registered method on every component of this object; an object that is
+    // not active in the hierarchy receives nothing.
+    void SendMessage(std::string_view method, const std::any& arg = {}) const;
+    // The same on this object and all its active descendants.
+    void BroadcastMessage(std::string_view method, const std::any& arg = {}) const;
+
+    // Searches of the loaded scenes, in hierarchy order.
+    static GameObject* Find(std::string_view name);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    // Visits this object and its descendants depth first, parents before children.
+    void ForEachInHierarchy(const std::function<void(GameObject&)>& visit, bool includeInactive = true);
+
+private:
+    friend class Runtime;
+    friend class Scene;
+    GameObject(std::string name);
+    void Attach(std::unique_ptr<Component> component, Component* raw, unsigned hooks,
+                std::unique_ptr<Component> (*cloner)(const Component&));
+    void ReplaceTransform(std::unique_ptr<Transform> replacement,
+                          std::unique_ptr<Component> (*cloner)(const Component&));
+
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component> (*)(const Component&)> cloners_;
+    Scene* scene_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool template_ = false;
+    // As on Component: asked for the object itself, and asked for it or an ancestor.
+    bool destroyAsked_ = false;
+    bool destroyPending_ = false;
+    // Its destroy is taking effect now (its removal hooks run): the tree cannot change.
+    bool destroying_ = false;
+};
+
+namespace detail {
+// Whether T overrides a per-frame hook. An override declared private or protected cannot be
+// named here; since Behaviour's own hooks are public, an inaccessible one is an override.
+#define QF_HOOK_OVERRIDDEN(T, Hook)                                                                  \
+    ([] {                                                                                            \
+        if constexpr (requires { &T::Hook; }) {                                                      \
+            return !std::is_same_v<decltype(&T::Hook), void (Behaviour::*)()>;                       \
+        } else {                                                                                     \
+            return true;                                                                             \
+        }                                                                                            \
+    }())
+
+template <class T>
+constexpr unsigned HookMaskOf() {
+    unsigned mask = 0;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        if constexpr (QF_HOOK_OVERRIDDEN(T, Update)) {
+            mask |= kHookUpdate;
+        }
+        if constexpr (QF_HOOK_OVERRIDDEN(T, LateUpdate)) {
+            mask |= kHookLateUpdate;
+        }
+        if constexpr (QF_HOOK_OVERRIDDEN(T, FixedUpdate)) {
+            mask |= kHookFixedUpdate;
+        }
+    }
+    return mask;
+}
+#undef QF_HOOK_OVERRIDDEN
+
+template <class T>
+std::unique_ptr<Component> CloneAs(const Component& source) {
+    return std::make_unique<T>(static_cast<const T&>(source));
+}
+
+template <class T>
+constexpr auto ClonerOf() -> std::unique_ptr<Component> (*)(const Component&) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return &CloneAs<T>;
+    } else {
+        return nullptr;
+    }
+}
+} // namespace detail
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Engine::Component");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    if constexpr (std::is_base_of_v<Transform, T>) {
+        ReplaceTransform(std::move(component), detail::ClonerOf<T>());
+    } else {
+        Attach(std::move(component), raw, detail::HookMaskOf<T>(), detail::ClonerOf<T>());
+    }
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    const_cast<GameObject*>(this)->ForEachInHierarchy(
+        [&](GameObject& go) {
+            for (T* t : go.GetComponents<T>()) {
+                out.push_back(t);
+            }
+        },
+        includeInactive);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) {
+        return nullptr;
+    }
+    if (T* t = GetComponent<T>()) {
+        return t;
+    }
+    for (Transform* child : transform_->children()) {
+        if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        if (!includeInactive && !go->activeInHierarchy()) {
+            continue;
+        }
+        if (T* c = go->GetComponent<T>()) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+
+} // namespace Engine

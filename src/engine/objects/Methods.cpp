@@ -1,0 +1,42 @@
+#include "engine/objects/Methods.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/objects/Component.h"
+#include "engine/util/Log.h"
+
+namespace Engine::Methods {
+
+namespace {
+std::unordered_map<std::string, std::vector<Invoker>>& Table() {
+    static std::unordered_map<std::string, std::vector<Invoker>> table;
+    return table;
+}
+} // namespace
+
+void RegisterInvoker(const std::string& name, Invoker invoker) { Table()[name].push_back(std::move(invoker)); }
+
+void ReportArgumentMismatch(const Component& target, const std::string& method, const std::any& arg,
+                            const std::type_info& parameter) {
+    std::string given = arg.has_value() ? TypeFullName(arg.type()) : std::string("no argument");
+    Debug::LogError("Failed to call " + target.TypeFullName() + "." + method + ": it takes " +
+                    TypeFullName(parameter) + " but was given " + given);
+}
+
+bool Call(Component& target, std::string_view name, const std::any& arg) {
+    auto it = Table().find(std::string(name));
+    if (it == Table().end()) {
+        return false;
+    }
+    // The most recently registered class that matches wins, so a subclass's method is preferred
+    // over its base's when both registered.
+    for (auto inv = it->second.rbegin(); inv != it->second.rend(); ++inv) {
+        if ((*inv)(target, arg)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Engine::Methods

@@ -1,0 +1,133 @@
+#include "engine/objects/Resources.h"
+
+#include "engine/util/Log.h"
+#include "engine/objects/Runtime.h"
+
+namespace Engine {
+
+namespace Resources {
+void RegisterTemplate(const std::string& path, std::function<GameObject*()> builder) {
+    Runtime::Get().templateBuilders[path] = std::move(builder);
+}
+bool HasTemplate(std::string_view path) { return Runtime::Get().templateBuilders.count(std::string(path)) > 0; }
+GameObject* Load(std::string_view path) { return Runtime::Get().LoadTemplate(path); }
+void UnregisterTemplate(const std::string& path) {
+    Runtime& rt = Runtime::Get();
+    rt.templateBuilders.erase(path);
+    if (auto it = rt.templates.find(path); it != rt.templates.end()) {
+        GameObject* go = it->second;
+        rt.templates.erase(it);
+        Object::DestroyImmediate(go);
+    }
+}
+
+void UnregisterAll() {
+    Runtime& rt = Runtime::Get();
+    for (auto& [path, go] : rt.templates) {
+        (void)path;
+        Object::DestroyImmediate(go);
+    }
+    rt.templates.clear();
+    rt.templateBuilders.clear();
+}
+} // namespace Resources
+
+GameObject* Runtime::LoadTemplate(std::string_view path) {
+    std::string key(path);
+    if (auto it = templates.find(key); it != templates.end()) {
+        return it->second;
+    }
+    auto builder = templateBuilders.find(key);
+    if (builder == templateBuilders.end()) {
+        return nullptr;
+    }
+    ++templateDepth_;
+    GameObject* root = nullptr;
+    try {
+        root = builder->second();
+    } catch (const std::exception& e) {
+        Debug::LogError("Exception while building template " + key + ": " + e.what());
+    }
+    --templateDepth_;
+    if (root) {
+        templates[key] = root;
+    }
+    return root;
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    if (!original) {
+        Debug::LogError("The Object you want to instantiate is null.");
+        return nullptr;
+    }
+    return Runtime::Get().Instantiate(original, parent, worldPositionStays);
+}
+
+GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, CloneContext& ctx) {
+    // A copy made inside a template builder is part of the template (templateDepth_ > 0).
+    GameObject* copy = CreateObject(original->name, parent);
+    copy->tag = original->tag;
+    copy->layer = original->layer;
+    copy->activeSelf_ = original->activeSelf_;
+    bool parentActive = parent ? parent->gameObject()->activeInHierarchy_ : true;
+    copy->activeInHierarchy_ = parentActive && copy->activeSelf_ && !copy->template_;
+    ctx.Map(original, copy);
+
+    // The transform first: a derived transform type is copied as that type.
+    const Transform* srcT = original->transform_;
+    CloneContext*& current = CloneContext::Current();
+    if (original->cloners_[0]) {
+        CloneContext* saved = current;
+        current = &ctx;
+        auto t = original->cloners_[0](*srcT);
+        current = saved;
+        auto* fresh = static_cast<Transform*>(t.release());
+        copy->ReplaceTransform(std::unique_ptr<Transform>(fresh), original->cloners_[0]);
+    }
+    copy->transform_->localPosition_ = srcT->localPosition_;
+    copy->transform_->localRotation_ = srcT->localRotation_;
+    copy->transform_->localEuler_ = srcT->localEuler_;
+    copy->transform_->localScale_ = srcT->localScale_;
+    ctx.Map(srcT, copy->transform_);
+
+    for (std::size_t i = 1; i < original->components_.size(); ++i) {
+        const Component* src = original->components_[i].get();
+        auto cloner = original->cloners_[i];
+        if (!cloner) {
+            Debug::LogError("Component " + src->TypeFullName() + " cannot be copied; it is left out of the copy.");
+            continue;
+        }
+        CloneContext* saved = current;
+        current = &ctx;
+        std::unique_ptr<Component> c = cloner(*src);
+        current = saved;
+        Component* raw = c.get();
+        unsigned hooks = src->hooks_;
+        ctx.Map(src, raw);
+        copy->Attach(std::move(c), raw, hooks, cloner);
+    }
+    for (Transform* child : srcT->children_) {
+        CloneTree(child->gameObject(), copy->transform_, ctx);
+    }
+    return copy;
+}
+
+GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    CloneContext ctx;
+    ++deferDepth_;
+    GameObject* copy = CloneTree(original, parent, ctx);
+    ctx.Resolve();
+    copy->name = original->name + "(Clone)";
+    if (parent && worldPositionStays) {
+        const Transform* src = original->transform_;
+        copy->transform_->SetPosition(src->position());
+        copy->transform_->SetRotation(src->rotation());
+    }
+    // The copy sits in its new parent now: transforms placed by their parent (UI rectangles) follow.
+    copy->transform_->OnTransformParentChanged();
+    --deferDepth_;
+    FlushAwake();
+    return copy;
+}
+
+} // namespace Engine

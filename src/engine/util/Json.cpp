@@ -1,0 +1,550 @@
+#include "engine/util/Json.h"
+
+#include <boost/json/basic_parser_impl.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+namespace Engine::Json {
+
+namespace {
+
+// Builds the value tree like the library's own parser, except that doubles are read again from
+// their text with std::from_chars: the library's fast path is off by one unit in the last place
+// for a few percent of long doubles, and a saved state must read back exactly what was written.
+struct Builder {
+    static constexpr std::size_t max_object_size = Object::max_size();
+    static constexpr std::size_t max_array_size = Array::max_size();
+    static constexpr std::size_t max_key_size = String::max_size();
+    static constexpr std::size_t max_string_size = String::max_size();
+
+    boost::json::value_stack st;
+    std::string numberText; // the parts of a number split across input chunks
+    bool outOfRange = false;
+
+    bool on_document_begin(boost::json::error_code&) { return true; }
+    bool on_document_end(boost::json::error_code&) { return true; }
+    bool on_object_begin(boost::json::error_code&) { return true; }
+    bool on_object_end(std::size_t n, boost::json::error_code&) {
+        st.push_object(n);
+        return true;
+    }
+    bool on_array_begin(boost::json::error_code&) { return true; }
+    bool on_array_end(std::size_t n, boost::json::error_code&) {
+        st.push_array(n);
+        return true;
+    }
+    bool on_key_part(boost::json::string_view s, std::size_t, boost::json::error_code&) {
+        st.push_chars(s);
+        return true;
+    }
+    bool on_key(boost::json::string_view s, std::size_t, boost::json::error_code&) {
+        st.push_key(s);
+        return true;
+    }
+    bool on_string_part(boost::json::string_view s, std::size_t, boost::json::error_code&) {
+        st.push_chars(s);
+        return true;
+    }
+    bool on_string(boost::json::string_view s, std::size_t, boost::json::error_code&) {
+        st.push_string(s);
+        return true;
+    }
+    bool on_number_part(boost::json::string_view s, boost::json::error_code&) {
+        numberText.append(s.data(), s.size());
+        return true;
+    }
+    bool on_int64(std::int64_t i, boost::json::string_view, boost::json::error_code&) {
+        numberText.clear();
+        st.push_int64(i);
+        return true;
+    }
+    bool on_uint64(std::uint64_t u, boost::json::string_view, boost::json::error_code&) {
+        numberText.clear();
+        st.push_uint64(u);
+        return true;
+    }
+    bool on_double(double d, boost::json::string_view s, boost::json::error_code& ec) {
+        const char* first = s.data();
+        const char* last = s.data() + s.size();
+        if (!numberText.empty()) {
+            numberText.append(s.data(), s.size());
+            first = numberText.data();
+            last = numberText.data() + numberText.size();
+        }
+        double exact = 0;
+        auto r = std::from_chars(first, last, exact);
+        numberText.clear();
+        if (r.ec == std::errc::result_out_of_range) {
+            if (std::isinf(d)) {
+                outOfRange = true;
+                ec = boost::json::error::exponent_overflow;
+                return false;
+            }
+            exact = d; // below the smallest double: the library's zero or subnormal
+        } else if (r.ec != std::errc()) {
+            exact = d;
+        }
+        st.push_double(exact);
+        return true;
+    }
+    bool on_bool(bool b, boost::json::error_code&) {
+        st.push_bool(b);
+        return true;
+    }
+    bool on_null(boost::json::error_code&) {
+        st.push_null();
+        return true;
+    }
+    bool on_comment_part(boost::json::string_view, boost::json::error_code&) { return true; }
+    bool on_comment(boost::json::string_view, boost::json::error_code&) { return true; }
+};
+
+boost::json::parse_options Options() {
+    boost::json::parse_options opt;
+    // Tables nest a few levels; the library's default of 32 is too tight for saved states.
+    opt.max_depth = 512;
+    return opt;
+}
+
+struct Position {
+    std::size_t line = 1;
+    std::size_t column = 1;
+};
+
+Position PositionOf(std::string_view text, std::size_t offset) {
+    Position p;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++p.line;
+            p.column = 1;
+        } else {
+            ++p.column;
+        }
+    }
+    return p;
+}
+
+// Parses; on failure fills reason and offset.
+std::optional<Value> ParseImpl(std::string_view text, std::string& reason, std::size_t& offset,
+                               boost::json::storage_ptr storage = {}) {
+    boost::json::basic_parser<Builder> parser(Options());
+    parser.handler().st.reset(std::move(storage));
+    boost::json::error_code ec;
+    std::size_t n = parser.write_some(false, text.data(), text.size(), ec);
+    if (!ec && n < text.size()) {
+        ec = boost::json::error::extra_data;
+    }
+    if (ec) {
+        reason = parser.handler().outOfRange ? std::string("number out of range") : ec.message();
+        offset = n;
+        return std::nullopt;
+    }
+    return parser.handler().st.release();
+}
+
+constexpr char kHex[] = "0123456789abcdef";
+
+void AppendUnit(std::string& out, unsigned unit) {
+    char buf[6] = {'\\',
+                   'u',
+                   kHex[(unit >> 12) & 0xF],
+                   kHex[(unit >> 8) & 0xF],
+                   kHex[(unit >> 4) & 0xF],
+                   kHex[unit & 0xF]};
+    out.append(buf, 6);
+}
+
+// Decodes one UTF-8 sequence at s[i]; answers the code point and advances i, or -1 (one byte
+// consumed) when the bytes are not valid UTF-8.
+long DecodeUtf8(std::string_view s, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char b0 = byte(i);
+    int len = 0;
+    unsigned long cp = 0;
+    unsigned long min = 0;
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        ++i;
+        return -1;
+    }
+    if (i + len > s.size()) {
+        ++i;
+        return -1;
+    }
+    for (int k = 1; k < len; ++k) {
+        unsigned char b = byte(i + k);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return -1;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return -1;
+    }
+    i += len;
+    return static_cast<long>(cp);
+}
+
+void WriteString(std::string_view s, std::string& out) {
+    out.push_back('"');
+    std::size_t i = 0;
+    while (i < s.size()) {
+        // Copy the run of plain printable ASCII in one go.
+        std::size_t run = i;
+        while (run < s.size()) {
+            unsigned char c = static_cast<unsigned char>(s[run]);
+            if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+                break;
+            }
+            ++run;
+        }
+        out.append(s.data() + i, run - i);
+        i = run;
+        if (i >= s.size()) {
+            break;
+        }
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            ++i;
+            continue;
+        case '\\':
+            out += "\\\\";
+            ++i;
+            continue;
+        case '\b':
+            out += "\\b";
+            ++i;
+            continue;
+        case '\f':
+            out += "\\f";
+            ++i;
+            continue;
+        case '\n':
+            out += "\\n";
+            ++i;
+            continue;
+        case '\r':
+            out += "\\r";
+            ++i;
+            continue;
+        case '\t':
+            out += "\\t";
+            ++i;
+            continue;
+        default:
+            break;
+        }
+        long cp = DecodeUtf8(s, i);
+        if (cp < 0) {
+            AppendUnit(out, 0xFFFD);
+        } else if (cp >= 0x10000) {
+            unsigned long v = static_cast<unsigned long>(cp) - 0x10000;
+            AppendUnit(out, static_cast<unsigned>(0xD800 + (v >> 10)));
+            AppendUnit(out, static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+        } else {
+            AppendUnit(out, static_cast<unsigned>(cp));
+        }
+    }
+    out.push_back('"');
+}
+
+template <class T> void AppendNumber(std::string& out, T v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void AppendDouble(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    AppendNumber(out, d);
+}
+
+void Indent(std::string& out, int depth) {
+    out.push_back('\n');
+    out.append(static_cast<std::size_t>(depth) * 4, ' ');
+}
+
+void WriteValue(const Value& v, std::string& out, bool pretty, int depth) {
+    switch (v.kind()) {
+    case Kind::null:
+        out += "null";
+        return;
+    case Kind::bool_:
+        out += v.get_bool() ? "true" : "false";
+        return;
+    case Kind::int64:
+        AppendNumber(out, v.get_int64());
+        return;
+    case Kind::uint64:
+        AppendNumber(out, v.get_uint64());
+        return;
+    case Kind::double_:
+        AppendDouble(out, v.get_double());
+        return;
+    case Kind::string:
+        WriteString(v.get_string(), out);
+        return;
+    case Kind::array: {
+        const Array& a = v.get_array();
+        out.push_back('[');
+        bool first = true;
+        for (const Value& item : a) {
+            if (!first) {
+                out.push_back(',');
+            }
+            first = false;
+            if (pretty) {
+                Indent(out, depth + 1);
+            }
+            WriteValue(item, out, pretty, depth + 1);
+        }
+        if (pretty && !a.empty()) {
+            Indent(out, depth);
+        }
+        out.push_back(']');
+        return;
+    }
+    case Kind::object: {
+        const Object& o = v.get_object();
+        out.push_back('{');
+        bool first = true;
+        for (const auto& member : o) {
+            if (!first) {
+                out.push_back(',');
+            }
+            first = false;
+            if (pretty) {
+                Indent(out, depth + 1);
+            }
+            WriteString(member.key(), out);
+            out += pretty ? ": " : ":";
+            WriteValue(member.value(), out, pretty, depth + 1);
+        }
+        if (pretty && !o.empty()) {
+            Indent(out, depth);
+        }
+        out.push_back('}');
+        return;
+    }
+    }
+}
+
+} // namespace
+
+ParseError::ParseError(const std::string& reason, std::size_t offset_, std::size_t line_, std::size_t column_)
+    : std::runtime_error("JSON parse error at line " + std::to_string(line_) + ", column " +
+                         std::to_string(column_) + ": " + reason),
+      offset(offset_), line(line_), column(column_) {}
+
+Value Parse(std::string_view text) {
+    std::string reason;
+    std::size_t offset = 0;
+    auto v = ParseImpl(text, reason, offset);
+    if (!v) {
+        Position p = PositionOf(text, offset);
+        throw ParseError(reason, offset, p.line, p.column);
+    }
+    return std::move(*v);
+}
+
+namespace {
+std::optional<Value> TryParseWith(std::string_view text, std::string* error, boost::json::storage_ptr storage) {
+    std::string reason;
+    std::size_t offset = 0;
+    auto v = ParseImpl(text, reason, offset, std::move(storage));
+    if (!v && error) {
+        Position p = PositionOf(text, offset);
+        *error = ParseError(reason, offset, p.line, p.column).what();
+    }
+    return v;
+}
+} // namespace
+
+std::optional<Value> TryParse(std::string_view text, std::string* error) {
+    return TryParseWith(text, error, {});
+}
+
+namespace {
+// A monotonic arena whose first block is kept for the next parse on the same thread. The block
+// goes back only when the arena itself is destroyed, that is when the last value made in it (or
+// copied out of it) is gone, so nothing still in use is ever written over.
+class ReusedArena final : public boost::json::memory_resource {
+public:
+    explicit ReusedArena(std::size_t size) : block_(Take(size)), arena_(block_.data.get(), block_.size) {}
+    ~ReusedArena() override { GiveBack(std::move(block_)); }
+
+private:
+    struct Block {
+        std::unique_ptr<unsigned char[]> data;
+        std::size_t size = 0;
+    };
+    // The largest block kept between parses; a bigger one is released.
+    static constexpr std::size_t kKeptLimit = 1 << 20;
+
+    static Block& Spare() {
+        static thread_local Block spare;
+        return spare;
+    }
+    static Block Take(std::size_t size) {
+        Block& spare = Spare();
+        if (spare.data && spare.size >= size) {
+            return std::exchange(spare, Block{});
+        }
+        const std::size_t rounded = std::max<std::size_t>(size, 4096);
+        return Block{std::unique_ptr<unsigned char[]>(new unsigned char[rounded]), rounded};
+    }
+    static void GiveBack(Block block) {
+        Block& spare = Spare();
+        if (block.size <= kKeptLimit && block.size > spare.size) {
+            spare = std::move(block);
+        }
+    }
+
+    void* do_allocate(std::size_t n, std::size_t align) override { return arena_.allocate(n, align); }
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const boost::json::memory_resource& other) const noexcept override { return this == &other; }
+
+    Block block_;
+    boost::json::monotonic_resource arena_;
+};
+} // namespace
+} // namespace Engine::Json
+
+// Values in the arena need no element-by-element release.
+template <> struct boost::json::is_deallocate_trivial<Engine::Json::ReusedArena> : std::true_type {};
+
+namespace Engine::Json {
+
+std::optional<Value> TryParseInArena(std::string_view text, std::string* error) {
+    // Nodes take about as much room again as their text; the arena grows past that when needed.
+    return TryParseWith(text, error, boost::json::make_shared_resource<ReusedArena>(text.size() * 2 + 256));
+}
+
+std::string Write(const Value& value) {
+    std::string out;
+    Write(value, out);
+    return out;
+}
+
+void Write(const Value& value, std::string& out) {
+    WriteValue(value, out, false, 0);
+}
+
+std::string WritePretty(const Value& value) {
+    std::string out;
+    WriteValue(value, out, true, 0);
+    return out;
+}
+
+double FloatAsDouble(float value) {
+    if (!std::isfinite(value)) {
+        return static_cast<double>(value);
+    }
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    // Reading the shortest text as a double and narrowing could in theory round twice; keep the
+    // exact widening then, so the float always comes back.
+    if (static_cast<float>(d) != value) {
+        return static_cast<double>(value);
+    }
+    return d;
+}
+
+Value Float(float value) {
+    return Value(FloatAsDouble(value));
+}
+
+std::string DoubleText(double value) {
+    std::string out;
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    AppendNumber(out, value);
+    return out;
+}
+
+std::string FloatText(float value) {
+    std::string out;
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    AppendNumber(out, value);
+    return out;
+}
+
+std::string ToText(const Value& value) {
+    switch (value.kind()) {
+    case Kind::null:
+        return {};
+    case Kind::bool_:
+        return value.get_bool() ? "True" : "False";
+    case Kind::int64:
+        return std::to_string(value.get_int64());
+    case Kind::uint64:
+        return std::to_string(value.get_uint64());
+    case Kind::double_:
+        return DoubleText(value.get_double());
+    case Kind::string:
+        return std::string(value.get_string());
+    case Kind::array:
+    case Kind::object:
+        return Write(value);
+    }
+    return {};
+}
+
+const char* KindName(Kind kind) {
+    switch (kind) {
+    case Kind::null:
+        return "null";
+    case Kind::bool_:
+        return "bool";
+    case Kind::int64:
+        return "int64";
+    case Kind::uint64:
+        return "uint64";
+    case Kind::double_:
+        return "double";
+    case Kind::string:
+        return "string";
+    case Kind::array:
+        return "array";
+    case Kind::object:
+        return "object";
+    }
+    return "unknown";
+}
+
+} // namespace Engine::Json

@@ -1,0 +1,41 @@
+// Full-screen objects that cover the whole UI and take every touch while shown (the gacha reveal
+// shows them), and the reduced first-playable front end that exists only while its gate is on.
+#pragma once
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+class FullscreenBlocker : public OrvCore::Singleton<FullscreenBlocker> {
+public:
+    std::vector<Engine::Ref<Engine::GameObject>> mRoots;
+    std::vector<Engine::Ref<Engine::GameObject>> FirstPlayableRoots;
+    std::vector<Engine::Ref<Engine::Button>> FirstPlayableBattleButtons;
+    Engine::Ref<Engine::GameObject> FirstPlayableTutorialRoot;
+    Engine::Ref<Engine::Image> FirstPlayableTutorialImage;
+    Engine::Ref<Engine::Button> FirstPlayableTutorialButton;
+    std::vector<Engine::Ref<Engine::Image>> carSelections, levelSelections, trackSelections;
+    // The choices outlive the object, so a new front end shows the earlier ones.
+    static inline int selectedCar = 0;
+    static inline int selectedLevel = 0;
+    static inline int selectedTrack = 0;
+
+    // Shows or hides every blocking object.
+    void SetActive(bool tf);
+    void Populate();
+    void OnTapCar(int carIndex);
+    void OnTapLevel(int levelIndex);
+    void OnTapTrack(int trackIndex);
+    void OnTapStart(int levelIndex);
+    void OnTapCloseTutorial();
+    void GoToBattle();
+    void OnTapUnlockLevels() {}
+    void AddDebugSS() {}
+
+    void Start() override;
+
+private:
+    static void Highlight(const std::vector<Engine::Ref<Engine::Image>>& row, int chosen);
+};

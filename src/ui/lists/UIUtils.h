@@ -1,0 +1,47 @@
+// Lazy creation of rows of list entries from a template; showing and hiding parts that may be
+// missing from a layout.
+#pragma once
+#include "core/ScenicExtensions.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Generator.h"
+#include "engine/objects/Object.h"
+
+#include <type_traits>
+
+class UIUtils {
+public:
+    // Shows or hides the object of a part; a part the layout lacks is skipped.
+    static void SetShown(Engine::GameObject* go, bool shown) {
+        if (go) {
+            go->SetActive(shown);
+        }
+    }
+    template <class C> static void SetShown(const Engine::Ref<C>& part, bool shown) {
+        if constexpr (std::is_same_v<C, Engine::GameObject>) {
+            SetShown(part.Get(), shown);
+        } else if (part) {
+            part->gameObject()->SetActive(shown);
+        }
+    }
+
+    // count new children of parent made from prefab, each activated; each is made only when the
+    // walk reaches it, and every walk of a new sequence makes a new set.
+    static Engine::Generator<Engine::GameObject*>
+    InstantiateChildren(Engine::GameObject* parent, const Engine::GameObject* prefab, int count) {
+        for (int i = 0; i < count; ++i) {
+            Engine::GameObject* child = ScenicExtensions::InstantiateAsChild(parent, prefab);
+            if (child) {
+                child->SetActive(true);
+            }
+            co_yield child;
+        }
+    }
+    // The same sequence, each new object's component T.
+    template <class T>
+    static Engine::Generator<T*> InstantiateChildren(Engine::GameObject* parent,
+                                                     const Engine::GameObject* prefab, int count) {
+        for (Engine::GameObject* child : InstantiateChildren(parent, prefab, count)) {
+            co_yield child ? child->GetComponent<T>() : nullptr;
+        }
+    }
+};

@@ -1,0 +1,100 @@
+#include "ui/screens/LoadingAnimPanelController.h"
+
+#include "core/OrvAndroidPlugin.h"
+#include "core/OrvUtils.h"
+#include "core/ScenicExtensions.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/LayerMask.h"
+#include "engine/util/Text.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+
+void LoadingAnimPanelController::Awake() {
+    sceneLoadedToken_ = Engine::SceneManager::sceneLoaded().Subscribe(
+        [this](Engine::Scene* scene, Engine::LoadSceneMode mode) { LevelLoadedCallback(scene, mode); });
+    Singleton::Awake();
+}
+
+void LoadingAnimPanelController::OnDestroy() {
+    Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
+    Singleton::OnDestroy();
+}
+
+void LoadingAnimPanelController::Start() {
+    canvas.Reset(GetComponent<Engine::Canvas>());
+    if (Engine::FindObjectsOfType<LoadingAnimPanelController>().size() > 1) {
+        Destroy(gameObject());
+        return;
+    }
+    if (!transform()->parent()) {
+        Engine::DontDestroyOnLoad(gameObject());
+    }
+    Engine::Scene* active = Engine::SceneManager::GetActiveScene();
+    if (active && Engine::EqualsIgnoreCase(active->name(), "StartUpScene")) {
+        ShowAnimPanel();
+    }
+}
+
+void LoadingAnimPanelController::ShowAnimPanel() {
+    if (!isShowing) {
+        RemapIconToCam();
+        isShowing = true;
+    }
+    if (val_UserID) {
+        val_UserID->SetText("");
+    }
+    tryPopulateUserID = true;
+    PopulateVersionNumber();
+}
+
+void LoadingAnimPanelController::PopulateVersionNumber() {
+    if (val_Version) {
+        val_Version->SetText("Version: " + std::to_string(OrvAndroidPlugin::GetManifestVersionCode()) + "." +
+                             OrvAndroidPlugin::GetManifestVersionName());
+    }
+}
+
+void LoadingAnimPanelController::Update() {
+    if (!val_UserID || !tryPopulateUserID || !PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    const SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!manager || !manager->session || !manager->session->player) {
+        val_UserID->SetText("");
+    } else {
+        val_UserID->SetText("User ID: " + manager->session->player->playerId);
+    }
+}
+
+void LoadingAnimPanelController::LevelLoadedCallback(Engine::Scene* scene, Engine::LoadSceneMode) {
+    const std::string& name = scene->name();
+    if (name == "FrontEndScene" || name == "BattleScene" || name == "BattleScene_ZU") {
+        DestroyAnimPanel();
+    } else {
+        RemapIconToCam();
+    }
+}
+
+void LoadingAnimPanelController::DestroyAnimPanel() {
+    if (isShowing) {
+        Destroy(gameObject());
+    }
+}
+
+void LoadingAnimPanelController::RemapIconToCam() {
+    canvas.Reset(GetComponent<Engine::Canvas>());
+    int layer = Engine::LayerMask::NameToLayer("UI Particle");
+    if (Engine::Camera* camera = OrvCore::OrvUtils::FindCameraForLayer(layer)) {
+        targetCam.Reset(camera);
+    }
+    if (!targetCam) {
+        layer = Engine::LayerMask::NameToLayer("UI");
+        if (Engine::Camera* camera = OrvCore::OrvUtils::FindCameraForLayer(layer)) {
+            targetCam.Reset(camera);
+        }
+    }
+    if (canvas) {
+        canvas->SetWorldCamera(targetCam.Get());
+    }
+    ScenicExtensions::ChangeLayer(gameObject(), layer);
+}

@@ -1,0 +1,70 @@
+// The loading screen between scenes: shows the tips, asks for the bundles the target scene needs
+// at once, loads the target added to itself, waits until those bundles have arrived and nothing
+// holds it, then takes itself down (at once for the front end, when the match is ready for a
+// battle).
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/SceneFlowManager.h"
+#include "core/Singleton.h"
+#include "engine/objects/Routine.h"
+
+#include "engine/components/Camera.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+
+enum class TipsType;
+
+class LoadingScreenController : public OrvCore::Singleton<LoadingScreenController> {
+public:
+    Engine::Ref<Engine::Camera> LoadingCamera;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> mBuildVersion;
+    bool mInitializedVersionInfo = false;
+    // Developer switches, read once per frame.
+    bool LoadNextSceneManually = false;
+    bool LoadBattleDirectly = false;
+    // While set the hand-over waits.
+    bool mIsLocked = false;
+    float startTime = 0;
+    float preloadStartTime = 0;
+    bool ReadyToMoveForward = false;
+    // Wait-indicator shows made for battle loads and not yet released by the match.
+    static inline int waitShowCount = 0;
+    std::vector<std::string> shouldLoadList;
+    int shouldLoadCount = 0;
+    std::vector<std::string> doneLoadList;
+    int doneLoadingCount = 0;
+    bool isDoneGeneratingLoadList = false;
+    // A preload that has not answered after this many seconds of real time is given up (and
+    // logged) so that the game does not wait forever on a lost reply.
+    float preloadTimeoutSeconds = 30.0f;
+
+    void StartSlideShow(TipsType tipType);
+    void StopSlideShow();
+    void StopSlideShow(const std::function<void()>& callback);
+    void DestroySelf();
+    // Called by the race and the basketball match once they are ready to start.
+    static void HideWaitIndicator();
+    bool IsPreloadDone() const { return shouldLoadCount == doneLoadingCount; }
+    int GetDoneCount() const { return doneLoadingCount; }
+    // False when the name was requested already.
+    bool AddToLoadList(const std::string& name);
+    // The completion of every preload request; param is the requested name.
+    void PreloadDoneCallback(const std::string& param);
+    void SetLock(bool aLock) { mIsLocked = aLock; }
+    // The requested names not yet done, each preceded by "\n".
+    std::string GetUndone() const;
+    void PrintLoadingScreenState() const;
+    void LoadLevelForLowEnd();
+    void LoadBattleSceneDirectly();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    Engine::Routine LoadLevelCo();
+    Engine::Routine DisplayLoadingScreen();
+    Engine::Routine WaitForPreloads();
+    void PreloadAssetBundles(OrvCore::SceneFlowManager::Scene target);
+};

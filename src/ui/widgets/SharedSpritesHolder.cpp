@@ -1,0 +1,207 @@
+#include "ui/widgets/SharedSpritesHolder.h"
+
+#include <array>
+
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "content/OrvPrefabManager.h"
+#include "content/OrvResourceManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "engine/ui/Graphic.h"
+
+int SharedSpritesHolder::GetGemTypeIndex(GemType gem) {
+    switch (gem) {
+    case GemType::Black:
+        return 0;
+    case GemType::Red:
+        return 1;
+    case GemType::Blue:
+        return 2;
+    case GemType::Green:
+        return 3;
+    case GemType::Yellow:
+        return 4;
+    case GemType::Purple:
+        return 5;
+    case GemType::Loot:
+        return 6;
+    default:
+        return 7;
+    }
+}
+
+int SharedSpritesHolder::GetClassIndex(GemType gem) {
+    switch (gem) {
+    case GemType::Black:
+        return 0;
+    case GemType::Blue:
+        return 1;
+    case GemType::Green:
+        return 2;
+    case GemType::Purple:
+        return 3;
+    case GemType::Red:
+        return 4;
+    case GemType::Yellow:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
+void SharedSpritesHolder::ReportGap(int index, std::size_t size) {
+    Engine::Debug::LogError("SharedSpritesHolder: no entry " + std::to_string(index) +
+                            " in an authored list of " + std::to_string(size));
+}
+
+Engine::Color SharedSpritesHolder::GetGemColor(GemType gemType) const {
+    switch (gemType) {
+    case GemType::Black:
+    case GemType::Red:
+    case GemType::Blue:
+    case GemType::Green:
+    case GemType::Yellow:
+    case GemType::Purple:
+    case GemType::Loot:
+        return At(GemColors, GetGemTypeIndex(gemType));
+    case GemType::Rainbow:
+        return At(GemColors, 6);
+    default:
+        return Engine::Color::white();
+    }
+}
+
+std::string SharedSpritesHolder::GetGemTMPSpriteName(GemType gemType) {
+    return "gem" + Engine::EnumToString(gemType);
+}
+
+Engine::GameObject* SharedSpritesHolder::GetGemModifierInitiateFXPrefab(GemModifier modifier) const {
+    return At(gemModifierInitiateFXPrefabs, GetGemModifierIndex(modifier)).Get();
+}
+
+Engine::GameObject* SharedSpritesHolder::GetGemModifierIdleFXPrefab(GemType) const {
+    return At(gemTypeIdleFXPrefabs, 0).Get();
+}
+
+SharedSpritesHolder::SpritePtr SharedSpritesHolder::GetClassIcon(GemType gemType, bool isSmallVersion) const {
+    const int index = GetClassIndex(gemType);
+    return index < 0 ? nullptr : At(isSmallVersion ? ClassIconsSmall : ClassIcons, index);
+}
+
+std::shared_ptr<Engine::Material> SharedSpritesHolder::GetClassFontMaterial(GemType gemType) const {
+    const int index = GetClassIndex(gemType);
+    return index < 0 ? nullptr : At(ClassFontMaterials, index);
+}
+
+std::string SharedSpritesHolder::GetTMPClassIconName(GemType gemType) const {
+    const SpritePtr icon = GetClassIcon(gemType, false);
+    return icon ? icon->name : std::string();
+}
+
+void SharedSpritesHolder::ClassColorAssign(const std::string& wrestlerClassName,
+                                           Engine::Color& classColor) const {
+    static constexpr std::array<const char*, 6> kClasses = {"Acrobat", "Powerhouse", "Showboat",
+                                                            "Striker", "Technician", "Trickster"};
+    for (std::size_t i = 0; i < kClasses.size(); ++i) {
+        if (wrestlerClassName == kClasses[i]) {
+            classColor = At(classColors, int(i));
+            return;
+        }
+    }
+    classColor = Engine::Color::clear();
+}
+
+std::string SharedSpritesHolder::GetClassIconNameFromEra(int n, const std::string& style) {
+    static constexpr std::array<const char*, 6> kCategories = {"Color_Black", "Color_Red",    "Color_Blue",
+                                                               "Color_Green", "Color_Yellow", "Color_Purple"};
+    if (n < 0 || n >= int(kCategories.size())) {
+        return {};
+    }
+    const CharacterCategoryData* row =
+        CharacterCategoryDataManager::HasInstance()
+            ? CharacterCategoryDataManager::Instance().GetData(kCategories[std::size_t(n)], true)
+            : nullptr;
+    if (!row) {
+        // The six rows are part of the data; without one there is no icon to name.
+        Engine::Debug::LogWarning(std::string("No character category ") + kCategories[std::size_t(n)]);
+        return {};
+    }
+    std::string name = row->LogoTexture();
+    if (!style.empty()) {
+        name += "_";
+        name += style.front();
+    }
+    return name;
+}
+
+void SharedSpritesHolder::SetClassGemSpriteODL(Engine::Image* image, int n, const std::string& style) {
+    const std::string name = GetClassIconNameFromEra(n, style);
+    if (!name.empty()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(name, image);
+    }
+}
+
+Engine::Color SharedSpritesHolder::GetQuestStarColor(const std::string& type) const {
+    return At(QuestStarColors, type == "complete" ? 0 : 1);
+}
+
+namespace {
+SharedSpritesHolder::SpritePtr Named(const SharedSpritesHolder::Sprites& list, const std::string& name) {
+    for (const auto& sprite : list) {
+        if (sprite && sprite->name == name) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+SharedSpritesHolder::SpritePtr
+SharedSpritesHolder::GetWrestlerPortrait(const std::string& textureName) const {
+    return Named(WrestlerPortraits, textureName);
+}
+
+SharedSpritesHolder::SpritePtr
+SharedSpritesHolder::GetFactionMileStoneSprite(const std::string& textureName) const {
+    return Named(FactionMileStones, textureName);
+}
+
+void SharedSpritesHolder::LoadMapRewardSpriteToImage(Engine::Image* image, const std::string& textureName,
+                                                     const LoadTextureCallback& loadTextureCallback,
+                                                     const std::any& loadTextureCallbackParam) {
+    if (!image) {
+        return;
+    }
+    if (textureName.empty()) {
+        if (loadTextureCallback) {
+            loadTextureCallback({}, nullptr, loadTextureCallbackParam);
+        }
+        return;
+    }
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+        textureName, image, {}, loadTextureCallback, false, true, loadTextureCallbackParam);
+}
+
+std::string SharedSpritesHolder::LoadArenaTexture(const std::string& arena_texture_name,
+                                                  Engine::Material* mat) {
+    const std::string path =
+        "3D/Arena/" + (arena_texture_name.empty() ? std::string("Arena_Default_D") : arena_texture_name);
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureResourceToRawImage(path, mat);
+    return path;
+}
+
+void SharedSpritesHolder::Awake() {
+    Singleton::Awake();
+    auto fix = [](Template& t) {
+        if (t) {
+            t.Reset(OrvCore::OrvPrefabManager::FixPrefab(t.Get()));
+        }
+    };
+    fix(gemModifierIconPrefab);
+    for (Template& t : gemModifierInitiateFXPrefabs) {
+        fix(t);
+    }
+    for (Template& t : gemTypeIdleFXPrefabs) {
+        fix(t);
+    }
+}

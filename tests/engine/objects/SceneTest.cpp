@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
+#include "engine/testing/World.h"
+
+using namespace Engine;
+
+namespace {
+struct Marker : Behaviour {
+    int value = 0;
+};
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.AddScene("Boot", [](Scene&) { GameObject::Create("boot")->AddComponent<Marker>()->value = 1; });
+        world.AddScene("Menu", [](Scene&) {
+            GameObject::Create("menu")->AddComponent<Marker>()->value = 2;
+            auto* hidden = GameObject::Create("hidden");
+            hidden->tag = "Tagged";
+            hidden->AddComponent<Marker>()->value = 3;
+            hidden->SetActive(false);
+            GameObject::Create("shown")->tag = "Tagged";
+        });
+        world.AddScene("Overlay", [](Scene&) { GameObject::Create("overlay"); });
+    }
+    Testing::World world;
+};
+} // namespace
+
+TEST_F(Scenes, BuildListByNameAndIndex) {
+    EXPECT_EQ(SceneManager::GetBuildIndexByName("Menu"), 1);
+    EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(2), "Overlay");
+    EXPECT_EQ(SceneManager::GetBuildIndexByName("Nope"), -1);
+    SceneManager::LoadScene(1);
+    world.Step();
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+}
+
+TEST_F(Scenes, SingleLoadReplacesScenesButKeepsPersistentObjects) {
+    world.LoadSceneNow("Boot");
+    auto* kept = GameObject::Create("kept");
+    DontDestroyOnLoad(kept);
+    Ref<GameObject> boot(GameObject::Find("boot"));
+    ASSERT_TRUE(boot);
+    SceneManager::LoadScene("Menu");
+    EXPECT_TRUE(boot) << "a load takes effect at the end of the frame";
+    world.Step();
+    EXPECT_FALSE(boot);
+    EXPECT_TRUE(Ref<GameObject>(kept));
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+TEST_F(Scenes, AdditiveLoadKeepsTheActiveScene) {
+    world.LoadSceneNow("Menu");
+    world.LoadSceneNow("Overlay", LoadSceneMode::Additive);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    EXPECT_NE(GameObject::Find("overlay"), nullptr);
+    EXPECT_EQ(GameObject::Find("overlay")->scene()->name(), "Overlay");
+    SceneManager::UnloadSceneAsync("Overlay");
+    world.Step();
+    EXPECT_EQ(GameObject::Find("overlay"), nullptr);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+TEST_F(Scenes, AsyncLoadReportsProgressThenDone) {
+    std::vector<std::string> loaded;
+    SceneManager::sceneLoaded().Subscribe([&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+    auto op = SceneManager::LoadSceneAsync("Menu");
+    EXPECT_FALSE(op->isDone);
+    world.Step();
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    world.Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Menu"}));
+}
+
+TEST_F(Scenes, ObjectsOfABuiltSceneWakeAfterTheBuilderFinished) {
+    static int seenAtAwake = -1;
+    struct Looker : Behaviour {
+        void Awake() override { seenAtAwake = int(FindObjectsOfType<Marker>().size()); }
+    };
+    world.AddScene("Ordered", [](Scene&) {
+        GameObject::Create("first")->AddComponent<Looker>();
+        GameObject::Create("second")->AddComponent<Marker>();
+    });
+    world.LoadSceneNow("Ordered");
+    EXPECT_EQ(seenAtAwake, 1);
+}
+
+TEST_F(Scenes, Searches) {
+    world.LoadSceneNow("Menu");
+    EXPECT_EQ(FindObjectOfType<Marker>()->value, 2);
+    EXPECT_EQ(FindObjectsOfType<Marker>().size(), 1u) << "inactive objects are not found by default";
+    EXPECT_EQ(FindObjectsOfType<Marker>(true).size(), 2u);
+    EXPECT_EQ(GameObject::Find("hidden"), nullptr);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Tagged").size(), 1u);
+    EXPECT_EQ(FindAllGameObjects().size(), 3u);
+}
+
+TEST_F(Scenes, UnknownSceneLogsAndCompletes) {
+    auto op = SceneManager::LoadSceneAsync("Missing");
+    EXPECT_TRUE(op->isDone);
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "engine/util/Json.h"
+
+using namespace Engine;
+
+TEST(JsonParse, KeepsIntegersDoublesAndKeyOrderApart) {
+    Json::Value v =
+        Json::Parse(R"({"z":1,"a":1.0,"m":1e2,"big":9223372036854775808,"t":"x","n":null,"l":[true]})");
+    const Json::Object& o = v.as_object();
+    EXPECT_TRUE(o.at("z").is_int64());
+    EXPECT_TRUE(o.at("a").is_double());
+    EXPECT_TRUE(o.at("m").is_double());
+    EXPECT_TRUE(o.at("big").is_uint64());
+    EXPECT_TRUE(o.at("n").is_null());
+    std::vector<std::string> keys;
+    for (const auto& e : o) {
+        keys.emplace_back(e.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "m", "big", "t", "n", "l"}));
+}
+
+TEST(JsonParse, RepeatedKeyKeepsFirstPlaceAndLastValue) {
+    EXPECT_EQ(Json::Write(Json::Parse(R"({"a":1,"b":2,"a":3})")), R"({"a":3,"b":2})");
+}
+
+TEST(JsonParse, ReportsWhereTheTextIsWrong) {
+    try {
+        Json::Parse("{\n  \"a\": 1,\n  \"b\": }");
+        FAIL() << "no error";
+    } catch (const Json::ParseError& e) {
+        EXPECT_EQ(e.line, 3u);
+        EXPECT_EQ(e.column, 8u);
+        EXPECT_NE(std::string(e.what()).find("line 3, column 8"), std::string::npos) << e.what();
+    }
+    std::string error;
+    EXPECT_FALSE(Json::TryParse("[1] x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Json::TryParse("", nullptr));
+    EXPECT_FALSE(Json::TryParse("[1e400]")) << "a number beyond the double range is refused";
+    EXPECT_TRUE(Json::TryParse("[1e-400]")) << "an underflow reads as zero";
+}
+
+// A text read into an arena gives the same tree and the same errors; a part copied out of it
+// stays valid after the tree it came from is gone.
+TEST(JsonParse, ArenaParseMatchesAndItsPartsOutliveTheTree) {
+    const std::string text = R"([{"ID":"a","n":1,"x":2.5,"l":[1,"two",null],"o":{"k":"v"}},{"ID":"b\u00e9"}])";
+    std::optional<Json::Value> plain = Json::TryParse(text);
+    std::optional<Json::Value> arena = Json::TryParseInArena(text);
+    ASSERT_TRUE(plain && arena);
+    EXPECT_EQ(*plain, *arena);
+    EXPECT_EQ(Json::Write(*arena), Json::Write(*plain));
+
+    Json::Value kept;
+    Json::Object keptObject;
+    {
+        std::optional<Json::Value> tree = Json::TryParseInArena(text);
+        kept = tree->as_array()[0].as_object().at("l");
+        keptObject = tree->as_array()[0].as_object().at("o").as_object();
+        Json::Value copy(tree->as_array()[1]);
+        tree.reset();
+        EXPECT_EQ(Json::Write(copy), R"({"ID":"b\u00e9"})");
+    }
+    // Later parses reuse arena room only once nothing made in it is left.
+    for (int i = 0; i < 3; ++i) {
+        std::optional<Json::Value> other = Json::TryParseInArena(R"([{"k":"overwritten","l":[9,9,9,9]}])");
+        ASSERT_TRUE(other);
+    }
+    EXPECT_EQ(Json::Write(kept), R"([1,"two",null])");
+    EXPECT_EQ(keptObject.at("k").as_string(), "v");
+    kept = nullptr;
+    keptObject.clear();
+    std::optional<Json::Value> again = Json::TryParseInArena(text);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *plain);
+
+    for (const char* bad : {"", "[1] x", "[1e400]", "{\"a\": }"}) {
+        std::string plainError, arenaError;
+        EXPECT_EQ(Json::TryParse(bad, &plainError).has_value(), Json::TryParseInArena(bad, &arenaError).has_value());
+        EXPECT_EQ(arenaError, plainError) << bad;
+    }
+}
+
+TEST(JsonParse, AcceptsDeepNesting) {
+    std::string text(200, '[');
+    text += std::string(200, ']');
+    EXPECT_TRUE(Json::TryParse(text));
+}
+
+// The library's fast number path is off by one unit for some long doubles; a saved state must
+// read back exactly what was written.
+TEST(JsonParse, DoublesReadBackExactlyAsWritten) {
+    for (const char* text : {"11345.618209999999", "27880.150830000002", "9584.563619999999",
+                             "0.30000000000000004", "2.2250738585072014e-308", "1.7976931348623157e+308"}) {
+        double expected = 0;
+        std::from_chars(text, text + std::strlen(text), expected);
+        EXPECT_EQ(Json::Parse(text).as_double(), expected) << text;
+    }
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = rng();
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isfinite(d)) {
+            continue;
+        }
+        Json::Array a{d};
+        Json::Value back = Json::Parse(Json::Write(a));
+        const Json::Value& item = back.as_array()[0];
+        ASSERT_EQ(item.to_number<double>(), d) << Json::Write(a);
+    }
+}
+
+TEST(JsonWrite, WireForm) {
+    struct Case {
+        Json::Value value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Json::Value("quote\" back\\ slash/"), R"("quote\" back\\ slash/")"},
+        {Json::Value("\b\f\n\r\t"), R"("\b\f\n\r\t")"},
+        {Json::Value(std::string("\x01\x1f\x7f", 3)), R"("\u0001\u001f\u007f")"},
+        {Json::Value("caf\xc3\xa9 \xe2\x82\xac"), R"("caf\u00e9 \u20ac")"},
+        {Json::Value("\xf0\x9f\x98\x80"), R"("\ud83d\ude00")"},
+        {Json::Value("bad\xff"), R"("bad\ufffd")"},
+        {Json::Value(std::int64_t(-9223372036854775807LL - 1)), "-9223372036854775808"},
+        {Json::Value(std::uint64_t(18446744073709551615ULL)), "18446744073709551615"},
+        {Json::Value(0.1), "0.1"},
+        {Json::Value(0.1f), "0.10000000149011612"},
+        {Json::Float(0.1f), "0.1"},
+        {Json::Float(0.15f * 100.0f), "15.000001"},
+        {Json::Value(1e20), "1e+20"},
+        {Json::Value(5.0), "5"},
+        {Json::Value(std::nan("")), "null"},
+        {Json::Value(nullptr), "null"},
+        {Json::Parse(R"( { "b" : [ 1 , {"c" : false} ] , "a" : {} } )"), R"({"b":[1,{"c":false}],"a":{}})"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Json::Write(c.value), c.text);
+    }
+}
+
+TEST(JsonWrite, FloatsNarrowBackToTheSameFloat) {
+    std::mt19937 rng(3);
+    for (int i = 0; i < 20000; ++i) {
+        std::uint32_t bits = rng();
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        if (!std::isfinite(f)) {
+            continue;
+        }
+        Json::Value back = Json::Parse(Json::Write(Json::Array{Json::Float(f)}));
+        const Json::Value& item = back.as_array()[0];
+        ASSERT_EQ(static_cast<float>(item.to_number<double>()), f) << Json::Write(back);
+    }
+}
+
+TEST(JsonWrite, PrettyFormIsIndentedAndReadsBack) {
+    Json::Value v = Json::Parse(R"({"a":1,"b":[true,"x"],"c":{},"d":[]})");
+    std::string pretty = Json::WritePretty(v);
+    EXPECT_EQ(pretty, "{\n    \"a\": 1,\n    \"b\": [\n        true,\n        \"x\"\n    ],\n    \"c\": {},\n"
+                      "    \"d\": []\n}");
+    EXPECT_EQ(Json::Parse(pretty), v);
+}
+
+TEST(JsonText, DefaultTextOfEachKind) {
+    EXPECT_EQ(Json::ToText(Json::Value(nullptr)), "");
+    EXPECT_EQ(Json::ToText(Json::Value(true)), "True");
+    EXPECT_EQ(Json::ToText(Json::Value(false)), "False");
+    EXPECT_EQ(Json::ToText(Json::Value(-3)), "-3");
+    EXPECT_EQ(Json::ToText(Json::Value(2.5)), "2.5");
+    EXPECT_EQ(Json::ToText(Json::Value("t")), "t");
+    EXPECT_EQ(Json::ToText(Json::Parse(R"([1,{"a":"b"}])")), R"([1,{"a":"b"}])");
+    EXPECT_EQ(Json::DoubleText(-0.0), "-0");
+    EXPECT_EQ(Json::FloatText(1.0f / 3.0f), "0.33333334");
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace {
+
+// A tween group of one timed position tween, built inactive and woken complete.
+UITweenController* TimedGroup(const std::string& name, Engine::Transform* parent, float seconds) {
+    Engine::GameObject* go = ScreenLayout::Box(name, parent, {0, 0}, {10, 10});
+    go->SetActive(false);
+    auto* group = go->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* tween = go->AddComponent<TweenPosition>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(go->transform()));
+    tween->duration = seconds;
+    tween->to = Engine::Vector3(10, 0, 0);
+    go->SetActive(true);
+    return group;
+}
+
+TEST(Fades, ADarkenRunsItsCallbackWhileDarkThenBrightens) {
+    Engine::Testing::World world;
+    Engine::GameObject* root = ScreenLayout::ScreenRoot("Background");
+    auto* bg = root->AddComponent<GlobalBGScreenFadeController>();
+    bg->DarkenTween.Reset(TimedGroup("Darken", root->transform(), 0.2f));
+    bg->BrightenTween.Reset(TimedGroup("Brighten", root->transform(), 0.2f));
+    std::vector<std::string> seen;
+    bg->DarkenPanel([&] { seen.push_back(bg->BrightenTween->AnyTweenPlaying() ? "bright" : "dark"); }, 0.3f);
+    world.StepSeconds(0.25f);
+    EXPECT_TRUE(seen.empty()); // the darken took the new duration
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(seen, std::vector<std::string>{"dark"});
+    EXPECT_TRUE(bg->IsAnimationActive()); // the brighten follows
+}
+
+TEST(Fades, AFeaturePictureReplacesTheDefaultBackgroundOnceFadedIn) {
+    Engine::Testing::World world;
+    Engine::GameObject* root = ScreenLayout::ScreenRoot("Background");
+    auto* bg = root->AddComponent<GlobalBGScreenFadeController>();
+    Engine::GameObject* def = ScreenLayout::Fill("Default", root->transform());
+    bg->DefaultBackground.Reset(def);
+    Engine::GameObject* odl = ScreenLayout::Fill("Feature", root->transform());
+    bg->ODLBackground.Reset(ScreenLayout::Paint(odl, Engine::Color::white()));
+    odl->SetActive(false);
+
+    bg->SetODLBackground("UI/Backgrounds/Store");
+    EXPECT_TRUE(def->activeSelf());
+    world.StepSeconds(0.4f);
+    EXPECT_FALSE(def->activeSelf());
+    EXPECT_EQ(bg->ODLBackground->sprite()->name, "UI/Backgrounds/Store");
+    bg->SetODLBackground("UI/Backgrounds/Store"); // the same path changes nothing
+    EXPECT_FALSE(def->activeSelf());
+    bg->SetODLBackground("");
+    EXPECT_TRUE(def->activeSelf());
+}
+
+TEST(Fades, FadeVisibilityFadesOnceAndEndsInTheAskedState) {
+    Engine::Testing::World world;
+    Engine::GameObject* root = ScreenLayout::ScreenRoot("Root");
+    Engine::GameObject* target = ScreenLayout::Box("Target", root->transform(), {0, 0}, {100, 100});
+    target->SetActive(false);
+    FadeVisibility* fader = FadeVisibility::InitFader(root, target, nullptr, 0.2f);
+    EXPECT_EQ(FadeVisibility::InitFader(root, target, fader, 1.0f), fader);
+    fader->SetVisible(true);
+    EXPECT_TRUE(target->activeSelf());
+    world.StepSeconds(0.1f);
+    const float halfway = fader->canvasGroup->alpha();
+    fader->SetVisible(true); // already fading up: no second fade
+    world.StepSeconds(0.15f);
+    EXPECT_GT(halfway, 0.0f);
+    EXPECT_EQ(fader->canvasGroup->alpha(), 1.0f);
+    EXPECT_EQ(target->GetComponent<TweenAlpha>(), nullptr);
+    fader->SetVisible(false);
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(target->activeSelf());
+    EXPECT_EQ(fader->canvasGroup->alpha(), 0.0f);
+}
+
+TEST(Fades, AnInterruptedFadeTurnsBackFromTheAlphaItReached) {
+    struct Case {
+        const char* what;
+        bool startVisible;
+    };
+    for (const Case c : {Case{"a fade down turned up", true}, Case{"a fade up turned down", false}}) {
+        SCOPED_TRACE(c.what);
+        Engine::Testing::World world;
+        Engine::GameObject* root = ScreenLayout::ScreenRoot("Root");
+        Engine::GameObject* target = ScreenLayout::Box("Target", root->transform(), {0, 0}, {100, 100});
+        target->SetActive(c.startVisible);
+        FadeVisibility* fader = FadeVisibility::InitFader(root, target, nullptr, 0.2f);
+        fader->SetTargetActive(c.startVisible);
+        fader->SetVisible(!c.startVisible);
+        world.StepSeconds(0.1f);
+        const float reached = fader->canvasGroup->alpha();
+        ASSERT_GT(reached, 0.2f);
+        ASSERT_LT(reached, 0.8f);
+
+        fader->SetVisible(c.startVisible);
+        const float sign = c.startVisible ? 1.0f : -1.0f; // the way the alpha must go now
+        float last = fader->canvasGroup->alpha();
+        EXPECT_NEAR(last, reached, 1e-4f) << "the fade turns back where the first one was";
+        for (int frame = 0; frame < 20; ++frame) {
+            world.Step();
+            const float now = fader->canvasGroup->alpha();
+            EXPECT_GE(sign * (now - last), -1e-6f) << "frame " << frame << ": " << last << " -> " << now;
+            last = now;
+        }
+        EXPECT_EQ(fader->canvasGroup->alpha(), c.startVisible ? 1.0f : 0.0f);
+        EXPECT_EQ(target->activeSelf(), c.startVisible);
+        EXPECT_EQ(target->GetComponent<TweenAlpha>(), nullptr);
+    }
+}
+
+TEST(Fades, ACanvasFaderComesBackToTheAlphaItFound) {
+    struct Case {
+        bool hadGroup;
+        float startAlpha;
+    };
+    for (const Case c : {Case{true, 0.6f}, Case{false, 1.0f}}) {
+        Engine::Testing::World world;
+        Engine::GameObject* go = ScreenLayout::ScreenRoot("Faded");
+        if (c.hadGroup) {
+            go->AddComponent<Engine::CanvasGroup>()->SetAlpha(c.startAlpha);
+        }
+        auto* fader = go->AddComponent<CanvasFader>();
+        fader->FadeStart(0.2f);
+        world.StepSeconds(0.3f);
+        EXPECT_EQ(go->GetComponent<Engine::CanvasGroup>()->alpha(), 0.0f);
+        fader->FadeBackIn(0.2f);
+        world.StepSeconds(0.1f);
+        EXPECT_NEAR(go->GetComponent<Engine::CanvasGroup>()->alpha(), c.startAlpha / 2, 0.1f);
+        world.StepSeconds(0.2f);
+        EXPECT_EQ(go->GetComponent<CanvasFader>(), nullptr);
+        auto* group = go->GetComponent<Engine::CanvasGroup>();
+        EXPECT_EQ(group != nullptr, c.hadGroup);
+        if (group) {
+            EXPECT_FLOAT_EQ(group->alpha(), c.startAlpha);
+        }
+    }
+}
+
+} // namespace

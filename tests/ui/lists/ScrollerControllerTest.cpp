@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/UiFixture.h"
+#include "tutorial/TutorialController.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/screens/UIPrefabs.h"
+
+using namespace Engine;
+using namespace UiTest;
+
+namespace {
+
+struct Row : MultiViewScrollerData {
+    std::string prefab;
+    int value = 0;
+    explicit Row(std::string name, int v = 0) : prefab(std::move(name)), value(v) {}
+    std::string GetPrefabName() const override { return prefab; }
+};
+
+struct Plain : ScrollerDataBase {};
+
+// A 400 x 400 vertical list with a controller, and registered templates: "row" (100 high),
+// "header" (minimum height 120 on its layout element) and "text" (as high as its record says,
+// set by the populate callback).
+class ScrollerFixture : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        UIPrefabs::Reset();
+        for (const char* name : {"row", "header", "text"}) {
+            auto* go = MakeBox(name, root(), {0, 0}, {400, 100});
+            go->AddComponent<ScrollerTileCellView>();
+            go->SetActive(false);
+            UIPrefabs::Prefabs[name].Reset(go);
+        }
+        UIPrefabs::GetPrefab("header")->AddComponent<LayoutElement>()->SetMinHeight(120);
+        auto* listObject = MakeBox("list", root(), {0, 0}, {400, 400});
+        list = listObject->AddComponent<ListView>();
+        list->scrollRect()->movementType = ScrollRect::MovementType::Clamped;
+    }
+    void TearDown() override {
+        UIPrefabs::Reset();
+        TutorialController::sFTUEComplete = true;
+        UiFixture::TearDown();
+    }
+    template <class C> C* Controller() {
+        auto* c = list->gameObject()->AddComponent<C>();
+        c->myScroller.Reset(list);
+        return c;
+    }
+    ScrollerController::Records Plains(int n) {
+        ScrollerController::Records records;
+        for (int i = 0; i < n; ++i) {
+            auto record = std::make_shared<Plain>();
+            record->DataPopulateCallback = [this, i](ScrollerTileCellView* cell, ScrollerDataBase*,
+                                                     GameObject* go) {
+                EXPECT_EQ(cell->gameObject(), go);
+                populated.push_back(i);
+            };
+            records.push_back(record);
+        }
+        return records;
+    }
+
+    ListView* list = nullptr;
+    std::vector<int> populated;
+};
+
+} // namespace
+
+TEST_F(ScrollerFixture, FixedSizeControllerFillsVisibleCellsFromTheRegistryTemplate) {
+    auto* c = Controller<ScrollerController>();
+    c->SetCellViewPrefab(std::string("row"));
+    c->SetTileSize(400, 100);
+    c->Reset(); // no records yet: nothing happens
+    EXPECT_TRUE(c->GetActiveCells().empty());
+    c->SetData(Plains(10));
+    c->Reset();
+    EXPECT_EQ(populated, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(c->GetActiveCells().size(), 4u);
+    // The name was resolved on first use; a later name changes nothing.
+    c->SetCellViewPrefab(std::string("header"));
+    c->SetData(Plains(10));
+    c->Reset();
+    EXPECT_EQ(list->ActiveCellViews().front()->gameObject()->name, "row(Clone)");
+
+    // Centring: the ninth record of ten would be 800, capped at content (1000) minus view (400).
+    struct Case {
+        int index;
+        float position;
+    };
+    for (Case k : {Case{0, 0}, Case{3, 300}, Case{8, 600}, Case{9, 600}}) {
+        c->CenteringCell((*c->GetData())[std::size_t(k.index)].get());
+        EXPECT_FLOAT_EQ(c->GetScrollerPos(), k.position) << "record " << k.index;
+    }
+    c->SetScrollerPos(250);
+    c->SetPositionOnResetFlag(true);
+    c->Reset();
+    EXPECT_FLOAT_EQ(c->GetScrollerPos(), 250);
+    c->SetPositionOnResetFlag(false);
+    c->Reset();
+    EXPECT_FLOAT_EQ(c->GetScrollerPos(), 0);
+}
+
+TEST_F(ScrollerFixture, DuringTheFirstRunTutorialEveryResetStartsAtTheTopLocked) {
+    TutorialController::sFTUEComplete = false;
+    auto* c = Controller<ScrollerController>();
+    c->SetCellViewPrefab(UIPrefabs::GetPrefab("row"));
+    c->SetTileSize(400, 100);
+    c->SetData(Plains(20));
+    c->SetPositionOnResetFlag(true);
+    c->Reset();
+    c->SetScrollerPos(700);
+    c->Reset();
+    EXPECT_FLOAT_EQ(c->GetScrollerPos(), 0);
+    Frame(20);
+    EXPECT_FALSE(list->scrollRect()->enabled());
+}
+
+TEST_F(ScrollerFixture, MultiViewMeasuresEachRecordOnceAndUsesLayoutMinimums) {
+    auto* c = Controller<MultiViewScrollerController>();
+    ScrollerController::Records records;
+    const float heights[] = {60, 250, 90};
+    records.push_back(std::make_shared<Row>("header"));
+    for (float h : heights) {
+        auto row = std::make_shared<Row>("text", int(h));
+        row->DataPopulateCallback = [](ScrollerTileCellView* cell, ScrollerDataBase* data, GameObject*) {
+            AsRectTransform(cell->transform())->SetSizeDelta({400, float(static_cast<Row*>(data)->value)});
+        };
+        records.push_back(row);
+    }
+    records.push_back(std::make_shared<Row>("missing"));
+    c->SetData(records);
+    c->Reset();
+    // 120 (minimum, no layout) + the measured heights; the unknown template is 0 high.
+    EXPECT_FLOAT_EQ(list->GetScrollPositionForDataIndex(4), 120 + 60 + 250 + 90);
+    EXPECT_EQ(c->measuredCount, 3);
+    c->Reset();
+    EXPECT_EQ(c->measuredCount, 3) << "a second reload measures nothing again";
+    c->CenteringCell(records[1].get());
+    EXPECT_FLOAT_EQ(c->GetScrollerPos(), 120);
+    // The measuring area sits far out of view and inactive between reloads.
+    ASSERT_TRUE(c->autoLayoutRoot);
+    EXPECT_FALSE(c->autoLayoutRoot->gameObject()->activeSelf());
+    EXPECT_EQ(c->autoLayoutRoot->gameObject()->name, "Auto Layout Root");
+}
+
+TEST_F(ScrollerFixture, MultiViewCacheForgetsTheOldestAfterAThousandRecords) {
+    auto* c = Controller<MultiViewScrollerController>();
+    ScrollerController::Records records;
+    for (int i = 0; i < 1001; ++i) {
+        records.push_back(std::make_shared<Row>("text"));
+    }
+    c->SetData(records);
+    c->Reset();
+    EXPECT_EQ(c->measuredCount, 1001);
+    EXPECT_EQ(c->autoLayoutSizeCache.size(), 999u);
+    EXPECT_FALSE(c->autoLayoutSizeCache.count(records[0].get()));
+    EXPECT_FALSE(c->autoLayoutSizeCache.count(records[1].get()));
+    EXPECT_TRUE(c->autoLayoutSizeCache.count(records[2].get()));
+}
+
+TEST_F(ScrollerFixture, MultiViewRefusesARecordWithoutATemplateName) {
+    auto* c = Controller<MultiViewScrollerController>();
+    c->SetData({std::make_shared<Plain>()});
+    try {
+        c->Reset();
+        FAIL() << "no throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(),
+                     "MultiViewScrollerController contain data that's not of MultiViewScrollerData type");
+    }
+}

@@ -1,0 +1,139 @@
+#include "ui/screens/ScreensFixture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+using namespace ScreensTest;
+
+namespace {
+
+// A framed popup screen whose layout is set per case.
+class FramedScreen : public PopupContentScreen {
+public:
+    void Setup() override {}
+};
+
+struct Layout {
+    bool frameInLayout = false;
+    bool useFrameTweens = true;
+    bool isWarning = false;
+    bool isFeud = false;
+    bool showCloseButton = true;
+    std::string title = "!!NOTICE";
+};
+
+class FramedPopups : public ScreensFixture {
+protected:
+    FramedScreen* PushFramed(const Layout& layout) {
+        const std::string path = "Test/Framed" + std::to_string(serial);
+        const std::string name = "test_framed_" + std::to_string(serial++);
+        Engine::Resources::RegisterTemplate(path, [layout] {
+            Engine::GameObject* root = ScreenLayout::ScreenRoot("Framed");
+            Engine::GameObject* frameRoot = ScreenLayout::Fill("FrameRoot", root->transform());
+            if (layout.frameInLayout) {
+                Engine::GameObject* placed = ScreenLayout::Fill("PlacedFrame", frameRoot->transform());
+                placed->AddComponent<PopupFrameController>()->contentRoot.Reset(
+                    ScreenLayout::Fill("PlacedContent", placed->transform()));
+            }
+            Engine::GameObject* content = ScreenLayout::Box("Content", root->transform(), {0, 0}, {600, 400});
+            auto* screen = root->AddComponent<FramedScreen>();
+            screen->frameRoot.Reset(frameRoot);
+            screen->contentRoot.Reset(content);
+            screen->useFrameTweens = layout.useFrameTweens;
+            screen->isWarning = layout.isWarning;
+            screen->isFeud = layout.isFeud;
+            screen->showCloseButton = layout.showCloseButton;
+            screen->titleString = layout.title;
+            if (!layout.useFrameTweens) {
+                screen->IntroTween.Reset(root->AddComponent<UITweenController>());
+            }
+            return root;
+        });
+        UIPrefabs::Paths[name] = path;
+        manager->QueuePush(name);
+        Settle();
+        return dynamic_cast<FramedScreen*>(manager->TopScreen());
+    }
+    int serial = 0;
+};
+
+TEST_F(FramedPopups, TheFrameIsAttachedAsTheLayoutAsks) {
+    struct Case {
+        const char* name;
+        Layout layout;
+        bool placedFrameUsed;
+        bool screenKeepsItsTweens;
+        Engine::Color edge;
+    };
+    PopupFrameController defaults;
+    const Case cases[] = {
+        {"template frame", {}, false, false, defaults.defaultEdgeColor},
+        {"frame placed in the layout", {true}, true, false, defaults.defaultEdgeColor},
+        {"own tweens", {false, false}, false, true, defaults.defaultEdgeColor},
+        {"warning and feud", {false, true, true, true}, false, false, defaults.warningEdgeColor},
+        {"feud", {false, true, false, true}, false, false, defaults.feudEdgeColor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FramedScreen* screen = PushFramed(c.layout);
+        ASSERT_NE(screen, nullptr);
+        PopupFrameController* frame = screen->popupFrame.Get();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->gameObject()->name == "PlacedFrame", c.placedFrameUsed);
+        EXPECT_EQ(screen->contentRoot->transform()->parent(), frame->contentRoot->transform());
+        EXPECT_EQ(screen->IntroTween.Get() != frame->showPopupTween.Get(), c.screenKeepsItsTweens);
+        if (frame->edge) {
+            EXPECT_EQ(frame->edge->color().r, c.edge.r);
+            EXPECT_EQ(frame->edge->color().b, c.edge.b);
+        }
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+        Frames();
+    }
+}
+
+TEST_F(FramedPopups, ABackgroundTapClosesOnlyWhileAllowed) {
+    struct Case {
+        const char* name;
+        bool showCloseButton;
+        bool disableBackground;
+        bool hideCloseButton;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"close button shown", true, false, false, true},
+        {"background close disabled", true, true, false, false},
+        {"close buttons hidden", true, false, true, false},
+        {"no close button", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout layout;
+        layout.showCloseButton = c.showCloseButton;
+        FramedScreen* screen = PushFramed(layout);
+        ASSERT_NE(screen, nullptr);
+        PopupFrameController* frame = screen->popupFrame.Get();
+        frame->DisableBackgroundClose = c.disableBackground;
+        if (c.hideCloseButton) {
+            frame->HideCloseButton();
+        }
+        // A tap near the top of the screen lands on the darkened background, outside the frame.
+        Engine::Testing::TapAt({540, 1880});
+        Settle();
+        EXPECT_EQ(manager->TopScreen() != screen, c.closes);
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+        Frames();
+    }
+}
+
+TEST_F(FramedPopups, TheTitleIsLocalisedInUpperCaseAndAnEmptyTopTitleHidesItsBar) {
+    FramedScreen* screen = PushFramed({});
+    PopupFrameController* frame = screen->popupFrame.Get();
+    EXPECT_EQ(frame->val_Title->text(), "!!NOTICE");
+    screen->SetTitle("straße", false, 0, true);
+    EXPECT_EQ(frame->val_Title->text(), "STRASSE");
+    frame->useTopTitle = true;
+    frame->ChangeTitleText("", false);
+    EXPECT_FALSE(frame->topBar->activeSelf());
+    EXPECT_FALSE(frame->bottomBar->activeSelf());
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include <filesystem>
+#include <fstream>
+
+#include "ui/screens/ScreensFixture.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScreenCapture.h"
+#include "ui/script/ScriptRunner.h"
+
+using namespace ScreensTest;
+using OrvCore::PopupPriority;
+
+namespace {
+
+class Popups : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        RegisterScreen<Probe<1>>("screen_a", "Play");
+        RegisterNotice("test_notice", "Great");
+    }
+    std::string Shown() const {
+        auto data = popups->currentPopupData();
+        return popups->GetPopupPriority() == PopupPriority::None || !data ? "" : data->Title;
+    }
+    bool TapLabel(const std::string& label) { return Engine::Testing::TapButton(label); }
+};
+
+TEST_F(Popups, AHigherPriorityPreemptsAndThePreemptedPopupReturnsFirst) {
+    std::vector<std::string> order;
+    popups->ShowPrompt(
+        "Choose", "Keep going?", [&] { order.push_back("yes"); }, [&] { order.push_back("no"); });
+    popups->ShowMessage("Later", "Queued", [&] { order.push_back("later"); });
+    EXPECT_EQ(Shown(), "Choose");
+    popups->ShowServerErrorMessage("Lost", "The server did not answer", -1,
+                                   [&] { order.push_back("error closed while " + Shown() + " shows"); });
+    EXPECT_EQ(Shown(), "Lost"); // at once, without a hide
+    ASSERT_EQ(popups->Waiting(PopupPriority::Normal).size(), 2u);
+    EXPECT_EQ(popups->Waiting(PopupPriority::Normal)[0]->Title, "Choose"); // back at the front of its list
+
+    EXPECT_TRUE(TapLabel("!!BUTTON_RETURN"));
+    EXPECT_EQ(Shown(), "Choose");
+    EXPECT_TRUE(TapLabel("!!NO")); // the prompt kept its own callbacks
+    EXPECT_EQ(Shown(), "Later");
+    EXPECT_TRUE(TapLabel("!!BUTTON_OK"));
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(order, (std::vector<std::string>{"error closed while Choose shows", "no", "later"}));
+    EXPECT_EQ(JourneyWith("popup"), (std::vector<std::string>{"popup \"Choose\"", "popup \"Lost\"",
+                                                              "popup \"Choose\"", "popup \"Later\""}));
+}
+
+TEST_F(Popups, TheBackKeyStaysWithThePopupOnScreen) {
+    std::vector<std::string> closed;
+    popups->ShowMessage("First", "one", [&] { closed.push_back("First"); });
+    popups->ShowMessage("Second", "two", [&] { closed.push_back("Second"); });
+    PressBack();
+    EXPECT_EQ(closed, std::vector<std::string>{"First"});
+    EXPECT_EQ(Shown(), "Second");
+    PressBack(); // the popup raised from the first one's close answers the key too
+    EXPECT_EQ(closed, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(Shown(), "");
+    // With nothing on screen the key no longer reaches the popups.
+    EXPECT_TRUE(back->backCalls().empty());
+}
+
+TEST_F(Popups, TheBackKeyAnswersAPromptWithNoAndAClosablePopupWithClose) {
+    struct Case {
+        bool showClose;
+        const char* expected;
+    };
+    for (const Case c : {Case{false, "no"}, Case{true, "close"}}) {
+        std::string answer;
+        popups->ShowPrompt(
+            "Ask", "?", [&] { answer = "yes"; }, [&] { answer = "no"; }, "Yes", "No", PopupPriority::Normal,
+            c.showClose, [&] { answer = "close"; });
+        PressBack();
+        EXPECT_EQ(answer, c.expected);
+    }
+}
+
+TEST_F(Popups, AModalPopupRefusesInputOutsideIt) {
+    manager->QueuePush("screen_a");
+    Settle();
+    auto* screen = manager->GetScreen<Probe<1>>();
+    ASSERT_TRUE(TapLabel("Play"));
+    EXPECT_EQ(screen->taps, 1);
+    popups->ShowMessage("Stop", "Read this first");
+    EXPECT_TRUE(InputLock::mLockInputBypass);
+    EXPECT_FALSE(screen->GetComponent<Engine::GraphicRaycaster>()->enabled());
+    EXPECT_FALSE(TapLabel("Play"));
+    EXPECT_EQ(screen->taps, 1);
+    EXPECT_TRUE(TapLabel("!!BUTTON_OK"));
+    EXPECT_TRUE(TapLabel("Play")); // the screen's canvas takes touches again
+    EXPECT_EQ(screen->taps, 2);
+}
+
+TEST_F(Popups, AnInputPopupTakesTypedTextWithoutEmojiAndConfirmsOnEnter) {
+    std::string got = "unset";
+    popups->ShowInput(
+        "Name", [&] { got = popups->GetInputValue(); }, nullptr, PopupPriority::Normal, std::nullopt,
+        std::nullopt, OrvCore::InputFieldConfig{8, std::string()});
+    Frames();
+    ASSERT_TRUE(Engine::Testing::Tap(popups->InputField->gameObject()));
+    Frames();
+    Engine::Input::TypeText("Ace\xF0\x9F\x98\x80 of spades");
+    Frames(2);
+    EXPECT_EQ(popups->GetInputValue(), "Ace of s"); // the emoji is refused, the limit holds
+    Engine::Input::TapKey(Engine::KeyCode::Return);
+    Frames(3);
+    EXPECT_EQ(got, "Ace of s");
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(Popups, AWarningReportsItsCheckBox) {
+    std::vector<bool> toggles;
+    bool continued = false;
+    popups->ShowWarning(
+        "Careful", "This cannot be undone", [&] { continued = true; }, nullptr,
+        [&](bool on) { toggles.push_back(on); });
+    Frames();
+    ASSERT_TRUE(Engine::Testing::Tap(popups->ToggleButton->gameObject()));
+    EXPECT_EQ(toggles, std::vector<bool>{true});
+    EXPECT_TRUE(TapLabel("!!CONTINUE"));
+    EXPECT_TRUE(continued);
+}
+
+TEST_F(Popups, WithdrawingARequest) {
+    auto shown = popups->ShowPrompt(
+        "Shown", "", [] { ADD_FAILURE() << "a withdrawn popup ran its callback"; }, nullptr);
+    auto queued = popups->ShowPrompt("Queued", "", nullptr, nullptr);
+    // The same record asked for twice waits twice.
+    const_cast<std::vector<OrvCore::PopupHandle>&>(popups->Waiting(PopupPriority::Normal)).push_back(queued);
+    EXPECT_TRUE(popups->RemovePopup(queued));
+    EXPECT_TRUE(popups->Waiting(PopupPriority::Normal).empty());
+    EXPECT_FALSE(popups->RemovePopup(queued));
+    EXPECT_FALSE(popups->RemovePopup(nullptr));
+    EXPECT_TRUE(popups->RemovePopup(shown));
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(Popups, QueuedMessagesRaiseOnePerFrameAndNoneIsNeverShown) {
+    popups->ShowMessage("Never", "", nullptr, "OK", PopupPriority::None);
+    for (const char* title : {"One", "Two", "Three"}) {
+        popups->QueueMessage(title, "");
+    }
+    EXPECT_EQ(Shown(), "");
+    Frames();
+    EXPECT_EQ(Shown(), "One");
+    EXPECT_EQ(popups->Waiting(PopupPriority::Normal).size(), 2u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(TapLabel("!!BUTTON_OK"));
+    }
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(popups->Waiting(PopupPriority::None).size(), 1u);
+}
+
+TEST_F(Popups, AScreenWithAPopupOverItIsPictured) {
+    manager->QueuePush("screen_a");
+    Settle();
+    popups->ShowMessage("Welcome", "A picture of this");
+    Frames();
+    const auto texts = Engine::Testing::VisibleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "screen_a"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "WELCOME"), texts.end());
+    const auto path = std::filesystem::temp_directory_path() / "quillfen-popup-over-screen.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(Engine::ScreenCapture::CaptureScreenshot(path.string()));
+    std::ifstream png(path, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    std::filesystem::remove(path);
+}
+
+TEST_F(Popups, AScriptAnswersAFramedPopupScreen) {
+    std::string error;
+    auto steps = UIScript::Parse("# a framed notice\nuntil \"screen push test_notice\" 2\ntap \"OK\"\n"
+                                 "until \"screen pop test_notice\" 2\n",
+                                 &error);
+    ASSERT_TRUE(steps) << error;
+    UIScript::ScriptRunner runner(std::move(*steps));
+    manager->QueuePush("test_notice");
+    for (int i = 0; i < 300 && runner.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+        Frames();
+    }
+    EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Done) << runner.failure();
+    EXPECT_EQ(JourneyWith("screen"),
+              (std::vector<std::string>{"screen push test_notice", "screen pop test_notice"}));
+}
+
+TEST_F(Popups, AScriptStepThatCannotBeDoneSaysWhy) {
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"tap \"Missing\"\n", "line 1: tap \"Missing\": no such button on screen"},
+        {"wait 0.1\nuntil \"never\" 0.2\n", "line 2: until \"never\": not seen within 0.2000 s"},
+    };
+    for (const Case& c : cases) {
+        auto steps = UIScript::Parse(c.script, nullptr);
+        ASSERT_TRUE(steps);
+        UIScript::ScriptRunner runner(std::move(*steps));
+        for (int i = 0; i < 300 && runner.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+            Frames();
+        }
+        EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Failed);
+        EXPECT_EQ(runner.failure(), c.failure);
+    }
+    // A button under a modal popup cannot be reached.
+    manager->QueuePush("screen_a");
+    Settle();
+    popups->ShowMessage("Stop", "");
+    UIScript::ScriptRunner covered(*UIScript::Parse("tap \"Play\"", nullptr));
+    covered.Advance();
+    EXPECT_EQ(covered.status(), UIScript::ScriptRunner::Status::Failed);
+    EXPECT_NE(covered.failure().find("covered"), std::string::npos) << covered.failure();
+}
+
+TEST(ScriptParse, RefusesLinesThatAreNotSteps) {
+    for (const char* bad :
+         {"tap OK", "tap \"OK", "wait", "wait soon", "wait -1", "until \"x\"", "jump", "back now"}) {
+        std::string error;
+        EXPECT_FALSE(UIScript::Parse(std::string("wait 1\n") + bad, &error)) << bad;
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+    }
+    auto steps = UIScript::Parse("tap \"Play now\"\r\n\n  back\nwait 0.5\nuntil \"screen pop\" 3\n", nullptr);
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 4u);
+    EXPECT_EQ((*steps)[0].text, "Play now");
+    EXPECT_EQ((*steps)[3].seconds, 3.0f);
+    EXPECT_EQ((*steps)[3].line, 5);
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/screens/TabsTesting.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/ui/UiFixture.h"
+#include "ui/text/LinkedFontSize.h"
+
+using namespace Engine;
+using namespace TabsTest;
+
+namespace {
+
+// Tab buttons made from the registry template, standing alone or in a generated bar.
+class TabButtons : public UiTest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        UIPrefabs::Reset();
+        RegisterTabButton();
+    }
+    void TearDown() override {
+        UIPrefabs::Reset();
+        Resources::UnregisterAll();
+        UiFixture::TearDown();
+    }
+    GenericTabButtonScript* Button() {
+        auto* copy = Engine::Instantiate(UIPrefabs::GetPrefab("frontEnd_generic_tab_button"), root());
+        return copy->GetComponent<GenericTabButtonScript>();
+    }
+    // A bar of count generated tabs, ready.
+    TabBar Bar(int count) {
+        TabBar bar = MakeTabBar(root());
+        bar.manager->dynamicallyGenerateTabButtons = true;
+        bar.manager->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
+        const char* names[] = {"Race", "Garage", "Championship Series", "Club"};
+        for (int i = 0; i < count; ++i) {
+            AddTab(bar.manager, names[i], i == 0);
+        }
+        Frame(4);
+        EXPECT_TRUE(bar.manager->TabReady());
+        return bar;
+    }
+};
+
+} // namespace
+
+TEST_F(TabButtons, CaptionsKeepStoredTextsAndAnOverride) {
+    using Step = std::function<void(GenericTabButtonScript&)>;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* caption;
+    };
+    auto populate = [](std::string name, std::string pre, std::string post) {
+        return Step([=](GenericTabButtonScript& b) {
+            b.PopulateTabButton(name, false, 0, -1, 0, pre, post, nullptr);
+        });
+    };
+    auto change = [](std::string name, std::string pre, std::string post) {
+        return Step([=](GenericTabButtonScript& b) { b.ChangeButtonText(name, pre, post); });
+    };
+    const Case cases[] = {
+        {"prepend and append around the name", {populate("Race", "[", "]")}, "[Race]"},
+        {"\"null\" keeps what was stored",
+         {populate("Race", "<", ">"), populate("Cars", "null", "null")},
+         "<Cars>"},
+        {"a changed caption wins over later fills",
+         {change("Club", "", ""), populate("Race", "null", "null")},
+         "Club"},
+        {"a change keeps stored texts given \"null\"",
+         {populate("Race", "*", ""), change("Shop", "null", "!")},
+         "*Shop!"},
+    };
+    for (const auto& c : cases) {
+        GenericTabButtonScript* button = Button();
+        for (const auto& step : c.steps) {
+            step(*button);
+        }
+        EXPECT_EQ(button->Val_ButtonName->text(), c.caption) << c.name;
+    }
+}
+
+TEST_F(TabButtons, PopulateStoresTheIndexSizeAndIconAndPlaysTheStateTransition) {
+    GenericTabButtonScript* button = Button();
+    auto icon = Sprite::Create("UI_Icon_Garage", {40, 40});
+    button->PopulateTabButton("Garage", true, 3, 22, 2, "", "", icon);
+    EXPECT_EQ(button->tabIndex, 3);
+    EXPECT_EQ(button->gameObject()->name, "TabButton(Clone)3");
+    EXPECT_EQ(button->Val_ButtonName->fontSizeMax, 22.0f);
+    EXPECT_EQ(button->img_Icon->sprite(), icon);
+    EXPECT_TRUE(button->SelectTween->AnyTweenPlaying());
+    EXPECT_EQ(button->stackSpawner->shownText(), "2");
+
+    GenericTabButtonScript* other = Button();
+    other->PopulateTabButton("Race", false, 0, -1, 0, "", "", nullptr);
+    EXPECT_EQ(other->Val_ButtonName->fontSizeMax, 34.0f) << "-1 keeps the caption's own size";
+    EXPECT_TRUE(other->ResetTween->AnyTweenPlaying());
+    EXPECT_FALSE(other->SelectTween->AnyTweenPlaying());
+}
+
+TEST_F(TabButtons, TheBadgeShowsACountOrABangAndHidesAtZero) {
+    struct Case {
+        int count;
+        bool bang;
+        bool shown;
+        const char* text;
+    };
+    const Case cases[] = {{3, false, true, "3"},
+                          {0, true, true, "!"},
+                          {5, true, true, "!"},
+                          {0, false, false, ""},
+                          {-2, false, false, ""}};
+    GenericTabButtonScript* button = Button();
+    for (const auto& c : cases) {
+        button->UpdateStackCount(c.count, c.bang);
+        EXPECT_EQ(button->stackSpawner->IsShown(), c.shown) << c.count << " " << c.bang;
+        EXPECT_EQ(button->stackSpawner->shownText(), c.text) << c.count << " " << c.bang;
+        EXPECT_EQ(button->stackSpacers[0]->activeSelf(), c.shown) << c.count << " " << c.bang;
+    }
+}
+
+TEST_F(TabButtons, TheBadgeOffsetIsAppliedOnceFromTheStartingPlace) {
+    GenericTabButtonScript* button = Button();
+    Frame();
+    button->UpdateStackPositionOffset(10, -5);
+    button->UpdateStackPositionOffset(50, 50);
+    const Vector3 at = button->stackSpawner->transform()->localPosition();
+    EXPECT_EQ(at.x, 140.0f);
+    EXPECT_EQ(at.y, 40.0f);
+}
+
+TEST_F(TabButtons, EndCapsMarkTheFirstAndLastTabOfABar) {
+    struct Expect {
+        bool cap;
+        float capScale;
+    };
+    struct Case {
+        int tabs;
+        std::vector<Expect> buttons;
+    };
+    const Case cases[] = {
+        {1, {{true, -1}}},                         // the only tab counts as the last
+        {3, {{true, 1}, {false, -1}, {true, -1}}}, // first unmirrored, last mirrored
+    };
+    for (const auto& c : cases) {
+        TabBar bar = Bar(c.tabs);
+        for (int i = 0; i < c.tabs; ++i) {
+            SCOPED_TRACE(std::to_string(c.tabs) + " tabs, button " + std::to_string(i));
+            auto* button = bar.manager->tabs[std::size_t(i)]->genericTabButtonScript.Get();
+            ASSERT_TRUE(button);
+            EXPECT_TRUE(button->isEndCapUpdated);
+            EXPECT_EQ(button->Background_EndCap->gameObject()->activeSelf(), c.buttons[std::size_t(i)].cap);
+            EXPECT_EQ(button->Background_Default->gameObject()->activeSelf(), !c.buttons[std::size_t(i)].cap);
+            EXPECT_EQ(button->Background_EndCap->transform()->localScale().x,
+                      c.buttons[std::size_t(i)].capScale);
+        }
+        Object::DestroyImmediate(bar.manager->gameObject());
+        Object::DestroyImmediate(bar.pages);
+    }
+}
+
+TEST_F(TabButtons, StrokeMarksWaitForASizeBeforeTheirTweenScalesAreSet) {
+    GenericTabButtonScript* button = Button();
+    GameObject* marks = Box("Strokes", button->transform(), {0, 0}, {0, 0});
+    button->strokeMarks.Reset(Paint(marks, Color::white()));
+    button->strokeMarkScaledPadding = 20;
+    // The select group grows the marks from the padded scale, the deselect group shrinks them back.
+    GameObject* holder = Box("StrokeTweens", button->transform(), {0, 0}, {1, 1});
+    holder->SetActive(false);
+    auto* grow = holder->AddComponent<TweenScale>();
+    grow->target.Reset(RectOf(marks));
+    auto* shrink = Box("Shrink", holder->transform(), {0, 0}, {1, 1})->AddComponent<TweenScale>();
+    shrink->target.Reset(RectOf(marks));
+    holder->AddComponent<UITweenController>();
+    shrink->gameObject()->AddComponent<UITweenController>();
+    holder->SetActive(true);
+    button->SelectTween.Reset(holder->GetComponent<UITweenController>());
+    button->DeselectTween.Reset(shrink->gameObject()->GetComponent<UITweenController>());
+    Frame(2);
+    EXPECT_FALSE(button->isStrokeScaleApplied);
+    RectOf(marks)->SetSizeDelta({80, 40});
+    Frame();
+    ASSERT_TRUE(button->isStrokeScaleApplied);
+    EXPECT_EQ(grow->from, Vector3(1.25f, 1.5f, 1));
+    EXPECT_EQ(shrink->to, Vector3(1.25f, 1.5f, 1));
+    EXPECT_EQ(grow->to, Vector3::one()) << "the layout scale stays the other end";
+}
+
+TEST_F(TabButtons, DividersColoursAndClicks) {
+    GenericTabButtonScript* button = Button();
+    button->highDiv.Reset(Box("HighDiv", button->transform(), {0, 55}, {300, 4}));
+    button->lowDiv.Reset(Box("LowDiv", button->transform(), {0, -55}, {300, 4}));
+    button->buttonFlipEdgeDetail.Reset(Box("Edge", button->transform(), {0, 0}, {300, 10}));
+    button->SetDiv(true, false);
+    EXPECT_TRUE(button->highDiv->activeSelf());
+    EXPECT_FALSE(button->lowDiv->activeSelf());
+    EXPECT_EQ(button->buttonFlipEdgeDetail->transform()->localScale().y, -1.0f);
+    button->SetDiv(false, true);
+    EXPECT_EQ(button->buttonFlipEdgeDetail->transform()->localScale().y, 1.0f);
+
+    // Hue and saturation from the colour, brightness kept from the art.
+    button->Background_Default->SetColor({0.5f, 0.5f, 0.5f});
+    button->colorizeBGImages.emplace_back(button->Background_Default.Get());
+    button->Colorize({1, 0, 0}, {0, 1, 0});
+    const Color tinted = button->Background_Default->color();
+    EXPECT_NEAR(tinted.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(tinted.g, 0.0f, 1e-5f);
+    EXPECT_NEAR(tinted.b, 0.0f, 1e-5f);
+
+    // A click reaches the bar and plays the click sound.
+    TabBar bar = Bar(2);
+    int clicked = -1;
+    bar.manager->onIndexedAction = [&](int index) { clicked = index; };
+    auto* second = bar.manager->tabs[1]->genericTabButtonScript.Get();
+    second->clickSound = std::make_shared<AudioClip>(AudioClip{"UI_TabClick", 0.2f});
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    ASSERT_TRUE(Testing::Tap(second->gameObject()));
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "UI_TabClick");
+    EXPECT_EQ(bar.manager->lastKnownSelectedTabIndex, 1);
+}
+
+TEST_F(TabButtons, ATabBarsCaptionsShareOneFontSize) {
+    TabBar bar = Bar(3);
+    auto* link = bar.manager->gameObject()->AddComponent<LinkedFontSize>();
+    link->tabManager.Reset(bar.manager);
+    Frame(3);
+    ASSERT_TRUE(link->isInitialized);
+    ASSERT_EQ(link->linkedLabels.size(), 3u);
+    auto* longest = bar.manager->tabs[2]->genericTabButtonScript->Val_ButtonName.Get();
+    EXPECT_EQ(longest->text(), "Championship Series");
+    for (const auto& tab : bar.manager->tabs) {
+        EXPECT_FLOAT_EQ(tab->genericTabButtonScript->Val_ButtonName->fontSize(), longest->fontSize());
+    }
+    EXPECT_LT(longest->fontSize(), 34.0f);
+}
