@@ -99,6 +99,31 @@ TEST(Layering, TheEngineIncludesNothingOfTheGame) {
     ExpectIncludesOnly("engine", {"engine"});
 }
 
+// Every quoted include under src/<folder> names no file of the refused folders.
+void ExpectIncludesNone(const std::string& folder, std::initializer_list<const char*> refused) {
+    const auto includes = QuotedIncludes(folder);
+    ASSERT_FALSE(includes.empty());
+    for (const Include& i : includes) {
+        EXPECT_FALSE(Within(i.target, refused)) << i.file << ":" << i.line << " includes " << i.target;
+    }
+}
+
+// Every engine file sits in one of the engine's parts; the precompiled header alone stays on top.
+TEST(Layering, TheEngineIsGroupedIntoItsParts) {
+    for (const auto& entry : fs::directory_iterator(Src() / "engine")) {
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(entry.path().filename(), "Pch.h") << entry.path().filename() << " is outside the parts";
+        }
+    }
+}
+
+// The utilities (JSON, text, dates, logging) stand below the platform wrappers, the built-in
+// components and the canvas, and the object model needs neither the platform nor the canvas.
+TEST(Layering, TheEngineUtilitiesAndObjectModelStandBelowThePlatformAndTheCanvas) {
+    ExpectIncludesNone("engine/util", {"engine/platform", "engine/components", "engine/ui", "engine/testing"});
+    ExpectIncludesNone("engine/objects", {"engine/platform", "engine/ui", "engine/testing"});
+}
+
 // What core/ needs of the game comes through interfaces of core/ that the game implements.
 TEST(Layering, CoreIncludesOnlyTheEngineAndItself) {
     ExpectIncludesOnly("core", {"engine", "core"});
