@@ -120,7 +120,8 @@ TEST(Layering, TheEngineIsGroupedIntoItsParts) {
 // The utilities (JSON, text, dates, logging) stand below the platform wrappers, the built-in
 // components and the canvas, and the object model needs neither the platform nor the canvas.
 TEST(Layering, TheEngineUtilitiesAndObjectModelStandBelowThePlatformAndTheCanvas) {
-    ExpectIncludesNone("engine/util", {"engine/platform", "engine/components", "engine/ui", "engine/testing"});
+    ExpectIncludesNone("engine/util",
+                       {"engine/platform", "engine/components", "engine/ui", "engine/testing"});
     ExpectIncludesNone("engine/objects", {"engine/platform", "engine/ui", "engine/testing"});
 }
 
