@@ -560,8 +560,22 @@ int Overlap(const Shape& query, int layerMask, TriggerFilter triggers, std::span
 using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
 
 struct TriggerState {
+    struct Live {
+        Entry* entry;
+        Shape shape;
+        const Transform* body;
+    };
+    struct Enter {
+        Ref<Collider> trigger, other;
+    };
     Runtime* runtime = nullptr;
     std::vector<ContactKey> last; // sorted
+    // Reused from pass to pass, so that a frame allocates nothing once they have grown.
+    std::vector<const Transform*> bodies;
+    std::vector<Live> live;
+    std::vector<ContactKey> now;
+    std::vector<Enter> entered;
+    bool running = false;
     void Run();
 };
 
@@ -591,58 +605,60 @@ void EnsureTriggerPass() {
 }
 
 void TriggerState::Run() {
-    struct Live {
-        Entry* entry;
-        Shape shape;
-        const Transform* body;
-    };
-    std::vector<const Transform*> bodies;
+    if (running) {
+        return; // a contact's handler asked for a pass: this one goes on
+    }
+    running = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{running};
+    bodies.clear();
     for (Rigidbody* b : Bodies()) {
         if (TakesPart(b)) {
             bodies.push_back(b->transform());
         }
     }
-    std::vector<Live> live;
-    for (Entry& e : Colliders()) {
-        if (!Selected(e, Physics::kAllLayers, TriggerFilter::Include)) {
-            continue;
-        }
-        const Transform* body = nullptr;
-        for (const Transform* t = e.collider->transform(); t && !body; t = t->parent()) {
-            if (std::find(bodies.begin(), bodies.end(), t) != bodies.end()) {
-                body = t;
-            }
-        }
-        live.push_back({&e, ShapeOf(e), body});
-    }
-    std::vector<ContactKey> now;
-    struct Enter {
-        Ref<Collider> trigger, other;
-    };
-    std::vector<Enter> entered;
-    for (const Live& t : live) {
-        if (!t.entry->collider->isTrigger) {
-            continue;
-        }
-        for (const Live& o : live) {
-            if (&o == &t || (!t.body && !o.body) || (t.body && t.body == o.body)) {
+    now.clear();
+    if (!bodies.empty()) {
+        live.clear();
+        for (Entry& e : Colliders()) {
+            if (!Selected(e, Physics::kAllLayers, TriggerFilter::Include)) {
                 continue;
             }
-            if (o.entry->collider->isTrigger && o.entry->order < t.entry->order) {
-                continue; // two triggers: one contact, found from the earlier one
+            const Transform* body = nullptr;
+            for (const Transform* t = e.collider->transform(); t && !body; t = t->parent()) {
+                if (std::find(bodies.begin(), bodies.end(), t) != bodies.end()) {
+                    body = t;
+                }
             }
-            if (!Overlaps(t.shape, o.shape)) {
+            live.push_back({&e, ShapeOf(e), body});
+        }
+        for (const Live& t : live) {
+            if (!t.entry->collider->isTrigger) {
                 continue;
             }
-            const ContactKey key{t.entry->order, o.entry->order};
-            now.push_back(key);
-            if (!std::binary_search(last.begin(), last.end(), key)) {
-                entered.push_back({Ref<Collider>(t.entry->collider), Ref<Collider>(o.entry->collider)});
+            for (const Live& o : live) {
+                if (&o == &t || (!t.body && !o.body) || (t.body && t.body == o.body)) {
+                    continue;
+                }
+                if (o.entry->collider->isTrigger && o.entry->order < t.entry->order) {
+                    continue; // two triggers: one contact, found from the earlier one
+                }
+                if (!Overlaps(t.shape, o.shape)) {
+                    continue;
+                }
+                const ContactKey key{t.entry->order, o.entry->order};
+                now.push_back(key);
+                if (!std::binary_search(last.begin(), last.end(), key)) {
+                    entered.push_back({Ref<Collider>(t.entry->collider), Ref<Collider>(o.entry->collider)});
+                }
             }
         }
+        live.clear(); // handlers may add colliders, which moves the entries
+        std::sort(now.begin(), now.end());
     }
-    std::sort(now.begin(), now.end());
-    last = std::move(now);
+    last.swap(now);
     auto present = [](const Ref<Collider>& c) { return c && TakesPart(c.Get()) && c->enabled(); };
     for (const Enter& e : entered) {
         if (!present(e.trigger) || !present(e.other)) {
@@ -654,6 +670,7 @@ void TriggerState::Run() {
         }
         Physics::SendTrigger(e.other->gameObject(), Physics::OnTriggerEnter, e.trigger.Get());
     }
+    entered.clear();
 }
 
 } // namespace
