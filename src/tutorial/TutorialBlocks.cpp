@@ -30,3 +30,8 @@ void TutorialController::StartTutorialBlock(const std::string& blockId, bool) {
     sActiveBlock = blockId;
     Engine::Journey::Log("tutorial " + blockId);
 }
+
+bool TutorialController::StartTutorial(const std::string& tutorialID) {
+    sActiveTutorialState = tutorialID;
+    return true;
+}

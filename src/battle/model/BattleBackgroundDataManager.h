@@ -1,6 +1,6 @@
-// The table "db_BattleBackgrounds.json": the tracks of the race (name, thumbnail, track and prop
-// templates, difficulty) and the arenas of other matches. So far its rows read the columns the
-// quests take their track from; the rest belongs to the battle model.
+// The table "db_BattleBackgrounds.json": the battle backgrounds the match modes share. For the kart
+// race a row is a track (its name, thumbnail, track and prop templates and difficulty), for the
+// basketball match an arena. A quest names its row by its track ID.
 #pragma once
 #include <optional>
 #include <string>
@@ -12,12 +12,16 @@
 class BattleBackgroundData : public OrvCore::LoadableDataV2 {
 public:
     std::string id;
+    // Name keys: the track's or arena's name, and the city's in basketball.
     std::string nm;
     std::string nm2;
+    // The background template's asset name in the battle background bundle.
     std::string bg;
+    // Images: the track thumbnail or arena image, the city icon, the formation court image.
     std::string img;
     std::string img2;
     std::string img3;
+    // Templates: first the main track template, second the track props template.
     std::vector<std::string> prfbs;
     int diff = 1;
 
@@ -25,41 +29,25 @@ public:
     void SetID(std::string value) override { id = std::move(value); }
 
     const std::string& Name() const { return nm; }
+    const std::string& Name2() const { return nm2; }
+    const std::string& BackgroundPackage() const { return bg; }
     const std::string& Image() const { return img; }
-    // The first and second of "prfbs": the track and its props; none when absent.
-    std::optional<std::string> MainPrefab() const {
-        return prfbs.empty() ? std::nullopt : std::optional<std::string>(prfbs[0]);
-    }
-    std::optional<std::string> PropPrefab() const {
-        return prfbs.size() < 2 ? std::nullopt : std::optional<std::string>(prfbs[1]);
-    }
+    const std::string& BackgroundThumbnails() const { return img; }
+    const std::string& Image2() const { return img2; }
+    const std::string& Image3() const { return img3; }
+    // The first template; none without one.
+    std::optional<std::string> MainPrefab() const;
+    // The second template; none with fewer than two.
+    std::optional<std::string> PropPrefab() const;
     int Difficulty() const { return diff; }
+
+    // A row without a main template logs "DATA ERROR: No main track prefab set for: <id>" and
+    // stays in the table.
+    void Validate() override;
 };
 
-inline void FromJson(const Engine::Json::Object& in, BattleBackgroundData& row) {
-    using OrvCore::JsonFields::Read;
-    Read(in, "id", row.id);
-    Read(in, "nm", row.nm);
-    Read(in, "nm2", row.nm2);
-    Read(in, "bg", row.bg);
-    Read(in, "img", row.img);
-    Read(in, "img2", row.img2);
-    Read(in, "img3", row.img3);
-    Read(in, "prfbs", row.prfbs);
-    Read(in, "diff", row.diff);
-}
-inline void ToJson(Engine::Json::Object& out, const BattleBackgroundData& row) {
-    using OrvCore::JsonFields::Write;
-    Write(out, "id", row.id);
-    Write(out, "nm", row.nm);
-    Write(out, "nm2", row.nm2);
-    Write(out, "bg", row.bg);
-    Write(out, "img", row.img);
-    Write(out, "img2", row.img2);
-    Write(out, "img3", row.img3);
-    Write(out, "prfbs", row.prfbs);
-    Write(out, "diff", row.diff);
-}
+void FromJson(const Engine::Json::Object& in, BattleBackgroundData& row);
+void ToJson(Engine::Json::Object& out, const BattleBackgroundData& row);
 
 class BattleBackgroundDataManager
     : public OrvCore::DataManagerV2<BattleBackgroundDataManager, BattleBackgroundData> {
@@ -67,6 +55,8 @@ protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_BattleBackgrounds.json");
     }
+    // Checks every row once the table has loaded.
+    void PostLoad() override;
 };
 
 // Built in the table's own source file.

@@ -38,6 +38,16 @@ public:
     double NextDouble();
     std::uint32_t NextUInt();
 
+    // Single-precision draws, in the forms rules name them:
+    // a value in [0, 1), never 1 (chance rolls);
+    float NextFloat();
+    // a value in [0, 1], both ends reachable;
+    float value();
+    // a value in [minInclusive, maxInclusive], both ends reachable;
+    float Range(float minInclusive, float maxInclusive);
+    // a whole number in [minInclusive, maxExclusive), as Next.
+    int Range(int minInclusive, int maxExclusive) { return Next(minInclusive, maxExclusive); }
+
 private:
     std::uint32_t s_[4];
 };

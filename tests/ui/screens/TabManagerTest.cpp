@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TabsTesting.h"
+#include "ui/screens/TabsTesting.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/util/Log.h"
 #include "engine/ui/UiFixture.h"
