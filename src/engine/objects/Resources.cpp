@@ -7,53 +7,26 @@ namespace Engine {
 
 namespace Resources {
 void RegisterTemplate(const std::string& path, std::function<GameObject*()> builder) {
-    Runtime::Get().templateBuilders[path] = std::move(builder);
+    Runtime::Get().templates().Register(path, std::move(builder));
 }
-bool HasTemplate(std::string_view path) { return Runtime::Get().templateBuilders.count(std::string(path)) > 0; }
-GameObject* Load(std::string_view path) { return Runtime::Get().LoadTemplate(path); }
+bool HasTemplate(std::string_view path) {
+    return Runtime::Get().templates().Has(path);
+}
+GameObject* Load(std::string_view path) {
+    return Runtime::Get().templates().Load(path);
+}
 void UnregisterTemplate(const std::string& path) {
-    Runtime& rt = Runtime::Get();
-    rt.templateBuilders.erase(path);
-    if (auto it = rt.templates.find(path); it != rt.templates.end()) {
-        GameObject* go = it->second;
-        rt.templates.erase(it);
+    if (GameObject* go = Runtime::Get().templates().Unregister(path)) {
         Object::DestroyImmediate(go);
     }
 }
 
 void UnregisterAll() {
-    Runtime& rt = Runtime::Get();
-    for (auto& [path, go] : rt.templates) {
-        (void)path;
+    for (GameObject* go : Runtime::Get().templates().UnregisterAll()) {
         Object::DestroyImmediate(go);
     }
-    rt.templates.clear();
-    rt.templateBuilders.clear();
 }
 } // namespace Resources
-
-GameObject* Runtime::LoadTemplate(std::string_view path) {
-    std::string key(path);
-    if (auto it = templates.find(key); it != templates.end()) {
-        return it->second;
-    }
-    auto builder = templateBuilders.find(key);
-    if (builder == templateBuilders.end()) {
-        return nullptr;
-    }
-    ++templateDepth_;
-    GameObject* root = nullptr;
-    try {
-        root = builder->second();
-    } catch (const std::exception& e) {
-        Debug::LogError("Exception while building template " + key + ": " + e.what());
-    }
-    --templateDepth_;
-    if (root) {
-        templates[key] = root;
-    }
-    return root;
-}
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     if (!original) {
@@ -64,7 +37,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 }
 
 GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, CloneContext& ctx) {
-    // A copy made inside a template builder is part of the template (templateDepth_ > 0).
+    // A copy made inside a template builder is part of the template.
     GameObject* copy = CreateObject(original->name, parent);
     copy->tag = original->tag;
     copy->layer = original->layer;

@@ -86,13 +86,13 @@ void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) noex
     Runtime& rt = Runtime::Get();
     PendingWait& p = promise->pending;
     s->kind = kind;
-    s->waitFrame = rt.frameCount;
+    s->waitFrame = rt.clock().frameCount();
     s->predicate = std::move(p.predicate);
     s->operation = std::move(p.operation);
     // The awaited routine stays in the frame too, for the rethrow when this one resumes.
     s->waitingOn = p.routine;
     if (kind == WaitKind::Seconds) {
-        s->until = rt.time + seconds;
+        s->until = rt.clock().time() + seconds;
     } else if (kind == WaitKind::Realtime) {
         s->until = rt.Realtime() + seconds;
     }
@@ -190,7 +190,7 @@ void Runtime::StopRoutine(const std::shared_ptr<RoutineState>& state) {
         if (auto waiter = w.lock(); waiter && waiter->waitingOn == state) {
             waiter->waitingOn.reset();
             waiter->kind = WaitKind::NextFrame;
-            waiter->waitFrame = frameCount - 1;
+            waiter->waitFrame = clock_.frameCount() - 1;
         }
     }
 }
@@ -237,13 +237,17 @@ void Runtime::RunRoutines() {
             StopRoutine(state);
             continue;
         }
-        if (state->waitFrame >= frameCount && state->kind != WaitKind::NextFrame) {
+        if (state->waitFrame >= clock_.frameCount() && state->kind != WaitKind::NextFrame) {
             continue; // waits begun this frame are checked from the next one
         }
         bool ready = false;
         switch (state->kind) {
-        case WaitKind::NextFrame: ready = frameCount > state->waitFrame; break;
-        case WaitKind::Seconds: ready = time >= state->until; break;
+        case WaitKind::NextFrame:
+            ready = clock_.frameCount() > state->waitFrame;
+            break;
+        case WaitKind::Seconds:
+            ready = clock_.time() >= state->until;
+            break;
         case WaitKind::Realtime: ready = Realtime() >= state->until; break;
         case WaitKind::Until:
             if (!PredicateHolds(state)) {
@@ -303,7 +307,7 @@ void Runtime::RunWaiting(WaitKind kind) {
             continue;
         }
         // A routine that waits for the end of the frame again from this pass waits for the next.
-        if (kind == WaitKind::EndOfFrame && state->waitFrame > frameCount) {
+        if (kind == WaitKind::EndOfFrame && state->waitFrame > clock_.frameCount()) {
             continue;
         }
         Resume(state);

@@ -30,25 +30,15 @@ Runtime::Runtime() {
         throw std::logic_error("an engine runtime is already running");
     }
     gCurrent = this;
-    persistentScene = std::make_unique<Scene>();
-    persistentScene->name_ = "DontDestroyOnLoad";
-    persistentScene->loaded_ = true;
-    // Objects made before any scene loads go into an untitled scene, as in a fresh editor scene.
-    auto untitled = std::make_unique<Scene>();
-    untitled->name_ = "Untitled";
-    untitled->loaded_ = true;
-    activeScene = untitled.get();
-    scenes.push_back(std::move(untitled));
 }
 
 Runtime::~Runtime() {
     tearingDown_ = true;
-    for (auto& scene : scenes) {
+    for (const auto& scene : scenes_.Loaded()) {
         DestroyRoots(*scene);
     }
-    DestroyRoots(*persistentScene);
-    for (auto& [path, tmpl] : templates) {
-        (void)path;
+    DestroyRoots(scenes_.Persistent());
+    for (GameObject* tmpl : templates_.Built()) {
         if (objects_.count(tmpl)) {
             DestroyObjectNow(tmpl);
         }
@@ -82,12 +72,6 @@ void Runtime::Guard(Component* c, const char* hook, F&& f) {
     }
 }
 
-// --- time -----------------------------------------------------------------------------------------
-
-void Runtime::SetRealtimeSource(std::function<double()> source) { realtimeSource_ = std::move(source); }
-void Runtime::AdvanceRealtime(double seconds) { virtualRealtime_ += seconds; }
-double Runtime::Realtime() const { return realtimeSource_ ? realtimeSource_() : virtualRealtime_; }
-
 std::size_t Runtime::RoutineCount() const {
     std::size_t n = 0;
     for (const auto& r : routines_) {
@@ -99,50 +83,40 @@ std::size_t Runtime::RoutineCount() const {
 // --- the frame ------------------------------------------------------------------------------------
 
 void Runtime::Step(float deltaSeconds) {
-    ++frameCount;
-    inFrame = true;
-    if (deltaSeconds < 0) {
-        deltaSeconds = 0;
-    }
-    unscaledDeltaTime = deltaSeconds;
-    deltaTime = std::min(deltaSeconds, maximumDeltaTime) * timeScale;
-    unscaledTime += deltaSeconds;
-    time += deltaTime;
-    if (!realtimeSource_) {
-        virtualRealtime_ += deltaSeconds;
-    }
+    clock_.BeginFrame(deltaSeconds);
 
     frameBegin_.Invoke();
     inputStage_.Invoke();
     RunStarts();
 
-    // Fixed steps catch up with scaled time; time scale 0 runs none.
-    fixedAccumulator_ += deltaTime;
-    while (fixedDeltaTime > 0 && fixedAccumulator_ + 1e-9 >= fixedDeltaTime) {
-        fixedAccumulator_ -= fixedDeltaTime;
-        fixedTime += fixedDeltaTime;
-        inFixedStep = true;
-        RunList(lists_[2], 2, &Behaviour::FixedUpdate, "FixedUpdate");
+    // Fixed steps catch up with scaled time.
+    while (clock_.BeginFixedStep()) {
+        RunList(fixedUpdateList_);
         RunWaiting(WaitKind::FixedUpdate);
-        inFixedStep = false;
+        clock_.EndFixedStep();
     }
 
     RunStarts();
-    RunList(lists_[0], 0, &Behaviour::Update, "Update");
+    RunList(updateList_);
     RunRoutines();
     RunInvokes();
     animationStage_.Invoke();
-    RunList(lists_[1], 1, &Behaviour::LateUpdate, "LateUpdate");
+    RunList(lateUpdateList_);
     renderStage_.Invoke();
     RunWaiting(WaitKind::EndOfFrame);
     RunDestroys();
     RunSceneLoads();
-    for (int i = 0; i < 3; ++i) {
-        if (nulls_[i] > 64 && nulls_[i] * 4 > lists_[i].size()) {
-            Compact(lists_[i], i);
+    for (UpdateList* list : updateLists_) {
+        if (list->holes > 64 && list->holes * 4 > list->entries.size()) {
+            Compact(*list);
         }
     }
-    inFrame = false;
+    clock_.EndFrame();
+}
+
+std::size_t Runtime::FrameListSize(FrameList list) const {
+    const UpdateList& l = *updateLists_[int(list)];
+    return l.entries.size() - l.holes;
 }
 
 void Runtime::RunStarts() {
@@ -185,70 +159,57 @@ void Runtime::RunStarts() {
     }
 }
 
-void Runtime::RunList(std::vector<Behaviour*>& list, int slot, void (Behaviour::*hook)(), const char* hookName) {
-    (void)slot;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Behaviour* b = list[i];
+void Runtime::RunList(UpdateList& list) {
+    // By index: a hook may add behaviours to the list it runs from.
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        Behaviour* b = list.entries[i];
         if (!b || !b->started_ || !b->enabled_ || b->destroyPending_ || !b->gameObject_->activeInHierarchy_) {
             continue;
         }
-        Guard(b, hookName, [b, hook] { (b->*hook)(); });
+        Guard(b, list.hookName, [b, hook = list.hook] { (b->*hook)(); });
     }
 }
 
-void Runtime::Compact(std::vector<Behaviour*>& list, int slot) {
+void Runtime::Compact(UpdateList& list) {
+    const int slot = int(list.kind);
     std::size_t out = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i]) {
-            list[i]->slots_[slot] = int(out);
-            list[out++] = list[i];
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        if (list.entries[i]) {
+            list.entries[i]->slots_[slot] = int(out);
+            list.entries[out++] = list.entries[i];
         }
     }
-    list.resize(out);
-    nulls_[slot] = 0;
+    list.entries.resize(out);
+    list.holes = 0;
 }
 
 void Runtime::Register(Behaviour* b) {
-    static constexpr unsigned masks[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
-    for (int i = 0; i < 3; ++i) {
-        if (b->hooks_ & masks[i]) {
-            b->slots_[i] = int(lists_[i].size());
-            lists_[i].push_back(b);
+    for (UpdateList* list : updateLists_) {
+        if (b->hooks_ & list->hookMask) {
+            b->slots_[int(list->kind)] = int(list->entries.size());
+            list->entries.push_back(b);
         }
     }
 }
 
 void Runtime::Unregister(Behaviour* b) {
-    for (int i = 0; i < 3; ++i) {
-        if (b->slots_[i] >= 0) {
-            lists_[i][std::size_t(b->slots_[i])] = nullptr;
-            b->slots_[i] = -1;
-            ++nulls_[i];
+    for (UpdateList* list : updateLists_) {
+        int& slot = b->slots_[int(list->kind)];
+        if (slot >= 0) {
+            list->entries[std::size_t(slot)] = nullptr;
+            slot = -1;
+            ++list->holes;
         }
     }
 }
 
 // --- objects and lifecycle --------------------------------------------------------------------------
 
-Scene* Runtime::SceneForNewObject() {
-    if (buildingScene_) {
-        return buildingScene_;
-    }
-    if (!activeScene) {
-        auto untitled = std::make_unique<Scene>();
-        untitled->name_ = "Untitled";
-        untitled->loaded_ = true;
-        activeScene = untitled.get();
-        scenes.push_back(std::move(untitled));
-    }
-    return activeScene;
-}
-
 GameObject* Runtime::CreateObject(std::string objectName, Transform* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(objectName)));
     GameObject* go = owned.get();
     objects_.emplace(go, std::move(owned));
-    go->template_ = templateDepth_ > 0 || (parent && parent->gameObject()->template_);
+    go->template_ = templates_.Building() || (parent && parent->gameObject()->template_);
     go->AddComponent<Transform>();
     if (parent) {
         go->scene_ = parent->gameObject()->scene_;
@@ -256,7 +217,7 @@ GameObject* Runtime::CreateObject(std::string objectName, Transform* parent) {
         parent->children_.push_back(go->transform_);
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
     } else if (!go->template_) {
-        go->scene_ = SceneForNewObject();
+        go->scene_ = scenes_.ForNewObject();
         go->scene_->roots_.push_back(go);
     }
     if (go->template_) {
@@ -450,7 +411,7 @@ void Runtime::OnParentChanged(GameObject* go, Transform* oldParent) {
     if (parent) {
         SetSceneRecursive(go, parent->gameObject()->scene_);
     } else {
-        Scene* scene = go->scene_ ? go->scene_ : SceneForNewObject();
+        Scene* scene = go->scene_ ? go->scene_ : scenes_.ForNewObject();
         SetSceneRecursive(go, scene);
         scene->roots_.push_back(go);
     }
@@ -468,15 +429,15 @@ void Runtime::DontDestroyOnLoad(GameObject* go) {
         Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
-    if (go->scene_ == persistentScene.get()) {
+    if (go->scene_ == &scenes_.Persistent()) {
         return;
     }
     if (go->scene_) {
         auto& roots = go->scene_->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
     }
-    SetSceneRecursive(go, persistentScene.get());
-    persistentScene->roots_.push_back(go);
+    SetSceneRecursive(go, &scenes_.Persistent());
+    scenes_.Persistent().roots_.push_back(go);
 }
 
 void Runtime::ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
@@ -499,7 +460,7 @@ void Runtime::ForEachSceneObject(const std::function<bool(GameObject&)>& visit, 
             }
         }
     };
-    for (auto& scene : scenes) {
+    for (const auto& scene : scenes_.Loaded()) {
         auto roots = scene->roots_;
         for (GameObject* root : roots) {
             walk(root);
@@ -508,7 +469,7 @@ void Runtime::ForEachSceneObject(const std::function<bool(GameObject&)>& visit, 
             }
         }
     }
-    auto roots = persistentScene->roots_;
+    auto roots = scenes_.Persistent().roots_;
     for (GameObject* root : roots) {
         walk(root);
         if (!going) {
@@ -559,19 +520,20 @@ void Runtime::QueueDestroy(Object* object, float delay) {
             c->destroyPending_ = true;
         }
     }
-    destroys_.push_back({Ref<Object>(object), time + std::max(0.0f, delay)});
+    destroys_.push_back({Ref<Object>(object), clock_.time() + std::max(0.0f, delay)});
 }
 
 void Runtime::RunDestroys() {
     // Destroys issued by removal hooks run in the same pass.
     for (int round = 0; round < 100 && !destroys_.empty(); ++round) {
         // A delayed destroy waits for many frames: those frames build no lists.
-        if (std::none_of(destroys_.begin(), destroys_.end(), [this](const PendingDestroy& d) { return d.due <= time; })) {
+        if (std::none_of(destroys_.begin(), destroys_.end(),
+                         [this](const PendingDestroy& d) { return d.due <= clock_.time(); })) {
             break;
         }
         std::vector<PendingDestroy> due, later;
         for (auto& d : destroys_) {
-            (d.due <= time ? due : later).push_back(std::move(d));
+            (d.due <= clock_.time() ? due : later).push_back(std::move(d));
         }
         destroys_ = std::move(later);
         if (due.empty()) {
@@ -745,7 +707,7 @@ void Runtime::SendApplicationQuit() {
 // --- delayed calls ---------------------------------------------------------------------------------
 
 void Runtime::Invoke(Behaviour* owner, std::string method, float delay) {
-    invokes_.push_back({Ref<Behaviour>(owner), std::move(method), time + std::max(0.0f, delay)});
+    invokes_.push_back({Ref<Behaviour>(owner), std::move(method), clock_.time() + std::max(0.0f, delay)});
 }
 
 void Runtime::CancelInvoke(Behaviour* owner, const std::string* method) {
@@ -764,8 +726,9 @@ bool Runtime::IsInvoking(const Behaviour* owner, std::string_view method) const 
 }
 
 void Runtime::RunInvokes() {
-    if (invokes_.empty() ||
-        std::none_of(invokes_.begin(), invokes_.end(), [this](const PendingInvoke& p) { return !p.owner || p.due <= time; })) {
+    if (invokes_.empty() || std::none_of(invokes_.begin(), invokes_.end(), [this](const PendingInvoke& p) {
+            return !p.owner || p.due <= clock_.time();
+        })) {
         return;
     }
     std::vector<PendingInvoke> due;
@@ -774,7 +737,7 @@ void Runtime::RunInvokes() {
         if (!p.owner) {
             continue;
         }
-        (p.due <= time ? due : later).push_back(std::move(p));
+        (p.due <= clock_.time() ? due : later).push_back(std::move(p));
     }
     invokes_ = std::move(later);
     for (auto& p : due) {

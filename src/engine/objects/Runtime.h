@@ -1,4 +1,5 @@
-// The engine runtime: owns every object and scene, and runs the frame.
+// The engine runtime: owns every object, its clock, its scenes and its templates, and runs the
+// frame.
 //
 // Frame order: input -> starts due -> fixed steps -> starts due -> Update -> routines and delayed
 // calls -> animation -> LateUpdate -> render (canvas layout) -> end-of-frame routines -> deferred
@@ -12,19 +13,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/objects/Clock.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
-#include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
-#include "engine/objects/Time.h"
+#include "engine/objects/SceneList.h"
+#include "engine/objects/TemplateRegistry.h"
 
 namespace Engine {
-
-namespace Testing {
-class World;
-}
-void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
 
 class Runtime {
 public:
@@ -40,11 +37,16 @@ public:
     // Runs one frame whose clock advanced by deltaSeconds of real time.
     void Step(float deltaSeconds);
 
-    // Real time since start-up: a virtual clock by default (advanced by Step and by
-    // AdvanceRealtime, frozen within a frame), or the given source (the app's real-time run).
-    void SetRealtimeSource(std::function<double()> source);
-    void AdvanceRealtime(double seconds);
-    double Realtime() const;
+    // The parts the runtime owns. Time, SceneManager and Resources read and change them.
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    SceneList& scenes() { return scenes_; }
+    TemplateRegistry& templates() { return templates_; }
+
+    // Real time since start-up (see Clock).
+    void SetRealtimeSource(std::function<double()> source) { clock_.SetRealtimeSource(std::move(source)); }
+    void AdvanceRealtime(double seconds) { clock_.AdvanceRealtime(seconds); }
+    double Realtime() const { return clock_.Realtime(); }
 
     // Stages other engine parts hook into.
     Event<>& inputStage() { return inputStage_; }
@@ -59,60 +61,28 @@ public:
     // Object and routine counts, for tests and benchmarks.
     std::size_t ObjectCount() const { return objects_.size(); }
     std::size_t RoutineCount() const;
-    // Live entries of the Update (0), LateUpdate (1) and FixedUpdate (2) call lists.
-    std::size_t FrameListSize(int list) const { return lists_[list].size() - nulls_[list]; }
+    // The frame's three call lists: the behaviours that override Update, LateUpdate and
+    // FixedUpdate, each in the order they were added.
+    enum class FrameList { Update = 0, LateUpdate = 1, FixedUpdate = 2 };
+    // Live entries of a call list.
+    std::size_t FrameListSize(FrameList list) const;
 
     // Stops a started routine (the handle's state), wherever it runs.
     void StopRoutine(const std::shared_ptr<RoutineState>& state);
 
+    // The runtime's side of the free functions of the same names (Find.h, Scene.h, Resources.h).
+    void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
+    void DontDestroyOnLoad(GameObject* go);
+    GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays);
+
 private:
-    // Engine internals: the rest of the engine reaches them as friends; game code uses the
-    // public API of GameObject, Behaviour, SceneManager, Resources and Time.
+    // The object model's entry points: game code reaches them through the public API of Object,
+    // GameObject, Transform, Behaviour and the routines.
     friend class Object;
-    friend class Component;
     friend class Behaviour;
     friend class GameObject;
     friend class Transform;
-    friend class Scene;
     friend class Routine;
-    friend class Testing::World;
-    friend void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
-    friend void DontDestroyOnLoad(GameObject* object);
-    friend GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays);
-    friend void Resources::RegisterTemplate(const std::string& path, std::function<GameObject*()> builder);
-    friend bool Resources::HasTemplate(std::string_view path);
-    friend GameObject* Resources::Load(std::string_view path);
-    friend void Resources::UnregisterTemplate(const std::string& path);
-    friend void Resources::UnregisterAll();
-    friend int SceneManager::RegisterScene(const std::string& name, SceneBuilder builder);
-    friend void SceneManager::ClearBuildList();
-    friend int SceneManager::sceneCountInBuildSettings();
-    friend std::string SceneManager::GetSceneNameByBuildIndex(int index);
-    friend int SceneManager::GetBuildIndexByName(std::string_view name);
-    friend std::shared_ptr<AsyncOperation> SceneManager::detail::Queue(int index, LoadSceneMode mode, bool async,
-                                                                       std::string_view requested);
-    friend std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name);
-    friend Scene* SceneManager::GetActiveScene();
-    friend bool SceneManager::SetActiveScene(Scene* scene);
-    friend int SceneManager::sceneCount();
-    friend Scene* SceneManager::GetSceneAt(int index);
-    friend Scene* SceneManager::GetSceneByName(std::string_view name);
-    friend Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded();
-    friend Event<Scene*>& SceneManager::sceneUnloaded();
-    friend Event<Scene*, Scene*>& SceneManager::activeSceneChanged();
-    friend float Time::deltaTime();
-    friend float Time::unscaledDeltaTime();
-    friend float Time::time();
-    friend double Time::timeAsDouble();
-    friend float Time::unscaledTime();
-    friend long long Time::frameCount();
-    friend float Time::timeScale();
-    friend void Time::SetTimeScale(float scale);
-    friend float Time::fixedDeltaTime();
-    friend void Time::SetFixedDeltaTime(float seconds);
-    friend float Time::fixedTime();
-    friend float Time::maximumDeltaTime();
-    friend bool Time::inFixedTimeStep();
 
     GameObject* CreateObject(std::string name, Transform* parent);
     void OnComponentAttached(Component* component);
@@ -130,45 +100,6 @@ private:
     void Invoke(Behaviour* owner, std::string method, float delay);
     void CancelInvoke(Behaviour* owner, const std::string* method);
     bool IsInvoking(const Behaviour* owner, std::string_view method) const;
-    GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays);
-    void DontDestroyOnLoad(GameObject* go);
-    void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
-
-    // Scene state.
-    struct SceneEntry {
-        std::string name;
-        SceneBuilder builder;
-    };
-    std::vector<SceneEntry> buildList;
-    std::vector<std::unique_ptr<Scene>> scenes;
-    Scene* activeScene = nullptr;
-    std::unique_ptr<Scene> persistentScene;
-    Event<Scene*, LoadSceneMode> sceneLoaded;
-    Event<Scene*> sceneUnloaded;
-    Event<Scene*, Scene*> activeSceneChanged;
-    struct PendingLoad {
-        int index = -1;
-        std::string unloadName;
-        LoadSceneMode mode = LoadSceneMode::Single;
-        std::shared_ptr<AsyncOperation> operation;
-        long long dueFrame = 0;
-    };
-    std::vector<PendingLoad> pendingLoads;
-
-    // Templates registered by path, built on first load.
-    std::unordered_map<std::string, std::function<GameObject*()>> templateBuilders;
-    std::unordered_map<std::string, GameObject*> templates;
-    GameObject* LoadTemplate(std::string_view path);
-
-    // Time.
-    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1.0f, fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;
-    double time = 0, unscaledTime = 0, fixedTime = 0;
-    long long frameCount = 0;
-    bool inFixedStep = false;
-    // True while Step runs; a request made between frames belongs to the next one.
-    bool inFrame = false;
-    long long RequestFrame() const { return inFrame ? frameCount : frameCount + 1; }
 
     struct Scope;
     template <class F>
@@ -179,8 +110,18 @@ private:
     void ApplyActiveChanges(const std::vector<GameObject*>& changed);
     void FlushAwake();
     void RunStarts();
-    void RunList(std::vector<Behaviour*>& list, int slot, void (Behaviour::*hook)(), const char* hookName);
-    void Compact(std::vector<Behaviour*>& list, int slot);
+    // One of the frame's call lists: its behaviours in the order they were added. A behaviour
+    // removed leaves a hole (its slot is -1), closed once holes make up a quarter of the list.
+    struct UpdateList {
+        FrameList kind;
+        unsigned hookMask;
+        void (Behaviour::*hook)();
+        const char* hookName;
+        std::vector<Behaviour*> entries;
+        std::size_t holes = 0;
+    };
+    void RunList(UpdateList& list);
+    void Compact(UpdateList& list);
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
     void RunRoutines();
@@ -192,7 +133,7 @@ private:
     void RunInvokes();
     void RunDestroys();
     void RunSceneLoads();
-    void PerformLoad(PendingLoad& load);
+    void PerformLoad(SceneList::PendingLoad& load);
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void RunDestroyHook(Component* c);
@@ -200,20 +141,22 @@ private:
     void RefreshDestroyPending(GameObject* go, bool parentPending);
     void MakeTemplate(GameObject* go);
     void DestroyRoots(Scene& scene);
-    void RetireScene(std::unique_ptr<Scene> scene);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     void SetSceneRecursive(GameObject* go, Scene* scene);
-    Scene* SceneForNewObject();
     GameObject* CloneTree(const GameObject* original, Transform* parent, class CloneContext& ctx);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
-    std::vector<std::unique_ptr<Scene>> retiredScenes_;
-    std::vector<Behaviour*> lists_[3];
-    std::size_t nulls_[3] = {0, 0, 0};
+    Clock clock_;
+    SceneList scenes_;
+    TemplateRegistry templates_;
+    UpdateList updateList_{FrameList::Update, kHookUpdate, &Behaviour::Update, "Update", {}};
+    UpdateList lateUpdateList_{
+        FrameList::LateUpdate, kHookLateUpdate, &Behaviour::LateUpdate, "LateUpdate", {}};
+    UpdateList fixedUpdateList_{
+        FrameList::FixedUpdate, kHookFixedUpdate, &Behaviour::FixedUpdate, "FixedUpdate", {}};
+    UpdateList* const updateLists_[3] = {&updateList_, &lateUpdateList_, &fixedUpdateList_};
     std::vector<Ref<Behaviour>> needStart_;
     int deferDepth_ = 0;
-    int templateDepth_ = 0;
-    Scene* buildingScene_ = nullptr;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<std::shared_ptr<RoutineState>> routineSnapshot_;
@@ -243,9 +186,6 @@ private:
         double due;
     };
     std::vector<PendingDestroy> destroys_;
-    double fixedAccumulator_ = 0;
-    double virtualRealtime_ = 0;
-    std::function<double()> realtimeSource_;
     Event<> inputStage_, animationStage_, frameBegin_;
     Event<> renderStage_;
     bool tearingDown_ = false;

@@ -28,6 +28,7 @@ public:
 
 private:
     friend class Runtime;
+    friend class SceneList;
     friend class GameObject;
     friend class Transform;
     std::string name_;

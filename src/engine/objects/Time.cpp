@@ -1,36 +1,71 @@
 #include "engine/objects/Time.h"
 
+#include "engine/objects/Clock.h"
 #include "engine/objects/Runtime.h"
 
 namespace Engine::Time {
 
 namespace {
-Runtime* R() { return Runtime::Current(); }
+Clock* C() {
+    Runtime* runtime = Runtime::Current();
+    return runtime ? &runtime->clock() : nullptr;
+}
 } // namespace
 
-// Inside a fixed step, delta and time are the fixed step's, as fixed-step code expects.
-float deltaTime() { return R() ? (R()->inFixedStep ? R()->fixedDeltaTime : R()->deltaTime) : 0.0f; }
-float unscaledDeltaTime() { return R() ? R()->unscaledDeltaTime : 0.0f; }
-float time() { return R() ? float(R()->inFixedStep ? R()->fixedTime : R()->time) : 0.0f; }
-double timeAsDouble() { return R() ? R()->time : 0.0; }
-float unscaledTime() { return R() ? float(R()->unscaledTime) : 0.0f; }
+float deltaTime() {
+    return C() ? C()->deltaTime() : 0.0f;
+}
+float unscaledDeltaTime() {
+    return C() ? C()->unscaledDeltaTime() : 0.0f;
+}
+float time() {
+    return C() ? float(C()->FrameTime()) : 0.0f;
+}
+double timeAsDouble() {
+    return C() ? C()->time() : 0.0;
+}
+float unscaledTime() {
+    return C() ? float(C()->unscaledTime()) : 0.0f;
+}
 float realtimeSinceStartup() { return float(realtimeSinceStartupAsDouble()); }
-double realtimeSinceStartupAsDouble() { return R() ? R()->Realtime() : 0.0; }
-long long frameCount() { return R() ? R()->frameCount : 0; }
-float timeScale() { return R() ? R()->timeScale : 1.0f; }
+double realtimeSinceStartupAsDouble() {
+    return C() ? C()->Realtime() : 0.0;
+}
+long long frameCount() {
+    return C() ? C()->frameCount() : 0;
+}
+float timeScale() {
+    return C() ? C()->timeScale() : 1.0f;
+}
 void SetTimeScale(float scale) {
-    if (R()) {
-        R()->timeScale = scale < 0 ? 0 : scale;
+    if (C()) {
+        C()->SetTimeScale(scale);
     }
 }
-float fixedDeltaTime() { return R() ? R()->fixedDeltaTime : 0.02f; }
+float fixedDeltaTime() {
+    return C() ? C()->fixedDeltaTime() : 0.02f;
+}
 void SetFixedDeltaTime(float seconds) {
-    if (R() && seconds > 0) {
-        R()->fixedDeltaTime = seconds;
+    if (C()) {
+        C()->SetFixedDeltaTime(seconds);
     }
 }
-float fixedTime() { return R() ? float(R()->fixedTime) : 0.0f; }
-float maximumDeltaTime() { return R() ? R()->maximumDeltaTime : 1.0f / 3.0f; }
-bool inFixedTimeStep() { return R() && R()->inFixedStep; }
+float fixedTime() {
+    return C() ? float(C()->fixedTime()) : 0.0f;
+}
+float maximumDeltaTime() {
+    return C() ? C()->maximumDeltaTime() : 1.0f / 3.0f;
+}
+bool inFixedTimeStep() {
+    return C() && C()->inFixedStep();
+}
+void HoldRealTime(const void* holder, bool hold) {
+    if (C()) {
+        C()->HoldRealTime(holder, hold);
+    }
+}
+bool realTimeHeld() {
+    return C() && C()->RealTimeHeld();
+}
 
 } // namespace Engine::Time

@@ -21,6 +21,10 @@ float fixedTime();
 float maximumDeltaTime();
 // True while the fixed-step pass is running.
 bool inFixedTimeStep();
+// Holds the clock's real time while the holder waits on the outside world (see Clock); nothing
+// without a runtime.
+void HoldRealTime(const void* holder, bool hold);
+bool realTimeHeld();
 } // namespace Time
 
 } // namespace Engine

@@ -82,9 +82,8 @@ int PendingCount();
 // Blocks the calling thread until a completion is ready to deliver or maxSeconds of real time
 // have passed; true when one is ready.
 bool WaitForCompletion(double maxSeconds);
-// Something waits on the network in real time (the spacing before a retry). While a hold or a
-// transfer is on, a loop on a virtual clock must not run game time ahead of real time.
-void HoldRealTime(const void* holder, bool hold);
+// A transfer is in flight or something holds the clock's real time (Time::HoldRealTime): a loop
+// on a virtual clock must not run game time ahead of real time now.
 bool RealTimeHeld();
 
 // Stops the worker thread and drops every transfer in flight; later requests start it again.

@@ -34,8 +34,8 @@ void World::Step(int frames, float dt) {
 }
 
 void World::StepSeconds(float seconds, float dt) {
-    double end = runtime_->unscaledTime + seconds - 1e-6;
-    while (runtime_->unscaledTime < end) {
+    double end = runtime_->clock().unscaledTime() + seconds - 1e-6;
+    while (runtime_->clock().unscaledTime() < end) {
         runtime_->Step(dt);
     }
 }

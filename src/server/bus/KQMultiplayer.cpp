@@ -375,7 +375,7 @@ void KQMultiplayer::ProcessQueues() {
 }
 
 void KQMultiplayer::OnDestroy() {
-    Engine::Http::HoldRealTime(this, false);
+    Engine::Time::HoldRealTime(this, false);
     Singleton::OnDestroy();
 }
 
@@ -508,7 +508,7 @@ void KQMultiplayer::ClearBlock() {
     blockedOp.reset();
     ending.reset();
     retryAt.reset();
-    Engine::Http::HoldRealTime(this, false);
+    Engine::Time::HoldRealTime(this, false);
     ShowBlockSpinner(false);
 }
 
@@ -566,7 +566,7 @@ void KQMultiplayer::CheckBlockedOp() {
     if (retryAt) {
         if (Now() >= *retryAt) {
             retryAt.reset();
-            Engine::Http::HoldRealTime(this, false);
+            Engine::Time::HoldRealTime(this, false);
             blockedOp->Execute();
         }
         return;
@@ -580,7 +580,7 @@ void KQMultiplayer::CheckBlockedOp() {
     } else if (blockedOp->ShouldAutoRetry()) {
         blockedOp->SetNotCompleted();
         retryAt = Now() + 1.0f;
-        Engine::Http::HoldRealTime(this, true);
+        Engine::Time::HoldRealTime(this, true);
     } else if (KQDisconnectIndicator::CanBeShown()) {
         ShowBlockSpinner(false);
         Engine::Ref<KQMultiplayer> self(this);

@@ -4,8 +4,9 @@
 
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
+#include "engine/objects/Runtime.h"
 #include "engine/testing/World.h"
+#include "engine/util/Log.h"
 
 using namespace Engine;
 
@@ -157,18 +158,19 @@ TEST_F(Lifecycle, DisabledOrInactiveComponentsGetNoUpdate) {
 
 TEST_F(Lifecycle, OnlyOverridingComponentsJoinTheFrameLists) {
     auto& rt = world.runtime();
+    using List = Runtime::FrameList;
     auto* go = GameObject::Create("a");
     go->AddComponent<Quiet>();
-    EXPECT_EQ(rt.FrameListSize(0), 0u);
+    EXPECT_EQ(rt.FrameListSize(List::Update), 0u);
     go->AddComponent<Recorder>();
-    EXPECT_EQ(rt.FrameListSize(0), 1u);
-    EXPECT_EQ(rt.FrameListSize(1), 0u);
+    EXPECT_EQ(rt.FrameListSize(List::Update), 1u);
+    EXPECT_EQ(rt.FrameListSize(List::LateUpdate), 0u);
     go->AddComponent<Counter>();
-    EXPECT_EQ(rt.FrameListSize(0), 2u);
-    EXPECT_EQ(rt.FrameListSize(1), 1u);
-    EXPECT_EQ(rt.FrameListSize(2), 1u);
+    EXPECT_EQ(rt.FrameListSize(List::Update), 2u);
+    EXPECT_EQ(rt.FrameListSize(List::LateUpdate), 1u);
+    EXPECT_EQ(rt.FrameListSize(List::FixedUpdate), 1u);
     Object::DestroyImmediate(go);
-    EXPECT_EQ(rt.FrameListSize(0), 0u);
+    EXPECT_EQ(rt.FrameListSize(List::Update), 0u);
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAfterTheFrameWithChildrenAndComponents) {

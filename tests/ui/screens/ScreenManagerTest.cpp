@@ -1,4 +1,5 @@
 #include "ScreensFixture.h"
+#include "engine/objects/Time.h"
 #include "engine/util/Json.h"
 
 using namespace ScreensTest;
