@@ -16,13 +16,14 @@
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
+#include "services/attribution/AppsFlyerInit.h"
 #include "session/ConnectScreenController.h"
 #include "ui/LoadingAnimPanelController.h"
 #include "ui/LoadingScreenController.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "ui/popups/PopupLayouts.h"
-#include "ui/screens/FrontEndLayouts.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/FrontEndLayouts.h"
 #include "ui/screens/UIManager.h"
 
 namespace QuillfenApp {
@@ -38,6 +39,7 @@ void BuildPersistentManagers() {
     add("MainThread")->AddComponent<OrvCore::MainThread>();
     add("FPSRecorder")->AddComponent<OrvCore::FPSRecorder>();
     add("AnalyticsManager")->AddComponent<QFAnalyticsManager>();
+    add("AppsFlyerInit")->AddComponent<AppsFlyerInit>();
     // The screen stack, the back key and the popups live for the whole run, as does the event
     // system that turns touches into taps on them.
     auto* events = add("EventSystem");
@@ -66,8 +68,10 @@ void RegisterScenes() {
         auto* panel = Engine::GameObject::Create("LoadingAnimPanel");
         panel->AddComponent<Engine::Canvas>();
         auto* controller = panel->AddComponent<LoadingAnimPanelController>();
-        controller->val_Version.Reset(Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
-        controller->val_UserID.Reset(Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
+        controller->val_Version.Reset(
+            Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
+        controller->val_UserID.Reset(
+            Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
     });
     // The start-up session and its connect screen.
     RegisterScene("ConnectScene", &ConnectScreenController::BuildScene);

@@ -1,5 +1,7 @@
 #include "services/QFAnalyticsManager.h"
 
+#include <algorithm>
+
 #include "services/QFAnalyticsTransaction.h"
 
 #include "core/OrvSceneManager.h"
@@ -25,6 +27,22 @@ void QFAnalyticsManager::TrackAppOpen(const std::string& level, OrvCore::Analyti
     TrackEvent("app_open", std::move(keys));
 }
 
+void QFAnalyticsManager::TrackSegmentationVarsEvent(const std::string& sType,
+                                                    const OrvCore::AnalyticsKeySet& parameters) {
+    OrvCore::AnalyticsKeySet keys{{"type", sType},
+                                  {"seconds_since_startup", double(Engine::Time::realtimeSinceStartup())},
+                                  {"frame_number", static_cast<long long>(Engine::Time::frameCount())}};
+    for (const auto& [key, value] : parameters) {
+        auto same = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; });
+        if (same != keys.end()) {
+            same->second = value;
+        } else {
+            keys.emplace_back(key, value);
+        }
+    }
+    TrackEvent("segmentvars", std::move(keys));
+}
+
 void QFAnalyticsManager::TrackStartupBPProcessing(const std::string& label, long long bytes) {
     TrackEvent("startup_bp_processing", {{"label", label}, {"memory_used", bytes}});
 }
@@ -42,7 +60,8 @@ void QFAnalyticsManager::ReportStartupTime(const std::string& label, bool, LoadT
     stopwatch1 = now;
 }
 
-void QFAnalyticsManager::TrackStartupTiming(const std::string& _phase_completed, float _phase_time, float _total_time) {
+void QFAnalyticsManager::TrackStartupTiming(const std::string& _phase_completed, float _phase_time,
+                                            float _total_time) {
     if (_phase_completed == "START") {
         InitialLoad_Start = std::uint32_t(OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()));
     }
@@ -61,8 +80,8 @@ void QFAnalyticsManager::TrackNavActions(const std::string& result, const std::s
     TrackEvent("nav_actions", std::move(keys));
 }
 
-void QFAnalyticsManager::TrackTipsPopup(const std::string& popupTipId, long long dismissTime, bool dismissButton,
-                                        bool isOpen) {
+void QFAnalyticsManager::TrackTipsPopup(const std::string& popupTipId, long long dismissTime,
+                                        bool dismissButton, bool isOpen) {
     TrackEvent("popup_tip", {{"tip_id", popupTipId},
                              {"dismiss_time", dismissTime},
                              {"dismiss_button", dismissButton},
@@ -70,7 +89,8 @@ void QFAnalyticsManager::TrackTipsPopup(const std::string& popupTipId, long long
 }
 
 void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, const std::string& _err_no_str,
-                                                const std::string& _err_header, const std::string& _err_message) {
+                                                const std::string& _err_header,
+                                                const std::string& _err_message) {
     try {
         TrackEvent("game_crash", {{"type", _err_type},
                                   {"error_header", _err_header},
@@ -83,7 +103,8 @@ void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, co
 }
 
 namespace {
-void AddTransaction(OrvCore::AnalyticsKeySet& keys, const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+void AddTransaction(OrvCore::AnalyticsKeySet& keys,
+                    const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
     if (transaction) {
         keys.emplace_back("transaction_type", transaction->type);
         keys.emplace_back("transaction_id", transaction->id);
@@ -92,18 +113,20 @@ void AddTransaction(OrvCore::AnalyticsKeySet& keys, const std::shared_ptr<QFAnal
 }
 } // namespace
 
-void QFAnalyticsManager::TrackCurrencyTransaction(const std::string& currency, int change, int newTotal,
-                                                  const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+void QFAnalyticsManager::TrackCurrencyTransaction(
+    const std::string& currency, int change, int newTotal,
+    const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
     if (transaction && transaction->ignore) {
         return;
     }
-    OrvCore::AnalyticsKeySet keys{{"currency", currency}, {"change", (long long)change}, {"balance", (long long)newTotal}};
+    OrvCore::AnalyticsKeySet keys{
+        {"currency", currency}, {"change", (long long)change}, {"balance", (long long)newTotal}};
     AddTransaction(keys, transaction);
     TrackEvent("currency_transaction", std::move(keys));
 }
 
-void QFAnalyticsManager::TrackGameTransaction(const std::string& itemId, const std::string& itemName, int quantity,
-                                              int balance, const std::string& extra,
+void QFAnalyticsManager::TrackGameTransaction(const std::string& itemId, const std::string& itemName,
+                                              int quantity, int balance, const std::string& extra,
                                               const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
     if (transaction && transaction->ignore) {
         return;

@@ -1,6 +1,7 @@
 // The game's one entry point for analytics events.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ class QFAnalyticsManager : public OrvCore::OrvAnalyticsManager {
 public:
     // The scene-placed manager, or nullptr (with the singleton's warning) when there is none.
     static QFAnalyticsManager* Instance() {
-        return dynamic_cast<QFAnalyticsManager*>(OrvCore::Singleton<OrvCore::OrvAnalyticsManager>::Instance());
+        return dynamic_cast<QFAnalyticsManager*>(
+            OrvCore::Singleton<OrvCore::OrvAnalyticsManager>::Instance());
     }
 
     // The scene-placed manager when there is one, without the missing-singleton warning.
@@ -27,6 +29,16 @@ public:
     void TrackAppOpen(const std::string& level, OrvCore::AnalyticsKeySet extras);
     // "startup_bp_processing": the memory in use (bytes) at a point of the blueprint download.
     void TrackStartupBPProcessing(const std::string& label, long long bytes);
+    // A segmentation report: "segmentvars" with "type", the seconds since start-up and the frame
+    // number, then the parameters (a key of the same name replaces those).
+    void TrackSegmentationVarsEvent(const std::string& sType, const OrvCore::AnalyticsKeySet& parameters);
+    // The player's analytics properties, kept for the services that file events under them.
+    void SetProperty(const std::string& name, OrvCore::AnalyticsValue value) {
+        properties_[name] = std::move(value);
+    }
+    const std::map<std::string, OrvCore::AnalyticsValue>& Properties() const { return properties_; }
+    // The blueprint variants the player is in, as the analytics property "ab_group".
+    void SetAbGroup(const std::string& blueprintId) { SetProperty("ab_group", blueprintId); }
     // The user id that later events are filed under.
     void SetProfileUserId(const std::string& id) { profileUserId_ = id; }
     const std::string& ProfileUserId() const { return profileUserId_; }
@@ -52,7 +64,8 @@ public:
     void TrackNavActions(const std::string& result, const std::string& prod_id);
     // A tip popup opening or closing: "popup_tip" with the tip, how long it was shown (ms) and
     // whether its button dismissed it.
-    void TrackTipsPopup(const std::string& popupTipId, long long dismissTime, bool dismissButton, bool isOpen);
+    void TrackTipsPopup(const std::string& popupTipId, long long dismissTime, bool dismissButton,
+                        bool isOpen);
 
     // Start-up timings: each report carries the time since the previous report and since the
     // first one ("START"). The last two arguments are not used.
@@ -65,8 +78,9 @@ public:
     void TrackCurrencyTransaction(const std::string& currency, int change, int newTotal,
                                   const std::shared_ptr<QFAnalyticsTransaction>& transaction);
     // A change of a held item (poster, skin, part, character): "game_transaction" likewise.
-    void TrackGameTransaction(const std::string& itemId, const std::string& itemName, int quantity, int balance,
-                              const std::string& extra, const std::shared_ptr<QFAnalyticsTransaction>& transaction);
+    void TrackGameTransaction(const std::string& itemId, const std::string& itemName, int quantity,
+                              int balance, const std::string& extra,
+                              const std::shared_ptr<QFAnalyticsTransaction>& transaction);
 
     // "loading_ends" with the load time in milliseconds and what was loaded.
     void TrackLoadingEnds(float time, const std::string& loadingType);
@@ -81,4 +95,5 @@ private:
     static inline std::optional<float> stopwatch2;
     bool startupEndReported_ = false;
     std::string profileUserId_;
+    std::map<std::string, OrvCore::AnalyticsValue> properties_;
 };

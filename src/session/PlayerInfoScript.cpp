@@ -10,11 +10,15 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/SettingsStore.h"
+#include "engine/Time.h"
 #include "engine/Uuid.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "server/HXServer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "services/gameservice/QFGameCenterManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
+#include "services/social/OrvFacebookManager.h"
 #include "session/SessionManager.h"
 
 namespace {
@@ -98,7 +102,52 @@ void PlayerInfoScript::Awake() {
 }
 
 void PlayerInfoScript::Start() {
-    // No platform sign-in runs on this machine, so the platform id is known at once.
+    StartAdIDRequest();
+    StartPlatformIDWait();
+}
+
+void PlayerInfoScript::StartAdIDRequest() {
+    // The host has no advertising identifier to give: the request is refused at once and the
+    // login goes without one.
+    bAdIDCallResult = false;
+    AdID.clear();
+    AdIDReady = true;
+}
+
+void PlayerInfoScript::StartPlatformIDWait() {
+    StartRoutine(PlatformIDWait());
+}
+
+Engine::Routine PlayerInfoScript::PlatformIDWait() {
+    const int limit = int(2.0f * float(Engine::Application::targetFrameRate()));
+    int counter = 0;
+    const double began = Engine::Time::realtimeSinceStartupAsDouble();
+    Engine::Debug::Log("Platform ID check started.");
+    while (true) {
+        const QFGameCenterManager* gameService = QFGameCenterManager::Instance();
+        const bool signingIn = gameService && gameService->IsSigningIn();
+        const bool userIdReady = OrvCore::OrvSegmentationManager::HasInstance() &&
+                                 OrvCore::OrvSegmentationManager::FindInstance()->IsUserIdReady();
+        if ((counter >= limit && !signingIn) || userIdReady) {
+            break;
+        }
+        // A dialogue that never closes must not hold the login back for good.
+        if (signingIn &&
+            Engine::Time::realtimeSinceStartupAsDouble() - began >= PLATFORM_ID_WAIT_BOUND_SECONDS) {
+            Engine::Debug::LogWarning("Platform ID check: the platform sign-in has not answered in " +
+                                      std::to_string(int(PLATFORM_ID_WAIT_BOUND_SECONDS)) +
+                                      " seconds; the login goes on without it.");
+            break;
+        }
+        ++counter;
+        if (gameService && gameService->IsSignedIn()) {
+            counter = limit;
+        }
+        co_await Engine::NextFrame{};
+    }
+    const QFGameCenterManager* gameService = QFGameCenterManager::Instance();
+    Engine::Debug::Log(gameService && gameService->IsSignedIn() ? "Platform ID check done. [Signed In]"
+                                                                : "Platform ID check done. [NOT Signed In]");
     PlatformIDReady = true;
 }
 
@@ -144,7 +193,10 @@ void PlayerInfoScript::DoLogin() {
     }
     LoginAttempted = true;
     SessionManager::Instance()->myOnReadyCallback = nullptr;
-    SessionManager::Instance()->Login(SaveData.PlayerData->PlayerName, "", "", AdID);
+    const QFGameCenterManager* gameService = QFGameCenterManager::Instance();
+    SessionManager::Instance()->Login(SaveData.PlayerData->PlayerName,
+                                      OrvCore::OrvFacebookManager::FbIdToken().value_or(""),
+                                      gameService ? gameService->GetPlatformID() : std::string(), AdID);
 }
 
 std::string PlayerInfoScript::NewSaveDocument(const std::string& playerId) {
@@ -230,7 +282,8 @@ bool PlayerInfoScript::Load(const JObject& reply) {
     if (v <= 0) {
         // Sections of an older form are not read; writing the defaults back over them would
         // lose the player's progress, so this run does not save.
-        Engine::Debug::LogWarning("saved state version " + std::to_string(v) + " is not read; nothing is written back");
+        Engine::Debug::LogWarning("saved state version " + std::to_string(v) +
+                                  " is not read; nothing is written back");
         return true;
     }
     self->IsInitialized = true;
@@ -253,7 +306,8 @@ std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
         Engine::Debug::LogWarning("SaveData.CurrentLeague is null for some reasons");
         tournament["CurrentLeague"] = "";
     }
-    return "{\"PlayerData\":" + Engine::Json::Write(player) + ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData.SaveToDict()) +
+    return "{\"PlayerData\":" + Engine::Json::Write(player) +
+           ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData.SaveToDict()) +
            ",\"TournamentData\":" + Engine::Json::Write(tournament) +
            ",\"MultiplayerData\":" + Engine::Json::Write(multiplayer) +
            ",\"PVEProgressionData\":" + Engine::Json::Write(s.PVEProgressionData) + "}";
@@ -298,26 +352,30 @@ void PlayerInfoScript::SendSave() {
     sending_ = std::move(waiting_);
     waiting_.clear();
     std::weak_ptr<bool> alive = alive_;
-    Multiplayer::Multiplayer::SetClientData(*manager->session, text, [this, alive](OrvCore::ResponseFlag flag) {
-        if (alive.expired()) {
-            return;
-        }
-        saveInFlight_ = false;
-        auto done = std::move(sending_);
-        sending_.clear();
-        if (flag == OrvCore::ResponseFlag::Success) {
-            for (auto& callback : done) {
-                callback();
-            }
-        } else {
-            // Not saved: the waiters wait for the next write that reaches the server.
-            Engine::Debug::LogWarning("the saved state was not written back");
-            for (auto& callback : done) {
-                waiting_.push_back(std::move(callback));
-            }
-        }
-        if (savePending_) {
-            SendSave();
-        }
-    })->Execute();
+    Multiplayer::Multiplayer::SetClientData(*manager->session, text,
+                                            [this, alive](OrvCore::ResponseFlag flag) {
+                                                if (alive.expired()) {
+                                                    return;
+                                                }
+                                                saveInFlight_ = false;
+                                                auto done = std::move(sending_);
+                                                sending_.clear();
+                                                if (flag == OrvCore::ResponseFlag::Success) {
+                                                    for (auto& callback : done) {
+                                                        callback();
+                                                    }
+                                                } else {
+                                                    // Not saved: the waiters wait for the next write that
+                                                    // reaches the server.
+                                                    Engine::Debug::LogWarning(
+                                                        "the saved state was not written back");
+                                                    for (auto& callback : done) {
+                                                        waiting_.push_back(std::move(callback));
+                                                    }
+                                                }
+                                                if (savePending_) {
+                                                    SendSave();
+                                                }
+                                            })
+        ->Execute();
 }

@@ -78,13 +78,27 @@ Session::Session(int, std::string deviceId, std::string aliasId, std::string pla
     : deviceId_(std::move(deviceId)), aliasId_(std::move(aliasId)), platformId_(std::move(platformId)),
       adId_(std::move(adid)) {
     Engine::Debug::Log("Trying to create the session...");
-    GameSegmentationManager::Instance().Initialize();
+    // The segmentation layer starts its provider once this session's player is logged in; the
+    // gates and variants it then applies are posted to the server.
+    if (OrvCore::OrvSegmentationManager* layer = OrvCore::OrvSegmentationManager::Instance();
+        layer && !layer->IsInitialized) {
+        layer->Init(std::nullopt, "");
+    }
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    segmentation.Initialize();
+    segmentation.OnUpdateFeatureGates.Subscribe(this, &Session::OnFeatureGatesUpdated);
+    segmentation.OnUpdateBlueprintVariants.Subscribe(this, &Session::OnBlueprintVariantsUpdated);
     Engine::Debug::Log("Starting to User login");
     Login();
 }
 
 Session::~Session() {
     *alive_ = false;
+    if (GameSegmentationManager::HasInstance()) {
+        GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+        segmentation.OnUpdateFeatureGates.Unsubscribe(this, &Session::OnFeatureGatesUpdated);
+        segmentation.OnUpdateBlueprintVariants.Unsubscribe(this, &Session::OnBlueprintVariantsUpdated);
+    }
 }
 
 HXServer& Session::Server() {
@@ -165,8 +179,9 @@ void Session::OnUpdate() {
                 AcceptLogin(reply);
             }
             if (!player) {
-                Engine::Debug::LogError("gcAuth call returned successfully, but success was FALSE.  Error: '" + error +
-                                        "'.  Is it a Network Error? " + (networkError ? "True" : "False"));
+                Engine::Debug::LogError(
+                    "gcAuth call returned successfully, but success was FALSE.  Error: '" + error +
+                    "'.  Is it a Network Error? " + (networkError ? "True" : "False"));
                 if (networkError && loginAttempts_ <= LOGIN_RETRIES) {
                     Login(true);
                 } else {
@@ -220,15 +235,12 @@ void Session::AcceptLogin(const Engine::Json::Object& reply) {
     WebFileServer().Username(Auth().userName);
     WebFileServer().SetPlayerInfo(player->playerId, player->CacheDir());
     Engine::Journey::Log("login " + player->playerId + (player->isNew ? " new" : " returning"));
-    // The segmentation service starts once the player is logged in: the variables the table
-    // declared are applied (gates, variants, age gate), then posted to the server.
-    OrvCore::OrvSegmentationManager& layer = OrvCore::OrvSegmentationManager::Instance();
-    layer.Init(true, deviceId_);
-    layer.StartProvider();
-    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
-    segmentation.AddVariablesFromGameSegmentationDataManager();
-    OnFeatureGatesUpdated();
-    OnBlueprintVariantsUpdated();
+    // Variables applied before there was a player (a refresh after a reload) are posted now;
+    // otherwise their update posts them.
+    if (GameSegmentationManager::Instance().IsReady) {
+        OnFeatureGatesUpdated();
+        OnBlueprintVariantsUpdated();
+    }
 }
 
 void Session::GetServerSettingsAsync() {
@@ -357,7 +369,8 @@ void Session::ProcessSavedState(const OrvCore::RJWebFileResponse& response) {
     }
     if (status != 200) {
         Engine::Debug::Log("What is going on? This is not an expected outcome: response status " +
-                           std::to_string(status) + " Network down: " + (response.NetworkDown ? "True" : "False"));
+                           std::to_string(status) +
+                           " Network down: " + (response.NetworkDown ? "True" : "False"));
         savedStateFailed = true;
         return;
     }
@@ -371,9 +384,11 @@ void Session::ProcessSavedState(const OrvCore::RJWebFileResponse& response) {
     }
     Engine::Json::Object& reply = parsed->as_object();
     const Engine::Json::Value* pd = reply.if_contains("player_data");
-    const Engine::Json::Value* cd = pd && pd->is_object() ? pd->as_object().if_contains("client_data") : nullptr;
+    const Engine::Json::Value* cd =
+        pd && pd->is_object() ? pd->as_object().if_contains("client_data") : nullptr;
     if (!cd || !cd->is_string()) {
-        Engine::Debug::LogError("Server returned save game with no client_data: " + response.Data.value_or(""));
+        Engine::Debug::LogError("Server returned save game with no client_data: " +
+                                response.Data.value_or(""));
         savedStateFailed = true;
         savedStateUnreadable = true;
         return;
@@ -436,7 +451,8 @@ void Session::StartServerLoadActions() {
     };
     std::deque<ServerLoadAction> steps;
     for (const auto& [request, type] : kSteps) {
-        steps.push_back([this, request, type](OrvCore::MessageCallback done) { LoadStep(request, type, done); });
+        steps.push_back(
+            [this, request, type](OrvCore::MessageCallback done) { LoadStep(request, type, done); });
     }
     steps.push_back([this](OrvCore::MessageCallback done) {
         auto op = Multiplayer::Multiplayer::GetPlayerProfile(*this, std::move(done));

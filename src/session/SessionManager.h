@@ -177,8 +177,9 @@ public:
 
     // A one-button message: the screen stack's popup when there is one, else the start-up
     // downloader's message. serverError shows it above the game's own popups.
-    static void ShowMessage(const std::string& titleKey, const std::string& bodyKey, const std::string& buttonKey,
-                            std::function<void()> callback, bool serverError = false);
+    static void ShowMessage(const std::string& titleKey, const std::string& bodyKey,
+                            const std::string& buttonKey, std::function<void()> callback,
+                            bool serverError = false);
 
     // Completion handlers of the archive requests.
     void SaveBlueprintsURL(const std::optional<std::vector<std::uint8_t>>& data, int status);
@@ -212,4 +213,6 @@ private:
     bool loginFailSubscribed_ = false;
     bool showingError_ = false;
     bool showingSavedStateError_ = false;
+    // The social sign-in, which starts the login, has been initialised (once per start-up).
+    bool initializePreLoginController_ = false;
 };
