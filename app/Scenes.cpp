@@ -1,5 +1,6 @@
 #include "Scenes.h"
 
+#include "campaign/tables/LeagueManager.h"
 #include "content/AssetLoaderScene.h"
 #include "core/DestroyAndReload.h"
 #include "core/FPSRecorder.h"
@@ -52,6 +53,8 @@ void BuildPersistentManagers() {
     // The spinner of server waits and the popups of failed requests.
     KQWaitIndicator::Build(root->transform());
     add("KQDisconnectIndicator")->AddComponent<KQDisconnectIndicator>();
+    // Binds the leagues to their map templates once the session is ready.
+    add("LeagueManager")->AddComponent<LeagueManager>();
 }
 
 } // namespace

@@ -5,4 +5,5 @@
 enum class MenuType {
     None = 0, // no menu: nothing is locked
     Main = 18,
+    LTECharacterBoosts = 108, // the limited-time character boosts
 };

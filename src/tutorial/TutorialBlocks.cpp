@@ -9,7 +9,8 @@ bool TutorialController::IsBlockComplete(const std::string& blockId) {
     if (!PlayerInfoScript::HasInstance()) {
         return false;
     }
-    const auto* done = PlayerInfoScript::Instance()->SaveData.PVEProgressionData.if_contains("TutorialsDone");
+    const auto* done =
+        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.OtherKeys().if_contains("TutorialsDone");
     if (!done || !done->is_array()) {
         return false;
     }
@@ -28,4 +29,9 @@ void TutorialController::ResetTutorialBlockProgress(const std::string& blockId) 
 void TutorialController::StartTutorialBlock(const std::string& blockId, bool) {
     sActiveBlock = blockId;
     Engine::Journey::Log("tutorial " + blockId);
+}
+
+bool TutorialController::StartTutorial(const std::string& tutorialID) {
+    sActiveTutorialState = tutorialID;
+    return true;
 }

@@ -37,6 +37,11 @@ public:
     static void StartTutorialBlock(const std::string& blockId, bool canSkip);
     // The block started last; empty before any.
     static inline std::string sActiveBlock;
+    // Enters a tutorial state (a track's tutorial prompt asks for one). Until the tutorial's states
+    // are built this records the id as the active state and answers that it entered.
+    static bool StartTutorial(const std::string& tutorialID);
+    // The state entered last; empty before any.
+    static inline std::string sActiveTutorialState;
 
     // Set by the active step.
     static inline bool sCanSkipByClickingNonTargetObject = false;

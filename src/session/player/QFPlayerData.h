@@ -17,6 +17,7 @@
 #include "engine/Enum.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
+#include "menus/MenuType.h"
 #include "roster/CharacterSelectController.h"
 #include "session/player/KeptMembers.h"
 #include "social/GameNoticeNode.h"
@@ -259,6 +260,12 @@ public:
     int AccumulatePurchaseTracker(std::string_view key) { return PurchaseTracker.Increment(key); }
     std::vector<std::string> GetPurchasedIDs() const;
     bool IsCharacterNew(std::string_view ssGroupId) const { return NewCharacterTracker.IsNew(ssGroupId); }
+    // Whether a menu feature is unlocked for the player. The city's building requirements and the
+    // rank rewards' unlock ranks are not read yet, so every feature is unlocked.
+    bool IsFeatureUnlocked(MenuType menuType) const {
+        (void)menuType;
+        return true;
+    }
     void SetCharacterNotNewStatus(std::string_view ssGroupId) { NewCharacterTracker.SetNotNew(ssGroupId); }
     void CleanUpNewCharacterTracker();
     bool IsWeaponNew(std::string_view weaponId) const { return !NewWeaponTracker.Contains(weaponId); }
