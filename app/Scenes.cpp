@@ -71,10 +71,8 @@ void RegisterScenes() {
         auto* panel = Engine::GameObject::Create("LoadingAnimPanel");
         panel->AddComponent<Engine::Canvas>();
         auto* controller = panel->AddComponent<LoadingAnimPanelController>();
-        controller->val_Version.Reset(
-            Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
-        controller->val_UserID.Reset(
-            Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
+        controller->val_Version.Reset(Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
+        controller->val_UserID.Reset(Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
     });
     // The start-up session and its connect screen.
     RegisterScene("ConnectScene", &ConnectScreenController::BuildScene);

@@ -73,9 +73,7 @@ int main(int argc, char** argv) {
     Engine::Random::InitState(int(seed));
     Engine::Runtime runtime;
     auto start = std::chrono::steady_clock::now();
-    auto realNow = [start] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    auto realNow = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     if (!fast) {
         runtime.SetRealtimeSource(realNow);
     }
@@ -100,8 +98,7 @@ int main(int argc, char** argv) {
         }
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%03d-", shot++);
-        Engine::ScreenCapture::CaptureScreenshot(
-            (std::filesystem::path(screenshots) / (prefix + what + ".png")).string());
+        Engine::ScreenCapture::CaptureScreenshot((std::filesystem::path(screenshots) / (prefix + what + ".png")).string());
     };
     if (!screenshots.empty()) {
         std::filesystem::create_directories(screenshots, ec);

@@ -136,8 +136,7 @@ bool HXSettings::Init(const std::string& settingsDir) {
         }
         // Values shared with the server and with whoever makes masked files.
         XorCrypto::XOR_SERVER_KEY = TextOr(*server, "xor_server_key", XorCrypto::XOR_SERVER_KEY);
-        RJWebFileServer::FILE_DECRYPT_KEY_SETTING =
-            TextOr(*server, "file_decrypt_key", RJWebFileServer::FILE_DECRYPT_KEY_SETTING);
+        RJWebFileServer::FILE_DECRYPT_KEY_SETTING = TextOr(*server, "file_decrypt_key", RJWebFileServer::FILE_DECRYPT_KEY_SETTING);
         if (const auto* v = Text(*server, "version_file_url")) {
             VERSION_URL = std::string(*v);
         }

@@ -60,8 +60,7 @@ void QFAnalyticsManager::ReportStartupTime(const std::string& label, bool, LoadT
     stopwatch1 = now;
 }
 
-void QFAnalyticsManager::TrackStartupTiming(const std::string& _phase_completed, float _phase_time,
-                                            float _total_time) {
+void QFAnalyticsManager::TrackStartupTiming(const std::string& _phase_completed, float _phase_time, float _total_time) {
     if (_phase_completed == "START") {
         InitialLoad_Start = std::uint32_t(OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()));
     }
@@ -80,8 +79,8 @@ void QFAnalyticsManager::TrackNavActions(const std::string& result, const std::s
     TrackEvent("nav_actions", std::move(keys));
 }
 
-void QFAnalyticsManager::TrackTipsPopup(const std::string& popupTipId, long long dismissTime,
-                                        bool dismissButton, bool isOpen) {
+void QFAnalyticsManager::TrackTipsPopup(const std::string& popupTipId, long long dismissTime, bool dismissButton,
+                                        bool isOpen) {
     TrackEvent("popup_tip", {{"tip_id", popupTipId},
                              {"dismiss_time", dismissTime},
                              {"dismiss_button", dismissButton},
@@ -89,8 +88,7 @@ void QFAnalyticsManager::TrackTipsPopup(const std::string& popupTipId, long long
 }
 
 void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, const std::string& _err_no_str,
-                                                const std::string& _err_header,
-                                                const std::string& _err_message) {
+                                                const std::string& _err_header, const std::string& _err_message) {
     try {
         TrackEvent("game_crash", {{"type", _err_type},
                                   {"error_header", _err_header},
@@ -103,8 +101,7 @@ void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, co
 }
 
 namespace {
-void AddTransaction(OrvCore::AnalyticsKeySet& keys,
-                    const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+void AddTransaction(OrvCore::AnalyticsKeySet& keys, const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
     if (transaction) {
         keys.emplace_back("transaction_type", transaction->type);
         keys.emplace_back("transaction_id", transaction->id);
@@ -113,20 +110,18 @@ void AddTransaction(OrvCore::AnalyticsKeySet& keys,
 }
 } // namespace
 
-void QFAnalyticsManager::TrackCurrencyTransaction(
-    const std::string& currency, int change, int newTotal,
-    const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+void QFAnalyticsManager::TrackCurrencyTransaction(const std::string& currency, int change, int newTotal,
+                                                  const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
     if (transaction && transaction->ignore) {
         return;
     }
-    OrvCore::AnalyticsKeySet keys{
-        {"currency", currency}, {"change", (long long)change}, {"balance", (long long)newTotal}};
+    OrvCore::AnalyticsKeySet keys{{"currency", currency}, {"change", (long long)change}, {"balance", (long long)newTotal}};
     AddTransaction(keys, transaction);
     TrackEvent("currency_transaction", std::move(keys));
 }
 
-void QFAnalyticsManager::TrackGameTransaction(const std::string& itemId, const std::string& itemName,
-                                              int quantity, int balance, const std::string& extra,
+void QFAnalyticsManager::TrackGameTransaction(const std::string& itemId, const std::string& itemName, int quantity,
+                                              int balance, const std::string& extra,
                                               const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
     if (transaction && transaction->ignore) {
         return;

@@ -16,8 +16,7 @@ class QFAnalyticsManager : public OrvCore::OrvAnalyticsManager {
 public:
     // The scene-placed manager, or nullptr (with the singleton's warning) when there is none.
     static QFAnalyticsManager* Instance() {
-        return dynamic_cast<QFAnalyticsManager*>(
-            OrvCore::Singleton<OrvCore::OrvAnalyticsManager>::Instance());
+        return dynamic_cast<QFAnalyticsManager*>(OrvCore::Singleton<OrvCore::OrvAnalyticsManager>::Instance());
     }
 
     // The scene-placed manager when there is one, without the missing-singleton warning.
@@ -64,8 +63,7 @@ public:
     void TrackNavActions(const std::string& result, const std::string& prod_id);
     // A tip popup opening or closing: "popup_tip" with the tip, how long it was shown (ms) and
     // whether its button dismissed it.
-    void TrackTipsPopup(const std::string& popupTipId, long long dismissTime, bool dismissButton,
-                        bool isOpen);
+    void TrackTipsPopup(const std::string& popupTipId, long long dismissTime, bool dismissButton, bool isOpen);
 
     // Start-up timings: each report carries the time since the previous report and since the
     // first one ("START"). The last two arguments are not used.
@@ -78,9 +76,8 @@ public:
     void TrackCurrencyTransaction(const std::string& currency, int change, int newTotal,
                                   const std::shared_ptr<QFAnalyticsTransaction>& transaction);
     // A change of a held item (poster, skin, part, character): "game_transaction" likewise.
-    void TrackGameTransaction(const std::string& itemId, const std::string& itemName, int quantity,
-                              int balance, const std::string& extra,
-                              const std::shared_ptr<QFAnalyticsTransaction>& transaction);
+    void TrackGameTransaction(const std::string& itemId, const std::string& itemName, int quantity, int balance,
+                              const std::string& extra, const std::shared_ptr<QFAnalyticsTransaction>& transaction);
 
     // "loading_ends" with the load time in milliseconds and what was loaded.
     void TrackLoadingEnds(float time, const std::string& loadingType);

@@ -58,8 +58,7 @@ void ConnectScreenController::Awake() {
 void ConnectScreenController::OnEnable() {
     mConnectionWaitTime = 0.0f;
     if (SessionManager::HasInstance() && !subscribed_) {
-        loginFailToken_ =
-            SessionManager::Instance()->OnUserLoginFail.Subscribe([this] { ShowConnectionError(); });
+        loginFailToken_ = SessionManager::Instance()->OnUserLoginFail.Subscribe([this] { ShowConnectionError(); });
         subscribed_ = true;
     }
 }
@@ -174,8 +173,8 @@ void ConnectScreenController::ShowConnectionError() {
         return;
     }
     mShowingErrorMessage = true;
-    SessionManager::ShowMessage("!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC",
-                                "!!BUTTON_RETRY", [this] { OnClickRetry(); });
+    SessionManager::ShowMessage("!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC", "!!BUTTON_RETRY",
+                                [this] { OnClickRetry(); });
 }
 
 void ConnectScreenController::OnClickRetry() {

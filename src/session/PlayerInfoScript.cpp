@@ -300,8 +300,7 @@ bool PlayerInfoScript::Load(const JObject& reply) {
     if (v <= 0) {
         // Sections of an older form are not read; writing the defaults back over them would
         // lose the player's progress, so this run does not save.
-        Engine::Debug::LogWarning("saved state version " + std::to_string(v) +
-                                  " is not read; nothing is written back");
+        Engine::Debug::LogWarning("saved state version " + std::to_string(v) + " is not read; nothing is written back");
         return true;
     }
     self->IsInitialized = true;
@@ -372,30 +371,26 @@ void PlayerInfoScript::SendSave() {
     sending_ = std::move(waiting_);
     waiting_.clear();
     std::weak_ptr<bool> alive = alive_;
-    Multiplayer::Multiplayer::SetClientData(*manager->session, text,
-                                            [this, alive](OrvCore::ResponseFlag flag) {
-                                                if (alive.expired()) {
-                                                    return;
-                                                }
-                                                saveInFlight_ = false;
-                                                auto done = std::move(sending_);
-                                                sending_.clear();
-                                                if (flag == OrvCore::ResponseFlag::Success) {
-                                                    for (auto& callback : done) {
-                                                        callback();
-                                                    }
-                                                } else {
-                                                    // Not saved: the waiters wait for the next write that
-                                                    // reaches the server.
-                                                    Engine::Debug::LogWarning(
-                                                        "the saved state was not written back");
-                                                    for (auto& callback : done) {
-                                                        waiting_.push_back(std::move(callback));
-                                                    }
-                                                }
-                                                if (savePending_) {
-                                                    SendSave();
-                                                }
-                                            })
-        ->Execute();
+    Multiplayer::Multiplayer::SetClientData(*manager->session, text, [this, alive](OrvCore::ResponseFlag flag) {
+        if (alive.expired()) {
+            return;
+        }
+        saveInFlight_ = false;
+        auto done = std::move(sending_);
+        sending_.clear();
+        if (flag == OrvCore::ResponseFlag::Success) {
+            for (auto& callback : done) {
+                callback();
+            }
+        } else {
+            // Not saved: the waiters wait for the next write that reaches the server.
+            Engine::Debug::LogWarning("the saved state was not written back");
+            for (auto& callback : done) {
+                waiting_.push_back(std::move(callback));
+            }
+        }
+        if (savePending_) {
+            SendSave();
+        }
+    })->Execute();
 }

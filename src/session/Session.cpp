@@ -180,9 +180,8 @@ void Session::OnUpdate() {
                 AcceptLogin(reply);
             }
             if (!player) {
-                Engine::Debug::LogError(
-                    "gcAuth call returned successfully, but success was FALSE.  Error: '" + error +
-                    "'.  Is it a Network Error? " + (networkError ? "True" : "False"));
+                Engine::Debug::LogError("gcAuth call returned successfully, but success was FALSE.  Error: '" + error +
+                                        "'.  Is it a Network Error? " + (networkError ? "True" : "False"));
                 if (networkError && loginAttempts_ <= LOGIN_RETRIES) {
                     Login(true);
                 } else {
@@ -370,8 +369,7 @@ void Session::ProcessSavedState(const OrvCore::RJWebFileResponse& response) {
     }
     if (status != 200) {
         Engine::Debug::Log("What is going on? This is not an expected outcome: response status " +
-                           std::to_string(status) +
-                           " Network down: " + (response.NetworkDown ? "True" : "False"));
+                           std::to_string(status) + " Network down: " + (response.NetworkDown ? "True" : "False"));
         savedStateFailed = true;
         return;
     }
@@ -385,11 +383,9 @@ void Session::ProcessSavedState(const OrvCore::RJWebFileResponse& response) {
     }
     Engine::Json::Object& reply = parsed->as_object();
     const Engine::Json::Value* pd = reply.if_contains("player_data");
-    const Engine::Json::Value* cd =
-        pd && pd->is_object() ? pd->as_object().if_contains("client_data") : nullptr;
+    const Engine::Json::Value* cd = pd && pd->is_object() ? pd->as_object().if_contains("client_data") : nullptr;
     if (!cd || !cd->is_string()) {
-        Engine::Debug::LogError("Server returned save game with no client_data: " +
-                                response.Data.value_or(""));
+        Engine::Debug::LogError("Server returned save game with no client_data: " + response.Data.value_or(""));
         savedStateFailed = true;
         savedStateUnreadable = true;
         return;

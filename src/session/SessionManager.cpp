@@ -46,31 +46,19 @@ long long MemoryInUse() {
 }
 
 bool IsNone(const std::string& text) {
-    return text.size() == 4 && (text[0] | 0x20) == 'n' && (text[1] | 0x20) == 'o' &&
-           (text[2] | 0x20) == 'n' && (text[3] | 0x20) == 'e';
+    return text.size() == 4 && (text[0] | 0x20) == 'n' && (text[1] | 0x20) == 'o' && (text[2] | 0x20) == 'n' &&
+           (text[3] | 0x20) == 'e';
 }
 
 } // namespace
 
 const char* SessionManager::StateName(States s) {
-    static constexpr const char* kNames[] = {"NONE",
-                                             "START_VERSION_CHECK",
-                                             "WAITING_FOR_VERSION_CHECK",
-                                             "LOAD_BLUEPRINTS_DICT_URL",
-                                             "LOAD_BLUEPRINTS_DICT",
-                                             "LOAD_BOOTSTRAP_DATA",
-                                             "WAITING_FOR_USERID",
-                                             "LOGGING_IN",
-                                             "LOAD_SERVER_SETTINGS",
-                                             "PATCHING",
-                                             "LOAD_LOCALIZATIONS_URL",
-                                             "LOAD_LOCALIZATIONS",
-                                             "LOAD_VARIANT_DICT_URL",
-                                             "LOAD_VARIANT_DICT",
-                                             "LOAD_DATA",
-                                             "LOAD_GAMEDATA_FROM_SERVER",
-                                             "GET_CURRENCY",
-                                             "READY"};
+    static constexpr const char* kNames[] = {
+        "NONE",        "START_VERSION_CHECK",    "WAITING_FOR_VERSION_CHECK", "LOAD_BLUEPRINTS_DICT_URL",
+        "LOAD_BLUEPRINTS_DICT", "LOAD_BOOTSTRAP_DATA", "WAITING_FOR_USERID", "LOGGING_IN",
+        "LOAD_SERVER_SETTINGS", "PATCHING",    "LOAD_LOCALIZATIONS_URL",    "LOAD_LOCALIZATIONS",
+        "LOAD_VARIANT_DICT_URL", "LOAD_VARIANT_DICT", "LOAD_DATA", "LOAD_GAMEDATA_FROM_SERVER",
+        "GET_CURRENCY", "READY"};
     const int i = int(s);
     return i >= 0 && i <= 17 ? kNames[i] : "?";
 }
@@ -140,8 +128,7 @@ void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
                 SSGroupDataManager::HasInstance() ? SSGroupDataManager::Instance().GetDataCount() : 0;
             const long long owned =
                 PlayerInfoScript::HasInstance()
-                    ? static_cast<long long>(
-                          PlayerInfoScript::Instance()->SaveData.ResourceData.Characters.size())
+                    ? static_cast<long long>(PlayerInfoScript::Instance()->SaveData.ResourceData.Characters.size())
                     : 0;
             analytics->TrackAppOpen(std::to_string(level),
                                     {{"collection_size", owned}, {"collection_max", groups}});
@@ -169,8 +156,7 @@ bool SessionManager::IsLoggedIn() const {
 }
 
 void SessionManager::SetState(States s) {
-    Engine::Debug::Log(std::string("State: ") + StateName(s) +
-                       " time: " + Engine::DateTime::Now().ToString("HH:mm:ss.ff"));
+    Engine::Debug::Log(std::string("State: ") + StateName(s) + " time: " + Engine::DateTime::Now().ToString("HH:mm:ss.ff"));
     state = s;
     NetState = StateName(s);
     Engine::Journey::Log(std::string("session ") + StateName(s));
@@ -207,8 +193,8 @@ OrvCore::HXWebFileServer& SessionManager::webService() {
     return *webService_;
 }
 
-void SessionManager::Login(const std::string& deviceId, const std::string& aliasId,
-                           const std::string& platformId, const std::string& adId) {
+void SessionManager::Login(const std::string& deviceId, const std::string& aliasId, const std::string& platformId,
+                           const std::string& adId) {
     if (!loginFailSubscribed_) {
         loginFailToken_ = Session::OnSessionUserLoginFail().Subscribe([this] { OnSessionUserLoginFail(); });
         loginFailSubscribed_ = true;
@@ -321,9 +307,9 @@ void SessionManager::Update() {
         InitProgIncrement(state);
         blueprintLoadState = BlueprintLoadState::none;
         Transition(States::LOAD_LOCALIZATIONS);
-        session->WebFileServer().GetAssetData(
-            localizationURL, kLocalizationZip,
-            [this](const auto& data, int status) { SaveRawLocalizationData(data, status); });
+        session->WebFileServer().GetAssetData(localizationURL, kLocalizationZip, [this](const auto& data, int status) {
+            SaveRawLocalizationData(data, status);
+        });
     }
     if (state == States::LOAD_VARIANT_DICT_URL) {
         InitProgIncrement(state);
@@ -408,10 +394,11 @@ void SessionManager::ExecuteStartVersionCheck() {
         OnProcessVersionCheck(std::nullopt);
         return;
     }
-    nonSecureWebFileClient_->GetFile(
-        *OrvCore::HXSettings::VERSION_URL, {}, false, [this](const OrvCore::RJWebFileResponse& response) {
-            OnProcessVersionCheck(response.StatusCode == 200 ? response.Data : std::nullopt);
-        });
+    nonSecureWebFileClient_->GetFile(*OrvCore::HXSettings::VERSION_URL, {}, false,
+                                     [this](const OrvCore::RJWebFileResponse& response) {
+                                         OnProcessVersionCheck(response.StatusCode == 200 ? response.Data
+                                                                                          : std::nullopt);
+                                     });
 }
 
 void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& body) {
@@ -427,15 +414,15 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
     if (!info) {
         // The version file did not come: the connection error, whose retry asks again.
         IsServerVersionInfoReady = false;
-        ShowMessage(
-            "!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC", "!!BUTTON_RETRY",
-            [this] { ExecuteStartVersionCheck(); }, true);
+        ShowMessage("!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC", "!!BUTTON_RETRY",
+                    [this] { ExecuteStartVersionCheck(); }, true);
         return;
     }
     IsServerVersionInfoReady = true;
     serverVersionInfo = info;
     versionChecking = false;
-    const auto client = AppVersion::Parse(Engine::Application::version()).value_or(*AppVersion::Parse("1.0"));
+    const auto client = AppVersion::Parse(Engine::Application::version())
+                            .value_or(*AppVersion::Parse("1.0"));
     if (!info->IsLegacyVersion(client)) {
         return;
     }
@@ -484,8 +471,7 @@ void SessionManager::OpenAppStoreURL() const {
 }
 
 void SessionManager::ShowMessage(const std::string& titleKey, const std::string& bodyKey,
-                                 const std::string& buttonKey, std::function<void()> callback,
-                                 bool serverError) {
+                                 const std::string& buttonKey, std::function<void()> callback, bool serverError) {
     const std::string title = OrvCore::OrvLocalization::Get(titleKey);
     const std::string body = OrvCore::OrvLocalization::Get(bodyKey);
     const std::string button = OrvCore::OrvLocalization::Get(buttonKey);
@@ -544,14 +530,14 @@ void SessionManager::ShowConnectionError() {
 
 void SessionManager::StartLoadingData() {
     loadingDataFinished = false;
-    OrvCore::LoadingManager* loading =
-        OrvCore::LoadingManager::HasInstance() ? OrvCore::LoadingManager::Instance() : nullptr;
+    OrvCore::LoadingManager* loading = OrvCore::LoadingManager::HasInstance() ? OrvCore::LoadingManager::Instance() : nullptr;
     if (!loading) {
         Engine::Debug::LogError("no table loader in the scene");
         return;
     }
-    loading->FeatureGatesLoadedEvent.Subscribe(
-        [] { Orv::GameFeatures::GameFeatureManager::Instance()->Initialize(); });
+    loading->FeatureGatesLoadedEvent.Subscribe([] {
+        Orv::GameFeatures::GameFeatureManager::Instance()->Initialize();
+    });
     StartRoutine(loading->LoadAll([this] {
         loadingDataFinished = true;
         loadingDataFinishedEvent.Invoke();
@@ -702,14 +688,12 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
     static thread_local std::string entry;
     entry.assign(kEntryFolder).append(fileName);
     const bool localization = entry == "blueprints/db_Localization.json";
-    const auto variant = localization || BlueprintsVariantLookup.empty()
-                             ? BlueprintsVariantLookup.end()
-                             : BlueprintsVariantLookup.find(entry);
+    const auto variant = localization || BlueprintsVariantLookup.empty() ? BlueprintsVariantLookup.end()
+                                                                          : BlueprintsVariantLookup.find(entry);
     std::string variantPath;
-    const std::string& zipPath = localization ? localizationZipPath
-                                 : variant != BlueprintsVariantLookup.end()
-                                     ? (variantPath = BlueprintsCachePath(variant->second))
-                                     : blueprintZipPath;
+    const std::string& zipPath = localization                                ? localizationZipPath
+                                 : variant != BlueprintsVariantLookup.end() ? (variantPath = BlueprintsCachePath(variant->second))
+                                                                             : blueprintZipPath;
     // One archive serves both when the localisation comes in the blueprint zip.
     std::unique_ptr<Engine::Zip::Archive>& slot =
         variant != BlueprintsVariantLookup.end()                  ? variantZips_[variant->second]

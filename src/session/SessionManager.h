@@ -177,9 +177,8 @@ public:
 
     // A one-button message: the screen stack's popup when there is one, else the start-up
     // downloader's message. serverError shows it above the game's own popups.
-    static void ShowMessage(const std::string& titleKey, const std::string& bodyKey,
-                            const std::string& buttonKey, std::function<void()> callback,
-                            bool serverError = false);
+    static void ShowMessage(const std::string& titleKey, const std::string& bodyKey, const std::string& buttonKey,
+                            std::function<void()> callback, bool serverError = false);
 
     // Completion handlers of the archive requests.
     void SaveBlueprintsURL(const std::optional<std::vector<std::uint8_t>>& data, int status);

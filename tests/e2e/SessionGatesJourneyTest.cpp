@@ -243,8 +243,7 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
             }
         }
     }
-    const auto owned =
-        static_cast<long long>(PlayerInfoScript::Instance()->SaveData.ResourceData.Characters.size());
+    const auto owned = static_cast<long long>(PlayerInfoScript::Instance()->SaveData.ResourceData.Characters.size());
     EXPECT_GT(owned, 0);
     EXPECT_EQ(collection, (std::vector<long long>{-1, owned, owned, owned}));
     // Reminders go out with every pause and are withdrawn with every resume.

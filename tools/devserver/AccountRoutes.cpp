@@ -169,8 +169,7 @@ std::string SessionNonce(const httplib::Request& req, Store& store) {
 void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
                       PushHub& push) {
     http.Get("/version.json", [&options](const httplib::Request&, httplib::Response& res) {
-        res.set_content(ScriptedOr(options, "version.json", R"({"android_version": "1.0"})"),
-                        "application/json");
+        res.set_content(ScriptedOr(options, "version.json", R"({"android_version": "1.0"})"), "application/json");
     });
 
     http.Get("/time/", [](const httplib::Request&, httplib::Response& res) {
@@ -257,9 +256,8 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
     http.Post("/account/gcAuth/", login);
 
     http.Get("/kq_multiplayer/settings/", [&options](const httplib::Request&, httplib::Response& res) {
-        res.set_content(
-            ScriptedOr(options, "kq_multiplayer/settings.json", R"({"success": true, "data": {}})"),
-            "application/json");
+        res.set_content(ScriptedOr(options, "kq_multiplayer/settings.json", R"({"success": true, "data": {}})"),
+                        "application/json");
     });
 
     // The player's segment as the client applied it: the feature gates and the blueprint
@@ -314,33 +312,33 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
     http.Post("/kq_multiplayer/gates/", keepSegment("feature_gate", "feature_gates:"));
     http.Post("/kq_multiplayer/variants/", keepSegment("leanplum_tag", "blueprint_variants:"));
 
-    http.Post("/kq_multiplayer/get_player_profile/",
-              [&options, &store](const httplib::Request& req, httplib::Response& res,
-                                 const httplib::ContentReader& reader) {
-                  std::map<std::string, std::string> form;
-                  if (!SignedForm(req, res, reader, options, store, form)) {
-                      return;
-                  }
-                  const std::string player = SessionPlayer(req, store);
-                  Engine::Json::Array message;
-                  message.emplace_back(48);
-                  if (player.empty()) {
-                      message.emplace_back(-1);
-                  } else {
-                      Engine::Json::Object profile;
-                      profile["user_id"] = player;
-                      Engine::Json::Array list;
-                      list.emplace_back(std::move(profile));
-                      message.emplace_back(0);
-                      message.emplace_back(Engine::Json::Write(list));
-                  }
-                  Engine::Json::Array data;
-                  data.emplace_back(std::move(message));
-                  Engine::Json::Object body;
-                  body["success"] = !player.empty();
-                  body["data"] = std::move(data);
-                  Reply(res, body);
-              });
+    http.Post("/kq_multiplayer/get_player_profile/", [&options, &store](const httplib::Request& req,
+                                                                        httplib::Response& res,
+                                                                        const httplib::ContentReader& reader) {
+        std::map<std::string, std::string> form;
+        if (!SignedForm(req, res, reader, options, store, form)) {
+            return;
+        }
+        const std::string player = SessionPlayer(req, store);
+        Engine::Json::Array message;
+        message.emplace_back(48);
+        if (player.empty()) {
+            message.emplace_back(-1);
+        } else {
+            Engine::Json::Object profile;
+            profile["user_id"] = player;
+            Engine::Json::Array list;
+            list.emplace_back(std::move(profile));
+            message.emplace_back(0);
+            message.emplace_back(Engine::Json::Write(list));
+        }
+        Engine::Json::Array data;
+        data.emplace_back(std::move(message));
+        Engine::Json::Object body;
+        body["success"] = !player.empty();
+        body["data"] = std::move(data);
+        Reply(res, body);
+    });
 
     // The player channel: a reader sees "user_<id>" only with that player's session token.
     http.Get("/dev/push", [&store, &push](const httplib::Request& req, httplib::Response& res) {
@@ -350,8 +348,7 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
         std::size_t start = 0;
         while (start <= list.size()) {
             const auto comma = list.find(',', start);
-            const std::string channel =
-                list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            const std::string channel = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             if (!channel.empty()) {
                 if (channel.rfind("user_", 0) == 0) {
                     const auto token = store.Get("token:" + channel.substr(5));
