@@ -12,6 +12,7 @@
 #include "engine/AttributionKit.h"
 #include "engine/GameObject.h"
 #include "engine/GameServicePlatform.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/SocialKit.h"
