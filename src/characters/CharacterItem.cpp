@@ -7,6 +7,7 @@
 #include <ctime>
 #include <limits>
 
+#include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -171,8 +172,45 @@ void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbiliti
         Engine::Debug::LogError("DATA ERROR character generation from loadout not found: " +
                                 loadout.CharacterID());
     }
+    Trainers.clear();
+    for (const Trainer& trainer : loadout.Trainers()) {
+        Trainers.push_back(std::make_shared<Trainer>(trainer));
+    }
     SetLevel(loadout.CharacterLevel());
     table_["Level"] = Level;
+    GearLevel = loadout.CharacterGearLevel();
+    // The loadout's moves replace the row's: actives up to the row's slots (and at most four),
+    // passives after them; the walk stops at the first entry without a move.
+    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    PassiveAbilitySet.clear();
+    const int cap = std::min({ABILITY_SLOTS, 4, Form ? Form->AbilitySlot() : ABILITY_SLOTS});
+    int active = 0;
+    for (const QuestLoadoutEntry& entry : loadout.Entries()) {
+        auto move = entry.AbilityID().empty() ? nullptr : entry.BuildAbilityItem();
+        if (!move) {
+            break;
+        }
+        if (move->isPassive) {
+            PassiveAbilitySet.push_back(std::move(move));
+        } else if (active < cap) {
+            AbilitySet[std::size_t(active++)] = std::move(move);
+        }
+    }
+    WeaponSet.clear();
+    const auto& ids = loadout.WeaponID();
+    const auto& levels = loadout.WeaponLevel();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const int level = i < levels.size() ? levels[i] : 0;
+        WeaponSet.push_back(ids[i].empty() || level < 1
+                                ? nullptr
+                                : std::make_shared<WeaponItem>(ids[i], float(level), 0, false));
+    }
+    PopulatePersistentBuffs();
+    CurrentHPBase = GetBaseStat(0);
+    HPUpdatedTime = HPInjuredTime = 0;
+    if (const std::string visual = loadout.SkinVisualID(); !visual.empty()) {
+        EquipSkin(visual);
+    }
     acquiredSkinIDs.assign(std::size_t(std::max(loadout.SkinBoostCount(), 0)), std::string());
     RefreshTalent();
 }
@@ -183,6 +221,52 @@ void CharacterItem::Populate(const std::string& characterId, int aiLevel) {
     Populate(table, false, false);
     IsBot = true;
     AILevel = aiLevel;
+    if (Form) {
+        CurrentHPBase = GetBaseStat(0);
+        StartedRarity = Form->Rarity();
+        PopulateInnateCards();
+        PopulateDefaultAbilitySet();
+        PopulatePassiveAbility();
+        PopulatePersistentBuffs();
+    }
+}
+
+void CharacterItem::PopulateInnateCards() {
+    InnateCards.clear();
+    if (!Form) {
+        return;
+    }
+    for (const auto& config : Form->InnateCards()) {
+        if (config && config->data) {
+            auto move = std::make_shared<AbilityItem>(config->data->ID(), false);
+            move->AbilityLevel = std::max(1, config->abilityLevel);
+            InnateCards.push_back(std::move(move));
+        }
+    }
+}
+
+void CharacterItem::PopulateDefaultAbilitySet() {
+    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    if (!Form) {
+        return;
+    }
+    const int cap = std::min(ABILITY_SLOTS, Form->AbilitySlot());
+    int next = 0;
+    const auto& configs = Form->InnateCards();
+    for (std::size_t i = 0; i < InnateCards.size() && next < cap; ++i) {
+        // A slot's unlock level is the configuration at the slot's own index (1 when none).
+        const int unlock = i < configs.size() && configs[i] ? configs[i]->unlockLevel : 1;
+        if (InnateCards[i] && unlock >= 1 && unlock <= Level) {
+            AbilitySet[std::size_t(next++)] = InnateCards[i];
+        }
+    }
+}
+
+void CharacterItem::PopulatePassiveAbility() {
+    PassiveAbilitySet.clear();
+    if (Form && Form->PassiveAbility && Form->PassiveAbility->data) {
+        PassiveAbilitySet.push_back(std::make_shared<AbilityItem>(Form->PassiveAbility->data->ID(), true));
+    }
 }
 
 bool CharacterItem::CanHeFightThisMatch(const std::string& requirement) const {

@@ -93,6 +93,11 @@ public:
         return 0.0f;
     }
 
+    // The row's moves: innate slots filled from 0 (a configuration without an ability leaves no
+    // gap), the active set of the moves unlocked at the level up to the row's slots, the passive.
+    void PopulateInnateCards();
+    void PopulateDefaultAbilitySet();
+    void PopulatePassiveAbility();
     // Sets the level and puts the XP at that level's threshold.
     void SetLevel(int level);
     int MaxLevel() const;

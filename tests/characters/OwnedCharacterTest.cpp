@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CharacterTablesFixture.h"
+#include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
@@ -377,4 +378,23 @@ TEST_F(OwnedCharacter, HpRegeneratesOnTheServerClockAndInjuriesWearOff) {
     EXPECT_GT(c->GetTimeUntilRecoveryFromInjury(), 0);
     EXPECT_EQ(c->CalculateCurrentHP(), 0);
     CharacterItem::ServerClock() = [] { return 0u; };
+}
+
+TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}])");
+    LoadCharacters(R"([{"ID": "M", "e8": "G", "a7": "10", "b15": "2", "c0": "Missing", "c1": "A", "d1": "1",
+                        "c2": "B", "c3": "C", "c4": "D", "e0": "Passive_1"}])");
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("M"), 3);
+    ASSERT_GE(c->InnateCards.size(), 4u);
+    EXPECT_EQ(c->InnateCards[0]->AbilityID, "A"); // the empty first configuration leaves no gap
+    EXPECT_EQ(c->InnateCards[3]->AbilityID, "D");
+    // Two slots: the first two unlocked moves.
+    ASSERT_TRUE(c->AbilitySet[0] && c->AbilitySet[1]);
+    EXPECT_EQ(c->AbilitySet[0]->AbilityID, "A");
+    EXPECT_EQ(c->AbilitySet[1]->AbilityID, "B");
+    EXPECT_FALSE(c->AbilitySet[2]);
+    ASSERT_EQ(c->PassiveAbilitySet.size(), 1u);
+    EXPECT_TRUE(c->IsBot);
+    EXPECT_EQ(c->AILevel, 3);
 }
