@@ -22,6 +22,9 @@
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "gear/parts/WeaponItem.h"
+#include "session/CurrencyDataManager.h"
+#include "session/ItemDataStrings.h"
+#include "session/PlayerInfoScript.h"
 
 namespace {
 using JObject = Engine::Json::Object;
@@ -770,7 +773,7 @@ void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
     out["HPInjuredTime"] = HPInjuredTime;
     out["Xp"] = Xp;
     out["Favorite"] = Favorite;
-    out["IsEvoed"] = Form && StartedRarity < Form->Rarity() ? 1 : 0;
+    out["IsEvoed"] = IsEvoed();
     out["Talent"] = Talent;
     out["StartedRarity"] = StartedRarity;
     out["Level"] = Level;
@@ -906,15 +909,81 @@ std::string CharacterItem::Name() const {
     return Form ? Form->Name() : std::string();
 }
 
-std::string CharacterItem::GetLowestCharacterIDOnSSGroup(const std::string& groupId) {
+namespace {
+// The group's row that `before` puts first (the first in file order of equals), or empty.
+template <class Before> std::string PickGroupRow(const std::string& groupId, Before before) {
     if (!CharacterDataManager::HasInstance()) {
         return {};
     }
-    const CharacterData* lowest = nullptr;
+    const CharacterData* pick = nullptr;
     for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
-        if (row->GroupID() == groupId && (!lowest || row->Rarity() < lowest->Rarity())) {
-            lowest = row;
+        if (row->GroupID() == groupId && (!pick || before(*row, *pick))) {
+            pick = row;
         }
     }
-    return lowest ? lowest->ID() : std::string();
+    return pick ? pick->ID() : std::string();
+}
+} // namespace
+
+std::string CharacterItem::GetLowestCharacterIDOnSSGroup(const std::string& groupId) {
+    return PickGroupRow(
+        groupId, [](const CharacterData& a, const CharacterData& b) { return a.Rarity() < b.Rarity(); });
+}
+
+std::string CharacterItem::GetHighestCharacterIDOnSSGroup(const std::string& groupId) {
+    return PickGroupRow(
+        groupId, [](const CharacterData& a, const CharacterData& b) { return a.Rarity() > b.Rarity(); });
+}
+
+std::string CharacterItem::GetCharacterIDWithSSGroupRarity(const std::string& groupId, int rarity) {
+    if (!CharacterDataManager::HasInstance()) {
+        return {};
+    }
+    for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+        if (row->GroupID() == groupId && row->Rarity() == rarity) {
+            return row->ID();
+        }
+    }
+    return {};
+}
+
+std::string CharacterItem::GetOriginalCharacterID() const {
+    if (!Form) {
+        return {};
+    }
+    return Form->Rarity() == StartedRarity ? Form->ID()
+                                           : GetCharacterIDWithSSGroupRarity(SSGroupID, StartedRarity);
+}
+
+bool CharacterItem::CanPromote() const {
+    const std::string original = GetOriginalCharacterID();
+    const CharacterData* row =
+        original.empty() ? nullptr : CharacterDataManager::Instance().GetData(original, true);
+    return row && Form->Rarity() < row->EvoMaxRarity();
+}
+
+namespace {
+int Owned(const std::string& currency) {
+    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    return player ? player->SaveData.ResourceData.GetCurrencyAmount(currency) : 0;
+}
+} // namespace
+
+bool CharacterItem::CanPromoteNow() const {
+    return CanPromote() && Form->ShardType && Owned(Form->ShardType->ID()) >= Form->PromotionShardCost;
+}
+
+bool CharacterItem::CanAffordPromote() const {
+    if (!Form) {
+        return false;
+    }
+    // Every priced entry counts, a single one too.
+    return std::all_of(
+        Form->PromoteCurrency.begin(), Form->PromoteCurrency.end(), [](const ItemDataStrings& cost) {
+            return !cost.GetCurrencyData() || Owned(cost.CurrencyID()) >= cost.CurrencyAmount();
+        });
+}
+
+int CharacterItem::IsEvoed() const {
+    return Form && StartedRarity < Form->Rarity() ? 1 : 0;
 }

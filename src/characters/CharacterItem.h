@@ -170,10 +170,21 @@ public:
     // The roster badge's conditions; none holds until gear, parts and promotion are built.
     bool CanCraftUpgradeOrEquipAnyGear() const { return false; }
     bool CanEquipAnyBetterParts() const { return false; }
-    bool CanPromoteNow() const { return false; }
-    bool CanAffordPromote() const { return false; }
-    // The id of the lowest-rarity character row of a superstar group (the first of equals), or empty.
+    // Promotion: below the highest rarity the started row allows; with the shard cost owned; with
+    // every priced currency owned (entries naming no currency are passed over).
+    bool CanPromote() const;
+    bool CanPromoteNow() const;
+    bool CanAffordPromote() const;
+    // 1 when the character was promoted since it was obtained.
+    int IsEvoed() const;
+    // The row of the character's group at the rarity it was obtained at.
+    std::string GetOriginalCharacterID() const;
+    // The first row (in file order) of a group at a rarity; empty when none.
+    static std::string GetCharacterIDWithSSGroupRarity(const std::string& groupId, int rarity);
+    // The id of the lowest-rarity character row of a superstar group (the first of equals), or empty;
+    // every rarity counts, the highest too.
     static std::string GetLowestCharacterIDOnSSGroup(const std::string& groupId);
+    static std::string GetHighestCharacterIDOnSSGroup(const std::string& groupId);
 
 private:
     static std::function<std::shared_ptr<CharacterItem>()>& TypeToInstantiate();

@@ -398,3 +398,23 @@ TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
     EXPECT_TRUE(c->IsBot);
     EXPECT_EQ(c->AILevel, 3);
 }
+
+TEST_F(OwnedCharacter, PromotionLooksAtEveryRarityAndEveryPrice) {
+    MiscParams::Instance().Unload();
+    LoadCharacters(R"([{"ID": "P1", "a0": "1", "e8": "G", "e5": "3", "f7": "SoftCurrency:5"},
+                        {"ID": "P3", "a0": "3", "e8": "G", "e5": "3"},
+                        {"ID": "Top", "a0": "10", "e8": "H"}])");
+    // A group whose only row is at the highest rarity still has a lowest row.
+    EXPECT_EQ(CharacterItem::GetLowestCharacterIDOnSSGroup("H"), "Top");
+    EXPECT_EQ(CharacterItem::GetHighestCharacterIDOnSSGroup("G"), "P3");
+    EXPECT_EQ(CharacterItem::GetCharacterIDWithSSGroupRarity("G", 2), "");
+    const auto low = Read(Record(R"({"ID": "P1", "StartedRarity": 1})"));
+    EXPECT_TRUE(low->CanPromote());
+    // A single price is tested too: the player owns none of it here.
+    EXPECT_FALSE(low->CanAffordPromote());
+    const auto top = Read(Record(R"({"ID": "P3", "StartedRarity": 1})"));
+    EXPECT_EQ(top->IsEvoed(), 1);
+    EXPECT_EQ(top->GetOriginalCharacterID(), "P1");
+    EXPECT_FALSE(top->CanPromote());
+    EXPECT_TRUE(top->CanAffordPromote()); // no prices
+}
