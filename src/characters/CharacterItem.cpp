@@ -1,6 +1,7 @@
 #include "characters/CharacterItem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterLevelDataManager.h"
@@ -986,4 +988,105 @@ bool CharacterItem::CanAffordPromote() const {
 
 int CharacterItem::IsEvoed() const {
     return Form && StartedRarity < Form->Rarity() ? 1 : 0;
+}
+
+namespace {
+std::string TrimEnd(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::size_t DigitsStart(const std::string& text) {
+    std::size_t i = text.size();
+    while (i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]))) {
+        --i;
+    }
+    return i;
+}
+} // namespace
+
+std::string CharacterItem::CombineAbilityID(std::string source, std::string loadout) {
+    source = TrimEnd(std::move(source));
+    loadout = TrimEnd(std::move(loadout));
+    const std::size_t loadoutDigits = DigitsStart(loadout);
+    const std::string loadoutTail = loadoutDigits < loadout.size() ? loadout.substr(loadoutDigits) : loadout;
+    const std::size_t sourceDigits = DigitsStart(source);
+    const std::string sourceTail = sourceDigits < source.size() ? source.substr(sourceDigits) : source;
+    if (loadoutTail.empty() || sourceTail.empty() || sourceDigits == source.size()) {
+        return source;
+    }
+    return source.substr(0, sourceDigits) + loadoutTail;
+}
+
+std::string CharacterItem::UpdatePassiveAbilityID(const std::string& id, int rarity) {
+    const std::string text = TrimEnd(id);
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '_') {
+            std::size_t j = i + 1;
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+                ++j;
+            }
+            if (j > i + 1 && text.compare(j, 5, "Star_") == 0) {
+                out += "_" + std::to_string(rarity) + "Star_";
+                i = j + 5;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
+    const int rarity = Form ? Form->Rarity() : 1;
+    std::vector<std::shared_ptr<AbilityItem>> actives;
+    std::vector<std::shared_ptr<AbilityItem>> passives;
+    const auto& entries = loadout.Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QuestLoadoutEntry& entry = entries[i];
+        if (entry.AbilityID().empty() || !entry.Ability()) {
+            continue;
+        }
+        if (entry.IsPassive()) {
+            std::string id = UpdatePassiveAbilityID(entry.AbilityID(), rarity);
+            if (!PassiveAbilityDataManager::Instance().GetData(id, true)) {
+                id = entry.AbilityID();
+            }
+            auto move = std::make_shared<AbilityItem>(id, true);
+            move->AbilityLevel = entry.AbilityLevel();
+            move->AbilityPriority = entry.AbilityPriority();
+            passives.push_back(std::move(move));
+            continue;
+        }
+        // Every slot of the active set can take an entry; a slot past it is a data problem.
+        if (i >= AbilitySet.size() || !AbilitySet[i]) {
+            Engine::Debug::LogWarning("Data Problem related to Ability Data");
+            continue;
+        }
+        const auto& current = AbilitySet[i];
+        const std::string combined = CombineAbilityID(current->AbilityID, entry.AbilityID());
+        if (entry.AbilityID() == current->AbilityID || combined == current->AbilityID ||
+            !AbilityDataManager::Instance().GetData(combined, true)) {
+            actives.push_back(current); // unchanged moves stay in the set
+            continue;
+        }
+        auto move = std::make_shared<AbilityItem>(combined, false);
+        move->AbilityLevel = current->AbilityLevel;
+        move->AbilityPriority = current->AbilityPriority;
+        actives.push_back(std::move(move));
+    }
+    if (!actives.empty()) {
+        const int cap = std::min<int>(ABILITY_SLOTS, Form ? Form->AbilitySlot() : ABILITY_SLOTS);
+        AbilitySet.assign(ABILITY_SLOTS, nullptr);
+        for (int k = 0; k < cap && std::size_t(k) < actives.size(); ++k) {
+            AbilitySet[std::size_t(k)] = actives[std::size_t(k)];
+        }
+    }
+    if (!passives.empty()) {
+        PassiveAbilitySet = std::move(passives);
+    }
 }

@@ -98,6 +98,14 @@ public:
     void PopulateInnateCards();
     void PopulateDefaultAbilitySet();
     void PopulatePassiveAbility();
+    // Adapts the moves of a populated character to a quest loadout: an entry at an active slot
+    // swaps in the combined move of that slot's move and the entry, an entry matching its slot's
+    // move or naming no combined move keeps it; passives move to the character's rarity.
+    void EquipOpponentAbilities(const QuestLoadoutData& loadout);
+    // _source with its trailing digits replaced by those of _loadout (all of _loadout without any).
+    static std::string CombineAbilityID(std::string source, std::string loadout);
+    // Every "_<digits>Star_" of the id becomes "_<rarity>Star_".
+    static std::string UpdatePassiveAbilityID(const std::string& id, int rarity);
     // Sets the level and puts the XP at that level's threshold.
     void SetLevel(int level);
     int MaxLevel() const;

@@ -15,6 +15,7 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
+#include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/data/MiscParams.h"
 #include "crew/boosts/BoostDataManager.h"
@@ -417,4 +418,33 @@ TEST_F(OwnedCharacter, PromotionLooksAtEveryRarityAndEveryPrice) {
     EXPECT_EQ(top->GetOriginalCharacterID(), "P1");
     EXPECT_FALSE(top->CanPromote());
     EXPECT_TRUE(top->CanAffordPromote()); // no prices
+}
+
+TEST_F(OwnedCharacter, MoveIdsCombineByTheirTrailingNumbers) {
+    struct Case {
+        const char* source;
+        const char* loadout;
+        const char* combined;
+    };
+    for (const Case& c : {Case{"Slam_2", "Kick_5", "Slam_5"}, Case{"Slam", "Kick_5", "Slam"},
+                          Case{"Slam_2", "Kick", "Slam_Kick"}, Case{"Slam_2 ", "Kick_7 ", "Slam_7"}}) {
+        EXPECT_EQ(CharacterItem::CombineAbilityID(c.source, c.loadout), c.combined) << c.source << " " << c.loadout;
+    }
+    EXPECT_EQ(CharacterItem::UpdatePassiveAbilityID("Grit_3Star_A", 5), "Grit_5Star_A");
+    EXPECT_EQ(CharacterItem::UpdatePassiveAbilityID("Grit_Star_A", 5), "Grit_Star_A");
+}
+
+TEST_F(OwnedCharacter, AnOpponentsLoadoutNeverEmptiesItsActiveMoves) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Slam_1"}, {"ID": "Kick_1"}, {"ID": "Slam_3"}])");
+    LoadCharacters(R"([{"ID": "O", "e8": "G", "a7": "10", "b15": "2", "c0": "Slam_1", "c1": "Kick_1"}])");
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("O"), 1);
+    QuestLoadoutData loadout;
+    // The first entry upgrades the first move; the second matches its slot's move and keeps it.
+    loadout.Entries().emplace_back(AbilityDataManager::Instance().GetData("Slam_3"), 3, 1);
+    loadout.Entries().emplace_back(AbilityDataManager::Instance().GetData("Kick_1"), 1, 2);
+    c->EquipOpponentAbilities(loadout);
+    ASSERT_TRUE(c->AbilitySet[0] && c->AbilitySet[1]);
+    EXPECT_EQ(c->AbilitySet[0]->AbilityID, "Slam_3");
+    EXPECT_EQ(c->AbilitySet[1]->AbilityID, "Kick_1");
 }
