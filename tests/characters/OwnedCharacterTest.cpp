@@ -4,6 +4,7 @@
 // formula, on the sample data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -382,7 +383,8 @@ TEST_F(OwnedCharacter, HpRegeneratesOnTheServerClockAndInjuriesWearOff) {
 }
 
 TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
-    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}])");
+    TableRows::Reload(AbilityDataManager::Instance(),
+                      R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}])");
     LoadCharacters(R"([{"ID": "M", "e8": "G", "a7": "10", "b15": "2", "c0": "Missing", "c1": "A", "d1": "1",
                         "c2": "B", "c3": "C", "c4": "D", "e0": "Passive_1"}])");
     const auto c = CharacterItem::Create();
@@ -428,14 +430,16 @@ TEST_F(OwnedCharacter, MoveIdsCombineByTheirTrailingNumbers) {
     };
     for (const Case& c : {Case{"Slam_2", "Kick_5", "Slam_5"}, Case{"Slam", "Kick_5", "Slam"},
                           Case{"Slam_2", "Kick", "Slam_Kick"}, Case{"Slam_2 ", "Kick_7 ", "Slam_7"}}) {
-        EXPECT_EQ(CharacterItem::CombineAbilityID(c.source, c.loadout), c.combined) << c.source << " " << c.loadout;
+        EXPECT_EQ(CharacterItem::CombineAbilityID(c.source, c.loadout), c.combined)
+            << c.source << " " << c.loadout;
     }
     EXPECT_EQ(CharacterItem::UpdatePassiveAbilityID("Grit_3Star_A", 5), "Grit_5Star_A");
     EXPECT_EQ(CharacterItem::UpdatePassiveAbilityID("Grit_Star_A", 5), "Grit_Star_A");
 }
 
 TEST_F(OwnedCharacter, AnOpponentsLoadoutNeverEmptiesItsActiveMoves) {
-    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Slam_1"}, {"ID": "Kick_1"}, {"ID": "Slam_3"}])");
+    TableRows::Reload(AbilityDataManager::Instance(),
+                      R"([{"ID": "Slam_1"}, {"ID": "Kick_1"}, {"ID": "Slam_3"}])");
     LoadCharacters(R"([{"ID": "O", "e8": "G", "a7": "10", "b15": "2", "c0": "Slam_1", "c1": "Kick_1"}])");
     const auto c = CharacterItem::Create();
     c->Populate(std::string("O"), 1);
@@ -447,4 +451,17 @@ TEST_F(OwnedCharacter, AnOpponentsLoadoutNeverEmptiesItsActiveMoves) {
     ASSERT_TRUE(c->AbilitySet[0] && c->AbilitySet[1]);
     EXPECT_EQ(c->AbilitySet[0]->AbilityID, "Slam_3");
     EXPECT_EQ(c->AbilitySet[1]->AbilityID, "Kick_1");
+}
+
+TEST_F(OwnedCharacter, APartWithoutLevelRowsKeepsItsLevelAndPower) {
+    TableRows::Reload(WeaponLevelDataManager::Instance(), "[]");
+    const WeaponItem part(Record(R"({"UniqueID": "x", "ID": "Weapon_Engine_1", "Level": 4})"));
+    EXPECT_EQ(part.Level(), 4);
+    EXPECT_EQ(part.GetPower(), static_cast<int>(std::ceil(10.0f + 30.0f * (3.0f / 9.0f))));
+    Engine::LogCapture log;
+    const WeaponItem byXp(Record(R"({"UniqueID": "y", "ID": "Weapon_Engine_1", "Xp": 900})"));
+    EXPECT_EQ(byXp.Level(), 1);
+    EXPECT_EQ(byXp.Xp, 900);
+    EXPECT_TRUE(log.Contains("part y (Weapon_Engine_1) has no level rows"));
+    EXPECT_EQ(byXp.ToDict(true).at("ID"), "Weapon_Engine_1");
 }

@@ -62,6 +62,13 @@ WeaponItem::WeaponItem(const Engine::Json::Object& dict) : Data(dict) {
         level_ = WeaponLevelDataManager::HasInstance()
                      ? float(WeaponLevelDataManager::Instance().GetCurrentLevel(this))
                      : 1.0f;
+        if (level_ < 1.0f) {
+            // No level rows to place the XP on: the part stands at its first level.
+            Engine::Debug::LogWarning("part " + UniqueID + " (" + WeaponID +
+                                      ") has no level rows for its XP " + std::to_string(Xp) +
+                                      "; read at level 1");
+            level_ = 1.0f;
+        }
     }
     if (const auto* boosts = dict.if_contains("RandomBoosts"); boosts && boosts->is_object()) {
         for (const auto& [key, quality] : boosts->as_object()) {
