@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -77,6 +79,7 @@ protected:
         MiscParams::SetGantrekGearSlotCount(6);
         MiscParams::SetTrainerSlotsMax(3);
         CharacterItem::ResetMaxUniqueId();
+        savedClock = CharacterItem::ServerClock();
         owned.clear();
         CharacterItem::OwnedWeaponLookup() = [this](const std::string& uid) {
             for (const auto& part : owned) {
@@ -88,6 +91,7 @@ protected:
         };
     }
     void TearDown() override {
+        CharacterItem::ServerClock() = savedClock;
         CharacterItem::OwnedWeaponLookup() = [](const std::string&) { return std::shared_ptr<WeaponItem>(); };
         CharacterItem::ResetTypeToInstantiate();
     }
@@ -102,6 +106,7 @@ protected:
     }
 
     std::vector<std::shared_ptr<WeaponItem>> owned;
+    std::function<std::uint32_t()> savedClock;
 };
 
 } // namespace
@@ -321,7 +326,6 @@ TEST_F(OwnedCharacter, PartialUpdatesActOnTheKeysTheyBring) {
     const auto part = Own(R"({"UniqueID": "w", "ID": "Weapon_Wheels_1"})");
     EXPECT_TRUE(c->UpdateCharacter(Record(R"({"Weapons": [null, null, "w"]})")));
     EXPECT_FALSE(c->UpdateCharacter(Record(R"({"Weapons": [null, null, "w"]})")));
-    CharacterItem::ServerClock() = [] { return 0u; };
 }
 
 TEST_F(OwnedCharacter, GrowthWritesTheNearestLevelAndKeepsTheFraction) {
@@ -379,7 +383,6 @@ TEST_F(OwnedCharacter, HpRegeneratesOnTheServerClockAndInjuriesWearOff) {
     EXPECT_TRUE(c->CalculateIsInjured());
     EXPECT_GT(c->GetTimeUntilRecoveryFromInjury(), 0);
     EXPECT_EQ(c->CalculateCurrentHP(), 0);
-    CharacterItem::ServerClock() = [] { return 0u; };
 }
 
 TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
