@@ -292,6 +292,21 @@ void AllCharacters(KQMultiplayer& bus, const std::string& type, MessageCursor pa
     bus.onGetAllCharacters.Invoke();
 }
 
+// The player's parts: item 0 is the list of part records (also as its JSON text).
+void OwnedWeapons(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    std::optional<Engine::Json::Value> unpacked;
+    if (item && item->is_string()) {
+        unpacked = Engine::Json::TryParse(item->as_string());
+    }
+    const Engine::Json::Value* list = unpacked ? &*unpacked : item;
+    if (!list || !list->is_array()) {
+        Malformed(type, item);
+        return;
+    }
+    res.ReplaceOwnedWeapons(list->as_array());
+}
+
 void NewCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     if (!item || !item->is_object()) {
@@ -382,6 +397,7 @@ void RegisterEconomyHandlers(KQMultiplayer& bus) {
     Add(bus, {"12104"}, &WeaponLimit);
     Add(bus, {"3050"}, &RankXP);
     Add(bus, {"7004"}, &AllCharacters);
+    Add(bus, {"12100", "12113"}, &OwnedWeapons);
     Add(bus, {"7007", "7013"}, &NewCharacter);
     Add(bus, {"7000", "7002", "7009", "7020"}, &UpdateCharacters);
     Add(bus, {"7003"}, &RemoveCharacter);
