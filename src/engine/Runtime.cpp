@@ -146,9 +146,10 @@ void Runtime::Step(float deltaSeconds) {
 }
 
 void Runtime::RunStarts() {
-    if (needStart_.empty()) {
+    if (needStart_.empty() || !startsDue_) {
         return;
     }
+    startsDue_ = false;
     // Starts may add components that need a start of their own: loop until none is due.
     for (int round = 0; round < 8; ++round) {
         std::vector<Ref<Behaviour>> pending;
@@ -180,6 +181,9 @@ void Runtime::RunStarts() {
         }
         if (!anyDue) {
             break;
+        }
+        if (round == 7) {
+            startsDue_ = true; // still some due after the last round: the next call goes on
         }
     }
 }
@@ -272,6 +276,7 @@ void Runtime::OnComponentAttached(Component* c) {
     if (Behaviour* b = AsBehaviour(c)) {
         Register(b);
         needStart_.emplace_back(b);
+        startsDue_ = true;
     }
     if (!go->activeInHierarchy_) {
         return;
@@ -284,6 +289,7 @@ void Runtime::OnComponentAttached(Component* c) {
 }
 
 void Runtime::ActivateComponent(Component* c) {
+    startsDue_ = true;
     Ref<Component> ref(c);
     if (!c->awoken_) {
         c->awoken_ = true;
@@ -380,6 +386,7 @@ void Runtime::SetEnabled(Behaviour* b, bool value) {
         return;
     }
     b->enabled_ = value;
+    startsDue_ = startsDue_ || value;
     if (!b->gameObject_ || !b->gameObject_->activeInHierarchy_ || !b->awoken_) {
         return;
     }
@@ -415,6 +422,7 @@ void Runtime::MakeTemplate(GameObject* go) {
 }
 
 void Runtime::OnParentChanged(GameObject* go, Transform* oldParent) {
+    ++hierarchyVersion_;
     if (go->template_) {
         return;
     }

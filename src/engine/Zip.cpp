@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <unordered_map>
 
+#include "engine/Files.h"
 #include "engine/ZipInflate.h"
 
 namespace Engine::Zip {
@@ -222,17 +223,7 @@ std::unique_ptr<Archive> Archive::Open(const std::string& path, int* errorCode, 
     }
     std::vector<std::uint8_t>& bytes = archive->impl_->bytes;
     bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    const std::size_t done = Files::ReadFully(fd, bytes.data(), bytes.size());
     ::close(fd);
     if (done != bytes.size()) {
         return Finish(nullptr, ZIP_ER_READ, errorCode);
