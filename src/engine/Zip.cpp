@@ -8,10 +8,10 @@
 #include <fcntl.h>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 
 #include "engine/Files.h"
 #include "engine/ZipInflate.h"
@@ -123,7 +123,19 @@ struct Entry {
 struct Archive::Impl {
     std::vector<std::uint8_t> bytes;
     std::vector<Entry> entries;
-    std::unordered_map<std::string_view, std::size_t> byName; // first entry of each name
+    // The first entry of each name, sorted by name: one allocation for the directory, where a
+    // hash map took one per entry.
+    std::vector<std::pair<std::string_view, std::size_t>> byName;
+
+    // The index of the first entry of that name, if any.
+    std::optional<std::size_t> Find(std::string_view name) const {
+        auto it = std::lower_bound(byName.begin(), byName.end(), name,
+                                   [](const auto& e, std::string_view n) { return e.first < n; });
+        if (it == byName.end() || it->first != name) {
+            return std::nullopt;
+        }
+        return it->second;
+    }
     mutable std::mutex inflateLock;
     mutable Inflater inflater{Inflater::Format::Raw};
 
@@ -222,12 +234,18 @@ int Archive::Impl::ReadDirectory(bool checkConsistency) {
         at += kCentralSize + nameLength + extraLength + commentLength;
         entries.push_back(std::move(entry));
     }
+    byName.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        byName.emplace(std::string_view(entries[i].name), i);
+        byName.emplace_back(std::string_view(entries[i].name), i);
         if (checkConsistency && !DataOffset(entries[i])) {
             return ZIP_ER_INCONS;
         }
     }
+    // By name, and within a name by place, so that the first of a repeated name is kept.
+    std::sort(byName.begin(), byName.end());
+    byName.erase(std::unique(byName.begin(), byName.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 byName.end());
     return 0;
 }
 
@@ -292,7 +310,7 @@ std::unique_ptr<Archive> Archive::FromBytes(std::span<const std::uint8_t> bytes,
 }
 
 bool Archive::Contains(std::string_view entry) const {
-    return impl_->byName.contains(entry);
+    return impl_->Find(entry).has_value();
 }
 
 std::optional<std::string> Archive::Read(std::string_view name, int* errorCode) const {
@@ -302,11 +320,11 @@ std::optional<std::string> Archive::Read(std::string_view name, int* errorCode) 
         }
         return std::nullopt;
     };
-    auto found = impl_->byName.find(name);
-    if (found == impl_->byName.end()) {
+    const std::optional<std::size_t> found = impl_->Find(name);
+    if (!found) {
         return fail(ZIP_ER_NOENT);
     }
-    const Entry& entry = impl_->entries[found->second];
+    const Entry& entry = impl_->entries[*found];
     if (entry.flags & 0x1) {
         return fail(ZIP_ER_ENCRNOTSUPP);
     }
