@@ -6,7 +6,6 @@
 #include "engine/WebRequest.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -27,7 +26,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <deque>
 #include <list>
@@ -38,6 +37,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "engine/HttpReply.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
@@ -48,8 +48,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A reply's header block may not grow past this (a server that never ends its headers).
-constexpr std::size_t kMaxHeaderBytes = 100 * 1024;
 // Kept-alive connections idle longer than this are closed rather than reused.
 constexpr auto kIdleLimit = std::chrono::seconds(60);
 constexpr std::size_t kMaxIdlePerHost = 8;
@@ -611,241 +609,6 @@ public:
     SSL* ssl = nullptr;
     TlsPeer peer;
     Clock::time_point idleSince{};
-};
-
-// ---- replies ----------------------------------------------------------------------------------------
-
-// Reads one reply as its bytes arrive: status line and headers (interim 1xx replies skipped), then
-// the body by length, by chunks or up to the connection's end.
-class ReplyReader {
-public:
-    enum class Result { More, Done, Fault };
-
-    explicit ReplyReader(bool noBody) : noBody_(noBody) {}
-
-    Result Feed(const char* data, std::size_t size) {
-        buffer_.append(data, size);
-        anyByte_ = anyByte_ || size > 0;
-        return Run();
-    }
-
-    // The connection ended: a body that runs to the end is complete; anything else was cut short.
-    Result End() {
-        if (state_ == State::ToEnd) {
-            state_ = State::Done;
-            return Result::Done;
-        }
-        return state_ == State::Done ? Result::Done : Result::Fault;
-    }
-
-    bool anyByte() const { return anyByte_; }
-    bool done() const { return state_ == State::Done; }
-    // Whether the connection can carry another request after this reply.
-    bool reusable() const { return state_ == State::Done && keepAlive_ && pos_ == buffer_.size(); }
-    long status = 0;
-    Headers headers;
-    std::string body;
-    std::string fault;
-
-private:
-    enum class State { StatusLine, Headers, Body, ChunkSize, ChunkData, ChunkEnd, Trailers, ToEnd, Done };
-
-    // The next line (without its end), or none while it has not fully arrived.
-    std::optional<std::string_view> Line() {
-        const std::size_t end = buffer_.find('\n', pos_);
-        if (end == std::string::npos) {
-            return std::nullopt;
-        }
-        std::string_view line(buffer_.data() + pos_, end - pos_);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        pos_ = end + 1;
-        return line;
-    }
-
-    Result Fail(std::string why) {
-        fault = std::move(why);
-        return Result::Fault;
-    }
-
-    Result Run() {
-        while (true) {
-            switch (state_) {
-            case State::StatusLine:
-            case State::Headers:
-            case State::ChunkSize:
-            case State::ChunkEnd:
-            case State::Trailers: {
-                const auto line = Line();
-                if (!line) {
-                    if (buffer_.size() - pos_ > kMaxHeaderBytes) {
-                        return Fail("reply header too long");
-                    }
-                    Compact();
-                    return Result::More;
-                }
-                if (Result r = OnLine(*line); r != Result::More) {
-                    return r;
-                }
-                break;
-            }
-            case State::Body:
-            case State::ChunkData: {
-                const std::size_t take = std::min<std::size_t>(remaining_, buffer_.size() - pos_);
-                body.append(buffer_, pos_, take);
-                pos_ += take;
-                remaining_ -= take;
-                if (remaining_ > 0) {
-                    Compact();
-                    return Result::More;
-                }
-                state_ = state_ == State::Body ? State::Done : State::ChunkEnd;
-                break;
-            }
-            case State::ToEnd:
-                body.append(buffer_, pos_, std::string::npos);
-                pos_ = buffer_.size();
-                Compact();
-                return Result::More;
-            case State::Done:
-                return Result::Done;
-            }
-        }
-    }
-
-    // Handles one line; More to go on reading.
-    Result OnLine(std::string_view line) {
-        headerBytes_ += line.size() + 2;
-        if (headerBytes_ > kMaxHeaderBytes && state_ != State::ChunkSize && state_ != State::ChunkEnd) {
-            return Fail("reply header too long");
-        }
-        switch (state_) {
-        case State::StatusLine: {
-            // "HTTP/1.1 200 OK"
-            if (line.size() < 12 || line.substr(0, 5) != "HTTP/" || line[8] != ' ') {
-                return Fail("not an HTTP reply");
-            }
-            int code = 0;
-            auto [end, ec] = std::from_chars(line.data() + 9, line.data() + 12, code);
-            if (ec != std::errc() || end != line.data() + 12 || code < 100 || code > 999) {
-                return Fail("not an HTTP reply");
-            }
-            status = code;
-            keepAlive_ = line.substr(5, 3) == "1.1";
-            headers.clear();
-            contentLength_.reset();
-            chunked_ = false;
-            state_ = State::Headers;
-            return Result::More;
-        }
-        case State::Headers:
-            if (line.empty()) {
-                return HeadersDone();
-            }
-            if (line.front() == ' ' || line.front() == '\t') {
-                return Result::More; // an obsolete folded line: ignored
-            }
-            if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-                std::string name(Trim(line.substr(0, colon)));
-                std::string value(Trim(line.substr(colon + 1)));
-                if (EqualsIgnoreCase(name, "Content-Length")) {
-                    std::uint64_t length = 0;
-                    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
-                    if (ec != std::errc() || end != value.data() + value.size() ||
-                        (contentLength_ && *contentLength_ != length)) {
-                        return Fail("bad Content-Length");
-                    }
-                    contentLength_ = length;
-                } else if (EqualsIgnoreCase(name, "Transfer-Encoding")) {
-                    const std::string codings = Lower(value);
-                    chunked_ = codings.size() >= 7 && codings.compare(codings.size() - 7, 7, "chunked") == 0;
-                } else if (EqualsIgnoreCase(name, "Connection")) {
-                    const std::string tokens = Lower(value);
-                    if (tokens.find("close") != std::string::npos) {
-                        keepAlive_ = false;
-                    } else if (tokens.find("keep-alive") != std::string::npos) {
-                        keepAlive_ = true;
-                    }
-                }
-                headers.emplace_back(std::move(name), std::move(value));
-            }
-            return Result::More;
-        case State::ChunkSize: {
-            std::string_view size = Trim(line.substr(0, line.find(';')));
-            std::uint64_t length = 0;
-            auto [end, ec] = std::from_chars(size.data(), size.data() + size.size(), length, 16);
-            if (size.empty() || ec != std::errc() || end != size.data() + size.size()) {
-                return Fail("bad chunk size");
-            }
-            if (length == 0) {
-                state_ = State::Trailers;
-            } else {
-                remaining_ = length;
-                state_ = State::ChunkData;
-            }
-            return Result::More;
-        }
-        case State::ChunkEnd:
-            if (!line.empty()) {
-                return Fail("bad chunk end");
-            }
-            state_ = State::ChunkSize;
-            return Result::More;
-        case State::Trailers:
-            if (line.empty()) {
-                state_ = State::Done;
-                return Result::Done;
-            }
-            return Result::More;
-        default:
-            return Result::More;
-        }
-    }
-
-    Result HeadersDone() {
-        if (status < 200) {
-            state_ = State::StatusLine; // an interim reply: the real one follows
-            return Result::More;
-        }
-        headerBytes_ = 0;
-        if (noBody_ || status == 204 || status == 304) {
-            state_ = State::Done;
-            return Result::Done;
-        }
-        if (chunked_) {
-            state_ = State::ChunkSize;
-        } else if (contentLength_) {
-            remaining_ = *contentLength_;
-            state_ = remaining_ == 0 ? State::Done : State::Body;
-            body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, 1 << 20)));
-        } else {
-            keepAlive_ = false;
-            state_ = State::ToEnd;
-        }
-        return state_ == State::Done ? Result::Done : Result::More;
-    }
-
-    void Compact() {
-        if (pos_ > 0 && pos_ == buffer_.size()) {
-            buffer_.clear();
-            pos_ = 0;
-        } else if (pos_ > 65536) {
-            buffer_.erase(0, pos_);
-            pos_ = 0;
-        }
-    }
-
-    bool noBody_;
-    State state_ = State::StatusLine;
-    std::string buffer_;
-    std::size_t pos_ = 0;
-    std::size_t headerBytes_ = 0;
-    std::uint64_t remaining_ = 0;
-    std::optional<std::uint64_t> contentLength_;
-    bool chunked_ = false;
-    bool keepAlive_ = false;
-    bool anyByte_ = false;
 };
 
 // ---- transfers --------------------------------------------------------------------------------------
