@@ -1,11 +1,15 @@
 // Loading the whole blueprint zip through the table loading manager, next to the raw work it
-// cannot avoid: opening the zip, inflating every entry and parsing its JSON. The "ratio" counter
-// is load time over that raw time, both measured in the same run, for the sample set (rows:1)
-// and for a set made from it with every table's rows repeated a hundred times (rows:100).
+// cannot avoid: opening the zip, inflating every entry and parsing its JSON. Two floors are
+// measured in the same run, interleaved with the loads: "raw" through the project's own zip and
+// JSON readers, and "plain" with the libraries alone (zlib's inflate, boost::json::parse into a
+// monotonic buffer; PlainTables.h). "ratio" is load time over the raw floor, "plain_ratio" over
+// the plain one, for the sample set (rows:1) and for a set made from it with every table's rows
+// repeated a hundred times (rows:100).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "PlainTables.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/BlueprintPacker.h"
 #include "core/data/LoadingManager.h"
@@ -86,6 +90,7 @@ void BM_LoadAllTables(benchmark::State& state) {
 
     double load = 0;
     double raw = 0;
+    double plain = 0;
     int tables = 0;
     for (auto _ : state) {
         bool finished = false;
@@ -104,6 +109,7 @@ void BM_LoadAllTables(benchmark::State& state) {
         session->UnloadBlueprint();
         // Interleaved with the loads, so that both see the same machine.
         raw += RawSeconds(zip, entries);
+        plain += PlainTables::Seconds(zip);
         state.ResumeTiming();
     }
     const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
@@ -111,7 +117,9 @@ void BM_LoadAllTables(benchmark::State& state) {
     state.counters["json_kB"] = static_cast<double>(bytes) / 1024.0;
     state.counters["raw_ms"] = raw / n * 1000.0;
     state.counters["load_ms"] = load / n * 1000.0;
+    state.counters["plain_ms"] = plain / n * 1000.0;
     state.counters["ratio"] = raw > 0 ? load / raw : 0;
+    state.counters["plain_ratio"] = plain > 0 ? load / plain : 0;
     GameSegmentationManager::Destroy();
     Engine::Debug::defaultLogger().logEnabled = true;
 }

@@ -146,9 +146,10 @@ void Runtime::Step(float deltaSeconds) {
 }
 
 void Runtime::RunStarts() {
-    if (needStart_.empty()) {
+    if (needStart_.empty() || !startsDue_) {
         return;
     }
+    startsDue_ = false;
     // Starts may add components that need a start of their own: loop until none is due.
     for (int round = 0; round < 8; ++round) {
         std::vector<Ref<Behaviour>> pending;
@@ -181,6 +182,9 @@ void Runtime::RunStarts() {
         }
         if (!anyDue) {
             break;
+        }
+        if (round == 7) {
+            startsDue_ = true; // still some due after the last round: the next call goes on
         }
     }
 }
@@ -273,6 +277,7 @@ void Runtime::OnComponentAttached(Component* c) {
     if (Behaviour* b = AsBehaviour(c)) {
         Register(b);
         needStart_.emplace_back(b);
+        startsDue_ = true;
     }
     if (!go->activeInHierarchy_) {
         return;
@@ -285,6 +290,7 @@ void Runtime::OnComponentAttached(Component* c) {
 }
 
 void Runtime::ActivateComponent(Component* c) {
+    startsDue_ = true;
     Ref<Component> ref(c);
     if (!c->awoken_) {
         c->awoken_ = true;
@@ -381,6 +387,7 @@ void Runtime::SetEnabled(Behaviour* b, bool value) {
         return;
     }
     b->enabled_ = value;
+    startsDue_ = startsDue_ || value;
     if (!b->gameObject_ || !b->gameObject_->activeInHierarchy_ || !b->awoken_) {
         return;
     }
@@ -425,6 +432,7 @@ bool Runtime::MayReparent(GameObject* go, Transform* newParent) const {
 }
 
 void Runtime::OnParentChanged(GameObject* go, Transform* oldParent) {
+    ++hierarchyVersion_;
     if (go->template_) {
         return;
     }

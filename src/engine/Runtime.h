@@ -6,6 +6,7 @@
 // or wait condition, an event or scene-loaded listener, a delayed call) is logged and ends only that
 // callback (a routine it belongs to ends); the frame goes on for everything else.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,10 @@ public:
 
     // Stops a started routine (the handle's state), wherever it runs.
     void StopRoutine(const std::shared_ptr<RoutineState>& state);
+
+    // Counts the moves of objects in the hierarchy (re-parenting), so that what is derived from
+    // the hierarchy can tell when to derive it again.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     // Engine internals: the rest of the engine reaches them as friends; game code uses the
@@ -211,6 +216,10 @@ private:
     std::vector<Behaviour*> lists_[3];
     std::size_t nulls_[3] = {0, 0, 0};
     std::vector<Ref<Behaviour>> needStart_;
+    // Set when a behaviour may have become due for its Start (attached, awoken, enabled or
+    // activated); while clear, the waiting ones need not be looked at.
+    bool startsDue_ = false;
+    std::uint64_t hierarchyVersion_ = 0;
     int deferDepth_ = 0;
     int templateDepth_ = 0;
     Scene* buildingScene_ = nullptr;

@@ -1,9 +1,9 @@
 #include "server/web/HXWebFileServer.h"
 
-#include <openssl/rand.h>
 #include <strings.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 
@@ -12,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/Hash.h"
 #include "engine/Log.h"
+#include "engine/SystemRandom.h"
 #include "engine/Unicode.h"
 #include "engine/Zip.h"
 #include "server/HXSettings.h"
@@ -160,8 +161,8 @@ std::optional<std::string> HXWebFileServer::GenerateAuthHeader(const std::string
     const std::string path = PathOf(uri);
     const std::string nc = "00000001";
     if (cnonce.empty()) {
-        unsigned char raw[8];
-        RAND_bytes(raw, sizeof raw);
+        std::uint8_t raw[8];
+        Engine::SystemRandom::Fill(raw);
         static constexpr char kHex[] = "0123456789ABCDEF";
         for (unsigned char c : raw) {
             cnonce += kHex[c >> 4];

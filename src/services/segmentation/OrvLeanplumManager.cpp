@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "engine/Application.h"
+#include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/MarketingKit.h"
 #include "engine/Time.h"
@@ -44,9 +43,9 @@ std::shared_ptr<OrvCore::OrvSegmentationVariable>
 OrvLeanplumManager::AddVariable(const std::string& varName, const std::string& varValue) {
     for (const auto& v : variables_) {
         if (v->name == varName) {
-            Engine::Debug::LogWarning(fmt::format("Skipping segmentation operation AddVariable(\"{}\"), "
-                                                  "variable already exists with value '{}'",
-                                                  varName, v->GetValue()));
+            Engine::Debug::LogWarning(Engine::Format("Skipping segmentation operation AddVariable(\"{0}\"), "
+                                                     "variable already exists with value '{1}'",
+                                                     varName, v->GetValue()));
             return v;
         }
     }
@@ -80,14 +79,14 @@ void OrvLeanplumManager::Start(bool isProduction, const std::string& userId, con
     Engine::MarketingKit::OnChangedNoDownloads(std::move(contentDownloadedHandler));
     Engine::MarketingKit::SetAppVersion(Engine::Application::version());
     Engine::MarketingKit::SetDevice(deviceToken);
-    Engine::Debug::Log(fmt::format("Calling Leanplum.Start(userId:{}) at {:.3f}", userId, Now()));
+    Engine::Debug::Log(Engine::Format("Calling Leanplum.Start(userId:{0}) at {1:F3}", userId, Now()));
     Engine::MarketingKit::Begin(userId, userAttributes);
 }
 
 void OrvLeanplumManager::SetUserId(const std::string& userId) {
     const bool started = Engine::MarketingKit::HasBegun();
-    Engine::Debug::Log(fmt::format("SetUserId called at {:.3f}, Leanplum.HasStarted = {}", Now(),
-                                   started ? "True" : "False"));
+    Engine::Debug::Log(Engine::Format("SetUserId called at {0:F3}, Leanplum.HasStarted = {1}", Now(),
+                                      started ? "True" : "False"));
     if (started) {
         Engine::MarketingKit::SetPlayer(userId);
     }
@@ -120,9 +119,9 @@ void OrvLeanplumManager::SetUserAttributes(const Engine::Json::Object& atts) {
         return;
     }
     Engine::Debug::Log(
-        fmt::format("Deferring segmentation attribute update {:.3f} seconds so the minimum time "
-                    "between updates has elapsed (lastAtttributeUpdateTime: {:.3f}, {:.3f} seconds ago)",
-                    t, lastAtttributeUpdateTime, now - lastAtttributeUpdateTime));
+        Engine::Format("Deferring segmentation attribute update {0:F3} seconds so the minimum time "
+                       "between updates has elapsed (lastAtttributeUpdateTime: {1:F3}, {2:F3} seconds ago)",
+                       t, lastAtttributeUpdateTime, now - lastAtttributeUpdateTime));
     Later(std::max(0.01, t), [this] { SetUserAttributes({}); });
 }
 
@@ -142,7 +141,7 @@ void OrvLeanplumManager::Track(const std::string& property, const std::optional<
 }
 
 void OrvLeanplumManager::TrackPayment(double usDollars, const std::string& sku) {
-    Engine::Debug::Log(fmt::format("TrackPayment {:.2f} {}", usDollars, sku));
+    Engine::Debug::Log(Engine::Format("TrackPayment {0:F2} {1}", usDollars, sku));
     Engine::MarketingKit::Record("Purchase", usDollars, sku, std::nullopt);
 }
 
@@ -150,9 +149,9 @@ void OrvLeanplumManager::ForceContentUpdate(std::function<void()> callback) {
     const double now = Now();
     if (isForcedUpdatePending) {
         Engine::Debug::Log(
-            fmt::format("Skipping ForceContentUpdate due to pending update task (lastForcedRefreshTime: "
-                        "{:.3f}, {:.3f} seconds ago)",
-                        lastForcedRefreshTime, now - lastForcedRefreshTime));
+            Engine::Format("Skipping ForceContentUpdate due to pending update task (lastForcedRefreshTime: "
+                           "{0:F3}, {1:F3} seconds ago)",
+                           lastForcedRefreshTime, now - lastForcedRefreshTime));
         return;
     }
     isForcedUpdatePending = true;
@@ -162,14 +161,14 @@ void OrvLeanplumManager::ForceContentUpdate(std::function<void()> callback) {
                                                   GLOBAL_MIN_SECONDS_BETWEEN_REQUESTS +
                                                   REFRESH_MIN_SECONDS_BETWEEN_REQUESTS - now);
     Engine::Debug::Log(
-        fmt::format("ForceContentUpdate requested at {:.3f}, will defer for {:.3f} seconds", now, delay));
+        Engine::Format("ForceContentUpdate requested at {0:F3}, will defer for {1:F3} seconds", now, delay));
     Later(delay, [this, callback = std::move(callback)] {
         lastForcedRefreshTime = Now();
         isForcedUpdatePending = false;
-        Engine::Debug::Log(fmt::format("Requesting ForceContentUpdate at {:.3f}", lastForcedRefreshTime));
+        Engine::Debug::Log(Engine::Format("Requesting ForceContentUpdate at {0:F3}", lastForcedRefreshTime));
         Engine::MarketingKit::RequestRefresh([callback] {
             Engine::Debug::Log(
-                fmt::format("Received callback response for ForceContentUpdate at {:.3f}", Now()));
+                Engine::Format("Received callback response for ForceContentUpdate at {0:F3}", Now()));
             if (callback) {
                 callback();
             }
