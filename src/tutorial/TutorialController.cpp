@@ -2,38 +2,589 @@
 
 #include <algorithm>
 
-#include "engine/ui/Selectable.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/Journey.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Text.h"
+#include "session/PlayerInfoScript.h"
 
-using namespace Engine;
+namespace {
 
-std::vector<GameObject*> TutorialController::TryGetExpanders(GameObject* target) {
-    std::vector<GameObject*> out;
-    auto* button = target ? target->GetComponent<Button>() : nullptr;
-    if (!button) {
-        return out;
-    }
-    const auto& own = button->onClick.persistentCalls();
-    for (Button* child : target->GetComponentsInChildren<Button>(true)) {
-        if (child == button) {
-            continue;
-        }
-        bool shares = std::any_of(child->onClick.persistentCalls().begin(),
-                                  child->onClick.persistentCalls().end(), [&](const auto& call) {
-                                      return std::any_of(own.begin(), own.end(), [&](const auto& mine) {
-                                          return mine.target.Get() &&
-                                                 mine.target.Get() == call.target.Get() &&
-                                                 mine.methodName == call.methodName;
-                                      });
-                                  });
-        if (shares && std::find(out.begin(), out.end(), child->gameObject()) == out.end()) {
-            out.push_back(child->gameObject());
-        }
-    }
-    return out;
+std::string TrimText(std::string_view text) {
+    return std::string(Engine::Trim(text));
 }
 
-void TutorialController::OnLockedIgnoreButtonInputPointerClick() {
-    ++sLockedClicks;
-    // The step being skipped is the tutorial's to stop; with no tutorial running there is none.
+// The saved list as the player's state holds it; null without a player.
+const Engine::Json::Array* SavedDone() {
+    if (!PlayerInfoScript::HasInstance()) {
+        return nullptr;
+    }
+    const auto* done =
+        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.OtherKeys().if_contains("TutorialsDone");
+    return done && done->is_array() ? &done->as_array() : nullptr;
+}
+
+bool SavedAsDone(const std::string& blockId) {
+    const Engine::Json::Array* list = SavedDone();
+    return list && std::any_of(list->begin(), list->end(),
+                               [&](const auto& v) { return v.is_string() && v.as_string() == blockId; });
+}
+
+} // namespace
+
+TutorialDataManager* TutorialController::Table() {
+    return TutorialDataManager::HasInstance() ? &TutorialDataManager::Instance() : nullptr;
+}
+
+void TutorialController::EnsureBuiltIns() {
+    if (!sConditions.empty()) {
+        return;
+    }
+    // The narrative runtime is not built yet: a narrative a step plays is skipped at once, so a
+    // step waiting for it ends.
+    sActions["PlayNarrative"] = [](const Param& param) {
+        if (param && !TrimText(*param).empty()) {
+            Engine::Journey::Log("narrative " + TrimText(*param) + " skipped");
+        }
+    };
+    sConditions["IsNarrativeDone"] = [](const Param&) { return true; };
+    sActions["JumpIfGateIsActive"] = [](const Param& param) {
+        if (!param) {
+            return;
+        }
+        const std::size_t comma = param->find(',');
+        if (comma == std::string::npos) {
+            return;
+        }
+        const std::string gate = TrimText(param->substr(0, comma));
+        std::string stateId = param->substr(comma + 1);
+        stateId = TrimText(stateId.substr(0, stateId.find(',')));
+        TutorialDataManager* table = Table();
+        if (stateId.empty() || !table || !FeatureGateManager::IsFeatureActive(gate)) {
+            return;
+        }
+        if (TutorialState* row = table->GetData(stateId, true)) {
+            OverwriteNextState = row;
+        }
+    };
+    sActions["HideArrows"] = [](const Param&) {};
+    sActions["LockButtonInput"] = [](const Param&) {};
+    sActions["GivePlayerDiamonds"] = [](const Param&) {};
+}
+
+void TutorialController::RegisterCondition(const std::string& name, Condition condition) {
+    EnsureBuiltIns();
+    sConditions[name] = std::move(condition);
+}
+
+void TutorialController::RegisterAction(const std::string& name, Action action) {
+    EnsureBuiltIns();
+    sActions[name] = std::move(action);
+}
+
+void TutorialController::ParseFunctionCall(const std::string& call, std::string& func, Param& param) {
+    param.reset();
+    const std::size_t open = call.find('(');
+    if (open == std::string::npos) {
+        func = call;
+        return;
+    }
+    func = TrimText(std::string_view(call).substr(0, open));
+    const std::size_t close = call.rfind(')');
+    if (close != std::string::npos && close > open) {
+        param = TrimText(std::string_view(call).substr(open + 1, close - open - 1));
+    }
+}
+
+namespace {
+
+// Answers the call, or none when no condition has its name.
+std::optional<bool> CallCondition(const std::map<std::string, TutorialController::Condition>& conditions,
+                                  const std::string& call, std::string& name) {
+    TutorialController::Param param;
+    TutorialController::ParseFunctionCall(call, name, param);
+    auto found = conditions.find(name);
+    if (found == conditions.end()) {
+        return std::nullopt;
+    }
+    return found->second(param);
+}
+
+} // namespace
+
+namespace {
+
+// Every call of the list holds; a call no condition answers logs under the list's name and fails.
+bool AllHold(const std::map<std::string, TutorialController::Condition>& conditions,
+             const std::vector<std::string>& calls, const char* listName) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        std::string name;
+        const std::optional<bool> answer = CallCondition(conditions, calls[i], name);
+        if (!answer) {
+            Engine::Debug::LogError(std::string(listName) + "[" + std::to_string(i) + "] not found (" + name +
+                                    ")");
+            return false;
+        }
+        if (!*answer) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool TutorialController::ShouldStart(const TutorialState& state) {
+    EnsureBuiltIns();
+    return AllHold(sConditions, state.ShouldStartFunctionCalls, "ShouldStartFunctionCalls");
+}
+
+bool TutorialController::ShouldEnd(const TutorialState& state) {
+    EnsureBuiltIns();
+    return !state.ShouldEndFunctionCalls.empty() &&
+           AllHold(sConditions, state.ShouldEndFunctionCalls, "ShouldExitFunctionCalls");
+}
+
+bool TutorialController::ShouldSkip(const TutorialState& state) {
+    EnsureBuiltIns();
+    for (const std::string& call : state.ShouldSkipFunctionCalls) {
+        std::string name;
+        if (CallCondition(sConditions, call, name).value_or(false)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TutorialController::RunActions(const std::vector<std::string>& calls) {
+    EnsureBuiltIns();
+    for (const std::string& call : calls) {
+        std::string name;
+        Param param;
+        ParseFunctionCall(call, name, param);
+        auto found = sActions.find(name);
+        if (found == sActions.end()) {
+            Engine::Debug::LogError("Tutorial step function not found: Func_" + name);
+            continue;
+        }
+        // Copied: an action may register others.
+        Action action = found->second;
+        action(param);
+    }
+}
+
+// ---- the input lock: the controller holds at most one count and gives back only that one ----
+
+void TutorialController::TakeLock() {
+    if (!HoldsInputLock()) {
+        sLock.emplace();
+    }
+}
+
+void TutorialController::ReleaseLock() {
+    sLock.reset();
+}
+
+// ---- starting ----
+
+bool TutorialController::StartTutorialBlock(const std::string& blockId, bool canSkip) {
+    if (sActive) {
+        Engine::Debug::LogWarning("Attempting to start tutorial block '" + blockId +
+                                  "' when tutorial state '" + sActive->ID() + "' is already active");
+        return false;
+    }
+    TutorialDataManager* table = Table();
+    TutorialDataManager::TutorialBlock* variant =
+        table ? table->GetBlockForCurrentPlayerLocation(blockId) : nullptr;
+    if (!variant) {
+        return false;
+    }
+    Engine::Debug::Log("Starting tutorial block '" + blockId + "'");
+    table->ResetBlockCompletion(*variant);
+    sActiveBlock = blockId;
+    Engine::Journey::Log("tutorial " + blockId);
+    if (!StartTutorial(variant->StartState)) {
+        return false;
+    }
+    sCanSkipByClickingNonTargetObject = canSkip;
+    return true;
+}
+
+bool TutorialController::StartTutorial(const std::string& tutorialID) {
+    sActiveTutorialState = tutorialID;
+    TutorialDataManager* table = Table();
+    TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr;
+    if (!row) {
+        Engine::Debug::LogError("Invalid tutorial ID: " + tutorialID);
+        return false;
+    }
+    if (IsBlockComplete(row->Block) || row->Completed) {
+        return false;
+    }
+    if (!row->QuestID.empty()) {
+        // The active quest lives with the campaign's game state, which the tutorial does not
+        // reach yet: a row that needs one does not start.
+        return false;
+    }
+    if (row->PrerequisiteBlocks) {
+        for (const std::string& id : *row->PrerequisiteBlocks) {
+            if (!IsBlockComplete(id)) {
+                return false;
+            }
+        }
+    }
+    EnterTutorialState(row);
+    return true;
+}
+
+bool TutorialController::StartTutorialIfPrevStateComplete(const std::string& tutorialID) {
+    TutorialDataManager* table = Table();
+    TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr;
+    if (row && row->Index > 0) {
+        TutorialState* prev = table->GetData(row->Index - 1);
+        if (prev && prev->Block == row->Block && !prev->Completed) {
+            return false;
+        }
+    }
+    return StartTutorial(tutorialID);
+}
+
+// ---- the phase machine ----
+
+void TutorialController::EnterTutorialState(TutorialState* state) {
+    sActive = state;
+    mDisplayedState = nullptr;
+    if (!state) {
+        ReleaseLock();
+        return;
+    }
+    Engine::Debug::Log("%%%%%%%%Entering tutorial state '" + state->ID() + "'");
+    Engine::Journey::Log("tutorial state " + state->ID());
+    state->ClearState();
+    state->State = TutorialPhase::None;
+    SetState(state, TutorialPhase::Awake);
+}
+
+void TutorialController::AwakeStep(TutorialState* state) {
+    if (!sPanelReady) {
+        return;
+    }
+    state->TargetRequired = state->IsTargetRequired();
+    if (ShouldSkip(*state)) {
+        SetState(state, TutorialPhase::Done);
+    } else if (state->ShouldAdvanceImmediately() && state->ShouldStartFunctionCalls.empty() &&
+               mStartDelayTimer <= 0) {
+        RunActions(state->EntryFunctionCalls);
+        if (sActive == state) {
+            SetState(state, TutorialPhase::Done);
+        }
+    } else {
+        SetState(state, TutorialPhase::StartWait);
+    }
+}
+
+void TutorialController::SetState(TutorialState* state, TutorialPhase phase) {
+    while (state && state->State != phase) {
+        state->State = phase;
+        switch (phase) {
+        case TutorialPhase::None:
+            return;
+        case TutorialPhase::Awake:
+            TakeLock();
+            if (!ShouldStart(*state)) {
+                state->bNeedInputLockWhenTutorialStarted = true;
+            }
+            AwakeStep(state);
+            return;
+        case TutorialPhase::StartWait:
+            if (state->IsTargetRequired() && !state->TargetReady) {
+                return;
+            }
+            if (!ShouldStart(*state)) {
+                return;
+            }
+            if (state->bNeedInputLockWhenTutorialStarted) {
+                TakeLock();
+            }
+            phase = ShouldSkip(*state) ? TutorialPhase::Done : TutorialPhase::StartDelay;
+            break;
+        case TutorialPhase::StartDelay:
+            if (state->StartDelay > 0) {
+                mStartDelayTimer = 0;
+                return;
+            }
+            phase = TutorialPhase::PreActive;
+            break;
+        case TutorialPhase::PreActive:
+            RunActions(state->EntryFunctionCalls);
+            if (sActive != state) {
+                return; // an entry call moved the tutorial on
+            }
+            if (state->ShouldAdvanceImmediately()) {
+                phase = TutorialPhase::Done;
+                break;
+            }
+            if (state->State == TutorialPhase::Done || !state->IsTargetReady()) {
+                return;
+            }
+            phase = TutorialPhase::Active;
+            break;
+        case TutorialPhase::Active:
+            ReleaseLock();
+            mDisplayedState = state;
+            RunActions(state->DisplayFunctionCalls);
+            return;
+        case TutorialPhase::Done:
+            ReleaseLock();
+            AdvanceTutorialState();
+            return;
+        }
+    }
+}
+
+void TutorialController::Tick(float deltaSeconds) {
+    TutorialState* state = sActive;
+    if (!state) {
+        return;
+    }
+    switch (state->State) {
+    case TutorialPhase::Awake:
+        AwakeStep(state);
+        break;
+    case TutorialPhase::StartWait:
+        TakeLock();
+        if (state->IsTargetRequired() && !state->TargetReady) {
+            // Targets are looked up by the panel's target resolution; until it finds them the step
+            // waits here.
+            return;
+        }
+        if (ShouldStart(*state)) {
+            SetState(state, ShouldSkip(*state) ? TutorialPhase::Done : TutorialPhase::StartDelay);
+        }
+        break;
+    case TutorialPhase::StartDelay:
+        TakeLock();
+        mStartDelayTimer += deltaSeconds;
+        if (mStartDelayTimer >= state->StartDelay) {
+            mStartDelayTimer = -1;
+            SetState(state, TutorialPhase::PreActive);
+        }
+        break;
+    case TutorialPhase::PreActive:
+        if (state->IsTargetReady()) {
+            SetState(state, TutorialPhase::Active);
+        }
+        break;
+    case TutorialPhase::Active:
+        if (ShouldEnd(*state)) {
+            SetState(state, TutorialPhase::Done);
+        }
+        break;
+    case TutorialPhase::None:
+    case TutorialPhase::Done:
+        break;
+    }
+}
+
+// ---- moving ----
+
+void TutorialController::PassCurrentState() {
+    if (!sActive) {
+        return;
+    }
+    TutorialState* state = sActive;
+    mDisplayedState = nullptr;
+    state->Passed = true;
+    RunActions(state->ExitFunctionCalls);
+}
+
+void TutorialController::AdvanceTutorialState() {
+    TutorialState* state = sActive;
+    if (!state) {
+        Engine::Debug::LogWarning("Attempting to advance the tutorial state when no state is active");
+        return;
+    }
+    if (!state->Passed) {
+        PassCurrentState();
+    }
+    if (sActive != state) {
+        return; // an exit call moved the tutorial on
+    }
+    state->Completed = true;
+    if (state->EndState) {
+        OnBlockComplete(state->Block);
+    }
+    TutorialDataManager* table = Table();
+    TutorialState* next = table ? table->GetData(state->Index + 1) : nullptr;
+    if (OverwriteNextState) {
+        next = OverwriteNextState;
+        OverwriteNextState = nullptr;
+    }
+    switch (state->ContinueThrough) {
+    case TutorialState::ContinueThroughType::Default:
+        if (next && next->Block != state->Block) {
+            next = nullptr;
+        }
+        break;
+    case TutorialState::ContinueThroughType::False:
+        next = nullptr;
+        break;
+    case TutorialState::ContinueThroughType::True:
+        break;
+    }
+    EnterTutorialState(next);
+}
+
+void TutorialController::AdvanceToState(const std::string& stateId) {
+    TutorialDataManager* table = Table();
+    TutorialState* target = table ? table->GetData(stateId, true) : nullptr;
+    if (!target || target->Passed) {
+        return;
+    }
+    if (sActive) {
+        if (sActive == target) {
+            return;
+        }
+        if (!sActive->Passed) {
+            PassCurrentState();
+        }
+        if (sActive && sActive->EndState) {
+            CompleteActiveBlock();
+        }
+    }
+    EnterTutorialState(target);
+}
+
+void TutorialController::AdvanceIfOnState(const std::string& stateId) {
+    if (IsStateActive(stateId)) {
+        AdvanceTutorialState();
+    }
+}
+
+void TutorialController::PassIfOnState(const std::string& stateId) {
+    if (IsStateActive(stateId)) {
+        PassCurrentState();
+    }
+}
+
+// ---- ending ----
+
+void TutorialController::OnBlockComplete(const std::string& blockId) {
+    Engine::Debug::Log("Tutorial block '" + blockId + "' EndState reached - saving progress");
+    TutorialDataManager* table = Table();
+    if (!table) {
+        return;
+    }
+    table->ForceCompleteBlock(blockId);
+    Engine::Journey::Log("tutorial block " + blockId + " complete");
+    if (!PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    // Blocks the save already lists stay listed when the table still has them.
+    if (const Engine::Json::Array* saved = SavedDone()) {
+        for (const auto& v : *saved) {
+            if (v.is_string() && table->HasBlock(std::string(v.as_string()))) {
+                table->ForceCompleteBlockAndState(std::string(v.as_string()), true);
+            }
+        }
+    }
+    PlayerInfoScript* player = PlayerInfoScript::Instance();
+    table->SaveToDict(player->SaveData.PVEProgressionData.OtherKeys());
+    player->SaveQFForTutorialBlockComplete();
+}
+
+void TutorialController::CompleteActiveBlock() {
+    if (!sActive) {
+        return;
+    }
+    sActive->Completed = true;
+    OnBlockComplete(sActive->Block);
+}
+
+void TutorialController::CompleteTutorial(const std::string& tutorialID) {
+    TutorialDataManager* table = Table();
+    if (TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr) {
+        row->Completed = true;
+    }
+}
+
+void TutorialController::StopTutorial() {
+    TutorialState* state = sActive;
+    if (!state) {
+        return;
+    }
+    PassCurrentState();
+    if (TutorialDataManager* table = Table()) {
+        for (int i = state->Index; i >= 0; --i) {
+            TutorialState* row = table->GetData(i);
+            if (!row || (row->EndState && row != state)) {
+                break;
+            }
+            row->ClearState();
+        }
+    }
+    state->State = TutorialPhase::None;
+    sActive = nullptr;
+    mDisplayedState = nullptr;
+    if (Engine::Runtime::Current()) {
+        InputLock::StopButtonLock();
+    }
+    CancelTutorial();
+    ReleaseLock();
+}
+
+void TutorialController::CancelTutorial() {
+    // The panel's arrows, highlights and chevron come with the panel; the lock is this
+    // controller's own and goes with the tutorial.
+    if (!sActive) {
+        ReleaseLock();
+    }
+}
+
+void TutorialController::ResetTutorialBlockProgress(const std::string& blockId) {
+    Engine::Debug::Log("Tutorial block progress reset: " + blockId);
+    if (sActiveBlock == blockId) {
+        sActiveBlock.clear();
+    }
+    TutorialDataManager* table = Table();
+    if (std::vector<TutorialDataManager::TutorialBlock>* variants =
+            table && table->HasBlock(blockId) ? table->GetBlocks(blockId) : nullptr) {
+        for (auto& v : *variants) {
+            v.Completed = false;
+        }
+    }
+}
+
+// ---- queries ----
+
+bool TutorialController::IsBlockComplete(const std::string& blockId) {
+    TutorialDataManager* table = Table();
+    if (!table || !table->HasBlock(blockId)) {
+        // Until the table is read the save alone tells; a block the table lacks never runs.
+        return !table || table->GetDataCount() == 0 ? SavedAsDone(blockId) : true;
+    }
+    TutorialDataManager::TutorialBlock* block = table->GetDefaultBlock(blockId);
+    return !block || block->Completed || SavedAsDone(blockId);
+}
+
+bool TutorialController::IsTutorialComplete(const std::string& tutorialID) {
+    TutorialDataManager* table = Table();
+    TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr;
+    return row && (IsBlockComplete(row->Block) || row->Completed);
+}
+
+void TutorialController::ResetForTests() {
+    sActive = nullptr;
+    mDisplayedState = nullptr;
+    OverwriteNextState = nullptr;
+    mStartDelayTimer = -1;
+    sLock.reset();
+    sActiveBlock.clear();
+    sActiveTutorialState.clear();
     sCanSkipByClickingNonTargetObject = false;
+    sPanelReady = true;
+    sConditions.clear();
+    sActions.clear();
+    EnsureBuiltIns();
 }
