@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "session/PlayerInfoScript.h"
+#include "tutorial/modules/TutorialModuleController.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ bool SavedAsDone(const std::string& blockId) {
 }
 
 } // namespace
+
+void TutorialController::Update() {
+    Tick(Engine::Time::deltaTime());
+    TutorialModuleController::Tick();
+}
 
 TutorialDataManager* TutorialController::Table() {
     return TutorialDataManager::HasInstance() ? &TutorialDataManager::Instance() : nullptr;
@@ -489,9 +495,7 @@ void TutorialController::OnBlockComplete(const std::string& blockId) {
             }
         }
     }
-    PlayerInfoScript* player = PlayerInfoScript::Instance();
-    table->SaveToDict(player->SaveData.PVEProgressionData.OtherKeys());
-    player->SaveQFForTutorialBlockComplete();
+    TutorialModuleController::SaveProgress();
 }
 
 void TutorialController::CompleteActiveBlock() {

@@ -22,7 +22,7 @@ public:
     using Condition = std::function<bool(const Param&)>;
     using Action = std::function<void(const Param&)>;
 
-    void Update() override { Tick(Engine::Time::deltaTime()); }
+    void Update() override;
 
     // ---- starting ----
     // Starts the block's variant for the current screen; false when a state is active, the block

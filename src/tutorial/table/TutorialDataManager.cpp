@@ -9,6 +9,7 @@
 #include "core/data/TableInstance.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "tutorial/modules/TutorialModuleController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 
@@ -235,6 +236,7 @@ bool TutorialState::GetHighlightStrings(int index, std::optional<std::string>& k
 void TutorialDataManager::PostLoad() {
     mBlocks.clear();
     mBlockOrder.clear();
+    TutorialModuleController::Clear();
     std::string currentBlock;
     int blockIndex = 0;
     std::optional<std::vector<std::string>> carriedPrereq;
@@ -275,10 +277,12 @@ void TutorialDataManager::PostLoad() {
             row->Block = currentBlock;
         }
         row->BlockIndex = blockIndex;
+        TutorialModuleController::AddToDict(row);
     }
 }
 
 void TutorialDataManager::ClearRows() {
+    TutorialModuleController::Clear();
     DataManagerCore::ClearRows();
     mBlocks.clear();
     mBlockOrder.clear();
@@ -444,22 +448,39 @@ void TutorialDataManager::SaveToDict(Engine::Json::Object& dict) {
         }
     }
     dict["TutorialsDone"] = std::move(done);
+    TutorialModuleController::SaveToDict(dict);
 }
 
 void TutorialDataManager::LoadFromDict(const Engine::Json::Object& dict) {
+    TutorialModuleController::LoadFromDict(dict);
     ResetBlockCompletion();
     const Engine::Json::Value* list = dict.if_contains("TutorialsDone");
     if (!list || !list->is_array()) {
         return;
     }
+    std::vector<std::string> done;
     for (const Engine::Json::Value& entry : list->as_array()) {
         const std::string id = Engine::Json::ToText(entry);
         auto found = mBlocks.find(id);
-        if (found == mBlocks.end()) {
-            continue; // a block the table no longer has
+        // A block the table no longer has is skipped; one that may still repeat stays open.
+        if (found == mBlocks.end() || !TutorialModuleController::IsRepeatDone(id)) {
+            continue;
         }
         for (TutorialBlock& v : found->second) {
             v.Completed = true;
+        }
+        done.push_back(id);
+    }
+    TutorialModuleController::CleanupConditions(done);
+}
+
+void TutorialDataManager::ResetBlockCompletionForRepeat() {
+    for (auto& [id, variants] : mBlocks) {
+        if (TutorialModuleController::IsRepeatDone(id)) {
+            continue;
+        }
+        for (TutorialBlock& v : variants) {
+            v.Completed = false;
         }
     }
 }

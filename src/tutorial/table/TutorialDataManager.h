@@ -123,6 +123,8 @@ public:
     void ForceCompleteBlock(const std::string& blockId);
     void ResetBlockCompletion(const TutorialBlock& block);
     void ResetBlockCompletion();
+    // Run at every scene load: a block its trigger module may still repeat can start again.
+    void ResetBlockCompletionForRepeat();
 
     bool IsLockedFtueAchievement(const std::string& eventId) const {
         return RBEEventsToUnlock.count(eventId) > 0;
