@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/Text.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/presentation/TutorialPanel.h"
 
 namespace {
 
@@ -75,7 +77,11 @@ void TutorialController::EnsureBuiltIns() {
         }
     };
     sActions["HideArrows"] = [](const Param&) {};
-    sActions["LockButtonInput"] = [](const Param&) {};
+    sActions["LockButtonInput"] = [](const Param&) {
+        if (sActive) {
+            LockButtonInputForState(*sActive);
+        }
+    };
     sActions["GivePlayerDiamonds"] = [](const Param&) {};
 }
 
@@ -339,7 +345,11 @@ void TutorialController::SetState(TutorialState* state, TutorialPhase phase) {
         case TutorialPhase::Active:
             ReleaseLock();
             mDisplayedState = state;
-            RunActions(state->DisplayFunctionCalls);
+            if (TutorialPanel* panel = TutorialPanel::Current()) {
+                panel->DisplayState(state); // runs the display calls
+            } else {
+                RunActions(state->DisplayFunctionCalls);
+            }
             return;
         case TutorialPhase::Done:
             ReleaseLock();
@@ -360,10 +370,12 @@ void TutorialController::Tick(float deltaSeconds) {
         break;
     case TutorialPhase::StartWait:
         TakeLock();
-        if (state->IsTargetRequired() && !state->TargetReady) {
-            // Targets are looked up by the panel's target resolution; until it finds them the step
-            // waits here.
-            return;
+        if (state->TargetRequired && !state->TargetReady) {
+            state->TargetReady =
+                static_cast<int>(GetTargetObject(*state, false).size()) >= state->TargetCount();
+            if (!state->TargetReady) {
+                return;
+            }
         }
         if (ShouldStart(*state)) {
             SetState(state, ShouldSkip(*state) ? TutorialPhase::Done : TutorialPhase::StartDelay);
@@ -400,6 +412,10 @@ void TutorialController::PassCurrentState() {
         return;
     }
     TutorialState* state = sActive;
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->PassCurrentState(state);
+    }
+    ColliderRestrictionList.clear();
     mDisplayedState = nullptr;
     state->Passed = true;
     RunActions(state->ExitFunctionCalls);
@@ -588,7 +604,94 @@ void TutorialController::ResetForTests() {
     sActiveTutorialState.clear();
     sCanSkipByClickingNonTargetObject = false;
     sPanelReady = true;
+    ColliderRestrictionList.clear();
+    mTrainerSSName.clear();
     sConditions.clear();
     sActions.clear();
     EnsureBuiltIns();
+}
+
+// ---- targets ----
+
+std::string TutorialController::NameConvertToLowEndDevice(const std::string& name) {
+    const std::size_t clone = name.rfind("(Clone)");
+    if (clone == std::string::npos || clone == 0) {
+        return name;
+    }
+    std::string out;
+    bool slashBefore = false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        out += name[i];
+        if (name[i] == '/' && i < clone) {
+            out += "low_";
+            slashBefore = true;
+        }
+    }
+    return slashBefore ? out : "low_" + name;
+}
+
+std::vector<Engine::GameObject*> TutorialController::GetTargetObject(const TutorialState& state,
+                                                                     bool highlight) {
+    std::vector<Engine::GameObject*> out;
+    const int count = highlight ? state.HighlightCount() : state.TargetCount();
+    for (int i = 0; i < count; ++i) {
+        std::optional<std::string> keyword;
+        std::string target;
+        if (!(highlight ? state.GetHighlightStrings(i, keyword, target)
+                        : state.GetTargetStrings(i, keyword, target))) {
+            continue;
+        }
+        // The keywords name screens of the city, missions, roster, store and the other features;
+        // until those are built their targets are never on screen.
+        if (keyword || target.empty() || target.front() == '<') {
+            continue;
+        }
+        const std::string path = TrimText(target.substr(0, target.find(',')));
+        Engine::GameObject* found = Engine::Runtime::Current() ? Engine::GameObject::Find(path) : nullptr;
+        if (!found && Engine::Runtime::Current()) {
+            found = Engine::GameObject::Find(NameConvertToLowEndDevice(path));
+        }
+        if (found && found->activeInHierarchy()) {
+            out.push_back(found);
+        }
+    }
+    return out;
+}
+
+void TutorialController::LockButtonInputForState(const TutorialState& state) {
+    if (!state.IsTargetRequired() || !Engine::Runtime::Current()) {
+        return;
+    }
+    std::vector<Engine::GameObject*> excludes;
+    for (const auto& ref : ColliderRestrictionList) {
+        if (Engine::GameObject* go = ref.Get()) {
+            excludes.push_back(go);
+        }
+    }
+    InputLock::LockButtonInput(&excludes);
+}
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
+} // namespace
+
+std::string TutorialController::GetOrvLocalizationAndReplaceUserName(const std::string& key) {
+    std::string text = OrvCore::OrvLocalization::Get(key);
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    // The placeholder is filled wherever it stands, in the key or in its localised text.
+    if (player && !player->MultiplayerPlayerName.empty()) {
+        ReplaceAll(text, "<user_name>", player->MultiplayerPlayerName);
+    }
+    if (!mTrainerSSName.empty()) {
+        ReplaceAll(text, "<trainer_ss_name>", mTrainerSSName);
+        mTrainerSSName.clear();
+    }
+    return text;
 }

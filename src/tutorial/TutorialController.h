@@ -75,6 +75,20 @@ public:
     static bool ShouldSkip(const TutorialState& state);
     static void RunActions(const std::vector<std::string>& calls);
 
+    // ---- targets ----
+    // The live objects of the step's target (or highlight) entries, in entry order.
+    static std::vector<Engine::GameObject*> GetTargetObject(const TutorialState& state, bool highlight);
+    // The low-end device's name of a cloned object's path: "low_" before each segment from the
+    // one that holds "(Clone)".
+    static std::string NameConvertToLowEndDevice(const std::string& name);
+    // Locks every button but the allowed objects and their expanders, when the step has targets.
+    static void LockButtonInputForState(const TutorialState& state);
+    // The localised text of a key with the player's name put in for "<user_name>".
+    static std::string GetOrvLocalizationAndReplaceUserName(const std::string& key);
+    // The objects whose taps advance the displayed step.
+    static inline std::vector<Engine::Ref<Engine::GameObject>> ColliderRestrictionList;
+    static inline std::string mTrainerSSName;
+
     // ---- input ----
     // Child buttons of a target button that share one of its click listeners: they count as the
     // target too.
