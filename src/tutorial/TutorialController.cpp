@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 
@@ -511,7 +515,7 @@ void TutorialController::OnBlockComplete(const std::string& blockId) {
             }
         }
     }
-    TutorialModuleController::SaveProgress();
+    TutorialModuleController::SaveProgress([blockId] { TutorialBlockCompleteSaveCallBack(blockId); });
 }
 
 void TutorialController::CompleteActiveBlock() {
@@ -544,7 +548,13 @@ void TutorialController::StopTutorial() {
             row->ClearState();
         }
     }
-    state->State = TutorialPhase::None;
+    DropActive();
+}
+
+void TutorialController::DropActive() {
+    if (sActive) {
+        sActive->State = TutorialPhase::None;
+    }
     sActive = nullptr;
     mDisplayedState = nullptr;
     if (Engine::Runtime::Current()) {
@@ -604,6 +614,7 @@ void TutorialController::ResetForTests() {
     sActiveTutorialState.clear();
     sCanSkipByClickingNonTargetObject = false;
     sPanelReady = true;
+    sEndTutorialSent = false;
     ColliderRestrictionList.clear();
     mTrainerSSName.clear();
     sConditions.clear();
@@ -694,4 +705,71 @@ std::string TutorialController::GetOrvLocalizationAndReplaceUserName(const std::
         mTrainerSSName.clear();
     }
     return text;
+}
+
+// ---- server ----
+
+namespace {
+
+Session* LiveSession() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return manager && manager->session ? manager->session.get() : nullptr;
+}
+
+} // namespace
+
+void TutorialController::TutorialBlockCompleteSaveCallBack(const std::string& blockId) {
+    const auto& last = MiscParams::FtueLastBlocks();
+    if (IsFTUEComplete() && std::find(last.begin(), last.end(), blockId) != last.end()) {
+        EndTutorial();
+    }
+}
+
+void TutorialController::EndTutorial() {
+    if (sEndTutorialSent) {
+        return;
+    }
+    Session* session = LiveSession();
+    if (!session) {
+        Engine::Debug::LogWarning("No session to tell the end of the tutorial with");
+        return;
+    }
+    sEndTutorialSent = true;
+    Multiplayer::Multiplayer::EndTutorial(*session, nullptr)->Execute();
+}
+
+bool TutorialController::ResetUserFromTutorial(bool checkHasReset, ServerCallback callback) {
+    Session* session = LiveSession();
+    if (!session) {
+        Engine::Debug::LogWarning("No session to reset the tutorial with");
+        return true;
+    }
+    Multiplayer::Multiplayer::ResetUserFromTutorial(*session, [checkHasReset, callback = std::move(callback)](
+                                                                  bool success,
+                                                                  const Engine::Json::Object* data) {
+        if (success && checkHasReset && PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript* player = PlayerInfoScript::Instance();
+            if (player->SaveData.PlayerData) {
+                player->SaveData.PlayerData->SetExperience("TutorialEndMessage");
+            }
+            player->SaveQF();
+        }
+        if (callback) {
+            callback(success, data);
+        }
+    })->Execute();
+    return false;
+}
+
+void TutorialController::DebugCompleteAllTutorials(bool ftueOnly) {
+    if (TutorialDataManager* table = Table()) {
+        const std::vector<std::string> ids = ftueOnly ? MiscParams::FtueBlocks() : table->BlockOrder();
+        for (const std::string& id : ids) {
+            table->ForceCompleteBlockAndState(id, true);
+        }
+    }
+    if (sActive) {
+        PassCurrentState();
+    }
+    DropActive();
 }

@@ -50,6 +50,19 @@ public:
     static void CompleteTutorial(const std::string& tutorialID);
     static void ResetTutorialBlockProgress(const std::string& blockId);
 
+    // ---- server ----
+    using ServerCallback = std::function<void(bool success, const Engine::Json::Object* data)>;
+    // After a block's save: the end of the first-run tutorial is told to the server once, when a
+    // last first-run block completes.
+    static void TutorialBlockCompleteSaveCallBack(const std::string& blockId);
+    static void EndTutorial();
+    // Sends the reset request of the skip path; false while it is under way (the callback then
+    // runs with the reply), true when there is no session to send it with (nothing runs).
+    static bool ResetUserFromTutorial(bool checkHasReset, ServerCallback callback);
+    // Marks the first-run blocks (or all blocks) complete and ends any running step.
+    static void DebugCompleteAllTutorials(bool ftueOnly);
+    static inline bool sEndTutorialSent = false;
+
     // ---- queries ----
     static TutorialState* GetActiveState() { return sActive; }
     static bool IsAnyTutorialActive() { return sAnyTutorialActive || sActive != nullptr; }
@@ -115,6 +128,8 @@ private:
     static void TakeLock();
     static void ReleaseLock();
     static void AwakeStep(TutorialState* state);
+    // Leaves the active step without passing it: no step, no button locks, no lock of ours.
+    static void DropActive();
     static void OnBlockComplete(const std::string& blockId);
     static void EnsureBuiltIns();
     static TutorialDataManager* Table();

@@ -176,7 +176,7 @@ void TutorialModuleController::CheckDependencyAndRemove(Module* module) {
     CleanModuleDict();
 }
 
-void TutorialModuleController::SaveProgress() {
+void TutorialModuleController::SaveProgress(std::function<void()> saved) {
     if (!PlayerInfoScript::HasInstance()) {
         return;
     }
@@ -184,7 +184,7 @@ void TutorialModuleController::SaveProgress() {
     if (TutorialDataManager* table = Table()) {
         table->SaveToDict(player->SaveData.PVEProgressionData.OtherKeys());
     }
-    player->SaveQFForTutorialBlockComplete();
+    player->SaveQFForTutorialBlockComplete(std::move(saved));
 }
 
 bool TutorialModuleController::CheckTrigger(const std::string& location) {

@@ -3,6 +3,7 @@
 // blocks whose conditions hold (the earlier row wins) and counts their repeats in the save. All
 // state is class-level, as the table registers its rows while it loads.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ public:
     static void IncrementBattleCountForMissionTutorialTrigger() { ++battleCountWithoutMissionMenu; }
     static void ClearBattleCountForMissionTutorialTrigger() { battleCountWithoutMissionMenu = 0; }
     // Writes the tutorial progress into the player's save and saves it.
-    static void SaveProgress();
+    static void SaveProgress(std::function<void()> saved = nullptr);
     // One frame: the re-check after a block a module started, once no tutorial step runs.
     static void Tick();
     static bool RecheckPending() { return recheckFrames >= 0; }

@@ -17,6 +17,7 @@ public:
     // The catcher's button label, so that a script can tap it.
     static constexpr const char* kTapCatcherLabel = "Tap to continue";
     static constexpr float kTapToContinueSeconds = 10.0f;
+    static constexpr const char* kSkipLabel = "Skip";
 
     // Builds the panel under parent (once; later calls return the same panel).
     static TutorialPanel* GetController(Engine::Transform* parent = nullptr);
@@ -28,6 +29,12 @@ public:
     void OnEventEntered(Engine::GameObject* object);
     void OnClickFullScreenCollider();
     bool IsFullScreenColliderActive() const;
+    // The skip button: a confirmation prompt, then SkipTutorial.
+    void OnClickSkipTutorial();
+    // Tells the server, fetches the progress and the characters again, completes the first-run
+    // blocks and goes on to the front end. Input stays locked while the requests are under way
+    // and is given back on every way out.
+    void SkipTutorial();
 
     void Update() override;
 
@@ -38,6 +45,7 @@ public:
     bool tapToContinueShown = false;
     std::string shownText;
     Engine::Ref<Engine::GameObject> FullScreenCollider;
+    Engine::Ref<Engine::GameObject> skipButtonRoot;
 
 private:
     float tapToContinueTimer = -1;
