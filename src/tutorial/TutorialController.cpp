@@ -9,12 +9,15 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
+#include "engine/ui/Selectable.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIScreen.h"
 
 namespace {
 
@@ -87,6 +90,100 @@ void TutorialController::EnsureBuiltIns() {
         }
     };
     sActions["GivePlayerDiamonds"] = [](const Param&) {};
+    sActions["CheckCondition"] = [](const Param& param) { CheckCondition(param); };
+    sActions["CheckConditionSwitch"] = [](const Param& param) { CheckConditionSwitch(param); };
+    sConditions["IsButtonActive"] = [](const Param& param) { return IsButtonActive(param); };
+    sConditions["IsButtonNotActive"] = [](const Param& param) { return !IsButtonActive(param); };
+    sConditions["IsTargetObjectExist"] = [](const Param& param) {
+        TutorialDataManager* table = Table();
+        const TutorialState* row = table && param ? table->GetData(*param, true) : nullptr;
+        return row && !GetTargetObject(*row, false).empty();
+    };
+    sConditions["IsUIScreenExist"] = [](const Param& param) {
+        UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+        UIScreen* top = ui ? ui->TopScreen() : nullptr;
+        return !top || top->m_PrefabShortName == param.value_or("");
+    };
+    sConditions["IsFrontEndMenuActive"] = [](const Param& param) { return IsFrontEndMenuActive(param); };
+    sConditions["IsFrontEndMenuNotActive"] = [](const Param& param) { return !IsFrontEndMenuActive(param); };
+    sActions["ShowFrontEndMenu"] = [](const Param& param) {
+        if (UIManager::HasInstance() && param && !param->empty()) {
+            UIManager::Instance()->QueuePush(*param);
+        }
+    };
+    sActions["CloseFrontEndTopMenu"] = [](const Param&) {
+        UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+        if (top) {
+            top->CloseScreen();
+        }
+    };
+}
+
+// A condition text in the trigger modules' form holds now (its own arguments cut at ':').
+bool TutorialController::ConditionHolds(const std::string& condition) {
+    TutorialState probe;
+    probe.Condition = condition;
+    TutorialModuleData module(&probe);
+    return TutorialModuleData::CheckTrigger(&module.Conditions);
+}
+
+void TutorialController::CheckCondition(const Param& param) {
+    Engine::Debug::Log("Func_CheckCondition   param[" + param.value_or("") + "]");
+    if (!param || param->empty()) {
+        return;
+    }
+    const std::vector<std::string> pieces = OrvCore::DataTables::SplitList(*param, ',', true);
+    if (ConditionHolds(pieces[0]) || pieces.size() < 2) {
+        return;
+    }
+    // The tool tip comes with the panel's tool tips; the step stops first, then is marked done, so
+    // that the stop still finds the step it ends.
+    Engine::Debug::Log("Tutorial tool tip: " + OrvCore::OrvLocalization::Get(pieces[1]));
+    TutorialState* state = sActive;
+    StopTutorial();
+    if (state) {
+        state->State = TutorialPhase::Done;
+    }
+}
+
+void TutorialController::CheckConditionSwitch(const Param& param) {
+    Engine::Debug::Log("Func_CheckConditionalFunction   param[" + param.value_or("") + "]");
+    if (!param || param->empty()) {
+        return;
+    }
+    const std::vector<std::string> pieces = OrvCore::DataTables::SplitList(*param, ',', true);
+    const std::size_t pick = ConditionHolds(pieces[0]) ? 1 : 2;
+    TutorialDataManager* table = Table();
+    if (pick >= pieces.size() || !table || !table->HasBlock(pieces[pick])) {
+        return;
+    }
+    if (TutorialDataManager::TutorialBlock* block = table->GetBlockForCurrentPlayerLocation(pieces[pick])) {
+        if (TutorialState* row = table->GetData(block->StartState, true)) {
+            OverwriteNextState = row;
+        }
+    }
+}
+
+bool TutorialController::IsButtonActive(const Param& param) {
+    if (!param || TrimText(*param).empty() || !Engine::Runtime::Current()) {
+        return false;
+    }
+    const std::string name = TrimText(*param);
+    Engine::GameObject* found = Engine::GameObject::Find(name);
+    if (!found) {
+        found = Engine::GameObject::Find(NameConvertToLowEndDevice(name));
+    }
+    return found && found->activeInHierarchy() && found->GetComponent<Engine::Button>();
+}
+
+bool TutorialController::IsFrontEndMenuActive(const Param& param) {
+    const std::string text = TrimText(param.value_or(""));
+    const std::string name = TutorialModuleData::GetStringParameter(0, text, "");
+    const bool requireIdle = TutorialModuleData::GetBoolParameter(1, text, false);
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    UIScreen* top = ui ? ui->TopScreen() : nullptr;
+    const bool equal = top ? top->m_PrefabShortName == name : name.empty();
+    return equal && (!requireIdle || !ui || !ui->isScreenBusy());
 }
 
 void TutorialController::RegisterCondition(const std::string& name, Condition condition) {

@@ -130,6 +130,11 @@ private:
     static void AwakeStep(TutorialState* state);
     // Leaves the active step without passing it: no step, no button locks, no lock of ours.
     static void DropActive();
+    static bool ConditionHolds(const std::string& condition);
+    static void CheckCondition(const Param& param);
+    static void CheckConditionSwitch(const Param& param);
+    static bool IsButtonActive(const Param& param);
+    static bool IsFrontEndMenuActive(const Param& param);
     static void OnBlockComplete(const std::string& blockId);
     static void EnsureBuiltIns();
     static TutorialDataManager* Table();

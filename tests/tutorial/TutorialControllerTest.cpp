@@ -122,8 +122,10 @@ TEST_F(TutorialControllerTest, StopFromEveryPhaseGivesBackOnlyItsOwnLock) {
         bool ready;
         float delay; // seconds stepped after the start
         TutorialPhase phase;
+        bool panelReady = true;
     };
-    for (const Case& c : {Case{"start wait", false, 0, TutorialPhase::StartWait},
+    for (const Case& c : {Case{"awake, no panel yet", true, 0, TutorialPhase::Awake, false},
+                          Case{"start wait", false, 0, TutorialPhase::StartWait},
                           Case{"start delay", true, 0.1f, TutorialPhase::StartDelay},
                           Case{"active", true, 1.0f, TutorialPhase::Active}}) {
         SCOPED_TRACE(c.name);
@@ -131,6 +133,7 @@ TEST_F(TutorialControllerTest, StopFromEveryPhaseGivesBackOnlyItsOwnLock) {
         InputLock::ForceUnlock();
         InputLock::Lock(); // someone else's count
         ready = c.ready;
+        TutorialController::sPanelReady = c.panelReady;
         ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
         TutorialController::Tick(0);
         TutorialController::Tick(c.delay);
@@ -140,7 +143,25 @@ TEST_F(TutorialControllerTest, StopFromEveryPhaseGivesBackOnlyItsOwnLock) {
         EXPECT_FALSE(TutorialController::HoldsInputLock());
         EXPECT_EQ(InputLock::lockInputCount(), 1) << "the other holder's count stays";
         ready = false;
+        TutorialController::sPanelReady = true;
     }
+}
+
+TEST_F(TutorialControllerTest, AFailedConditionStepStopsTheTutorialItRunsIn) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "C1", "Block": "C", "PopupType": "Stay",
+       "EntryFunctionCall": "CheckCondition([IsFTUEComplete:false], TIP_KEY)"},
+      {"State": "C2", "PopupType": "Stay",
+       "EntryFunctionCall": "CheckCondition([IsFTUEComplete:true], TIP_KEY)"}
+    ])json");
+    ASSERT_TRUE(TutorialController::StartTutorial("C2"));
+    EXPECT_TRUE(TutorialController::IsStateActive("C2")) << "the condition holds: nothing happens";
+    TutorialController::StopTutorial();
+    ASSERT_TRUE(TutorialController::StartTutorial("C1"));
+    TutorialState* c1 = TutorialDataManager::Instance().GetData("C1");
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
+    EXPECT_EQ(c1->State, TutorialPhase::Done) << "marked done after the stop found it";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
 TEST_F(TutorialControllerTest, CallsParseAndMissingOnesAnswerFalse) {
