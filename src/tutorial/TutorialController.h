@@ -106,6 +106,9 @@ public:
     // Child buttons of a target button that share one of its click listeners: they count as the
     // target too.
     static std::vector<Engine::GameObject*> TryGetExpanders(Engine::GameObject* target);
+    // Whether a click on a world object is refused: always while dragging; during a step, unless
+    // the object is allowed (a skippable block stops then).
+    static bool IsRestrictingOnPointerClick(bool dragging, Engine::GameObject* clicked);
     // A click on a locked button stops a skippable step.
     static void OnLockedIgnoreButtonInputPointerClick();
     static bool canSkipByClickingNonTargetObject() { return sCanSkipByClickingNonTargetObject; }

@@ -32,6 +32,20 @@ std::vector<GameObject*> TutorialController::TryGetExpanders(GameObject* target)
     return out;
 }
 
+bool TutorialController::IsRestrictingOnPointerClick(bool dragging, GameObject* clicked) {
+    if (dragging) {
+        return true;
+    }
+    if (!GetActiveState() || std::any_of(ColliderRestrictionList.begin(), ColliderRestrictionList.end(),
+                                         [&](const auto& ref) { return clicked && ref.Get() == clicked; })) {
+        return false;
+    }
+    if (sCanSkipByClickingNonTargetObject) {
+        StopTutorial();
+    }
+    return true;
+}
+
 void TutorialController::OnLockedIgnoreButtonInputPointerClick() {
     ++sLockedClicks;
     if (sCanSkipByClickingNonTargetObject) {

@@ -147,6 +147,17 @@ TEST_F(TutorialControllerTest, StopFromEveryPhaseGivesBackOnlyItsOwnLock) {
     }
 }
 
+TEST_F(TutorialControllerTest, ClicksOutsideAStepAreRefusedAndStopASkippableBlock) {
+    EXPECT_TRUE(TutorialController::IsRestrictingOnPointerClick(true, nullptr))
+        << "dragging, even without a step";
+    EXPECT_FALSE(TutorialController::IsRestrictingOnPointerClick(false, nullptr));
+    ready = true;
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("A", true));
+    EXPECT_TRUE(TutorialController::IsRestrictingOnPointerClick(false, nullptr));
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr) << "a skippable block stops";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
 TEST_F(TutorialControllerTest, AFailedConditionStepStopsTheTutorialItRunsIn) {
     TableRows::Reload(TutorialDataManager::Instance(), R"json([
       {"State": "C1", "Block": "C", "PopupType": "Stay",
