@@ -10,11 +10,12 @@
 
 #include "CommandLine.h"
 #include "Scenes.h"
-#include "server/HXSettings.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/Files.h"
 #include "engine/Journey.h"
 #include "engine/Log.h"
+#include "engine/MarketingKit.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -22,7 +23,7 @@
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "engine/ui/ScreenCapture.h"
-#include "engine/Files.h"
+#include "server/HXSettings.h"
 #include "ui/script/ScriptRunner.h"
 
 int main(int argc, char** argv) {
@@ -48,9 +49,15 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(home, ec);
     Engine::Application::SetPersistentDataPath(home);
-    // The device stand-in (free storage, network kind, model...) from the device's own folder.
-    if (const std::string device = (std::filesystem::path(home) / "device.json").string(); Engine::Files::Exists(device)) {
+    // The device stand-in (free storage, network kind, model, its game service and social login)
+    // from the device's own folder, and what the marketing service answers for its player.
+    if (const std::string device = (std::filesystem::path(home) / "device.json").string();
+        Engine::Files::Exists(device)) {
         Engine::Device::LoadProfile(device);
+    }
+    if (const std::string variables = (std::filesystem::path(home) / "segmentation.json").string();
+        Engine::Files::Exists(variables)) {
+        Engine::MarketingKit::LoadVariablesFile(variables);
     }
     Engine::Journey::SetEcho(true);
     // The settings packed with the app, and the resources beside them.
