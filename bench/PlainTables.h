@@ -5,7 +5,8 @@
 #include <boost/json.hpp>
 #include <zlib.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -86,11 +87,19 @@ inline int InflateAndParse(const std::vector<std::uint8_t>& zip) {
     return int(count);
 }
 
-// Seconds to read the zip file and inflate and parse all of it, once.
+// CPU seconds the calling thread has used: on a busy machine a time that others' work cannot
+// stretch, as wall time is.
+inline double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// CPU seconds to read the zip file and inflate and parse all of it, once.
 inline double Seconds(const std::string& path) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuSeconds();
     InflateAndParse(ReadFile(path));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadCpuSeconds() - start;
 }
 
 } // namespace PlainTables

@@ -4,10 +4,11 @@
 // JSON readers, and "plain" with the libraries alone (zlib's inflate, boost::json::parse into a
 // monotonic buffer; PlainTables.h). "ratio" is load time over the raw floor, "plain_ratio" over
 // the plain one, for the sample set (rows:1) and for a set made from it with every table's rows
-// repeated a hundred times (rows:100).
+// repeated a hundred times (rows:100). Every time is the thread's CPU time, so that other work on
+// a busy machine does not stretch one side of a ratio.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <string>
 
 #include "PlainTables.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
@@ -22,8 +23,6 @@
 #include "session/SessionManager.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string Blueprints() {
     std::string path = QUILLFEN_SOURCE_DIR;
@@ -57,13 +56,13 @@ Engine::Zip::Entries Scaled(const Engine::Zip::Entries& entries, int times) {
 
 // Seconds to open the zip, inflate every entry and parse its text, once.
 double RawSeconds(const std::string& zip, const Engine::Zip::Entries& entries) {
-    auto start = Clock::now();
+    const double start = PlainTables::ThreadCpuSeconds();
     auto archive = Engine::Zip::Archive::Open(zip);
     for (const auto& entry : entries) {
         std::optional<std::string> text = archive->Read(entry.first);
         benchmark::DoNotOptimize(Engine::Json::TryParse(text.value_or("")));
     }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return PlainTables::ThreadCpuSeconds() - start;
 }
 
 void BM_LoadAllTables(benchmark::State& state) {
@@ -94,10 +93,10 @@ void BM_LoadAllTables(benchmark::State& state) {
     int tables = 0;
     for (auto _ : state) {
         bool finished = false;
-        auto start = Clock::now();
+        const double start = PlainTables::ThreadCpuSeconds();
         loading->StartRoutine(loading->LoadAll([&] { finished = true; }));
         world.StepUntil([&] { return finished; }, 2000);
-        load += std::chrono::duration<double>(Clock::now() - start).count();
+        load += PlainTables::ThreadCpuSeconds() - start;
         if (!finished) {
             const std::string why = downloader->Messages().empty() ? "" : downloader->Messages().back().body;
             state.SkipWithError(("the data set did not load: " + why).c_str());

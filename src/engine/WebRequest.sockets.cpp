@@ -266,8 +266,10 @@ public:
                 if (domain.front() == '.') {
                     domain.erase(0, 1);
                 }
-                if (domain.empty() || !DomainMatches(url.host, domain)) {
-                    return; // a cookie for another site is not kept
+                // A cookie for another site is not kept, nor one for a whole top-level domain.
+                const bool topLevel = domain.find('.') == std::string::npos && domain != url.host;
+                if (domain.empty() || topLevel || !DomainMatches(url.host, domain)) {
+                    return;
                 }
                 cookie.domain = domain;
                 cookie.hostOnly = false;

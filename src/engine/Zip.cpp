@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -123,19 +124,44 @@ struct Entry {
 struct Archive::Impl {
     std::vector<std::uint8_t> bytes;
     std::vector<Entry> entries;
-    // The first entry of each name, sorted by name: one allocation for the directory, where a
-    // hash map took one per entry.
-    std::vector<std::pair<std::string_view, std::size_t>> byName;
+    // The entries by name in one open-addressed table (entry index + 1, 0 for a free slot): one
+    // allocation for the directory, where a hash map took one per entry. A repeated name keeps
+    // its first entry.
+    std::vector<std::size_t> slots;
+
+    static std::size_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+    void IndexNames() {
+        std::size_t capacity = 16;
+        while (capacity < entries.size() * 2) {
+            capacity <<= 1;
+        }
+        slots.assign(capacity, 0);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::size_t at = HashOf(entries[i].name) & (capacity - 1);
+            while (slots[at] != 0 && entries[slots[at] - 1].name != entries[i].name) {
+                at = (at + 1) & (capacity - 1);
+            }
+            if (slots[at] == 0) {
+                slots[at] = i + 1;
+            }
+        }
+    }
 
     // The index of the first entry of that name, if any.
     std::optional<std::size_t> Find(std::string_view name) const {
-        auto it = std::lower_bound(byName.begin(), byName.end(), name,
-                                   [](const auto& e, std::string_view n) { return e.first < n; });
-        if (it == byName.end() || it->first != name) {
+        if (slots.empty()) {
             return std::nullopt;
         }
-        return it->second;
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = HashOf(name) & mask; slots[at] != 0; at = (at + 1) & mask) {
+            if (entries[slots[at] - 1].name == name) {
+                return slots[at] - 1;
+            }
+        }
+        return std::nullopt;
     }
+
     mutable std::mutex inflateLock;
     mutable Inflater inflater{Inflater::Format::Raw};
 
@@ -234,18 +260,12 @@ int Archive::Impl::ReadDirectory(bool checkConsistency) {
         at += kCentralSize + nameLength + extraLength + commentLength;
         entries.push_back(std::move(entry));
     }
-    byName.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        byName.emplace_back(std::string_view(entries[i].name), i);
-        if (checkConsistency && !DataOffset(entries[i])) {
+    for (std::size_t i = 0; checkConsistency && i < entries.size(); ++i) {
+        if (!DataOffset(entries[i])) {
             return ZIP_ER_INCONS;
         }
     }
-    // By name, and within a name by place, so that the first of a repeated name is kept.
-    std::sort(byName.begin(), byName.end());
-    byName.erase(std::unique(byName.begin(), byName.end(),
-                             [](const auto& a, const auto& b) { return a.first == b.first; }),
-                 byName.end());
+    IndexNames();
     return 0;
 }
 
