@@ -17,6 +17,7 @@
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
+#include "services/attribution/AppsFlyerInit.h"
 #include "session/ConnectScreenController.h"
 #include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/screens/LoadingScreenController.h"
@@ -39,6 +40,7 @@ void BuildPersistentManagers() {
     add("MainThread")->AddComponent<OrvCore::MainThread>();
     add("FPSRecorder")->AddComponent<OrvCore::FPSRecorder>();
     add("AnalyticsManager")->AddComponent<QFAnalyticsManager>();
+    add("AppsFlyerInit")->AddComponent<AppsFlyerInit>();
     // The screen stack, the back key and the popups live for the whole run, as does the event
     // system that turns touches into taps on them.
     auto* events = add("EventSystem");

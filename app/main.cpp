@@ -10,19 +10,20 @@
 
 #include "CommandLine.h"
 #include "Scenes.h"
-#include "server/HXSettings.h"
+#include "engine/platform/MarketingKit.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/ui/ScreenCapture.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "engine/objects/Runtime.h"
-#include "engine/objects/Scene.h"
-#include "engine/platform/TextAssets.h"
-#include "engine/objects/Time.h"
-#include "engine/platform/WebRequest.h"
-#include "engine/ui/ScreenCapture.h"
-#include "engine/platform/Files.h"
+#include "server/HXSettings.h"
 #include "ui/script/ScriptRunner.h"
 
 int main(int argc, char** argv) {
@@ -48,9 +49,15 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(home, ec);
     Engine::Application::SetPersistentDataPath(home);
-    // The device stand-in (free storage, network kind, model...) from the device's own folder.
-    if (const std::string device = (std::filesystem::path(home) / "device.json").string(); Engine::Files::Exists(device)) {
+    // The device stand-in (free storage, network kind, model, its game service and social login)
+    // from the device's own folder, and what the marketing service answers for its player.
+    if (const std::string device = (std::filesystem::path(home) / "device.json").string();
+        Engine::Files::Exists(device)) {
         Engine::Device::LoadProfile(device);
+    }
+    if (const std::string variables = (std::filesystem::path(home) / "segmentation.json").string();
+        Engine::Files::Exists(variables)) {
+        Engine::MarketingKit::LoadVariablesFile(variables);
     }
     Engine::Journey::SetEcho(true);
     // The settings packed with the app, and the resources beside them.

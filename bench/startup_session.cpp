@@ -30,6 +30,25 @@
 #include "session/SessionManager.h"
 #include "support/TestDevserver.h"
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+#if defined(__x86_64__)
+#include <x86intrin.h>
+#endif
+
+#include "PlainTables.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -169,5 +188,211 @@ void BM_StartupToReadyWarmStart(benchmark::State& state) {
 
 BENCHMARK(BM_StartupToReadyColdStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartupToReadyWarmStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+namespace {
+
+// ---- the client as a process ----------------------------------------------------------------------
+// The client program started as a player starts it, against the in-process development server:
+// exec to the end of the first frame (--frames 1), and exec to "session READY" on a cold home
+// (nothing on the device yet) and on a warm one (the home of an earlier start). CPU is the
+// child's user and system time (every thread of it), wall the time from spawn to its exit; the
+// figures are medians over the iterations, the starts interleaved so that each kind sees the
+// same machine. Beside them: the dynamic loader's part of a start (its own statistics), the CPU
+// of starting /bin/true (what any start costs on this machine) and the plain floor of the
+// tables the cold start loaded (their zips inflated and parsed by the libraries alone).
+namespace process {
+
+struct Run {
+    double cpuMs = 0;
+    double wallMs = 0;
+    int status = -1;
+    pid_t pid = 0;
+};
+
+// Starts program with args in the source folder, output to /dev/null, and waits for it.
+Run Spawn(const std::string& program, const std::vector<std::string>& args,
+          const std::vector<std::string>& extraEnvironment = {}) {
+    std::vector<std::string> all{program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings(extraEnvironment);
+    for (char** e = ::environ; *e; ++e) {
+        envStrings.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (auto& e : envStrings) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, QUILLFEN_SOURCE_DIR);
+    Run run;
+    const auto start = Clock::now();
+    if (posix_spawn(&run.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(run.pid, &status, 0, &usage) == run.pid) {
+            run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            run.cpuMs = (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1e3 +
+                        (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+// The client as a device has it installed: a copy of the build's program, made once per run. The
+// file the linker has just written starts measurably slower here (about 1.5 ms of CPU more for the
+// same bytes), which an installed copy does not show.
+std::string Client() {
+    static const std::string installed = [] {
+        const fs::path folder =
+            fs::temp_directory_path() / ("quillfen-installed-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        const fs::path copy = folder / "quillfen";
+        fs::copy_file(fs::path(QUILLFEN_BINARY_DIR) / "quillfen", copy, fs::copy_options::overwrite_existing);
+        ::sync();
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(fs::temp_directory_path() / ("quillfen-installed-" + std::to_string(::getpid())),
+                           ec);
+        });
+        return copy.string();
+    }();
+    return installed;
+}
+
+std::vector<std::string> ClientArgs(const fs::path& home, const std::vector<std::string>& more) {
+    std::vector<std::string> args = {"--settings", std::string(QUILLFEN_SOURCE_DIR) + "/data/settings",
+                                     "--home",     home.string(),
+                                     "--log",      "/dev/null",
+                                     "--fast"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Time-stamp counter ticks per millisecond, measured against the steady clock.
+double TicksPerMs() {
+#if defined(__x86_64__)
+    const auto t0 = Clock::now();
+    const unsigned long long c0 = __rdtsc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const unsigned long long c1 = __rdtsc();
+    return double(c1 - c0) / std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+#else
+    return 0;
+#endif
+}
+
+// Milliseconds the dynamic loader spent on one start of the client, from its own statistics.
+double LoaderMs(const fs::path& home, double ticksPerMs) {
+    const std::string out = (fs::temp_directory_path() / "quillfen-loader").string();
+    const Run run = Spawn(Client(), ClientArgs(home, {"--frames", "1"}),
+                          {"LD_DEBUG=statistics", "LD_DEBUG_OUTPUT=" + out});
+    const std::string file = out + "." + std::to_string(run.pid); // the loader adds the process id
+    double cycles = 0;
+    std::ifstream in(file);
+    const std::string key = "total startup time in dynamic loader:";
+    for (std::string line; std::getline(in, line);) {
+        if (auto at = line.find(key); at != std::string::npos) {
+            cycles = std::strtod(line.c_str() + at + key.size(), nullptr);
+        }
+    }
+    std::error_code ec;
+    fs::remove(file, ec);
+    return ticksPerMs > 0 ? cycles / ticksPerMs : 0;
+}
+
+// Exec of the client to the end of its first frame.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+    const double ticksPerMs = TicksPerMs();
+    std::vector<double> cpu, wall, loader, floor;
+    for (auto _ : state) {
+        const fs::path home = FreshHome();
+        const Run run = Spawn(Client(), ClientArgs(home, {"--frames", "1"}));
+        if (run.status != 0) {
+            state.SkipWithError("the client did not run its frame");
+        }
+        cpu.push_back(run.cpuMs);
+        wall.push_back(run.wallMs);
+        state.PauseTiming();
+        loader.push_back(LoaderMs(home, ticksPerMs));
+        floor.push_back(Spawn("/bin/true", {}).cpuMs);
+        fs::remove_all(home);
+        state.ResumeTiming();
+    }
+    state.counters["cpu_ms"] = Median(cpu);
+    state.counters["wall_ms"] = Median(wall);
+    state.counters["loader_ms"] = Median(loader);
+    state.counters["true_cpu_ms"] = Median(floor);
+}
+
+// Exec of the client to "session READY", cold and warm, with the first frame and the plain
+// floor of its tables interleaved.
+void BM_ProcessStartToReady(benchmark::State& state) {
+    Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+    options.logRequests = false;
+    Testing::TestDevserver server(options);
+    const std::vector<std::string> untilReady = {"--server", server.Url(), "--until", "session READY"};
+    const fs::path warmHome = FreshHome();
+    Spawn(Client(), ClientArgs(warmHome, untilReady)); // the device's first start
+    std::vector<double> coldCpu, coldWall, warmCpu, warmWall, firstCpu, plain;
+    for (auto _ : state) {
+        const fs::path home = FreshHome();
+        const Run cold = Spawn(Client(), ClientArgs(home, untilReady));
+        const Run warm = Spawn(Client(), ClientArgs(warmHome, untilReady));
+        if (cold.status != 0 || warm.status != 0) {
+            state.SkipWithError("READY never came");
+        }
+        state.PauseTiming();
+        const fs::path firstHome = FreshHome();
+        firstCpu.push_back(Spawn(Client(), ClientArgs(firstHome, {"--frames", "1"})).cpuMs);
+        double tables = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(home / "Contents", ec)) {
+            if (entry.path().extension() == ".zip") {
+                tables += PlainTables::Seconds(entry.path().string());
+            }
+        }
+        plain.push_back(tables * 1000.0);
+        fs::remove_all(home);
+        fs::remove_all(firstHome);
+        state.ResumeTiming();
+        coldCpu.push_back(cold.cpuMs);
+        coldWall.push_back(cold.wallMs);
+        warmCpu.push_back(warm.cpuMs);
+        warmWall.push_back(warm.wallMs);
+    }
+    fs::remove_all(warmHome);
+    state.counters["first_frame_cpu_ms"] = Median(firstCpu);
+    state.counters["cold_cpu_ms"] = Median(coldCpu);
+    state.counters["cold_wall_ms"] = Median(coldWall);
+    state.counters["warm_cpu_ms"] = Median(warmCpu);
+    state.counters["warm_wall_ms"] = Median(warmWall);
+    state.counters["tables_plain_ms"] = Median(plain);
+}
+
+} // namespace process
+
+} // namespace
+
+BENCHMARK(process::BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(process::BM_ProcessStartToReady)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,16 @@
 // Loading the whole blueprint zip through the table loading manager, next to the raw work it
-// cannot avoid: opening the zip, inflating every entry and parsing its JSON. The "ratio" counter
-// is load time over that raw time, both measured in the same run, for the sample set (rows:1)
-// and for a set made from it with every table's rows repeated a hundred times (rows:100).
+// cannot avoid: opening the zip, inflating every entry and parsing its JSON. Two floors are
+// measured in the same run, interleaved with the loads: "raw" through the project's own zip and
+// JSON readers, and "plain" with the libraries alone (zlib's inflate, boost::json::parse into a
+// monotonic buffer; PlainTables.h). "ratio" is load time over the raw floor, "plain_ratio" over
+// the plain one, for the sample set (rows:1) and for a set made from it with every table's rows
+// repeated a hundred times (rows:100). Every time is the thread's CPU time, so that other work on
+// a busy machine does not stretch one side of a ratio.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <string>
 
+#include "PlainTables.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/BlueprintPacker.h"
 #include "core/data/LoadingManager.h"
@@ -18,8 +23,6 @@
 #include "session/SessionManager.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string Blueprints() {
     std::string path = QUILLFEN_SOURCE_DIR;
@@ -53,13 +56,13 @@ Engine::Zip::Entries Scaled(const Engine::Zip::Entries& entries, int times) {
 
 // Seconds to open the zip, inflate every entry and parse its text, once.
 double RawSeconds(const std::string& zip, const Engine::Zip::Entries& entries) {
-    auto start = Clock::now();
+    const double start = PlainTables::ThreadCpuSeconds();
     auto archive = Engine::Zip::Archive::Open(zip);
     for (const auto& entry : entries) {
         std::optional<std::string> text = archive->Read(entry.first);
         benchmark::DoNotOptimize(Engine::Json::TryParse(text.value_or("")));
     }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return PlainTables::ThreadCpuSeconds() - start;
 }
 
 void BM_LoadAllTables(benchmark::State& state) {
@@ -86,13 +89,14 @@ void BM_LoadAllTables(benchmark::State& state) {
 
     double load = 0;
     double raw = 0;
+    double plain = 0;
     int tables = 0;
     for (auto _ : state) {
         bool finished = false;
-        auto start = Clock::now();
+        const double start = PlainTables::ThreadCpuSeconds();
         loading->StartRoutine(loading->LoadAll([&] { finished = true; }));
         world.StepUntil([&] { return finished; }, 2000);
-        load += std::chrono::duration<double>(Clock::now() - start).count();
+        load += PlainTables::ThreadCpuSeconds() - start;
         if (!finished) {
             const std::string why = downloader->Messages().empty() ? "" : downloader->Messages().back().body;
             state.SkipWithError(("the data set did not load: " + why).c_str());
@@ -104,6 +108,7 @@ void BM_LoadAllTables(benchmark::State& state) {
         session->UnloadBlueprint();
         // Interleaved with the loads, so that both see the same machine.
         raw += RawSeconds(zip, entries);
+        plain += PlainTables::Seconds(zip);
         state.ResumeTiming();
     }
     const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
@@ -111,7 +116,9 @@ void BM_LoadAllTables(benchmark::State& state) {
     state.counters["json_kB"] = static_cast<double>(bytes) / 1024.0;
     state.counters["raw_ms"] = raw / n * 1000.0;
     state.counters["load_ms"] = load / n * 1000.0;
+    state.counters["plain_ms"] = plain / n * 1000.0;
     state.counters["ratio"] = raw > 0 ? load / raw : 0;
+    state.counters["plain_ratio"] = plain > 0 ? load / plain : 0;
     GameSegmentationManager::Destroy();
     Engine::Debug::defaultLogger().logEnabled = true;
 }

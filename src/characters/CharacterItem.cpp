@@ -1,13 +1,166 @@
 #include "characters/CharacterItem.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <limits>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/CharacterLevelDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
+#include "core/data/MiscParams.h"
+#include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/Trainer.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Format.h"
 #include "engine/util/Log.h"
-#include "engine/util/Uuid.h"
+#include "gear/parts/WeaponItem.h"
+#include "session/CurrencyDataManager.h"
+#include "session/ItemDataStrings.h"
+#include "session/PlayerInfoScript.h"
+
+namespace {
+using JObject = Engine::Json::Object;
+using JValue = Engine::Json::Value;
+
+constexpr int kStatCount = 7;
+constexpr int kWeaponSlots = 3;
+
+int maxUniqueId = 0;
+
+// A whole number of a record member (a number or numeric text, rounded half up), else none.
+std::optional<long long> WholeOf(const JValue* v) {
+    if (!v) {
+        return std::nullopt;
+    }
+    double d = 0;
+    if (v->is_number()) {
+        d = v->to_number<double>();
+    } else if (v->is_string()) {
+        const std::string_view text = v->as_string();
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(d)) {
+        return std::nullopt;
+    }
+    return static_cast<long long>(std::floor(std::clamp(d, -9.0e15, 9.0e15) + 0.5));
+}
+
+int IntOr(const JObject& o, const char* key, int fallback) {
+    const auto n = WholeOf(o.if_contains(key));
+    return n ? static_cast<int>(std::clamp<long long>(*n, INT_MIN, INT_MAX)) : fallback;
+}
+
+std::uint32_t UintOr(const JObject& o, const char* key, std::uint32_t fallback) {
+    const auto n = WholeOf(o.if_contains(key));
+    return n ? static_cast<std::uint32_t>(std::clamp<long long>(*n, 0, UINT32_MAX)) : fallback;
+}
+
+bool BoolOr(const JObject& o, const char* key, bool fallback) {
+    const JValue* v = o.if_contains(key);
+    if (!v) {
+        return fallback;
+    }
+    if (v->is_bool()) {
+        return v->as_bool();
+    }
+    if (v->is_string()) {
+        const std::string_view t = v->as_string();
+        return t == "true" || t == "True" || t == "1"     ? true
+               : t == "false" || t == "False" || t == "0" ? false
+                                                          : fallback;
+    }
+    const auto n = WholeOf(v);
+    return n ? *n != 0 : fallback;
+}
+
+std::string TextOf(const JValue& v) {
+    return v.is_string() ? std::string(v.as_string()) : v.is_null() ? std::string() : Engine::Json::ToText(v);
+}
+
+std::string TextOr(const JObject& o, const char* key, const std::string& fallback) {
+    const JValue* v = o.if_contains(key);
+    return v && !v->is_null() ? TextOf(*v) : fallback;
+}
+
+// A move entry {"ID", "Level"}; null for anything else or an empty id.
+std::shared_ptr<AbilityItem> MoveOf(const JValue& entry, bool passive) {
+    if (!entry.is_object()) {
+        return nullptr;
+    }
+    const std::string id = TextOr(entry.as_object(), "ID", "");
+    if (id.empty()) {
+        return nullptr;
+    }
+    auto move = std::make_shared<AbilityItem>(id, passive);
+    move->AbilityLevel = std::max(1, IntOr(entry.as_object(), "Level", 1));
+    return move;
+}
+
+// The keys the writer sets itself; every other member read is written back as it was.
+constexpr const char* kWrittenKeys[] = {
+    "ID",    "UniqueID", "CurrentHP",   "HPUpdatedTime",    "HPInjuredTime",
+    "Xp",    "Favorite", "IsEvoed",     "Talent",           "StartedRarity",
+    "Level", "Loadout",  "InnateCards", "PassiveAbilities", "Weapons"};
+} // namespace
+
+std::function<std::shared_ptr<CharacterItem>()>& CharacterItem::TypeToInstantiate() {
+    static std::function<std::shared_ptr<CharacterItem>()> make = [] {
+        return std::make_shared<CharacterItem>();
+    };
+    return make;
+}
+
+std::shared_ptr<CharacterItem> CharacterItem::Create() {
+    return TypeToInstantiate()();
+}
+
+void CharacterItem::ResetTypeToInstantiate() {
+    SetTypeToInstantiate<CharacterItem>();
+}
+
+int CharacterItem::MaxUniqueId() {
+    return maxUniqueId;
+}
+
+void CharacterItem::ResetMaxUniqueId() {
+    maxUniqueId = 0;
+}
+
+std::function<std::uint32_t()>& CharacterItem::ServerClock() {
+    static std::function<std::uint32_t()> clock = []() -> std::uint32_t {
+        static const Engine::DateTime epoch(1970, 1, 1, Engine::DateTimeKind::Utc);
+        const long long seconds =
+            (OrvCore::RJUtils::ServerTimeUtc() - epoch).Ticks() / Engine::TimeSpan::TicksPerSecond;
+        return static_cast<std::uint32_t>(std::clamp<long long>(seconds, 0, UINT32_MAX));
+    };
+    return clock;
+}
+
+std::function<std::shared_ptr<WeaponItem>(const std::string&)>& CharacterItem::OwnedWeaponLookup() {
+    static std::function<std::shared_ptr<WeaponItem>(const std::string&)> lookup = [](const std::string&) {
+        return std::shared_ptr<WeaponItem>();
+    };
+    return lookup;
+}
+
+std::string CharacterItem::Who() const {
+    return "character " + ID + (UniqueId.empty() ? std::string() : " (" + UniqueId + ")");
+}
 
 void CharacterItem::Populate(const Engine::Json::Object& table, bool playerOwned, bool useAltAbilities) {
     (void)useAltAbilities;
@@ -24,9 +177,47 @@ void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbiliti
         Engine::Debug::LogError("DATA ERROR character generation from loadout not found: " +
                                 loadout.CharacterID());
     }
-    Level = loadout.CharacterLevel();
+    Trainers.clear();
+    for (const Trainer& trainer : loadout.Trainers()) {
+        Trainers.push_back(std::make_shared<Trainer>(trainer));
+    }
+    SetLevel(loadout.CharacterLevel());
     table_["Level"] = Level;
+    GearLevel = loadout.CharacterGearLevel();
+    // The loadout's moves replace the row's: actives up to the row's slots (and at most four),
+    // passives after them; the walk stops at the first entry without a move.
+    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    PassiveAbilitySet.clear();
+    const int cap = std::min({ABILITY_SLOTS, 4, Form ? Form->AbilitySlot() : ABILITY_SLOTS});
+    int active = 0;
+    for (const QuestLoadoutEntry& entry : loadout.Entries()) {
+        auto move = entry.AbilityID().empty() ? nullptr : entry.BuildAbilityItem();
+        if (!move) {
+            break;
+        }
+        if (move->isPassive) {
+            PassiveAbilitySet.push_back(std::move(move));
+        } else if (active < cap) {
+            AbilitySet[std::size_t(active++)] = std::move(move);
+        }
+    }
+    WeaponSet.clear();
+    const auto& ids = loadout.WeaponID();
+    const auto& levels = loadout.WeaponLevel();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const int level = i < levels.size() ? levels[i] : 0;
+        WeaponSet.push_back(ids[i].empty() || level < 1
+                                ? nullptr
+                                : std::make_shared<WeaponItem>(ids[i], float(level), 0, false));
+    }
+    PopulatePersistentBuffs();
+    CurrentHPBase = GetBaseStat(0);
+    HPUpdatedTime = HPInjuredTime = 0;
+    if (const std::string visual = loadout.SkinVisualID(); !visual.empty()) {
+        EquipSkin(visual);
+    }
     acquiredSkinIDs.assign(std::size_t(std::max(loadout.SkinBoostCount(), 0)), std::string());
+    RefreshTalent();
 }
 
 void CharacterItem::Populate(const std::string& characterId, int aiLevel) {
@@ -35,57 +226,684 @@ void CharacterItem::Populate(const std::string& characterId, int aiLevel) {
     Populate(table, false, false);
     IsBot = true;
     AILevel = aiLevel;
+    if (Form) {
+        CurrentHPBase = GetBaseStat(0);
+        StartedRarity = Form->Rarity();
+        PopulateInnateCards();
+        PopulateDefaultAbilitySet();
+        PopulatePassiveAbility();
+        PopulatePersistentBuffs();
+    }
+}
+
+void CharacterItem::PopulateInnateCards() {
+    InnateCards.clear();
+    if (!Form) {
+        return;
+    }
+    for (const auto& config : Form->InnateCards()) {
+        if (config && config->data) {
+            auto move = std::make_shared<AbilityItem>(config->data->ID(), false);
+            move->AbilityLevel = std::max(1, config->abilityLevel);
+            InnateCards.push_back(std::move(move));
+        }
+    }
+}
+
+void CharacterItem::PopulateDefaultAbilitySet() {
+    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    if (!Form) {
+        return;
+    }
+    const int cap = std::min(ABILITY_SLOTS, Form->AbilitySlot());
+    int next = 0;
+    const auto& configs = Form->InnateCards();
+    for (std::size_t i = 0; i < InnateCards.size() && next < cap; ++i) {
+        // A slot's unlock level is the configuration at the slot's own index (1 when none).
+        const int unlock = i < configs.size() && configs[i] ? configs[i]->unlockLevel : 1;
+        if (InnateCards[i] && unlock >= 1 && unlock <= Level) {
+            AbilitySet[std::size_t(next++)] = InnateCards[i];
+        }
+    }
+}
+
+void CharacterItem::PopulatePassiveAbility() {
+    PassiveAbilitySet.clear();
+    if (Form && Form->PassiveAbility && Form->PassiveAbility->data) {
+        PassiveAbilitySet.push_back(std::make_shared<AbilityItem>(Form->PassiveAbility->data->ID(), true));
+    }
 }
 
 bool CharacterItem::CanHeFightThisMatch(const std::string& requirement) const {
     return requirement.empty() || requirement == ID || requirement == SSGroupID;
 }
 
-void CharacterItem::ReadFields() {
-    using OrvCore::RJUtils;
-    ID = RJUtils::LoadString(table_, "ID", "");
-    Form = CharacterDataManager::HasInstance() ? CharacterDataManager::Instance().GetData(ID, true) : nullptr;
-    const std::string rowGroup = Form && !Form->GroupID().empty() ? Form->GroupID() : ID;
-    SSGroupID = RJUtils::LoadString(table_, "SSGroupID", rowGroup);
-    UniqueId = RJUtils::LoadString(table_, "UniqueID", "");
-    Talent = RJUtils::LoadInt(table_, "Talent", 0);
-    Level = RJUtils::LoadInt(table_, "Level", 1);
-    StartedRarity = RJUtils::LoadInt(table_, "StartedRarity", 0);
-    acquiredSkinIDs.clear();
-    if (const auto* skins = table_.if_contains("AcquiredSkins"); skins && skins->is_array()) {
-        for (const auto& id : skins->as_array()) {
-            if (id.is_string()) {
-                acquiredSkinIDs.emplace_back(id.as_string());
+void CharacterItem::ReadUniqueId(const JValue& value, bool warnOnReplace) {
+    std::string text;
+    if (value.is_number()) {
+        const auto n = WholeOf(&value);
+        text = std::to_string(n.value_or(0));
+    } else {
+        text = TextOf(value);
+    }
+    if (text.empty() || text == "0" || text == UniqueId) {
+        if (!warnOnReplace) {
+            UniqueId = text.empty() ? UniqueId : text;
+        }
+        return;
+    }
+    if (warnOnReplace && !UniqueId.empty()) {
+        Engine::Debug::LogWarning(Engine::Format(
+            "wrestler {0} already has a UniqueID {1}, replacing it with {2}", ID, UniqueId, text));
+    }
+    UniqueId = text;
+    int number = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec == std::errc() && end == text.data() + text.size() && number > maxUniqueId) {
+        maxUniqueId = number;
+    }
+}
+
+void CharacterItem::ReadWeapons(const JValue& list) {
+    if (!list.is_array()) {
+        Engine::Debug::LogError("\"Weapons\" of " + Who() + " is not a list; parts left as they were");
+        return;
+    }
+    std::vector<std::shared_ptr<WeaponItem>> set;
+    for (const JValue& entry : list.as_array()) {
+        std::shared_ptr<WeaponItem> part;
+        if (entry.is_string() || entry.is_number()) {
+            const std::string uid = TextOf(entry);
+            part = OwnedWeaponLookup()(uid);
+            if (!part) {
+                Engine::Debug::LogError("owned weapon not found for uid: " + uid + " (" + Who() + ")");
             }
+        } else if (entry.is_object() && !entry.as_object().empty()) {
+            part = std::make_shared<WeaponItem>(entry.as_object());
+        }
+        // null and the empty map (an empty slot as older writers wrote it) stay empty.
+        set.push_back(std::move(part));
+    }
+    WeaponSet = std::move(set);
+}
+
+void CharacterItem::ReadGearSlots(const JValue& list) {
+    const int count = std::max(0, MiscParams::GantrekGearSlotCount());
+    GearSlotState.assign(std::size_t(count), false);
+    if (!list.is_array()) {
+        return;
+    }
+    const auto& entries = list.as_array();
+    if (entries.size() > GearSlotState.size()) {
+        Engine::Debug::LogWarning(Engine::Format("\"GearSlots\" of {0} lists {1} slots, the gear has {2}",
+                                                 Who(), entries.size(), GearSlotState.size()));
+    }
+    for (std::size_t i = 0; i < entries.size() && i < GearSlotState.size(); ++i) {
+        GearSlotState[i] =
+            entries[i].is_bool() ? entries[i].as_bool() : WholeOf(&entries[i]).value_or(0) != 0;
+    }
+}
+
+void CharacterItem::ReadLoadout(const JValue& list) {
+    if (!list.is_array()) {
+        return;
+    }
+    const auto& entries = list.as_array();
+    for (std::size_t i = 0; i < entries.size() && i < Loadout.size(); ++i) {
+        if (entries[i].is_string() || entries[i].is_number() || entries[i].is_null()) {
+            Loadout[i] = TextOf(entries[i]);
         }
     }
 }
 
+void CharacterItem::RebuildAbilitySet() {
+    const int cap = std::min<int>(ABILITY_SLOTS, Form ? Form->AbilitySlot() : ABILITY_SLOTS);
+    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    int next = 0;
+    std::vector<std::string> seen;
+    for (const std::string& id : Loadout) {
+        if (id.empty() || next >= cap) {
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+            Engine::Debug::LogWarning("\"Loadout\" of " + Who() + " names the move " + id +
+                                      " twice; used once");
+            continue;
+        }
+        seen.push_back(id);
+        auto it = std::find_if(InnateCards.begin(), InnateCards.end(),
+                               [&](const auto& move) { return move && move->AbilityID == id; });
+        if (it != InnateCards.end()) {
+            AbilitySet[std::size_t(next++)] = *it;
+        }
+    }
+}
+
+void CharacterItem::ReadTrainers(const JObject& dict) {
+    const JValue* ids = dict.if_contains("TrainerIDs");
+    if (!ids) {
+        return;
+    }
+    const int slots = std::max(0, MiscParams::TrainerSlotsMax());
+    std::vector<std::string> slotIds(static_cast<std::size_t>(slots));
+    if (ids->is_array()) {
+        for (std::size_t i = 0; i < ids->as_array().size() && i < slotIds.size(); ++i) {
+            slotIds[i] = TextOf(ids->as_array()[i]);
+        }
+    }
+    const JValue* powers = dict.if_contains("Trainers");
+    Trainers.assign(slotIds.size(), nullptr);
+    for (std::size_t i = 0; i < slotIds.size(); ++i) {
+        if (slotIds[i].empty()) {
+            continue;
+        }
+        int talent = 0;
+        if (powers && powers->is_object()) {
+            if (const JValue* entry = powers->as_object().if_contains(slotIds[i]);
+                entry && entry->is_object()) {
+                talent = IntOr(entry->as_object(), "Talent", 0);
+            }
+        }
+        Trainers[i] = std::make_shared<Trainer>(slotIds[i], talent, isPlayerOwned, !isPlayerOwned);
+    }
+    TraineeID = TextOr(dict, "TrainingID", "");
+}
+
+void CharacterItem::ReadFields() {
+    ID = TextOr(table_, "ID", "");
+    Form = CharacterDataManager::HasInstance() ? CharacterDataManager::Instance().GetData(ID, true) : nullptr;
+    if (!Form && CharacterDataManager::HasInstance() && CharacterDataManager::Instance().GetDataCount() > 0) {
+        Engine::Debug::LogError("DATA ERROR wrestler generation from Deserialize not found: " + ID);
+    }
+    const std::string rowGroup = Form && !Form->GroupID().empty() ? Form->GroupID() : ID;
+    SSGroupID = TextOr(table_, "SSGroupID", rowGroup);
+    UniqueId.clear();
+    if (const JValue* uid = table_.if_contains("UniqueID")) {
+        ReadUniqueId(*uid, false);
+    }
+    HPUpdatedTime = UintOr(table_, "HPUpdatedTime", 0);
+    HPInjuredTime = UintOr(table_, "HPInjuredTime", 0);
+    const int level = IntOr(table_, "Level", 1);
+    SetLevel(level);
+    if (Form && level > MaxLevel()) {
+        Engine::Debug::LogWarning(
+            Engine::Format("\"Level\" {0} of {1} is above the row's maximum {2}", level, Who(), MaxLevel()));
+    }
+    if (const auto xp = WholeOf(table_.if_contains("Xp"))) {
+        if (*xp < 0) {
+            Engine::Debug::LogWarning("\"Xp\" of " + Who() + " is negative; read as 0");
+        }
+        Xp = static_cast<int>(std::clamp<long long>(*xp, 0, INT_MAX));
+    } else if (!table_.contains("Xp")) {
+        Xp = table_.contains("Level") ? Xp : 0;
+    }
+    CurrentHPBase = IntOr(table_, "CurrentHP", 0);
+    StartedRarity = IntOr(table_, "StartedRarity", 0);
+    GearLevel = std::max(1, IntOr(table_, "GearLevel", 1));
+    ReadGearSlots(table_.contains("GearSlots") ? table_.at("GearSlots") : JValue());
+    if (const JValue* weapons = table_.if_contains("Weapons")) {
+        ReadWeapons(*weapons);
+    }
+    Favorite = BoolOr(table_, "Favorite", false);
+    InFightCard = BoolOr(table_, "InFightCard", false);
+    InnateCards.clear();
+    if (const JValue* innate = table_.if_contains("InnateCards"); innate && innate->is_array()) {
+        for (const JValue& entry : innate->as_array()) {
+            if (InnateCards.size() >= std::size_t(CharacterData::INNATE_PER_CHARACTER)) {
+                break;
+            }
+            InnateCards.push_back(MoveOf(entry, false));
+        }
+    }
+    Loadout = {};
+    if (const JValue* loadout = table_.if_contains("Loadout")) {
+        ReadLoadout(*loadout);
+    }
+    PassiveAbilitySet.clear();
+    if (const JValue* passives = table_.if_contains("PassiveAbilities"); passives && passives->is_array()) {
+        for (const JValue& entry : passives->as_array()) {
+            PassiveAbilitySet.push_back(MoveOf(entry, true));
+        }
+    }
+    RebuildAbilitySet();
+    ReadTrainers(table_);
+    acquiredSkinIDs.clear();
+    for (const char* key : {"SkinsOwned", "AcquiredSkins"}) {
+        if (const auto* skins = table_.if_contains(key); skins && skins->is_array()) {
+            acquiredSkinIDs.clear();
+            for (const auto& id : skins->as_array()) {
+                acquiredSkinIDs.push_back(TextOf(id));
+            }
+            break;
+        }
+    }
+    SkinID.clear();
+    EquipSkin("");
+    if (const std::string skin = TextOr(table_, "SkinID", ""); !skin.empty()) {
+        const SkinData* row =
+            SkinDataManager::HasInstance() ? SkinDataManager::Instance().GetData(skin, true) : nullptr;
+        if (row && (row->SSGroupID.empty() || row->SSGroupID == SSGroupID)) {
+            EquipSkin(row->SkinVisualID);
+            SkinID = skin;
+        } else {
+            Engine::Debug::LogWarning("\"SkinID\" " + skin + " of " + Who() +
+                                      " names no skin of its group; the default look is worn");
+        }
+    }
+    IsSkinLocked = BoolOr(table_, "SkinLocked", false);
+    recordTalent_ = IntOr(table_, "Talent", 0);
+    PopulatePersistentBuffs();
+    RefreshTalent();
+}
+
+void CharacterItem::RefreshTalent() {
+    // The server's rating stands until moves and gear add their power here too.
+    Talent = recordTalent_;
+}
+
+// ---- level and growth ----------------------------------------------------------------------------
+
+void CharacterItem::SetLevel(int level) {
+    Level = level;
+    Xp = 0;
+    if (Form && CharacterLevelDataManager::HasInstance() && level > 1) {
+        Xp = std::max(0, CharacterLevelDataManager::Instance().GetXPToReachLevel(level, Form->CostCurve));
+    }
+}
+
+int CharacterItem::MaxLevel() const {
+    return Form ? Form->MaxLevel() : 1;
+}
+
+float CharacterItem::LevelPct() const {
+    const int top = MaxLevel();
+    return top == 1 ? 0.0f : float(Level - 1) / float(top - 1);
+}
+
+float CharacterItem::LevelGrowth() const {
+    constexpr float eps = std::numeric_limits<float>::denorm_min();
+    const float pct = LevelPct();
+    const float g = Form ? Form->GrowthFactor() : 0.0f;
+    if (!(g > eps) || !(std::fabs(g - 1.0f) > eps)) {
+        return pct;
+    }
+    const double raised = std::pow(double(g), double(pct)) - 1.0;
+    return static_cast<float>(raised) / (g - 1.0f);
+}
+
+void CharacterItem::SetLevelGrowth(float value) {
+    constexpr float eps = std::numeric_limits<float>::denorm_min();
+    if (value >= 1.0f) {
+        SetLevel(MaxLevel());
+        return;
+    }
+    if (!(value > eps)) {
+        SetLevel(1);
+        return;
+    }
+    const float g = Form ? Form->GrowthFactor() : 0.0f;
+    float a = value;
+    if (g > eps && std::fabs(g - 1.0f) > eps) {
+        a = std::log(value * (g - 1.0f) + 1.0f) / std::log(g);
+    }
+    SetLevel(static_cast<int>(std::nearbyint(a * float(MaxLevel() - 1) + 1.0f)));
+}
+
+// ---- stats and power ------------------------------------------------------------------------------
+
+int CharacterItem::GetBaseStat(int stat) const {
+    if (!Form || stat < 0 || stat >= kStatCount) {
+        return 0;
+    }
+    const auto& range = Form->GetStat(static_cast<CharacterStat>(stat));
+    const float span = static_cast<float>(range.Max() - range.Min());
+    return static_cast<int>(span * LevelGrowth() + float(range.Min()));
+}
+
+int CharacterItem::GetStat(int stat) const {
+    if (stat < 0 || stat >= kStatCount) {
+        return 0;
+    }
+    return GetBaseStat(stat) + PersistentParameterBoost[std::size_t(stat)];
+}
+
+int CharacterItem::GetLevelPower() const {
+    if (!Form) {
+        return 0;
+    }
+    const float span = static_cast<float>(Form->MaxTalentScoreStats() - Form->MinTalentScoreStats());
+    return Form->MinTalentScoreStats() + static_cast<int>(LevelGrowth() * span);
+}
+
+int CharacterItem::GetPartsPower() const {
+    int sum = 0;
+    for (const auto& part : WeaponSet) {
+        sum += part ? part->GetPower() : 0;
+    }
+    return sum;
+}
+
+int CharacterItem::GetPower() const {
+    // Moves and gear add their share once their own models exist.
+    return GetLevelPower() + GetPartsPower();
+}
+
+bool CharacterItem::SetCurrentHPBase(int value) {
+    const std::uint32_t now = ServerClock()();
+    HPInjuredTime = value < 1 ? now : 0;
+    CurrentHPBase = value;
+    if (CurrentHPBase < GetBaseStat(0)) {
+        HPUpdatedTime = now;
+        return false;
+    }
+    HPUpdatedTime = 0;
+    return true;
+}
+
+namespace {
+// h in the units of `from` scaled to those of `to`: 0 stays 0, h equal to `from` gives `to`
+// exactly, otherwise the nearest integer (ties to even) of the single-precision ratio times h.
+int ScaleHP(int hp, int from, int to) {
+    if (hp == 0) {
+        return 0;
+    }
+    if (hp == from) {
+        return to;
+    }
+    if (from == 0) {
+        return hp;
+    }
+    const float ratio = float(to) / float(from);
+    return static_cast<int>(std::nearbyint(ratio * float(hp)));
+}
+} // namespace
+
+int CharacterItem::CalculateHPWithPersistentBoost(int hp) const {
+    return ScaleHP(hp, GetBaseStat(0), GetStat(0));
+}
+
+int CharacterItem::CalculateHPWithoutPersistentBoost(int hp) const {
+    return ScaleHP(hp, GetStat(0), GetBaseStat(0));
+}
+
+long long CharacterItem::GetRecoveryTimeFromInjury() const {
+    const int minutes = Form ? MiscParams::Instance().GetInjuryMinute(Form->Rarity()) : 10000;
+    return static_cast<long long>(minutes) * 60;
+}
+
+std::uint32_t CharacterItem::GetTimeOfRecovery() const {
+    if (HPInjuredTime == 0) {
+        return 0;
+    }
+    const long long end = static_cast<long long>(HPInjuredTime) + GetRecoveryTimeFromInjury();
+    return static_cast<std::uint32_t>(std::clamp<long long>(end, 0, UINT32_MAX));
+}
+
+int CharacterItem::GetTimeUntilRecoveryFromInjury() const {
+    if (HPInjuredTime == 0) {
+        return 0;
+    }
+    const long long now = InFightCard || InFactionFeud ? 0 : static_cast<long long>(ServerClock()());
+    const long long left = static_cast<long long>(HPInjuredTime) + GetRecoveryTimeFromInjury() - now;
+    return static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX));
+}
+
+namespace {
+float RegenRate(const CharacterData* row, float hp) {
+    const float r = row ? row->HpRecoveryRate() : 0.0f;
+    const int top = row ? row->MaxHP() : 0;
+    return MiscParams::HPRecoveryScalingWithHP() && top != 0 ? r * (hp / float(top)) : r;
+}
+} // namespace
+
+bool CharacterItem::CalculateIsInjured() {
+    if (InFightCard || InFactionFeud) {
+        return CurrentHPBase == 0;
+    }
+    if (HPInjuredTime == 0) {
+        return false;
+    }
+    const int left = GetTimeUntilRecoveryFromInjury();
+    if (left > 0) {
+        return true;
+    }
+    HPInjuredTime = 0;
+    const float rate = RegenRate(Form, float(GetStat(0)));
+    const int hp = std::max(1, static_cast<int>(std::min(rate * -float(left), float(INT_MAX))));
+    SetCurrentHPBase(CalculateHPWithoutPersistentBoost(hp));
+    return false;
+}
+
+int CharacterItem::CalculateCurrentHP() {
+    if (CalculateIsInjured()) {
+        return 0;
+    }
+    const int base = GetBaseStat(0);
+    if (HPUpdatedTime == 0) {
+        CurrentHPBase = base;
+        return GetStat(0);
+    }
+    const std::uint32_t now = ServerClock()();
+    const float rate = InFightCard || InFactionFeud ? 0.0f : RegenRate(Form, float(base));
+    if (now < HPUpdatedTime) {
+        // A stamp ahead of the server clock regenerates nothing yet: it restarts from now.
+        Engine::Debug::LogWarning(Engine::Format(
+            "HPUpdatedTime is ahead of server by: {0}, setting it to server time...Wrestler: {1} ID: {2}",
+            HPUpdatedTime - now, Name(), ID));
+        HPUpdatedTime = now;
+        return CalculateHPWithPersistentBoost(std::clamp(CurrentHPBase, 0, base));
+    }
+    const double gained = std::trunc(double(rate) * double(now - HPUpdatedTime));
+    const long long hp =
+        static_cast<long long>(CurrentHPBase) + static_cast<long long>(std::min(gained, 4.0e9));
+    if (hp >= base) {
+        HPUpdatedTime = 0;
+        CurrentHPBase = base;
+        return GetStat(0);
+    }
+    return hp < 0 ? 0 : CalculateHPWithPersistentBoost(static_cast<int>(hp));
+}
+
+// ---- parts, skins, trainers ----------------------------------------------------------------------
+
+std::vector<std::shared_ptr<WeaponItem>> CharacterItem::CreateBlankWeaponSet() {
+    return std::vector<std::shared_ptr<WeaponItem>>(kWeaponSlots);
+}
+
+std::shared_ptr<WeaponItem> CharacterItem::GetEquippedWeapon(int weaponType, bool useStockWeapon) const {
+    if (weaponType >= 0 && std::size_t(weaponType) < WeaponSet.size() && WeaponSet[std::size_t(weaponType)]) {
+        return WeaponSet[std::size_t(weaponType)];
+    }
+    return useStockWeapon ? GetStockWeapon(weaponType) : nullptr;
+}
+
+std::shared_ptr<WeaponItem> CharacterItem::GetStockWeapon(int weaponType) const {
+    const SSGroupData* group = Form ? Form->SSGroup() : nullptr;
+    if (!group || weaponType < 0 || std::size_t(weaponType) >= group->StockWeapons().size() ||
+        group->StockWeapons()[std::size_t(weaponType)].empty()) {
+        return nullptr;
+    }
+    return std::make_shared<WeaponItem>(group->StockWeapons()[std::size_t(weaponType)], 1.0f, 0, true);
+}
+
+bool CharacterItem::HasEquippedWeapon(const std::string& uid) const {
+    return std::any_of(WeaponSet.begin(), WeaponSet.end(),
+                       [&](const auto& part) { return part && part->UniqueID == uid; });
+}
+
+void CharacterItem::UpdateEquippedWeapon(const std::shared_ptr<WeaponItem>& weapon, int weaponType) {
+    if (WeaponSet.empty()) {
+        WeaponSet = CreateBlankWeaponSet();
+    }
+    if (weaponType >= 0 && std::size_t(weaponType) < WeaponSet.size()) {
+        WeaponSet[std::size_t(weaponType)] = weapon;
+    }
+}
+
+void CharacterItem::EquipSkin(const std::string& skinVisualID) {
+    const SSGroupData* group = Form ? Form->SSGroup() : nullptr;
+    if (!group) {
+        return;
+    }
+    if (SkinVisualData* visual = group->GetSkinVisualData(skinVisualID)) {
+        EquipedSkinVisual = visual;
+    }
+}
+
+bool CharacterItem::IsAcquiredSkin(const std::string& skinId) const {
+    return std::find(acquiredSkinIDs.begin(), acquiredSkinIDs.end(), skinId) != acquiredSkinIDs.end();
+}
+
+std::vector<std::string> CharacterItem::GetTrainerIDs() const {
+    std::vector<std::string> ids(std::size_t(std::max(0, MiscParams::TrainerSlotsMax())));
+    for (std::size_t i = 0; i < Trainers.size() && i < ids.size(); ++i) {
+        if (Trainers[i]) {
+            ids[i] = Trainers[i]->CharacterID().value_or("");
+        }
+    }
+    return ids;
+}
+
+// ---- record writer and partial update -------------------------------------------------------------
+
 void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
-    table = table_;
-    table["ID"] = ID;
-    table["Talent"] = Talent;
-    table["StartedRarity"] = StartedRarity;
-    table["Level"] = Level;
+    JObject out;
+    out["ID"] = Form ? Form->ID() : ID;
+    out["UniqueID"] = UniqueId;
+    out["CurrentHP"] = CurrentHPBase;
+    out["HPUpdatedTime"] = HPUpdatedTime;
+    out["HPInjuredTime"] = HPInjuredTime;
+    out["Xp"] = Xp;
+    out["Favorite"] = Favorite;
+    out["IsEvoed"] = IsEvoed();
+    out["Talent"] = Talent;
+    out["StartedRarity"] = StartedRarity;
+    out["Level"] = Level;
+    // The loadout follows the active set, so a set changed on the client is what is written.
+    std::array<std::string, 5> loadout = Loadout;
+    const bool anyActive = std::any_of(AbilitySet.begin(), AbilitySet.end(), [](const auto& m) { return m; });
+    if (anyActive || std::all_of(Loadout.begin(), Loadout.end(), [](const auto& id) { return id.empty(); })) {
+        for (std::size_t i = 0; i < loadout.size(); ++i) {
+            loadout[i] = i < AbilitySet.size() && AbilitySet[i] ? AbilitySet[i]->AbilityID : std::string();
+        }
+    }
+    Engine::Json::Array loadoutList;
+    for (const auto& id : loadout) {
+        loadoutList.emplace_back(Engine::Json::String(id.data(), id.size()));
+    }
+    out["Loadout"] = std::move(loadoutList);
+    Engine::Json::Array innate;
+    for (const auto& move : InnateCards) {
+        if (move) {
+            innate.emplace_back(JObject{{"ID", move->AbilityID}});
+        }
+    }
+    out["InnateCards"] = std::move(innate);
+    Engine::Json::Array passives;
+    for (const auto& move : PassiveAbilitySet) {
+        if (move) {
+            passives.emplace_back(JObject{{"ID", move->AbilityID}});
+        } else {
+            passives.emplace_back(nullptr);
+        }
+    }
+    out["PassiveAbilities"] = std::move(passives);
+    if (!WeaponSet.empty()) {
+        Engine::Json::Array parts;
+        for (const auto& part : WeaponSet) {
+            if (part) {
+                parts.emplace_back(part->ToDict(true));
+            } else {
+                parts.emplace_back(nullptr);
+            }
+        }
+        out["Weapons"] = std::move(parts);
+    }
+    for (const auto& member : table_) {
+        const bool written = std::any_of(std::begin(kWrittenKeys), std::end(kWrittenKeys),
+                                         [&](const char* key) { return member.key() == key; });
+        if (!written || !out.contains(member.key())) {
+            out[member.key()] = member.value();
+        }
+    }
+    table = std::move(out);
 }
 
 bool CharacterItem::UpdateCharacter(const Engine::Json::Object& dict) {
+    const int powerBefore = GetPower();
     const int talentBefore = Talent;
-    Engine::Json::Object merged = table_;
-    for (const auto& [key, value] : dict) {
-        merged[key] = value;
+    const std::vector<std::shared_ptr<WeaponItem>> partsBefore = WeaponSet;
+    bool partsChanged = false;
+    HPUpdatedTime = UintOr(dict, "HPUpdatedTime", HPUpdatedTime);
+    HPInjuredTime = UintOr(dict, "HPInjuredTime", HPInjuredTime);
+    if (dict.contains("Level")) {
+        // The XP of the level reached; a partial update brings no XP of its own.
+        SetLevel(IntOr(dict, "Level", Level));
     }
-    // Read whole first: a member of the wrong form leaves the character as it was.
-    CharacterItem probe;
-    probe.table_ = merged;
-    probe.ReadFields();
-    table_ = std::move(merged);
-    ReadFields();
-    return Talent != talentBefore;
+    if (dict.contains("CurrentHP")) {
+        SetCurrentHPBase(IntOr(dict, "CurrentHP", CurrentHPBase));
+    }
+    InFightCard = BoolOr(dict, "InFightCard", InFightCard);
+    if (const JValue* loadout = dict.if_contains("Loadout")) {
+        Loadout = {};
+        ReadLoadout(*loadout);
+        // The writer refreshes the loadout from the active set, so the set follows at once.
+        RebuildAbilitySet();
+    }
+    ReadTrainers(dict);
+    if (const JValue* uid = dict.if_contains("UniqueID")) {
+        ReadUniqueId(*uid, true);
+    }
+    if (GearSlotState.empty()) {
+        GearSlotState.assign(std::size_t(std::max(0, MiscParams::GantrekGearSlotCount())), false);
+    }
+    const int slot = IntOr(dict, "Slot", -1);
+    if (slot >= 0 && std::size_t(slot) < GearSlotState.size()) {
+        GearSlotState[std::size_t(slot)] = true;
+    }
+    if (const JValue* slots = dict.if_contains("Slots"); slots && slots->is_array()) {
+        for (const JValue& entry : slots->as_array()) {
+            const auto index = WholeOf(&entry);
+            if (index && *index >= 0 && std::size_t(*index) < GearSlotState.size()) {
+                GearSlotState[std::size_t(*index)] = true;
+            }
+        }
+    }
+    if (const JValue* gear = dict.if_contains("GearSlots")) {
+        ReadGearSlots(*gear);
+    }
+    if (const int tier = IntOr(dict, "GearLevel", -1); tier >= 0) {
+        GearLevel = std::max(1, tier);
+    }
+    if (const JValue* weapons = dict.if_contains("Weapons")) {
+        ReadWeapons(*weapons);
+        partsChanged = (partsBefore.empty() && !WeaponSet.empty()) ||
+                       partsBefore.size() != WeaponSet.size() ||
+                       std::any_of(partsBefore.begin(), partsBefore.end(), [&](const auto& part) {
+                           return std::find(WeaponSet.begin(), WeaponSet.end(), part) == WeaponSet.end();
+                       });
+    }
+    IsSkinLocked = BoolOr(dict, "SkinLocked", IsSkinLocked);
+    if (const JValue* skin = dict.if_contains("SkinID")) {
+        Engine::Debug::LogWarning("TVW: Equipped Skin ID: " + TextOf(*skin));
+    }
+    if (const JValue* owned = dict.if_contains("SkinsOwned")) {
+        Engine::Debug::LogWarning(Engine::Format("TVW: {0} Skins Owned: {1}", ID,
+                                                 owned->is_array() ? owned->as_array().size() : 0));
+    }
+    // The server's members are kept for the write-back, with the ones the partial record brought.
+    for (const auto& [key, value] : dict) {
+        if (key != "SkinID" && key != "SkinsOwned") {
+            table_[key] = value;
+        }
+    }
+    recordTalent_ = IntOr(table_, "Talent", recordTalent_);
+    RefreshTalent();
+    return Talent != talentBefore || GetPower() != powerBefore || partsChanged;
 }
 
 void CharacterItem::AssignUniqueId() {
-    UniqueId = Engine::Uuid::NewText();
+    UniqueId = std::to_string(++maxUniqueId);
     table_["UniqueID"] = UniqueId;
 }
 
@@ -93,15 +911,182 @@ std::string CharacterItem::Name() const {
     return Form ? Form->Name() : std::string();
 }
 
-std::string CharacterItem::GetLowestCharacterIDOnSSGroup(const std::string& groupId) {
+namespace {
+// The group's row that `before` puts first (the first in file order of equals), or empty.
+template <class Before> std::string PickGroupRow(const std::string& groupId, Before before) {
     if (!CharacterDataManager::HasInstance()) {
         return {};
     }
-    const CharacterData* lowest = nullptr;
+    const CharacterData* pick = nullptr;
     for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
-        if (row->GroupID() == groupId && (!lowest || row->Rarity() < lowest->Rarity())) {
-            lowest = row;
+        if (row->GroupID() == groupId && (!pick || before(*row, *pick))) {
+            pick = row;
         }
     }
-    return lowest ? lowest->ID() : std::string();
+    return pick ? pick->ID() : std::string();
+}
+} // namespace
+
+std::string CharacterItem::GetLowestCharacterIDOnSSGroup(const std::string& groupId) {
+    return PickGroupRow(
+        groupId, [](const CharacterData& a, const CharacterData& b) { return a.Rarity() < b.Rarity(); });
+}
+
+std::string CharacterItem::GetHighestCharacterIDOnSSGroup(const std::string& groupId) {
+    return PickGroupRow(
+        groupId, [](const CharacterData& a, const CharacterData& b) { return a.Rarity() > b.Rarity(); });
+}
+
+std::string CharacterItem::GetCharacterIDWithSSGroupRarity(const std::string& groupId, int rarity) {
+    if (!CharacterDataManager::HasInstance()) {
+        return {};
+    }
+    for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+        if (row->GroupID() == groupId && row->Rarity() == rarity) {
+            return row->ID();
+        }
+    }
+    return {};
+}
+
+std::string CharacterItem::GetOriginalCharacterID() const {
+    if (!Form) {
+        return {};
+    }
+    return Form->Rarity() == StartedRarity ? Form->ID()
+                                           : GetCharacterIDWithSSGroupRarity(SSGroupID, StartedRarity);
+}
+
+bool CharacterItem::CanPromote() const {
+    const std::string original = GetOriginalCharacterID();
+    const CharacterData* row =
+        original.empty() ? nullptr : CharacterDataManager::Instance().GetData(original, true);
+    return row && Form->Rarity() < row->EvoMaxRarity();
+}
+
+namespace {
+int Owned(const std::string& currency) {
+    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    return player ? player->SaveData.ResourceData.GetCurrencyAmount(currency) : 0;
+}
+} // namespace
+
+bool CharacterItem::CanPromoteNow() const {
+    return CanPromote() && Form->ShardType && Owned(Form->ShardType->ID()) >= Form->PromotionShardCost;
+}
+
+bool CharacterItem::CanAffordPromote() const {
+    if (!Form) {
+        return false;
+    }
+    // Every priced entry counts, a single one too.
+    return std::all_of(
+        Form->PromoteCurrency.begin(), Form->PromoteCurrency.end(), [](const ItemDataStrings& cost) {
+            return !cost.GetCurrencyData() || Owned(cost.CurrencyID()) >= cost.CurrencyAmount();
+        });
+}
+
+int CharacterItem::IsEvoed() const {
+    return Form && StartedRarity < Form->Rarity() ? 1 : 0;
+}
+
+namespace {
+std::string TrimEnd(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::size_t DigitsStart(const std::string& text) {
+    std::size_t i = text.size();
+    while (i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]))) {
+        --i;
+    }
+    return i;
+}
+} // namespace
+
+std::string CharacterItem::CombineAbilityID(std::string source, std::string loadout) {
+    source = TrimEnd(std::move(source));
+    loadout = TrimEnd(std::move(loadout));
+    const std::size_t loadoutDigits = DigitsStart(loadout);
+    const std::string loadoutTail = loadoutDigits < loadout.size() ? loadout.substr(loadoutDigits) : loadout;
+    const std::size_t sourceDigits = DigitsStart(source);
+    const std::string sourceTail = sourceDigits < source.size() ? source.substr(sourceDigits) : source;
+    if (loadoutTail.empty() || sourceTail.empty() || sourceDigits == source.size()) {
+        return source;
+    }
+    return source.substr(0, sourceDigits) + loadoutTail;
+}
+
+std::string CharacterItem::UpdatePassiveAbilityID(const std::string& id, int rarity) {
+    const std::string text = TrimEnd(id);
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '_') {
+            std::size_t j = i + 1;
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+                ++j;
+            }
+            if (j > i + 1 && text.compare(j, 5, "Star_") == 0) {
+                out += "_" + std::to_string(rarity) + "Star_";
+                i = j + 5;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
+    const int rarity = Form ? Form->Rarity() : 1;
+    std::vector<std::shared_ptr<AbilityItem>> actives;
+    std::vector<std::shared_ptr<AbilityItem>> passives;
+    const auto& entries = loadout.Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QuestLoadoutEntry& entry = entries[i];
+        if (entry.AbilityID().empty() || !entry.Ability()) {
+            continue;
+        }
+        if (entry.IsPassive()) {
+            std::string id = UpdatePassiveAbilityID(entry.AbilityID(), rarity);
+            if (!PassiveAbilityDataManager::Instance().GetData(id, true)) {
+                id = entry.AbilityID();
+            }
+            auto move = std::make_shared<AbilityItem>(id, true);
+            move->AbilityLevel = entry.AbilityLevel();
+            move->AbilityPriority = entry.AbilityPriority();
+            passives.push_back(std::move(move));
+            continue;
+        }
+        // Every slot of the active set can take an entry; a slot past it is a data problem.
+        if (i >= AbilitySet.size() || !AbilitySet[i]) {
+            Engine::Debug::LogWarning("Data Problem related to Ability Data");
+            continue;
+        }
+        const auto& current = AbilitySet[i];
+        const std::string combined = CombineAbilityID(current->AbilityID, entry.AbilityID());
+        if (entry.AbilityID() == current->AbilityID || combined == current->AbilityID ||
+            !AbilityDataManager::Instance().GetData(combined, true)) {
+            actives.push_back(current); // unchanged moves stay in the set
+            continue;
+        }
+        auto move = std::make_shared<AbilityItem>(combined, false);
+        move->AbilityLevel = current->AbilityLevel;
+        move->AbilityPriority = current->AbilityPriority;
+        actives.push_back(std::move(move));
+    }
+    if (!actives.empty()) {
+        const int cap = std::min<int>(ABILITY_SLOTS, Form ? Form->AbilitySlot() : ABILITY_SLOTS);
+        AbilitySet.assign(ABILITY_SLOTS, nullptr);
+        for (int k = 0; k < cap && std::size_t(k) < actives.size(); ++k) {
+            AbilitySet[std::size_t(k)] = actives[std::size_t(k)];
+        }
+    }
+    if (!passives.empty()) {
+        PassiveAbilitySet = std::move(passives);
+    }
 }

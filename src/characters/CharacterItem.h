@@ -1,8 +1,12 @@
-// A character the player owns (or a snapshot of one, as saved with a PVP team). So far it holds
-// what the saved state, the PVP teams and the owned-character list use: its ids and row, its
-// talent, the locks that keep it out of a team, the skins it has acquired and its move cards; the
-// rest of its table is kept as read so that saving it loses nothing.
+// One instance of a character: a superstar the player owns, an opponent, a bot or a preview. It
+// joins its table row to its level and XP, stored HP with its server-clock stamps, gear tier and
+// slots, moves, trainers, equipped parts and skins, reads the server's character record and
+// writes it back. Members of the record it does not model are kept as read, so that writing it
+// loses nothing the server sent.
 #pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +16,9 @@
 class AbilityItem;
 class CharacterData;
 class QuestLoadoutData;
+class SkinVisualData;
 class Trainer;
+class WeaponItem;
 
 class CharacterItem {
 public:
@@ -22,8 +28,31 @@ public:
     // else the character row's, else (a row that carries none) the character is its own group.
     std::string SSGroupID;
     std::string UniqueId;
+    // The power rating the server reported ("Talent"); GetPower() computes it from the row.
     int Talent = 0;
     int Level = 1;
+    // Current XP; setting the level puts it at the level's threshold.
+    int Xp = 0;
+    // Stored HP without persistent boosts, and the server-clock seconds it was last set below
+    // full and fell below 1 (0: no stamp).
+    int CurrentHPBase = 0;
+    std::uint32_t HPUpdatedTime = 0;
+    std::uint32_t HPInjuredTime = 0;
+    bool Favorite = false;
+    bool InFightCard = false;
+    bool IsSkinLocked = false;
+    int GearLevel = 1;
+    std::vector<bool> GearSlotState;
+    // The equipped parts by slot (engine, exhaust, wheels); empty slots are null, no set at all is
+    // an empty list. A player's parts are the same objects as the player's owned parts.
+    std::vector<std::shared_ptr<WeaponItem>> WeaponSet;
+    // The active moves' ability ids as the record keeps them.
+    std::array<std::string, 5> Loadout;
+    std::vector<std::shared_ptr<AbilityItem>> PassiveAbilitySet;
+    std::string TraineeID;
+    // The equipped skin's skin row id (empty: the group's default look) and its visual.
+    std::string SkinID;
+    SkinVisualData* EquipedSkinVisual = nullptr;
     int StartedRarity = 0;
     bool isPlayerOwned = false;
     // A generated opponent or computer racer: every character not read as the player's own.
@@ -43,8 +72,85 @@ public:
     // The trainer slots; an empty slot is null.
     std::vector<std::shared_ptr<Trainer>> Trainers;
 
-    // A new, empty character.
-    static std::shared_ptr<CharacterItem> Create() { return std::make_shared<CharacterItem>(); }
+    // A new character of the class the active mode registered (a plain one before any).
+    static std::shared_ptr<CharacterItem> Create();
+    template <class T> static void SetTypeToInstantiate() {
+        TypeToInstantiate() = [] { return std::shared_ptr<CharacterItem>(std::make_shared<T>()); };
+    }
+    static void ResetTypeToInstantiate();
+    // The highest numeric unique id assigned or seen.
+    static int MaxUniqueId();
+    static void ResetMaxUniqueId();
+    // The server clock in Unix seconds; tests set their own.
+    static std::function<std::uint32_t()>& ServerClock();
+    // Where the player's owned parts are looked up by unique id while a record is read.
+    static std::function<std::shared_ptr<WeaponItem>(const std::string&)>& OwnedWeaponLookup();
+
+    virtual ~CharacterItem() = default;
+    // 0 for every name; the mode subclasses answer with their stats.
+    virtual float GetCurrentFieldValue(const std::string& fieldName) const {
+        (void)fieldName;
+        return 0.0f;
+    }
+
+    // The row's moves: innate slots filled from 0 (a configuration without an ability leaves no
+    // gap), the active set of the moves unlocked at the level up to the row's slots, the passive.
+    void PopulateInnateCards();
+    void PopulateDefaultAbilitySet();
+    void PopulatePassiveAbility();
+    // Adapts the moves of a populated character to a quest loadout: an entry at an active slot
+    // swaps in the combined move of that slot's move and the entry, an entry matching its slot's
+    // move or naming no combined move keeps it; passives move to the character's rarity.
+    void EquipOpponentAbilities(const QuestLoadoutData& loadout);
+    // _source with its trailing digits replaced by those of _loadout (all of _loadout without any).
+    static std::string CombineAbilityID(std::string source, std::string loadout);
+    // Every "_<digits>Star_" of the id becomes "_<rarity>Star_".
+    static std::string UpdatePassiveAbilityID(const std::string& id, int rarity);
+    // Sets the level and puts the XP at that level's threshold.
+    void SetLevel(int level);
+    int MaxLevel() const;
+    float LevelPct() const;
+    // The growth fraction: 0 at level 1, 1 at the row's maximum, along the row's growth factor.
+    float LevelGrowth() const;
+    void SetLevelGrowth(float value);
+    bool IsMaxLevel() const { return Level >= MaxLevel(); }
+    // Stat index 0..6 (HP, ATK, PWR, AGI, TEC, RES, CHT): the row's range at the growth fraction,
+    // truncated; GetStat adds the persistent boosts (0 past the last stat).
+    int GetBaseStat(int stat) const;
+    int GetStat(int stat) const;
+    int GetLevelPower() const;
+    int GetPartsPower() const;
+    // Level, moves, gear and parts.
+    int GetPower() const;
+    // Stores HP and stamps the server clock: the injury time below 1, the update time below the
+    // base HP, else neither. True when the HP is full.
+    bool SetCurrentHPBase(int value);
+    // Current HP in boosted units, regenerated since the stamp at the row's rate; it stores full
+    // HP and clears the stamps when it finds the character full or back from injury.
+    int CalculateCurrentHP();
+    bool CalculateIsInjured();
+    bool IsFullHP() { return CalculateCurrentHP() >= GetStat(0); }
+    int CalculateHPWithPersistentBoost(int hp) const;
+    int CalculateHPWithoutPersistentBoost(int hp) const;
+    // Seconds an injury lasts at the row's rarity (64-bit: a long injury stays long).
+    long long GetRecoveryTimeFromInjury() const;
+    // When the injury ends; 0 when not injured, the largest stamp when it never ends in range.
+    std::uint32_t GetTimeOfRecovery() const;
+    // Seconds until then (at most the int range); 0 when not injured.
+    int GetTimeUntilRecoveryFromInjury() const;
+    std::array<int, 7> PersistentParameterBoost{};
+
+    // Parts: a new empty set; the part in a slot (or the group's stock part); equipping one.
+    static std::vector<std::shared_ptr<WeaponItem>> CreateBlankWeaponSet();
+    std::shared_ptr<WeaponItem> GetEquippedWeapon(int weaponType, bool useStockWeapon) const;
+    std::shared_ptr<WeaponItem> GetStockWeapon(int weaponType) const;
+    bool HasEquippedWeapon(const std::string& uid) const;
+    void UpdateEquippedWeapon(const std::shared_ptr<WeaponItem>& weapon, int weaponType);
+    // The group's skin visual of that id (the default for an empty id); an id the group lacks
+    // leaves the skin.
+    void EquipSkin(const std::string& skinVisualID);
+    bool IsAcquiredSkin(const std::string& skinId) const;
+    std::vector<std::string> GetTrainerIDs() const;
     // Fills the character from a server character object or from a table SaveToDict wrote.
     void Populate(const Engine::Json::Object& table, bool isPlayerOwned, bool useAltAbilities);
     // A computer racer of a quest loadout: its row, level, AI level and empty acquired-skin slots
@@ -56,10 +162,12 @@ public:
     // Whether the character meets one slot requirement: an empty one, its own id or its superstar
     // group's id.
     bool CanHeFightThisMatch(const std::string& requirement) const;
-    // Writes the character's members: the table it was read from, with the members this class
-    // keeps written over it.
+    // Writes the record: "ID", "UniqueID", "CurrentHP", "HPUpdatedTime", "HPInjuredTime", "Xp",
+    // "Favorite", "IsEvoed", "Talent", "StartedRarity", "Level", "Loadout", "InnateCards",
+    // "PassiveAbilities", "Weapons" (null for an empty slot), then the members it was read with
+    // that it does not write itself.
     void SaveToDict(Engine::Json::Object& table) const;
-    // Applies a partial server object; true when the character's power changed.
+    // Applies a partial server record; true when the power or the parts changed.
     bool UpdateCharacter(const Engine::Json::Object& dict);
     void PopulatePersistentBuffs() {}
     // Gives a character made on the client an id of its own.
@@ -70,14 +178,35 @@ public:
     // The roster badge's conditions; none holds until gear, parts and promotion are built.
     bool CanCraftUpgradeOrEquipAnyGear() const { return false; }
     bool CanEquipAnyBetterParts() const { return false; }
-    bool CanPromoteNow() const { return false; }
-    bool CanAffordPromote() const { return false; }
-    // The id of the lowest-rarity character row of a superstar group (the first of equals), or empty.
+    // Promotion: below the highest rarity the started row allows; with the shard cost owned; with
+    // every priced currency owned (entries naming no currency are passed over).
+    bool CanPromote() const;
+    bool CanPromoteNow() const;
+    bool CanAffordPromote() const;
+    // 1 when the character was promoted since it was obtained.
+    int IsEvoed() const;
+    // The row of the character's group at the rarity it was obtained at.
+    std::string GetOriginalCharacterID() const;
+    // The first row (in file order) of a group at a rarity; empty when none.
+    static std::string GetCharacterIDWithSSGroupRarity(const std::string& groupId, int rarity);
+    // The id of the lowest-rarity character row of a superstar group (the first of equals), or empty;
+    // every rarity counts, the highest too.
     static std::string GetLowestCharacterIDOnSSGroup(const std::string& groupId);
+    static std::string GetHighestCharacterIDOnSSGroup(const std::string& groupId);
 
 private:
+    static std::function<std::shared_ptr<CharacterItem>()>& TypeToInstantiate();
     void ReadFields();
+    void ReadWeapons(const Engine::Json::Value& list);
+    void ReadGearSlots(const Engine::Json::Value& list);
+    void ReadLoadout(const Engine::Json::Value& list);
+    void ReadTrainers(const Engine::Json::Object& dict);
+    void ReadUniqueId(const Engine::Json::Value& value, bool warnOnReplace);
+    void RebuildAbilitySet();
+    void RefreshTalent();
+    std::string Who() const;
     Engine::Json::Object table_;
+    int recordTalent_ = 0;
 };
 
 using CharacterItemPtr = std::shared_ptr<CharacterItem>;

@@ -148,7 +148,11 @@ bool HXSettings::Init(const std::string& settingsDir) {
             BROKKEL_PASS = std::string(*p);
         }
         CA_CERTIFICATE_CN = TextOr(*server, "ca_certificate_cn", CA_CERTIFICATE_CN);
-        if (auto pins = server->find("pinned_certificates"); pins != server->end() && pins->value().is_array()) {
+        ATTRIBUTION_DEV_KEY = TextOr(*server, "attribution_dev_key", "");
+        MARKETING_APP_ID = TextOr(*server, "marketing_app_id", "");
+        MARKETING_CLIENT_KEY = TextOr(*server, "marketing_client_key", "");
+        if (auto pins = server->find("pinned_certificates");
+            pins != server->end() && pins->value().is_array()) {
             PINNED_CERTIFICATES.clear();
             for (const auto& pin : pins->value().as_array()) {
                 if (pin.is_object()) {

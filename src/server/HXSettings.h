@@ -41,6 +41,13 @@ public:
     // "cert_public_key" and "ca_public_key"), and the subject text that marks the pinned
     // authority in a chain ("ca_certificate_cn").
     static inline std::vector<PinnedCertificate> PINNED_CERTIFICATES;
+    // The outside services' access values: "attribution_dev_key" (the attribution service's
+    // developer key), "marketing_app_id" and "marketing_client_key" (the marketing service's
+    // application and its production client key; no application id, no marketing service).
+    // Secrets of the build: never logged.
+    static inline std::string ATTRIBUTION_DEV_KEY;
+    static inline std::string MARKETING_APP_ID;
+    static inline std::string MARKETING_CLIENT_KEY;
     static inline std::string CA_CERTIFICATE_CN;
     static inline bool isInited = false;
 

@@ -1,5 +1,7 @@
 #include "services/QFAnalyticsManager.h"
 
+#include <algorithm>
+
 #include "services/QFAnalyticsTransaction.h"
 
 #include "core/OrvSceneManager.h"
@@ -23,6 +25,22 @@ void QFAnalyticsManager::TrackAppOpen(const std::string& level, OrvCore::Analyti
         keys.push_back(std::move(extra));
     }
     TrackEvent("app_open", std::move(keys));
+}
+
+void QFAnalyticsManager::TrackSegmentationVarsEvent(const std::string& sType,
+                                                    const OrvCore::AnalyticsKeySet& parameters) {
+    OrvCore::AnalyticsKeySet keys{{"type", sType},
+                                  {"seconds_since_startup", double(Engine::Time::realtimeSinceStartup())},
+                                  {"frame_number", static_cast<long long>(Engine::Time::frameCount())}};
+    for (const auto& [key, value] : parameters) {
+        auto same = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; });
+        if (same != keys.end()) {
+            same->second = value;
+        } else {
+            keys.emplace_back(key, value);
+        }
+    }
+    TrackEvent("segmentvars", std::move(keys));
 }
 
 void QFAnalyticsManager::TrackStartupBPProcessing(const std::string& label, long long bytes) {

@@ -1,6 +1,7 @@
 // The game's one entry point for analytics events.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,16 @@ public:
     void TrackAppOpen(const std::string& level, OrvCore::AnalyticsKeySet extras);
     // "startup_bp_processing": the memory in use (bytes) at a point of the blueprint download.
     void TrackStartupBPProcessing(const std::string& label, long long bytes);
+    // A segmentation report: "segmentvars" with "type", the seconds since start-up and the frame
+    // number, then the parameters (a key of the same name replaces those).
+    void TrackSegmentationVarsEvent(const std::string& sType, const OrvCore::AnalyticsKeySet& parameters);
+    // The player's analytics properties, kept for the services that file events under them.
+    void SetProperty(const std::string& name, OrvCore::AnalyticsValue value) {
+        properties_[name] = std::move(value);
+    }
+    const std::map<std::string, OrvCore::AnalyticsValue>& Properties() const { return properties_; }
+    // The blueprint variants the player is in, as the analytics property "ab_group".
+    void SetAbGroup(const std::string& blueprintId) { SetProperty("ab_group", blueprintId); }
     // The user id that later events are filed under.
     void SetProfileUserId(const std::string& id) { profileUserId_ = id; }
     const std::string& ProfileUserId() const { return profileUserId_; }
@@ -81,4 +92,5 @@ private:
     static inline std::optional<float> stopwatch2;
     bool startupEndReported_ = false;
     std::string profileUserId_;
+    std::map<std::string, OrvCore::AnalyticsValue> properties_;
 };

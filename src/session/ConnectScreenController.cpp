@@ -2,9 +2,9 @@
 
 #include "content/OrvResourceManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
-#include "core/data/OrvLocalization.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/platform/Device.h"
 #include "engine/objects/GameObject.h"
@@ -14,6 +14,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "services/OrvAdjustManager.h"
+#include "services/gameservice/QFGameCenterManager.h"
 #include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
@@ -42,6 +43,9 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
         manager->tag = "SessionMgr";
         manager->AddComponent<SessionManager>()->runsStartUp = true;
     }
+    // The game-service sign-in lives for the run; a later load of this scene makes a second one,
+    // which gives way to the first.
+    Engine::GameObject::Create("QFGameCenterManager")->AddComponent<QFGameCenterManager>();
     Engine::GameObject::Create("ConnectScreen")->AddComponent<ConnectScreenController>();
 
     CompanyLogoTweenController::BuildLogo(0.5f);

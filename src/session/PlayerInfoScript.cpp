@@ -4,17 +4,21 @@
 
 #include "core/RJUtils.h"
 #include "core/data/ScaleCurvesDataManager.h"
+#include "engine/objects/Routine.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "engine/objects/Routine.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/util/Uuid.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "server/HXServer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "services/gameservice/QFGameCenterManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
+#include "services/social/OrvFacebookManager.h"
 #include "session/SessionManager.h"
 
 namespace {
@@ -98,7 +102,52 @@ void PlayerInfoScript::Awake() {
 }
 
 void PlayerInfoScript::Start() {
-    // No platform sign-in runs on this machine, so the platform id is known at once.
+    StartAdIDRequest();
+    StartPlatformIDWait();
+}
+
+void PlayerInfoScript::StartAdIDRequest() {
+    // The host has no advertising identifier to give: the request is refused at once and the
+    // login goes without one.
+    bAdIDCallResult = false;
+    AdID.clear();
+    AdIDReady = true;
+}
+
+void PlayerInfoScript::StartPlatformIDWait() {
+    StartRoutine(PlatformIDWait());
+}
+
+Engine::Routine PlayerInfoScript::PlatformIDWait() {
+    const int limit = int(2.0f * float(Engine::Application::targetFrameRate()));
+    int counter = 0;
+    const double began = Engine::Time::realtimeSinceStartupAsDouble();
+    Engine::Debug::Log("Platform ID check started.");
+    while (true) {
+        const QFGameCenterManager* gameService = QFGameCenterManager::Instance();
+        const bool signingIn = gameService && gameService->IsSigningIn();
+        const bool userIdReady = OrvCore::OrvSegmentationManager::HasInstance() &&
+                                 OrvCore::OrvSegmentationManager::FindInstance()->IsUserIdReady();
+        if ((counter >= limit && !signingIn) || userIdReady) {
+            break;
+        }
+        // A dialogue that never closes must not hold the login back for good.
+        if (signingIn &&
+            Engine::Time::realtimeSinceStartupAsDouble() - began >= PLATFORM_ID_WAIT_BOUND_SECONDS) {
+            Engine::Debug::LogWarning("Platform ID check: the platform sign-in has not answered in " +
+                                      std::to_string(int(PLATFORM_ID_WAIT_BOUND_SECONDS)) +
+                                      " seconds; the login goes on without it.");
+            break;
+        }
+        ++counter;
+        if (gameService && gameService->IsSignedIn()) {
+            counter = limit;
+        }
+        co_await Engine::NextFrame{};
+    }
+    const QFGameCenterManager* gameService = QFGameCenterManager::Instance();
+    Engine::Debug::Log(gameService && gameService->IsSignedIn() ? "Platform ID check done. [Signed In]"
+                                                                : "Platform ID check done. [NOT Signed In]");
     PlatformIDReady = true;
 }
 
@@ -160,7 +209,10 @@ void PlayerInfoScript::DoLogin() {
     }
     LoginAttempted = true;
     SessionManager::Instance()->myOnReadyCallback = nullptr;
-    SessionManager::Instance()->Login(SaveData.PlayerData->PlayerName, "", "", AdID);
+    const QFGameCenterManager* gameService = QFGameCenterManager::Instance();
+    SessionManager::Instance()->Login(SaveData.PlayerData->PlayerName,
+                                      OrvCore::OrvFacebookManager::FbIdToken().value_or(""),
+                                      gameService ? gameService->GetPlatformID() : std::string(), AdID);
 }
 
 std::string PlayerInfoScript::NewSaveDocument(const std::string& playerId) {

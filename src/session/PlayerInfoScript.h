@@ -12,6 +12,7 @@
 #include "battle/model/GameStateData.h"
 #include "campaign/progress/QFPVEProgressionData.h"
 #include "core/Singleton.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "session/economy/QFResourceData.h"
@@ -43,8 +44,14 @@ public:
     PlayerSaveData SaveData;
     // The match context: team slots and match mode.
     GameStateData StateData;
+    // The platform-id wait has ended.
     bool PlatformIDReady = false;
     bool LoginAttempted = false;
+    // The advertising-id request has been answered (or refused), with what it answered.
+    bool AdIDReady = false;
+    bool bAdIDCallResult = false;
+    bool bTrackingEnabled = false;
+    std::string errorMes;
     // The saved state has loaded; write-back is enabled only when true.
     bool IsInitialized = false;
     std::string AdID;
@@ -57,8 +64,18 @@ public:
         return SaveData.PlayerData ? SaveData.PlayerData->RankXpLevelData.mCurrentLevel : 0;
     }
 
-    // Starts the login once.
+    // Starts the login once: the device id, the social alias, the platform id, the advertising id.
     void DoLogin();
+
+    // The pre-login waits, both started when the holder starts. The platform-id wait ends after a
+    // limit of frames (twice the target frame rate) unless a platform sign-in is in progress, at
+    // once when the segmentation user id is known; a sign-in that never answers holds it for at
+    // most PLATFORM_ID_WAIT_BOUND_SECONDS of real time.
+    static constexpr double PLATFORM_ID_WAIT_BOUND_SECONDS = 15.0;
+    void StartAdIDRequest();
+    void StartPlatformIDWait();
+    bool IsAdIDReady() const { return AdIDReady; }
+    bool IsStartupPlatformIDReady() const { return PlatformIDReady; }
 
     // The document of a new player whose name is the server's player id.
     static std::string NewSaveDocument(const std::string& playerId);
@@ -106,6 +123,7 @@ public:
     static std::string BuildSeasonDaysString(int seconds);
 
 private:
+    Engine::Routine PlatformIDWait();
     void SendSave();
     bool saveInFlight_ = false;
     bool savePending_ = false;

@@ -80,13 +80,27 @@ Session::Session(int, std::string deviceId, std::string aliasId, std::string pla
     : deviceId_(std::move(deviceId)), aliasId_(std::move(aliasId)), platformId_(std::move(platformId)),
       adId_(std::move(adid)) {
     Engine::Debug::Log("Trying to create the session...");
-    GameSegmentationManager::Instance().Initialize();
+    // The segmentation layer starts its provider once this session's player is logged in; the
+    // gates and variants it then applies are posted to the server.
+    if (OrvCore::OrvSegmentationManager* layer = OrvCore::OrvSegmentationManager::Instance();
+        layer && !layer->IsInitialized) {
+        layer->Init(std::nullopt, "");
+    }
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    segmentation.Initialize();
+    segmentation.OnUpdateFeatureGates.Subscribe(this, &Session::OnFeatureGatesUpdated);
+    segmentation.OnUpdateBlueprintVariants.Subscribe(this, &Session::OnBlueprintVariantsUpdated);
     Engine::Debug::Log("Starting to User login");
     Login();
 }
 
 Session::~Session() {
     *alive_ = false;
+    if (GameSegmentationManager::HasInstance()) {
+        GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+        segmentation.OnUpdateFeatureGates.Unsubscribe(this, &Session::OnFeatureGatesUpdated);
+        segmentation.OnUpdateBlueprintVariants.Unsubscribe(this, &Session::OnBlueprintVariantsUpdated);
+    }
 }
 
 HXServer& Session::Server() {
@@ -222,15 +236,12 @@ void Session::AcceptLogin(const Engine::Json::Object& reply) {
     WebFileServer().Username(Auth().userName);
     WebFileServer().SetPlayerInfo(player->playerId, player->CacheDir());
     Engine::Journey::Log("login " + player->playerId + (player->isNew ? " new" : " returning"));
-    // The segmentation service starts once the player is logged in: the variables the table
-    // declared are applied (gates, variants, age gate), then posted to the server.
-    OrvCore::OrvSegmentationManager& layer = OrvCore::OrvSegmentationManager::Instance();
-    layer.Init(true, deviceId_);
-    layer.StartProvider();
-    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
-    segmentation.AddVariablesFromGameSegmentationDataManager();
-    OnFeatureGatesUpdated();
-    OnBlueprintVariantsUpdated();
+    // Variables applied before there was a player (a refresh after a reload) are posted now;
+    // otherwise their update posts them.
+    if (GameSegmentationManager::Instance().IsReady) {
+        OnFeatureGatesUpdated();
+        OnBlueprintVariantsUpdated();
+    }
 }
 
 void Session::GetServerSettingsAsync() {

@@ -25,6 +25,8 @@
 #include "services/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
+#include "services/social/QFFacebookManager.h"
 #include "session/PlayerInfoScript.h"
 #include "social/QFLocalNotificationManager.h"
 #include "ui/popups/SimplePopupController.h"
@@ -84,6 +86,7 @@ void SessionManager::Start() {
     localizationZipPath = OrvCore::HXSettings::PERSISTENT_ASSETS_PATH + "/" + kLocalizationZip;
     IsServerVersionInfoReady = false;
     SetState(States::START_VERSION_CHECK);
+    initializePreLoginController_ = false;
 }
 
 void SessionManager::OnDestroy() {
@@ -256,8 +259,14 @@ void SessionManager::Update() {
     }
     if (state == States::WAITING_FOR_USERID) {
         InitProgIncrement(state);
-        if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->PlatformIDReady) {
-            PlayerInfoScript::Instance()->DoLogin();
+        // The social sign-in's start-up routine starts the login, once the platform id is ready.
+        if (!initializePreLoginController_) {
+            initializePreLoginController_ = true;
+            if (QFFacebookManager* social = QFFacebookManager::Instance()) {
+                social->Init();
+            } else {
+                Engine::Debug::LogError("no social sign-in manager of the game's: the login cannot start");
+            }
         }
     }
     if (state == States::LOGGING_IN && session && session->IsLoggedIn()) {
@@ -266,6 +275,10 @@ void SessionManager::Update() {
         session->GetServerSettingsAsync();
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
             analytics->SetProfileUserId(PlayerID);
+        }
+        // The segmentation layer starts its provider once it has the player's id.
+        if (OrvCore::OrvSegmentationManager* segmentation = OrvCore::OrvSegmentationManager::FindInstance()) {
+            segmentation->SetProfileUserId(PlayerID);
         }
         userIdSet_ = true;
         Transition(States::LOAD_SERVER_SETTINGS);

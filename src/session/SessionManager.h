@@ -212,4 +212,6 @@ private:
     bool loginFailSubscribed_ = false;
     bool showingError_ = false;
     bool showingSavedStateError_ = false;
+    // The social sign-in, which starts the login, has been initialised (once per start-up).
+    bool initializePreLoginController_ = false;
 };

@@ -2,38 +2,871 @@
 
 #include <algorithm>
 
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/objects/Runtime.h"
+#include "engine/util/Text.h"
 #include "engine/ui/Selectable.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIScreen.h"
 
-using namespace Engine;
+namespace {
 
-std::vector<GameObject*> TutorialController::TryGetExpanders(GameObject* target) {
-    std::vector<GameObject*> out;
-    auto* button = target ? target->GetComponent<Button>() : nullptr;
-    if (!button) {
-        return out;
+std::string TrimText(std::string_view text) {
+    return std::string(Engine::Trim(text));
+}
+
+// The saved list as the player's state holds it; null without a player.
+const Engine::Json::Array* SavedDone() {
+    if (!PlayerInfoScript::HasInstance()) {
+        return nullptr;
     }
-    const auto& own = button->onClick.persistentCalls();
-    for (Button* child : target->GetComponentsInChildren<Button>(true)) {
-        if (child == button) {
+    const auto* done =
+        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.OtherKeys().if_contains("TutorialsDone");
+    return done && done->is_array() ? &done->as_array() : nullptr;
+}
+
+bool SavedAsDone(const std::string& blockId) {
+    const Engine::Json::Array* list = SavedDone();
+    return list && std::any_of(list->begin(), list->end(),
+                               [&](const auto& v) { return v.is_string() && v.as_string() == blockId; });
+}
+
+} // namespace
+
+void TutorialController::Update() {
+    Tick(Engine::Time::deltaTime());
+    TutorialModuleController::Tick();
+}
+
+TutorialDataManager* TutorialController::Table() {
+    return TutorialDataManager::HasInstance() ? &TutorialDataManager::Instance() : nullptr;
+}
+
+void TutorialController::EnsureBuiltIns() {
+    if (!sConditions.empty()) {
+        return;
+    }
+    // The narrative runtime is not built yet: a narrative a step plays is skipped at once, so a
+    // step waiting for it ends.
+    sActions["PlayNarrative"] = [](const Param& param) {
+        if (param && !TrimText(*param).empty()) {
+            Engine::Journey::Log("narrative " + TrimText(*param) + " skipped");
+        }
+    };
+    sConditions["IsNarrativeDone"] = [](const Param&) { return true; };
+    sActions["JumpIfGateIsActive"] = [](const Param& param) {
+        if (!param) {
+            return;
+        }
+        const std::size_t comma = param->find(',');
+        if (comma == std::string::npos) {
+            return;
+        }
+        const std::string gate = TrimText(param->substr(0, comma));
+        std::string stateId = param->substr(comma + 1);
+        stateId = TrimText(stateId.substr(0, stateId.find(',')));
+        TutorialDataManager* table = Table();
+        if (stateId.empty() || !table || !FeatureGateManager::IsFeatureActive(gate)) {
+            return;
+        }
+        if (TutorialState* row = table->GetData(stateId, true)) {
+            OverwriteNextState = row;
+        }
+    };
+    sActions["HideArrows"] = [](const Param&) {};
+    sActions["LockButtonInput"] = [](const Param&) {
+        if (sActive) {
+            LockButtonInputForState(*sActive);
+        }
+    };
+    sActions["GivePlayerDiamonds"] = [](const Param&) {};
+    sActions["CheckCondition"] = [](const Param& param) { CheckCondition(param); };
+    sActions["CheckConditionSwitch"] = [](const Param& param) { CheckConditionSwitch(param); };
+    sConditions["IsButtonActive"] = [](const Param& param) { return IsButtonActive(param); };
+    sConditions["IsButtonNotActive"] = [](const Param& param) { return !IsButtonActive(param); };
+    sConditions["IsTargetObjectExist"] = [](const Param& param) {
+        TutorialDataManager* table = Table();
+        const TutorialState* row = table && param ? table->GetData(*param, true) : nullptr;
+        return row && !GetTargetObject(*row, false).empty();
+    };
+    sConditions["IsUIScreenExist"] = [](const Param& param) {
+        UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+        UIScreen* top = ui ? ui->TopScreen() : nullptr;
+        return !top || top->m_PrefabShortName == param.value_or("");
+    };
+    sConditions["IsFrontEndMenuActive"] = [](const Param& param) { return IsFrontEndMenuActive(param); };
+    sConditions["IsFrontEndMenuNotActive"] = [](const Param& param) { return !IsFrontEndMenuActive(param); };
+    sActions["ShowFrontEndMenu"] = [](const Param& param) {
+        if (UIManager::HasInstance() && param && !param->empty()) {
+            UIManager::Instance()->QueuePush(*param);
+        }
+    };
+    sActions["CloseFrontEndTopMenu"] = [](const Param&) {
+        UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+        if (top) {
+            top->CloseScreen();
+        }
+    };
+}
+
+// A condition text in the trigger modules' form holds now (its own arguments cut at ':').
+bool TutorialController::ConditionHolds(const std::string& condition) {
+    TutorialState probe;
+    probe.Condition = condition;
+    TutorialModuleData module(&probe);
+    return TutorialModuleData::CheckTrigger(&module.Conditions);
+}
+
+void TutorialController::CheckCondition(const Param& param) {
+    Engine::Debug::Log("Func_CheckCondition   param[" + param.value_or("") + "]");
+    if (!param || param->empty()) {
+        return;
+    }
+    const std::vector<std::string> pieces = OrvCore::DataTables::SplitList(*param, ',', true);
+    if (ConditionHolds(pieces[0]) || pieces.size() < 2) {
+        return;
+    }
+    // The tool tip comes with the panel's tool tips; the step stops first, then is marked done, so
+    // that the stop still finds the step it ends.
+    Engine::Debug::Log("Tutorial tool tip: " + OrvCore::OrvLocalization::Get(pieces[1]));
+    TutorialState* state = sActive;
+    StopTutorial();
+    if (state) {
+        state->State = TutorialPhase::Done;
+    }
+}
+
+void TutorialController::CheckConditionSwitch(const Param& param) {
+    Engine::Debug::Log("Func_CheckConditionalFunction   param[" + param.value_or("") + "]");
+    if (!param || param->empty()) {
+        return;
+    }
+    const std::vector<std::string> pieces = OrvCore::DataTables::SplitList(*param, ',', true);
+    const std::size_t pick = ConditionHolds(pieces[0]) ? 1 : 2;
+    TutorialDataManager* table = Table();
+    if (pick >= pieces.size() || !table || !table->HasBlock(pieces[pick])) {
+        return;
+    }
+    if (TutorialDataManager::TutorialBlock* block = table->GetBlockForCurrentPlayerLocation(pieces[pick])) {
+        if (TutorialState* row = table->GetData(block->StartState, true)) {
+            OverwriteNextState = row;
+        }
+    }
+}
+
+bool TutorialController::IsButtonActive(const Param& param) {
+    if (!param || TrimText(*param).empty() || !Engine::Runtime::Current()) {
+        return false;
+    }
+    const std::string name = TrimText(*param);
+    Engine::GameObject* found = Engine::GameObject::Find(name);
+    if (!found) {
+        found = Engine::GameObject::Find(NameConvertToLowEndDevice(name));
+    }
+    return found && found->activeInHierarchy() && found->GetComponent<Engine::Button>();
+}
+
+bool TutorialController::IsFrontEndMenuActive(const Param& param) {
+    const std::string text = TrimText(param.value_or(""));
+    const std::string name = TutorialModuleData::GetStringParameter(0, text, "");
+    const bool requireIdle = TutorialModuleData::GetBoolParameter(1, text, false);
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    UIScreen* top = ui ? ui->TopScreen() : nullptr;
+    const bool equal = top ? top->m_PrefabShortName == name : name.empty();
+    return equal && (!requireIdle || !ui || !ui->isScreenBusy());
+}
+
+void TutorialController::RegisterCondition(const std::string& name, Condition condition) {
+    EnsureBuiltIns();
+    sConditions[name] = std::move(condition);
+}
+
+void TutorialController::RegisterAction(const std::string& name, Action action) {
+    EnsureBuiltIns();
+    sActions[name] = std::move(action);
+}
+
+void TutorialController::ParseFunctionCall(const std::string& call, std::string& func, Param& param) {
+    param.reset();
+    const std::size_t open = call.find('(');
+    if (open == std::string::npos) {
+        func = call;
+        return;
+    }
+    func = TrimText(std::string_view(call).substr(0, open));
+    const std::size_t close = call.rfind(')');
+    if (close != std::string::npos && close > open) {
+        param = TrimText(std::string_view(call).substr(open + 1, close - open - 1));
+    }
+}
+
+namespace {
+
+// Answers the call, or none when no condition has its name.
+std::optional<bool> CallCondition(const std::map<std::string, TutorialController::Condition>& conditions,
+                                  const std::string& call, std::string& name) {
+    TutorialController::Param param;
+    TutorialController::ParseFunctionCall(call, name, param);
+    auto found = conditions.find(name);
+    if (found == conditions.end()) {
+        return std::nullopt;
+    }
+    return found->second(param);
+}
+
+} // namespace
+
+namespace {
+
+// Every call of the list holds; a call no condition answers logs under the list's name and fails.
+bool AllHold(const std::map<std::string, TutorialController::Condition>& conditions,
+             const std::vector<std::string>& calls, const char* listName) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        std::string name;
+        const std::optional<bool> answer = CallCondition(conditions, calls[i], name);
+        if (!answer) {
+            Engine::Debug::LogError(std::string(listName) + "[" + std::to_string(i) + "] not found (" + name +
+                                    ")");
+            return false;
+        }
+        if (!*answer) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool TutorialController::ShouldStart(const TutorialState& state) {
+    EnsureBuiltIns();
+    return AllHold(sConditions, state.ShouldStartFunctionCalls, "ShouldStartFunctionCalls");
+}
+
+bool TutorialController::ShouldEnd(const TutorialState& state) {
+    EnsureBuiltIns();
+    return !state.ShouldEndFunctionCalls.empty() &&
+           AllHold(sConditions, state.ShouldEndFunctionCalls, "ShouldExitFunctionCalls");
+}
+
+bool TutorialController::ShouldSkip(const TutorialState& state) {
+    EnsureBuiltIns();
+    for (const std::string& call : state.ShouldSkipFunctionCalls) {
+        std::string name;
+        if (CallCondition(sConditions, call, name).value_or(false)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TutorialController::RunActions(const std::vector<std::string>& calls) {
+    EnsureBuiltIns();
+    for (const std::string& call : calls) {
+        std::string name;
+        Param param;
+        ParseFunctionCall(call, name, param);
+        auto found = sActions.find(name);
+        if (found == sActions.end()) {
+            Engine::Debug::LogError("Tutorial step function not found: Func_" + name);
             continue;
         }
-        bool shares = std::any_of(child->onClick.persistentCalls().begin(),
-                                  child->onClick.persistentCalls().end(), [&](const auto& call) {
-                                      return std::any_of(own.begin(), own.end(), [&](const auto& mine) {
-                                          return mine.target.Get() &&
-                                                 mine.target.Get() == call.target.Get() &&
-                                                 mine.methodName == call.methodName;
-                                      });
-                                  });
-        if (shares && std::find(out.begin(), out.end(), child->gameObject()) == out.end()) {
-            out.push_back(child->gameObject());
+        // Copied: an action may register others.
+        Action action = found->second;
+        action(param);
+    }
+}
+
+// ---- the input lock: the controller holds at most one count and gives back only that one ----
+
+void TutorialController::TakeLock() {
+    if (!HoldsInputLock()) {
+        sLock.emplace();
+    }
+}
+
+void TutorialController::ReleaseLock() {
+    sLock.reset();
+}
+
+// ---- starting ----
+
+bool TutorialController::StartTutorialBlock(const std::string& blockId, bool canSkip) {
+    if (sActive) {
+        Engine::Debug::LogWarning("Attempting to start tutorial block '" + blockId +
+                                  "' when tutorial state '" + sActive->ID() + "' is already active");
+        return false;
+    }
+    TutorialDataManager* table = Table();
+    TutorialDataManager::TutorialBlock* variant =
+        table ? table->GetBlockForCurrentPlayerLocation(blockId) : nullptr;
+    if (!variant) {
+        return false;
+    }
+    Engine::Debug::Log("Starting tutorial block '" + blockId + "'");
+    table->ResetBlockCompletion(*variant);
+    sActiveBlock = blockId;
+    Engine::Journey::Log("tutorial " + blockId);
+    if (!StartTutorial(variant->StartState)) {
+        return false;
+    }
+    sCanSkipByClickingNonTargetObject = canSkip;
+    return true;
+}
+
+bool TutorialController::StartTutorial(const std::string& tutorialID) {
+    sActiveTutorialState = tutorialID;
+    TutorialDataManager* table = Table();
+    TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr;
+    if (!row) {
+        Engine::Debug::LogError("Invalid tutorial ID: " + tutorialID);
+        return false;
+    }
+    if (IsBlockComplete(row->Block) || row->Completed) {
+        return false;
+    }
+    if (!row->QuestID.empty()) {
+        // The active quest lives with the campaign's game state, which the tutorial does not
+        // reach yet: a row that needs one does not start.
+        return false;
+    }
+    if (row->PrerequisiteBlocks) {
+        for (const std::string& id : *row->PrerequisiteBlocks) {
+            if (!IsBlockComplete(id)) {
+                return false;
+            }
+        }
+    }
+    EnterTutorialState(row);
+    return true;
+}
+
+bool TutorialController::StartTutorialIfPrevStateComplete(const std::string& tutorialID) {
+    TutorialDataManager* table = Table();
+    TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr;
+    if (row && row->Index > 0) {
+        TutorialState* prev = table->GetData(row->Index - 1);
+        if (prev && prev->Block == row->Block && !prev->Completed) {
+            return false;
+        }
+    }
+    return StartTutorial(tutorialID);
+}
+
+// ---- the phase machine ----
+
+void TutorialController::EnterTutorialState(TutorialState* state) {
+    sActive = state;
+    mDisplayedState = nullptr;
+    if (!state) {
+        ReleaseLock();
+        return;
+    }
+    Engine::Debug::Log("%%%%%%%%Entering tutorial state '" + state->ID() + "'");
+    Engine::Journey::Log("tutorial state " + state->ID());
+    state->ClearState();
+    state->State = TutorialPhase::None;
+    SetState(state, TutorialPhase::Awake);
+}
+
+void TutorialController::AwakeStep(TutorialState* state) {
+    if (!sPanelReady) {
+        return;
+    }
+    state->TargetRequired = state->IsTargetRequired();
+    if (ShouldSkip(*state)) {
+        SetState(state, TutorialPhase::Done);
+    } else if (state->ShouldAdvanceImmediately() && state->ShouldStartFunctionCalls.empty() &&
+               mStartDelayTimer <= 0) {
+        RunActions(state->EntryFunctionCalls);
+        if (sActive == state) {
+            SetState(state, TutorialPhase::Done);
+        }
+    } else {
+        SetState(state, TutorialPhase::StartWait);
+    }
+}
+
+void TutorialController::SetState(TutorialState* state, TutorialPhase phase) {
+    while (state && state->State != phase) {
+        state->State = phase;
+        switch (phase) {
+        case TutorialPhase::None:
+            return;
+        case TutorialPhase::Awake:
+            TakeLock();
+            if (!ShouldStart(*state)) {
+                state->bNeedInputLockWhenTutorialStarted = true;
+            }
+            AwakeStep(state);
+            return;
+        case TutorialPhase::StartWait:
+            if (state->IsTargetRequired() && !state->TargetReady) {
+                return;
+            }
+            if (!ShouldStart(*state)) {
+                return;
+            }
+            if (state->bNeedInputLockWhenTutorialStarted) {
+                TakeLock();
+            }
+            phase = ShouldSkip(*state) ? TutorialPhase::Done : TutorialPhase::StartDelay;
+            break;
+        case TutorialPhase::StartDelay:
+            if (state->StartDelay > 0) {
+                mStartDelayTimer = 0;
+                return;
+            }
+            phase = TutorialPhase::PreActive;
+            break;
+        case TutorialPhase::PreActive:
+            RunActions(state->EntryFunctionCalls);
+            if (sActive != state) {
+                return; // an entry call moved the tutorial on
+            }
+            if (state->ShouldAdvanceImmediately()) {
+                phase = TutorialPhase::Done;
+                break;
+            }
+            if (state->State == TutorialPhase::Done || !state->IsTargetReady()) {
+                return;
+            }
+            phase = TutorialPhase::Active;
+            break;
+        case TutorialPhase::Active:
+            ReleaseLock();
+            mDisplayedState = state;
+            if (TutorialPanel* panel = TutorialPanel::Current()) {
+                panel->DisplayState(state); // runs the display calls
+            } else {
+                RunActions(state->DisplayFunctionCalls);
+            }
+            return;
+        case TutorialPhase::Done:
+            ReleaseLock();
+            AdvanceTutorialState();
+            return;
+        }
+    }
+}
+
+void TutorialController::Tick(float deltaSeconds) {
+    TutorialState* state = sActive;
+    if (!state) {
+        return;
+    }
+    switch (state->State) {
+    case TutorialPhase::Awake:
+        AwakeStep(state);
+        break;
+    case TutorialPhase::StartWait:
+        TakeLock();
+        if (state->TargetRequired && !state->TargetReady) {
+            state->TargetReady =
+                static_cast<int>(GetTargetObject(*state, false).size()) >= state->TargetCount();
+            if (!state->TargetReady) {
+                return;
+            }
+        }
+        if (ShouldStart(*state)) {
+            SetState(state, ShouldSkip(*state) ? TutorialPhase::Done : TutorialPhase::StartDelay);
+        }
+        break;
+    case TutorialPhase::StartDelay:
+        TakeLock();
+        mStartDelayTimer += deltaSeconds;
+        if (mStartDelayTimer >= state->StartDelay) {
+            mStartDelayTimer = -1;
+            SetState(state, TutorialPhase::PreActive);
+        }
+        break;
+    case TutorialPhase::PreActive:
+        if (state->IsTargetReady()) {
+            SetState(state, TutorialPhase::Active);
+        }
+        break;
+    case TutorialPhase::Active:
+        if (ShouldEnd(*state)) {
+            SetState(state, TutorialPhase::Done);
+        }
+        break;
+    case TutorialPhase::None:
+    case TutorialPhase::Done:
+        break;
+    }
+}
+
+// ---- moving ----
+
+void TutorialController::PassCurrentState() {
+    if (!sActive) {
+        return;
+    }
+    TutorialState* state = sActive;
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->PassCurrentState(state);
+    }
+    ColliderRestrictionList.clear();
+    mDisplayedState = nullptr;
+    state->Passed = true;
+    RunActions(state->ExitFunctionCalls);
+}
+
+void TutorialController::AdvanceTutorialState() {
+    TutorialState* state = sActive;
+    if (!state) {
+        Engine::Debug::LogWarning("Attempting to advance the tutorial state when no state is active");
+        return;
+    }
+    if (!state->Passed) {
+        PassCurrentState();
+    }
+    if (sActive != state) {
+        return; // an exit call moved the tutorial on
+    }
+    state->Completed = true;
+    if (state->EndState) {
+        OnBlockComplete(state->Block);
+    }
+    TutorialDataManager* table = Table();
+    TutorialState* next = table ? table->GetData(state->Index + 1) : nullptr;
+    if (OverwriteNextState) {
+        next = OverwriteNextState;
+        OverwriteNextState = nullptr;
+    }
+    switch (state->ContinueThrough) {
+    case TutorialState::ContinueThroughType::Default:
+        if (next && next->Block != state->Block) {
+            next = nullptr;
+        }
+        break;
+    case TutorialState::ContinueThroughType::False:
+        next = nullptr;
+        break;
+    case TutorialState::ContinueThroughType::True:
+        break;
+    }
+    EnterTutorialState(next);
+}
+
+void TutorialController::AdvanceToState(const std::string& stateId) {
+    TutorialDataManager* table = Table();
+    TutorialState* target = table ? table->GetData(stateId, true) : nullptr;
+    if (!target || target->Passed) {
+        return;
+    }
+    if (sActive) {
+        if (sActive == target) {
+            return;
+        }
+        if (!sActive->Passed) {
+            PassCurrentState();
+        }
+        if (sActive && sActive->EndState) {
+            CompleteActiveBlock();
+        }
+    }
+    EnterTutorialState(target);
+}
+
+void TutorialController::AdvanceIfOnState(const std::string& stateId) {
+    if (IsStateActive(stateId)) {
+        AdvanceTutorialState();
+    }
+}
+
+void TutorialController::PassIfOnState(const std::string& stateId) {
+    if (IsStateActive(stateId)) {
+        PassCurrentState();
+    }
+}
+
+// ---- ending ----
+
+void TutorialController::OnBlockComplete(const std::string& blockId) {
+    Engine::Debug::Log("Tutorial block '" + blockId + "' EndState reached - saving progress");
+    TutorialDataManager* table = Table();
+    if (!table) {
+        return;
+    }
+    table->ForceCompleteBlock(blockId);
+    Engine::Journey::Log("tutorial block " + blockId + " complete");
+    if (!PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    // Blocks the save already lists stay listed when the table still has them.
+    if (const Engine::Json::Array* saved = SavedDone()) {
+        for (const auto& v : *saved) {
+            if (v.is_string() && table->HasBlock(std::string(v.as_string()))) {
+                table->ForceCompleteBlockAndState(std::string(v.as_string()), true);
+            }
+        }
+    }
+    TutorialModuleController::SaveProgress([blockId] { TutorialBlockCompleteSaveCallBack(blockId); });
+}
+
+void TutorialController::CompleteActiveBlock() {
+    if (!sActive) {
+        return;
+    }
+    sActive->Completed = true;
+    OnBlockComplete(sActive->Block);
+}
+
+void TutorialController::CompleteTutorial(const std::string& tutorialID) {
+    TutorialDataManager* table = Table();
+    if (TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr) {
+        row->Completed = true;
+    }
+}
+
+void TutorialController::StopTutorial() {
+    TutorialState* state = sActive;
+    if (!state) {
+        return;
+    }
+    PassCurrentState();
+    if (TutorialDataManager* table = Table()) {
+        for (int i = state->Index; i >= 0; --i) {
+            TutorialState* row = table->GetData(i);
+            if (!row || (row->EndState && row != state)) {
+                break;
+            }
+            row->ClearState();
+        }
+    }
+    DropActive();
+}
+
+void TutorialController::DropActive() {
+    if (sActive) {
+        sActive->State = TutorialPhase::None;
+    }
+    sActive = nullptr;
+    mDisplayedState = nullptr;
+    if (Engine::Runtime::Current()) {
+        InputLock::StopButtonLock();
+    }
+    CancelTutorial();
+    ReleaseLock();
+}
+
+void TutorialController::CancelTutorial() {
+    // The panel's arrows, highlights and chevron come with the panel; the lock is this
+    // controller's own and goes with the tutorial.
+    if (!sActive) {
+        ReleaseLock();
+    }
+}
+
+void TutorialController::ResetTutorialBlockProgress(const std::string& blockId) {
+    Engine::Debug::Log("Tutorial block progress reset: " + blockId);
+    if (sActiveBlock == blockId) {
+        sActiveBlock.clear();
+    }
+    TutorialDataManager* table = Table();
+    if (std::vector<TutorialDataManager::TutorialBlock>* variants =
+            table && table->HasBlock(blockId) ? table->GetBlocks(blockId) : nullptr) {
+        for (auto& v : *variants) {
+            v.Completed = false;
+        }
+    }
+}
+
+// ---- queries ----
+
+bool TutorialController::IsBlockComplete(const std::string& blockId) {
+    TutorialDataManager* table = Table();
+    if (!table || !table->HasBlock(blockId)) {
+        // Until the table is read the save alone tells; a block the table lacks never runs.
+        return !table || table->GetDataCount() == 0 ? SavedAsDone(blockId) : true;
+    }
+    TutorialDataManager::TutorialBlock* block = table->GetDefaultBlock(blockId);
+    return !block || block->Completed || SavedAsDone(blockId);
+}
+
+bool TutorialController::IsTutorialComplete(const std::string& tutorialID) {
+    TutorialDataManager* table = Table();
+    TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr;
+    return row && (IsBlockComplete(row->Block) || row->Completed);
+}
+
+void TutorialController::ResetForTests() {
+    sActive = nullptr;
+    mDisplayedState = nullptr;
+    OverwriteNextState = nullptr;
+    mStartDelayTimer = -1;
+    sLock.reset();
+    sActiveBlock.clear();
+    sActiveTutorialState.clear();
+    sCanSkipByClickingNonTargetObject = false;
+    sPanelReady = true;
+    sEndTutorialSent = false;
+    ColliderRestrictionList.clear();
+    mTrainerSSName.clear();
+    sConditions.clear();
+    sActions.clear();
+    EnsureBuiltIns();
+}
+
+// ---- targets ----
+
+std::string TutorialController::NameConvertToLowEndDevice(const std::string& name) {
+    const std::size_t clone = name.rfind("(Clone)");
+    if (clone == std::string::npos || clone == 0) {
+        return name;
+    }
+    std::string out;
+    bool slashBefore = false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        out += name[i];
+        if (name[i] == '/' && i < clone) {
+            out += "low_";
+            slashBefore = true;
+        }
+    }
+    return slashBefore ? out : "low_" + name;
+}
+
+std::vector<Engine::GameObject*> TutorialController::GetTargetObject(const TutorialState& state,
+                                                                     bool highlight) {
+    std::vector<Engine::GameObject*> out;
+    const int count = highlight ? state.HighlightCount() : state.TargetCount();
+    for (int i = 0; i < count; ++i) {
+        std::optional<std::string> keyword;
+        std::string target;
+        if (!(highlight ? state.GetHighlightStrings(i, keyword, target)
+                        : state.GetTargetStrings(i, keyword, target))) {
+            continue;
+        }
+        // The keywords name screens of the city, missions, roster, store and the other features;
+        // until those are built their targets are never on screen.
+        if (keyword || target.empty() || target.front() == '<') {
+            continue;
+        }
+        const std::string path = TrimText(target.substr(0, target.find(',')));
+        Engine::GameObject* found = Engine::Runtime::Current() ? Engine::GameObject::Find(path) : nullptr;
+        if (!found && Engine::Runtime::Current()) {
+            found = Engine::GameObject::Find(NameConvertToLowEndDevice(path));
+        }
+        if (found && found->activeInHierarchy()) {
+            out.push_back(found);
         }
     }
     return out;
 }
 
-void TutorialController::OnLockedIgnoreButtonInputPointerClick() {
-    ++sLockedClicks;
-    // The step being skipped is the tutorial's to stop; with no tutorial running there is none.
-    sCanSkipByClickingNonTargetObject = false;
+void TutorialController::LockButtonInputForState(const TutorialState& state) {
+    if (!state.IsTargetRequired() || !Engine::Runtime::Current()) {
+        return;
+    }
+    std::vector<Engine::GameObject*> excludes;
+    for (const auto& ref : ColliderRestrictionList) {
+        if (Engine::GameObject* go = ref.Get()) {
+            excludes.push_back(go);
+        }
+    }
+    InputLock::LockButtonInput(&excludes);
+}
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
+} // namespace
+
+std::string TutorialController::GetOrvLocalizationAndReplaceUserName(const std::string& key) {
+    std::string text = OrvCore::OrvLocalization::Get(key);
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    // The placeholder is filled wherever it stands, in the key or in its localised text.
+    if (player && !player->MultiplayerPlayerName.empty()) {
+        ReplaceAll(text, "<user_name>", player->MultiplayerPlayerName);
+    }
+    if (!mTrainerSSName.empty()) {
+        ReplaceAll(text, "<trainer_ss_name>", mTrainerSSName);
+        mTrainerSSName.clear();
+    }
+    return text;
+}
+
+// ---- server ----
+
+namespace {
+
+Session* LiveSession() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return manager && manager->session ? manager->session.get() : nullptr;
+}
+
+} // namespace
+
+void TutorialController::TutorialBlockCompleteSaveCallBack(const std::string& blockId) {
+    const auto& last = MiscParams::FtueLastBlocks();
+    if (IsFTUEComplete() && std::find(last.begin(), last.end(), blockId) != last.end()) {
+        EndTutorial();
+    }
+}
+
+void TutorialController::EndTutorial() {
+    if (sEndTutorialSent) {
+        return;
+    }
+    Session* session = LiveSession();
+    if (!session) {
+        Engine::Debug::LogWarning("No session to tell the end of the tutorial with");
+        return;
+    }
+    sEndTutorialSent = true;
+    Multiplayer::Multiplayer::EndTutorial(*session, nullptr)->Execute();
+}
+
+bool TutorialController::ResetUserFromTutorial(bool checkHasReset, ServerCallback callback) {
+    Session* session = LiveSession();
+    if (!session) {
+        Engine::Debug::LogWarning("No session to reset the tutorial with");
+        return true;
+    }
+    Multiplayer::Multiplayer::ResetUserFromTutorial(*session, [checkHasReset, callback = std::move(callback)](
+                                                                  bool success,
+                                                                  const Engine::Json::Object* data) {
+        if (success && checkHasReset && PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript* player = PlayerInfoScript::Instance();
+            if (player->SaveData.PlayerData) {
+                player->SaveData.PlayerData->SetExperience("TutorialEndMessage");
+            }
+            player->SaveQF();
+        }
+        if (callback) {
+            callback(success, data);
+        }
+    })->Execute();
+    return false;
+}
+
+void TutorialController::DebugCompleteAllTutorials(bool ftueOnly) {
+    if (TutorialDataManager* table = Table()) {
+        const std::vector<std::string> ids = ftueOnly ? MiscParams::FtueBlocks() : table->BlockOrder();
+        for (const std::string& id : ids) {
+            table->ForceCompleteBlockAndState(id, true);
+        }
+    }
+    if (sActive) {
+        PassCurrentState();
+    }
+    DropActive();
 }

@@ -1,50 +1,150 @@
-// The tutorial's services that the UI framework calls. Until the tutorial itself is built this
-// holds the least of it: the expander rule, the skip flag the active step sets, and a record of the
-// locked-button clicks that stop a skippable step.
+// The tutorial state machine: runs the rows of the tutorial table one step at a time, binds the
+// steps' condition and action calls by name, holds the input lock while a step is not on screen,
+// and completes and saves a block at its end state. All state is class-level so that features may
+// ask it without a placed instance; a placed instance steps the active state every frame.
 #pragma once
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "ui/input/InputLock.h"
 
-// A scene-placed singleton that may be absent: features ask HasInstance() before the rules below.
 class TutorialController : public OrvCore::Singleton<TutorialController> {
 public:
-    // Whether any tutorial is running; the tutorial's own blocks set it once it is built.
-    static bool IsAnyTutorialActive() { return sAnyTutorialActive; }
-    static inline bool sAnyTutorialActive = false;
+    using Param = std::optional<std::string>;
+    using Condition = std::function<bool(const Param&)>;
+    using Action = std::function<void(const Param&)>;
 
+    void Update() override;
+
+    // ---- starting ----
+    // Starts the block's variant for the current screen; false when a state is active, the block
+    // is missing or its start state refuses.
+    static bool StartTutorialBlock(const std::string& blockId, bool canSkip);
+    // Starts the state with this id. sActiveTutorialState records the id asked for.
+    static bool StartTutorial(const std::string& tutorialID);
+    static bool StartTutorialIfPrevStateComplete(const std::string& tutorialID);
+
+    // ---- moving ----
+    static void AdvanceTutorialState();
+    static void AdvanceToState(const std::string& stateId);
+    static void AdvanceIfOnState(const std::string& stateId);
+    static void PassIfOnState(const std::string& stateId);
+    static void PassCurrentState();
+    static void EnterTutorialState(TutorialState* state);
+    static void SetState(TutorialState* state, TutorialPhase phase);
+    // One frame of the active state, with the frame's delta in seconds.
+    static void Tick(float deltaSeconds);
+
+    // ---- ending ----
+    static void StopTutorial();
+    static void CancelTutorial();
+    static void CompleteActiveBlock();
+    static void CompleteTutorial(const std::string& tutorialID);
+    static void ResetTutorialBlockProgress(const std::string& blockId);
+
+    // ---- server ----
+    using ServerCallback = std::function<void(bool success, const Engine::Json::Object* data)>;
+    // After a block's save: the end of the first-run tutorial is told to the server once, when a
+    // last first-run block completes.
+    static void TutorialBlockCompleteSaveCallBack(const std::string& blockId);
+    static void EndTutorial();
+    // Sends the reset request of the skip path; false while it is under way (the callback then
+    // runs with the reply), true when there is no session to send it with (nothing runs).
+    static bool ResetUserFromTutorial(bool checkHasReset, ServerCallback callback);
+    // Marks the first-run blocks (or all blocks) complete and ends any running step.
+    static void DebugCompleteAllTutorials(bool ftueOnly);
+    static inline bool sEndTutorialSent = false;
+
+    // ---- queries ----
+    static TutorialState* GetActiveState() { return sActive; }
+    static bool IsAnyTutorialActive() { return sAnyTutorialActive || sActive != nullptr; }
+    static bool IsStateActive(const std::string& stateId) { return sActive && sActive->ID() == stateId; }
+    static bool IsBlockActive(const std::string& blockId) { return sActive && sActive->Block == blockId; }
+    static bool IsBlockComplete(const std::string& blockId);
+    static bool IsTutorialComplete(const std::string& tutorialID);
+    // Whether the first-run tutorial is done (done by default, so lists scroll in runs without a
+    // tutorial, until the first-run blocks' completion is wired to the start-up road).
+    static bool IsFTUEComplete() { return sFTUEComplete; }
+    static inline bool sFTUEComplete = true;
+    // Whether the controller holds its count of the input lock.
+    static bool HoldsInputLock() { return sLock.has_value() && sLock->held(); }
+
+    // ---- calls by name ----
+    // The step's call "Name(param)" into its name and parameter; none without brackets, and none
+    // when the closing bracket is missing.
+    static void ParseFunctionCall(const std::string& call, std::string& func, Param& param);
+    static void RegisterCondition(const std::string& name, Condition condition);
+    static void RegisterAction(const std::string& name, Action action);
+    static bool ShouldStart(const TutorialState& state);
+    static bool ShouldEnd(const TutorialState& state);
+    static bool ShouldSkip(const TutorialState& state);
+    static void RunActions(const std::vector<std::string>& calls);
+
+    // ---- targets ----
+    // The live objects of the step's target (or highlight) entries, in entry order.
+    static std::vector<Engine::GameObject*> GetTargetObject(const TutorialState& state, bool highlight);
+    // The low-end device's name of a cloned object's path: "low_" before each segment from the
+    // one that holds "(Clone)".
+    static std::string NameConvertToLowEndDevice(const std::string& name);
+    // Locks every button but the allowed objects and their expanders, when the step has targets.
+    static void LockButtonInputForState(const TutorialState& state);
+    // The localised text of a key with the player's name put in for "<user_name>".
+    static std::string GetOrvLocalizationAndReplaceUserName(const std::string& key);
+    // The objects whose taps advance the displayed step.
+    static inline std::vector<Engine::Ref<Engine::GameObject>> ColliderRestrictionList;
+    static inline std::string mTrainerSSName;
+
+    // ---- input ----
     // Child buttons of a target button that share one of its click listeners: they count as the
     // target too.
     static std::vector<Engine::GameObject*> TryGetExpanders(Engine::GameObject* target);
+    // Whether a click on a world object is refused: always while dragging; during a step, unless
+    // the object is allowed (a skippable block stops then).
+    static bool IsRestrictingOnPointerClick(bool dragging, Engine::GameObject* clicked);
     // A click on a locked button stops a skippable step.
     static void OnLockedIgnoreButtonInputPointerClick();
-    // True while the active step may be skipped by touching outside its target.
     static bool canSkipByClickingNonTargetObject() { return sCanSkipByClickingNonTargetObject; }
 
-    // Whether the first-run tutorial is done. Until the tutorial records it, the stand-in holds it
-    // here (done by default, so lists scroll in runs without a tutorial).
-    static bool IsFTUEComplete() { return sFTUEComplete; }
-    static inline bool sFTUEComplete = true;
+    // Back to the state of a new run (registries keep their built-in calls).
+    static void ResetForTests();
 
-    // Tutorial blocks, as far as the connect screen hands over to them: a block is complete when
-    // the saved "TutorialsDone" lists it; starting one makes it the active block (the blocks'
-    // own steps come with the tutorial).
-    static bool IsBlockComplete(const std::string& blockId);
-    static void ResetTutorialBlockProgress(const std::string& blockId);
-    static void StartTutorialBlock(const std::string& blockId, bool canSkip);
-    // The block started last; empty before any.
+    static inline bool sAnyTutorialActive = false;
     static inline std::string sActiveBlock;
-    // Enters a tutorial state (a track's tutorial prompt asks for one). Until the tutorial's states
-    // are built this records the id as the active state and answers that it entered.
-    static bool StartTutorial(const std::string& tutorialID);
-    // The state entered last; empty before any.
     static inline std::string sActiveTutorialState;
-
-    // Set by the active step.
     static inline bool sCanSkipByClickingNonTargetObject = false;
-    // Locked-button clicks received.
     static inline int sLockedClicks = 0;
+    // When set, the next advance enters this state instead of the next row.
+    static inline TutorialState* OverwriteNextState = nullptr;
+    static inline TutorialState* mDisplayedState = nullptr;
+    // Whether the panel can show a step; the awake step waits while it cannot.
+    static inline bool sPanelReady = true;
+
+private:
+    static void TakeLock();
+    static void ReleaseLock();
+    static void AwakeStep(TutorialState* state);
+    // Leaves the active step without passing it: no step, no button locks, no lock of ours.
+    static void DropActive();
+    static bool ConditionHolds(const std::string& condition);
+    static void CheckCondition(const Param& param);
+    static void CheckConditionSwitch(const Param& param);
+    static bool IsButtonActive(const Param& param);
+    static bool IsFrontEndMenuActive(const Param& param);
+    static void OnBlockComplete(const std::string& blockId);
+    static void EnsureBuiltIns();
+    static TutorialDataManager* Table();
+
+    static inline TutorialState* sActive = nullptr;
+    static inline float mStartDelayTimer = -1;
+    static inline std::optional<InputLock::Scope> sLock;
+    static inline std::map<std::string, Condition> sConditions;
+    static inline std::map<std::string, Action> sActions;
 };

@@ -1,16 +1,25 @@
 // The player's balances against the development server: a new player's seeded balances after
 // READY, a conversion the server prices and applies through its inventory update, and the same
-// balances after both the client and the server (on the same database file) start again.
+// balances after both the client and the server (on the same database file) start again. The
+// player's characters arrive whole (level, XP, stats, power, parts, skin), and the client's
+// write-back and a fresh run of both sides give the same characters while the server's records
+// keep what the client does not write.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <string>
 
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Journey.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "gear/parts/WeaponItem.h"
 #include "session/CurrencyDataManager.h"
 
 #include "session/PlayerInfoScript.h"
@@ -34,6 +43,16 @@ protected:
         return options;
     }
     static const QFResourceData& Resources() { return PlayerInfoScript::Instance()->SaveData.ResourceData; }
+    // The player's characters as the client writes them back.
+    static std::string CharacterRecords() {
+        Engine::Json::Array list;
+        for (const auto& character : Resources().Characters) {
+            Engine::Json::Object record;
+            character->SaveToDict(record);
+            list.emplace_back(std::move(record));
+        }
+        return Engine::Json::Write(list);
+    }
 };
 
 } // namespace
@@ -138,4 +157,56 @@ TEST_F(EconomyJourney, PollAsksForTimersThenRegeneratingBalancesOnceAUnitIsDue) 
     EXPECT_LT(asked - start, CurrencyManager::REFRESH_START_DELAY + 0.5f);
     EXPECT_EQ(count("request qf_inventory/get_all_currency_regen_timers/"), 1);
     EXPECT_FALSE(manager->IsRefreshRunning());
+}
+
+TEST_F(EconomyJourney, CharactersArriveWholeAndAWriteBackAndAFreshRunGiveTheSame) {
+    std::string first;
+    std::string player;
+    {
+        Testing::TestDevserver server(Options());
+        ClientRun run(home / "device", server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        player = run.Manager()->PlayerID;
+        ASSERT_EQ(Resources().Weapons.size(), 2u);
+        ASSERT_EQ(Resources().Characters.size(), 1u);
+        const CharacterItem& c = *Resources().Characters.front();
+        EXPECT_EQ(c.Level, 3);
+        EXPECT_EQ(c.Xp, 250);
+        ASSERT_TRUE(c.Form);
+        EXPECT_GT(c.GetBaseStat(0), c.Form->MinHP());
+        ASSERT_EQ(c.WeaponSet.size(), 3u);
+        // The equipped parts are the player's owned parts themselves.
+        EXPECT_EQ(c.WeaponSet[0], Resources().GetWeapon("part-engine-1"));
+        EXPECT_FALSE(c.WeaponSet[1]);
+        ASSERT_TRUE(c.WeaponSet[2]);
+        EXPECT_EQ(c.WeaponSet[2]->WeaponID, "Weapon_Wheels_1");
+        EXPECT_EQ(c.GetPower(), c.GetLevelPower() + c.WeaponSet[0]->GetPower() + c.WeaponSet[2]->GetPower());
+        EXPECT_EQ(c.SkinID, "Skins_1");
+        ASSERT_TRUE(c.EquipedSkinVisual);
+        EXPECT_EQ(c.EquipedSkinVisual->ID(), "SkinVisual_1_Gold");
+        EXPECT_TRUE(c.IsAcquiredSkin("Skins_1"));
+        EXPECT_EQ(c.GearSlotState.size(), 6u);
+        EXPECT_TRUE(c.GearSlotState[0]);
+        first = CharacterRecords();
+
+        PlayerInfoScript::Instance()->SaveQF();
+        ASSERT_TRUE(run.StepUntil([&] {
+            const auto saved = server.Store().Get("client_data:" + player);
+            return saved && saved->find("\"Wrestlers\"") != std::string::npos;
+        }));
+        // The server's record still holds the members the client's write-back leaves out.
+        const auto holdings = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
+        const auto& record = holdings.as_object().at("characters").as_array().at(0).as_object();
+        for (const char* kept : {"GearLevel", "GearSlots", "TrainerIDs", "SkinID", "SkinsOwned"}) {
+            EXPECT_TRUE(record.contains(kept)) << kept;
+        }
+        EXPECT_EQ(record.at("SkinID"), "Skins_1");
+    }
+    {
+        Testing::TestDevserver server(Options());
+        ClientRun run(home / "device", server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        EXPECT_TRUE(run.Journeyed("login " + run.Manager()->PlayerID + " returning"));
+        EXPECT_EQ(CharacterRecords(), first);
+    }
 }

@@ -5,17 +5,17 @@
 
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/MiscParams.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Files.h"
+#include "engine/platform/MarketingKit.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "menus/widgets/TipsDataManager.h"
 #include "server/HXSettings.h"
 #include "services/OrvAdjustManager.h"
 #include "services/QFAnalyticsManager.h"
-#include "services/segmentation/OrvSegmentationManager.h"
 #include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "social/QFLocalNotificationManager.h"
@@ -29,7 +29,7 @@ using E2e::ClientRun;
 class BeforeTheFirstRace : public E2e::SessionRunTest {
 protected:
     ~BeforeTheFirstRace() override {
-        OrvCore::OrvSegmentationManager::Instance().ClearServedValues();
+        Engine::MarketingKit::ClearServed();
         Engine::Application::ResetQuit();
     }
     // The device's settings store before the client starts.
@@ -38,7 +38,7 @@ protected:
     }
     // What the segmentation service answers for the player.
     static void Serve(const std::string& name, const std::string& value) {
-        OrvCore::OrvSegmentationManager::Instance().ServeValue(name, value);
+        Engine::MarketingKit::Serve(name, value);
     }
     static ConnectScreenController* Screen() { return Engine::FindObjectOfType<ConnectScreenController>(); }
     // Steps a while after READY, for the hand-over to happen (or not).
@@ -84,7 +84,7 @@ TEST_F(BeforeTheFirstRace, TheAgeQuestionComesFirstWhileItIsUnanswered) {
     };
     for (const auto& c : cases) {
         DeviceSettings(c.settings);
-        OrvCore::OrvSegmentationManager::Instance().ClearServedValues();
+        Engine::MarketingKit::ClearServed();
         if (c.gateOn) {
             Serve("FeatureGate", "age_gate");
         }
@@ -113,7 +113,7 @@ TEST_F(BeforeTheFirstRace, PermissionPrompts) {
     };
     int device = 0;
     for (const auto& c : cases) {
-        OrvCore::OrvSegmentationManager::Instance().ClearServedValues();
+        Engine::MarketingKit::ClearServed();
         Serve("FeatureGate", c.gate);
         // A new device each time: the answer is kept in the saved state.
         ClientRun run(home / std::to_string(++device), server.Url());
@@ -166,7 +166,7 @@ TEST_F(BeforeTheFirstRace, BlueprintVariantsOfThePlayersSegment) {
     }
     {
         // A player moved out of the variant: its cached files go at the next start.
-        OrvCore::OrvSegmentationManager::Instance().ClearServedValues();
+        Engine::MarketingKit::ClearServed();
         Serve("BlueprintID", "Default");
         ClientRun run(home, server.Url());
         ASSERT_TRUE(run.StepUntilReady());

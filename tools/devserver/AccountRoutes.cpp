@@ -80,6 +80,17 @@ std::string CookieValue(const httplib::Request& req, std::string_view name) {
     return {};
 }
 
+// The player's game-service ids ("gc_id", "gps_id"; missing ones empty), as the form gives them.
+void KeepPlatformIds(Store& store, const std::string& player,
+                     const std::map<std::string, std::string>& form) {
+    Engine::Json::Object ids;
+    for (const char* key : {"gc_id", "gps_id"}) {
+        const auto it = form.find(key);
+        ids[key] = it == form.end() ? std::string() : it->second;
+    }
+    store.Put("platform_ids:" + player, Engine::Json::Write(ids));
+}
+
 } // namespace
 
 bool SessionEnded(const httplib::Request& req, httplib::Response& res, Store& store) {
@@ -220,6 +231,10 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
             store.Put("token:" + player, token);
             store.Put("token_time:" + player, std::to_string(tokenTime));
             store.Put("session_player:" + nonce, player);
+            // The platform ids a login carries are the player's from now on.
+            if (form.contains("gc_id") || form.contains("gps_id")) {
+                KeepPlatformIds(store, player, form);
+            }
             // This session is the player's live one from now on; an older one has ended.
             store.Put("live_session:" + player, nonce);
             Engine::Json::Object data;
@@ -246,20 +261,57 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
                         "application/json");
     });
 
-    auto acknowledge = [&options, &store, &replay](const httplib::Request& req, httplib::Response& res,
-                                                   const httplib::ContentReader& reader) {
-        std::map<std::string, std::string> form;
-        if (!SignedForm(req, res, reader, options, store, form)) {
-            return;
-        }
-        res.set_content(replay.ReplyTo(
-                            form, SessionPlayer(req, store), req.path,
-                            [] { return std::string(R"({"success": true, "data": "success"})"); },
-                            [] { return RefusalText("nonce already used"); }),
-                        "application/json");
+    // The player's segment as the client applied it: the feature gates and the blueprint
+    // variants, each kept as the comma list posted.
+    auto keepSegment = [&options, &store, &replay](const char* field, const char* storeKey) {
+        return
+            [&options, &store, &replay, field, storeKey](const httplib::Request& req, httplib::Response& res,
+                                                         const httplib::ContentReader& reader) {
+                std::map<std::string, std::string> form;
+                if (!SignedForm(req, res, reader, options, store, form)) {
+                    return;
+                }
+                const std::string player = SessionPlayer(req, store);
+                res.set_content(replay.ReplyTo(
+                                    form, player, req.path,
+                                    [&] {
+                                        if (const auto it = form.find(field);
+                                            it != form.end() && !player.empty()) {
+                                            store.Put(std::string(storeKey) + player, it->second);
+                                        }
+                                        return std::string(R"({"success": true, "data": "success"})");
+                                    },
+                                    [] { return RefusalText("nonce already used"); }),
+                                "application/json");
+            };
     };
-    http.Post("/kq_multiplayer/gates/", acknowledge);
-    http.Post("/kq_multiplayer/variants/", acknowledge);
+    // The platform ids of the session's player. The player is the session's: a form naming
+    // another player's device changes nothing of that player.
+    http.Post("/account/reportPlatformID/",
+              [&options, &store, &replay](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
+                  std::map<std::string, std::string> form;
+                  if (!SignedForm(req, res, reader, options, store, form)) {
+                      return;
+                  }
+                  const std::string player = SessionPlayer(req, store);
+                  if (player.empty()) {
+                      res.status = 403;
+                      Refuse(res, "no session");
+                      return;
+                  }
+                  res.set_content(replay.ReplyTo(
+                                      form, player, req.path,
+                                      [&] {
+                                          KeepPlatformIds(store, player, form);
+                                          return std::string(R"({"success": true})");
+                                      },
+                                      [] { return RefusalText("nonce already used"); }),
+                                  "application/json");
+              });
+
+    http.Post("/kq_multiplayer/gates/", keepSegment("feature_gate", "feature_gates:"));
+    http.Post("/kq_multiplayer/variants/", keepSegment("leanplum_tag", "blueprint_variants:"));
 
     http.Post("/kq_multiplayer/get_player_profile/", [&options, &store](const httplib::Request& req,
                                                                         httplib::Response& res,

@@ -165,12 +165,20 @@ bool OwnsGroupOf(const ServerOptions& options, const JObject& holdings, const JO
     return false;
 }
 
-// A new character's object, appended to the player's list.
+// A new character's record, appended to the player's list: level 1 without XP, parts, trainers
+// or a skin of its own, and its gear at the first tier.
 JObject AddCharacter(JObject& holdings, const std::string& id) {
     JObject character;
     character["ID"] = id;
     character["UniqueID"] = id + "-" + std::to_string(holdings.at("characters").as_array().size() + 1);
     character["Talent"] = 10;
+    character["Level"] = 1;
+    character["Xp"] = 0;
+    character["GearLevel"] = 1;
+    character["GearSlots"] = JArray();
+    character["Weapons"] = JArray{nullptr, nullptr, nullptr};
+    character["SkinID"] = "";
+    character["TrainerIDs"] = JArray();
     holdings["characters"].as_array().emplace_back(character);
     return character;
 }
@@ -244,8 +252,10 @@ JObject LoadHoldings(Store& store, const ServerOptions& options, const std::stri
     for (const char* key : {"currency", "timers", "posters"}) {
         Member(holdings, key);
     }
-    if (!holdings["characters"].is_array()) {
-        holdings["characters"] = JArray();
+    for (const char* key : {"characters", "weapons"}) {
+        if (!holdings[key].is_array()) {
+            holdings[key] = JArray();
+        }
     }
     SaveHoldings(store, player, holdings);
     return holdings;
@@ -308,6 +318,12 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                        JObject payload;
                        payload["wrestler_data"] = TextValue(Engine::Json::Write(h["characters"]));
                        return one(T::GET_ALL_WRESTLERS, std::move(payload));
+                   });
+
+    // The player's parts, as the part records the characters' "Weapons" name by unique id.
+    AddEconomyPost(http, "/weapons/owned/", T::GET_OWNED_WEAPONS, options, store, replay,
+                   [one](JObject& h, const Form&, bool&) {
+                       return one(T::GET_OWNED_WEAPONS, TextValue(Engine::Json::Write(h["weapons"])));
                    });
 
     // An unlock pays the character row's shard cost, from the server's copy of the character table.

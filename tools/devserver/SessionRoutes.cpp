@@ -254,6 +254,8 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
     // The after-login load steps, from data/devserver/<folder>/<operation>.json.
     AddScriptedPosts(http, R"(/(qf_userdata|qf_inventory|pve|weapons|offers|kq_multiplayer/superstars)/([A-Za-z0-9_]+)/)",
                      options, replay, store);
+    // The end of the first-run tutorial.
+    AddScriptedPosts(http, R"(/(kq_multiplayer)/(end_tutorial)/)", options, replay, store);
 }
 
 } // namespace Devserver

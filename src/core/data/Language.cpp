@@ -176,9 +176,12 @@ void Language::Initialize() {
         // Nothing can be switched to: every key reads as itself.
         return;
     } else {
+        // One listing of the folder instead of a look-up per language and extension.
+        const std::vector<std::string> present = Engine::TextAssets::List("Languages");
         for (const auto& member : Engine::EnumTraits<LanguageCode>::members) {
             const std::string name(member.name);
-            if (Engine::TextAssets::Exists("Languages/" + name + "_" + baseSheetTtile)) {
+            if (std::binary_search(present.begin(), present.end(),
+                                   "Languages/" + name + "_" + baseSheetTtile)) {
                 s.availableLanguages.push_back(name);
             }
         }

@@ -5,6 +5,8 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 
+#include <cmath>
+
 namespace {
 
 std::optional<Engine::DateTime> ReadDate(const Engine::Json::Object& data, const char* key,
@@ -107,4 +109,59 @@ bool BoostItem::IsScheduleActive(Engine::DateTime t) const {
 
 std::string BoostItem::DateText(Engine::DateTime date) {
     return date.ToString("MM/dd/yyyy HH:mm:ss tt", Engine::CultureInfo::EnUS());
+}
+
+namespace {
+using Effect = BuffData::BuffEffectType;
+
+struct Sums {
+    float percentUp = 0, absoluteUp = 0, percentDown = 0, absoluteDown = 0;
+};
+
+// The applying buffs' sums: a buff counts for the asked kind when it is of that kind, and a
+// secondly buff only for a secondly value. Debuffs count only for gem damage; their amounts are
+// truncated.
+Sums Sum(Effect asked, const std::vector<BuffData>* buffs, bool secondly) {
+    Sums sums;
+    if (!buffs) {
+        return sums;
+    }
+    for (const BuffData& buff : *buffs) {
+        if (buff.Effect != asked || buff.SecondlyBuff != secondly) {
+            continue;
+        }
+        const bool percent = buff.ParamType == BuffData::BuffParamType::Percent;
+        if (buff.Type == BuffData::BuffType::Buff) {
+            (percent ? sums.percentUp : sums.absoluteUp) += buff.Value;
+        } else if (asked == Effect::GemDamage) {
+            if (percent) {
+                sums.percentDown += buff.Value;
+            } else {
+                sums.absoluteDown += float(static_cast<int>(buff.Value));
+            }
+        }
+    }
+    return sums;
+}
+} // namespace
+
+float BoostController::GetBoostEffectR15(Effect asked, const std::vector<BuffData>* buffs, float value,
+                                         bool secondly) {
+    if (!buffs || buffs->empty()) {
+        return value;
+    }
+    const Sums s = Sum(asked, buffs, secondly);
+    const float factor = (s.percentUp + 1.0f) - s.percentDown;
+    const float scaled = factor * value;
+    return scaled + (s.absoluteUp - s.absoluteDown);
+}
+
+float BoostController::GetBoostPreviewEffectR15(Effect asked, const std::vector<BuffData>* buffs, float value,
+                                                bool secondly, float* defence) {
+    const Sums s = Sum(asked, buffs, secondly);
+    if (defence) {
+        *defence = s.percentDown;
+    }
+    const float scaled = (s.percentUp + 1.0f) * value;
+    return std::ceil(s.absoluteUp + scaled);
 }

@@ -1,6 +1,7 @@
 // A held boost: a boost row's ID with the window it runs in and the row's values. The player's
 // saved section keeps the held one-time boosts as {"ID", "Start", "End"}.
 #pragma once
+#include "gear/parts/BuffData.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,4 +94,13 @@ public:
     static void InitLegalBoosts() {}
     // The list becomes the legal one-time boosts; without boost rules it is left as it is.
     static void SaveOneTimeBoosts(std::vector<BoostItem>& list) { (void)list; }
+
+    // A value raised by the buffs of the asked kind: ((P+ + 1) - P-) x value + (A+ - A-), in single
+    // precision and in that order, where P are the percent buffs and A the absolute ones; debuffs
+    // count only for gem damage (their amounts truncated). No buffs leave the value as it is.
+    static float GetBoostEffectR15(BuffData::BuffEffectType asked, const std::vector<BuffData>* buffs,
+                                   float value, bool secondly = false);
+    // The preview: ceil(A+ + (P+ + 1) x value); the defence share (gem damage only) goes to *defence.
+    static float GetBoostPreviewEffectR15(BuffData::BuffEffectType asked, const std::vector<BuffData>* buffs,
+                                          float value, bool secondly = false, float* defence = nullptr);
 };

@@ -120,9 +120,10 @@ std::size_t Runtime::FrameListSize(FrameList list) const {
 }
 
 void Runtime::RunStarts() {
-    if (needStart_.empty()) {
+    if (needStart_.empty() || !startsDue_) {
         return;
     }
+    startsDue_ = false;
     // Starts may add components that need a start of their own: loop until none is due.
     for (int round = 0; round < 8; ++round) {
         std::vector<Ref<Behaviour>> pending;
@@ -155,6 +156,9 @@ void Runtime::RunStarts() {
         }
         if (!anyDue) {
             break;
+        }
+        if (round == 7) {
+            startsDue_ = true; // still some due after the last round: the next call goes on
         }
     }
 }
@@ -234,6 +238,7 @@ void Runtime::OnComponentAttached(Component* c) {
     if (Behaviour* b = AsBehaviour(c)) {
         Register(b);
         needStart_.emplace_back(b);
+        startsDue_ = true;
     }
     if (!go->activeInHierarchy_) {
         return;
@@ -246,6 +251,7 @@ void Runtime::OnComponentAttached(Component* c) {
 }
 
 void Runtime::ActivateComponent(Component* c) {
+    startsDue_ = true;
     Ref<Component> ref(c);
     if (!c->awoken_) {
         c->awoken_ = true;
@@ -342,6 +348,7 @@ void Runtime::SetEnabled(Behaviour* b, bool value) {
         return;
     }
     b->enabled_ = value;
+    startsDue_ = startsDue_ || value;
     if (!b->gameObject_ || !b->gameObject_->activeInHierarchy_ || !b->awoken_) {
         return;
     }
@@ -386,6 +393,7 @@ bool Runtime::MayReparent(GameObject* go, Transform* newParent) const {
 }
 
 void Runtime::OnParentChanged(GameObject* go, Transform* oldParent) {
+    ++hierarchyVersion_;
     if (go->template_) {
         return;
     }

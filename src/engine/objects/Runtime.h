@@ -7,6 +7,7 @@
 // or wait condition, an event or scene-loaded listener, a delayed call) is logged and ends only that
 // callback (a routine it belongs to ends); the frame goes on for everything else.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ public:
     void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
     void DontDestroyOnLoad(GameObject* go);
     GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays);
+    // Counts the moves of objects in the hierarchy (re-parenting), so that what is derived from
+    // the hierarchy can tell when to derive it again.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     // The object model's entry points: game code reaches them through the public API of Object,
@@ -156,6 +160,10 @@ private:
         FrameList::FixedUpdate, kHookFixedUpdate, &Behaviour::FixedUpdate, "FixedUpdate", {}};
     UpdateList* const updateLists_[3] = {&updateList_, &lateUpdateList_, &fixedUpdateList_};
     std::vector<Ref<Behaviour>> needStart_;
+    // Set when a behaviour may have become due for its Start (attached, awoken, enabled or
+    // activated); while clear, the waiting ones need not be looked at.
+    bool startsDue_ = false;
+    std::uint64_t hierarchyVersion_ = 0;
     int deferDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<std::shared_ptr<RoutineState>> routines_;

@@ -1,7 +1,5 @@
 #include "engine/platform/Bundle.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -26,15 +24,6 @@ constexpr char kMagic[8] = {'Q', 'F', 'B', 'U', 'N', 'D', 'L', 'E'};
 constexpr std::size_t kPrologue = sizeof(kMagic) + 4;
 int gLiveBundles = 0;
 unsigned gNextBundleId = 1;
-
-std::array<std::uint8_t, 32> Sha256(std::span<const std::uint8_t> data) {
-    std::array<std::uint8_t, 32> out{};
-    unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), out.data(), &length, EVP_sha256(), nullptr) != 1) {
-        throw std::runtime_error("SHA-256 failed");
-    }
-    return out;
-}
 
 // The file name of an asset path without its extension ("assets/x/icon.tex" gives "icon").
 std::string StemOf(std::string_view path) {
@@ -157,7 +146,7 @@ Hash128 Hash128::Parse(std::string_view hex) {
 }
 
 Hash128 Hash128::Of(std::span<const std::uint8_t> data) {
-    auto digest = Sha256(data);
+    auto digest = Hash::Sha256(data);
     Hash128 h;
     std::copy_n(digest.begin(), 16, h.bytes.begin());
     h.isValid = true;
@@ -165,7 +154,7 @@ Hash128 Hash128::Of(std::span<const std::uint8_t> data) {
 }
 
 std::string Sha256Hex(std::span<const std::uint8_t> data) {
-    return Hash::ToHex(Sha256(data));
+    return Hash::ToHex(Hash::Sha256(data));
 }
 
 // ---- kinds ----------------------------------------------------------------------------------------

@@ -1,8 +1,15 @@
 #include "engine/platform/Device.h"
 
+#include "engine/platform/GameServicePlatform.h"
+#include "engine/platform/SocialKit.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/Uuid.h"
+#include <algorithm>
+#include <stdexcept>
+#include <type_traits>
 
 namespace Engine::Device {
 
@@ -22,6 +29,16 @@ template <class T> void ReadMember(const Json::Object& o, std::string_view key, 
             throw std::invalid_argument(std::string(key) + " is not a text");
         }
         out = std::string(v->as_string());
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!v->is_bool()) {
+            throw std::invalid_argument(std::string(key) + " is not true or false");
+        }
+        out = v->as_bool();
+    } else if constexpr (std::is_same_v<T, double>) {
+        if (!v->is_number()) {
+            throw std::invalid_argument(std::string(key) + " is not a number");
+        }
+        out = v->to_number<double>();
     } else {
         if (!v->is_int64()) {
             throw std::invalid_argument(std::string(key) + " is not an integer");
@@ -29,6 +46,61 @@ template <class T> void ReadMember(const Json::Object& o, std::string_view key, 
         out = static_cast<T>(v->as_int64());
     }
 }
+const Json::Object* Section(const Json::Object& o, std::string_view key) {
+    const Json::Value* v = o.if_contains(key);
+    if (v && !v->is_object()) {
+        throw std::invalid_argument(std::string(key) + " is not an object");
+    }
+    return v ? &v->as_object() : nullptr;
+}
+
+GameServicePlatform::Config ReadGameService(const Json::Object* o) {
+    GameServicePlatform::Config c;
+    if (!o) {
+        return c;
+    }
+    using GameServicePlatform::Dialogue;
+    c.available = true;
+    ReadMember(*o, "available", c.available);
+    ReadMember(*o, "signedIn", c.signedIn);
+    ReadMember(*o, "id", c.playerId);
+    ReadMember(*o, "name", c.playerName);
+    ReadMember(*o, "answerSeconds", c.answerSeconds);
+    std::string dialogue = "accepts";
+    ReadMember(*o, "dialogue", dialogue);
+    static constexpr std::pair<const char*, Dialogue> kDialogues[] = {{"accepts", Dialogue::Accepts},
+                                                                      {"declines", Dialogue::Declines},
+                                                                      {"fails", Dialogue::Fails},
+                                                                      {"never", Dialogue::NeverAnswers}};
+    const auto* found = std::find_if(std::begin(kDialogues), std::end(kDialogues),
+                                     [&](const auto& d) { return dialogue == d.first; });
+    if (found == std::end(kDialogues)) {
+        throw std::invalid_argument("gameService.dialogue is not accepts, declines, fails or never");
+    }
+    c.dialogue = found->second;
+    return c;
+}
+
+SocialKit::Config ReadSocial(const Json::Object* o) {
+    SocialKit::Config c;
+    if (!o) {
+        return c;
+    }
+    ReadMember(*o, "loggedIn", c.loggedIn);
+    ReadMember(*o, "id", c.userId);
+    ReadMember(*o, "token", c.token);
+    ReadMember(*o, "answerSeconds", c.answerSeconds);
+    if (const Json::Object* profile = Section(*o, "profile")) {
+        c.profile = *profile;
+    }
+    std::string error;
+    ReadMember(*o, "profileError", error);
+    if (!error.empty()) {
+        c.profileError = error;
+    }
+    return c;
+}
+
 } // namespace
 
 const DeviceProfile& Current() {
@@ -60,12 +132,44 @@ bool LoadProfile(const std::string& path) {
         ReadMember(o, "freeStorageMB", p.freeStorageMB);
         ReadMember(o, "totalStorageMB", p.totalStorageMB);
         ReadMember(o, "internetReachability", p.internetReachability);
+        ReadMember(o, "uniqueIdentifier", p.uniqueIdentifier);
+        const GameServicePlatform::Config gameService = ReadGameService(Section(o, "gameService"));
+        const SocialKit::Config social = ReadSocial(Section(o, "social"));
         Profile() = p;
+        GameServicePlatform::Configure(gameService);
+        SocialKit::Configure(social);
         return true;
     } catch (const std::exception& e) {
         Debug::LogError("device profile " + path + ": " + e.what());
         return false;
     }
+}
+
+std::string UniqueIdentifier() {
+    if (!Profile().uniqueIdentifier.empty()) {
+        return Profile().uniqueIdentifier;
+    }
+    const std::string path = Application::persistentDataPath() + "/device_id";
+    std::string id = Files::Exists(path) ? Files::ReadAllText(path) : std::string();
+    const bool usable = id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+                            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                        });
+    if (!usable) {
+        // One that cannot be kept serves this run, so that the run asks the same device.
+        static std::pair<std::string, std::string> unkept;
+        if (unkept.first == path) {
+            return unkept.second;
+        }
+        id = Uuid::NewText();
+        id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
+        try {
+            Files::WriteReplacing(path, id);
+        } catch (const Files::IoError& e) {
+            Debug::LogWarning(std::string("the device identifier cannot be kept: ") + e.what());
+            unkept = {path, id};
+        }
+    }
+    return id;
 }
 
 } // namespace Engine::Device

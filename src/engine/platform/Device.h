@@ -18,6 +18,9 @@ struct DeviceProfile {
     long long totalStorageMB = 128000;
     // The network as the engine reports it: 0 none, 1 mobile data, 2 a local network.
     int internetReachability = 2;
+    // The device's identifier for this installation; empty: made once and kept in the persistent
+    // data folder.
+    std::string uniqueIdentifier;
 };
 
 namespace Device {
@@ -25,8 +28,14 @@ const DeviceProfile& Current();
 void Set(const DeviceProfile& profile);
 void Reset();
 // Reads a JSON object whose members are named like the fields above; members left out keep
-// their built-in values. False (profile unchanged) when the file is missing or malformed.
+// their built-in values. Its members "gameService" and "social" configure the platform's game
+// service and the social kit (GameServicePlatform, SocialKit): left out, the device has no game
+// service and no social login. False (profile and kits unchanged) when the file is missing or
+// malformed.
 bool LoadProfile(const std::string& path);
+// The profile's uniqueIdentifier, or the one made for this persistent data folder (32 lower-case
+// hex digits, kept in the file "device_id" there).
+std::string UniqueIdentifier();
 } // namespace Device
 
 } // namespace Engine

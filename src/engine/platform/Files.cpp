@@ -1,14 +1,18 @@
 #include "engine/platform/Files.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <curl/curl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-
+#include <optional>
+#include <string_view>
 #include <unistd.h>
+
+#include "engine/util/Text.h"
+#include "engine/platform/WebRequest.h"
 
 namespace Engine::Files {
 
@@ -107,14 +111,27 @@ std::filesystem::path WriteTemporary(const FileContent& file) {
     return temp;
 }
 
-std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The path of a "file://" address ("file:///p" or "file://localhost/p"), percent escapes
+// decoded; none for a file on another host.
+std::optional<std::string> FilePath(std::string_view url) {
+    url.remove_prefix(7);
+    if (url.rfind("localhost/", 0) == 0) {
+        url.remove_prefix(9);
+    }
+    if (url.empty() || url.front() != '/') {
+        return std::nullopt;
+    }
+    std::string path;
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+            path += char(std::stoi(std::string(url.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
 }
 
 } // namespace
@@ -122,6 +139,21 @@ void GlobalInit() {
 bool Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+std::size_t ReadFully(int fd, std::uint8_t* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
 }
 
 std::string ReadAllText(const std::string& path) {
@@ -187,36 +219,29 @@ bool Delete(const std::string& path) {
 }
 
 std::string ReadUrl(const std::string& url, long timeoutSeconds) {
-    GlobalInit();
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        throw IoError("GET " + url + " failed: cannot start a transfer");
+    if (url.size() >= 7 && EqualsIgnoreCase(std::string_view(url).substr(0, 7), "file://")) {
+        const std::optional<std::string> path = FilePath(url);
+        if (!path) {
+            throw IoError("GET " + url + " failed: not a local file");
+        }
+        try {
+            return ReadAllText(*path);
+        } catch (const IoError& e) {
+            throw IoError("GET " + url + " failed: " + e.what());
+        }
     }
-    std::string body;
-    char error[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeoutSeconds < 15 ? timeoutSeconds : 15L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK) {
-        throw IoError("GET " + url + " failed: " + (error[0] ? std::string(error) : curl_easy_strerror(rc)));
+    Http::Request request;
+    request.method = "GET";
+    request.url = url;
+    request.timeoutSeconds = double(timeoutSeconds);
+    const Http::Response response = Http::Fetch(request, 5);
+    if (!response.HasReply()) {
+        throw IoError("GET " + url + " failed: " + response.error);
     }
-    // A file URL has no status; HTTP answers must be a success.
-    if (status != 0 && (status < 200 || status > 299)) {
-        throw IoError("GET " + url + " failed: HTTP " + std::to_string(status));
+    if (response.status < 200 || response.status > 299) {
+        throw IoError("GET " + url + " failed: HTTP " + std::to_string(response.status));
     }
-    return body;
+    return response.body;
 }
 
 } // namespace Engine::Files

@@ -21,6 +21,9 @@ public:
 bool Exists(const std::string& path);
 std::string ReadAllText(const std::string& path);
 std::vector<std::uint8_t> ReadAllBytes(const std::string& path);
+// Reads from an open file descriptor into data until size bytes came, the file ended or a read
+// failed; the number of bytes read.
+std::size_t ReadFully(int fd, std::uint8_t* data, std::size_t size);
 // Replace the file's content (the file is created when missing; its folder must exist).
 void WriteAllText(const std::string& path, std::string_view text);
 void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> data);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace Engine::TextAssets {
 
@@ -39,6 +40,8 @@ bool SafePath(std::string_view path) {
     }
     return true;
 }
+
+constexpr const char* kExtensions[] = {"", ".xml", ".json", ".txt"};
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     std::error_code ec;
@@ -91,7 +94,7 @@ std::optional<std::string> Load(std::string_view path) {
         return std::nullopt;
     }
     const std::filesystem::path base = std::filesystem::path(folder) / std::string(path);
-    for (const char* ext : {"", ".xml", ".json", ".txt"}) {
+    for (const char* ext : kExtensions) {
         std::filesystem::path file = base;
         file += ext;
         if (auto text = ReadFile(file)) {
@@ -103,6 +106,44 @@ std::optional<std::string> Load(std::string_view path) {
 
 bool Exists(std::string_view path) {
     return Load(path).has_value();
+}
+
+std::vector<std::string> List(std::string_view folder) {
+    std::string prefix(folder);
+    if (!prefix.empty() && prefix.back() != '/') {
+        prefix += '/';
+    }
+    std::set<std::string> names;
+    std::string root;
+    {
+        std::lock_guard lock(TheState().mutex);
+        for (auto it = TheState().texts.lower_bound(prefix);
+             it != TheState().texts.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+            if (it->first.find('/', prefix.size()) == std::string::npos) {
+                names.insert(it->first);
+            }
+        }
+        root = TheState().folder;
+    }
+    if (!root.empty() && SafePath(prefix)) {
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(std::filesystem::path(root) / prefix, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            std::error_code type;
+            if (!it->is_regular_file(type)) {
+                continue;
+            }
+            const std::string name = it->path().filename().string();
+            names.insert(prefix + name);
+            for (std::string_view ext : kExtensions) {
+                if (!ext.empty() && name.size() > ext.size() &&
+                    name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
+                    names.insert(prefix + name.substr(0, name.size() - ext.size()));
+                }
+            }
+        }
+    }
+    return {names.begin(), names.end()};
 }
 
 } // namespace Engine::TextAssets

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine::TextAssets {
 
@@ -21,5 +22,9 @@ void UnregisterAll();
 // The registered text, else the file's text, else none.
 std::optional<std::string> Load(std::string_view path);
 bool Exists(std::string_view path);
+// The resource paths directly in a resource folder ("Languages"): registered texts and files, each
+// file under its name and, for the extensions Load adds, under its name without it. Sorted, from
+// one listing of the folder, for callers that would otherwise ask Exists for many paths.
+std::vector<std::string> List(std::string_view folder);
 
 } // namespace Engine::TextAssets

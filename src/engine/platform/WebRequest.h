@@ -1,5 +1,5 @@
-// Web requests: one blocking HEAD for the utilities, and the asynchronous transfers every server
-// call goes through. All asynchronous transfers of the process share one worker thread (connection
+// Web requests: blocking ones for the utilities, and the asynchronous transfers every server call
+// goes through. All asynchronous transfers of the process share one worker thread (connection
 // reuse, one cookie jar); completions are handed to the main thread.
 #pragma once
 #include <atomic>
@@ -19,8 +19,6 @@ namespace Engine::Http {
 // server answered with an error status (400 and above) or the header is missing.
 std::optional<std::string> HeadContentLength(const std::string& url, double timeoutSeconds = 30.0);
 
-// ---- asynchronous transfers ---------------------------------------------------------------------
-
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 // How far a transfer's reply body has come, written by the worker thread and read by anyone.
@@ -31,7 +29,7 @@ struct TransferProgress {
 };
 
 struct Request {
-    std::string method = "POST"; // "POST", "GET", "PUT" or "DELETE"
+    std::string method = "POST"; // "POST", "GET", "PUT", "DELETE" (or "HEAD" for a blocking fetch)
     std::string url;
     std::string body;      // sent as is for a POST
     Headers headers;       // in order, names as given
@@ -62,6 +60,12 @@ struct Response {
     std::string error; // the transport's reason when no reply arrived
     bool HasReply() const { return status != 0; }
 };
+
+// Sends a request and waits for its answer on the calling thread, following at most maxRedirects
+// redirects (a 303 turns into a GET). No cookies go out or are kept; the time-out covers every hop.
+Response Fetch(const Request& request, int maxRedirects = 0);
+
+// ---- asynchronous transfers ---------------------------------------------------------------------
 
 using Completion = std::function<void(const Response&)>;
 using RequestId = std::uint64_t;
@@ -112,7 +116,8 @@ struct CertificateCheckInput {
 // connection. Without one the ordinary validation decides.
 using CertificateCheck = std::function<bool(const CertificateCheckInput&)>;
 void SetCertificateCheck(CertificateCheck check);
-// Extra trust anchors (a PEM file) on top of the system's; empty for none.
+// Extra trust anchors (a PEM file, read for the connections opened after the call) on top of the
+// system's; empty for none.
 void SetExtraTrustedCertificates(std::string pemFile);
 
 // Header values that must not reach a log (credentials, cookies) replaced by "<redacted>".

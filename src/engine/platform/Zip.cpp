@@ -1,32 +1,85 @@
 #include "engine/platform/Zip.h"
 
-#include <ctime>
-
-#include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
+#include <iterator>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/ZipInflate.h"
 
 namespace Engine::Zip {
+
+namespace {
+// Error codes, with the numbers the zip library gives them.
+constexpr int ZIP_ER_MULTIDISK = 1;
+constexpr int ZIP_ER_READ = 5;
+constexpr int ZIP_ER_WRITE = 6;
+constexpr int ZIP_ER_CRC = 7;
+constexpr int ZIP_ER_NOENT = 9;
+constexpr int ZIP_ER_OPEN = 11;
+constexpr int ZIP_ER_ZLIB = 13;
+constexpr int ZIP_ER_COMPNOTSUPP = 16;
+constexpr int ZIP_ER_INVAL = 18;
+constexpr int ZIP_ER_NOZIP = 19;
+constexpr int ZIP_ER_INCONS = 21;
+constexpr int ZIP_ER_ENCRNOTSUPP = 24;
+constexpr int ZIP_ER_COMPRESSED_DATA = 31;
+} // namespace
 
 std::string ErrorText(int code) {
     if (code == kErrorTooLarge) {
         return "Entry expands past the size cap";
     }
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
+    // The texts of the zip library's codes, which these codes keep.
+    static constexpr const char* kTexts[] = {
+        "No error",
+        "Multi-disk zip archives not supported",
+        "Renaming temporary file failed",
+        "Closing zip archive failed",
+        "Seek error",
+        "Read error",
+        "Write error",
+        "CRC error",
+        "Containing zip archive was closed",
+        "No such file",
+        "File already exists",
+        "Can't open file",
+        "Failure to create temporary file",
+        "Zlib error",
+        "Malloc failure",
+        "Entry has been changed",
+        "Compression method not supported",
+        "Premature end of file",
+        "Invalid argument",
+        "Not a zip archive",
+        "Internal error",
+        "Zip archive inconsistent",
+        "Can't remove file",
+        "Entry has been deleted",
+        "Encryption method not supported",
+        "Read-only archive",
+        "No password provided",
+        "Wrong password provided",
+        "Operation not supported",
+        "Resource still in use",
+        "Tell error",
+        "Compressed data invalid",
+        "Operation cancelled",
+    };
+    if (code < 0 || code >= int(std::size(kTexts))) {
+        return "Unknown error " + std::to_string(code);
+    }
+    return kTexts[code];
 }
 
 // The reader is our own: the whole archive is held in memory, its directory read once, and each
@@ -71,7 +124,44 @@ struct Entry {
 struct Archive::Impl {
     std::vector<std::uint8_t> bytes;
     std::vector<Entry> entries;
-    std::unordered_map<std::string_view, std::size_t> byName; // first entry of each name
+    // The entries by name in one open-addressed table (entry index + 1, 0 for a free slot): one
+    // allocation for the directory, where a hash map took one per entry. A repeated name keeps
+    // its first entry.
+    std::vector<std::size_t> slots;
+
+    static std::size_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+    void IndexNames() {
+        std::size_t capacity = 16;
+        while (capacity < entries.size() * 2) {
+            capacity <<= 1;
+        }
+        slots.assign(capacity, 0);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::size_t at = HashOf(entries[i].name) & (capacity - 1);
+            while (slots[at] != 0 && entries[slots[at] - 1].name != entries[i].name) {
+                at = (at + 1) & (capacity - 1);
+            }
+            if (slots[at] == 0) {
+                slots[at] = i + 1;
+            }
+        }
+    }
+
+    // The index of the first entry of that name, if any.
+    std::optional<std::size_t> Find(std::string_view name) const {
+        if (slots.empty()) {
+            return std::nullopt;
+        }
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = HashOf(name) & mask; slots[at] != 0; at = (at + 1) & mask) {
+            if (entries[slots[at] - 1].name == name) {
+                return slots[at] - 1;
+            }
+        }
+        return std::nullopt;
+    }
+
     mutable std::mutex inflateLock;
     mutable Inflater inflater{Inflater::Format::Raw};
 
@@ -170,12 +260,12 @@ int Archive::Impl::ReadDirectory(bool checkConsistency) {
         at += kCentralSize + nameLength + extraLength + commentLength;
         entries.push_back(std::move(entry));
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        byName.emplace(std::string_view(entries[i].name), i);
-        if (checkConsistency && !DataOffset(entries[i])) {
+    for (std::size_t i = 0; checkConsistency && i < entries.size(); ++i) {
+        if (!DataOffset(entries[i])) {
             return ZIP_ER_INCONS;
         }
     }
+    IndexNames();
     return 0;
 }
 
@@ -222,17 +312,7 @@ std::unique_ptr<Archive> Archive::Open(const std::string& path, int* errorCode, 
     }
     std::vector<std::uint8_t>& bytes = archive->impl_->bytes;
     bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    const std::size_t done = Files::ReadFully(fd, bytes.data(), bytes.size());
     ::close(fd);
     if (done != bytes.size()) {
         return Finish(nullptr, ZIP_ER_READ, errorCode);
@@ -250,7 +330,7 @@ std::unique_ptr<Archive> Archive::FromBytes(std::span<const std::uint8_t> bytes,
 }
 
 bool Archive::Contains(std::string_view entry) const {
-    return impl_->byName.contains(entry);
+    return impl_->Find(entry).has_value();
 }
 
 std::optional<std::string> Archive::Read(std::string_view name, int* errorCode) const {
@@ -260,11 +340,11 @@ std::optional<std::string> Archive::Read(std::string_view name, int* errorCode) 
         }
         return std::nullopt;
     };
-    auto found = impl_->byName.find(name);
-    if (found == impl_->byName.end()) {
+    const std::optional<std::size_t> found = impl_->Find(name);
+    if (!found) {
         return fail(ZIP_ER_NOENT);
     }
-    const Entry& entry = impl_->entries[found->second];
+    const Entry& entry = impl_->entries[*found];
     if (entry.flags & 0x1) {
         return fail(ZIP_ER_ENCRNOTSUPP);
     }
@@ -314,88 +394,161 @@ std::vector<std::string> Archive::EntryNames() const {
 }
 
 namespace {
-void AddEntries(zip_t* za, const Entries& entries) {
-    for (const auto& [name, content] : entries) {
-        zip_source_t* src = zip_source_buffer(za, content.data(), content.size(), 0);
-        if (!src) {
-            throw ZipError("zip: cannot add " + name, zip_error_code_zip(zip_get_error(za)));
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+struct Written {
+    std::uint16_t flags, method;
+    std::uint32_t crc, compressedSize, size, offset;
+};
+
+// The fields a local header and a directory entry share, from the version needed to extract to
+// the name's length.
+void PutEntry(std::vector<std::uint8_t>& out, const Written& w, const std::string& name) {
+    // 2020-01-01 00:00:00 in the DOS form of zip headers.
+    constexpr std::uint32_t kDosTime = 0;
+    constexpr std::uint32_t kDosDate = ((2020 - 1980) << 9) | (1 << 5) | 1;
+    Put16(out, 20);
+    Put16(out, w.flags);
+    Put16(out, w.method);
+    Put16(out, kDosTime);
+    Put16(out, kDosDate);
+    Put32(out, w.crc);
+    Put32(out, w.compressedSize);
+    Put32(out, w.size);
+    Put16(out, std::uint32_t(name.size()));
+}
+
+// The entries deflated (or stored, when deflating does not make them smaller) into a zip archive.
+// A name given twice keeps its first place and its last content. Every entry has the same time
+// stamp, so the same entries always make the same bytes (and the same MD5).
+std::vector<std::uint8_t> Pack(const Entries& given) {
+    Entries entries;
+    for (const auto& [name, content] : given) {
+        auto same =
+            std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == name; });
+        if (same != entries.end()) {
+            same->second = content;
+        } else {
+            entries.emplace_back(name, content);
         }
-        const zip_int64_t index = zip_file_add(za, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(src);
-            throw ZipError("zip: cannot add " + name, zip_error_code_zip(zip_get_error(za)));
-        }
-        // A fixed time stamp, so the same entries always make the same bytes (and the same MD5).
-        zip_file_set_mtime(za, zip_uint64_t(index), time_t(1577836800), 0);
     }
+    std::vector<Written> written;
+    std::vector<std::uint8_t> out;
+    for (const auto& [name, content] : entries) {
+        if (name.empty() || name.size() > 0xFFFF) {
+            throw ZipError("zip: cannot add an entry named \"" + name.substr(0, 64) + "\"", ZIP_ER_INVAL);
+        }
+        if (content.size() > 0xFFFFFFFEu || out.size() > 0xFFFFFFFEu || entries.size() > 0xFFFF) {
+            throw ZipError("zip: " + name + " does not fit an archive without 64-bit fields", ZIP_ER_INVAL);
+        }
+        const auto* data = reinterpret_cast<const Bytef*>(content.data());
+        Written w{};
+        w.flags = std::any_of(name.begin(), name.end(),
+                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; })
+                      ? 0x0800 // the name is UTF-8
+                      : 0;
+        w.crc = static_cast<std::uint32_t>(crc32_z(0L, data, content.size()));
+        w.size = static_cast<std::uint32_t>(content.size());
+        w.offset = static_cast<std::uint32_t>(out.size());
+        std::vector<std::uint8_t> packed(deflateBound(nullptr, uLong(content.size())) + 16);
+        z_stream z{};
+        if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            throw ZipError("zip: cannot deflate " + name, ZIP_ER_ZLIB);
+        }
+        z.next_in = const_cast<Bytef*>(data);
+        z.avail_in = uInt(content.size());
+        z.next_out = packed.data();
+        z.avail_out = uInt(packed.size());
+        const int rc = deflate(&z, Z_FINISH);
+        const std::size_t deflated = packed.size() - z.avail_out;
+        deflateEnd(&z);
+        if (rc != Z_STREAM_END) {
+            throw ZipError("zip: cannot deflate " + name, ZIP_ER_ZLIB);
+        }
+        const bool store = deflated >= content.size();
+        w.method = store ? 0 : 8;
+        w.compressedSize = static_cast<std::uint32_t>(store ? content.size() : deflated);
+        Put32(out, kLocalSignature);
+        PutEntry(out, w, name);
+        Put16(out, 0); // extra
+        out.insert(out.end(), name.begin(), name.end());
+        if (store) {
+            out.insert(out.end(), content.begin(), content.end());
+        } else {
+            out.insert(out.end(), packed.begin(), packed.begin() + std::ptrdiff_t(deflated));
+        }
+        written.push_back(w);
+    }
+    const std::size_t directory = out.size();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Written& w = written[i];
+        const std::string& name = entries[i].first;
+        Put32(out, kCentralSignature);
+        Put16(out, (3 << 8) | 20); // made on a Unix system, by version 2.0
+        PutEntry(out, w, name);
+        Put16(out, 0); // extra
+        Put16(out, 0); // comment
+        Put16(out, 0); // disk
+        Put16(out, 0); // internal attributes
+        Put32(out, 0100644u << 16);
+        Put32(out, w.offset);
+        out.insert(out.end(), name.begin(), name.end());
+    }
+    if (out.size() > 0xFFFFFFFEu) {
+        throw ZipError("zip: the archive does not fit without 64-bit fields", ZIP_ER_INVAL);
+    }
+    const std::size_t directorySize = out.size() - directory;
+    Put32(out, kEndSignature);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, std::uint32_t(entries.size()));
+    Put16(out, std::uint32_t(entries.size()));
+    Put32(out, std::uint32_t(directorySize));
+    Put32(out, std::uint32_t(directory));
+    Put16(out, 0);
+    return out;
 }
 } // namespace
 
 void Write(const std::string& path, const Entries& entries) {
-    int err = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!za) {
-        throw ZipError("zip: cannot create " + path + ": " + ErrorText(err), err);
+    if (entries.empty()) {
+        // An archive without entries is no file at all.
+        std::remove(path.c_str());
+        return;
     }
-    try {
-        AddEntries(za, entries);
-    } catch (...) {
-        zip_discard(za);
-        throw;
+    const std::vector<std::uint8_t> bytes = Pack(entries);
+    const std::string temp = path + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw ZipError("zip: cannot create " + path + ": " + ErrorText(ZIP_ER_OPEN), ZIP_ER_OPEN);
     }
-    // The entries' texts are read here, while they are still alive.
-    if (zip_close(za) != 0) {
-        int code = zip_error_code_zip(zip_get_error(za));
-        zip_discard(za);
-        throw ZipError("zip: cannot write " + path + ": " + ErrorText(code), code);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += std::size_t(n);
+    }
+    const bool closed = ::close(fd) == 0;
+    if (done != bytes.size() || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw ZipError("zip: cannot write " + path + ": " + ErrorText(ZIP_ER_WRITE), ZIP_ER_WRITE);
     }
 }
 
 std::vector<std::uint8_t> WriteToBytes(const Entries& entries) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!src) {
-        int code = zip_error_code_zip(&error);
-        zip_error_fini(&error);
-        throw ZipError("zip: cannot make an archive in memory", code);
-    }
-    zip_source_keep(src);
-    zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &error);
-    if (!za) {
-        int code = zip_error_code_zip(&error);
-        zip_error_fini(&error);
-        zip_source_free(src);
-        throw ZipError("zip: cannot make an archive in memory", code);
-    }
-    zip_error_fini(&error);
-    try {
-        AddEntries(za, entries);
-    } catch (...) {
-        zip_discard(za);
-        zip_source_free(src);
-        throw;
-    }
-    if (zip_close(za) != 0) {
-        int code = zip_error_code_zip(zip_get_error(za));
-        zip_discard(za);
-        zip_source_free(src);
-        throw ZipError("zip: cannot write the archive", code);
-    }
-    std::vector<std::uint8_t> out;
-    if (zip_source_open(src) == 0) {
-        zip_source_seek(src, 0, SEEK_END);
-        zip_int64_t size = zip_source_tell(src);
-        zip_source_seek(src, 0, SEEK_SET);
-        if (size > 0) {
-            out.resize(static_cast<std::size_t>(size));
-            zip_int64_t n = zip_source_read(src, out.data(), out.size());
-            out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-        }
-        zip_source_close(src);
-    }
-    zip_source_free(src);
-    return out;
+    return entries.empty() ? std::vector<std::uint8_t>{} : Pack(entries);
 }
 
 bool Validate(const std::string& path) {

@@ -1,4 +1,6 @@
-// Zip archives: reading entries of a downloaded archive and writing new ones.
+// Zip archives: reading entries of a downloaded archive and writing new ones. Errors are told by
+// codes numbered as libzip numbers them (9: no such entry, 19: not a zip archive...), which the
+// logs have always shown.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,11 +17,11 @@ namespace Engine::Zip {
 class ZipError : public std::runtime_error {
 public:
     ZipError(const std::string& what, int code) : std::runtime_error(what), code(code) {}
-    int code; // the zip library's error code
+    int code; // the zip error code
 };
 
 // The error code of an entry that expands past MaxExpandedSize() (ZipInflate.h); outside the
-// zip library's own codes.
+// zip codes.
 constexpr int kErrorTooLarge = 1000;
 
 // A zip archive opened for reading. Entry names are compared exactly.
@@ -30,7 +32,7 @@ public:
     Archive& operator=(const Archive&) = delete;
 
     // Opens the file (read whole into memory); none when it is missing or not a readable
-    // archive, with the zip library's code in *errorCode. With checkConsistency every entry's
+    // archive, with the zip error code in *errorCode. With checkConsistency every entry's
     // local header is checked as well.
     static std::unique_ptr<Archive> Open(const std::string& path, int* errorCode = nullptr,
                                          bool checkConsistency = false);
@@ -40,7 +42,7 @@ public:
     bool Contains(std::string_view entry) const;
     // The entry's bytes as text; none when the entry is missing or cannot be extracted (damaged,
     // encrypted, of an unknown method, inflating past its declared size or past
-    // MaxExpandedSize()), with the zip library's code (or kErrorTooLarge) in *errorCode. Never
+    // MaxExpandedSize()), with the zip error code (or kErrorTooLarge) in *errorCode. Never
     // throws for what the archive holds. Safe to call from several threads.
     std::optional<std::string> Read(std::string_view entry, int* errorCode = nullptr) const;
     std::vector<std::string> EntryNames() const;
@@ -53,16 +55,17 @@ private:
 
 using Entries = std::vector<std::pair<std::string, std::string>>; // (name, content), in order
 
-// Writes a new archive with the entries deflated, replacing the file (the zip library writes no
-// file for an archive without entries). Raises ZipError.
+// Writes a new archive with the entries deflated, replacing the file (an archive without entries
+// is no file: the file is removed). A name given twice keeps its first place and its last content.
+// Raises ZipError.
 void Write(const std::string& path, const Entries& entries);
-// The same archive as bytes.
+// The same archive as bytes (none for no entries).
 std::vector<std::uint8_t> WriteToBytes(const Entries& entries);
 
 // True when the file is a zip archive whose directory is consistent.
 bool Validate(const std::string& path);
 
-// The zip library's text for an error code.
+// The text of a zip error code.
 std::string ErrorText(int code);
 
 } // namespace Engine::Zip

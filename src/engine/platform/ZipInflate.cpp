@@ -87,7 +87,9 @@ Inflater::Result Inflater::Run(std::span<const std::uint8_t> input, std::size_t 
         zs.next_out = probing ? &probe : reinterpret_cast<Bytef*>(out.data() + base + produced);
         zs.avail_out = probing ? 1u : static_cast<uInt>(std::min(capacity - produced, kStep));
         const uInt inBefore = zs.avail_in, outBefore = zs.avail_out;
-        const int rc = inflate(&zs, Z_NO_FLUSH);
+        // All the input is there: a stream that ends within the room it is given needs no
+        // sliding window kept (zlib copies every output into one otherwise).
+        const int rc = inflate(&zs, Z_FINISH);
         used += inBefore - zs.avail_in;
         const std::size_t got = outBefore - zs.avail_out;
         if (probing && got > 0) {
@@ -99,13 +101,15 @@ Inflater::Result Inflater::Run(std::span<const std::uint8_t> input, std::size_t 
         if (rc == Z_STREAM_END) {
             return finish(Result::Done);
         }
-        if (rc == Z_OK) {
-            continue;
+        if (rc == Z_OK || rc == Z_BUF_ERROR) {
+            // Out of room: more is made (or the probe tells); else the input ran out first.
+            const bool progressed = got > 0 || zs.avail_in != inBefore;
+            if (zs.avail_out == 0 || (used < input.size() && progressed)) {
+                continue;
+            }
+            return finish(Result::Truncated);
         }
-        if (rc == Z_BUF_ERROR && used < input.size()) {
-            continue;
-        }
-        return finish(rc == Z_BUF_ERROR ? Result::Truncated : Result::Corrupt);
+        return finish(Result::Corrupt);
     }
 }
 

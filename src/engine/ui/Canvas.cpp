@@ -17,6 +17,10 @@ namespace Engine {
 
 namespace detail {
 
+// Drives each root canvas whose screen, scaler, camera or rectangle changed since the last drive;
+// with force, every root canvas.
+void DriveRootCanvases(UiState& state, bool force);
+
 UiState* UiState::Get() {
     static std::weak_ptr<UiState> slot;
     if (auto s = slot.lock()) {
@@ -29,7 +33,10 @@ UiState* UiState::Get() {
     auto state = std::make_shared<UiState>();
     slot = state;
     // Once per frame, after LateUpdate: canvases follow the screen, then dirty layouts rebuild.
-    runtime->renderStage().Subscribe([keep = state] { Canvas::ForceUpdateCanvases(); });
+    runtime->renderStage().Subscribe([keep = state] {
+        DriveRootCanvases(*keep, false);
+        LayoutRebuilder::RebuildPending();
+    });
     return state.get();
 }
 
@@ -204,6 +211,7 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
     if (auto* state = detail::UiState::Get()) {
         state->canvases.push_back(this);
+        ++state->canvasVersion;
     }
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
         scaler->Handle();
@@ -214,6 +222,7 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     if (auto* state = detail::UiState::Get()) {
         detail::EraseValue(state->canvases, this);
+        ++state->canvasVersion;
     }
 }
 
@@ -227,19 +236,126 @@ void Canvas::ForceUpdateCanvases() {
     if (!state) {
         return;
     }
-    std::vector<Ref<Canvas>> canvases(state->canvases.begin(), state->canvases.end());
-    for (auto& ref : canvases) {
-        Canvas* canvas = ref.Get();
-        if (!canvas || !canvas->isRootCanvas()) {
-            continue;
-        }
-        if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
-            scaler->Handle();
-        }
-        canvas->UpdateRootRect();
-    }
+    detail::DriveRootCanvases(*state, true);
     LayoutRebuilder::RebuildPending();
 }
+
+namespace detail {
+
+namespace {
+void FindRootCanvases(UiState& state) {
+    state.rootCanvases.clear();
+    for (Canvas* canvas : state.canvases) {
+        if (!canvas->isRootCanvas()) {
+            continue;
+        }
+        RootCanvas root;
+        root.canvas.Reset(canvas);
+        if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
+            root.scaler.Reset(scaler);
+        }
+        state.rootCanvases.push_back(std::move(root));
+    }
+}
+
+// Everything CanvasScaler::Handle and Canvas::UpdateRootRect read, and what they write.
+std::array<float, kDrivenBySize> DrivenBy(const Canvas& canvas, const CanvasScaler* scaler,
+                                          const Camera* camera) {
+    std::array<float, kDrivenBySize> v{};
+    std::size_t n = 0;
+    auto put = [&](float x) { v[n++] = x; };
+    auto put3 = [&](Vector3 x) {
+        put(x.x);
+        put(x.y);
+        put(x.z);
+    };
+    put(float(Screen::width()));
+    put(float(Screen::height()));
+    put(Screen::dpi());
+    if (scaler) {
+        put(1);
+        put(float(scaler->uiScaleMode));
+        put(scaler->scaleFactor);
+        put(scaler->referenceResolution.x);
+        put(scaler->referenceResolution.y);
+        put(float(scaler->screenMatchMode));
+        put(scaler->matchWidthOrHeight);
+        put(scaler->referencePixelsPerUnit);
+        put(scaler->fallbackScreenDPI);
+    }
+    put(float(canvas.renderMode()));
+    put(canvas.scaleFactor());
+    put(canvas.planeDistance());
+    put(canvas.referencePixelsPerUnit);
+    if (camera) {
+        put(float(camera->pixelWidth()));
+        put(float(camera->pixelHeight()));
+        put(camera->orthographic ? 1.0f : 0.0f);
+        put(camera->orthographicSize);
+        put(camera->fieldOfView);
+        put3(camera->transform()->position());
+        Quaternion q = camera->transform()->rotation();
+        put(q.x);
+        put(q.y);
+        put(q.z);
+        put(q.w);
+    }
+    if (const RectTransform* rect = canvas.rectTransform()) {
+        put(rect->sizeDelta().x);
+        put(rect->sizeDelta().y);
+        put3(rect->localScale());
+        put3(rect->position());
+        Quaternion q = rect->rotation();
+        put(q.x);
+        put(q.y);
+        put(q.z);
+        put(q.w);
+    }
+    return v;
+}
+} // namespace
+
+void DriveRootCanvases(UiState& state, bool force) {
+    const Runtime* runtime = Runtime::Current();
+    const std::uint64_t hierarchy = runtime ? runtime->hierarchyVersion() : 0;
+    if (state.rootsFoundAtCanvas != state.canvasVersion || state.rootsFoundAtHierarchy != hierarchy) {
+        FindRootCanvases(state);
+        state.rootsFoundAtCanvas = state.canvasVersion;
+        state.rootsFoundAtHierarchy = hierarchy;
+    }
+    for (std::size_t i = 0; i < state.rootCanvases.size(); ++i) {
+        Canvas* canvas = state.rootCanvases[i].canvas.Get();
+        if (!canvas) {
+            continue;
+        }
+        CanvasScaler* scaler = state.rootCanvases[i].scaler.Get();
+        const Camera* camera = canvas->worldCamera();
+        const RootCanvas& seen = state.rootCanvases[i];
+        if (!force && seen.driven && seen.camera == camera &&
+            seen.drivenBy == DrivenBy(*canvas, scaler, camera)) {
+            continue;
+        }
+        Ref<Canvas> keep(canvas);
+        Ref<CanvasScaler> keepScaler(scaler);
+        if (scaler) {
+            scaler->Handle();
+        }
+        if (keep) {
+            canvas->UpdateRootRect();
+        }
+        // What the drive called may have changed the list (a listener that enabled a canvas or
+        // forced a drive of its own); the roots are then found again on the next drive.
+        if (i >= state.rootCanvases.size() || state.rootCanvases[i].canvas.Get() != canvas || !keep) {
+            continue;
+        }
+        RootCanvas& root = state.rootCanvases[i];
+        root.camera = canvas->worldCamera();
+        root.drivenBy = DrivenBy(*canvas, keepScaler.Get(), canvas->worldCamera());
+        root.driven = true;
+    }
+}
+
+} // namespace detail
 
 // --- CanvasScaler ---------------------------------------------------------------------------------
 
@@ -287,10 +403,16 @@ void CanvasScaler::Handle() {
 }
 
 void CanvasScaler::OnEnable() {
+    if (auto* state = detail::UiState::Get()) {
+        ++state->canvasVersion;
+    }
     Handle();
 }
 
 void CanvasScaler::OnDisable() {
+    if (auto* state = detail::UiState::Get()) {
+        ++state->canvasVersion;
+    }
     if (Canvas* canvas = GetComponent<Canvas>()) {
         canvas->SetScaleFactor(1.0f);
     }

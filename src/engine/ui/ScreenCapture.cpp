@@ -1,10 +1,13 @@
 #include "engine/ui/ScreenCapture.h"
 
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -19,27 +22,92 @@ namespace Engine {
 
 namespace {
 
+// The picture library is loaded when the first picture is asked for, not at every start: a run
+// without pictures never pays for it and its dependencies. The name is fixed (the library's
+// system name); nothing from outside chooses what is loaded.
+#define QF_CAIRO_FUNCTIONS(X)                                                                                \
+    X(arc)                                                                                                   \
+    X(arc_negative)                                                                                          \
+    X(clip)                                                                                                  \
+    X(close_path)                                                                                            \
+    X(create)                                                                                                \
+    X(destroy)                                                                                               \
+    X(fill)                                                                                                  \
+    X(font_extents)                                                                                          \
+    X(image_surface_create)                                                                                  \
+    X(line_to)                                                                                               \
+    X(move_to)                                                                                               \
+    X(paint)                                                                                                 \
+    X(rectangle)                                                                                             \
+    X(restore)                                                                                               \
+    X(save)                                                                                                  \
+    X(scale)                                                                                                 \
+    X(select_font_face)                                                                                      \
+    X(set_font_size)                                                                                         \
+    X(set_source_rgb)                                                                                        \
+    X(set_source_rgba)                                                                                       \
+    X(show_text)                                                                                             \
+    X(status_to_string)                                                                                      \
+    X(surface_destroy)                                                                                       \
+    X(surface_write_to_png)                                                                                  \
+    X(text_extents)                                                                                          \
+    X(translate)
+
+struct CairoLibrary {
+#define QF_CAIRO_MEMBER(name) decltype(&::cairo_##name) name = nullptr;
+    QF_CAIRO_FUNCTIONS(QF_CAIRO_MEMBER)
+#undef QF_CAIRO_MEMBER
+};
+
+// The loaded library, or none (logged once) when it cannot be loaded.
+const CairoLibrary* Cairo() {
+    static const CairoLibrary* loaded = []() -> const CairoLibrary* {
+        void* handle = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = ::dlerror();
+            Debug::LogError(std::string("Screen capture: cannot load the picture library: ") +
+                            (why ? why : "unknown"));
+            return nullptr;
+        }
+        auto library = std::make_unique<CairoLibrary>();
+        bool complete = true;
+#define QF_CAIRO_LOAD(name)                                                                                  \
+    library->name = reinterpret_cast<decltype(library->name)>(::dlsym(handle, "cairo_" #name));              \
+    complete = complete && library->name != nullptr;
+        QF_CAIRO_FUNCTIONS(QF_CAIRO_LOAD)
+#undef QF_CAIRO_LOAD
+        if (!complete) {
+            Debug::LogError("Screen capture: the picture library lacks a function it needs");
+            ::dlclose(handle);
+            return nullptr;
+        }
+        return library.release(); // kept, as the library stays loaded, for the rest of the run
+    }();
+    return loaded;
+}
+
 struct Painter {
+    const CairoLibrary* api;
     cairo_t* cr;
     float height;
 
     // Screen point (y up) to surface point (y down).
-    void MoveTo(Vector2 p) { cairo_move_to(cr, p.x, height - p.y); }
-    void LineTo(Vector2 p) { cairo_line_to(cr, p.x, height - p.y); }
+    void MoveTo(Vector2 p) { api->move_to(cr, p.x, height - p.y); }
+    void LineTo(Vector2 p) { api->line_to(cr, p.x, height - p.y); }
 
     void Polygon(const std::array<Vector2, 4>& q) {
         MoveTo(q[0]);
         for (int i = 1; i < 4; ++i) {
             LineTo(q[std::size_t(i)]);
         }
-        cairo_close_path(cr);
+        api->close_path(cr);
     }
 
-    void SetColor(Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+    void SetColor(Color c) { api->set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
     void ClipTo(const Rect& r) {
-        cairo_rectangle(cr, r.x, height - r.yMax(), r.width, r.height);
-        cairo_clip(cr);
+        api->rectangle(cr, r.x, height - r.yMax(), r.width, r.height);
+        api->clip(cr);
     }
 };
 
@@ -70,16 +138,16 @@ void Caption(Painter& p, const std::array<Vector2, 4>& quad, const std::string& 
     if (text.empty()) {
         return;
     }
-    cairo_save(p.cr);
+    p.api->save(p.cr);
     p.Polygon(quad);
-    cairo_clip(p.cr);
-    cairo_select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(p.cr, 11);
+    p.api->clip(p.cr);
+    p.api->select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    p.api->set_font_size(p.cr, 11);
     p.SetColor(Contrast(fill));
     Vector2 topLeft = quad[1];
-    cairo_move_to(p.cr, topLeft.x + 2, p.height - topLeft.y + 12);
-    cairo_show_text(p.cr, text.c_str());
-    cairo_restore(p.cr);
+    p.api->move_to(p.cr, topLeft.x + 2, p.height - topLeft.y + 12);
+    p.api->show_text(p.cr, text.c_str());
+    p.api->restore(p.cr);
 }
 
 void DrawImage(Painter& p, const Image& image, const Camera* camera, Color color) {
@@ -103,31 +171,31 @@ void DrawImage(Painter& p, const Image& image, const Camera* camera, Color color
                 }
             }
             p.Polygon(ScreenQuad(rect, camera, part));
-            cairo_fill(p.cr);
+            p.api->fill(p.cr);
         } else if (f > 0) {
             // Radial fills as a wedge from the centre, clipped to the rectangle.
             auto quad = ScreenQuad(rect, camera, local);
-            cairo_save(p.cr);
+            p.api->save(p.cr);
             p.Polygon(quad);
-            cairo_clip(p.cr);
+            p.api->clip(p.cr);
             Vector2 c = (quad[0] + quad[2]) * 0.5f;
             double radius = (quad[2] - quad[0]).magnitude();
             static constexpr double kStart[4] = {M_PI / 2, 0, -M_PI / 2, M_PI};
             double start = kStart[std::clamp(image.fillOrigin, 0, 3)];
             double sweep = 2 * M_PI * f;
-            cairo_move_to(p.cr, c.x, p.height - c.y);
+            p.api->move_to(p.cr, c.x, p.height - c.y);
             if (image.fillClockwise) {
-                cairo_arc(p.cr, c.x, p.height - c.y, radius, start, start + sweep);
+                p.api->arc(p.cr, c.x, p.height - c.y, radius, start, start + sweep);
             } else {
-                cairo_arc_negative(p.cr, c.x, p.height - c.y, radius, start, start - sweep);
+                p.api->arc_negative(p.cr, c.x, p.height - c.y, radius, start, start - sweep);
             }
-            cairo_close_path(p.cr);
-            cairo_fill(p.cr);
-            cairo_restore(p.cr);
+            p.api->close_path(p.cr);
+            p.api->fill(p.cr);
+            p.api->restore(p.cr);
         }
     } else {
         p.Polygon(ScreenQuad(rect, camera, local));
-        cairo_fill(p.cr);
+        p.api->fill(p.cr);
     }
     if (auto sprite = image.activeSprite()) {
         Caption(p, ScreenQuad(rect, camera, local), sprite->name, color);
@@ -150,18 +218,18 @@ void DrawLabel(Painter& p, const TextLabel& label, const Camera* camera, Color c
     } else if (auto* rich = dynamic_cast<const RichLabel*>(&label)) {
         bold = int(rich->fontStyle & FontStyles::Bold) != 0;
     }
-    cairo_save(p.cr);
+    p.api->save(p.cr);
     p.Polygon(ScreenQuad(rect, camera, rect->rect()));
-    cairo_clip(p.cr);
-    cairo_select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    p.api->clip(p.cr);
+    p.api->select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     // The font's ascent and descent fill the glyph box's height.
-    cairo_set_font_size(p.cr, 1.0);
+    p.api->set_font_size(p.cr, 1.0);
     cairo_font_extents_t unit;
-    cairo_font_extents(p.cr, &unit);
+    p.api->font_extents(p.cr, &unit);
     double em = unit.ascent + unit.descent > 0 ? unit.ascent + unit.descent : 1.0;
     double fontPixels = std::max(1.0, double(size * scale) / em);
-    cairo_set_font_size(p.cr, fontPixels);
+    p.api->set_font_size(p.cr, fontPixels);
     double ascentPixels = unit.ascent * fontPixels;
     p.SetColor(color);
     std::string glyphText;
@@ -174,17 +242,17 @@ void DrawLabel(Painter& p, const TextLabel& label, const Camera* camera, Color c
         double boxWidth = std::fabs(right.x - left.x);
         glyphText.assign(glyph);
         cairo_text_extents_t ext;
-        cairo_text_extents(p.cr, glyphText.c_str(), &ext);
+        p.api->text_extents(p.cr, glyphText.c_str(), &ext);
         double squeeze = ext.x_advance > boxWidth && ext.x_advance > 0 ? boxWidth / ext.x_advance : 1.0;
         double centre = (left.x + right.x) * 0.5;
-        cairo_save(p.cr);
-        cairo_translate(p.cr, centre, p.height - left.y + ascentPixels);
-        cairo_scale(p.cr, squeeze, 1.0);
-        cairo_move_to(p.cr, -ext.x_advance * 0.5, 0);
-        cairo_show_text(p.cr, glyphText.c_str());
-        cairo_restore(p.cr);
+        p.api->save(p.cr);
+        p.api->translate(p.cr, centre, p.height - left.y + ascentPixels);
+        p.api->scale(p.cr, squeeze, 1.0);
+        p.api->move_to(p.cr, -ext.x_advance * 0.5, 0);
+        p.api->show_text(p.cr, glyphText.c_str());
+        p.api->restore(p.cr);
     });
-    cairo_restore(p.cr);
+    p.api->restore(p.cr);
 }
 
 void DrawCanvas(Painter& p, const Canvas* canvas) {
@@ -199,7 +267,7 @@ void DrawCanvas(Painter& p, const Canvas* canvas) {
         if (color.a <= 0.001f) {
             continue;
         }
-        cairo_save(p.cr);
+        p.api->save(p.cr);
         if (item.hasClip) {
             p.ClipTo(item.clip);
         }
@@ -209,34 +277,39 @@ void DrawCanvas(Painter& p, const Canvas* canvas) {
             auto quad = ScreenQuad(raw->rectTransform(), camera, raw->rectTransform()->rect());
             p.SetColor(color);
             p.Polygon(quad);
-            cairo_fill(p.cr);
+            p.api->fill(p.cr);
             Caption(p, quad, raw->texture, color);
         } else if (auto* label = dynamic_cast<const TextLabel*>(g)) {
             DrawLabel(p, *label, camera, color);
         } else {
             p.SetColor(color);
             p.Polygon(ScreenQuad(g->rectTransform(), camera, g->rectTransform()->rect()));
-            cairo_fill(p.cr);
+            p.api->fill(p.cr);
         }
-        cairo_restore(p.cr);
+        p.api->restore(p.cr);
     }
 }
 
 bool Render(const std::vector<const Canvas*>& canvases, const std::string& path) {
+    const CairoLibrary* api = Cairo();
+    if (!api) {
+        Debug::LogError("Screen capture: cannot write " + path + ": no picture library");
+        return false;
+    }
     int w = Screen::width(), h = Screen::height();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
-    cairo_paint(cr);
-    Painter painter{cr, float(h)};
+    cairo_surface_t* surface = api->image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = api->create(surface);
+    api->set_source_rgb(cr, 0.12, 0.12, 0.14);
+    api->paint(cr);
+    Painter painter{api, cr, float(h)};
     for (const Canvas* c : canvases) {
         DrawCanvas(painter, c);
     }
-    cairo_destroy(cr);
-    cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
+    api->destroy(cr);
+    cairo_status_t status = api->surface_write_to_png(surface, path.c_str());
+    api->surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
-        Debug::LogError("Screen capture: cannot write " + path + ": " + cairo_status_to_string(status));
+        Debug::LogError("Screen capture: cannot write " + path + ": " + api->status_to_string(status));
         return false;
     }
     return true;

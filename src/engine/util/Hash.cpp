@@ -1,8 +1,12 @@
 #include "engine/util/Hash.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <stdexcept>
+// The one-shot and EVP digests of OpenSSL 3 set up its provider machinery on first use, which
+// costs a start-up milliseconds; the plain digest functions need no set-up at all.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
 
 namespace Engine::Hash {
 
@@ -10,6 +14,8 @@ namespace {
 std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
+
+constexpr std::size_t kSha256Block = 64;
 } // namespace
 
 std::string ToHex(std::span<const std::uint8_t> bytes) {
@@ -24,27 +30,55 @@ std::string ToHex(std::span<const std::uint8_t> bytes) {
 }
 
 std::string Md5Hex(std::span<const std::uint8_t> data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr) != 1) {
-        throw std::runtime_error("MD5 digest failed");
-    }
-    return ToHex(std::span<const std::uint8_t>(digest, length));
+    std::array<std::uint8_t, MD5_DIGEST_LENGTH> digest{};
+    MD5_CTX ctx;
+    MD5_Init(&ctx);
+    MD5_Update(&ctx, data.data(), data.size());
+    MD5_Final(digest.data(), &ctx);
+    return ToHex(digest);
 }
 
 std::string Md5Hex(std::string_view text) {
     return Md5Hex(Bytes(text));
 }
 
+std::array<std::uint8_t, 32> Sha256(std::span<const std::uint8_t> data) {
+    std::array<std::uint8_t, 32> out{};
+    SHA256_CTX ctx;
+    SHA256_Init(&ctx);
+    SHA256_Update(&ctx, data.data(), data.size());
+    SHA256_Final(out.data(), &ctx);
+    return out;
+}
+
+// HMAC (RFC 2104) over SHA-256: a key longer than a block is hashed first, then padded with zeros.
 std::array<std::uint8_t, 32> HmacSha256(std::span<const std::uint8_t> key,
                                         std::span<const std::uint8_t> data) {
-    std::array<std::uint8_t, 32> out{};
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), data.data(), data.size(), out.data(),
-              &length) ||
-        length != out.size()) {
-        throw std::runtime_error("HMAC-SHA256 failed");
+    std::array<std::uint8_t, kSha256Block> block{};
+    if (key.size() > kSha256Block) {
+        const auto hashed = Sha256(key);
+        std::copy(hashed.begin(), hashed.end(), block.begin());
+    } else {
+        std::copy(key.begin(), key.end(), block.begin());
     }
+    std::array<std::uint8_t, kSha256Block> pad{};
+    for (std::size_t i = 0; i < kSha256Block; ++i) {
+        pad[i] = block[i] ^ 0x36;
+    }
+    std::array<std::uint8_t, 32> inner{};
+    SHA256_CTX ctx;
+    SHA256_Init(&ctx);
+    SHA256_Update(&ctx, pad.data(), pad.size());
+    SHA256_Update(&ctx, data.data(), data.size());
+    SHA256_Final(inner.data(), &ctx);
+    for (std::size_t i = 0; i < kSha256Block; ++i) {
+        pad[i] = block[i] ^ 0x5c;
+    }
+    std::array<std::uint8_t, 32> out{};
+    SHA256_Init(&ctx);
+    SHA256_Update(&ctx, pad.data(), pad.size());
+    SHA256_Update(&ctx, inner.data(), inner.size());
+    SHA256_Final(out.data(), &ctx);
     return out;
 }
 

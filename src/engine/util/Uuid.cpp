@@ -1,19 +1,15 @@
 #include "engine/util/Uuid.h"
 
-#include <openssl/rand.h>
-
 #include <array>
 #include <cstdint>
-#include <stdexcept>
+
+#include "engine/util/SystemRandom.h"
 
 namespace Engine::Uuid {
 
 std::string NewText() {
     std::array<std::uint8_t, 16> b{};
-    if (RAND_bytes(b.data(), int(b.size())) != 1) {
-        // The system generator failing is a broken host; a nonce must never repeat silently.
-        throw std::runtime_error("no random bytes for a UUID");
-    }
+    SystemRandom::Fill(b);
     b[6] = std::uint8_t((b[6] & 0x0f) | 0x40); // version 4
     b[8] = std::uint8_t((b[8] & 0x3f) | 0x80); // RFC 4122 variant
     static constexpr char kHex[] = "0123456789abcdef";

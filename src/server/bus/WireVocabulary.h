@@ -52,6 +52,7 @@ enum class KQMPMessageType : int {
     UPDATE_HEALTHPACK_TIMESTAMP = 9002,
     GET_OWNED_WEAPONS = 12100,
     INCREASE_WEAPON_LIMIT = 12104,
+    WEAPONS_MAX_LEVEL_ALL = 12113,
     CURRENCY_CRAFT = 13000,
 };
 
@@ -225,6 +226,7 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
         {"UPDATE_HEALTHPACK_TIMESTAMP", OrvCore::KQMPMessageType::UPDATE_HEALTHPACK_TIMESTAMP},
         {"GET_OWNED_WEAPONS", OrvCore::KQMPMessageType::GET_OWNED_WEAPONS},
         {"INCREASE_WEAPON_LIMIT", OrvCore::KQMPMessageType::INCREASE_WEAPON_LIMIT},
+        {"WEAPONS_MAX_LEVEL_ALL", OrvCore::KQMPMessageType::WEAPONS_MAX_LEVEL_ALL},
         {"CURRENCY_CRAFT", OrvCore::KQMPMessageType::CURRENCY_CRAFT},
     };
 };

@@ -1,19 +1,20 @@
 #include "server/web/HXWebFileServer.h"
 
-#include <openssl/rand.h>
 #include <strings.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 
 #include "core/RJUtils.h"
+#include "engine/util/SystemRandom.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Zip.h"
 #include "engine/util/Hash.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
-#include "engine/platform/Zip.h"
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/http/RJServer.h"
@@ -160,8 +161,8 @@ std::optional<std::string> HXWebFileServer::GenerateAuthHeader(const std::string
     const std::string path = PathOf(uri);
     const std::string nc = "00000001";
     if (cnonce.empty()) {
-        unsigned char raw[8];
-        RAND_bytes(raw, sizeof raw);
+        std::uint8_t raw[8];
+        Engine::SystemRandom::Fill(raw);
         static constexpr char kHex[] = "0123456789ABCDEF";
         for (unsigned char c : raw) {
             cnonce += kHex[c >> 4];

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/platform/Device.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "services/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
 
@@ -25,20 +27,66 @@ std::string Joined(const std::vector<std::string>& words) {
     return out;
 }
 
+bool Contains(const std::vector<std::string>& list, std::string_view word) {
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+// Every entry of one list is in the other.
+bool AllIn(const std::vector<std::string>& entries, const std::vector<std::string>& in) {
+    return std::all_of(entries.begin(), entries.end(), [&](const std::string& e) { return Contains(in, e); });
+}
+
+OrvCore::OrvSegmentationManager* Layer() {
+    return OrvCore::OrvSegmentationManager::Instance();
+}
+
 std::optional<std::string> Variable(const char* name) {
-    return OrvCore::OrvSegmentationManager::Instance().GetVariableValue(name);
+    OrvCore::OrvSegmentationManager* layer = Layer();
+    return layer ? layer->GetVariableValue(name) : std::nullopt;
 }
 
 } // namespace
 
+void SegmentationOfferData::Parse(const std::optional<std::string>& offerRaw) {
+    offerId = offerRaw ? std::optional(std::string(Engine::Trim(*offerRaw))) : std::nullopt;
+}
+
+GameSegmentationManager::~GameSegmentationManager() {
+    StopListening();
+}
+
 void GameSegmentationManager::Initialize() {
     if (IsInitialized) {
-        Engine::Debug::Log("Segmentation - reload");
-        ResetIsReady();
+        Reload();
         return;
     }
     IsInitialized = true;
     Engine::Debug::Log("**** GameSegmentationManager.Initialize ****");
+    OrvCore::OrvSegmentationManager* layer = Layer();
+    if (!layer || layer->IsInitialized) {
+        return;
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackSegmentationVarsEvent("session_init", {});
+    }
+    layer->Init(true, Engine::Device::UniqueIdentifier());
+}
+
+void GameSegmentationManager::Reload() {
+    Engine::Debug::Log("Segmentation - reload");
+    ResetIsReady();
+    if (OrvCore::OrvSegmentationManager* layer = Layer()) {
+        layer->ForceContentUpdate([] {
+            if (HasInstance()) {
+                Instance().OnVariablesUpdated();
+            }
+        });
+    }
+}
+
+void GameSegmentationManager::ResetIsReady() {
+    IsReady = false;
+    AreBlueprintVariantsSet = false;
 }
 
 bool GameSegmentationManager::IsFeatureActive(std::string_view gate) {
@@ -47,7 +95,7 @@ bool GameSegmentationManager::IsFeatureActive(std::string_view gate) {
         AreGatesInUse = true;
     }
     if (!FeatureGates.empty() || IsReady) {
-        return std::find(FeatureGates.begin(), FeatureGates.end(), gate) != FeatureGates.end();
+        return Contains(FeatureGates, gate);
     }
     Engine::Debug::LogError(
         "Feature Switch Checked before Segmentation Variables initialized. Probably not good idea. gate[" +
@@ -55,13 +103,38 @@ bool GameSegmentationManager::IsFeatureActive(std::string_view gate) {
     return false;
 }
 
-void GameSegmentationManager::ResetIsReady() {
-    IsReady = false;
-    AreBlueprintVariantsSet = false;
+bool GameSegmentationManager::IsOfferActive(std::string_view offerId) const {
+    return std::any_of(Offers.begin(), Offers.end(), [&](const auto& group) {
+        return std::any_of(group.second.begin(), group.second.end(), [&](const SegmentationOfferData& o) {
+            return o.offerId && *o.offerId == offerId;
+        });
+    });
 }
 
 bool GameSegmentationManager::IsAdvertPlacementActive(int placement) const {
     return std::find(AdvertPlacements.begin(), AdvertPlacements.end(), placement) != AdvertPlacements.end();
+}
+
+std::vector<std::string> GameSegmentationManager::GetAllOfferIds() const {
+    std::vector<std::string> ids;
+    for (const auto& [group, offers] : Offers) {
+        for (const SegmentationOfferData& o : offers) {
+            if (o.offerId && !Contains(ids, *o.offerId)) {
+                ids.push_back(*o.offerId);
+            }
+        }
+    }
+    return ids;
+}
+
+bool GameSegmentationManager::EventRequiresRefresh(const std::string& eventName) const {
+    return EventIndex.contains(eventName);
+}
+
+std::set<const GameSegmentationData*>
+GameSegmentationManager::GetVariablesToRefreshForEvent(const std::string& eventName) const {
+    auto it = EventIndex.find(eventName);
+    return it == EventIndex.end() ? std::set<const GameSegmentationData*>() : it->second;
 }
 
 std::vector<std::string>
@@ -76,7 +149,7 @@ GameSegmentationManager::ParseCommaDelimited(const std::optional<std::string>& r
         const std::size_t comma = rest.find(',');
         const std::string_view piece = Engine::Trim(rest.substr(0, comma));
         if (!piece.empty() && !(ignoreValue && Engine::EqualsIgnoreCase(piece, *ignoreValue)) &&
-            std::find(out.begin(), out.end(), piece) == out.end()) {
+            !Contains(out, piece)) {
             out.emplace_back(piece);
         }
         if (comma == std::string_view::npos) {
@@ -87,6 +160,9 @@ GameSegmentationManager::ParseCommaDelimited(const std::optional<std::string>& r
     return out;
 }
 
+std::optional<std::string> GameSegmentationManager::OfferGroupsRaw() const {
+    return Variable(VAR_OFFER_GROUPS);
+}
 std::optional<std::string> GameSegmentationManager::FeatureGatesRaw() const {
     return Variable(VAR_FEATURE_GATES);
 }
@@ -96,38 +172,149 @@ std::optional<std::string> GameSegmentationManager::AgeGateRaw() const {
 std::optional<std::string> GameSegmentationManager::AdsConsentRequiredRaw() const {
     return Variable(VAR_GDPR_CONSENT);
 }
+std::optional<std::string> GameSegmentationManager::CSLabelsRaw() const {
+    return Variable(VAR_CS_LABELS);
+}
+std::optional<std::string> GameSegmentationManager::PrivacyPolicy() const {
+    return Variable(VAR_PRIVACY_POLICY);
+}
+std::optional<std::string> GameSegmentationManager::TermsOfService() const {
+    return Variable(VAR_TOS);
+}
+bool GameSegmentationManager::AreVariablesLoaded() const {
+    OrvCore::OrvSegmentationManager* layer = Layer();
+    return layer && layer->AreVariablesLoaded;
+}
+
+void GameSegmentationManager::Listen(OrvCore::OrvSegmentationManager& layer) {
+    if (listened_.Get() == &layer) {
+        return;
+    }
+    StopListening();
+    layer.OnProviderStarted.Subscribe(this, &GameSegmentationManager::OnSegmentationProviderStarted);
+    layer.OnVariablesLoaded.Subscribe(this, &GameSegmentationManager::OnVariablesUpdated);
+    listened_.Reset(&layer);
+}
+
+void GameSegmentationManager::StopListening() {
+    if (OrvCore::OrvSegmentationManager* layer = listened_.Get()) {
+        layer->OnProviderStarted.Unsubscribe(this, &GameSegmentationManager::OnSegmentationProviderStarted);
+        layer->OnVariablesLoaded.Unsubscribe(this, &GameSegmentationManager::OnVariablesUpdated);
+    }
+    listened_.Reset();
+}
 
 void GameSegmentationManager::AddVariablesFromGameSegmentationDataManager() {
-    auto& layer = OrvCore::OrvSegmentationManager::Instance();
+    OrvCore::OrvSegmentationManager* layer = Layer();
+    if (!layer) {
+        return;
+    }
     if (GameSegmentationDataManager::HasInstance()) {
         for (const GameSegmentationData* row : GameSegmentationDataManager::Instance().GetDatabase()) {
             if (row->Name().empty() || !row->IsActive()) {
                 continue;
             }
-            layer.AddVariable(row->Name(), row->DefaultValue());
+            layer->AddVariable(row->Name(), row->DefaultValue());
+            for (const std::string& event : row->RefreshOnEvents()) {
+                EventIndex[event].insert(row);
+            }
         }
     }
-    if (layer.AreVariablesLoaded) {
+    Listen(*layer);
+    if (layer->AreVariablesLoaded) {
         OnVariablesUpdated();
     }
 }
 
+void GameSegmentationManager::OnSegmentationProviderStarted(bool success) {
+    EmitEvent("started", "success", success ? "True" : "False");
+}
+
+void GameSegmentationManager::EmitEvent(const std::string& sType, const std::string& sName,
+                                        const std::string& sValue) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics) {
+        return;
+    }
+    std::string key = sName;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    analytics->TrackSegmentationVarsEvent(sType, {{"type", sType}, {key, sValue}});
+}
+
+GameSegmentationManager::OfferStrings
+GameSegmentationManager::ParseOfferGroups(const std::optional<std::string>& offerGroupIdsRaw) {
+    OfferStrings groups;
+    OrvCore::OrvSegmentationManager* layer = Layer();
+    for (const std::string& group : ParseCommaDelimited(offerGroupIdsRaw, DEFAULT_OFFER)) {
+        if (layer && !layer->HasVariable(group)) {
+            layer->AddVariable(group, DEFAULT_OFFER);
+        }
+        groups.emplace_back(
+            group, ParseCommaDelimited(layer ? layer->GetVariableValue(group) : std::nullopt, DEFAULT_OFFER));
+    }
+    return groups;
+}
+
+bool GameSegmentationManager::SetOffers(const OfferStrings& offerStrings, bool isOverride) {
+    IsOverridingOffers = isOverride;
+    // A group whose offers differ either way is a change: an offer added to a group counts as
+    // much as one taken out.
+    bool changed = offerStrings.size() != Offers.size();
+    for (std::size_t i = 0; !changed && i < offerStrings.size(); ++i) {
+        const auto& [name, ids] = offerStrings[i];
+        auto current =
+            std::find_if(Offers.begin(), Offers.end(), [&](const auto& g) { return g.first == name; });
+        if (current == Offers.end()) {
+            changed = true;
+            break;
+        }
+        std::vector<std::string> held;
+        for (const SegmentationOfferData& o : current->second) {
+            held.push_back(o.offerId.value_or(""));
+        }
+        changed = !AllIn(held, ids) || !AllIn(ids, held);
+    }
+    Offers.clear();
+    std::vector<std::string> every;
+    for (const auto& [name, ids] : offerStrings) {
+        std::vector<SegmentationOfferData> offers;
+        for (const std::string& raw : ids) {
+            if (Engine::Trim(raw).empty()) {
+                continue;
+            }
+            SegmentationOfferData offer;
+            offer.Parse(raw);
+            every.push_back(*offer.offerId);
+            offers.push_back(std::move(offer));
+        }
+        Offers.emplace_back(name, std::move(offers));
+    }
+    if (!changed) {
+        return false;
+    }
+    EmitEvent("offers_changed", "OfferID", Joined(every));
+    OnUpdateOffers.Invoke();
+    return true;
+}
+
 void GameSegmentationManager::UpdateBlueprintVariantsRaw() {
-    auto& layer = OrvCore::OrvSegmentationManager::Instance();
+    OrvCore::OrvSegmentationManager* layer = Layer();
     std::vector<std::string> list{Variable(VAR_BLUEPRINT_VARIANTS).value_or("")};
     const std::string_view prefix = VAR_BLUEPRINT_VARIANTS;
-    for (const std::string& name : layer.GetAllVariables()) {
-        const std::string_view trimmed = Engine::Trim(name);
-        if (trimmed.size() <= prefix.size() ||
-            !Engine::EqualsIgnoreCase(trimmed.substr(0, prefix.size()), prefix)) {
-            continue;
+    if (layer) {
+        for (const auto& variable : layer->GetAllVariables()) {
+            const std::string_view trimmed = Engine::Trim(variable->name);
+            if (trimmed.size() <= prefix.size() ||
+                !Engine::EqualsIgnoreCase(trimmed.substr(0, prefix.size()), prefix)) {
+                continue;
+            }
+            const std::string value(Engine::Trim(variable->GetValue()));
+            if (value.empty() || value == Engine::Trim(variable->defaultValue) || Contains(list, value)) {
+                continue;
+            }
+            list.push_back(value);
         }
-        const std::string value(Engine::Trim(layer.GetVariableValue(name).value_or("")));
-        const std::string fallback(Engine::Trim(layer.GetVariableDefault(name).value_or("")));
-        if (value.empty() || value == fallback || std::find(list.begin(), list.end(), value) != list.end()) {
-            continue;
-        }
-        list.push_back(value);
     }
     // The first piece may be empty ("BlueprintID" without a value); parsing drops it.
     std::string raw = list.front();
@@ -141,19 +328,15 @@ bool GameSegmentationManager::SetBlueprintVariants(const std::string& variantsRa
     IsOverridingBlueprintVariants = isOverride;
     std::vector<std::string> variants = ParseCommaDelimited(variantsRaw, DEFAULT_BLUEPRINT_VARIANTS);
     std::stable_sort(variants.begin(), variants.end(), LessIgnoringCase);
-    if (IsReady && AreBlueprintVariantsSet && variants.size() == BlueprintVariants.size()) {
-        const bool unchanged = std::all_of(variants.begin(), variants.end(), [this](const std::string& v) {
-            return std::find(BlueprintVariants.begin(), BlueprintVariants.end(), v) !=
-                   BlueprintVariants.end();
-        });
-        BlueprintVariants = std::move(variants);
-        AreBlueprintVariantsSet = true;
-        if (unchanged) {
-            return false;
-        }
-    } else {
-        BlueprintVariants = std::move(variants);
-        AreBlueprintVariantsSet = true;
+    const bool unchanged = IsReady && AreBlueprintVariantsSet &&
+                           variants.size() == BlueprintVariants.size() && AllIn(variants, BlueprintVariants);
+    BlueprintVariants = std::move(variants);
+    AreBlueprintVariantsSet = true;
+    if (unchanged) {
+        return false;
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->SetAbGroup(variantsRaw);
     }
     OnUpdateBlueprintVariants.Invoke();
     return true;
@@ -161,12 +344,7 @@ bool GameSegmentationManager::SetBlueprintVariants(const std::string& variantsRa
 
 bool GameSegmentationManager::SetFeatureGates(std::vector<std::string> gates, bool isOverride) {
     IsOverridingFeatureGates = isOverride;
-    bool changed = true;
-    if (IsReady && gates.size() == FeatureGates.size()) {
-        changed = !std::all_of(gates.begin(), gates.end(), [this](const std::string& g) {
-            return std::find(FeatureGates.begin(), FeatureGates.end(), g) != FeatureGates.end();
-        });
-    }
+    const bool changed = !(IsReady && gates.size() == FeatureGates.size() && AllIn(gates, FeatureGates));
     FeatureGates = std::move(gates);
     if (changed) {
         Engine::Debug::LogWarning("FeatureGates updated: " + Joined(FeatureGates));
@@ -175,21 +353,36 @@ bool GameSegmentationManager::SetFeatureGates(std::vector<std::string> gates, bo
     return changed;
 }
 
+bool GameSegmentationManager::SetCSLabels(const std::optional<std::string>& csLabelsRaw, bool isOverride) {
+    IsOverridingCSLabels = isOverride;
+    std::vector<std::string> labels = ParseCommaDelimited(csLabelsRaw, std::nullopt);
+    const bool unchanged = labels.size() == CSLabels.size() && AllIn(labels, CSLabels);
+    CSLabels = std::move(labels);
+    if (unchanged) {
+        return false;
+    }
+    OnUpdateCSLabels.Invoke();
+    return true;
+}
+
 void GameSegmentationManager::OnVariablesUpdated() {
-    const bool loaded = OrvCore::OrvSegmentationManager::Instance().AreVariablesLoaded;
+    const bool loaded = AreVariablesLoaded();
     Engine::Debug::Log(std::string("Variables updated callback - loaded: ") + (loaded ? "True" : "False"));
     if (!loaded) {
         return;
     }
+    const bool wasReady = IsReady;
+    const bool offersChanged = !IsOverridingOffers && SetOffers(ParseOfferGroups(OfferGroupsRaw()), false);
+
     UpdateBlueprintVariantsRaw();
-    if (IsReady) {
+    if (wasReady) {
         Engine::Debug::LogWarning("Segmentation - ignoring blueprint update: " +
                                   BlueprintVariantsRaw.value_or(""));
     } else if (!IsOverridingBlueprintVariants) {
         SetBlueprintVariants(BlueprintVariantsRaw.value_or(""), false);
     }
     const std::optional<std::string> gatesRaw = FeatureGatesRaw();
-    if (IsReady) {
+    if (wasReady) {
         Engine::Debug::LogWarning("Segmentation - ignoring feature gate update: " + gatesRaw.value_or(""));
     } else {
         Engine::Debug::Log("Segmentation - processing feature gate update: " + gatesRaw.value_or(""));
@@ -197,13 +390,32 @@ void GameSegmentationManager::OnVariablesUpdated() {
             SetFeatureGates(ParseCommaDelimited(gatesRaw, DEFAULT_FEATURE_GATES), false);
         }
     }
-    const std::string age(Engine::Trim(AgeGateRaw().value_or("")));
+
+    const std::optional<std::string> ageRaw = AgeGateRaw();
+    const std::string_view age = Engine::Trim(ageRaw.value_or(""));
     int parsed = 0;
     const auto [end, error] = std::from_chars(age.data(), age.data() + age.size(), parsed);
     AgeGate = error == std::errc() && end == age.data() + age.size() && !age.empty() ? parsed : 0;
-    const std::string consent = AdsConsentRequiredRaw().value_or("");
-    AdsConsentRequired = Engine::EqualsIgnoreCase(Engine::Trim(consent), "true");
-    if (!IsReady) {
+    const std::optional<std::string> consentRaw = AdsConsentRequiredRaw();
+    AdsConsentRequired = Engine::EqualsIgnoreCase(Engine::Trim(consentRaw.value_or("")), "true");
+
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackSegmentationVarsEvent(
+            "variables_updated", {{"variants", BlueprintVariantsRaw.value_or("")},
+                                  {"variants_applied", !wasReady && !IsOverridingBlueprintVariants},
+                                  {"feature_gates", gatesRaw.value_or("")},
+                                  {"feature_gates_applied", !wasReady},
+                                  {"offers_changed", offersChanged},
+                                  {"age_gate_raw", ageRaw.value_or("")},
+                                  {"age_gate_parsed", static_cast<long long>(AgeGate)},
+                                  {"ads_consent_info", consentRaw.value_or("")},
+                                  {"ads_consent_required", AdsConsentRequired}});
+    }
+    if (!IsOverridingCSLabels) {
+        SetCSLabels(CSLabelsRaw(), false);
+    }
+    allOfferIds = GetAllOfferIds();
+    if (!wasReady) {
         IsReady = true;
         OnReady.Invoke();
     }

@@ -1,47 +1,278 @@
 #include "services/segmentation/OrvSegmentationManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "server/HXSettings.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "services/segmentation/OrvLeanplumManager.h"
+#include "session/SessionManager.h"
 
 namespace OrvCore {
 
-void OrvSegmentationManager::Init(bool, const std::string&) {
+std::string OrvSegmentationVariable::GetValue() const {
+    const std::optional<std::string> value = GetValueFromProvider();
+    const std::string_view trimmed = Engine::Trim(value ? std::string_view(*value) : std::string_view());
+    return trimmed.empty() ? defaultValue : std::string(trimmed);
+}
+
+OrvSegmentationManager::~OrvSegmentationManager() {
+    *alive_ = false;
+}
+
+void OrvSegmentationManager::Init(std::optional<bool> isProd, std::string token) {
     if (IsInitialized) {
         Engine::Debug::Log("OrvSegmentationManager already initialized");
         return;
     }
+    const bool production = isProd.value_or(true);
+    if (Engine::Trim(token).empty()) {
+        token = Engine::Device::UniqueIdentifier();
+    }
+    GameInit();
     IsInitialized = true;
+    if (Engine::SettingsStore::HasKey(UserIdPrefsKey)) {
+        userId = Engine::SettingsStore::GetString(UserIdPrefsKey);
+    }
+    std::weak_ptr<bool> alive = alive_;
+    const bool accepted = segmentationProvider_->Initialize([this, alive](bool success) {
+        if (!alive.expired()) {
+            OnProviderStartedInternal(success);
+        }
+    });
+    if (!accepted) {
+        return;
+    }
+    isActive = true;
+    isProduction = production;
+    SetDeviceToken(token);
+    StartRoutine(StartUpRoutine());
 }
 
-void OrvSegmentationManager::AddVariable(const std::string& name, const std::string& defaultValue) {
-    if (!defaults_.contains(name)) {
-        order_.push_back(name);
+void OrvSegmentationManager::GameInit() {
+    if (!segmentationProvider_) {
+        segmentationProvider_ = std::make_unique<OrvLeanplumManager>();
     }
-    defaults_[name] = defaultValue;
+}
+
+void OrvSegmentationManager::SetDeviceToken(const std::string& token) {
+    if (Engine::Trim(token).empty()) {
+        return;
+    }
+    SetProfileCustom("device_token", Engine::Json::Value(token));
+    if (isActive && !isStarted) {
+        deviceToken = token;
+    }
+}
+
+Engine::Routine OrvSegmentationManager::StartUpRoutine() {
+    // The provider starts for a logged-in player: the start carries the server's player id.
+    while (!(isActive && !deviceToken.empty() && !userId.empty() && SessionManager::HasInstance() &&
+             SessionManager::Instance()->IsLoggedIn())) {
+        co_await Engine::NextFrame{};
+    }
+    SetProfileCustom("GameVersionName", Engine::Json::Value(Engine::Application::version()));
+    SetProfileCustom("Environment",
+                     Engine::Json::Value(HXSettings::SERVER_SUBDOMAIN_NAME().value_or("unknown")));
+    GameSegmentationManager::Instance().AddVariablesFromGameSegmentationDataManager();
+    std::weak_ptr<bool> alive = alive_;
+    segmentationProvider_->Start(
+        isProduction, userId, deviceToken, userAttributes,
+        [this, alive] {
+            if (!alive.expired()) {
+                OnVariablesLoadedInternal();
+            }
+        },
+        [this, alive] {
+            if (!alive.expired()) {
+                OnContentDownloadedInternal();
+            }
+        });
+    isStarted = true;
+    pendingUserAttributes = Engine::Json::Object();
+}
+
+void OrvSegmentationManager::OnProviderStartedInternal(bool success) {
+    if (success) {
+        PostProviderStarted(true);
+        return;
+    }
+    Engine::Debug::Log(
+        "OnProviderStartedInternal: Short-circuiting variables update and trying forced refresh in "
+        "4.5s due to success = false");
+    // The failure is told as it is; the service counts as running only once the refresh has
+    // brought the variables.
+    startSucceeded = false;
+    OnProviderStarted.Invoke(false);
+    DeferredCall(RetryAfterFailedStartSeconds, [this] {
+        segmentationProvider_->ForceContentUpdate([this] { PostProviderStarted(true); });
+    });
+}
+
+void OrvSegmentationManager::PostProviderStarted(bool success) {
+    IsServiceRunning = true;
+    startSucceeded = success;
+    OnVariablesLoadedInternal();
+    OnProviderStarted.Invoke(success);
+    for (const PendingEvent& e : std::exchange(pendingEvents, {})) {
+        TrackCustomEvent(e.Name, e.Args, e.Value, e.Info);
+    }
+    for (const PendingPurchaseEvent& p : std::exchange(pendingPurchaseEvents, {})) {
+        segmentationProvider_->TrackPayment(p.AmountUsDollars, p.StoreSku);
+    }
+}
+
+void OrvSegmentationManager::OnVariablesLoadedInternal() {
+    if (!isActive || !isStarted) {
+        return;
+    }
+    if (!startSucceeded.value_or(false)) {
+        Engine::Debug::Log(
+            "OrvSegmentationManagerCore.OnVariablesLoadedInternal: Ignoring variables updated callback "
+            "because `startSucceeded` hasn't been set or is false.");
+        return;
+    }
+    AreVariablesLoaded = true;
+    OnVariablesLoaded.Invoke();
+}
+
+void OrvSegmentationManager::OnContentDownloadedInternal() {
+    IsContentDownloaded = true;
+    OnContentDownloaded.Invoke();
+}
+
+void OrvSegmentationManager::AddVariable(const std::string& varName, const std::string& varValue) {
+    GameInit();
+    std::shared_ptr<OrvSegmentationVariable> variable = segmentationProvider_->AddVariable(varName, varValue);
+    auto same = [&](const auto& v) { return v->name == varName; };
+    if (auto it = std::find_if(variables_.begin(), variables_.end(), same); it != variables_.end()) {
+        *it = std::move(variable);
+    } else {
+        variables_.push_back(std::move(variable));
+    }
+}
+
+bool OrvSegmentationManager::HasVariable(const std::string& name) const {
+    return GetVariable(name) != nullptr;
+}
+
+const OrvSegmentationVariable* OrvSegmentationManager::GetVariable(const std::string& name) const {
+    for (const auto& v : variables_) {
+        if (v->name == name) {
+            return v.get();
+        }
+    }
+    return nullptr;
 }
 
 std::optional<std::string> OrvSegmentationManager::GetVariableValue(const std::string& name) const {
-    auto declared = defaults_.find(name);
-    if (declared == defaults_.end()) {
-        Engine::Debug::LogWarning("Segmentation variable not declared: " + name);
-        return std::nullopt;
+    if (const OrvSegmentationVariable* v = GetVariable(name)) {
+        return v->GetValue();
     }
-    if (auto served = served_.find(name); served != served_.end() && AreVariablesLoaded) {
-        return served->second;
-    }
-    return declared->second;
+    Engine::Debug::LogWarning("Attempt to get variable [" + name +
+                              "] that wasn't defined with Segmentation Manager");
+    return std::nullopt;
 }
 
-std::optional<std::string> OrvSegmentationManager::GetVariableDefault(const std::string& name) const {
-    auto declared = defaults_.find(name);
-    return declared == defaults_.end() ? std::nullopt : std::optional(declared->second);
+const OrvSegmentationProvider::Variables& OrvSegmentationManager::GetAllVariables() const {
+    static const OrvSegmentationProvider::Variables kNone;
+    return segmentationProvider_ ? segmentationProvider_->GetAllVariables() : kNone;
 }
 
-void OrvSegmentationManager::Reset() {
-    order_.clear();
-    defaults_.clear();
-    AreVariablesLoaded = false;
+void OrvSegmentationManager::ForceContentUpdate(std::function<void()> callback) {
+    if (isActive && IsServiceRunning) {
+        segmentationProvider_->ForceContentUpdate(std::move(callback));
+    }
+}
+
+bool OrvSegmentationManager::HasRoomForPending(std::size_t count, const std::string& what) {
+    if (count < MaxPendingEvents) {
+        return true;
+    }
+    Engine::Debug::LogWarning("segmentation: " + std::to_string(MaxPendingEvents) +
+                              " calls wait for the provider already; " + what + " dropped");
+    return false;
+}
+
+void OrvSegmentationManager::TrackCustomEvent(const std::string& eventName,
+                                              const std::optional<Engine::Json::Object>& extras) {
+    TrackCustomEvent(eventName, extras, 0, std::nullopt);
+}
+
+void OrvSegmentationManager::TrackCustomEvent(const std::string& eventName,
+                                              const std::optional<Engine::Json::Object>& extras,
+                                              double value) {
+    TrackCustomEvent(eventName, extras, value, std::nullopt);
+}
+
+void OrvSegmentationManager::TrackCustomEvent(const std::string& eventName,
+                                              const std::optional<Engine::Json::Object>& extras, double value,
+                                              const std::optional<std::string>& info) {
+    if (!isActive) {
+        return;
+    }
+    if (IsServiceRunning) {
+        segmentationProvider_->Track(eventName, extras, value, info);
+        return;
+    }
+    if (HasRoomForPending(pendingEvents.size(), "the event " + eventName)) {
+        pendingEvents.push_back({eventName, info, value, extras});
+    }
+}
+
+void OrvSegmentationManager::TrackPayment(bool, const std::string&, double, long long amountUsCents,
+                                          const std::string&, bool, const std::string&,
+                                          const std::string& storeSku, const std::string&, const std::string&,
+                                          const std::string&) {
+    if (!isActive || !isStarted) {
+        return;
+    }
+    const double amount = std::round(double(amountUsCents)) / 100.0;
+    if (IsServiceRunning) {
+        segmentationProvider_->TrackPayment(amount, storeSku);
+    } else if (HasRoomForPending(pendingPurchaseEvents.size(), "the payment " + storeSku)) {
+        pendingPurchaseEvents.push_back({amount, storeSku});
+    }
+}
+
+void OrvSegmentationManager::SetProfileCustom(const std::string& name, const Engine::Json::Value& val) {
+    if (const Engine::Json::Value* held = userAttributes.if_contains(name); held && *held == val) {
+        return;
+    }
+    userAttributes[name] = val;
+    pendingUserAttributes[name] = val;
+    if (isActive && IsServiceRunning && segmentationProvider_) {
+        segmentationProvider_->SetUserAttributes(std::exchange(pendingUserAttributes, {}));
+    }
+}
+
+void OrvSegmentationManager::SetProfileUserId(const std::string& id) {
+    if (!isActive || id.empty()) {
+        return;
+    }
+    userId = id;
+    Engine::SettingsStore::SetString(UserIdPrefsKey, id);
+    Engine::SettingsStore::Save();
+    if (isStarted) {
+        segmentationProvider_->SetUserId(id);
+    }
+}
+
+void OrvSegmentationManager::DeferredCall(float secondsToWait, std::function<void()> deferredMethod) {
+    StartRoutine(Deferred(secondsToWait, std::move(deferredMethod)));
+}
+
+Engine::Routine OrvSegmentationManager::Deferred(float seconds, std::function<void()> call) {
+    co_await Engine::WaitForSecondsRealtime{seconds};
+    if (call) {
+        call();
+    }
 }
 
 } // namespace OrvCore

@@ -296,6 +296,21 @@ void AllCharacters(KQMultiplayer& bus, const std::string& type, MessageCursor pa
     bus.onGetAllCharacters.Invoke();
 }
 
+// The player's parts: item 0 is the list of part records (also as its JSON text).
+void OwnedWeapons(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    std::optional<Engine::Json::Value> unpacked;
+    if (item && item->is_string()) {
+        unpacked = Engine::Json::TryParse(item->as_string());
+    }
+    const Engine::Json::Value* list = unpacked ? &*unpacked : item;
+    if (!list || !list->is_array()) {
+        Malformed(type, item);
+        return;
+    }
+    res.ReplaceOwnedWeapons(list->as_array());
+}
+
 void NewCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     if (!item || !item->is_object()) {
@@ -387,6 +402,7 @@ void RegisterEconomyHandlers(KQMultiplayer& bus) {
     Add(bus, {T::INCREASE_WEAPON_LIMIT}, &WeaponLimit);
     Add(bus, {T::GET_XP}, &RankXP);
     Add(bus, {T::GET_ALL_WRESTLERS}, &AllCharacters);
+    Add(bus, {T::GET_OWNED_WEAPONS, T::WEAPONS_MAX_LEVEL_ALL}, &OwnedWeapons);
     Add(bus, {T::RECRUIT_WRESTLER, T::UNLOCK_WRESTLER}, &NewCharacter);
     Add(bus, {T::LEVEL_UP_WRESTLER, T::UPDATE_WRESTLER, T::ASSIGN_MOVES, T::UPDATE_TRAINERS},
         &UpdateCharacters);

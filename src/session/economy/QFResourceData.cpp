@@ -5,6 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "battle/abilities/AbilityItem.h"
 #include "battle/model/GameStateData.h"
@@ -34,6 +37,7 @@
 #include "session/SessionManager.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/RewardEntry.h"
+#include "session/player/QFPlayerData.h"
 #include "ui/popups/ToastController.h"
 
 namespace {
@@ -172,6 +176,15 @@ JObject QFResourceData::SaveToDict() const {
         skins.emplace_back(std::move(entry));
     }
     out["Skins"] = std::move(skins);
+    if (!Characters.empty()) {
+        Array characters;
+        for (const auto& character : Characters) {
+            JObject record;
+            character->SaveToDict(record);
+            characters.emplace_back(std::move(record));
+        }
+        out["Wrestlers"] = std::move(characters);
+    }
     return out;
 }
 
@@ -706,8 +719,65 @@ void QFResourceData::SetSelectedCharacterID(const std::string& id) {
     }
 }
 
+namespace {
+// While a record is read, its parts given by unique id are this player's owned parts.
+class OwnedPartsInScope {
+public:
+    explicit OwnedPartsInScope(const QFResourceData& res) : saved_(CharacterItem::OwnedWeaponLookup()) {
+        CharacterItem::OwnedWeaponLookup() = [&res](const std::string& uid) { return res.GetWeapon(uid); };
+    }
+    ~OwnedPartsInScope() { CharacterItem::OwnedWeaponLookup() = std::move(saved_); }
+    OwnedPartsInScope(const OwnedPartsInScope&) = delete;
+    OwnedPartsInScope& operator=(const OwnedPartsInScope&) = delete;
+
+private:
+    std::function<std::shared_ptr<WeaponItem>(const std::string&)> saved_;
+};
+} // namespace
+
+void QFResourceData::ReplaceOwnedWeapons(const Array& records) {
+    Weapons.clear();
+    for (const auto& record : records) {
+        if (!record.is_object()) {
+            Engine::Debug::LogError("owned part record is not an object: " + Engine::Json::ToText(record));
+            continue;
+        }
+        auto part = std::make_shared<WeaponItem>(record.as_object());
+        if (GetWeapon(part->UniqueID)) {
+            Engine::Debug::LogError("owned part " + part->UniqueID +
+                                    " listed twice; the first record is kept");
+            continue;
+        }
+        Weapons.emplace_back(part->UniqueID, std::move(part));
+    }
+    PlayerInfoScript* holder = Holder();
+    if (!holder || !holder->SaveData.PlayerData) {
+        return;
+    }
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    std::vector<std::string> gone;
+    for (const auto& [id, value] : player.NewWeaponTracker.Entries()) {
+        if (!GetWeapon(id)) {
+            gone.push_back(id);
+        }
+    }
+    for (const auto& id : gone) {
+        player.ClearWeaponNotNewStatus(id);
+    }
+    gone.clear();
+    for (const auto& [id, value] : player.FavoriteWeaponTracker.Entries()) {
+        if (!GetWeapon(id)) {
+            gone.push_back(id);
+        }
+    }
+    for (const auto& id : gone) {
+        player.SetFavoriteWeapon(id, false);
+    }
+}
+
 std::shared_ptr<CharacterItem> QFResourceData::MakeCharacter(const JObject& data) const {
     auto character = CharacterItem::Create();
+    OwnedPartsInScope parts(*this);
     try {
         character->Populate(data, true, false);
     } catch (const std::exception& error) {
@@ -802,6 +872,7 @@ QFResourceData::ProcessUpdateWrestler(const JObject& data, const std::shared_ptr
         return nullptr;
     }
     bool changed = false;
+    OwnedPartsInScope parts(*this);
     try {
         changed = wrestler->UpdateCharacter(data);
     } catch (const std::exception& error) {

@@ -157,6 +157,9 @@ public:
     // ---- owned characters ----------------------------------------------------------------------
     // Replaces the whole list and re-points the team slots at the new characters.
     void DeserializeCharacters(const Engine::Json::Array& characterArray);
+    // Replaces the owned parts with the part records of the server's list; a unique id given
+    // twice keeps its first record. Trackers forget parts no longer owned.
+    void ReplaceOwnedWeapons(const Engine::Json::Array& records);
     std::shared_ptr<CharacterItem> ProcessUnlockWrestler(const Engine::Json::Object& data,
                                                          const QFTransaction& transaction);
     std::shared_ptr<CharacterItem> ProcessRecruitWrestler(const Engine::Json::Object& data,

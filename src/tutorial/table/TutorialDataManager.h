@@ -1,17 +1,153 @@
-// The table "db_Tutorials.json". So far its rows read only their ID; the rest belongs to the tutorial.
+// The table "db_Tutorials.json": one row per tutorial step. Consecutive rows form a block; a block
+// may have several variants that differ by the screen on which they start. The table also carries
+// the saved block completion ("TutorialsDone").
 #pragma once
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/data/DataManager.h"
+#include "engine/util/Json.h"
+
+enum class TutorialPhase {
+    None = 0,
+    Awake = 1,
+    StartWait = 2,
+    StartDelay = 3,
+    PreActive = 4,
+    Active = 5,
+    Done = 6
+};
 
 class TutorialState : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "State"));
-    }
+    enum class ContinueThroughType { Default = 0, False = 1, True = 2 };
+    enum class PopupTypeEnum { None = 0, Dialog = 1, Finger = 2, PlayMove = 3, Stay = 4 };
+    enum class PopupLocationEnum { High = 0, MidHigh = 1, Mid = 2, MidLow = 3, Low = 4 };
+
+    static constexpr float PopupLocationHighOffsetFromCenter = 300.0f;
+    static constexpr float PopupLocationMidHighOffsetFromCenter = 100.0f;
+    static constexpr float PopupLocationMidLowOffsetFromCenter = -100.0f;
+    static constexpr float PopupLocationLowOffsetFromCenter = -300.0f;
+
+    void Populate(const Engine::Json::Object* row) override;
+
+    // ---- read from the row ----
+    int Index = 0;
+    bool EndState = false;
+    bool FTUE_EndState = false;
+    ContinueThroughType ContinueThrough = ContinueThroughType::Default;
+    std::string Text;
+    float StartDelay = 0;
+    float HighlightDelay = 0;
+    std::string ActorGroupID;
+    std::string TextHeaderRaw;
+    bool SimpleIndicator = false;
+    std::string Dependency;
+    std::string RBEsToUnlock;
+    bool DarkenBackground = false;
+    bool PanelReverse = false;
+    bool BigPanel = false;
+    std::string ActorTexture;
+    PopupTypeEnum PopupType = PopupTypeEnum::None;
+    PopupLocationEnum PopupLocation = PopupLocationEnum::Low;
+    std::vector<std::string> ShouldStartFunctionCalls;
+    std::vector<std::string> ShouldEndFunctionCalls;
+    std::vector<std::string> ShouldSkipFunctionCalls;
+    std::vector<std::string> EntryFunctionCalls;
+    std::vector<std::string> DisplayFunctionCalls;
+    std::vector<std::string> ExitFunctionCalls;
+    std::optional<std::vector<std::string>> TargetObjects;
+    std::string TargetCamera = "None";
+    int AnimationIndex = 0;
+    std::array<float, 2> TargetOffset{0, 0};
+    std::optional<std::vector<std::string>> HighlightObjects;
+    std::optional<std::vector<std::string>> PrerequisiteBlocks;
+    std::string QuestID;
+    std::string PlayerLocation;
+    std::string Block;
+    int BlockIndex = 0;
+    std::string Condition;
+    // The popup's vertical offset from the centre, by PopupLocation.
+    float PopupPosY = PopupLocationLowOffsetFromCenter;
+    bool PositionSet = false;
+
+    // ---- run time ----
+    TutorialPhase State = TutorialPhase::None;
+    bool Passed = false;
+    bool Completed = false;
+    bool TargetRequired = false;
+    bool TargetReady = false;
+    bool bNeedInputLockWhenTutorialStarted = false;
+
+    int TargetCount() const { return TargetObjects ? static_cast<int>(TargetObjects->size()) : 0; }
+    int HighlightCount() const { return HighlightObjects ? static_cast<int>(HighlightObjects->size()) : 0; }
+    // Entry index split at ':' into a keyword and a target; false outside the entries.
+    bool GetTargetStrings(int index, std::optional<std::string>& keyword, std::string& target) const;
+    bool GetHighlightStrings(int index, std::optional<std::string>& keyword, std::string& target) const;
+    void ClearState() { TargetRequired = TargetReady = Passed = Completed = false; }
+    bool IsTargetRequired() const { return TargetCount() > 0; }
+    bool IsTargetReady() const { return !TargetRequired || TargetReady; }
+    bool ShouldAdvanceImmediately() const { return PopupType == PopupTypeEnum::None; }
+    bool UseFullScreenCollider() const { return PopupType == PopupTypeEnum::Dialog; }
+    bool NeedArrow() const { return PopupType == PopupTypeEnum::Dialog && TargetCount() > 0; }
 };
 
 class TutorialDataManager : public OrvCore::DataManager<TutorialDataManager, TutorialState> {
+public:
+    // One variant of a block.
+    struct TutorialBlock {
+        std::string ID;
+        std::optional<std::vector<std::string>> PrerequisiteBlocks;
+        std::string QuestID;
+        std::string StartState;
+        bool Completed = false;
+        std::string PlayerLocation;
+    };
+
+    bool HasBlock(const std::string& blockId) const { return mBlocks.count(blockId) > 0; }
+    std::vector<TutorialBlock>* GetBlocks(const std::string& blockId);
+    // The variant for the given screens (the top screen and the one under it); by default the
+    // screen manager's.
+    TutorialBlock* GetBlockForCurrentPlayerLocation(const std::string& blockId);
+    TutorialBlock* GetBlockForPlayerLocation(const std::string& blockId, const std::string& top,
+                                             const std::string& underTop);
+    TutorialBlock* GetDefaultBlock(const std::string& blockId);
+    TutorialBlock* GetBlock(const TutorialState& state);
+    TutorialBlock* GetFirstIncompleteFTUEBlock();
+    const std::vector<std::string>& BlockOrder() const { return mBlockOrder; }
+
+    void ForceCompleteBlockAndState(const std::string& blockId, bool complete);
+    void ForceCompleteBlock(const std::string& blockId);
+    void ResetBlockCompletion(const TutorialBlock& block);
+    void ResetBlockCompletion();
+    // Run at every scene load: a block its trigger module may still repeat can start again.
+    void ResetBlockCompletionForRepeat();
+
+    bool IsLockedFtueAchievement(const std::string& eventId) const {
+        return RBEEventsToUnlock.count(eventId) > 0;
+    }
+
+    // The save: "TutorialsDone" lists the complete blocks in table order.
+    void SaveToDict(Engine::Json::Object& dict);
+    void LoadFromDict(const Engine::Json::Object& dict);
+    // The same list as JSON text.
+    std::string Serialize();
+
+    std::map<std::string, std::string> RBEEventsToUnlock;
+
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Tutorials.json"); }
+    void PostLoad() override;
+    void ClearRows() override;
+
+private:
+    bool AddBlock(const TutorialState& start);
+
+    std::map<std::string, std::vector<TutorialBlock>> mBlocks;
+    std::vector<std::string> mBlockOrder;
 };
 
 // Built in the table's own source file.

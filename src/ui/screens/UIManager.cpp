@@ -531,6 +531,9 @@ Engine::Routine UIManager::PerformPush(QueuedScreen request) {
     if (!alreadyOnTop && screen) {
         screen->PostPush();
     }
+    if (screen) {
+        StartTutorialTriggerCheck_Sequence(shortName);
+    }
 }
 
 Engine::Routine UIManager::PerformPop(QueuedScreen request) {
@@ -583,6 +586,7 @@ Engine::Routine UIManager::PerformPop(QueuedScreen request) {
         }
     }
     if (top) {
+        StartTutorialTriggerCheck_Sequence(top->m_PrefabShortName);
         top->CleanDanglingTweenBlock();
     }
     onScreenPostUpdate(screen.Get());

@@ -89,6 +89,11 @@ public:
     void StopRecoverPreviousScreens();
     void SetCallbackWhenMenuClosed(const std::string& _menuShortName, std::function<void()> callback);
     void CacheScreens();
+    // Once the top screen with this name is settled and no tutorial runs, asks the tutorial's
+    // trigger modules to check it. A new check replaces a running one; a check that waits too
+    // long gives up with a log.
+    void StartTutorialTriggerCheck_Sequence(const std::string& _targetScreenName);
+    static constexpr int kTutorialTriggerCheckMaxFrames = 600;
 
     ScreenQueuedDelegate onScreenQueued;
     ScreenDelegate onScreenPushed;
@@ -128,5 +133,7 @@ private:
     Engine::RoutineHandle performing;
     bool bMenuRecoveryInProgress = false;
     Engine::RoutineHandle coRecoverPreviousScreens;
+    Engine::RoutineHandle coTutorialTriggerCheck;
+    Engine::Routine TutorialTriggerCheckRoutine(std::string targetScreenName);
     Engine::SubscriptionToken sceneLoadedToken_ = 0;
 };

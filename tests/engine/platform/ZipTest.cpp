@@ -41,6 +41,23 @@ TEST(Zip, WrittenEntriesReadBackExactly) {
     EXPECT_EQ(fromBytes->Read("blueprints/big.json"), big);
 }
 
+// A name given twice is one entry, in its first place with its last content; no entries is no file.
+TEST(Zip, RepeatedNamesAndEmptyArchives) {
+    Testing::World world;
+    const std::string path = world.persistentPath() + "/b.zip";
+    Zip::Write(path, {{"a", "1"}, {"b", "2"}, {"a", "3"}});
+    auto archive = Zip::Archive::Open(path);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(archive->EntryNames(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(archive->Read("a"), "3");
+    EXPECT_EQ(Zip::WriteToBytes({{"a", "1"}, {"b", "2"}}), Zip::WriteToBytes({{"a", "1"}, {"b", "2"}}))
+        << "the same entries make the same bytes";
+    Zip::Write(path, {});
+    EXPECT_FALSE(Files::Exists(path));
+    EXPECT_TRUE(Zip::WriteToBytes({}).empty());
+    EXPECT_THROW(Zip::Write(world.persistentPath() + "/missing/c.zip", {{"a", "1"}}), Zip::ZipError);
+}
+
 TEST(Zip, DamagedArchives) {
     Testing::World world;
     const std::string path = world.persistentPath() + "/bad.zip";

@@ -60,6 +60,7 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::UPDATE_HEALTHPACK_TIMESTAMP, 9002},
     {KQMPMessageType::GET_OWNED_WEAPONS, 12100},
     {KQMPMessageType::INCREASE_WEAPON_LIMIT, 12104},
+    {KQMPMessageType::WEAPONS_MAX_LEVEL_ALL, 12113},
     {KQMPMessageType::CURRENCY_CRAFT, 13000},
 };
 

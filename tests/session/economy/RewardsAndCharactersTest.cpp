@@ -1,11 +1,15 @@
 // Reward entries and items, and the owned characters with their team slots.
 #include "EconomyFixture.h"
 
+#include <memory>
+
 #include "battle/abilities/AbilityItem.h"
 #include "core/ReaderErrors.h"
 #include "engine/util/Log.h"
 #include "engine/ui/Graphic.h"
+#include "gear/parts/WeaponItem.h"
 #include "session/economy/RewardEntry.h"
+#include "session/player/QFPlayerData.h"
 
 namespace {
 
@@ -225,3 +229,27 @@ TEST_F(Economy, SavedSectionKeepsUnknownMembersAndSkins) {
 }
 
 } // namespace
+
+TEST_F(Economy, OwnedPartsAreReplacedWholeAndCharactersShareThem) {
+    Res().Weapons.emplace_back("old", std::make_shared<WeaponItem>());
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    holder->SaveData.PlayerData->NewWeaponTracker.SetNotNew("old");
+    holder->SaveData.PlayerData->NewWeaponTracker.SetNotNew("p1");
+    Engine::LogCapture log;
+    // The list may come as its JSON text; a unique id given twice keeps its first record.
+    Dispatch(
+        R"([[12100, 0, "[{\"UniqueID\":\"p1\",\"ID\":\"W_1\",\"Variant\":2},{\"UniqueID\":\"p1\",\"ID\":\"W_1\",\"Variant\":5},{\"UniqueID\":\"p2\",\"ID\":\"W_1\"}]"]])");
+    ASSERT_EQ(Res().Weapons.size(), 2u);
+    EXPECT_FALSE(Res().GetWeapon("old"));
+    EXPECT_EQ(Res().GetWeapon("p1")->VariantNo, 2);
+    EXPECT_TRUE(log.Contains("owned part p1 listed twice"));
+    EXPECT_FALSE(holder->SaveData.PlayerData->NewWeaponTracker.Contains("old"));
+    EXPECT_TRUE(holder->SaveData.PlayerData->NewWeaponTracker.Contains("p1"));
+    // A character naming an owned part holds that very part.
+    Dispatch(R"([[7004, 0, {"wrestler_data": "[{\"ID\":\"A_1\",\"Weapons\":[\"p2\",null,null]}]"}]])");
+    ASSERT_EQ(Res().Characters.size(), 1u);
+    EXPECT_EQ(Res().Characters[0]->WeaponSet[0], Res().GetWeapon("p2"));
+    // Anything but a list is refused and leaves the parts.
+    Dispatch(R"([[12100, 0, {"p3": 1}]])");
+    EXPECT_EQ(Res().Weapons.size(), 2u);
+}

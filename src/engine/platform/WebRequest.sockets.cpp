@@ -1,0 +1,1466 @@
+// Web requests over our own small HTTP/1.1 client: non-blocking sockets, TLS through OpenSSL (set
+// up on the first https connection only), one worker thread that polls every transfer of the
+// process, kept-alive connections and one cookie jar. It carries only what the game speaks (http
+// and https, bodies by length, chunks or connection end), so a start loads no transfer library
+// and its dependencies.
+#include "engine/platform/WebRequest.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <unordered_set>
+
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Time.h"
+#include "engine/platform/HttpReply.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+
+namespace Engine::Http {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Kept-alive connections idle longer than this are closed rather than reused.
+constexpr auto kIdleLimit = std::chrono::seconds(60);
+constexpr std::size_t kMaxIdlePerHost = 8;
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// ---- addresses ----------------------------------------------------------------------------------
+
+struct Url {
+    bool tls = false;
+    std::string host;    // lower case; an IPv6 address keeps its brackets
+    std::string address; // what is resolved: the host without brackets
+    std::uint16_t port = 0;
+    bool defaultPort = true;
+    std::string target; // path and query as sent, "/" at least
+    std::string path;   // the path alone, for cookies
+
+    std::string Key() const {
+        return std::string(tls ? "https://" : "http://") + host + ":" + std::to_string(port);
+    }
+    std::string HostHeader() const { return defaultPort ? host : host + ":" + std::to_string(port); }
+};
+
+enum class UrlFault { None, Protocol, Malformed };
+
+std::optional<Url> ParseUrl(std::string_view text, UrlFault& fault) {
+    fault = UrlFault::Malformed;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
+            return std::nullopt;
+        }
+    }
+    const std::size_t schemeEnd = text.find("://");
+    if (schemeEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    Url url;
+    const std::string scheme = Lower(text.substr(0, schemeEnd));
+    if (scheme == "https") {
+        url.tls = true;
+    } else if (scheme != "http") {
+        fault = UrlFault::Protocol;
+        return std::nullopt;
+    }
+    std::string_view rest = text.substr(schemeEnd + 3);
+    const std::size_t authorityEnd = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, authorityEnd);
+    std::string_view tail =
+        authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        authority.remove_prefix(at + 1); // credentials in an address are not sent
+    }
+    std::string_view host;
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) {
+            return std::nullopt;
+        }
+        host = authority.substr(0, close + 1);
+        url.address = std::string(authority.substr(1, close - 1));
+        std::string_view after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') {
+                return std::nullopt;
+            }
+            port = after.substr(1);
+        }
+    } else {
+        const std::size_t colon = authority.find(':');
+        host = authority.substr(0, colon);
+        if (colon != std::string_view::npos) {
+            port = authority.substr(colon + 1);
+        }
+        url.address = std::string(host);
+    }
+    if (host.empty() || url.address.empty()) {
+        return std::nullopt;
+    }
+    url.host = Lower(host);
+    url.address = Lower(url.address);
+    url.port = url.tls ? 443 : 80;
+    if (!port.empty()) {
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
+        if (ec != std::errc() || end != port.data() + port.size() || value == 0 || value > 65535) {
+            return std::nullopt;
+        }
+        url.defaultPort = value == url.port;
+        url.port = static_cast<std::uint16_t>(value);
+    }
+    tail = tail.substr(0, tail.find('#'));
+    url.target = tail.empty() || tail.front() != '/' ? "/" + std::string(tail) : std::string(tail);
+    url.path = url.target.substr(0, url.target.find('?'));
+    fault = UrlFault::None;
+    return url;
+}
+
+bool IsIpLiteral(const std::string& address) {
+    in6_addr v6{};
+    in_addr v4{};
+    return inet_pton(AF_INET, address.c_str(), &v4) == 1 || inet_pton(AF_INET6, address.c_str(), &v6) == 1;
+}
+
+// ---- cookies ------------------------------------------------------------------------------------
+
+// The expiry of a cookie from an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT", the older
+// "Sunday, 06-Nov-94 08:49:37 GMT" and the form of asctime); none when it reads as none of them.
+std::optional<std::time_t> ParseHttpDate(std::string_view text) {
+    static constexpr const char* kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                              "jul", "aug", "sep", "oct", "nov", "dec"};
+    int day = -1, month = -1, year = -1, hour = -1, minute = -1, second = -1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && !std::isalnum(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        }
+        std::size_t start = i;
+        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == ':')) {
+            ++i;
+        }
+        std::string_view token = text.substr(start, i - start);
+        if (token.empty()) {
+            break;
+        }
+        if (token.find(':') != std::string_view::npos) {
+            int h = 0, m = 0, s = 0;
+            if (std::sscanf(std::string(token).c_str(), "%d:%d:%d", &h, &m, &s) == 3) {
+                hour = h, minute = m, second = s;
+            }
+        } else if (std::isdigit(static_cast<unsigned char>(token.front()))) {
+            int value = 0;
+            std::from_chars(token.data(), token.data() + token.size(), value);
+            if (day < 0 && token.size() <= 2) {
+                day = value;
+            } else if (year < 0) {
+                year = token.size() <= 2 ? (value < 70 ? 2000 + value : 1900 + value) : value;
+            }
+        } else if (token.size() >= 3) {
+            const std::string name = Lower(token.substr(0, 3));
+            for (int m = 0; m < 12; ++m) {
+                if (name == kMonths[m]) {
+                    month = m;
+                }
+            }
+        }
+    }
+    if (day < 1 || day > 31 || month < 0 || year < 1601 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 60) {
+        return std::nullopt;
+    }
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    return timegm(&tm);
+}
+
+bool DomainMatches(const std::string& host, const std::string& domain) {
+    return host == domain || (host.size() > domain.size() &&
+                              host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
+                              host[host.size() - domain.size() - 1] == '.' && !IsIpLiteral(host));
+}
+
+bool PathMatches(const std::string& requestPath, const std::string& cookiePath) {
+    if (requestPath.rfind(cookiePath, 0) != 0) {
+        return false;
+    }
+    return requestPath.size() == cookiePath.size() || cookiePath.back() == '/' ||
+           requestPath[cookiePath.size()] == '/';
+}
+
+// One jar for every asynchronous request: cookies a reply sets go out with later requests.
+class CookieJar {
+public:
+    void Take(const Url& url, std::string_view header) {
+        std::vector<std::string_view> parts;
+        for (std::size_t start = 0; start <= header.size();) {
+            const std::size_t semi = header.find(';', start);
+            parts.push_back(Trim(header.substr(start, semi == std::string_view::npos ? semi : semi - start)));
+            if (semi == std::string_view::npos) {
+                break;
+            }
+            start = semi + 1;
+        }
+        const std::size_t eq = parts.empty() ? std::string_view::npos : parts[0].find('=');
+        if (eq == std::string_view::npos) {
+            return;
+        }
+        Cookie cookie;
+        cookie.name = std::string(Trim(parts[0].substr(0, eq)));
+        cookie.value = std::string(Trim(parts[0].substr(eq + 1)));
+        if (cookie.name.empty()) {
+            return;
+        }
+        cookie.domain = url.host;
+        cookie.hostOnly = true;
+        std::optional<std::time_t> expires;
+        std::optional<long long> maxAge;
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            const std::size_t e = parts[i].find('=');
+            const std::string key = Lower(Trim(parts[i].substr(0, e)));
+            const std::string_view value =
+                e == std::string_view::npos ? std::string_view{} : Trim(parts[i].substr(e + 1));
+            if (key == "domain" && !value.empty()) {
+                std::string domain = Lower(value);
+                if (domain.front() == '.') {
+                    domain.erase(0, 1);
+                }
+                // A cookie for another site is not kept, nor one for a whole top-level domain.
+                const bool topLevel = domain.find('.') == std::string::npos && domain != url.host;
+                if (domain.empty() || topLevel || !DomainMatches(url.host, domain)) {
+                    return;
+                }
+                cookie.domain = domain;
+                cookie.hostOnly = false;
+            } else if (key == "path" && !value.empty() && value.front() == '/') {
+                cookie.path = std::string(value);
+            } else if (key == "expires") {
+                expires = ParseHttpDate(value);
+            } else if (key == "max-age") {
+                long long seconds = 0;
+                auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+                if (ec == std::errc() && end == value.data() + value.size()) {
+                    maxAge = seconds;
+                }
+            } else if (key == "secure") {
+                cookie.secure = true;
+            }
+        }
+        if (cookie.path.empty()) {
+            const std::size_t slash = url.path.rfind('/');
+            cookie.path = slash == 0 || slash == std::string::npos ? "/" : url.path.substr(0, slash);
+        }
+        const std::time_t now = std::time(nullptr);
+        if (maxAge) {
+            cookie.expires = *maxAge <= 0 ? 0 : now + *maxAge;
+        } else if (expires) {
+            cookie.expires = *expires;
+        }
+        std::lock_guard lock(mutex_);
+        std::erase_if(cookies_, [&](const Cookie& c) {
+            return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
+        });
+        if (!cookie.expires || *cookie.expires > now) {
+            cookie.order = ++lastOrder_;
+            cookies_.push_back(std::move(cookie));
+        }
+    }
+
+    // The Cookie header's value for a request to url; empty when no cookie goes with it.
+    std::string HeaderFor(const Url& url) {
+        std::lock_guard lock(mutex_);
+        std::vector<const Cookie*> going;
+        for (const Cookie* c : Matching(url.host, url.path, url.tls)) {
+            going.push_back(c);
+        }
+        std::stable_sort(going.begin(), going.end(), [](const Cookie* a, const Cookie* b) {
+            return a->path.size() != b->path.size() ? a->path.size() > b->path.size() : a->order < b->order;
+        });
+        std::string out;
+        for (const Cookie* c : going) {
+            if (!out.empty()) {
+                out += "; ";
+            }
+            out += c->name + "=" + c->value;
+        }
+        return out;
+    }
+
+    std::optional<std::string> Value(const Url& url, const std::string& name) {
+        std::lock_guard lock(mutex_);
+        std::optional<std::string> found;
+        for (const Cookie* c : Matching(url.host, url.path, true)) {
+            if (c->name == name) {
+                found = c->value;
+            }
+        }
+        return found;
+    }
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        cookies_.clear();
+    }
+
+private:
+    struct Cookie {
+        std::string name, value, domain, path;
+        bool hostOnly = true;
+        bool secure = false;
+        std::optional<std::time_t> expires;
+        std::uint64_t order = 0;
+    };
+
+    std::vector<const Cookie*> Matching(const std::string& host, const std::string& path, bool secure) {
+        const std::time_t now = std::time(nullptr);
+        std::erase_if(cookies_, [&](const Cookie& c) { return c.expires && *c.expires <= now; });
+        std::vector<const Cookie*> out;
+        for (const Cookie& c : cookies_) {
+            const bool domainOk = c.hostOnly ? host == c.domain : DomainMatches(host, c.domain);
+            if (domainOk && PathMatches(path, c.path) && (!c.secure || secure)) {
+                out.push_back(&c);
+            }
+        }
+        return out;
+    }
+
+    std::mutex mutex_;
+    std::vector<Cookie> cookies_;
+    std::uint64_t lastOrder_ = 0;
+};
+
+// ---- TLS ------------------------------------------------------------------------------------------
+
+struct CertSettings {
+    std::mutex mutex;
+    CertificateCheck check;
+    std::string extraPem;
+    SSL_CTX* context = nullptr; // shared by new connections; made again when the extra anchors are set
+};
+
+CertSettings& Certs() {
+    static CertSettings* settings = new CertSettings(); // used by the worker until the very end
+    return *settings;
+}
+
+std::string HexUpper(const unsigned char* data, int size) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(std::size_t(size) * 2);
+    for (int i = 0; i < size; ++i) {
+        out += kHex[data[i] >> 4];
+        out += kHex[data[i] & 15];
+    }
+    return out;
+}
+
+Certificate Describe(X509* cert) {
+    Certificate out;
+    if (BIO* bio = BIO_new(BIO_s_mem())) {
+        X509_NAME_print_ex(bio, X509_get_subject_name(cert), 0, XN_FLAG_SEP_CPLUS_SPC | ASN1_STRFLGS_RFC2253);
+        char* text = nullptr;
+        long size = BIO_get_mem_data(bio, &text);
+        out.subject.assign(text, std::size_t(size));
+        BIO_free(bio);
+    }
+    if (EVP_PKEY* key = X509_get0_pubkey(cert)) {
+        unsigned char* der = nullptr;
+        int size = i2d_PublicKey(key, &der);
+        if (size > 0) {
+            out.publicKeyHex = HexUpper(der, size);
+        }
+        OPENSSL_free(der);
+    }
+    return out;
+}
+
+// The host a TLS connection is for, kept as the connection's application data.
+struct TlsPeer {
+    std::string host;
+};
+
+// Runs the ordinary chain validation, then lets the installed check decide.
+int VerifyChain(X509_STORE_CTX* store, void*) {
+    const int ordinary = X509_verify_cert(store);
+    CertificateCheck check;
+    {
+        std::lock_guard lock(Certs().mutex);
+        check = Certs().check;
+    }
+    if (!check) {
+        return ordinary;
+    }
+    CertificateCheckInput input;
+    const auto* ssl =
+        static_cast<const SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    if (const auto* peer = ssl ? static_cast<const TlsPeer*>(SSL_get_app_data(ssl)) : nullptr) {
+        input.host = peer->host;
+    }
+    input.policyOk = ordinary == 1;
+    if (STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(store); chain && sk_X509_num(chain) > 0) {
+        for (int i = 0; i < sk_X509_num(chain); ++i) {
+            input.chain.push_back(Describe(sk_X509_value(chain, i)));
+        }
+    } else if (X509* leaf = X509_STORE_CTX_get0_cert(store)) {
+        input.chain.push_back(Describe(leaf));
+    }
+    bool accept = false;
+    try {
+        accept = check(input);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("certificate check failed: ") + e.what());
+    }
+    if (!accept) {
+        X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
+        return 0;
+    }
+    return 1;
+}
+
+// The shared client context: the system's trust anchors and the extra ones, peers verified.
+SSL_CTX* ClientContext() {
+    CertSettings& certs = Certs();
+    std::lock_guard lock(certs.mutex);
+    if (certs.context) {
+        SSL_CTX_up_ref(certs.context);
+        return certs.context;
+    }
+    SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+    if (!ctx) {
+        return nullptr;
+    }
+    SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+    SSL_CTX_set_default_verify_paths(ctx);
+    if (!certs.extraPem.empty()) {
+        X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), certs.extraPem.c_str());
+    }
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_cert_verify_callback(ctx, &VerifyChain, nullptr);
+    SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // A server that closes without the TLS close message ends the reply as a plain close would.
+    SSL_CTX_set_options(ctx, SSL_OP_IGNORE_UNEXPECTED_EOF);
+    certs.context = ctx;
+    SSL_CTX_up_ref(ctx);
+    return ctx;
+}
+
+// Socket reads and writes for TLS records that never raise SIGPIPE on a closed peer.
+int BioWrite(BIO* bio, const char* data, int size) {
+    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio)));
+    BIO_clear_retry_flags(bio);
+    const ssize_t n = ::send(fd, data, std::size_t(size), MSG_NOSIGNAL);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        BIO_set_retry_write(bio);
+    }
+    return static_cast<int>(n);
+}
+
+int BioRead(BIO* bio, char* data, int size) {
+    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio)));
+    BIO_clear_retry_flags(bio);
+    const ssize_t n = ::recv(fd, data, std::size_t(size), 0);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        BIO_set_retry_read(bio);
+    }
+    return static_cast<int>(n);
+}
+
+long BioControl(BIO*, int command, long, void*) {
+    return command == BIO_CTRL_FLUSH ? 1 : 0;
+}
+
+int BioCreate(BIO* bio) {
+    BIO_set_init(bio, 1);
+    return 1;
+}
+
+const BIO_METHOD* SocketBioMethod() {
+    static const BIO_METHOD* method = [] {
+        BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "quillfen socket");
+        BIO_meth_set_write(m, &BioWrite);
+        BIO_meth_set_read(m, &BioRead);
+        BIO_meth_set_ctrl(m, &BioControl);
+        BIO_meth_set_create(m, &BioCreate);
+        return m;
+    }();
+    return method;
+}
+
+// ---- connections ----------------------------------------------------------------------------------
+
+// What an input or output step came to.
+struct Io {
+    enum Kind { Moved, Ended, Blocked, Failed } kind = Failed;
+    std::size_t bytes = 0;
+    short waitFor = 0; // POLLIN or POLLOUT when blocked
+};
+
+class Connection {
+public:
+    explicit Connection(std::string key) : key(std::move(key)) {}
+    ~Connection() { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void Close() {
+        if (ssl) {
+            SSL_shutdown(ssl); // best effort: the socket does not wait for the peer's answer
+            SSL_free(ssl);
+            ssl = nullptr;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+
+    Io Read(char* data, std::size_t size) {
+        if (ssl) {
+            const int n = SSL_read(ssl, data, int(std::min<std::size_t>(size, 1 << 30)));
+            return n > 0 ? Io{Io::Moved, std::size_t(n)} : TlsResult(n);
+        }
+        const ssize_t n = ::recv(fd, data, size, 0);
+        if (n > 0) {
+            return Io{Io::Moved, std::size_t(n)};
+        }
+        if (n == 0) {
+            return Io{Io::Ended};
+        }
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Io{Io::Blocked, 0, POLLIN}
+                                                                         : Io{Io::Failed};
+    }
+
+    Io Write(const char* data, std::size_t size) {
+        if (ssl) {
+            const int n = SSL_write(ssl, data, int(std::min<std::size_t>(size, 1 << 30)));
+            return n > 0 ? Io{Io::Moved, std::size_t(n)} : TlsResult(n);
+        }
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n >= 0) {
+            return Io{Io::Moved, std::size_t(n)};
+        }
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Io{Io::Blocked, 0, POLLOUT}
+                                                                         : Io{Io::Failed};
+    }
+
+    // A kept-alive connection that has something to read before a request went out was closed or
+    // spoken to by the server: it cannot carry a new request.
+    bool StillQuiet() const {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 0;
+    }
+
+    Io TlsResult(int n) {
+        const int error = SSL_get_error(ssl, n);
+        ERR_clear_error();
+        switch (error) {
+        case SSL_ERROR_WANT_READ:
+            return Io{Io::Blocked, 0, POLLIN};
+        case SSL_ERROR_WANT_WRITE:
+            return Io{Io::Blocked, 0, POLLOUT};
+        case SSL_ERROR_ZERO_RETURN:
+            return Io{Io::Ended};
+        default:
+            return Io{Io::Failed};
+        }
+    }
+
+    std::string key; // scheme, host and port
+    int fd = -1;
+    SSL* ssl = nullptr;
+    TlsPeer peer;
+    Clock::time_point idleSince{};
+};
+
+// ---- transfers --------------------------------------------------------------------------------------
+
+// Wakes a poll loop from another thread.
+class Waker {
+public:
+    Waker() : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~Waker() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Waker(const Waker&) = delete;
+    Waker& operator=(const Waker&) = delete;
+    void Wake() const {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(fd_, &one, sizeof one);
+    }
+    void Drain() const {
+        std::uint64_t value = 0;
+        [[maybe_unused]] ssize_t n = ::read(fd_, &value, sizeof value);
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A host name looked up on a thread of its own, so that a slow name server holds up only the
+// transfers that wait for it.
+struct Lookup {
+    std::mutex mutex;
+    bool done = false;
+    int error = 0;
+    addrinfo* list = nullptr;
+    ~Lookup() {
+        if (list) {
+            freeaddrinfo(list);
+        }
+    }
+};
+
+std::shared_ptr<Lookup> StartLookup(const Url& url, std::shared_ptr<Waker> waker) {
+    auto lookup = std::make_shared<Lookup>();
+    auto resolve = [lookup, address = url.address, port = std::to_string(url.port), waker] {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_flags = IsIpLiteral(address) ? AI_NUMERICHOST : 0;
+        addrinfo* list = nullptr;
+        const int error = ::getaddrinfo(address.c_str(), port.c_str(), &hints, &list);
+        {
+            std::lock_guard lock(lookup->mutex);
+            lookup->error = error;
+            lookup->list = list;
+            lookup->done = true;
+        }
+        if (waker) {
+            waker->Wake();
+        }
+    };
+    if (IsIpLiteral(url.address)) {
+        resolve(); // a literal address: no name server involved
+    } else {
+        std::thread(std::move(resolve)).detach();
+    }
+    return lookup;
+}
+
+struct Transfer {
+    RequestId id = 0;
+    Request request;
+    Completion completion;
+    Response response;
+    Url url;
+
+    enum class Phase { Lookup, Connect, Handshake, Send, Receive, Done } phase = Phase::Lookup;
+    std::shared_ptr<Lookup> lookup;
+    const addrinfo* nextAddress = nullptr;
+    std::unique_ptr<Connection> connection;
+    bool reused = false;     // the connection carried an earlier request
+    bool retried = false;    // a reused connection failed at once and a new one was taken
+    bool connecting = false; // a connect is in progress on connection->fd
+    std::string out;         // the request as sent
+    std::size_t sent = 0;
+    std::unique_ptr<ReplyReader> reader;
+    std::optional<Clock::time_point> deadline;
+    short waitFor = 0; // what the transfer waits for on its socket; 0 when on nothing of it
+};
+
+struct Pool {
+    std::multimap<std::string, std::unique_ptr<Connection>> idle;
+
+    std::unique_ptr<Connection> Take(const std::string& key, Clock::time_point now) {
+        for (auto [it, end] = idle.equal_range(key); it != end;) {
+            std::unique_ptr<Connection> c = std::move(it->second);
+            it = idle.erase(it);
+            if (now - c->idleSince < kIdleLimit && c->StillQuiet()) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+
+    void Give(std::unique_ptr<Connection> c, Clock::time_point now) {
+        if (idle.count(c->key) >= kMaxIdlePerHost) {
+            return;
+        }
+        c->idleSince = now;
+        const std::string key = c->key;
+        idle.emplace(key, std::move(c));
+    }
+
+    void Expire(Clock::time_point now) {
+        std::erase_if(idle, [&](const auto& entry) { return now - entry.second->idleSince >= kIdleLimit; });
+    }
+};
+
+std::string BuildRequest(const Transfer& t, const std::string& cookies) {
+    const Request& r = t.request;
+    std::string out = r.method + " " + t.url.target + " HTTP/1.1\r\nHost: " + t.url.HostHeader() + "\r\n";
+    if (!r.userAgent.empty()) {
+        out += "User-Agent: " + r.userAgent + "\r\n";
+    }
+    bool ownType = false;
+    bool ownAccept = false;
+    for (const auto& [name, value] : r.headers) {
+        ownType = ownType || EqualsIgnoreCase(name, "Content-Type");
+        ownAccept = ownAccept || EqualsIgnoreCase(name, "Accept");
+    }
+    if (!ownAccept) {
+        out += "Accept: */*\r\n";
+    }
+    if (!cookies.empty()) {
+        out += "Cookie: " + cookies + "\r\n";
+    }
+    for (const auto& [name, value] : r.headers) {
+        if (EqualsIgnoreCase(name, "Host") || EqualsIgnoreCase(name, "Content-Length") ||
+            EqualsIgnoreCase(name, "Transfer-Encoding") || EqualsIgnoreCase(name, "Expect")) {
+            continue; // the framing is ours to set
+        }
+        out += name + ": " + value + "\r\n";
+    }
+    // A POST always carries its form, as does another method that has a body.
+    const bool hasBody = r.method == "POST" || (r.method != "GET" && r.method != "HEAD" && !r.body.empty());
+    if (hasBody) {
+        if (!ownType) {
+            out += "Content-Type: application/x-www-form-urlencoded\r\n";
+        }
+        out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+    }
+    out += "\r\n";
+    if (hasBody) {
+        out += r.body;
+    }
+    return out;
+}
+
+void FailTransfer(Transfer& t, NoReply why, std::string error, bool timedOut = false) {
+    t.response = Response{};
+    t.response.noReply = why;
+    t.response.error = std::move(error);
+    t.response.timedOut = timedOut;
+    t.phase = Transfer::Phase::Done;
+    if (t.connection) {
+        t.connection->Close();
+    }
+}
+
+// Whether the transfer may start over on a new connection: a kept-alive one that the server had
+// closed fails before any byte of the reply came back.
+bool Retry(Transfer& t) {
+    if (!t.reused || t.retried || (t.reader && t.reader->anyByte())) {
+        return false;
+    }
+    t.retried = true;
+    t.reused = false;
+    t.connection.reset();
+    t.reader.reset();
+    t.sent = 0;
+    t.phase = Transfer::Phase::Lookup;
+    return true;
+}
+
+// What a transfer needs of the engine around it.
+struct Context {
+    std::shared_ptr<Waker> waker;
+    Pool* pool = nullptr;     // none: every transfer opens its own connection
+    CookieJar* jar = nullptr; // none: no cookies go out or are kept
+};
+
+bool OpenSocket(Transfer& t) {
+    while (t.nextAddress) {
+        const addrinfo* a = t.nextAddress;
+        t.nextAddress = a->ai_next;
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) {
+            continue;
+        }
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        t.connection->fd = fd;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+            t.connecting = false;
+            return true;
+        }
+        if (errno == EINPROGRESS) {
+            t.connecting = true;
+            return true;
+        }
+        ::close(fd);
+        t.connection->fd = -1;
+    }
+    return false;
+}
+
+// Moves the transfer on as far as it goes without waiting.
+void Advance(Transfer& t, const Context& context, Clock::time_point now) {
+    using Phase = Transfer::Phase;
+    t.waitFor = 0;
+    while (true) {
+        switch (t.phase) {
+        case Phase::Lookup: {
+            if (!t.connection && context.pool && !t.retried) {
+                if (auto kept = context.pool->Take(t.url.Key(), now)) {
+                    t.connection = std::move(kept);
+                    t.reused = true;
+                    t.phase = Phase::Send;
+                    break;
+                }
+            }
+            if (!t.lookup) {
+                t.lookup = StartLookup(t.url, context.waker);
+            }
+            std::lock_guard lock(t.lookup->mutex);
+            if (!t.lookup->done) {
+                return; // the lookup's thread wakes the loop
+            }
+            if (t.lookup->error != 0 || !t.lookup->list) {
+                FailTransfer(t, NoReply::WhileAwaiting, "could not resolve host " + t.url.address);
+                return;
+            }
+            t.nextAddress = t.lookup->list;
+            t.connection = std::make_unique<Connection>(t.url.Key());
+            t.connection->peer.host = t.url.host;
+            t.phase = Phase::Connect;
+            if (!OpenSocket(t)) {
+                FailTransfer(t, NoReply::WhileAwaiting, "could not connect to " + t.url.HostHeader());
+                return;
+            }
+            break;
+        }
+        case Phase::Connect: {
+            if (t.connecting) {
+                pollfd p{t.connection->fd, POLLOUT, 0};
+                if (::poll(&p, 1, 0) == 0) {
+                    t.waitFor = POLLOUT;
+                    return;
+                }
+                int error = 0;
+                socklen_t size = sizeof error;
+                ::getsockopt(t.connection->fd, SOL_SOCKET, SO_ERROR, &error, &size);
+                if (error != 0) {
+                    t.connection->Close();
+                    if (!OpenSocket(t)) {
+                        FailTransfer(t, NoReply::WhileAwaiting, "could not connect to " + t.url.HostHeader());
+                        return;
+                    }
+                    break;
+                }
+                t.connecting = false;
+            }
+            if (!t.url.tls) {
+                t.phase = Phase::Send;
+                break;
+            }
+            SSL_CTX* ctx = ClientContext();
+            SSL* ssl = ctx ? SSL_new(ctx) : nullptr;
+            if (ctx) {
+                SSL_CTX_free(ctx); // the connection holds its own reference
+            }
+            BIO* bio = ssl ? BIO_new(SocketBioMethod()) : nullptr;
+            if (!bio) {
+                if (ssl) {
+                    SSL_free(ssl);
+                }
+                FailTransfer(t, NoReply::WhileAwaiting, "TLS could not be set up");
+                return;
+            }
+            BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(t.connection->fd)));
+            SSL_set_bio(ssl, bio, bio);
+            SSL_set_app_data(ssl, &t.connection->peer);
+            if (!IsIpLiteral(t.url.address)) {
+                SSL_set_tlsext_host_name(ssl, t.url.address.c_str());
+            }
+            SSL_set_connect_state(ssl);
+            t.connection->ssl = ssl;
+            t.phase = Phase::Handshake;
+            break;
+        }
+        case Phase::Handshake: {
+            SSL* ssl = t.connection->ssl;
+            const int rc = SSL_connect(ssl);
+            if (rc != 1) {
+                Io io = t.connection->TlsResult(rc);
+                if (io.kind == Io::Blocked) {
+                    t.waitFor = io.waitFor;
+                    return;
+                }
+                const bool refused = SSL_get_verify_result(ssl) != X509_V_OK;
+                FailTransfer(t, NoReply::WhileAwaiting,
+                             refused ? "the server's certificate was refused" : "TLS handshake failed");
+                return;
+            }
+            // The name is checked against the certificate after the chain was accepted.
+            X509* cert = SSL_get1_peer_certificate(ssl);
+            const bool named =
+                cert && (IsIpLiteral(t.url.address)
+                             ? X509_check_ip_asc(cert, t.url.address.c_str(), 0) == 1
+                             : X509_check_host(cert, t.url.address.c_str(), 0, 0, nullptr) == 1);
+            X509_free(cert);
+            if (!named) {
+                FailTransfer(t, NoReply::WhileAwaiting,
+                             "the server's certificate is not for " + t.url.address);
+                return;
+            }
+            t.phase = Phase::Send;
+            break;
+        }
+        case Phase::Send: {
+            if (t.sent == 0 && t.out.empty()) {
+                t.out = BuildRequest(t, context.jar ? context.jar->HeaderFor(t.url) : std::string());
+            }
+            if (!t.reader) {
+                t.reader = std::make_unique<ReplyReader>(t.request.method == "HEAD");
+            }
+            while (t.sent < t.out.size()) {
+                Io io = t.connection->Write(t.out.data() + t.sent, t.out.size() - t.sent);
+                if (io.kind == Io::Blocked) {
+                    t.waitFor = io.waitFor;
+                    return;
+                }
+                if (io.kind != Io::Moved) {
+                    if (Retry(t)) {
+                        break;
+                    }
+                    FailTransfer(t, NoReply::WhileAwaiting, "failed sending the request");
+                    return;
+                }
+                t.sent += io.bytes;
+            }
+            if (t.phase == Phase::Send && t.sent == t.out.size()) {
+                t.phase = Phase::Receive;
+            }
+            break;
+        }
+        case Phase::Receive: {
+            char buffer[64 * 1024];
+            Io io = t.connection->Read(buffer, sizeof buffer);
+            if (io.kind == Io::Blocked) {
+                t.waitFor = io.waitFor;
+                return;
+            }
+            ReplyReader::Result result = ReplyReader::Result::More;
+            if (io.kind == Io::Moved) {
+                result = t.reader->Feed(buffer, io.bytes);
+            } else if (io.kind == Io::Ended && t.reader->anyByte()) {
+                result = t.reader->End();
+                if (result == ReplyReader::Result::Fault) {
+                    FailTransfer(t, NoReply::AtCompletion, "the connection closed before the reply ended");
+                    return;
+                }
+            } else {
+                if (Retry(t)) {
+                    break;
+                }
+                FailTransfer(t, NoReply::WhileAwaiting,
+                             io.kind == Io::Ended ? "the server closed the connection without a reply"
+                                                  : "failed receiving the reply");
+                return;
+            }
+            if (result == ReplyReader::Result::Fault) {
+                FailTransfer(t, NoReply::AtCompletion, "bad reply: " + t.reader->fault);
+                return;
+            }
+            // A reply that announces or brings more than the caller takes is stopped here, so a
+            // wrong or hostile reply never fills the memory.
+            const std::uint64_t limit = t.request.maxBodyBytes;
+            const std::uint64_t announced = t.reader->contentLength().value_or(0);
+            if (limit > 0 && (t.reader->body.size() > limit || announced > limit)) {
+                FailTransfer(t, NoReply::AtCompletion,
+                             "the reply is larger than the " + std::to_string(limit) + " bytes expected");
+                return;
+            }
+            if (t.request.progress) {
+                t.request.progress->received = t.reader->body.size();
+                t.request.progress->expected = announced;
+            }
+            if (result == ReplyReader::Result::Done) {
+                ReplyReader& reader = *t.reader;
+                t.response.status = reader.status;
+                t.response.headers = std::move(reader.headers);
+                t.response.body = std::move(reader.body);
+                if (context.jar) {
+                    for (const auto& [name, value] : t.response.headers) {
+                        if (EqualsIgnoreCase(name, "Set-Cookie")) {
+                            context.jar->Take(t.url, value);
+                        }
+                    }
+                }
+                if (context.pool && reader.reusable()) {
+                    context.pool->Give(std::move(t.connection), now);
+                }
+                t.connection.reset();
+                t.phase = Phase::Done;
+                return;
+            }
+            break;
+        }
+        case Phase::Done:
+            return;
+        }
+    }
+}
+
+// Sets a transfer up; false (with the response saying why) when its address cannot be used.
+bool Prepare(Transfer& t) {
+    UrlFault fault = UrlFault::None;
+    auto url = ParseUrl(t.request.url, fault);
+    if (!url) {
+        FailTransfer(t, NoReply::AtCompletion,
+                     fault == UrlFault::Protocol ? "unsupported protocol in " + t.request.url
+                                                 : "malformed address " + t.request.url);
+        return false;
+    }
+    t.url = std::move(*url);
+    if (t.request.timeoutSeconds > 0) {
+        t.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(t.request.timeoutSeconds));
+    }
+    return true;
+}
+
+bool Expired(Transfer& t, Clock::time_point now) {
+    if (t.phase != Transfer::Phase::Done && t.deadline && now >= *t.deadline) {
+        FailTransfer(t, NoReply::WhileAwaiting, "timed out", true);
+        return true;
+    }
+    return false;
+}
+
+// Milliseconds until the earliest deadline, at most cap.
+int PollTimeout(const std::vector<Transfer*>& transfers, Clock::time_point now, int cap) {
+    int timeout = cap;
+    for (const Transfer* t : transfers) {
+        if (t->deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*t->deadline - now).count();
+            timeout = std::min<int>(timeout, int(std::max<long long>(0, left)));
+        }
+    }
+    return timeout;
+}
+
+// Runs one transfer to its end on the calling thread.
+void RunBlocking(Transfer& t) {
+    if (!Prepare(t)) {
+        return;
+    }
+    Context context;
+    context.waker = std::make_shared<Waker>();
+    while (true) {
+        const Clock::time_point now = Clock::now();
+        if (Expired(t, now)) {
+            return;
+        }
+        Advance(t, context, now);
+        if (t.phase == Transfer::Phase::Done) {
+            return;
+        }
+        pollfd fds[2] = {{context.waker->fd(), POLLIN, 0}, {-1, 0, 0}};
+        nfds_t count = 1;
+        if (t.waitFor && t.connection && t.connection->fd >= 0) {
+            fds[1] = {t.connection->fd, t.waitFor, 0};
+            count = 2;
+        }
+        ::poll(fds, count, PollTimeout({&t}, Clock::now(), 1000));
+        context.waker->Drain();
+    }
+}
+
+} // namespace
+
+Response Fetch(const Request& request, int maxRedirects) {
+    Request current = request;
+    const Clock::time_point start = Clock::now();
+    for (int hop = 0;; ++hop) {
+        if (request.timeoutSeconds > 0) {
+            // The time-out covers every hop.
+            current.timeoutSeconds =
+                request.timeoutSeconds - std::chrono::duration<double>(Clock::now() - start).count();
+            if (current.timeoutSeconds <= 0) {
+                Transfer late;
+                FailTransfer(late, NoReply::WhileAwaiting, "timed out", true);
+                return late.response;
+            }
+        }
+        Transfer t;
+        t.request = current;
+        RunBlocking(t);
+        const long status = t.response.status;
+        const bool redirect =
+            status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (!redirect || hop >= maxRedirects) {
+            return t.response;
+        }
+        std::string location;
+        for (const auto& [name, value] : t.response.headers) {
+            if (EqualsIgnoreCase(name, "Location")) {
+                location = value;
+            }
+        }
+        if (location.empty()) {
+            return t.response;
+        }
+        const std::string scheme = t.url.tls ? "https:" : "http:";
+        if (location.rfind("//", 0) == 0) {
+            location = scheme + location;
+        } else if (location.find("://") == std::string::npos) {
+            // A place on the same server: from its root, or beside the current path.
+            const std::string origin = scheme + "//" + t.url.HostHeader();
+            location = location.front() == '/'
+                           ? origin + location
+                           : origin + t.url.path.substr(0, t.url.path.rfind('/') + 1) + location;
+        }
+        current.url = location;
+        if (status == 303 && current.method != "HEAD") {
+            current.method = "GET";
+            current.body.clear();
+        }
+    }
+}
+
+std::optional<std::string> HeadContentLength(const std::string& url, double timeoutSeconds) {
+    Request request;
+    request.method = "HEAD";
+    request.url = url;
+    request.timeoutSeconds = timeoutSeconds;
+    const Response response = Fetch(request, 30);
+    if (!response.HasReply() || response.status >= 400) {
+        return std::nullopt;
+    }
+    std::optional<std::string> length;
+    for (const auto& [name, value] : response.headers) {
+        if (EqualsIgnoreCase(name, "Content-Length")) {
+            length = value;
+        }
+    }
+    return length;
+}
+
+// ---- asynchronous transfers ---------------------------------------------------------------------
+
+namespace {
+
+struct Delivery {
+    RequestId id = 0;
+    Completion completion;
+    Response response;
+};
+
+// The one transfer engine of the process: a worker thread that polls every transfer. Transfers,
+// kept-alive connections and the jar's updates stay on that thread; the main thread only queues
+// work and takes finished deliveries, each under the lock for one step.
+class TransferEngine {
+public:
+    TransferEngine() { Certs(); }
+    ~TransferEngine() { Stop(); }
+
+    RequestId Start(Request request, Completion completion) {
+        auto t = std::make_unique<Transfer>();
+        t->request = std::move(request);
+        t->completion = std::move(completion);
+        std::lock_guard lock(mutex_);
+        t->id = ++lastId_;
+        const RequestId id = t->id;
+        live_.insert(id);
+        incoming_.push_back(std::move(t));
+        if (!thread_.joinable()) {
+            stopping_ = false;
+            waker_ = std::make_shared<Waker>();
+            thread_ = std::thread([this, waker = waker_] { Run(waker); });
+        }
+        waker_->Wake();
+        return id;
+    }
+
+    void Cancel(RequestId id) {
+        std::lock_guard lock(mutex_);
+        if (live_.erase(id)) {
+            cancels_.push_back(id);
+            if (waker_) {
+                waker_->Wake();
+            }
+        }
+    }
+
+    bool TakeReady(Delivery& out) {
+        std::lock_guard lock(mutex_);
+        while (!ready_.empty()) {
+            out = std::move(ready_.front());
+            ready_.pop_front();
+            if (live_.erase(out.id)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::optional<std::string> Cookie(const std::string& url, const std::string& name) {
+        UrlFault fault = UrlFault::None;
+        auto parsed = ParseUrl(url, fault);
+        return parsed ? jar_.Value(*parsed, name) : std::nullopt;
+    }
+
+    int Pending() {
+        std::lock_guard lock(mutex_);
+        return int(live_.size());
+    }
+
+    bool WaitReady(double seconds) {
+        std::unique_lock lock(mutex_);
+        return readyCv_.wait_for(lock, std::chrono::duration<double>(std::max(0.0, seconds)),
+                                 [this] { return !ready_.empty(); });
+    }
+
+    void Stop() {
+        std::thread worker;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            if (waker_) {
+                waker_->Wake();
+            }
+            worker = std::move(thread_);
+        }
+        if (worker.joinable()) {
+            worker.join();
+        }
+        std::lock_guard lock(mutex_);
+        incoming_.clear();
+        cancels_.clear();
+        ready_.clear();
+        live_.clear();
+        waker_.reset();
+        jar_.Clear(); // the jar lives as long as the worker, as a device's session does
+    }
+
+private:
+    void Run(std::shared_ptr<Waker> waker) {
+        Pool pool;
+        Context context{waker, &pool, &jar_};
+        std::list<std::unique_ptr<Transfer>> active;
+        std::vector<pollfd> fds;
+        std::vector<Transfer*> waiting;
+        while (true) {
+            std::deque<std::unique_ptr<Transfer>> incoming;
+            std::vector<RequestId> cancels;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) {
+                    break;
+                }
+                incoming.swap(incoming_);
+                cancels.swap(cancels_);
+            }
+            for (RequestId id : cancels) {
+                active.remove_if([id](const std::unique_ptr<Transfer>& t) { return t->id == id; });
+            }
+            for (auto& t : incoming) {
+                if (Prepare(*t)) {
+                    active.push_back(std::move(t));
+                } else {
+                    Finish(std::move(t));
+                }
+            }
+            Clock::time_point now = Clock::now();
+            for (auto it = active.begin(); it != active.end();) {
+                Transfer& t = **it;
+                if (!Expired(t, now)) {
+                    Advance(t, context, now);
+                }
+                if (t.phase == Transfer::Phase::Done) {
+                    Finish(std::move(*it));
+                    it = active.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            pool.Expire(now);
+            fds.clear();
+            waiting.clear();
+            fds.push_back({waker->fd(), POLLIN, 0});
+            for (auto& t : active) {
+                waiting.push_back(t.get());
+                if (t->waitFor && t->connection && t->connection->fd >= 0) {
+                    fds.push_back({t->connection->fd, t->waitFor, 0});
+                }
+            }
+            ::poll(fds.data(), fds.size(), PollTimeout(waiting, Clock::now(), active.empty() ? 60000 : 1000));
+            waker->Drain();
+        }
+    }
+
+    void Finish(std::unique_ptr<Transfer> t) {
+        std::lock_guard lock(mutex_);
+        if (!live_.count(t->id)) {
+            return; // cancelled meanwhile
+        }
+        ready_.push_back(Delivery{t->id, std::move(t->completion), std::move(t->response)});
+        readyCv_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable readyCv_;
+    std::deque<std::unique_ptr<Transfer>> incoming_;
+    std::vector<RequestId> cancels_;
+    std::deque<Delivery> ready_;
+    std::unordered_set<RequestId> live_;
+    RequestId lastId_ = 0;
+    bool stopping_ = false;
+    std::shared_ptr<Waker> waker_;
+    CookieJar jar_;
+    std::thread thread_;
+};
+
+TransferEngine& TheEngine() {
+    static TransferEngine engine;
+    return engine;
+}
+
+// The runtime whose frame-begin stage delivers.
+struct Hook {
+    std::mutex mutex;
+    Runtime* hooked = nullptr;
+};
+
+Hook& TheHook() {
+    static Hook* hook = new Hook(); // outlives every runtime's event
+    return *hook;
+}
+
+// Kept in the frame-begin callback; when the runtime (and so its event) goes, the hook is undone.
+struct HookSentinel {
+    Runtime* runtime;
+    ~HookSentinel() {
+        Hook& h = TheHook();
+        std::lock_guard lock(h.mutex);
+        if (h.hooked == runtime) {
+            h.hooked = nullptr;
+        }
+    }
+};
+
+void HookCurrentRuntime() {
+    Runtime* rt = Runtime::Current();
+    if (!rt) {
+        return;
+    }
+    Hook& h = TheHook();
+    {
+        std::lock_guard lock(h.mutex);
+        if (h.hooked == rt) {
+            return;
+        }
+        h.hooked = rt;
+    }
+    auto sentinel = std::make_shared<HookSentinel>(HookSentinel{rt});
+    rt->frameBegin().Subscribe([sentinel] { DeliverCompletions(); });
+}
+
+} // namespace
+
+RequestId SendAsync(Request request, Completion completion) {
+    HookCurrentRuntime();
+    return TheEngine().Start(std::move(request), std::move(completion));
+}
+
+void Cancel(RequestId id) {
+    TheEngine().Cancel(id);
+}
+
+void DeliverCompletions() {
+    Delivery d;
+    while (TheEngine().TakeReady(d)) {
+        if (d.completion) {
+            try {
+                d.completion(d.response);
+            } catch (const std::exception& e) {
+                Debug::LogException(e);
+            }
+        }
+    }
+}
+
+int PendingCount() {
+    return TheEngine().Pending();
+}
+
+bool WaitForCompletion(double maxSeconds) {
+    return TheEngine().WaitReady(maxSeconds);
+}
+
+void Shutdown() {
+    TheEngine().Stop();
+}
+
+std::optional<std::string> CookieValue(const std::string& url, const std::string& name) {
+    return TheEngine().Cookie(url, name);
+}
+
+bool RealTimeHeld() {
+    return Time::realTimeHeld() || PendingCount() > 0;
+}
+
+void SetCertificateCheck(CertificateCheck check) {
+    std::lock_guard lock(Certs().mutex);
+    Certs().check = std::move(check);
+}
+
+void SetExtraTrustedCertificates(std::string pemFile) {
+    std::lock_guard lock(Certs().mutex);
+    Certs().extraPem = std::move(pemFile);
+    // The file is read into the next context made; connections already open keep theirs.
+    if (Certs().context) {
+        SSL_CTX_free(Certs().context);
+        Certs().context = nullptr;
+    }
+}
+
+Headers Redacted(const Headers& headers) {
+    Headers out = headers;
+    for (auto& [name, value] : out) {
+        if (EqualsIgnoreCase(name, "Authorization") || EqualsIgnoreCase(name, "Cookie") ||
+            EqualsIgnoreCase(name, "Set-Cookie") || EqualsIgnoreCase(name, "Proxy-Authorization")) {
+            value = "<redacted>";
+        }
+    }
+    return out;
+}
+
+} // namespace Engine::Http

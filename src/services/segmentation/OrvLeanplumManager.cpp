@@ -1,0 +1,177 @@
+#include "services/segmentation/OrvLeanplumManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/platform/Application.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "engine/platform/MarketingKit.h"
+#include "engine/objects/Time.h"
+#include "server/HXSettings.h"
+#include "services/segmentation/OrvSegmentationManager.h"
+
+namespace {
+
+double Now() {
+    return Engine::Time::realtimeSinceStartupAsDouble();
+}
+
+// Delays go through the segmentation manager's real-time deferred calls.
+void Later(double seconds, std::function<void()> call) {
+    if (OrvCore::OrvSegmentationManager* manager = OrvCore::OrvSegmentationManager::Instance()) {
+        manager->DeferredCall(float(seconds), std::move(call));
+    }
+}
+
+} // namespace
+
+OrvLeanplumVariable::OrvLeanplumVariable(std::string varName, std::string varDefault)
+    : OrvSegmentationVariable(std::move(varName), std::move(varDefault)) {
+    Engine::MarketingKit::DefineText(name, defaultValue);
+}
+
+std::optional<std::string> OrvLeanplumVariable::GetValueFromProvider() const {
+    return Engine::MarketingKit::ValueOf(name);
+}
+
+OrvLeanplumManager::OrvLeanplumManager()
+    : AppID(OrvCore::HXSettings::MARKETING_APP_ID), ProductionKey(OrvCore::HXSettings::MARKETING_CLIENT_KEY) {
+}
+
+std::shared_ptr<OrvCore::OrvSegmentationVariable>
+OrvLeanplumManager::AddVariable(const std::string& varName, const std::string& varValue) {
+    for (const auto& v : variables_) {
+        if (v->name == varName) {
+            Engine::Debug::LogWarning(Engine::Format("Skipping segmentation operation AddVariable(\"{0}\"), "
+                                                     "variable already exists with value '{1}'",
+                                                     varName, v->GetValue()));
+            return v;
+        }
+    }
+    auto variable = std::make_shared<OrvLeanplumVariable>(varName, varValue);
+    variables_.push_back(variable);
+    return variable;
+}
+
+bool OrvLeanplumManager::Initialize(StartHandler startHandler) {
+    if (AppID.empty()) {
+        return false;
+    }
+    Engine::MarketingKit::OnBegun([startHandler = std::move(startHandler)](bool success) {
+        if (startHandler) {
+            startHandler(success);
+        }
+    });
+    return true;
+}
+
+void OrvLeanplumManager::Start(bool isProduction, const std::string& userId, const std::string& deviceToken,
+                               const Engine::Json::Object& userAttributes,
+                               std::function<void()> changedHandler,
+                               std::function<void()> contentDownloadedHandler) {
+    if (!isProduction) {
+        Engine::Debug::LogWarning("Leanplum should always use production mode for non-editor/device builds. "
+                                  "Forcing isProduction to true.");
+    }
+    Engine::MarketingKit::UseApp(AppID, ProductionKey);
+    Engine::MarketingKit::OnChanged(std::move(changedHandler));
+    Engine::MarketingKit::OnChangedNoDownloads(std::move(contentDownloadedHandler));
+    Engine::MarketingKit::SetAppVersion(Engine::Application::version());
+    Engine::MarketingKit::SetDevice(deviceToken);
+    Engine::Debug::Log(Engine::Format("Calling Leanplum.Start(userId:{0}) at {1:F3}", userId, Now()));
+    Engine::MarketingKit::Begin(userId, userAttributes);
+}
+
+void OrvLeanplumManager::SetUserId(const std::string& userId) {
+    const bool started = Engine::MarketingKit::HasBegun();
+    Engine::Debug::Log(Engine::Format("SetUserId called at {0:F3}, Leanplum.HasStarted = {1}", Now(),
+                                      started ? "True" : "False"));
+    if (started) {
+        Engine::MarketingKit::SetPlayer(userId);
+    }
+}
+
+void OrvLeanplumManager::SetDeviceId(const std::string& deviceId) {
+    Engine::MarketingKit::SetDevice(deviceId);
+}
+
+void OrvLeanplumManager::SetUserAttributes(const Engine::Json::Object& atts) {
+    const bool started = Engine::MarketingKit::HasBegun();
+    if (!atts.empty()) {
+        if (!pendingAttributes_) {
+            pendingAttributes_.emplace();
+        }
+        for (const auto& a : atts) {
+            (*pendingAttributes_)[a.key()] = a.value();
+        }
+    }
+    if (!started || !pendingAttributes_ || pendingAttributes_->empty()) {
+        return;
+    }
+    const double now = Now();
+    const double t = std::max(lastForcedRefreshTime, lastAtttributeUpdateTime) +
+                     GLOBAL_MIN_SECONDS_BETWEEN_REQUESTS + ATTRIBUTES_MIN_SECONDS_BETWEEN_UPDATES - now;
+    if (t < 0) {
+        Engine::MarketingKit::SetAttributes(*pendingAttributes_);
+        lastAtttributeUpdateTime = now;
+        pendingAttributes_.reset();
+        return;
+    }
+    Engine::Debug::Log(
+        Engine::Format("Deferring segmentation attribute update {0:F3} seconds so the minimum time "
+                       "between updates has elapsed (lastAtttributeUpdateTime: {1:F3}, {2:F3} seconds ago)",
+                       t, lastAtttributeUpdateTime, now - lastAtttributeUpdateTime));
+    Later(std::max(0.01, t), [this] { SetUserAttributes({}); });
+}
+
+void OrvLeanplumManager::Track(const std::string& property,
+                               const std::optional<Engine::Json::Object>& extras) {
+    Track(property, extras, 0, std::nullopt);
+}
+
+void OrvLeanplumManager::Track(const std::string& property, const std::optional<Engine::Json::Object>& extras,
+                               double value) {
+    Track(property, extras, value, std::nullopt);
+}
+
+void OrvLeanplumManager::Track(const std::string& property, const std::optional<Engine::Json::Object>& extras,
+                               double value, const std::optional<std::string>& info) {
+    Engine::MarketingKit::Record(property, value, info, extras);
+}
+
+void OrvLeanplumManager::TrackPayment(double usDollars, const std::string& sku) {
+    Engine::Debug::Log(Engine::Format("TrackPayment {0:F2} {1}", usDollars, sku));
+    Engine::MarketingKit::Record("Purchase", usDollars, sku, std::nullopt);
+}
+
+void OrvLeanplumManager::ForceContentUpdate(std::function<void()> callback) {
+    const double now = Now();
+    if (isForcedUpdatePending) {
+        Engine::Debug::Log(
+            Engine::Format("Skipping ForceContentUpdate due to pending update task (lastForcedRefreshTime: "
+                           "{0:F3}, {1:F3} seconds ago)",
+                           lastForcedRefreshTime, now - lastForcedRefreshTime));
+        return;
+    }
+    isForcedUpdatePending = true;
+    const double delay = lastForcedRefreshTime <= 0
+                             ? 0.01
+                             : std::max(0.01, std::max(lastForcedRefreshTime, lastAtttributeUpdateTime) +
+                                                  GLOBAL_MIN_SECONDS_BETWEEN_REQUESTS +
+                                                  REFRESH_MIN_SECONDS_BETWEEN_REQUESTS - now);
+    Engine::Debug::Log(
+        Engine::Format("ForceContentUpdate requested at {0:F3}, will defer for {1:F3} seconds", now, delay));
+    Later(delay, [this, callback = std::move(callback)] {
+        lastForcedRefreshTime = Now();
+        isForcedUpdatePending = false;
+        Engine::Debug::Log(Engine::Format("Requesting ForceContentUpdate at {0:F3}", lastForcedRefreshTime));
+        Engine::MarketingKit::RequestRefresh([callback] {
+            Engine::Debug::Log(
+                Engine::Format("Received callback response for ForceContentUpdate at {0:F3}", Now()));
+            if (callback) {
+                callback();
+            }
+        });
+    });
+}

@@ -1,0 +1,382 @@
+#include "tutorial/modules/TutorialModuleController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/SceneFlowManager.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "session/PlayerInfoScript.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIScreen.h"
+
+using Module = TutorialModuleData;
+
+namespace {
+
+std::vector<std::string> LocationsOf(const Module& module) {
+    std::vector<std::string> out;
+    for (const std::string& piece : Module::Pieces(module.Location)) {
+        if (std::string name(Engine::Trim(piece)); !name.empty()) {
+            out.push_back(std::move(name));
+        }
+    }
+    return out;
+}
+
+TutorialDataManager* Table() {
+    return TutorialDataManager::HasInstance() ? &TutorialDataManager::Instance() : nullptr;
+}
+
+OrvCore::SceneFlowManager::Scene CurrentScene() {
+    return OrvCore::SceneFlowManager::Instance()->GetCurrentScene();
+}
+
+std::string TopScreenName() {
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    UIScreen* top = ui ? ui->TopScreen() : nullptr;
+    return top ? top->m_PrefabShortName : std::string();
+}
+
+bool StartBlock(const std::string& blockId) {
+    if (!TutorialController::StartTutorialBlock(blockId, false)) {
+        return false;
+    }
+    Engine::Journey::Log("trigger " + blockId);
+    return true;
+}
+
+} // namespace
+
+void TutorialModuleController::AddToDict(TutorialState* state) {
+    if (!state || state->Condition.empty()) {
+        return;
+    }
+    owned.push_back(std::make_unique<Module>(state));
+    Module* module = owned.back().get();
+    for (const std::string& name : LocationsOf(*module)) {
+        Dict[name].push_back(module);
+    }
+}
+
+void TutorialModuleController::Clear() {
+    Dict.clear();
+    owned.clear();
+    recheckFrames = -1;
+}
+
+const std::vector<Module*>* TutorialModuleController::ModulesAt(const std::string& location) {
+    auto found = Dict.find(location);
+    return found == Dict.end() ? nullptr : &found->second;
+}
+
+bool TutorialModuleController::IsRepeatDone(const std::string& blockId) {
+    for (const auto& module : owned) {
+        if (module->State && module->State->Block == blockId) {
+            if (module->Repeat == -1 ||
+                (module->RepeatedCount != -1 && module->RepeatedCount < module->Repeat)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void TutorialModuleController::SaveToDict(Engine::Json::Object& dict) {
+    Engine::Json::Object counts;
+    for (const auto& module : owned) {
+        if (module->State && module->RepeatedCount >= 0 && !counts.contains(module->State->ID())) {
+            counts[module->State->ID()] = module->RepeatedCount;
+        }
+    }
+    dict["TutorialsRepeated"] = std::move(counts);
+}
+
+void TutorialModuleController::LoadFromDict(const Engine::Json::Object& dict) {
+    const Engine::Json::Value* counts = dict.if_contains("TutorialsRepeated");
+    if (!counts || !counts->is_object()) {
+        return;
+    }
+    for (const auto& [key, value] : counts->as_object()) {
+        if (!value.is_int64()) {
+            continue;
+        }
+        for (const auto& module : owned) {
+            if (module->State && module->State->ID() == std::string_view(key)) {
+                module->RepeatedCount = static_cast<int>(value.as_int64());
+                break;
+            }
+        }
+    }
+}
+
+void TutorialModuleController::CleanupConditions(const std::vector<std::string>& completedBlocks) {
+    for (auto& [location, list] : Dict) {
+        std::erase_if(list, [&](Module* m) {
+            return m->State && std::find(completedBlocks.begin(), completedBlocks.end(), m->State->Block) !=
+                                   completedBlocks.end();
+        });
+    }
+    CleanModuleDict();
+}
+
+void TutorialModuleController::CleanModuleDict() {
+    std::erase_if(Dict, [](const auto& entry) { return entry.second.empty(); });
+}
+
+void TutorialModuleController::RemoveModule(Module* module) {
+    if (!module) {
+        return;
+    }
+    if (module->State && module->State->SimpleIndicator) {
+        if (TutorialDataManager* table = Table()) {
+            table->ForceCompleteBlockAndState(module->State->Block, true);
+        }
+    }
+    for (const std::string& name : LocationsOf(*module)) {
+        if (auto found = Dict.find(name); found != Dict.end()) {
+            std::erase(found->second, module);
+        }
+    }
+    CheckDependencyAndRemove(module);
+    CleanModuleDict();
+}
+
+void TutorialModuleController::CheckDependencyAndRemove(Module* module) {
+    if (!module->Dependencies && !module->DependencyConditions) {
+        return;
+    }
+    TutorialDataManager* table = Table();
+    if (module->Dependencies) {
+        for (auto& [location, list] : Dict) {
+            std::erase_if(list, [&](Module* other) {
+                const bool obsolete =
+                    other->State && std::find(module->Dependencies->begin(), module->Dependencies->end(),
+                                              other->State->Block) != module->Dependencies->end();
+                if (obsolete && table) {
+                    table->ForceCompleteBlockAndState(other->State->Block, true);
+                }
+                return obsolete;
+            });
+        }
+    }
+    if (module->DependencyConditions && Module::CheckTrigger(&*module->DependencyConditions)) {
+        if (table && module->State) {
+            table->ForceCompleteBlockAndState(module->State->Block, true);
+        }
+        for (const std::string& name : LocationsOf(*module)) {
+            if (auto found = Dict.find(name); found != Dict.end()) {
+                std::erase(found->second, module);
+            }
+        }
+    }
+    CleanModuleDict();
+}
+
+void TutorialModuleController::SaveProgress(std::function<void()> saved) {
+    if (!PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    PlayerInfoScript* player = PlayerInfoScript::Instance();
+    if (TutorialDataManager* table = Table()) {
+        table->SaveToDict(player->SaveData.PVEProgressionData.OtherKeys());
+    }
+    player->SaveQFForTutorialBlockComplete(std::move(saved));
+}
+
+bool TutorialModuleController::CheckTrigger(const std::string& location) {
+    recheckFrames = -1;
+    if (TutorialController::IsAnyTutorialActive()) {
+        return false;
+    }
+    TutorialDataManager* table = Table();
+    if (!table) {
+        return false;
+    }
+    // First-run guidance: the first incomplete first-run block starts where it belongs. The
+    // location is the top screen's name at every screen check.
+    if (!TutorialController::IsFTUEComplete()) {
+        TutorialDataManager::TutorialBlock* block = table->GetFirstIncompleteFTUEBlock();
+        const TutorialState* start = block ? table->GetData(block->StartState, true) : nullptr;
+        if (block && start && !start->Completed) {
+            const auto scene = CurrentScene();
+            const bool inFrontEnd = scene == OrvCore::SceneFlowManager::Scene::FrontEnd;
+            bool startIt = false;
+            if (block->PlayerLocation.empty()) {
+                startIt = (inFrontEnd && location == "frontEnd_main_menu_root") ||
+                          (scene == OrvCore::SceneFlowManager::Scene::Battle && !block->QuestID.empty());
+            } else if (inFrontEnd) {
+                const std::string& where = block->PlayerLocation;
+                if (where == "frontEnd_cylinder" || where == "frontEnd_preMatch" ||
+                    where == "frontEnd_mission_main") {
+                    if (location != where) {
+                        // The walk to that screen belongs to the deep links, which are not built:
+                        // the block waits for the player to reach it.
+                        Engine::Debug::Log("Tutorial guidance: block '" + block->ID + "' waits for " + where);
+                        return false;
+                    }
+                }
+                startIt = true;
+            }
+            if (startIt && StartBlock(block->ID)) {
+                return true;
+            }
+        }
+    }
+    auto found = Dict.find(location);
+    if (found == Dict.end()) {
+        return false;
+    }
+    // Copied: starting or removing a module edits the lists.
+    const std::vector<Module*> list = found->second;
+    std::vector<Module*> removals;
+    auto flush = [&] {
+        for (Module* m : removals) {
+            RemoveModule(m);
+        }
+        removals.clear();
+    };
+    // The module's block for this screen when the module is of the pass (a start row or a later
+    // row) and its conditions hold; a module its dependency made obsolete is collected instead.
+    auto ready = [&](Module* m, bool startRow) -> TutorialDataManager::TutorialBlock* {
+        if (m->State->SimpleIndicator) {
+            return nullptr;
+        }
+        TutorialDataManager::TutorialBlock* block = table->GetBlockForCurrentPlayerLocation(m->State->Block);
+        if (!block || (block->StartState == m->State->ID()) != startRow ||
+            !Module::CheckTrigger(&m->Conditions)) {
+            return nullptr;
+        }
+        if (m->DependencyConditions && Module::CheckTrigger(&*m->DependencyConditions)) {
+            Engine::Debug::Log("Tutorial Trigger [" + block->ID +
+                               "] Activated. But Due to Dependency, didn't start this Tutorial.");
+            removals.push_back(m);
+            return nullptr;
+        }
+        return block;
+    };
+    // Pass A: later states of blocks.
+    for (Module* m : list) {
+        if (TutorialDataManager::TutorialBlock* block = ready(m, false)) {
+            if (TutorialController::StartTutorialIfPrevStateComplete(m->State->ID())) {
+                Engine::Journey::Log("trigger " + block->ID);
+                RemoveModule(m);
+                return true;
+            }
+        }
+        flush();
+    }
+    if (!TutorialController::IsFTUEComplete()) {
+        return false;
+    }
+    // Pass B: block starts, the earlier row first.
+    for (Module* m : list) {
+        if (TutorialDataManager::TutorialBlock* block = ready(m, true)) {
+            bool prerequisitesDone = true;
+            for (const std::string& id : block->PrerequisiteBlocks.value_or(std::vector<std::string>{})) {
+                TutorialDataManager::TutorialBlock* pre = table->GetBlockForCurrentPlayerLocation(id);
+                prerequisitesDone = prerequisitesDone && pre && pre->Completed;
+            }
+            if (prerequisitesDone && StartBlock(m->State->Block)) {
+                recheckFrames = 0;
+                if (m->IncrementRepeat()) {
+                    RemoveModule(m);
+                }
+                return true;
+            }
+        }
+        flush();
+    }
+    // Pass C, the simple indicators, needs the panel's indicator arrows, which are not built.
+    flush();
+    return false;
+}
+
+void TutorialModuleController::Tick() {
+    if (recheckFrames < 0) {
+        return;
+    }
+    if (recheckFrames++ == 0 || TutorialController::IsAnyTutorialActive()) {
+        return;
+    }
+    const auto scene = CurrentScene();
+    const std::string top = TopScreenName();
+    const bool screenScene = scene == OrvCore::SceneFlowManager::Scene::FrontEnd ||
+                             scene == OrvCore::SceneFlowManager::Scene::Battle;
+    recheckFrames = -1;
+    CheckTrigger(screenScene && !top.empty() ? top : "battle");
+}
+
+// ---- conditions ----
+
+bool TutorialModuleController::Check(const TutorialModuleData::TriggerCondition& condition) {
+    using C = TutorialModuleData::Condition;
+    switch (condition.Type) {
+    case C::PlayerLevel:
+        return Check_PlayerLevel(condition.Params);
+    case C::TutorialComplete:
+        return Check_TutorialComplete(condition.Params);
+    case C::IsFTUEComplete:
+        return Check_IsFTUEComplete(condition.Params);
+    case C::NotOpeningMission:
+        return Check_NotOpeningMission(condition.Params);
+    case C::SessionCount:
+        return Check_SessionCount(condition.Params);
+    case C::CurrencyCapacity:
+        return Check_CurrencyCapacity(condition.Params);
+    default:
+        // Board, battle and the other subsystems' tests answer false until those are built; the
+        // types without a test never hold.
+        return false;
+    }
+}
+
+bool TutorialModuleController::Check_PlayerLevel(const std::string& params) {
+    const int level = Module::GetIntParameter(1, params, 1);
+    return PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->GetRankLevel() >= level;
+}
+
+bool TutorialModuleController::Check_TutorialComplete(const std::string& params) {
+    const std::string id = Module::GetStringParameter(1, params, "");
+    TutorialDataManager* table = Table();
+    TutorialDataManager::TutorialBlock* block =
+        table && table->HasBlock(id) ? table->GetDefaultBlock(id) : nullptr;
+    return block && block->Completed;
+}
+
+bool TutorialModuleController::Check_IsFTUEComplete(const std::string& params) {
+    return TutorialController::IsFTUEComplete() == Module::GetBoolParameter(1, params, false);
+}
+
+bool TutorialModuleController::Check_NotOpeningMission(const std::string& params) {
+    return battleCountWithoutMissionMenu >
+           Module::GetIntParameter(1, params, std::numeric_limits<int>::max());
+}
+
+bool TutorialModuleController::Check_SessionCount(const std::string& params) {
+    const int n = Module::GetIntParameter(1, params, std::numeric_limits<int>::max());
+    if (!PlayerInfoScript::HasInstance() || !PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        return false;
+    }
+    return static_cast<long long>(
+               PlayerInfoScript::Instance()->SaveData.PlayerData->SessionCountForTutorial) > n;
+}
+
+// A currency without a capacity (-1) or with none left (0) is never "full".
+bool TutorialModuleController::Check_CurrencyCapacity(const std::string& params) {
+    const std::string id = Module::GetStringParameter(1, params, "");
+    const int percent = Module::GetIntParameter(2, params, 0);
+    if (!PlayerInfoScript::HasInstance()) {
+        return false;
+    }
+    const auto& resources = PlayerInfoScript::Instance()->SaveData.ResourceData;
+    const int capacity = resources.GetCurrencyCapacity(id);
+    if (capacity <= 0) {
+        return false;
+    }
+    const float ratio = static_cast<float>(resources.GetCurrencyAmount(id)) / static_cast<float>(capacity);
+    return ratio * 100.0f >= static_cast<float>(percent);
+}

@@ -1,0 +1,58 @@
+// The trigger-module registry: tutorial rows with a condition text, by the screens where they may
+// fire. A check at a screen leads the first-run tutorial, resumes later states of blocks, starts
+// blocks whose conditions hold (the earlier row wins) and counts their repeats in the save. All
+// state is class-level, as the table registers its rows while it loads.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/util/Json.h"
+#include "tutorial/modules/TutorialModuleData.h"
+
+class TutorialState;
+
+class TutorialModuleController {
+public:
+    static void AddToDict(TutorialState* state);
+    // Forgets every module (the table is read again).
+    static void Clear();
+    // True when a block or state was started.
+    static bool CheckTrigger(const std::string& location);
+    static bool IsRepeatDone(const std::string& blockId);
+    static void SaveToDict(Engine::Json::Object& dict);
+    static void LoadFromDict(const Engine::Json::Object& dict);
+    static void CleanupConditions(const std::vector<std::string>& completedBlocks);
+    static void RemoveModule(TutorialModuleData* module);
+    static void CheckDependencyAndRemove(TutorialModuleData* module);
+    static void CleanModuleDict();
+    static void IncrementBattleCountForMissionTutorialTrigger() { ++battleCountWithoutMissionMenu; }
+    static void ClearBattleCountForMissionTutorialTrigger() { battleCountWithoutMissionMenu = 0; }
+    // Writes the tutorial progress into the player's save and saves it.
+    static void SaveProgress(std::function<void()> saved = nullptr);
+    // One frame: the re-check after a block a module started, once no tutorial step runs.
+    static void Tick();
+    static bool RecheckPending() { return recheckFrames >= 0; }
+
+    // Whether one condition holds now.
+    static bool Check(const TutorialModuleData::TriggerCondition& condition);
+
+    static const std::vector<TutorialModuleData*>* ModulesAt(const std::string& location);
+
+    static bool Check_PlayerLevel(const std::string& params);
+    static bool Check_TutorialComplete(const std::string& params);
+    static bool Check_IsFTUEComplete(const std::string& params);
+    static bool Check_NotOpeningMission(const std::string& params);
+    static bool Check_SessionCount(const std::string& params);
+    static bool Check_CurrencyCapacity(const std::string& params);
+
+    static inline int battleCountWithoutMissionMenu = 0;
+
+private:
+    static inline std::vector<std::unique_ptr<TutorialModuleData>> owned;
+    static inline std::map<std::string, std::vector<TutorialModuleData*>> Dict;
+    // Frames waited by the re-check; -1 when none is pending.
+    static inline int recheckFrames = -1;
+};

@@ -1,0 +1,102 @@
+// A trigger module: a tutorial row with a condition text, the screens it may fire on, how often it
+// may repeat, and the conditions that must all hold.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TutorialState;
+
+class TutorialModuleData {
+public:
+    enum class Condition {
+        Match4,
+        Match5,
+        GemDamage,
+        Combo,
+        MatchWrong,
+        AbilityReady,
+        AbilityActivated,
+        PassiveAbilityActivated,
+        PassiveAbilityReady,
+        StatusEffect,
+        PlayerType,
+        CurrentQuest,
+        CurrentLeague,
+        CompleteQuest,
+        CompleteLeague,
+        QuestUnlocked,
+        LeagueUnlocked,
+        CharacterRarityInBattle,
+        SurvivorStoryUnlocked,
+        AbilityTurnCount,
+        PassiveAbilityTurnCount,
+        HumanOpponentTurnCount,
+        WeaponEquip,
+        WeaponImprove,
+        HasEquippableWeapon,
+        SimAvailable,
+        GachaAvailable,
+        Activate_Ready,
+        Promote_Ready,
+        LevelUpReady,
+        AbilityUpgradeReady,
+        GearUpgradeReady,
+        GearEquipReady,
+        CharacterEnhanceReady,
+        NotOpeningMission,
+        SessionCount,
+        IsNodeSelected,
+        PreMatchCharacterAvailable,
+        CharacterOwn,
+        CharacterInTeam,
+        CharacterCurrent,
+        PlayerLevel,
+        ItemRewarded,
+        WeaponTotalPower,
+        WeaponCount,
+        ConsumableEquipped,
+        MissionUnlocked,
+        Repeat,
+        TutorialComplete,
+        CurrencyCapacity,
+        IsFTUEComplete,
+        JobHouse,
+        ItemInfoDisplay,
+        Unknown
+    };
+    enum class CharacterStateType { Owned = 0, Team = 1, Current = 2 };
+
+    struct TriggerCondition {
+        Condition Type = Condition::Unknown;
+        std::string Params; // the whole group, keyword included
+    };
+
+    // Built from the row's condition and dependency texts.
+    explicit TutorialModuleData(TutorialState* state);
+
+    // Every condition holds (an empty list holds); false for none.
+    static bool CheckTrigger(const std::vector<TriggerCondition>* conditions);
+    bool IsRepeatDone() const;
+    // Counts one firing and saves; true once the repeats are used up.
+    bool IncrementRepeat();
+
+    std::string Location = "battle";
+    int Repeat = 0;
+    int RepeatedCount = -1;
+    TutorialState* State = nullptr;
+    std::vector<TriggerCondition> Conditions;
+    std::optional<std::vector<std::string>> Dependencies;
+    std::optional<std::vector<TriggerCondition>> DependencyConditions;
+
+    // ---- parameter readers: pieces of the text between ':' and ',' ----
+    static std::string GetStringParameter(int index, std::string_view text, std::string fallback);
+    static int GetIntParameter(int index, std::string_view text, int fallback);
+    static bool GetBoolParameter(int index, std::string_view text, bool fallback);
+    static std::vector<std::string> Pieces(std::string_view text);
+    // The condition named by the text exactly, or none.
+    static std::optional<Condition> ConditionByName(std::string_view name);
+    // The bracket groups of a text, in order.
+    static std::vector<std::string> Groups(std::string_view text);
+};

@@ -1,0 +1,470 @@
+// The owned character: its record read, updated and written back without losing the server's
+// members, its level and growth, stats and power with its parts, the factory and unique ids; the
+// owned part with its level and power; a part's boost raising a racer stat through the boost
+// formula, on the sample data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CharacterTablesFixture.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
+#include "battle/scripts/PassiveTriggerScriptDataManager.h"
+#include "campaign/tables/QuestLoadoutDataManager.h"
+#include "characters/CharacterItem.h"
+#include "core/data/MiscParams.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "crew/boosts/BoostItem.h"
+#include "crew/trainers/Trainer.h"
+#include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "gear/parts/BuffData.h"
+#include "gear/parts/ScaledBoostItem.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponEffectDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponLevelDataManager.h"
+#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "session/CurrencyDataManager.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using Engine::Json::Object;
+using Engine::Json::Parse;
+using Effect = BuffData::BuffEffectType;
+
+std::string Sample(const char* file) {
+    std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/data/blueprints/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Object Record(const char* text) {
+    return Parse(text).as_object();
+}
+
+// The sample part, boost and level tables, with the small character tables of the fixture and a
+// row "R" of group G: ten levels on "s1", growth factor 4, HP 1000..5000, three move slots.
+class OwnedCharacter : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        using TableRows::Reload;
+        Reload(CurrencyDataManager::Instance(), Sample("db_Currency.json"));
+        Reload(TrainerBuffDescDataManager::Instance(), "[]");
+        Reload(PassiveTriggerScriptDataManager::Instance(), "[]");
+        Reload(PassiveAbilityDataManager::Instance(), R"([{"ID": "Passive_1"}])");
+        Reload(RacingSkillsDataManager::Instance(), Sample("db_RacingSkills.json"));
+        Reload(BoostDataManager::Instance(), Sample("db_Boost_Berrit.json"));
+        Reload(WeaponEffectDataManager::Instance(), Sample("db_WeaponEffect.json"));
+        Reload(WeaponDataManager::Instance(), Sample("db_Weapon.json"));
+        Reload(WeaponLevelDataManager::Instance(), Sample("db_WeaponLevels.json"));
+        LoadCharacters(R"([{"ID": "R", "a0": "1", "b0": "1000", "b1": "5000", "b2": "10", "b3": "110",
+                            "b14": "4", "b15": "3", "a7": "51", "e2": "100", "e3": "1100", "e8": "G", "g1": "s1"}])");
+        TableRows::Reload(CharacterLevelDataManager::Instance(),
+                          R"([{"lvl": 1, "s1": {"x": 100, "c": 1, "tx": 100, "tc": 1}},
+                              {"lvl": 2, "s1": {"x": 200, "c": 1, "tx": 300, "tc": 2}},
+                              {"lvl": 3, "s1": {"x": 300, "c": 1, "tx": 600, "tc": 3}}])");
+        MiscParams::SetGantrekGearSlotCount(6);
+        MiscParams::SetTrainerSlotsMax(3);
+        CharacterItem::ResetMaxUniqueId();
+        savedClock = CharacterItem::ServerClock();
+        owned.clear();
+        CharacterItem::OwnedWeaponLookup() = [this](const std::string& uid) {
+            for (const auto& part : owned) {
+                if (part->UniqueID == uid) {
+                    return part;
+                }
+            }
+            return std::shared_ptr<WeaponItem>();
+        };
+    }
+    void TearDown() override {
+        CharacterItem::ServerClock() = savedClock;
+        CharacterItem::OwnedWeaponLookup() = [](const std::string&) { return std::shared_ptr<WeaponItem>(); };
+        CharacterItem::ResetTypeToInstantiate();
+    }
+    std::shared_ptr<CharacterItem> Read(const Object& record) {
+        auto c = CharacterItem::Create();
+        c->Populate(record, true, false);
+        return c;
+    }
+    std::shared_ptr<WeaponItem> Own(const char* record) {
+        owned.push_back(std::make_shared<WeaponItem>(Record(record)));
+        return owned.back();
+    }
+
+    std::vector<std::shared_ptr<WeaponItem>> owned;
+    std::function<std::uint32_t()> savedClock;
+};
+
+} // namespace
+
+// Percent boost rows give both values in percent; both become fractions, so a part's boost read
+// between them is in one unit at every level. The sample wheels carry "Control_Perc" 5 to 20.
+TEST_F(OwnedCharacter, PercentBoostsHoldBothValuesAsFractions) {
+    const BuffData buff(*BoostDataManager::Instance().GetData("Boost_Part_Wheels"));
+    EXPECT_EQ(buff.Effect, Effect::Control);
+    EXPECT_EQ(buff.ParamType, BuffData::BuffParamType::Percent);
+    EXPECT_FLOAT_EQ(buff.Value, 0.05f);
+    EXPECT_FLOAT_EQ(buff.Value2, 0.20f);
+    // An absolute boost keeps its amounts.
+    const BuffData engine(*BoostDataManager::Instance().GetData("Boost_Part_Engine"));
+    EXPECT_EQ(engine.ParamType, BuffData::BuffParamType::Absolute);
+    EXPECT_FLOAT_EQ(engine.Value, 2.0f);
+    EXPECT_FLOAT_EQ(engine.Value2, 6.0f);
+}
+
+// A racer stat raised by each sample part's base boost at levels 1 and 10 (the parts' maximum).
+TEST_F(OwnedCharacter, APartBoostRaisesARacerStatThroughTheFormula) {
+    struct Case {
+        const char* part;
+        float level;
+        Effect stat;
+        float base;
+        float expected; // by hand
+    };
+    const Case cases[] = {
+        {"Weapon_Wheels_1", 1, Effect::Control, 2.0f, (1.0f + 0.05f) * 2.0f},
+        {"Weapon_Wheels_1", 10, Effect::Control, 2.0f, (1.0f + 0.20f) * 2.0f},
+        {"Weapon_Engine_1", 1, Effect::Power, 25.0f, 25.0f + 2.0f},
+        {"Weapon_Engine_1", 10, Effect::Power, 25.0f, 25.0f + 6.0f},
+        {"Weapon_Exhaust_1", 10, Effect::TurboTime, 5.0f, 5.0f + 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " at level " + std::to_string(c.level));
+        const WeaponItem part(c.part, c.level, 0, false);
+        const auto boost = part.ScaledBoost();
+        ASSERT_TRUE(boost);
+        const std::vector<BuffData> buffs{BuffData(*boost)};
+        EXPECT_EQ(buffs[0].BuffID, c.part);
+        EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(c.stat, &buffs, c.base), c.expected);
+        // A boost of another kind leaves the stat alone.
+        EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::Jump, &buffs, c.base), c.base);
+    }
+    // Halfway up the wheels: t = 4/9 at level 5.
+    const WeaponItem mid("Weapon_Wheels_1", 5, 0, false);
+    EXPECT_FLOAT_EQ(mid.ScaledBoost()->ScaledBoostValue(), 0.05f + (0.20f - 0.05f) * (4.0f / 9.0f));
+    // A stock part carries no base boost.
+    const WeaponItem stock("Weapon_Wheels_1", 5, 0, true);
+    EXPECT_FALSE(stock.ScaledBoost()->Data());
+}
+
+TEST_F(OwnedCharacter, TheGenericFormulaKeepsItsOrderAndCountsDebuffsOnlyForGemDamage) {
+    auto buff = [](BuffData::BuffType type, BuffData::BuffParamType kind, float value) {
+        BuffData b;
+        b.Effect = Effect::GemDamage;
+        b.Type = type;
+        b.ParamType = kind;
+        b.Value = value;
+        return b;
+    };
+    using T = BuffData::BuffType;
+    using P = BuffData::BuffParamType;
+    std::vector<BuffData> buffs{buff(T::Buff, P::Percent, 0.1f), buff(T::Buff, P::Absolute, 5),
+                                buff(T::Debuff, P::Percent, 0.2f), buff(T::Debuff, P::Absolute, 2.9f)};
+    EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::GemDamage, &buffs, 100), 93.0f);
+    EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::GemDamage, nullptr, 100), 100.0f);
+    for (auto& b : buffs) {
+        b.Effect = Effect::Health;
+    }
+    EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::Health, &buffs, 100), 115.0f);
+    float defence = 0;
+    EXPECT_FLOAT_EQ(BoostController::GetBoostPreviewEffectR15(Effect::Health, &buffs, 99.5f, false, &defence),
+                    115.0f);
+}
+
+TEST_F(OwnedCharacter, APartsPowerAndLevelFollowItsStoredLevel) {
+    // Sample parts: power 10 to 40 over ten levels; level steps of 100, 200, ... XP.
+    struct Case {
+        float level;
+        int power;
+        int talent;
+    };
+    for (const Case& c : {Case{1, 10, 10}, Case{10, 40, 40}, Case{5.5f, 25, 25}, Case{12, 40, 47}}) {
+        const WeaponItem part("Weapon_Engine_1", c.level, 0, false);
+        EXPECT_EQ(part.GetPower(), c.power) << c.level;
+        EXPECT_EQ(part.Talent(), c.talent) << c.level;
+    }
+    // "Level" wins over "Xp"; without it the level comes from the XP.
+    const WeaponItem byLevel(Record(R"({"ID": "Weapon_Engine_1", "Level": 3, "Xp": 99999})"));
+    EXPECT_EQ(byLevel.Xp, WeaponLevelDataManager::Instance().GetXPToReachLevel(3));
+    const WeaponItem byXp(Record(R"({"ID": "Weapon_Engine_1", "Xp": 350})"));
+    EXPECT_EQ(byXp.Level(), WeaponLevelDataManager::Instance().GetLevelAtXP(350));
+    // The writer's keys and their order; a fraction of a level survives only as XP.
+    WeaponItem::GuidSource() = [] { return std::string("fixed-guid"); };
+    const WeaponItem quarter("Weapon_Engine_1", 4.75f, 2, false);
+    WeaponItem::GuidSource() = [] { return std::string("other"); };
+    const Object written = quarter.ToDict(true);
+    std::vector<std::string> keys;
+    for (const auto& m : written) {
+        keys.emplace_back(m.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"UniqueID", "ID", "Xp", "Variant", "Level"}));
+    EXPECT_EQ(written.at("UniqueID"), "fixed-guid");
+    EXPECT_EQ(written.at("Level"), 4);
+    EXPECT_GT(written.at("Xp").as_int64(), WeaponLevelDataManager::Instance().GetXPToReachLevel(4));
+}
+
+TEST_F(OwnedCharacter, TheRecordGivesLevelXpStatsPowerPartsAndSkin) {
+    const auto engine = Own(R"({"UniqueID": "e1", "ID": "Weapon_Engine_1", "Level": 10})");
+    const auto c = Read(Record(R"({"ID": "R", "UniqueID": "7", "Level": 26, "Xp": 1234,
+                                   "Weapons": ["e1", null, {}], "GearLevel": 2, "TrainerIDs": ["", "R", ""],
+                                   "Trainers": {"R": {"Talent": 55}}, "SkinsOwned": ["Skin_X"]})"));
+    EXPECT_EQ(c->Level, 26);
+    EXPECT_EQ(c->Xp, 1234); // the record's XP, not the level's threshold
+    // g = 4 at level 26 of 51: (4^0.5 - 1) / 3.
+    EXPECT_FLOAT_EQ(c->LevelGrowth(), 1.0f / 3.0f);
+    EXPECT_EQ(c->GetBaseStat(0), 1000 + static_cast<int>(4000.0f * c->LevelGrowth()));
+    EXPECT_EQ(c->GetStat(7), 0);
+    EXPECT_EQ(c->GetLevelPower(), 100 + static_cast<int>(c->LevelGrowth() * 1000.0f));
+    ASSERT_EQ(c->WeaponSet.size(), 3u);
+    EXPECT_EQ(c->WeaponSet[0], engine); // the owned part itself, not a copy
+    EXPECT_FALSE(c->WeaponSet[1]);
+    EXPECT_FALSE(c->WeaponSet[2]); // an empty map is an empty slot
+    EXPECT_EQ(c->GetPower(), c->GetLevelPower() + 40);
+    EXPECT_EQ(c->GearLevel, 2);
+    ASSERT_EQ(c->Trainers.size(), 3u);
+    EXPECT_FALSE(c->Trainers[0]);
+    ASSERT_TRUE(c->Trainers[1]);
+    EXPECT_TRUE(c->Trainers[1]->isPlayerOwned);
+    EXPECT_TRUE(c->IsAcquiredSkin("Skin_X"));
+}
+
+TEST_F(OwnedCharacter, BadRecordsAreReportedAndReadAsFarAsTheyGo) {
+    Own(R"({"UniqueID": "b", "ID": "Weapon_Wheels_1"})");
+    Engine::LogCapture log;
+    const auto c = Read(Record(R"({"ID": "R", "UniqueID": 12, "Weapons": ["a", null, "b"], "Xp": -5,
+                                   "GearSlots": [true, true, true, true, true, true, true, true],
+                                   "InnateCards": [{"ID": "m1"}, {"ID": "m2"}, {"ID": "m3"}],
+                                   "Loadout": ["m2", "m9", "m2"], "SkinID": "Look_1"})"));
+    EXPECT_TRUE(log.Contains("owned weapon not found for uid: a"));
+    EXPECT_TRUE(log.Contains("character R (12)"));
+    EXPECT_FALSE(c->WeaponSet[0]);
+    EXPECT_EQ(c->WeaponSet[2]->UniqueID, "b");
+    EXPECT_EQ(c->Xp, 0);
+    EXPECT_EQ(c->GearSlotState.size(), 6u);
+    EXPECT_EQ(c->UniqueId, "12"); // a number reads as its text
+    // A repeated move is taken once.
+    ASSERT_TRUE(c->AbilitySet[0]);
+    EXPECT_EQ(c->AbilitySet[0]->AbilityID, "m2");
+    EXPECT_FALSE(c->AbilitySet[1]);
+    EXPECT_TRUE(log.Contains("names the move m2 twice"));
+    // A skin visual's id is no skin row's: the default look, reported.
+    EXPECT_TRUE(log.Contains("\"SkinID\" Look_1"));
+    EXPECT_TRUE(c->SkinID.empty());
+    // Ids only grow: a local id comes after every one read.
+    c->AssignUniqueId();
+    EXPECT_EQ(c->UniqueId, "13");
+}
+
+TEST_F(OwnedCharacter, AWriteBackReadsBackTheSameAndKeepsTheServersMembers) {
+    Own(R"({"UniqueID": "e1", "ID": "Weapon_Engine_1", "Level": 4})");
+    const Object server = Record(R"({"ID": "R", "UniqueID": "3", "Level": 2, "Xp": 150, "CurrentHP": 900,
+        "HPUpdatedTime": 100, "Favorite": true, "GearLevel": 2, "GearSlots": [true], "SkinID": "",
+        "TrainerIDs": ["R"], "InnateCards": [{"ID": "m1", "Level": 2}], "Loadout": ["m1"],
+        "Weapons": [null, "e1", null]})");
+    Object first;
+    Read(server)->SaveToDict(first);
+    std::vector<std::string> keys;
+    for (const auto& m : first) {
+        keys.emplace_back(m.key());
+    }
+    const std::vector<std::string> leading{
+        "ID",    "UniqueID", "CurrentHP",   "HPUpdatedTime",    "HPInjuredTime",
+        "Xp",    "Favorite", "IsEvoed",     "Talent",           "StartedRarity",
+        "Level", "Loadout",  "InnateCards", "PassiveAbilities", "Weapons"};
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + long(leading.size())), leading);
+    // Empty slots are written as null; owned parts as their records.
+    const auto& weapons = first.at("Weapons").as_array();
+    EXPECT_TRUE(weapons[0].is_null());
+    EXPECT_EQ(weapons[1].as_object().at("UniqueID"), "e1");
+    for (const char* kept : {"GearLevel", "GearSlots", "SkinID", "TrainerIDs"}) {
+        EXPECT_EQ(first.at(kept), server.at(kept)) << kept;
+    }
+    Object second;
+    Read(first)->SaveToDict(second);
+    EXPECT_EQ(Engine::Json::Write(second), Engine::Json::Write(first));
+}
+
+TEST_F(OwnedCharacter, PartialUpdatesActOnTheKeysTheyBring) {
+    const auto c = Read(Record(R"({"ID": "R", "UniqueID": "17", "Level": 3, "Xp": 700,
+                                   "InnateCards": [{"ID": "m1"}, {"ID": "m2"}], "Loadout": ["m1"]})"));
+    CharacterItem::ServerClock() = [] { return 5000u; };
+    // A new loadout moves the active set with it, so the writer writes what the server sent.
+    EXPECT_FALSE(c->UpdateCharacter(Record(R"({"Loadout": ["m2", "m1"]})")));
+    EXPECT_EQ(c->AbilitySet[0]->AbilityID, "m2");
+    Object written;
+    c->SaveToDict(written);
+    EXPECT_EQ(written.at("Loadout").as_array()[0], "m2");
+    // The level puts XP at its threshold; HP 0 marks the injury from the server clock.
+    EXPECT_TRUE(c->UpdateCharacter(Record(R"({"Level": 2, "CurrentHP": 0, "HPInjuredTime": 1})")));
+    EXPECT_EQ(c->Xp, 100);
+    EXPECT_EQ(c->HPInjuredTime, 5000u);
+    EXPECT_EQ(c->HPUpdatedTime, 5000u);
+    {
+        Engine::LogCapture log;
+        c->UpdateCharacter(Record(R"({"UniqueID": 42})"));
+        EXPECT_TRUE(log.Contains("wrestler R already has a UniqueID 17, replacing it with 42"));
+        EXPECT_EQ(c->UniqueId, "42");
+        EXPECT_GE(CharacterItem::MaxUniqueId(), 42);
+    }
+    EXPECT_FALSE(c->UpdateCharacter(Record(R"({"SkinsOwned": ["A", "B"]})")));
+    EXPECT_TRUE(c->acquiredSkinIDs.empty());
+    // New parts count as a change even when the power is the same.
+    const auto part = Own(R"({"UniqueID": "w", "ID": "Weapon_Wheels_1"})");
+    EXPECT_TRUE(c->UpdateCharacter(Record(R"({"Weapons": [null, null, "w"]})")));
+    EXPECT_FALSE(c->UpdateCharacter(Record(R"({"Weapons": [null, null, "w"]})")));
+}
+
+TEST_F(OwnedCharacter, GrowthWritesTheNearestLevelAndKeepsTheFraction) {
+    const auto c = Read(Record(R"({"ID": "R"})"));
+    c->SetLevelGrowth(1.0f / 3.0f);
+    EXPECT_EQ(c->Level, 26);
+    c->SetLevelGrowth(1.2f);
+    EXPECT_EQ(c->Level, 51);
+    c->SetLevelGrowth(0);
+    EXPECT_EQ(c->Level, 1);
+    EXPECT_FLOAT_EQ(c->LevelGrowth(), 0.0f);
+}
+
+namespace {
+class RacerCharacter : public CharacterItem {
+public:
+    float GetCurrentFieldValue(const std::string& name) const override {
+        return name == "pwr" ? 25.0f : 0.0f;
+    }
+};
+} // namespace
+
+TEST_F(OwnedCharacter, TheFactoryMakesTheRegisteredClass) {
+    EXPECT_FLOAT_EQ(CharacterItem::Create()->GetCurrentFieldValue("pwr"), 0.0f);
+    CharacterItem::SetTypeToInstantiate<RacerCharacter>();
+    const auto racer = CharacterItem::Create();
+    EXPECT_TRUE(std::dynamic_pointer_cast<RacerCharacter>(racer));
+    EXPECT_FLOAT_EQ(racer->GetCurrentFieldValue("pwr"), 25.0f);
+}
+
+TEST_F(OwnedCharacter, HpRegeneratesOnTheServerClockAndInjuriesWearOff) {
+    std::uint32_t now = 10000;
+    CharacterItem::ServerClock() = [&now] { return now; };
+    const auto c = Read(Record(R"({"ID": "R", "Level": 51})")); // base HP 5000, no recovery rate
+    EXPECT_EQ(c->CalculateCurrentHP(), 5000);                   // no stamp: full
+    EXPECT_FALSE(c->SetCurrentHPBase(1200));
+    EXPECT_EQ(c->HPUpdatedTime, now);
+    now += 500;
+    EXPECT_EQ(c->CalculateCurrentHP(), 1200);
+    // A stamp ahead of the server clock regenerates nothing and restarts from now.
+    {
+        Engine::LogCapture log;
+        c->HPUpdatedTime = now + 3000;
+        EXPECT_EQ(c->CalculateCurrentHP(), 1200);
+        EXPECT_EQ(c->HPUpdatedTime, now);
+        EXPECT_TRUE(log.Contains("HPUpdatedTime is ahead of server by: 3000"));
+    }
+    // An injury as long as the int range allows in minutes (the parameter's default) would wrap
+    // into the past in 32 bits; it stays in force instead.
+    c->SetCurrentHPBase(0);
+    MiscParams::Instance().Unload();
+    EXPECT_EQ(c->GetRecoveryTimeFromInjury(), 2147483647LL * 60);
+    EXPECT_EQ(c->GetTimeOfRecovery(), UINT32_MAX);
+    now += 1000000000;
+    EXPECT_TRUE(c->CalculateIsInjured());
+    EXPECT_GT(c->GetTimeUntilRecoveryFromInjury(), 0);
+    EXPECT_EQ(c->CalculateCurrentHP(), 0);
+}
+
+TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
+    TableRows::Reload(AbilityDataManager::Instance(),
+                      R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}])");
+    LoadCharacters(R"([{"ID": "M", "e8": "G", "a7": "10", "b15": "2", "c0": "Missing", "c1": "A", "d1": "1",
+                        "c2": "B", "c3": "C", "c4": "D", "e0": "Passive_1"}])");
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("M"), 3);
+    ASSERT_GE(c->InnateCards.size(), 4u);
+    EXPECT_EQ(c->InnateCards[0]->AbilityID, "A"); // the empty first configuration leaves no gap
+    EXPECT_EQ(c->InnateCards[3]->AbilityID, "D");
+    // Two slots: the first two unlocked moves.
+    ASSERT_TRUE(c->AbilitySet[0] && c->AbilitySet[1]);
+    EXPECT_EQ(c->AbilitySet[0]->AbilityID, "A");
+    EXPECT_EQ(c->AbilitySet[1]->AbilityID, "B");
+    EXPECT_FALSE(c->AbilitySet[2]);
+    ASSERT_EQ(c->PassiveAbilitySet.size(), 1u);
+    EXPECT_TRUE(c->IsBot);
+    EXPECT_EQ(c->AILevel, 3);
+}
+
+TEST_F(OwnedCharacter, PromotionLooksAtEveryRarityAndEveryPrice) {
+    MiscParams::Instance().Unload();
+    LoadCharacters(R"([{"ID": "P1", "a0": "1", "e8": "G", "e5": "3", "f7": "SoftCurrency:5"},
+                        {"ID": "P3", "a0": "3", "e8": "G", "e5": "3"},
+                        {"ID": "Top", "a0": "10", "e8": "H"}])");
+    // A group whose only row is at the highest rarity still has a lowest row.
+    EXPECT_EQ(CharacterItem::GetLowestCharacterIDOnSSGroup("H"), "Top");
+    EXPECT_EQ(CharacterItem::GetHighestCharacterIDOnSSGroup("G"), "P3");
+    EXPECT_EQ(CharacterItem::GetCharacterIDWithSSGroupRarity("G", 2), "");
+    const auto low = Read(Record(R"({"ID": "P1", "StartedRarity": 1})"));
+    EXPECT_TRUE(low->CanPromote());
+    // A single price is tested too: the player owns none of it here.
+    EXPECT_FALSE(low->CanAffordPromote());
+    const auto top = Read(Record(R"({"ID": "P3", "StartedRarity": 1})"));
+    EXPECT_EQ(top->IsEvoed(), 1);
+    EXPECT_EQ(top->GetOriginalCharacterID(), "P1");
+    EXPECT_FALSE(top->CanPromote());
+    EXPECT_TRUE(top->CanAffordPromote()); // no prices
+}
+
+TEST_F(OwnedCharacter, MoveIdsCombineByTheirTrailingNumbers) {
+    struct Case {
+        const char* source;
+        const char* loadout;
+        const char* combined;
+    };
+    for (const Case& c : {Case{"Slam_2", "Kick_5", "Slam_5"}, Case{"Slam", "Kick_5", "Slam"},
+                          Case{"Slam_2", "Kick", "Slam_Kick"}, Case{"Slam_2 ", "Kick_7 ", "Slam_7"}}) {
+        EXPECT_EQ(CharacterItem::CombineAbilityID(c.source, c.loadout), c.combined)
+            << c.source << " " << c.loadout;
+    }
+    EXPECT_EQ(CharacterItem::UpdatePassiveAbilityID("Grit_3Star_A", 5), "Grit_5Star_A");
+    EXPECT_EQ(CharacterItem::UpdatePassiveAbilityID("Grit_Star_A", 5), "Grit_Star_A");
+}
+
+TEST_F(OwnedCharacter, AnOpponentsLoadoutNeverEmptiesItsActiveMoves) {
+    TableRows::Reload(AbilityDataManager::Instance(),
+                      R"([{"ID": "Slam_1"}, {"ID": "Kick_1"}, {"ID": "Slam_3"}])");
+    LoadCharacters(R"([{"ID": "O", "e8": "G", "a7": "10", "b15": "2", "c0": "Slam_1", "c1": "Kick_1"}])");
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("O"), 1);
+    QuestLoadoutData loadout;
+    // The first entry upgrades the first move; the second matches its slot's move and keeps it.
+    loadout.Entries().emplace_back(AbilityDataManager::Instance().GetData("Slam_3"), 3, 1);
+    loadout.Entries().emplace_back(AbilityDataManager::Instance().GetData("Kick_1"), 1, 2);
+    c->EquipOpponentAbilities(loadout);
+    ASSERT_TRUE(c->AbilitySet[0] && c->AbilitySet[1]);
+    EXPECT_EQ(c->AbilitySet[0]->AbilityID, "Slam_3");
+    EXPECT_EQ(c->AbilitySet[1]->AbilityID, "Kick_1");
+}
+
+TEST_F(OwnedCharacter, APartWithoutLevelRowsKeepsItsLevelAndPower) {
+    TableRows::Reload(WeaponLevelDataManager::Instance(), "[]");
+    const WeaponItem part(Record(R"({"UniqueID": "x", "ID": "Weapon_Engine_1", "Level": 4})"));
+    EXPECT_EQ(part.Level(), 4);
+    EXPECT_EQ(part.GetPower(), static_cast<int>(std::ceil(10.0f + 30.0f * (3.0f / 9.0f))));
+    Engine::LogCapture log;
+    const WeaponItem byXp(Record(R"({"UniqueID": "y", "ID": "Weapon_Engine_1", "Xp": 900})"));
+    EXPECT_EQ(byXp.Level(), 1);
+    EXPECT_EQ(byXp.Xp, 900);
+    EXPECT_TRUE(log.Contains("part y (Weapon_Engine_1) has no level rows"));
+    EXPECT_EQ(byXp.ToDict(true).at("ID"), "Weapon_Engine_1");
+}

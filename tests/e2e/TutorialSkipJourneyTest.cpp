@@ -1,0 +1,40 @@
+// Skipping the first-run tutorial against the devserver: the reset, the progress and the
+// characters are fetched again, and the run goes on to the front end with no input held.
+#include <gtest/gtest.h>
+
+#include "core/features/FeatureGateManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "ui/input/InputLock.h"
+
+#include "SessionClient.h"
+
+namespace {
+
+using E2e::ClientRun;
+
+class TutorialSkipJourney : public E2e::SessionRunTest {};
+
+} // namespace
+
+TEST_F(TutorialSkipJourney, TheSkipChainEndsOnTheFrontEndWithNoInputHeld) {
+    ClientRun run(home, server.Url());
+    ASSERT_TRUE(run.StepUntilReady());
+    ASSERT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "BattleScene"; }));
+    TutorialPanel* panel = TutorialPanel::GetController();
+    ASSERT_NE(panel, nullptr);
+    panel->SkipTutorial();
+    EXPECT_GE(InputLock::lockInputCount(), 1) << "held while the reset is under way";
+    ASSERT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "FrontEndScene"; }));
+    for (const char* request :
+         {"request kq_multiplayer/end_tutorial/", "request qf_userdata/reset_user_from_tutorial/"}) {
+        EXPECT_TRUE(run.Journeyed(request)) << request;
+    }
+    int experience = 0;
+    EXPECT_TRUE(
+        PlayerInfoScript::Instance()->SaveData.PlayerData->GetExperience("TutorialEndMessage", experience));
+    ASSERT_TRUE(run.StepUntil([] { return InputLock::lockInputCount() == 0; }));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}

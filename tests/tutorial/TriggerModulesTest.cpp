@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
+#include "engine/testing/World.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "ui/input/InputLock.h"
+
+namespace {
+
+class TriggerModulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InputLock::ForceUnlock();
+        TutorialController::ResetForTests();
+        TutorialController::sFTUEComplete = true;
+    }
+    void TearDown() override {
+        TutorialController::ResetForTests();
+        TutorialController::sFTUEComplete = true;
+        MiscParams::SetFtueBlocks({});
+        TableRows::Reload(TutorialDataManager::Instance(), "[]");
+        InputLock::ForceUnlock();
+    }
+    // The scene flow lives in the world's persistent objects.
+    Engine::Testing::World world;
+    static int Repeated(const std::string& id) {
+        Engine::Json::Object dict;
+        TutorialDataManager::Instance().SaveToDict(dict);
+        const auto* v = dict["TutorialsRepeated"].as_object().if_contains(id);
+        return v ? static_cast<int>(v->as_int64()) : -1;
+    }
+};
+
+TEST_F(TriggerModulesTest, GroupsSetLocationRepeatAndConditions) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "M1", "Block": "M", "Condition": "[ PlayerLevel , 5 ][Menu, a, b][Repeat, 2]"},
+      {"State": "N1", "Block": "N", "Condition": "[Foo][menu, x]", "Depend": "[TutorialComplete, M] X, Y"},
+      {"State": "O1", "Block": "O", "Condition": "PlayerLevel,5"}
+    ])json");
+    const auto* a = TutorialModuleController::ModulesAt("a");
+    ASSERT_TRUE(a && TutorialModuleController::ModulesAt("b"));
+    const TutorialModuleData* m = a->front();
+    EXPECT_EQ(m->Repeat, 2);
+    ASSERT_EQ(m->Conditions.size(), 1u);
+    EXPECT_EQ(m->Conditions[0].Type, TutorialModuleData::Condition::PlayerLevel);
+    EXPECT_EQ(TutorialModuleData::GetIntParameter(1, m->Conditions[0].Params, 0), 5);
+    // Keywords keep their case: both groups are unknown conditions, so the module sits in battle.
+    const auto* battle = TutorialModuleController::ModulesAt("battle");
+    ASSERT_TRUE(battle);
+    ASSERT_EQ(battle->size(), 2u);
+    const TutorialModuleData* n = battle->front();
+    EXPECT_EQ(n->Conditions.size(), 2u);
+    EXPECT_EQ(n->Conditions[1].Type, TutorialModuleData::Condition::Unknown);
+    EXPECT_EQ(n->Dependencies, (std::vector<std::string>{"X", "Y"}));
+    EXPECT_TRUE(battle->back()->Conditions.empty()) << "a text without brackets has no groups";
+    EXPECT_TRUE(TutorialModuleData::CheckTrigger(&battle->back()->Conditions));
+    EXPECT_FALSE(TutorialModuleData::CheckTrigger(&n->Conditions));
+    EXPECT_EQ(TutorialModuleData::GetIntParameter(3, "PlayerLevel", 7), 7)
+        << "a missing piece takes the default";
+}
+
+TEST_F(TriggerModulesTest, TheEarlierOfTwoMatchingModulesFiresThenTheOtherAfterTheBlock) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "E1", "Block": "E", "PopupType": "Stay", "EndState": true,
+       "Condition": "[IsFTUEComplete, true]"},
+      {"State": "L1", "Block": "L", "PopupType": "Stay", "EndState": true,
+       "Condition": "[IsFTUEComplete, true]"}
+    ])json");
+    EXPECT_FALSE(TutorialModuleController::CheckTrigger("elsewhere"));
+    // Outside the screens the re-check asks for the match's location, where these modules sit.
+    ASSERT_TRUE(TutorialModuleController::CheckTrigger("battle"));
+    EXPECT_TRUE(TutorialController::IsBlockActive("E"));
+    TutorialController::AdvanceTutorialState();
+    EXPECT_TRUE(TutorialController::IsBlockComplete("E"));
+    ASSERT_TRUE(TutorialModuleController::RecheckPending());
+    TutorialModuleController::Tick(); // the frame after the block
+    TutorialModuleController::Tick();
+    EXPECT_TRUE(TutorialController::IsBlockActive("L")) << "the re-check starts the next module";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(TriggerModulesTest, FirstRunGuidanceOnTheHomeRootStartsTheFirstIncompleteBlock) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "F1", "Block": "F1", "PopupType": "Stay"},
+      {"State": "G1", "Block": "G1", "PopupType": "Stay"},
+      {"State": "H1", "Block": "H1", "PopupType": "Stay", "playerLocation": "frontEnd_mission_main"}
+    ])json");
+    TutorialDataManager::Instance().ForceCompleteBlock("F1");
+    MiscParams::SetFtueBlocks({"F1", "G1", "H1"});
+    TutorialController::sFTUEComplete = false;
+    auto& flow = *OrvCore::SceneFlowManager::Instance();
+    flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::Battle;
+    EXPECT_FALSE(TutorialModuleController::CheckTrigger("frontEnd_main_menu_root")) << "not in the front end";
+    flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    EXPECT_FALSE(TutorialModuleController::CheckTrigger("frontEnd_store"));
+    ASSERT_TRUE(TutorialModuleController::CheckTrigger("frontEnd_main_menu_root"));
+    EXPECT_TRUE(TutorialController::IsBlockActive("G1"));
+}
+
+TEST_F(TriggerModulesTest, RepeatTwoFiresThreeTimesAcrossSceneLoads) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "R1", "Block": "R", "EndState": true, "Condition": "[IsFTUEComplete, true][Repeat, 2][Menu, home]"}
+    ])json");
+    auto& table = TutorialDataManager::Instance();
+    for (int expected : {0, 1, 2}) {
+        SCOPED_TRACE(expected);
+        ASSERT_TRUE(TutorialModuleController::CheckTrigger("home"));
+        EXPECT_EQ(Repeated("R1"), expected);
+        EXPECT_FALSE(TutorialModuleController::CheckTrigger("home")) << "complete until the next scene load";
+        table.ResetBlockCompletionForRepeat();
+    }
+    EXPECT_EQ(TutorialModuleController::ModulesAt("home"), nullptr) << "the repeats are used up";
+    EXPECT_FALSE(TutorialModuleController::CheckTrigger("home"));
+    // Read back: the count travels with the save, and the used-up block loads complete.
+    Engine::Json::Object saved;
+    table.SaveToDict(saved);
+    TableRows::Reload(table, R"json([
+      {"State": "R1", "Block": "R", "EndState": true, "Condition": "[IsFTUEComplete, true][Repeat, 2][Menu, home]"}
+    ])json");
+    table.LoadFromDict(saved);
+    EXPECT_TRUE(TutorialController::IsBlockComplete("R"));
+    EXPECT_EQ(TutorialModuleController::ModulesAt("home"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "ui/input/InputLock.h"
+
+namespace {
+
+// Two blocks: A walks a waiting start, a delayed entry and a Dialog step that ends on a condition;
+// B follows A in the table.
+constexpr const char* kTable = R"json([
+  {"State": "A1", "Block": "A", "PopupType": "Dialog", "ShouldStartFunctionCall": "Ready",
+   "StartDelay": 0.5, "EntryFunctionCall": "Note(a1 entry)", "ShouldEndFunctionCall": "Go"},
+  {"State": "A2", "PopupType": "None", "EntryFunctionCall": "Note(a2)"},
+  {"State": "A3", "PopupType": "Stay", "EndState": true, "ExitFunctionCall": "Note(a3 exit)"},
+  {"State": "B1", "Block": "B", "PopupType": "None"}
+])json";
+
+class TutorialControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InputLock::ForceUnlock();
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(), kTable);
+        TutorialController::RegisterCondition("Ready", [this](const auto&) { return ready; });
+        TutorialController::RegisterCondition("Go", [this](const auto&) { return go; });
+        TutorialController::RegisterAction("Note",
+                                           [this](const auto& p) { notes.push_back(p.value_or("")); });
+    }
+    void TearDown() override {
+        TutorialController::ResetForTests();
+        InputLock::ForceUnlock();
+    }
+    TutorialPhase Phase() {
+        TutorialState* s = TutorialController::GetActiveState();
+        return s ? s->State : TutorialPhase::None;
+    }
+    bool ready = false;
+    bool go = false;
+    std::vector<std::string> notes;
+};
+
+TEST_F(TutorialControllerTest, TableGroupsRowsIntoBlocksWithCarriedValues) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"([
+      {"State": "X0", "TargetObjectName": "a;b;"},
+      {"State": "X1", "Block": "P", "QuestID": "q1", "TargetObjectName": "Mission: some.target : x"},
+      {"State": "X2", "Block": "P", "QuestID": "q2"},
+      {"State": "X2b"},
+      {"State": "X3", "Block": "P", "playerLocation": "frontEnd_mission_main"},
+      {"State": "X4", "Block": "Q"},
+      {"State": "X5", "Block": "P", "PopupLocation": "high"}
+    ])");
+    auto& table = TutorialDataManager::Instance();
+    const TutorialState* x0 = table.GetData("X0");
+    EXPECT_EQ(x0->Block, "");
+    EXPECT_EQ(x0->BlockIndex, 0);
+    ASSERT_EQ(x0->TargetCount(), 3);
+    EXPECT_EQ((*x0->TargetObjects)[2], "");
+    std::optional<std::string> keyword;
+    std::string target;
+    ASSERT_TRUE(table.GetData("X1")->GetTargetStrings(0, keyword, target));
+    EXPECT_EQ(keyword, "Mission");
+    EXPECT_EQ(target, "some.target");
+    // A new variant clears the carried quest; the same block and location adds none and keeps it.
+    EXPECT_EQ(table.GetData("X2")->QuestID, "q2");
+    EXPECT_EQ(table.GetData("X2b")->QuestID, "q2");
+    EXPECT_EQ(table.GetData("X2b")->Block, "P");
+    ASSERT_EQ(table.GetBlocks("P")->size(), 2u);
+    EXPECT_EQ(table.GetData("X5")->BlockIndex, 2);
+    EXPECT_EQ(table.GetData("X5")->PopupPosY, 300.0f);
+    EXPECT_EQ(table.GetBlockForPlayerLocation("P", "frontEnd_mission_main", "")->StartState, "X3");
+    EXPECT_EQ(table.GetBlockForPlayerLocation("P", "elsewhere", "")->StartState, "X1");
+    EXPECT_TRUE(TutorialController::IsBlockComplete("")) << "rows without a block open none";
+}
+
+TEST_F(TutorialControllerTest, SaveListsCompleteBlocksAndSkipsVanishedOnes) {
+    auto& table = TutorialDataManager::Instance();
+    Engine::Json::Object saved{{"TutorialsDone", Engine::Json::Array{"B", "Gone", "A"}}};
+    table.LoadFromDict(saved);
+    EXPECT_TRUE(table.GetDefaultBlock("A")->Completed);
+    EXPECT_EQ(table.Serialize(), R"(["A","B"])") << "table order, no trailing comma";
+}
+
+TEST_F(TutorialControllerTest, BlockWalksItsPhasesFrameByFrame) {
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
+    EXPECT_EQ(Phase(), TutorialPhase::StartWait);
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    TutorialController::Tick(0.1f);
+    EXPECT_EQ(Phase(), TutorialPhase::StartWait) << "waits for its start condition";
+    ready = true;
+    TutorialController::Tick(0.1f);
+    EXPECT_EQ(Phase(), TutorialPhase::StartDelay);
+    TutorialController::Tick(0.3f);
+    EXPECT_EQ(Phase(), TutorialPhase::StartDelay);
+    EXPECT_TRUE(notes.empty());
+    TutorialController::Tick(0.3f);
+    EXPECT_EQ(Phase(), TutorialPhase::Active);
+    EXPECT_EQ(notes, std::vector<std::string>{"a1 entry"});
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "a step on screen takes input";
+    TutorialController::Tick(0.1f);
+    EXPECT_EQ(Phase(), TutorialPhase::Active);
+    go = true;
+    TutorialController::Tick(0.1f);
+    // A2 runs and advances at once; A3 stays until something advances it.
+    ASSERT_TRUE(TutorialController::IsStateActive("A3"));
+    EXPECT_EQ(notes.back(), "a2");
+    TutorialController::AdvanceTutorialState();
+    EXPECT_EQ(notes.back(), "a3 exit");
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr) << "B is another block";
+    EXPECT_TRUE(TutorialController::IsBlockComplete("A"));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_FALSE(TutorialController::StartTutorialBlock("A", false)) << "a complete block does not start";
+}
+
+TEST_F(TutorialControllerTest, StopFromEveryPhaseGivesBackOnlyItsOwnLock) {
+    struct Case {
+        const char* name;
+        bool ready;
+        float delay; // seconds stepped after the start
+        TutorialPhase phase;
+        bool panelReady = true;
+    };
+    for (const Case& c : {Case{"awake, no panel yet", true, 0, TutorialPhase::Awake, false},
+                          Case{"start wait", false, 0, TutorialPhase::StartWait},
+                          Case{"start delay", true, 0.1f, TutorialPhase::StartDelay},
+                          Case{"active", true, 1.0f, TutorialPhase::Active}}) {
+        SCOPED_TRACE(c.name);
+        TableRows::Reload(TutorialDataManager::Instance(), kTable);
+        InputLock::ForceUnlock();
+        InputLock::Lock(); // someone else's count
+        ready = c.ready;
+        TutorialController::sPanelReady = c.panelReady;
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
+        TutorialController::Tick(0);
+        TutorialController::Tick(c.delay);
+        EXPECT_EQ(Phase(), c.phase);
+        TutorialController::StopTutorial();
+        EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
+        EXPECT_FALSE(TutorialController::HoldsInputLock());
+        EXPECT_EQ(InputLock::lockInputCount(), 1) << "the other holder's count stays";
+        ready = false;
+        TutorialController::sPanelReady = true;
+    }
+}
+
+TEST_F(TutorialControllerTest, ClicksOutsideAStepAreRefusedAndStopASkippableBlock) {
+    EXPECT_TRUE(TutorialController::IsRestrictingOnPointerClick(true, nullptr))
+        << "dragging, even without a step";
+    EXPECT_FALSE(TutorialController::IsRestrictingOnPointerClick(false, nullptr));
+    ready = true;
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("A", true));
+    EXPECT_TRUE(TutorialController::IsRestrictingOnPointerClick(false, nullptr));
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr) << "a skippable block stops";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(TutorialControllerTest, AFailedConditionStepStopsTheTutorialItRunsIn) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "C1", "Block": "C", "PopupType": "Stay",
+       "EntryFunctionCall": "CheckCondition([IsFTUEComplete:false], TIP_KEY)"},
+      {"State": "C2", "PopupType": "Stay",
+       "EntryFunctionCall": "CheckCondition([IsFTUEComplete:true], TIP_KEY)"}
+    ])json");
+    ASSERT_TRUE(TutorialController::StartTutorial("C2"));
+    EXPECT_TRUE(TutorialController::IsStateActive("C2")) << "the condition holds: nothing happens";
+    TutorialController::StopTutorial();
+    ASSERT_TRUE(TutorialController::StartTutorial("C1"));
+    TutorialState* c1 = TutorialDataManager::Instance().GetData("C1");
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
+    EXPECT_EQ(c1->State, TutorialPhase::Done) << "marked done after the stop found it";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(TutorialControllerTest, CallsParseAndMissingOnesAnswerFalse) {
+    struct Case {
+        const char* call;
+        const char* func;
+        std::optional<std::string> param;
+    };
+    for (const Case& c : {Case{"Name", "Name", std::nullopt}, Case{" Name ( a, b ) ", "Name", "a, b"},
+                          Case{"Name(open", "Name", std::nullopt}, Case{"N(f(x))", "N", "f(x)"}}) {
+        std::string func;
+        TutorialController::Param param;
+        TutorialController::ParseFunctionCall(c.call, func, param);
+        EXPECT_EQ(func, c.func) << c.call;
+        EXPECT_EQ(param, c.param) << c.call;
+    }
+    TutorialState state;
+    state.ShouldStartFunctionCalls = {"NoSuchCondition"};
+    state.ShouldEndFunctionCalls = {"NoSuchCondition"};
+    state.ShouldSkipFunctionCalls = {"NoSuchCondition"};
+    EXPECT_FALSE(TutorialController::ShouldStart(state));
+    EXPECT_FALSE(TutorialController::ShouldEnd(state));
+    EXPECT_FALSE(TutorialController::ShouldSkip(state));
+}
+
+TEST_F(TutorialControllerTest, UnknownStateAndBadOffsetAreRefusedWithoutALock) {
+    EXPECT_FALSE(TutorialController::StartTutorial("NoSuchState"));
+    EXPECT_FALSE(TutorialController::StartTutorialBlock("NoSuchBlock", false));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    TutorialState row;
+    Engine::Json::Object bad{{"State", "S"}, {"TargetOffset", "1,x"}};
+    EXPECT_ANY_THROW(row.Populate(&bad));
+}
+
+} // namespace
