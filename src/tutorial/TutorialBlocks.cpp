@@ -29,3 +29,12 @@ void TutorialController::StartTutorialBlock(const std::string& blockId, bool) {
     sActiveBlock = blockId;
     Engine::Journey::Log("tutorial " + blockId);
 }
+
+void TutorialController::Func_ShowNameEntry(bool allowCancel, const std::string& defaultText,
+                                            std::function<void()> onSuccess) {
+    (void)allowCancel;
+    (void)defaultText;
+    (void)onSuccess;
+    ++sNameEntryRequests;
+    Engine::Debug::Log("The player-name entry was asked for; it is not part of this client yet");
+}

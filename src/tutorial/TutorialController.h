@@ -2,6 +2,7 @@
 // holds the least of it: the expander rule, the skip flag the active step sets, and a record of the
 // locked-button clicks that stop a skippable step.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ public:
     static void StartTutorialBlock(const std::string& blockId, bool canSkip);
     // The block started last; empty before any.
     static inline std::string sActiveBlock;
+
+    // The player-name entry, as the PVP hub asks for it before the player has a multiplayer name.
+    // Until the name entry is built the request is only recorded; onSuccess runs once a name is
+    // chosen.
+    static void Func_ShowNameEntry(bool allowCancel, const std::string& defaultText,
+                                   std::function<void()> onSuccess);
+    static inline int sNameEntryRequests = 0;
 
     // Set by the active step.
     static inline bool sCanSkipByClickingNonTargetObject = false;

@@ -17,6 +17,7 @@
 #include "engine/Enum.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
+#include "menus/navigation/MenuType.h"
 #include "roster/CharacterSelectController.h"
 #include "session/player/KeptMembers.h"
 #include "social/GameNoticeNode.h"
@@ -220,6 +221,14 @@ public:
         int mCurrentLevel = 1;
     };
     LevelData RankXpLevelData;
+
+    // ---- feature locks -----------------------------------------------------------------------
+    // Whether the player has unlocked a front-end feature: the player's rank has reached the rank
+    // at which the rank table unlocks the menu. When not, requirement is the localised
+    // "!!RANK_REQUIRED" with "<val1>" the rank needed; it is empty when unlocked. Without the rank
+    // table every feature is open.
+    bool IsFeatureUnlocked(MenuType menuType, std::string& requirement) const;
+    bool IsFeatureUnlocked(MenuType menuType) const;
 
     Engine::Event<const std::string&> onBlockUser;
     Engine::Event<const std::string&> onUnblockUser;
