@@ -244,9 +244,18 @@ TEST_F(TitleBar, ASectionTitleShowsOnlyWhileTheBarIsAway) {
     EXPECT_TRUE(bottom->isShowingTitleBar);
     EXPECT_EQ(bottom->val_Title->text(), "Events");
     EXPECT_TRUE(top->isTopBarInHiddenMode);
+    auto* swap =
+        ScreenLayout::Fade(bottom->val_Title->gameObject(), strip->transform(), "Swap", true, 0.1f, false);
+    swap->ResetOnPlay = true;
+    bottom->SwapOutTitleTween.Reset(swap);
     bottom->SetTitle("Events", true, false, false, false);
-    EXPECT_FALSE(bottom->SwapOutTitleTween) << "the layout has no swap: the title stays";
+    EXPECT_FALSE(swap->AnyTweenPlaying()) << "the same title swaps nothing";
     EXPECT_FALSE(top->isTopBarInHiddenMode);
+    bottom->SetTitle("Races", true, false, false, false);
+    EXPECT_TRUE(swap->AnyTweenPlaying());
+    EXPECT_EQ(bottom->val_Title->text(), "Events") << "the new title comes at the end of the swap";
+    Frames(10);
+    EXPECT_EQ(bottom->val_Title->text(), "Races");
     Close();
     EXPECT_TRUE(BarShown());
     EXPECT_FALSE(bottom->isShowingTitleBar) << "the bar sliding in hides the section title";

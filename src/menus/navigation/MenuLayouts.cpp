@@ -1,5 +1,6 @@
 #include "menus/navigation/MenuLayouts.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,8 @@ namespace {
     Register<TopMenuController>("OnClickSettings", &TopMenuController::OnClickSettings);
     Register<TopMenuController>("OnClickPlayMain", &TopMenuController::OnClickPlayMain);
     Register<TopMenuController>("OnClickPlayPVP", &TopMenuController::OnClickPlayPVP);
+    Register<TopMenuController>("OnClickTotalSC", &TopMenuController::OnClickTotalSC);
+    Register<TopMenuController>("OnClickTotalHC", &TopMenuController::OnClickTotalHC);
     Register<TopMenuTitleBarController>("OnClickBack", &TopMenuTitleBarController::OnClickBack);
     Register<TopMenuTitleBarController>("OnClickHome", &TopMenuTitleBarController::OnClickHome);
     Register<ResourceCounterBar>("OnClickButton", &ResourceCounterBar::OnClickButton);
@@ -162,6 +165,16 @@ void BuildTopMenu() {
     for (int i = 0; i < TopMenuController::kBarCount; ++i) {
         top->ResourceBars[std::size_t(i)].Reset(Counter("Bar" + std::to_string(i), row->transform(), {0, 0}));
     }
+    // The soft and hard counters tell their exact totals when tapped.
+    const std::pair<TopMenuController::Bar, const char*> totals[] = {
+        {TopMenuController::SC, "OnClickTotalSC"}, {TopMenuController::HC, "OnClickTotalHC"}};
+    for (const auto& [bar, method] : totals) {
+        Engine::GameObject* counter = top->ResourceBars[bar]->gameObject();
+        counter->AddComponent<Engine::Button>()->onClick.AddPersistentListener(top, method);
+        (bar == TopMenuController::SC ? top->TotalSCTipTarget : top->TotalHCTipTarget).Reset(counter);
+    }
+    top->TotalSCTipConfig = std::make_shared<UIToolTipController::Config>();
+    top->TotalHCTipConfig = std::make_shared<UIToolTipController::Config>();
     for (int i = 0; i < 4; ++i) {
         top->noCurrencySpacers.emplace_back(
             Box("Spacer" + std::to_string(i), row->transform(), {0, 0}, {200, 80}));

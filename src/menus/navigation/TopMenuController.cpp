@@ -7,6 +7,7 @@
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
@@ -385,6 +386,29 @@ void TopMenuController::OnClickPlayModes() {
     }
     // The event modes of the mode select screen come with the campaign screens.
     Engine::Debug::Log("The event modes are not part of this client yet", this);
+}
+
+namespace {
+// "<label> <amount>" at the target, the amount with group separators.
+void ShowTotal(const Engine::Ref<Engine::GameObject>& target, const UIToolTipController::ConfigPtr& config,
+               const char* labelKey, int amount) {
+    if (!UIToolTipController::HasInstance() || !target) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(
+        target.Get(), config, OrvCore::OrvLocalization::Get(labelKey) + " " + Engine::ToString(amount, "N0"));
+}
+int Balance(int (QFResourceData::*of)() const) {
+    return PlayerInfoScript::HasInstance() ? (PlayerInfoScript::Instance()->SaveData.ResourceData.*of)() : 0;
+}
+} // namespace
+
+void TopMenuController::OnClickTotalSC() {
+    ShowTotal(TotalSCTipTarget, TotalSCTipConfig, "!!TOTAL_SC", Balance(&QFResourceData::SoftCurrency));
+}
+
+void TopMenuController::OnClickTotalHC() {
+    ShowTotal(TotalHCTipTarget, TotalHCTipConfig, "!!TOTAL_HC", Balance(&QFResourceData::HardCurrency));
 }
 
 void TopMenuController::ShowStore(const std::string& storeTab) {

@@ -21,6 +21,7 @@
 #include "menus/navigation/ResourceCounterBar.h"
 #include "ui/UITweenController.h"
 #include "ui/UIWidthFillBar.h"
+#include "ui/popups/UIToolTipController.h"
 
 class TopMenuController : public OrvCore::Singleton<TopMenuController> {
 public:
@@ -45,6 +46,9 @@ public:
     Engine::Ref<UITweenController> PulseHardCurrencyUpTween, PulseHardCurrencyDownTween,
         PulseSoftCurrencyUpTween, PulseSoftCurrencyDownTween;
     Engine::Ref<Engine::GameObject> missionRoot, inventoryRoot;
+    // The tool tips that tell the exact soft and hard currency totals.
+    UIToolTipController::ConfigPtr TotalSCTipConfig, TotalHCTipConfig;
+    Engine::Ref<Engine::GameObject> TotalSCTipTarget, TotalHCTipTarget;
     // The PVP play button and its idle animations, shown only while PVP is unlocked.
     Engine::Ref<Engine::GameObject> pvpButton;
     std::vector<Engine::Ref<Engine::GameObject>> pvpButtonTweens;
@@ -99,6 +103,8 @@ public:
     void OnClickPlayMain();
     void OnClickPlayPVP();
     void OnClickPlayModes();
+    void OnClickTotalSC();
+    void OnClickTotalHC();
     // Opens the store at the tab named like a store tab ("Offers", "Gold", "Cash"; case ignored).
     void ShowStore(const std::string& storeTab);
 
