@@ -1,5 +1,6 @@
 #include "Scenes.h"
 
+#include "campaign/tables/LeagueManager.h"
 #include "content/AssetLoaderScene.h"
 #include "core/DestroyAndReload.h"
 #include "core/FPSRecorder.h"
@@ -21,8 +22,8 @@
 #include "ui/LoadingScreenController.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "ui/popups/PopupLayouts.h"
-#include "ui/screens/FrontEndLayouts.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/FrontEndLayouts.h"
 #include "ui/screens/UIManager.h"
 
 namespace QuillfenApp {
@@ -50,6 +51,8 @@ void BuildPersistentManagers() {
     // The spinner of server waits and the popups of failed requests.
     KQWaitIndicator::Build(root->transform());
     add("KQDisconnectIndicator")->AddComponent<KQDisconnectIndicator>();
+    // Binds the leagues to their map templates once the session is ready.
+    add("LeagueManager")->AddComponent<LeagueManager>();
 }
 
 } // namespace

@@ -41,7 +41,7 @@ void BM_InventoryUpdates(benchmark::State& state) {
         {"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack"}])"));
     PosterDataManager::Instance().Unload();
     PosterDataManager::Instance().Load(
-        std::string(R"([{"PosterID": "Poster_1", "CharacterToRecruit": "Character_1"}])"));
+        std::string(R"([{"PosterID": "Poster_1", "WrestlerToUnlock": "Character_1"}])"));
     auto* root = Engine::GameObject::Create("managers");
     auto* bus = Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
     auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();

@@ -1,21 +1,51 @@
 #include "characters/CharacterItem.h"
 
+#include <algorithm>
+
+#include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
+#include "crew/trainers/Trainer.h"
+#include "engine/Log.h"
 #include "engine/Uuid.h"
 
 void CharacterItem::Populate(const Engine::Json::Object& table, bool playerOwned, bool useAltAbilities) {
     (void)useAltAbilities;
     table_ = table;
     isPlayerOwned = playerOwned;
+    IsBot = !playerOwned;
     ReadFields();
+}
+
+void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbilities) {
+    (void)useAltAbilities;
+    Populate(loadout.CharacterID(), loadout.AILevel());
+    if (!Form) {
+        Engine::Debug::LogError("DATA ERROR character generation from loadout not found: " +
+                                loadout.CharacterID());
+    }
+    Level = loadout.CharacterLevel();
+    table_["Level"] = Level;
+    acquiredSkinIDs.assign(std::size_t(std::max(loadout.SkinBoostCount(), 0)), std::string());
+}
+
+void CharacterItem::Populate(const std::string& characterId, int aiLevel) {
+    Engine::Json::Object table;
+    table["ID"] = characterId;
+    Populate(table, false, false);
+    IsBot = true;
+    AILevel = aiLevel;
+}
+
+bool CharacterItem::CanHeFightThisMatch(const std::string& requirement) const {
+    return requirement.empty() || requirement == ID || requirement == SSGroupID;
 }
 
 void CharacterItem::ReadFields() {
     using OrvCore::RJUtils;
     ID = RJUtils::LoadString(table_, "ID", "");
     Form = CharacterDataManager::HasInstance() ? CharacterDataManager::Instance().GetData(ID, true) : nullptr;
-    const std::string rowGroup = Form && !Form->SSGroupID.empty() ? Form->SSGroupID : ID;
+    const std::string rowGroup = Form && !Form->GroupID().empty() ? Form->GroupID() : ID;
     SSGroupID = RJUtils::LoadString(table_, "SSGroupID", rowGroup);
     UniqueId = RJUtils::LoadString(table_, "UniqueID", "");
     Talent = RJUtils::LoadInt(table_, "Talent", 0);
@@ -60,7 +90,7 @@ void CharacterItem::AssignUniqueId() {
 }
 
 std::string CharacterItem::Name() const {
-    return Form ? Form->Name : std::string();
+    return Form ? Form->Name() : std::string();
 }
 
 std::string CharacterItem::GetLowestCharacterIDOnSSGroup(const std::string& groupId) {
@@ -69,7 +99,7 @@ std::string CharacterItem::GetLowestCharacterIDOnSSGroup(const std::string& grou
     }
     const CharacterData* lowest = nullptr;
     for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
-        if (row->SSGroupID == groupId && (!lowest || row->Rarity < lowest->Rarity)) {
+        if (row->GroupID() == groupId && (!lowest || row->Rarity() < lowest->Rarity())) {
             lowest = row;
         }
     }

@@ -11,6 +11,8 @@
 
 class AbilityItem;
 class CharacterData;
+class QuestLoadoutData;
+class Trainer;
 
 class CharacterItem {
 public:
@@ -24,6 +26,10 @@ public:
     int Level = 1;
     int StartedRarity = 0;
     bool isPlayerOwned = false;
+    // A generated opponent or computer racer: every character not read as the player's own.
+    bool IsBot = false;
+    // How strong a computer racer's driving is.
+    int AILevel = 0;
     bool InFactionFeud = false;
     bool IsLockedByFightCard = false;
     // The character's table row, or null.
@@ -34,11 +40,22 @@ public:
     std::vector<std::shared_ptr<AbilityItem>> AbilitySet =
         std::vector<std::shared_ptr<AbilityItem>>(ABILITY_SLOTS);
     std::vector<std::shared_ptr<AbilityItem>> InnateCards;
+    // The trainer slots; an empty slot is null.
+    std::vector<std::shared_ptr<Trainer>> Trainers;
 
     // A new, empty character.
     static std::shared_ptr<CharacterItem> Create() { return std::make_shared<CharacterItem>(); }
     // Fills the character from a server character object or from a table SaveToDict wrote.
     void Populate(const Engine::Json::Object& table, bool isPlayerOwned, bool useAltAbilities);
+    // A computer racer of a quest loadout: its row, level, AI level and empty acquired-skin slots
+    // (a loadout whose row is missing is reported). Moves, parts and power come with the
+    // characters' own model.
+    void Populate(const QuestLoadoutData& loadout, bool useAltAbilities);
+    // A character of a row that the player does not own.
+    void Populate(const std::string& characterId, int aiLevel);
+    // Whether the character meets one slot requirement: an empty one, its own id or its superstar
+    // group's id.
+    bool CanHeFightThisMatch(const std::string& requirement) const;
     // Writes the character's members: the table it was read from, with the members this class
     // keeps written over it.
     void SaveToDict(Engine::Json::Object& table) const;

@@ -652,25 +652,7 @@ bool ScenicUtils::IsAndroidOrIPhonePlatform() {
 // --- motion --------------------------------------------------------------------------------------------
 
 Engine::Vector3 ScenicUtils::EulerAngles(Engine::Quaternion q) {
-    // Inverse of Quaternion::Euler, which rotates about z, then x, then y.
-    float sinX = 2.0f * (q.w * q.x - q.y * q.z);
-    sinX = Engine::Mathf::Clamp(sinX, -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y, z;
-    if (std::fabs(sinX) > 0.9999f) {
-        // Looking straight up or down: fold the z turn into y.
-        y = std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
-        z = 0;
-    } else {
-        y = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-        z = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
-    }
-    auto deg = [](float r) {
-        float d = r * Engine::Mathf::Rad2Deg;
-        d = std::fmod(d, 360.0f);
-        return d < 0 ? d + 360.0f : d;
-    };
-    return {deg(x), deg(y), deg(z)};
+    return q.eulerAngles();
 }
 
 namespace {

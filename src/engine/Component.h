@@ -57,6 +57,11 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
+    // Whether a destroy of this component (or its object, or an ancestor) has been asked for:
+    // such a component is already gone for lookups and queries, though its memory lives on until
+    // the end of the frame.
+    bool IsDestroyPending() const { return destroyPending_; }
+
     // Calls the named method (see Methods.h) on every component of this object.
     bool SendMessage(std::string_view method, const std::any& arg = {}) const;
 

@@ -1,7 +1,12 @@
 #include "engine/ComponentFactory.h"
 
+#include <limits>
+#include <utility>
+
+#include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Object.h"
+#include "engine/PhysicsQueries.h"
 #include "engine/Transform.h"
 
 namespace Engine {
@@ -83,6 +88,116 @@ void Read(const Json::Value& v, std::vector<std::string>& out) {
     }
     out = std::move(result);
 }
+void Read(const Json::Value& v, std::vector<float>& out) {
+    out = Numbers(v, 0, std::numeric_limits<std::size_t>::max());
+}
+void Read(const Json::Value& v, std::vector<int>& out) {
+    if (!v.is_array()) {
+        Wrong("a list of 32-bit integers");
+    }
+    std::vector<int> result;
+    for (const Json::Value& x : v.as_array()) {
+        int n = 0;
+        Read(x, n);
+        result.push_back(n);
+    }
+    out = std::move(result);
+}
+
+void Read(const Json::Value& v, std::vector<Vector3>& out) {
+    if (!v.is_array()) {
+        Wrong("a list of 3-vectors");
+    }
+    std::vector<Vector3> result;
+    for (const Json::Value& x : v.as_array()) {
+        Vector3 p;
+        Read(x, p);
+        result.push_back(p);
+    }
+    out = std::move(result);
+}
+
+namespace {
+float Tangent(const Json::Value& v) {
+    if (v.is_string()) {
+        if (v.as_string() == "inf") {
+            return std::numeric_limits<float>::infinity();
+        }
+        if (v.as_string() == "-inf") {
+            return -std::numeric_limits<float>::infinity();
+        }
+        Wrong("a number, \"inf\" or \"-inf\"");
+    }
+    return Number(v);
+}
+} // namespace
+
+void Read(const Json::Value& v, AnimationCurve& out) {
+    if (!v.is_array()) {
+        Wrong("a list of curve keys");
+    }
+    std::vector<Keyframe> keys;
+    for (const Json::Value& key : v.as_array()) {
+        if (!key.is_array() || (key.as_array().size() != 2 && key.as_array().size() != 4)) {
+            Wrong("curve keys of [time, value] or [time, value, inTangent, outTangent]");
+        }
+        const Json::Array& k = key.as_array();
+        keys.emplace_back(Number(k[0]), Number(k[1]), k.size() == 4 ? Tangent(k[2]) : 0.0f,
+                          k.size() == 4 ? Tangent(k[3]) : 0.0f);
+    }
+    AnimationCurve curve;
+    for (const Keyframe& key : keys) {
+        curve.AddKey(key);
+    }
+    out = std::move(curve);
+}
+
+namespace {
+// The references met while one template is built, looked up once its tree exists.
+struct PendingReferences {
+    std::vector<std::pair<std::string, std::function<void(GameObject&)>>> list;
+};
+thread_local PendingReferences* gPending = nullptr;
+} // namespace
+
+void ReadReference(const Json::Value& v, std::function<void(GameObject&)> assign) {
+    if (v.is_null()) {
+        return;
+    }
+    if (!v.is_string()) {
+        Wrong("an object path");
+    }
+    if (!gPending) {
+        throw std::invalid_argument("object paths are read only while a template is built");
+    }
+    gPending->list.emplace_back(std::string(v.as_string()), std::move(assign));
+}
+
+namespace {
+// Builds with its own list of pending references and resolves them against the built root.
+class ReferenceScope {
+public:
+    ReferenceScope() : outer_(gPending) { gPending = &pending_; }
+    ~ReferenceScope() { gPending = outer_; }
+    ReferenceScope(const ReferenceScope&) = delete;
+    ReferenceScope& operator=(const ReferenceScope&) = delete;
+
+    void Resolve(GameObject& root) {
+        gPending = outer_;
+        for (auto& [path, assign] : pending_.list) {
+            Transform* found = path.empty() ? root.transform() : root.transform()->Find(path);
+            if (!found) {
+                throw std::invalid_argument("no object at the path \"" + path + "\"");
+            }
+            assign(*found->gameObject());
+        }
+    }
+
+private:
+    PendingReferences pending_;
+    PendingReferences* outer_;
+};
+} // namespace
 } // namespace TemplateFields
 
 std::map<std::string, ComponentFactory::Type, std::less<>>& ComponentFactory::Types() {
@@ -101,6 +216,28 @@ void ComponentFactory::EnsureBuiltIns() {
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
         .Field("mute", &AudioSource::mute);
+    Register<Animator>("Engine.Animator");
+    Register<Rigidbody>("Engine.Rigidbody").Field("isKinematic", &Rigidbody::isKinematic);
+    auto colliderFields = [](auto builder) {
+        using C = typename decltype(builder)::ComponentType;
+        builder.Field("isTrigger", &C::isTrigger);
+        builder.Field("enabled", std::function<void(C&, const Json::Value&)>([](C& c, const Json::Value& v) {
+                          bool on = true;
+                          TemplateFields::Read(v, on);
+                          c.SetEnabled(on);
+                      }));
+        return builder;
+    };
+    colliderFields(Register<BoxCollider>("Engine.BoxCollider"))
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size);
+    colliderFields(Register<SphereCollider>("Engine.SphereCollider"))
+        .Field("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius);
+    colliderFields(Register<PlaneCollider>("Engine.PlaneCollider"));
+    colliderFields(Register<TriangleListCollider>("Engine.TriangleListCollider"))
+        .Field("vertices", &TriangleListCollider::vertices)
+        .Field("triangles", &TriangleListCollider::triangles);
 }
 
 const ComponentFactory::Type* ComponentFactory::Find(std::string_view name) {
@@ -166,7 +303,15 @@ void ComponentFactory::Validate(const Json::Value& doc, std::string_view templat
 GameObject* ComponentFactory::Build(const Json::Value& doc, std::string_view templateName,
                                     Transform* parent) {
     Validate(doc, templateName);
-    return BuildNode(doc, templateName, parent);
+    TemplateFields::ReferenceScope references;
+    GameObject* root = BuildNode(doc, templateName, parent);
+    try {
+        references.Resolve(*root);
+    } catch (const std::invalid_argument& e) {
+        Object::DestroyImmediate(root);
+        Fail(templateName, e.what());
+    }
+    return root;
 }
 
 GameObject* ComponentFactory::BuildNode(const Json::Value& doc, std::string_view templateName,

@@ -8,6 +8,12 @@
 //    "components": [{"type": "Engine.AudioSource", "fields": {"volume": 0.5}}],
 //    "children": [ ...documents of the same form... ]}
 // Every member is optional.
+//
+// A field that refers to another object of the same template holds its path from the template's
+// root: "" is the root itself, "Spline/Node1" the child "Node1" of the root's child "Spline" (the
+// first child of a name wins). Paths are looked up once the whole tree is built, so an object may
+// refer to one built after it; a path that names no object, or an object without the component
+// asked for, fails the template.
 #pragma once
 #include <functional>
 #include <map>
@@ -17,9 +23,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/AnimationCurve.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Math.h"
+#include "engine/Transform.h"
 
 namespace Engine {
 
@@ -39,6 +47,49 @@ void Read(const Json::Value& v, Vector2& out);
 void Read(const Json::Value& v, Vector3& out);
 void Read(const Json::Value& v, Color& out);
 void Read(const Json::Value& v, std::vector<std::string>& out);
+void Read(const Json::Value& v, std::vector<float>& out);
+void Read(const Json::Value& v, std::vector<int>& out);
+void Read(const Json::Value& v, std::vector<Vector3>& out);
+// A curve: a list of keys [time, value] or [time, value, inTangent, outTangent]; a tangent may
+// be "inf" or "-inf" (a step).
+void Read(const Json::Value& v, AnimationCurve& out);
+
+// A reference by path (a text, or null for none): assign is called with the object once the
+// template's tree is built. Only valid while a template is being built.
+void ReadReference(const Json::Value& v, std::function<void(GameObject&)> assign);
+
+namespace detail {
+// The object itself, its transform, or its component of type R (an error when it has none).
+template <class R> R* ReferenceTarget(GameObject& go) {
+    if constexpr (std::is_same_v<R, GameObject>) {
+        return &go;
+    } else if constexpr (std::is_same_v<R, Transform>) {
+        return go.transform();
+    } else {
+        R* component = go.GetComponent<R>();
+        if (!component) {
+            throw std::invalid_argument("object \"" + go.name + "\" has no " + TypeShortName(typeid(R)));
+        }
+        return component;
+    }
+}
+} // namespace detail
+
+template <class R> void Read(const Json::Value& v, Ref<R>& out) {
+    out.Reset();
+    ReadReference(v, [&out](GameObject& go) { out.Reset(detail::ReferenceTarget<R>(go)); });
+}
+template <class R> void Read(const Json::Value& v, std::vector<Ref<R>>& out) {
+    if (!v.is_array()) {
+        throw std::invalid_argument("expected a list of object paths");
+    }
+    out.assign(v.as_array().size(), Ref<R>());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        ReadReference(v.as_array()[i],
+                      [&out, i](GameObject& go) { out[i].Reset(detail::ReferenceTarget<R>(go)); });
+    }
+}
+
 template <class E>
 requires std::is_enum_v<E>
 void Read(const Json::Value& v, E& out) {
@@ -60,8 +111,11 @@ public:
     // Declares the fields of one registered type.
     template <class T> class Builder {
     public:
+        using ComponentType = T;
         explicit Builder(Type& type) : type_(type) {}
-        template <class V> Builder& Field(const std::string& fieldName, V T::*member) {
+        // A member of T or of one of its bases.
+        template <class V, class B>
+        requires std::is_base_of_v<B, T> Builder& Field(const std::string& fieldName, V B::*member) {
             type_.fields[fieldName] = [member](Component& c, const Json::Value& v) {
                 TemplateFields::Read(v, static_cast<T&>(c).*member);
             };

@@ -73,8 +73,8 @@ template <class E> std::string EnumToString(E value) {
     return std::to_string(v);
 }
 
-// The value named by text, or none.
-template <class E> std::optional<E> ParseEnum(std::string_view text) {
+// The value named by text, or none. With ignoreCase, names match without regard to ASCII case.
+template <class E> std::optional<E> ParseEnum(std::string_view text, bool ignoreCase = false) {
     using U = std::underlying_type_t<E>;
     std::string_view t = EnumDetail::Trim(text);
     if (t.empty()) {
@@ -93,7 +93,7 @@ template <class E> std::optional<E> ParseEnum(std::string_view text) {
             std::string_view part = EnumDetail::Trim(t.substr(0, comma));
             bool found = false;
             for (const auto& m : EnumTraits<E>::members) {
-                if (m.name == part) {
+                if (ignoreCase ? EqualsIgnoreCase(m.name, part) : m.name == part) {
                     value |= static_cast<std::int64_t>(static_cast<U>(m.value));
                     found = true;
                     break;

@@ -19,6 +19,29 @@ inline bool Approximately(float a, float b) {
     float scale = std::fmax(std::fabs(a), std::fabs(b));
     return std::fabs(b - a) < std::fmax(1e-6f * scale, Epsilon * 8.0f);
 }
+// +1 for zero and above, -1 below (zero counts as positive).
+inline float Sign(float f) {
+    return f >= 0.0f ? 1.0f : -1.0f;
+}
+// The target once it lies within maxDelta (an infinite delta included), else one step of maxDelta
+// towards it.
+inline float MoveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) {
+        return target;
+    }
+    return current + Sign(target - current) * maxDelta;
+}
+// from + (to - from) * h(t) with h(t) = t^2 (3 - 2t) on the clamped t: a value eased between two
+// values, not the edge form that maps a value onto [0, 1].
+inline float SmoothStep(float from, float to, float t) {
+    t = Clamp01(t);
+    return from + (to - from) * (t * t * (3.0f - 2.0f * t));
+}
+// Nearest whole number; halves go to the even neighbour (2.5 gives 2, 3.5 gives 4).
+float Round(float f);
+int RoundToInt(float f);
+// The shortest signed turn in degrees from current to target, in [-180, 180].
+float DeltaAngle(float current, float target);
 } // namespace Mathf
 
 struct Vector2 {
@@ -78,6 +101,15 @@ struct Vector3 {
         t = Mathf::Clamp01(t);
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
+    // The target once it lies within maxDistanceDelta (an infinite delta included), else one step
+    // of that length towards it.
+    static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
+    // The unsigned angle in degrees between the two directions; 0 when either is (nearly) zero.
+    static float Angle(Vector3 from, Vector3 to);
+    // Angle(from, to) with the sign of the turn about axis (a turn in the plane counts positive).
+    static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
+    // v without its component along the plane's normal; v itself for a zero normal.
+    static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
 };
 inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
 inline constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
@@ -113,6 +145,31 @@ struct Quaternion {
         return qy * qx * qz;
     }
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
+    Quaternion normalized() const;
+    // The angles Euler would take to give this rotation, each in [0, 360). Looking straight up or
+    // down the z turn is folded into y.
+    Vector3 eulerAngles() const;
+    // A turn of angle degrees about axis (normalised here).
+    static Quaternion AngleAxis(float angle, Vector3 axis);
+    // The angle in degrees of the turn between two rotations, in [0, 180].
+    static float Angle(Quaternion a, Quaternion b);
+    // The rotation whose forward (+z) is forward and whose up lies in the plane of forward and up
+    // (y up, x right, z forward). A zero forward gives the identity; an up along forward gives the
+    // shortest turn from +z onto forward.
+    static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::up());
+    // The shortest turn that takes the direction from onto the direction to. Opposite directions
+    // turn half a circle about an axis square to from (from x right, else y up); a zero direction
+    // gives the identity.
+    static Quaternion FromToRotation(Vector3 from, Vector3 to);
+    // Along the shorter arc, t clamped to [0, 1].
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+    // from turned towards to by at most maxDegreesDelta (to itself once within reach).
+    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
 };
 
 struct Vector4 {

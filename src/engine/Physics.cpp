@@ -3,9 +3,20 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/PhysicsQueries.h"
 #include "engine/Render.h"
 
 namespace Engine {
+
+Collider::Collider() : creationOrder_(Physics::detail::AddCollider(this)) {}
+
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger(other.isTrigger), sharedMaterial(other.sharedMaterial),
+      enabled_(other.enabled_), creationOrder_(Physics::detail::AddCollider(this)) {}
+
+Collider::~Collider() {
+    Physics::detail::RemoveCollider(this);
+}
 
 Bounds Collider::bounds() const {
     return Bounds(transform()->position(), Vector3::zero());

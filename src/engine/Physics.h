@@ -1,8 +1,10 @@
 // Colliders as data: shapes, trigger flags and materials that scenes set up. There is no
 // simulation; contacts are reported to an object's components by message name (see Methods.h),
-// by whatever detects them (tests raise them directly).
+// by whatever detects them: the collision queries and the per-frame trigger pass of
+// PhysicsQueries.h, or tests that raise them directly.
 #pragma once
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,13 @@ struct PhysicMaterial {
 
 class Collider : public Component {
 public:
+    // Every collider is known to the collision queries from its creation to its end.
+    Collider();
+    Collider(const Collider& other);
+    ~Collider() override;
+
+    // Colliders are numbered as they are made (copies too); queries break ties by this number.
+    std::uint64_t creationOrder() const { return creationOrder_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value) { enabled_ = value; }
     bool isTrigger = false;
@@ -33,6 +42,7 @@ public:
 
 private:
     bool enabled_ = true;
+    std::uint64_t creationOrder_ = 0;
 };
 
 class BoxCollider : public Collider {

@@ -52,6 +52,11 @@ std::uint32_t Below(std::uint32_t (&s)[4], std::uint32_t range) {
     }
 }
 
+// 23 random bits over 2^23 - 1 steps: 0 and 1 are both reachable.
+float UnitInclusive(std::uint32_t bits) {
+    return float(bits >> 9) / 8388607.0f;
+}
+
 struct Global {
     std::uint32_t s[4];
     std::deque<float> forced;
@@ -82,8 +87,7 @@ float value() {
     if (TakeForced(r)) {
         return r;
     }
-    // 23 random bits over 2^23 - 1 steps: 0 and 1 are both reachable.
-    return float(Next(G().s) >> 9) / 8388607.0f;
+    return UnitInclusive(Next(G().s));
 }
 
 float Range(float minInclusive, float maxInclusive) {
@@ -112,8 +116,17 @@ int Range(int minInclusive, int maxExclusive) {
     return reversed ? int(hi - std::int64_t(step)) : int(lo + std::int64_t(step));
 }
 
+namespace {
+int runSeed = 0;
+}
+
 void InitState(int seed) {
+    runSeed = seed;
     Seed(G().s, seed);
+}
+
+int RunSeed() {
+    return runSeed;
 }
 
 void ForceNextValues(std::vector<float> values) {
@@ -145,6 +158,19 @@ int RandomStream::Next(int minInclusive, int maxExclusive) {
     }
     std::uint32_t span = std::uint32_t(std::int64_t(maxExclusive) - std::int64_t(minInclusive));
     return int(std::int64_t(minInclusive) + std::int64_t(Below(s_, span)));
+}
+
+float RandomStream::NextFloat() {
+    // 24 bits: every value is a float exactly, the largest 1 - 2^-24.
+    return float(Engine::Next(s_) >> 8) * (1.0f / 16777216.0f);
+}
+
+float RandomStream::value() {
+    return UnitInclusive(Engine::Next(s_));
+}
+
+float RandomStream::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * value();
 }
 
 double RandomStream::NextDouble() {

@@ -16,6 +16,9 @@ float Range(float minInclusive, float maxInclusive);
 int Range(int minInclusive, int maxExclusive);
 // Restarts the global generator from a seed.
 void InitState(int seed);
+// The seed last given to InitState (0 before any): the run's seed, from which rule streams that
+// must replay the same way are seeded.
+int RunSeed();
 
 // Tests: the next draws take these values as their r in [0, 1] (value() answers them as they
 // are; Range maps them onto its range), before the generator is used again.
@@ -34,6 +37,16 @@ public:
     // A value in [0, 1).
     double NextDouble();
     std::uint32_t NextUInt();
+
+    // Single-precision draws, in the forms rules name them:
+    // a value in [0, 1), never 1 (chance rolls);
+    float NextFloat();
+    // a value in [0, 1], both ends reachable;
+    float value();
+    // a value in [minInclusive, maxInclusive], both ends reachable;
+    float Range(float minInclusive, float maxInclusive);
+    // a whole number in [minInclusive, maxExclusive), as Next.
+    int Range(int minInclusive, int maxExclusive) { return Next(minInclusive, maxExclusive); }
 
 private:
     std::uint32_t s_[4];

@@ -51,6 +51,7 @@
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "crew/trainers/TrainerDataManager.h"
 #include "events/calendar/EventCarouselDataManager.h"
 #include "events/missions/GameAchievementDataDataManager.h"
 #include "events/missions/MissionDataDataManager.h"
@@ -204,6 +205,7 @@ void LoadingManager::InitDataManagers() {
     Add(&GrabBagMysteryDataManager::Instance());
     Add(&ODLMiscDataManager::Instance());
     Add(&TrainerBuffDescDataManager::Instance());
+    Add(&TrainerDataManager::Instance());
     Add(&StatusEffectDataManager::Instance());
     Add(&TriggerScriptBuffTableDataManager::Instance());
     if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {

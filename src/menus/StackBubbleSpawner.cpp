@@ -1,30 +1,71 @@
 #include "menus/StackBubbleSpawner.h"
 
+#include "core/ScenicExtensions.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "ui/UIPrefabs.h"
+
+void StackBubbleSpawner::Start() {
+    if (stackBubble) {
+        return;
+    }
+    Engine::GameObject* bubbleTemplate = UIPrefabs::GetPrefab(kBubbleTemplate);
+    if (!bubbleTemplate) {
+        return;
+    }
+    Engine::GameObject* bubble = Engine::Instantiate(bubbleTemplate, transform());
+    stackBubble.Reset(bubble->GetComponent<StackBubbleController>());
+    bubble->transform()->SetLocalPosition(Engine::Vector3(0, 0, 0));
+    if (autoSize) {
+        const auto* rect = dynamic_cast<const Engine::RectTransform*>(transform());
+        const float scale = rect ? RectTransformExtensions::GetWidth(rect) / 25.0f : 0.0f;
+        if (scale > 0) {
+            transform()->SetLocalScale(Engine::Vector3(scale, scale, 1));
+        }
+    }
+    if (auto* image = GetComponent<Engine::Image>()) {
+        image->SetEnabled(false);
+    }
+    if (onInit) {
+        onInit();
+    }
+    if (!stackBubble) {
+        return;
+    }
+    if (startingCount == StackBubbleController::kNeverSet) {
+        if (!startingString.empty()) {
+            stackBubble->SetStackString(startingString, false);
+        } else {
+            stackBubble->SetStackCount(0, true);
+        }
+    } else {
+        stackBubble->SetStackCount(startingCount, false);
+    }
+}
+
 void StackBubbleSpawner::SetCount(int count, bool firstTime) {
-    (void)firstTime;
-    count_ = count;
-    Show(count > 0 ? std::to_string(count) : std::string());
+    if (stackBubble) {
+        stackBubble->SetStackCount(count, firstTime);
+    } else {
+        startingCount = count;
+    }
 }
 
 void StackBubbleSpawner::SetCountString(const std::string& text, bool firstTime) {
-    (void)firstTime;
-    count_ = 0;
-    Show(text);
+    if (stackBubble) {
+        stackBubble->SetStackString(text, firstTime);
+    } else {
+        startingString = text;
+        startingCount = StackBubbleController::kNeverSet;
+    }
 }
 
 bool StackBubbleSpawner::IsShown() const {
-    const Engine::GameObject* target = bubble ? bubble.Get() : gameObject();
-    return target->activeSelf() && !shownText_.empty();
+    return stackBubble && stackBubble->IsShown();
 }
 
-void StackBubbleSpawner::Show(const std::string& text) {
-    shownText_ = text;
-    if (countLabel) {
-        countLabel->SetText(text);
-    }
-    // The spawner's own object keeps running when it is the bubble, so only a separate bubble
-    // object is switched; the text alone tells whether an own-object bubble shows.
-    if (bubble) {
-        bubble->SetActive(!text.empty());
-    }
+std::string StackBubbleSpawner::shownText() const {
+    return IsShown() ? stackBubble->Text() : std::string();
 }

@@ -1,29 +1,31 @@
-// A badge bubble: a small count (or a mark such as "!") over a button. A count of 0 or an empty
-// text hides the bubble.
+// The placeholder of a badge bubble: at start it makes the bubble from the template
+// "frontEnd_stackBubble" (unless one is set already) and forwards counts and texts to it, keeping
+// the last value asked for until the bubble exists.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "ui/OrvRichGlyphLabel.h"
+#include "menus/StackBubbleController.h"
 
 class StackBubbleSpawner : public Engine::Behaviour {
 public:
-    // The bubble that shows and hides; this object when unset.
-    Engine::Ref<Engine::GameObject> bubble;
-    Engine::Ref<RGlyph::OrvRichGlyphLabel> countLabel;
+    static constexpr const char* kBubbleTemplate = "frontEnd_stackBubble";
 
-    // firstTime: the first fill of the bubble (no pop-in).
+    Engine::Ref<StackBubbleController> stackBubble;
+    // Scale the placeholder by its width (25 units wide keeps scale 1).
+    bool autoSize = true;
+    std::string startingString;
+    // kNeverSet: startingString is shown instead.
+    int startingCount = StackBubbleController::kNeverSet;
+    std::function<void()> onInit;
+
+    void Start() override;
     void SetCount(int count, bool firstTime);
     void SetCountString(const std::string& text, bool firstTime);
 
-    int count() const { return count_; }
-    const std::string& shownText() const { return shownText_; }
+    // Whether a bubble is shown, and its text while it is (empty otherwise).
     bool IsShown() const;
-
-private:
-    void Show(const std::string& text);
-    int count_ = 0;
-    std::string shownText_;
+    std::string shownText() const;
 };

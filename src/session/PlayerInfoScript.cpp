@@ -80,7 +80,7 @@ bool PlayerSaveData::LoadFromDict(const JObject& root) {
     ResourceData.LoadFromDict(*resource);
     TournamentData = *tournament;
     MultiplayerData.LoadFromDict(*multiplayer);
-    PVEProgressionData = *progression;
+    PVEProgressionData.LoadFromDict(*progression);
     version = PLAYERINFO_VERSION;
     return true;
 }
@@ -100,6 +100,22 @@ void PlayerInfoScript::Awake() {
 void PlayerInfoScript::Start() {
     // No platform sign-in runs on this machine, so the platform id is known at once.
     PlatformIDReady = true;
+}
+
+Engine::DateTime PlayerInfoScript::GetLastSeenTime(const std::string& id) {
+    const std::string text = Engine::SettingsStore::GetString(LAST_SEEN_TIME_PREFIX + id);
+    if (text.empty()) {
+        return Engine::DateTime::MinValue();
+    }
+    const Engine::DateTime seen = OrvCore::RJUtils::ParseDateTime(text, Engine::DateTime::MinValue());
+    return Engine::DateTime::SpecifyKind(seen, Engine::DateTimeKind::Utc);
+}
+
+void PlayerInfoScript::LogLastSeenTime(const std::string& id) {
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    Engine::SettingsStore::SetString(LAST_SEEN_TIME_PREFIX + id,
+                                     now.ToString("MM/dd/yyyy HH:mm:ss tt", Engine::CultureInfo::EnUS()));
+    Engine::SettingsStore::Save();
 }
 
 bool PlayerInfoScript::LoadAnalyticsRepopulate() {
@@ -178,12 +194,12 @@ void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
         save.MultiplayerData.SetOffensiveTeam(std::vector<CharacterItemPtr>{});
     }
     save.MultiplayerData.CopyOffensiveTeamToDefensiveTeam(true);
-    save.PVEProgressionData["AlreadyCollectedItems"] = Array();
-    save.PVEProgressionData["QuestNewStatus-2.0"] = JObject();
-    save.PVEProgressionData["popupTips"] = Array();
-    save.PVEProgressionData["TutorialsDone"] = Array();
-    save.PVEProgressionData["TutorialsRepeated"] = JObject();
-    save.PVEProgressionData["LastActiveQuest"] = "Start";
+    save.PVEProgressionData.LoadFromDict(JObject());
+    save.PVEProgressionData.NewLabelStatus.clear();
+    JObject& other = save.PVEProgressionData.OtherKeys();
+    other["TutorialsDone"] = Array();
+    other["TutorialsRepeated"] = JObject();
+    other["LastActiveQuest"] = "Start";
 }
 
 bool PlayerInfoScript::Load(const JObject& reply) {
@@ -225,8 +241,10 @@ bool PlayerInfoScript::Load(const JObject& reply) {
     }
     // The server-owned keys come after the document: their defaults are the document's names.
     live.PlayerData->LoadFromDict_New(*playerData);
-    live.ResourceData.SetWeaponInventorySpace(OrvCore::RJUtils::LoadInt(
-        *playerData, "WeaponInventorySpace", WeaponCacheLimitDataManager::GetDefaultLimit()));
+    const int defaultSpace =
+        WeaponCacheLimitDataManager::HasInstance() ? WeaponCacheLimitDataManager::Instance().GetDefaultLimit() : 0;
+    live.ResourceData.SetWeaponInventorySpace(
+        OrvCore::RJUtils::LoadInt(*playerData, "WeaponInventorySpace", defaultSpace));
     if (v <= 0) {
         // Sections of an older form are not read; writing the defaults back over them would
         // lose the player's progress, so this run does not save.
@@ -248,15 +266,18 @@ std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
     }
     JObject multiplayer;
     s.MultiplayerData.SaveToDict(multiplayer);
+    JObject progression;
+    SaveProgressionToDict(progression, s.PVEProgressionData);
     JObject tournament = s.TournamentData;
     if (!tournament.contains("CurrentLeague") || tournament["CurrentLeague"].is_null()) {
         Engine::Debug::LogWarning("SaveData.CurrentLeague is null for some reasons");
         tournament["CurrentLeague"] = "";
     }
-    return "{\"PlayerData\":" + Engine::Json::Write(player) + ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData.SaveToDict()) +
+    return "{\"PlayerData\":" + Engine::Json::Write(player) +
+           ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData.SaveToDict()) +
            ",\"TournamentData\":" + Engine::Json::Write(tournament) +
            ",\"MultiplayerData\":" + Engine::Json::Write(multiplayer) +
-           ",\"PVEProgressionData\":" + Engine::Json::Write(s.PVEProgressionData) + "}";
+           ",\"PVEProgressionData\":" + Engine::Json::Write(progression) + "}";
 }
 
 void PlayerInfoScript::SaveQF(std::function<void()> blockedSaveComplete) {

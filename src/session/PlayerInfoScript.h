@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "battle/model/GameStateData.h"
+#include "campaign/progress/QFPVEProgressionData.h"
 #include "core/Singleton.h"
+#include "engine/DateTime.h"
 #include "engine/Json.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFMultiplayerData.h"
@@ -24,7 +26,7 @@ struct PlayerSaveData {
     QFResourceData ResourceData;
     Engine::Json::Object TournamentData;
     QFMultiplayerData MultiplayerData;
-    Engine::Json::Object PVEProgressionData;
+    QFPVEProgressionData PVEProgressionData;
 
     // Reads the five sections of a document's root; false (nothing changed) when a section is of
     // the wrong form or a member every reader needs is missing. The player and PVP sections read
@@ -36,6 +38,7 @@ using QFSaveData = PlayerSaveData;
 class PlayerInfoScript : public OrvCore::Singleton<PlayerInfoScript> {
 public:
     static constexpr const char* LAST_USER_FILE = "lastUserName";
+    static constexpr const char* LAST_SEEN_TIME_PREFIX = "LastSeen_";
 
     PlayerSaveData SaveData;
     // The match context: team slots and match mode.
@@ -67,6 +70,10 @@ public:
     // The document of the live state (or of save): five sections, in order, no white space.
     std::string Serialize(const PlayerSaveData* save = nullptr) const;
     static std::string SerializeSave(const PlayerSaveData& save);
+    // The "PVEProgressionData" section of the campaign progress.
+    static void SaveProgressionToDict(Engine::Json::Object& table, const QFPVEProgressionData& progression) {
+        progression.SaveToDict(table);
+    }
     // The "PlayerData" section of playerData, in its member order.
     static void SavePlayerToDict(Engine::Json::Object& table, const QFPlayerData& playerData) {
         playerData.SaveToDict(table);
@@ -85,6 +92,11 @@ public:
     static constexpr const char* DO_ANALYTICS_REPOPULATE = "orv_repopulate_analytics";
     static bool LoadAnalyticsRepopulate();
     static void SaveAnalyticsRepopulate(bool repopulate);
+
+    // When the player last looked at the thing of that id: the device setting "LastSeen_" + id,
+    // written as "MM/dd/yyyy HH:mm:ss tt" on the server clock; the minimum date when absent.
+    static Engine::DateTime GetLastSeenTime(const std::string& id);
+    static void LogLastSeenTime(const std::string& id);
 
     static std::optional<std::string> LoadPlayerName();
     static std::string GenerateNewPlayerName();

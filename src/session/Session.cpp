@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "campaign/progress/QFPVEProgressionData.h"
 #include "core/RJUtils.h"
 #include "core/features/GameFeature.h"
 #include "core/features/GameFeatureManager.h"
@@ -436,6 +437,13 @@ void Session::StartServerLoadActions() {
     };
     std::deque<ServerLoadAction> steps;
     for (const auto& [request, type] : kSteps) {
+        if (std::string_view(request) == "pve/progress") {
+            // The campaign progress sends its own fetch, which blocks on the same message.
+            steps.push_back([this](OrvCore::MessageCallback done) {
+                QFPVEProgressionData::RefreshPVEProgress(*this, done);
+            });
+            continue;
+        }
         steps.push_back([this, request, type](OrvCore::MessageCallback done) { LoadStep(request, type, done); });
     }
     steps.push_back([this](OrvCore::MessageCallback done) {

@@ -9,7 +9,8 @@ bool TutorialController::IsBlockComplete(const std::string& blockId) {
     if (!PlayerInfoScript::HasInstance()) {
         return false;
     }
-    const auto* done = PlayerInfoScript::Instance()->SaveData.PVEProgressionData.if_contains("TutorialsDone");
+    const auto* done =
+        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.OtherKeys().if_contains("TutorialsDone");
     if (!done || !done->is_array()) {
         return false;
     }
@@ -37,4 +38,9 @@ void TutorialController::Func_ShowNameEntry(bool allowCancel, const std::string&
     (void)onSuccess;
     ++sNameEntryRequests;
     Engine::Debug::Log("The player-name entry was asked for; it is not part of this client yet");
+}
+
+bool TutorialController::StartTutorial(const std::string& tutorialID) {
+    sActiveTutorialState = tutorialID;
+    return true;
 }

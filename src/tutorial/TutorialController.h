@@ -38,6 +38,11 @@ public:
     static void StartTutorialBlock(const std::string& blockId, bool canSkip);
     // The block started last; empty before any.
     static inline std::string sActiveBlock;
+    // Enters a tutorial state (a track's tutorial prompt asks for one). Until the tutorial's states
+    // are built this records the id as the active state and answers that it entered.
+    static bool StartTutorial(const std::string& tutorialID);
+    // The state entered last; empty before any.
+    static inline std::string sActiveTutorialState;
 
     // The player-name entry, as the PVP hub asks for it before the player has a multiplayer name.
     // Until the name entry is built the request is only recorded; onSuccess runs once a name is

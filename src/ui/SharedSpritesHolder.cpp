@@ -50,8 +50,8 @@ int SharedSpritesHolder::GetClassIndex(GemType gem) {
 }
 
 void SharedSpritesHolder::ReportGap(int index, std::size_t size) {
-    Engine::Debug::LogError("SharedSpritesHolder: no entry " + std::to_string(index) + " in an authored list of " +
-                            std::to_string(size));
+    Engine::Debug::LogError("SharedSpritesHolder: no entry " + std::to_string(index) +
+                            " in an authored list of " + std::to_string(size));
 }
 
 Engine::Color SharedSpritesHolder::GetGemColor(GemType gemType) const {
@@ -98,8 +98,9 @@ std::string SharedSpritesHolder::GetTMPClassIconName(GemType gemType) const {
     return icon ? icon->name : std::string();
 }
 
-void SharedSpritesHolder::ClassColorAssign(const std::string& wrestlerClassName, Engine::Color& classColor) const {
-    static constexpr std::array<const char*, 6> kClasses = {"Acrobat",  "Powerhouse", "Showboat",
+void SharedSpritesHolder::ClassColorAssign(const std::string& wrestlerClassName,
+                                           Engine::Color& classColor) const {
+    static constexpr std::array<const char*, 6> kClasses = {"Acrobat", "Powerhouse", "Showboat",
                                                             "Striker", "Technician", "Trickster"};
     for (std::size_t i = 0; i < kClasses.size(); ++i) {
         if (wrestlerClassName == kClasses[i]) {
@@ -125,7 +126,7 @@ std::string SharedSpritesHolder::GetClassIconNameFromEra(int n, const std::strin
         Engine::Debug::LogWarning(std::string("No character category ") + kCategories[std::size_t(n)]);
         return {};
     }
-    std::string name = row->LogoTexture;
+    std::string name = row->LogoTexture();
     if (!style.empty()) {
         name += "_";
         name += style.front();
@@ -155,11 +156,13 @@ SharedSpritesHolder::SpritePtr Named(const SharedSpritesHolder::Sprites& list, c
 }
 } // namespace
 
-SharedSpritesHolder::SpritePtr SharedSpritesHolder::GetWrestlerPortrait(const std::string& textureName) const {
+SharedSpritesHolder::SpritePtr
+SharedSpritesHolder::GetWrestlerPortrait(const std::string& textureName) const {
     return Named(WrestlerPortraits, textureName);
 }
 
-SharedSpritesHolder::SpritePtr SharedSpritesHolder::GetFactionMileStoneSprite(const std::string& textureName) const {
+SharedSpritesHolder::SpritePtr
+SharedSpritesHolder::GetFactionMileStoneSprite(const std::string& textureName) const {
     return Named(FactionMileStones, textureName);
 }
 
@@ -175,12 +178,14 @@ void SharedSpritesHolder::LoadMapRewardSpriteToImage(Engine::Image* image, const
         }
         return;
     }
-    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(textureName, image, {}, loadTextureCallback,
-                                                                             false, true, loadTextureCallbackParam);
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+        textureName, image, {}, loadTextureCallback, false, true, loadTextureCallbackParam);
 }
 
-std::string SharedSpritesHolder::LoadArenaTexture(const std::string& arena_texture_name, Engine::Material* mat) {
-    const std::string path = "3D/Arena/" + (arena_texture_name.empty() ? std::string("Arena_Default_D") : arena_texture_name);
+std::string SharedSpritesHolder::LoadArenaTexture(const std::string& arena_texture_name,
+                                                  Engine::Material* mat) {
+    const std::string path =
+        "3D/Arena/" + (arena_texture_name.empty() ? std::string("Arena_Default_D") : arena_texture_name);
     OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureResourceToRawImage(path, mat);
     return path;
 }

@@ -22,28 +22,6 @@ Vector3 LerpUnclamped(Vector3 a, Vector3 b, float f) {
     return a * (1.0f - f) + b * f;
 }
 
-Quaternion Slerp(Quaternion a, Quaternion b, float t) {
-    t = Mathf::Clamp01(t);
-    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (dot < 0.0f) {
-        b = {-b.x, -b.y, -b.z, -b.w};
-        dot = -dot;
-    }
-    float wa, wb;
-    if (dot > 0.9995f) {
-        wa = 1.0f - t;
-        wb = t;
-    } else {
-        float theta = std::acos(dot);
-        float s = std::sin(theta);
-        wa = std::sin((1.0f - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
-    }
-    Quaternion q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
-    float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    return n > 0.0f ? Quaternion{q.x / n, q.y / n, q.z / n, q.w / n} : Quaternion::identity();
-}
-
 RectTransform* RectOf(GameObject* go) {
     return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
 }
@@ -498,7 +476,7 @@ void TweenTransform::OnUpdate(float f, bool) {
     Transform* start = from.Get();
     t->SetPosition(LerpUnclamped(start ? start->position() : mPos, end->position(), f));
     t->SetLocalScale(LerpUnclamped(start ? start->localScale() : mScale, end->localScale(), f));
-    t->SetRotation(Slerp(start ? start->rotation() : mRot, end->rotation(), f));
+    t->SetRotation(Quaternion::Slerp(start ? start->rotation() : mRot, end->rotation(), f));
 }
 
 TweenTransform* TweenTransform::Begin(GameObject* go, float duration, Transform* toTransform) {

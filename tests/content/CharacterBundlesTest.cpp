@@ -22,15 +22,16 @@ protected:
     CharacterBundles() {
         ClearTables();
         (void)CharacterDataManager::Instance();
-        Add(SkinVisualDataManager::Instance(), R"({"a0":"Skin_A","Group":"brawlers","Prefab":"kit"})");
-        Add(SkinVisualDataManager::Instance(), R"({"a0":"Skin_B","Group":"racers","Prefab":"van"})");
-        Add(SSGroupDataManager::Instance(), R"({"ID":"Group_A","DefaultSkin":"Skin_A"})");
-        Add(SSGroupDataManager::Instance(), R"({"ID":"Group_A2","DefaultSkin":"Skin_A"})");
-        Add(SSGroupDataManager::Instance(), R"({"ID":"Group_B","DefaultSkin":"Skin_B"})");
+        Add(SkinVisualDataManager::Instance(), R"({"a0":"Skin_A","a4":"kit"})");
+        Add(SkinVisualDataManager::Instance(), R"({"a0":"Skin_B","a4":"van"})");
+        Add(SSGroupDataManager::Instance(), R"({"ID":"Group_A","b1":"brawlers","d1":"Skin_A"})");
+        Add(SSGroupDataManager::Instance(), R"({"ID":"Group_A2","b1":"brawlers","d1":"Skin_A"})");
+        Add(SSGroupDataManager::Instance(), R"({"ID":"Group_B","b1":"racers","d1":"Skin_B"})");
         Add(SSGroupDataManager::Instance(), R"({"ID":"Group_NoSkin"})");
-        content.WriteFolder("odb/3", {{"odb/chars/brawlers_kit", ContentTesting::PackTexts("a", {"assets/a.txt"})},
-                                      {"odb/chars/brawlers_kit_tex.high", ContentTesting::PackTexts("b", {"assets/b.txt"})},
-                                      {"odb/chars/racers_van", ContentTesting::PackTexts("c", {"assets/c.txt"})}});
+        content.WriteFolder(
+            "odb/3", {{"odb/chars/brawlers_kit", ContentTesting::PackTexts("a", {"assets/a.txt"})},
+                      {"odb/chars/brawlers_kit_tex.high", ContentTesting::PackTexts("b", {"assets/b.txt"})},
+                      {"odb/chars/racers_van", ContentTesting::PackTexts("c", {"assets/c.txt"})}});
         OrvCore::OrvAssetBundleManager::Instance()->SetODBAssetBundleURL(content.Base("odb/3"));
         OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
         savedFTUE = TutorialController::sFTUEComplete;
@@ -44,6 +45,7 @@ protected:
     static void ClearTables() {
         RequiredWrestlerDataManager::Instance().Unload();
         SSGroupDataManager::Instance().Unload();
+        SkinDataManager::Instance().Unload();
         SkinVisualDataManager::Instance().Unload();
     }
     template <class M> static void Add(M& table, const char* json) {
@@ -51,7 +53,8 @@ protected:
     }
     static void Require(const char* group, const char* type) {
         Add(RequiredWrestlerDataManager::Instance(),
-            (std::string(R"({"WrestlerIDPrefix":")") + group + R"(","BundleType":")" + type + R"("})").c_str());
+            (std::string(R"({"WrestlerIDPrefix":")") + group + R"(","BundleType":")" + type + R"("})")
+                .c_str());
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
@@ -70,9 +73,9 @@ TEST_F(CharacterBundles, ListFollowsTheRowsSkippingMissingGroupsAndDuplicates) {
     Require("Group_A", "Character");
     Require("Group_Missing", "Character");
     Require("Group_NoSkin", "Character");
-    Require("Group_A2", "Character");     // the same skin: the same bundle, listed once
+    Require("Group_A2", "Character"); // the same skin: the same bundle, listed once
     Require("Group_A", "Character_Tex");
-    Require("Group_B", "Poster");         // no package of that kind
+    Require("Group_B", "Poster"); // no package of that kind
     Require("Group_B", "Character");
     downloader->SetCharacterBundleList();
     EXPECT_EQ(Names(), (std::vector<std::string>{"odb/chars/brawlers_kit", "odb/chars/brawlers_kit_tex.high",

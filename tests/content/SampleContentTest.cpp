@@ -4,6 +4,7 @@
 #include "content/OrvPrefabManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "modes/racing/RacingComponentTypes.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ class SampleContent : public ContentTesting::ContentTest {};
 // beside it, and every asset of every bundle loads.
 TEST_F(SampleContent, EveryPackedBundleMatchesItsManifestAndLoads) {
     OrvCore::RegisterContentComponentTypes();
+    ZUProto::RegisterRacingComponentTypes();
     const std::filesystem::path root = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "content";
     int bundles = 0;
     for (const char* folder : {"Android", "odl/1001/Android", "odb/1001/Android"}) {

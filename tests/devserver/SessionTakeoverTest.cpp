@@ -65,7 +65,7 @@ TEST_F(SessionTakeover, ANewerLoginEndsTheOlderSessionWhoseWritesGetMessage90) {
 
     // The other signed routes of the ended session answer the same way.
     for (const char* path : {"/kq_multiplayer/gates/", "/qf_userdata/get_all_user_currency/",
-                             "/weapons/owned/", "/fightcard/join_fight_card/"}) {
+                             "/weapons/owned/", "/fightcard/join_fight_card/", "/pve/progress/"}) {
         auto res = a.Post(path, {{"unique_nonce", std::string("a-") + path}});
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 400) << path;
@@ -103,6 +103,7 @@ TEST_F(SessionTakeover, EveryStateChangingRouteAnswersARepeatedNonceWithItsFirst
         {"/qf_userdata/convert_user_currency/", {{"package_id", "Store_SoftCurrency_1"}}, {}, nullptr},
         {"/weapons/owned/", {}, {}, nullptr},
         {"/fightcard/join_fight_card/", {{"fight_card_id", "FC_Sample"}, {"loadout", "2"}}, {}, nullptr},
+        {"/pve/claim_league_rewards/", {{"league_id", "B1_CH1"}, {"difficulty", "0"}}, {}, nullptr},
     };
     int n = 0;
     for (const Route& route : routes) {

@@ -98,7 +98,7 @@ TEST_F(ServerFaultsJourney, AnOlderSnapshotArrivingAfterTheOtherDevicesSaveIsRef
     PlayerInfoScript* holder = PlayerInfoScript::Instance();
     // A's write waits at the relay while the other device logs in and saves.
     relay.Faults().Delay(std::chrono::minutes(10), kSave, 1);
-    holder->SaveData.PVEProgressionData["TutorialsDone"] = Engine::Json::Array{"OnDeviceA"};
+    holder->SaveData.PVEProgressionData.OtherKeys()["TutorialsDone"] = Engine::Json::Array{"OnDeviceA"};
     holder->SaveQF();
     ASSERT_TRUE(a.StepUntil([&] { return relay.Seen(kSave) == 1; }));
 

@@ -52,9 +52,9 @@ TEST_F(SessionJourney, NewPlayerThenReturningPlayerWithCachedArchives) {
         // snapshot can never arrive last.
         PlayerInfoScript* holder = PlayerInfoScript::Instance();
         int saved = 0;
-        holder->SaveData.PVEProgressionData["TutorialsDone"] = Engine::Json::Array{"Prelim"};
+        holder->SaveData.PVEProgressionData.OtherKeys()["TutorialsDone"] = Engine::Json::Array{"Prelim"};
         holder->SaveQF([&] { ++saved; });
-        holder->SaveData.PVEProgressionData["TutorialsDone"] = Engine::Json::Array{"Race1"};
+        holder->SaveData.PVEProgressionData.OtherKeys()["TutorialsDone"] = Engine::Json::Array{"Race1"};
         holder->SaveQF([&] { ++saved; });
         holder->SaveQF([&] { ++saved; });
         ASSERT_TRUE(run.StepUntil([&] { return saved == 3; }));
@@ -73,7 +73,10 @@ TEST_F(SessionJourney, NewPlayerThenReturningPlayerWithCachedArchives) {
         EXPECT_FALSE(run.Journeyed("session LOAD_BLUEPRINTS_DICT"));
         EXPECT_TRUE(run.Journeyed("reply kq_blueprint/get_blueprints_zip_url/ 304"));
         // The change written back by the first run is read back.
-        const auto& done = PlayerInfoScript::Instance()->SaveData.PVEProgressionData.at("TutorialsDone").as_array();
+        const auto& done = PlayerInfoScript::Instance()
+                               ->SaveData.PVEProgressionData.OtherKeys()
+                               .at("TutorialsDone")
+                               .as_array();
         ASSERT_EQ(done.size(), 1u);
         EXPECT_EQ(done[0], "Race1");
         EXPECT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "FrontEndScene"; }));

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "MenusFixture.h"
+#include "campaign/tables/LeagueData.h"
 #include "engine/Time.h"
 #include "engine/ui/Selectable.h"
 #include "ui/InputLock.h"
@@ -177,7 +178,7 @@ TEST_F(CounterBars, TheToolTipOffersMoreOnlyWhereTheStoreConvertsAndCountsDownEn
     }
     SetBalance("EnergyCurrency_PVE", 50);
     Frames(2);
-    EXPECT_EQ(tip->val_RegenTimer->text(), "Max") << "a full energy";
+    EXPECT_EQ(tip->val_RegenTimer->text(), "MAX") << "a full energy";
     StoreDataManager::Instance().Unload();
 }
 
@@ -212,23 +213,22 @@ TEST_F(CounterBars, TheSpacersFillTheRowThatTheShownCountersLeave) {
 
 TEST_F(CounterBars, ALeagueShowsTheCountersOfItsQuestLineAndTheHiddenModeItsOwn) {
     BuildFrontEnd();
-    struct League {
-        int QuestLine;
-    };
     struct Case {
-        int questLine;
+        QuestLineEnum questLine;
         bool sims;
         std::vector<Bar> shown;
     };
     const Case cases[] = {
-        {0, false, {Bar::SC, Bar::SCO}},
-        {2, false, {Bar::SC, Bar::PVE}},
-        {4, false, {Bar::SC}},
-        {4, true, {Bar::SC, Bar::LTE}},
+        {QuestLineEnum::Main, false, {Bar::SC, Bar::SCO}},
+        {QuestLineEnum::Event, false, {Bar::SC, Bar::PVE}},
+        {QuestLineEnum::Daily, false, {Bar::SC}},
+        {QuestLineEnum::Daily, true, {Bar::SC, Bar::LTE}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.questLine);
-        top->SetCurrencyBars(League{c.questLine}, c.sims);
+        SCOPED_TRACE(int(c.questLine));
+        LeagueData league;
+        league.QuestLine = c.questLine;
+        top->SetCurrencyBars(league, c.sims);
         Frames();
         std::vector<bool> expected(TopMenuController::kBarCount, false);
         for (Bar b : c.shown) {

@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/testing/World.h"
-#include "gear/parts/WeaponCacheLimitDataManager.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {
@@ -97,6 +96,5 @@ TEST_F(SavedState, ThePartCacheSizeComesWithThePlayerRecord) {
     EXPECT_EQ(holder->SaveData.ResourceData.WeaponInventorySpace, 25);
     // Without it, the smallest cache step of the table (none loaded here: 0).
     ASSERT_TRUE(PlayerInfoScript::Load(Reply(fresh)));
-    EXPECT_EQ(holder->SaveData.ResourceData.WeaponInventorySpace,
-              WeaponCacheLimitDataManager::GetDefaultLimit());
+    EXPECT_EQ(holder->SaveData.ResourceData.WeaponInventorySpace, 0);
 }

@@ -148,9 +148,11 @@ inline void RegisterTabButton(const std::string& shortName = "frontEnd_generic_t
         auto* spawner = badge->AddComponent<StackBubbleSpawner>();
         auto* bubble = Box("Bubble", badge->transform(), {0, 0}, {44, 44});
         Paint(bubble, {0.8f, 0.1f, 0.1f});
-        spawner->bubble.Reset(bubble);
-        spawner->countLabel.Reset(Label(bubble, "", 26));
-        bubble->SetActive(false);
+        auto* controller = bubble->AddComponent<StackBubbleController>();
+        controller->stackCounter.Reset(Label(bubble, "", 26));
+        controller->canvasGroup.Reset(bubble->AddComponent<Engine::CanvasGroup>());
+        controller->canvasGroup->SetAlpha(0);
+        spawner->stackBubble.Reset(controller);
         script->stackSpawner.Reset(spawner);
         auto* spacer = Box("Spacer", root->transform(), {0, 0}, {1, 1});
         spacer->SetActive(false);

@@ -1,5 +1,6 @@
 #include "devserver/AccountRoutes.h"
 
+#include "devserver/CampaignRecord.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/FormBody.h"
 #include "devserver/PushHub.h"
@@ -127,6 +128,20 @@ bool SignedForm(const httplib::Request& req, httplib::Response& res, const httpl
     return !liveSessionOnly || !SessionEnded(req, res, store);
 }
 
+std::string SignedPlayerForm(const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& reader, const ServerOptions& options, Store& store,
+                             std::map<std::string, std::string>& form) {
+    std::string body;
+    const std::string secret = ReadSigningSecret(options.dataDir);
+    const std::string player = SessionPlayer(req, store);
+    if (ReadFormBody(reader, res, body) != FormRead::Complete || secret.empty() || !ParseForm(body, form) ||
+        !SignatureValid(form, SessionNonce(req, store), secret) || player.empty()) {
+        std::fprintf(stderr, "devserver: %s refused: unsigned or unreadable form\n", req.path.c_str());
+        return {};
+    }
+    return player;
+}
+
 std::string SessionPlayer(const httplib::Request& req, Store& store) {
     const std::string nonce = SessionNonce(req, store);
     return nonce.empty() ? std::string() : store.Get("session_player:" + nonce).value_or("");
@@ -197,6 +212,7 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
                 player = "P" + std::to_string(++count);
                 store.Put("accounts:count", std::to_string(count));
                 store.Put("account:" + device->second, player);
+                Campaign::SeedIfMissing(store, options, player);
             }
             const std::string token = RandomHex(16);
             const std::int64_t tokenTime = std::int64_t(std::time(nullptr));

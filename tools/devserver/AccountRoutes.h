@@ -37,6 +37,12 @@ bool SignedForm(const httplib::Request& req, httplib::Response& res, const httpl
 // answered with message 90 (the live session's token and its time) as a refusal (status 400),
 // and true; the client then tells its player the account is in use elsewhere.
 bool SessionEnded(const httplib::Request& req, httplib::Response& res, Store& store);
+// The player of a signed form posted after a login: the form read whole, its signature checked
+// with the session's nonce. Empty, with the reason logged under path, when any of it fails; the
+// route answers its refusal itself.
+std::string SignedPlayerForm(const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& reader, const ServerOptions& options, Store& store,
+                             std::map<std::string, std::string>& form);
 // The player the session logged in as; empty before a login.
 std::string SessionPlayer(const httplib::Request& req, Store& store);
 

@@ -3,12 +3,14 @@
 #include "devserver/AccountRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/FormBody.h"
+#include "devserver/JsonValues.h"
 #include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
 #include "devserver/Store.h"
 
 #include <httplib.h>
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -44,39 +46,6 @@ std::mutex& HoldingsLock() {
 
 std::string HoldingsKey(const std::string& player) {
     return "holdings:" + player;
-}
-
-std::optional<Engine::Json::Value> ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Engine::Json::TryParse(text);
-}
-
-JObject& Member(JObject& o, const char* key) {
-    Engine::Json::Value& v = o[key];
-    if (!v.is_object()) {
-        v = JObject();
-    }
-    return v.as_object();
-}
-
-long long IntOf(const Engine::Json::Value* v) {
-    if (!v) {
-        return 0;
-    }
-    if (v->is_int64()) {
-        return v->as_int64();
-    }
-    if (v->is_uint64()) {
-        return static_cast<long long>(v->as_uint64());
-    }
-    if (v->is_double()) {
-        return static_cast<long long>(v->as_double());
-    }
-    return 0;
 }
 
 std::string Reply(bool success, JArray messages) {
@@ -182,21 +151,16 @@ std::optional<JObject> TableRow(const ServerOptions& options, const char* file, 
     return std::nullopt;
 }
 
-std::string TextOf(const JObject& o, const char* key) {
-    const auto* v = o.if_contains(key);
-    return v && v->is_string() ? std::string(v->as_string()) : std::string();
-}
-
 // Whether the player owns a character of the row's superstar group (or the row itself).
 bool OwnsGroupOf(const ServerOptions& options, const JObject& holdings, const JObject& row) {
-    const std::string group = TextOf(row, "SSGroupID");
+    const std::string group = TextOf(row, "e8");
     for (const auto& owned : holdings.at("characters").as_array()) {
         const std::string id = owned.is_object() ? TextOf(owned.as_object(), "ID") : std::string();
         if (id == TextOf(row, "ID")) {
             return true;
         }
         const auto ownedRow = group.empty() ? std::nullopt : TableRow(options, "db_Character.json", "ID", id);
-        if (ownedRow && TextOf(*ownedRow, "SSGroupID") == group) {
+        if (ownedRow && TextOf(*ownedRow, "e8") == group) {
             return true;
         }
     }
@@ -238,14 +202,9 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, int messageT
     http.Post(path, [path, messageType, &options, &store, &replay,
                      answer](const httplib::Request& req, httplib::Response& res,
                              const httplib::ContentReader& reader) {
-        std::string body;
         std::map<std::string, std::string> form;
-        const std::string secret = ReadSigningSecret(options.dataDir);
-        const std::string player = SessionPlayer(req, store);
-        if (ReadFormBody(reader, res, body) != FormRead::Complete || secret.empty() ||
-            !ParseForm(body, form) || !SignatureValid(form, SessionNonce(req, store), secret) ||
-            player.empty()) {
-            std::fprintf(stderr, "devserver: %s refused: unsigned or unreadable form\n", path.c_str());
+        const std::string player = SignedPlayerForm(req, res, reader, options, store, form);
+        if (player.empty()) {
             res.status = 200;
             res.set_content(Refusal(messageType, kInvalidInput), "application/json");
             return;
@@ -356,7 +315,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
             auto id = form.find("character_id");
             const auto row =
                 id == form.end() ? std::nullopt : TableRow(options, "db_Character.json", "ID", id->second);
-            const std::string shard = row ? TextOf(*row, "ShardType") : std::string();
+            const std::string shard = row ? TextOf(*row, "f1") : std::string();
             if (!row || shard.empty()) {
                 return Refusal(7013, kNotFound);
             }
@@ -364,7 +323,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                 return Refusal(7013, kAlreadyExists);
             }
             JObject& currency = Member(h, "currency");
-            const long long cost = IntOf(row->if_contains("UnlockShardCost"));
+            const long long cost = IntOf(row->if_contains("f2"));
             const long long have = IntOf(currency.if_contains(shard));
             if (cost < 0 || have < cost) {
                 return Refusal(7013, kInsufficientFunds);
@@ -383,7 +342,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
             auto id = form.find("poster_id");
             const auto poster =
                 id == form.end() ? std::nullopt : TableRow(options, "db_Poster.json", "PosterID", id->second);
-            const std::string characterId = poster ? TextOf(*poster, "CharacterToRecruit") : std::string();
+            const std::string characterId = poster ? TextOf(*poster, "WrestlerToUnlock") : std::string();
             const auto row = characterId.empty() ? std::nullopt
                                                  : TableRow(options, "db_Character.json", "ID", characterId);
             if (!row) {

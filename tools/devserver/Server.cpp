@@ -2,6 +2,7 @@
 #include "devserver/EconomyRoutes.h"
 
 #include "devserver/AccountRoutes.h"
+#include "devserver/CampaignRoutes.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/SessionRoutes.h"
@@ -132,6 +133,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddAccountRoutes(http, options_, *store_, *replay_, push_);
     // Before the session's scripted load steps, whose patterns cover the same folders.
     AddEconomyRoutes(http, options_, *store_, *replay_);
+    AddCampaignRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);

@@ -14,6 +14,7 @@
 #include "engine/ComponentFactory.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
+#include "modes/racing/RacingComponentTypes.h"
 
 namespace Mkbundle {
 
@@ -341,8 +342,10 @@ void WritePlan(const Plan& plan, std::vector<std::string>& lines) {
 } // namespace
 
 std::vector<std::string> Pack(const fs::path& source, const fs::path& output) {
-    // Templates may name the content components: the packer knows the types the game knows.
+    // Templates may name the content and racing components: the packer knows the types the game
+    // knows.
     OrvCore::RegisterContentComponentTypes();
+    ZUProto::RegisterRacingComponentTypes();
     std::vector<Plan> plans;
     for (const Folder& folder : ReadLayout(source)) {
         plans.push_back(

@@ -1,5 +1,5 @@
-// A move card a character holds. So far it keeps its ability row id and whether it is passive;
-// the rest belongs to the battle.
+// A move card a character holds. So far it keeps its ability row id, whether it is passive, and
+// its level and priority; the rest belongs to the battle.
 #pragma once
 #include <string>
 
@@ -10,4 +10,6 @@ public:
 
     std::string AbilityID;
     bool isPassive = false;
+    int AbilityLevel = 1;
+    int AbilityPriority = -1;
 };

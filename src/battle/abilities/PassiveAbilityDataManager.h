@@ -1,15 +1,43 @@
-// The table "db_PassiveAbility.json". So far its rows read only their ID; the rest belongs to the battle
-// model.
+// The table "db_PassiveAbility.json": the passive moves, which act at a battle phase. The part
+// effect table adds the passive abilities of its effects here while it loads.
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
 #include "core/data/DataManager.h"
+#include "engine/Enum.h"
 
-class PassiveAbilityData : public AbilityData {};
+enum class AbilityBattlePhase { None = 0, BattleStart = 1, TurnStart = 2, TurnEnd = 3 };
+
+template <> struct Engine::EnumTraits<AbilityBattlePhase> {
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<AbilityBattlePhase> members[] = {
+        {"None", AbilityBattlePhase::None},
+        {"BattleStart", AbilityBattlePhase::BattleStart},
+        {"TurnStart", AbilityBattlePhase::TurnStart},
+        {"TurnEnd", AbilityBattlePhase::TurnEnd},
+    };
+};
+
+class PassiveAbilityData : public AbilityData {
+public:
+    // "bp": a phase's name or number; another text fails the row.
+    void Populate(const Engine::Json::Object* row) override;
+
+    AbilityBattlePhase BattlePhase = AbilityBattlePhase::None;
+};
 
 class PassiveAbilityDataManager : public OrvCore::DataManager<PassiveAbilityDataManager, PassiveAbilityData> {
 public:
     PassiveAbilityDataManager() { AddDependency(PassiveTriggerScriptDataManager::Instance()); }
+
+    // Builds the passive ability of a part effect row ("ID" and "b4" the ID; "a2", "b5", "b6",
+    // "bb", "bp" from the row's "e8", "e5", "e6", "e9", "e7" when present) and keys it by the ID:
+    // it is found by ID, not when the rows are listed. An ID the table has already is logged and
+    // left as it is.
+    void AddDataRowFromWeaponEffect(std::string_view _ID, const Engine::Json::Object& row);
 
 protected:
     std::string BuildFilePath() override {

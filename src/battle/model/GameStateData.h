@@ -5,10 +5,12 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "battle/model/MatchMode.h"
 
 class CharacterItem;
+class QuestData;
 
 class GameStateData {
 public:
@@ -21,6 +23,8 @@ public:
     MatchMode matchMode = MatchMode::PVE;
     // The player team size of the active quest; none without an active quest.
     std::optional<int> CurrentActiveQuestTeamSize;
+    // The quests the quest being played opens when it is won; empty for none.
+    std::vector<QuestData*> NextQuests;
 
     bool IsPVP() const { return matchMode == MatchMode::PVP; }
     bool IsFactionFeud() const { return matchMode == MatchMode::FF; }

@@ -4,3 +4,34 @@
 
 template class OrvCore::DataManagerCore<PassiveTriggerScriptDataManager, TriggerScriptData>;
 template class OrvCore::DataManager<PassiveTriggerScriptDataManager, TriggerScriptData>;
+
+#include "core/RJUtils.h"
+
+void PassiveTriggerScriptDataManager::AddDataRow(const Engine::Json::Object& row) {
+    const std::string id = OrvCore::RJUtils::LoadString(row, "ID", "");
+    if (TriggerScriptData* existing = GetData(id, true)) {
+        existing->AddVariant(&row);
+        return;
+    }
+    auto script = std::make_unique<TriggerScriptData>();
+    script->SetParent(this);
+    try {
+        script->Populate(&row, TriggerScriptData::ReadVariantNo(&row));
+    } catch (const std::exception& error) {
+        OrvCore::DataTables::LogRowError(FilePath(), DatabaseArray.size(), id, error);
+        throw;
+    }
+    AddToDatabase(std::move(script), &row);
+}
+
+void PassiveTriggerScriptDataManager::ParseRows(const Engine::Json::Array& list) {
+    Reserve(list.size());
+    for (const Engine::Json::Value& element : list) {
+        if (!element.is_object()) {
+            throw OrvCore::InvalidCastException(std::string("A table row must be a record, not ") +
+                                                Engine::Json::KindName(element.kind()) + " (" + FilePath() +
+                                                ")");
+        }
+        AddDataRow(element.get_object());
+    }
+}

@@ -1,6 +1,117 @@
 #include "campaign/progress/MapNodeTemplateDataManager.h"
 
+#include "campaign/tables/CampaignText.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "core/RJUtils.h"
 #include "core/data/TableInstance.h"
+#include "engine/Log.h"
+#include "session/SessionManager.h"
 
 template class OrvCore::DataManagerCore<MapNodeTemplateDataManager, MapNodeTemplateData>;
 template class OrvCore::DataManager<MapNodeTemplateDataManager, MapNodeTemplateData>;
+
+void MapNodeClass::LoadMapCoordFromDict(const Engine::Json::Object& node, int difficulty) {
+    using OrvCore::RJUtils;
+    NodeIndex = RJUtils::LoadString(node, "nid", "");
+    const std::string nodeType = RJUtils::LoadString(node, "nt").value_or("");
+    const std::string pathType = RJUtils::LoadString(node, "pt").value_or("");
+    const auto type = Engine::ParseEnum<CylinderMapNodeType>(nodeType);
+    const auto path = Engine::ParseEnum<MapPathType>(pathType);
+    if (!type || !path) {
+        throw OrvCore::ArgumentException("map node '" + NodeIndex + "' has node type '" + nodeType +
+                                         "' and path type '" + pathType + "'");
+    }
+    NodeType = *type;
+    PathType = *path;
+    Col = RJUtils::LoadInt(node, "c", -1);
+    Row = RJUtils::LoadInt(node, "r", -1);
+    NextNode1 = RJUtils::LoadString(node, "n1", "");
+    NextNode2 = RJUtils::LoadString(node, "n2", "");
+    NextQuestNode1 = RJUtils::LoadString(node, "nq1", "");
+    NextQuestNode2 = RJUtils::LoadString(node, "nq2", "");
+    IsBoss = RJUtils::LoadBool(node, "b", false);
+    if (!qid.empty()) {
+        Quest = QuestDataManager::GetDataWithDifficulty(qid, difficulty);
+    }
+    if (NodeType == CylinderMapNodeType::Quest && !Quest) {
+        Engine::Debug::LogError("invalid quest id on " + NodeIndex);
+    }
+}
+
+void MapNodeTemplateData::Populate(const Engine::Json::Object* row) {
+    using OrvCore::DataTables::RowText;
+    SetID(RowText(row, "MapNodeTemplateID"));
+    mapNodeJson_ = RowText(row, "MapNodeJson");
+    bgTheme_ = RowText(row, "BGTheme");
+    nodes_.clear();
+    icons_.reset();
+    for (int n = 0; n < kColumnCount; ++n) {
+        const std::string number = std::to_string(n);
+        if (std::string quest = RowText(row, "Q" + number); !quest.empty()) {
+            auto node = std::make_unique<MapNodeClass>();
+            node->qid = std::move(quest);
+            nodes_.emplace_back("Q" + number, std::move(node));
+        }
+        const std::string icon = RowText(row, "C" + number);
+        if (icon.empty()) {
+            continue;
+        }
+        const std::vector<std::string> parts = CampaignText::SplitTrimmed(icon);
+        LocationIconPlacement placement;
+        placement.Icon = parts[0];
+        placement.Xscale = parts.size() > 1 ? CampaignText::ParseFloat(parts[1]).value_or(1.0f) : 1.0f;
+        placement.Yscale = parts.size() > 2 ? CampaignText::ParseFloat(parts[2]).value_or(1.0f) : 1.0f;
+        if (!icons_) {
+            icons_.emplace();
+        }
+        icons_->emplace_back("C" + number, std::move(placement));
+    }
+}
+
+MapNodeClass* MapNodeTemplateData::GetNode(std::string_view key) const {
+    for (const auto& [nodeKey, node] : nodes_) {
+        if (nodeKey == key) {
+            return node.get();
+        }
+    }
+    return nullptr;
+}
+
+MapNodeClass* MapNodeTemplateData::GetBossNode() const {
+    for (const auto& entry : nodes_) {
+        if (entry.second->IsBoss) {
+            return entry.second.get();
+        }
+    }
+    return nullptr;
+}
+
+bool MapNodeTemplateData::HasLayout() const {
+    for (const auto& entry : nodes_) {
+        if (!entry.second->NextQuestNode1.empty() || !entry.second->NextQuestNode2.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int MapNodeTemplateData::NodeNumberOfKey(std::string_view key) {
+    if (key.size() < 2 || key[0] != 'Q') {
+        return -1;
+    }
+    return CampaignText::ParseInt(key.substr(1)).value_or(-1);
+}
+
+std::optional<Engine::Json::Array>
+MapNodeTemplateDataManager::GetMapNodeTemplateFromBlueprintsZip(std::string_view name) {
+    if (!SessionManager::HasInstance()) {
+        return std::nullopt;
+    }
+    const auto text = SessionManager::Instance()->GetJsonStringFromZip(
+        OrvCore::DataTables::BlueprintPath(std::string(name) + ".json"));
+    const auto parsed = text ? Engine::Json::TryParse(*text) : std::nullopt;
+    if (!parsed || !parsed->is_array()) {
+        return std::nullopt;
+    }
+    return parsed->as_array();
+}

@@ -1,22 +1,44 @@
-// The table "db_LeagueRewards.json". So far its rows read only their ID; the rest belongs to the campaign.
+// The league rewards "db_LeagueRewards.json": reward tiers a league grants at a difficulty, each
+// needing a qualifier counted the way its star requirement type says.
 #pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "campaign/tables/QuestStarRequirement.h"
 #include "core/JSONSerializer.h"
 #include "core/data/DataManagerV2.h"
 
+class RewardEntry;
+
 class LeagueRewardData : public OrvCore::LoadableDataV2 {
 public:
-    std::string ID_;
+    struct Tier {
+        std::string o; // the reward text
+        int w = 0;     // the qualifier a player needs
+    };
 
-    const std::string& ID() const override { return ID_; }
-    void SetID(std::string value) override { ID_ = std::move(value); }
+    std::string id;
+    std::vector<Tier> r;
+    std::string starreqtype;
+
+    const std::string& ID() const override { return id; }
+    void SetID(std::string value) override { id = std::move(value); }
+
+    // "starreqtype" read once (any letter case); a text that names no type is reported and none.
+    QuestStarRequirement::ReqType RequirementType() const;
+    // The tiers' rewards in order, up to the first tier that needs more than the qualifier.
+    std::vector<std::shared_ptr<RewardEntry>> GetAllQualifiedRewards(int qualifier) const;
+
+private:
+    mutable std::optional<QuestStarRequirement::ReqType> type_;
 };
 
-inline void FromJson(const Engine::Json::Object& in, LeagueRewardData& row) {
-    OrvCore::JsonFields::Read(in, "ID", row.ID_);
-}
-inline void ToJson(Engine::Json::Object& out, const LeagueRewardData& row) {
-    OrvCore::JsonFields::Write(out, "ID", row.ID_);
-}
+void FromJson(const Engine::Json::Object& in, LeagueRewardData::Tier& tier);
+void ToJson(Engine::Json::Object& out, const LeagueRewardData::Tier& tier);
+void FromJson(const Engine::Json::Object& in, LeagueRewardData& row);
+void ToJson(Engine::Json::Object& out, const LeagueRewardData& row);
 
 class LeagueRewardDataManager : public OrvCore::DataManagerV2<LeagueRewardDataManager, LeagueRewardData> {
 protected:

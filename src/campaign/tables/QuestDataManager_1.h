@@ -1,20 +1,13 @@
-// The table "db_Quest_1.json". So far its rows read only their ID; the rest belongs to the campaign.
+// The hard-difficulty quest table "db_Quest_1.json" (difficulty 1).
 #pragma once
-#include "battle/model/BattleBackgroundDataManager.h"
-#include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "campaign/tables/QuestLoadoutDataManager_1.h"
-#include "core/JSONSerializer.h"
-#include "core/data/DataManagerV2.h"
-#include "loot/gacha/GachaWeightDataManager.h"
 
-class QuestDataManager_1 : public OrvCore::DataManagerV2<QuestDataManager_1, QuestData> {
+class QuestDataManager_1 : public QuestDataManagerBase<QuestDataManager_1> {
 public:
     QuestDataManager_1() {
+        DifficultyType = 1;
         AddDependency(QuestLoadoutDataManager_1::Instance());
-        AddDependency(LeagueDataManager::Instance());
-        AddDependency(GachaWeightDataManager::Instance());
-        AddDependency(BattleBackgroundDataManager::Instance());
     }
 
 protected:

@@ -1,20 +1,13 @@
-// The table "db_Quest_2.json". So far its rows read only their ID; the rest belongs to the campaign.
+// The hell-difficulty quest table "db_Quest_2.json" (difficulty 2).
 #pragma once
-#include "battle/model/BattleBackgroundDataManager.h"
-#include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "campaign/tables/QuestLoadoutDataManager_2.h"
-#include "core/JSONSerializer.h"
-#include "core/data/DataManagerV2.h"
-#include "loot/gacha/GachaWeightDataManager.h"
 
-class QuestDataManager_2 : public OrvCore::DataManagerV2<QuestDataManager_2, QuestData> {
+class QuestDataManager_2 : public QuestDataManagerBase<QuestDataManager_2> {
 public:
     QuestDataManager_2() {
+        DifficultyType = 2;
         AddDependency(QuestLoadoutDataManager_2::Instance());
-        AddDependency(LeagueDataManager::Instance());
-        AddDependency(GachaWeightDataManager::Instance());
-        AddDependency(BattleBackgroundDataManager::Instance());
     }
 
 protected:

@@ -1,21 +1,10 @@
-// The table "db_QuestLoadouts_1.json". So far its rows read only their ID; the rest belongs to the campaign.
+// The hard-difficulty loadout table "db_QuestLoadouts_1.json" (difficulty 1).
 #pragma once
 #include "campaign/tables/QuestLoadoutDataManager.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "classic/ai/AILevelDataManager.h"
-#include "core/JSONSerializer.h"
-#include "core/data/DataManagerV2.h"
-#include "gear/parts/WeaponDataManager.h"
 
-class QuestLoadoutDataManager_1 : public OrvCore::DataManagerV2<QuestLoadoutDataManager_1, QuestLoadoutData> {
+class QuestLoadoutDataManager_1 : public QuestLoadoutDataManagerBase<QuestLoadoutDataManager_1> {
 public:
-    QuestLoadoutDataManager_1() {
-        AddDependency(AILevelDataManager::Instance());
-        AddDependency(WeaponDataManager::Instance());
-        AddDependency(CharacterDataManager::Instance());
-        AddDependency(SkinVisualDataManager::Instance());
-    }
+    QuestLoadoutDataManager_1() { DifficultyType = 1; }
 
 protected:
     std::string BuildFilePath() override {

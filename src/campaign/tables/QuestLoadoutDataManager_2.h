@@ -1,21 +1,10 @@
-// The table "db_QuestLoadouts_2.json". So far its rows read only their ID; the rest belongs to the campaign.
+// The hell-difficulty loadout table "db_QuestLoadouts_2.json" (difficulty 2).
 #pragma once
 #include "campaign/tables/QuestLoadoutDataManager.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "classic/ai/AILevelDataManager.h"
-#include "core/JSONSerializer.h"
-#include "core/data/DataManagerV2.h"
-#include "gear/parts/WeaponDataManager.h"
 
-class QuestLoadoutDataManager_2 : public OrvCore::DataManagerV2<QuestLoadoutDataManager_2, QuestLoadoutData> {
+class QuestLoadoutDataManager_2 : public QuestLoadoutDataManagerBase<QuestLoadoutDataManager_2> {
 public:
-    QuestLoadoutDataManager_2() {
-        AddDependency(AILevelDataManager::Instance());
-        AddDependency(WeaponDataManager::Instance());
-        AddDependency(CharacterDataManager::Instance());
-        AddDependency(SkinVisualDataManager::Instance());
-    }
+    QuestLoadoutDataManager_2() { DifficultyType = 2; }
 
 protected:
     std::string BuildFilePath() override {

@@ -1,17 +1,50 @@
-// The table "db_XPTables.json". So far its rows read only their ID; the rest belongs to the characters.
+// The table "db_XPTables.json": named XP tables, each the XP total needed to reach every level.
+// The file is column-wise: one object per level, one key per table. The first table's length is
+// the global level ceiling of the level caps.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "characters/tables/XPLevelData.h"
 #include "core/data/DataManager.h"
 
 class XPTableData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "ID"));
-    }
+    XPTableData() = default;
+    explicit XPTableData(std::string tableId) { SetID(std::move(tableId)); }
+
+    // Tables are filled column by column by their table, not row by row.
+    void Populate(const Engine::Json::Object*) override {}
+    void AddLevel(int xpToReach) { _XPToReachLevel.push_back(xpToReach); }
+
+    // The total to reach level; -1 for a level of 0 or less or beyond the table.
+    int GetXpToReachLevel(int level) const;
+    // The total of min(level, length); 0 for a level of 0 or less (or an empty table).
+    int GetXpForCurrentLevel(int level) const;
+    int GetMaxLevel() const { return static_cast<int>(_XPToReachLevel.size()); }
+    // The leading levels whose total is not above the XP, at most the cap (a negative cap is the
+    // table's length); 1 for a negative XP.
+    int GetCurrentLevel(int currentXP, int levelCap) const;
+    // The highest level, at most max_level, whose total is within soft_currency of the XP.
+    int GetMaxLevelWithCurrentInventory(int currentXP, int soft_currency, int max_level) const;
+    // The snapshot of the XP; a cap above the table's length is cut to it, with a warning.
+    XPLevelData GetLevelData(int currentXP, int levelCap) const;
+
+    const std::vector<int>& XPToReachLevel() const { return _XPToReachLevel; }
+
+private:
+    std::vector<int> _XPToReachLevel;
 };
 
 class XPTableDataManager : public OrvCore::DataManager<XPTableDataManager, XPTableData> {
+public:
+    // The length of the first table, or 150 without one: the ceiling of every level cap.
+    static int GetLevelCeiling();
+
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_XPTables.json"); }
+    // One table per key of the first object, filled level by level from every object.
+    void ParseRows(const Engine::Json::Array& list) override;
 };
 
 // Built in the table's own source file.

@@ -2,9 +2,12 @@
 #pragma once
 #include "classic/board/GemDataManager.h"
 #include "core/data/DataManager.h"
+#include "core/data/GemSelection.h"
 
 class GemModifierData : public OrvCore::LoadableData {
 public:
+    using AffectedPlayer = GemModifierAffectedPlayer;
+
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "GemModifierID"));
     }

@@ -32,6 +32,14 @@ AbilityValue AbilityValueParser::ParseValData(std::string_view input) {
     if (ExactMember(name, modifier)) {
         return modifier;
     }
+    GemModifierAffectedPlayer affected{};
+    if (ExactMember(name, affected)) {
+        return affected;
+    }
+    GemSelectionType selection{};
+    if (ExactMember(name, selection)) {
+        return selection;
+    }
     return std::string(input);
 }
 

@@ -40,6 +40,38 @@ int RowInt(const Engine::Json::Object* row, std::string_view key, int fallback) 
     return RJUtils::LoadInt(row, key, fallback);
 }
 
+std::string_view ValueText(const Engine::Json::Value& value, std::string_view key) {
+    if (!value.is_string()) {
+        throw InvalidCastException("The value of \"" + std::string(key) + "\" must be a text, not " +
+                                   Engine::Json::KindName(value.kind()));
+    }
+    const Engine::Json::String& text = value.get_string();
+    return {text.data(), text.size()};
+}
+
+const Engine::Json::Object& RowOrEmpty(const Engine::Json::Object* row) {
+    static const Engine::Json::Object empty;
+    return row ? *row : empty;
+}
+
+std::vector<std::string> SplitList(std::string_view text, char separator, bool trim) {
+    std::vector<std::string> pieces;
+    while (true) {
+        const std::size_t at = text.find(separator);
+        const std::string_view piece = text.substr(0, at);
+        pieces.emplace_back(trim ? Engine::Trim(piece) : piece);
+        if (at == std::string_view::npos) {
+            return pieces;
+        }
+        text.remove_prefix(at + 1);
+    }
+}
+
+const std::string& TextOr(const std::optional<std::string>& text) {
+    static const std::string empty;
+    return text ? *text : empty;
+}
+
 void OnFirstInstance() {
     RJUtils::SetDateTimeParseCulture("");
 }
@@ -72,6 +104,12 @@ void ReportParseFailure(const std::string& path) {
 void ReportLoadException(const std::string& path, const std::exception& error) {
     Engine::Debug::LogError(PrintException(error, {{"Filename", path}}));
     ReportParseFailure(path);
+}
+
+void LogRowError(const std::string& path, std::size_t index, std::string_view id,
+                 const std::exception& error) {
+    Engine::Debug::LogError("DATA ERROR: " + path + " row " + std::to_string(index) + " [" + std::string(id) +
+                            "]: " + error.what());
 }
 
 namespace {
@@ -167,6 +205,8 @@ const std::string& DownloadText(const PendingDownload& download) {
     return download.text;
 }
 
-Engine::Routine OneFrame() { co_await Engine::NextFrame{}; }
+Engine::Routine OneFrame() {
+    co_await Engine::NextFrame{};
+}
 
 } // namespace OrvCore::DataTables

@@ -8,9 +8,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/ReaderErrors.h"
+#include "engine/Enum.h"
 #include "engine/Json.h"
 #include "engine/Routine.h"
+#include "engine/Text.h"
 
 namespace OrvCore::DataTables {
 
@@ -22,6 +26,38 @@ std::string BlueprintPath(std::string_view fileName);
 std::string RowText(const Engine::Json::Object* row, std::string_view key);
 // The integer of a row's key, read as the table reader reads integers; fallback when absent.
 int RowInt(const Engine::Json::Object* row, std::string_view key, int fallback);
+
+// The text of a value of a row read key by key; a value of any other kind raises
+// InvalidCastException naming the key.
+std::string_view ValueText(const Engine::Json::Value& value, std::string_view key);
+
+// The row a reader is given, or an empty row for a null element: readers then give defaults.
+const Engine::Json::Object& RowOrEmpty(const Engine::Json::Object* row);
+
+// The pieces of text between separators, each trimmed when trim is set (an empty text is one
+// empty piece).
+std::vector<std::string> SplitList(std::string_view text, char separator = ',', bool trim = true);
+
+// The text, or the empty text for none.
+const std::string& TextOr(const std::optional<std::string>& text);
+
+// The member whose name is text exactly (letter case included; a number names no member), or
+// none; ignoreCase matches any letter case.
+template <class E> std::optional<E> FindEnumByName(std::string_view text, bool ignoreCase = false) {
+    for (const auto& member : Engine::EnumTraits<E>::members) {
+        if (member.name == text || (ignoreCase && Engine::EqualsIgnoreCase(member.name, text))) {
+            return member.value;
+        }
+    }
+    return std::nullopt;
+}
+// As FindEnumByName; a text that names no member raises ArgumentException naming the column.
+template <class E> E EnumByName(std::string_view text, std::string_view column, bool ignoreCase = false) {
+    if (std::optional<E> value = FindEnumByName<E>(text, ignoreCase)) {
+        return *value;
+    }
+    throw ArgumentException("\"" + std::string(text) + "\" is not a value of " + std::string(column));
+}
 
 // Run once before a table class's instance is made: resets the readers' parse culture.
 void OnFirstInstance();
@@ -39,6 +75,10 @@ void ReportParseFailure(const std::string& path);
 // An error raised while a table was read or indexed: printed with the file name, then reported
 // as a parse failure.
 void ReportLoadException(const std::string& path, const std::exception& error);
+// Logs "DATA ERROR: <path> row <index> [<id>]: <error>" for a row whose reading failed (the row
+// counted from 0 in file order; its ID as far as it was read).
+void LogRowError(const std::string& path, std::size_t index, std::string_view id,
+                 const std::exception& error);
 
 // The error's text, each nested error's text as "\tInnerException: ...", then every extra-data
 // entry under its "****** Extra Data ******" line.

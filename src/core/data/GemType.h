@@ -22,3 +22,11 @@ template <> struct Engine::EnumTraits<GemType> {
         {"Purple", GemType::Purple}, {"Loot", GemType::Loot},   {"Rainbow", GemType::Rainbow},
     };
 };
+
+namespace GemTypeExtensions {
+// One of the six colours a class or a stat can have (not Loot, Rainbow or None).
+constexpr bool IsColoredGem(GemType gem) {
+    return gem == GemType::Black || gem == GemType::Red || gem == GemType::Blue || gem == GemType::Green ||
+           gem == GemType::Yellow || gem == GemType::Purple;
+}
+} // namespace GemTypeExtensions

@@ -84,8 +84,7 @@ template <class P, class T> int DataManagerCore<P, T>::GetIndex(const T* row) co
     return -1;
 }
 
-template <class P, class T>
-T* DataManagerCore<P, T>::Find(const std::function<bool(const T&)>& predicate) {
+template <class P, class T> T* DataManagerCore<P, T>::Find(const std::function<bool(const T&)>& predicate) {
     for (T* row : DatabaseArray) {
         if (predicate(*row)) {
             return row;
@@ -124,7 +123,13 @@ template <class P, class T> T* DataManagerCore<P, T>::AddRowFromObject(const Eng
     }
     std::unique_ptr<T> row = TypeToInstantiate.create();
     row->SetParent(this);
-    row->Populate(object);
+    try {
+        row->Populate(object);
+    } catch (const std::exception& error) {
+        // The error stops the table's load; the log says which row it was.
+        DataTables::LogRowError(FilePath(), DatabaseArray.size(), row->ID(), error);
+        throw;
+    }
     return AddToDatabase(std::move(row), object);
 }
 

@@ -3,33 +3,86 @@
 #include "core/RJUtils.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
 
 namespace {
 
-Engine::DateTime ReadDate(const Engine::Json::Object& data, const char* key, std::string& text) {
+std::optional<Engine::DateTime> ReadDate(const Engine::Json::Object& data, const char* key,
+                                         std::string& text) {
     text = OrvCore::RJUtils::LoadString(data, key, "");
     auto date = Engine::DateTime::TryParseExact(text, "MM/dd/yyyy HH:mm:ss tt", Engine::CultureInfo::EnUS());
     if (!date) {
         date = Engine::DateTime::TryParse(text, Engine::CultureInfo::EnUS());
     }
-    return Engine::DateTime::SpecifyKind(date.value_or(Engine::DateTime::MinValue()),
-                                         Engine::DateTimeKind::Utc);
+    if (!date) {
+        return std::nullopt;
+    }
+    return Engine::DateTime::SpecifyKind(*date, Engine::DateTimeKind::Utc);
 }
+
+const Engine::DateTime kMinUtc =
+    Engine::DateTime::SpecifyKind(Engine::DateTime::MinValue(), Engine::DateTimeKind::Utc);
 
 } // namespace
 
+AbilityValue BoostItem::ParseValData(std::string_view text) {
+    return AbilityValueParser::ParseValData(text);
+}
+
+void BoostItem::RegisterData(const BoostData& row) {
+    ID = row.ID();
+    name = row.Name;
+    source_type = static_cast<int>(row.SourceType);
+    event_type = static_cast<int>(row.EventAffectType);
+    value1 = ParseValData(row.BoostResultValue1);
+    value2 = ParseValData(row.BoostResultValue2);
+    logo = row.LogoTexture;
+    description = row.Description;
+    duration = row.Duration;
+    Start = row.StartTime;
+    End = row.EndTime;
+    groupID = row.WrestlerGroupID;
+    boostGroup = row.BoostType;
+}
+
+Boost_Source_Type BoostItem::SourceType() const {
+    return static_cast<Boost_Source_Type>(source_type);
+}
+
+Boost_Event_Type BoostItem::EventType() const {
+    return static_cast<Boost_Event_Type>(event_type);
+}
+
 void BoostItem::Deserialize(const Engine::Json::Object& data) {
     ID = OrvCore::RJUtils::LoadString(data, "ID", "");
-    readStart_ = Start = ReadDate(data, "Start", startText_);
-    readEnd_ = End = ReadDate(data, "End", endText_);
+    const std::optional<Engine::DateTime> start = ReadDate(data, "Start", startText_);
+    const std::optional<Engine::DateTime> end = ReadDate(data, "End", endText_);
+    if (!start && !end) {
+        throw OrvCore::FormatException("the held boost " + ID + " has neither a readable start nor end");
+    }
+    readStart_ = Start = start.value_or(kMinUtc);
+    readEnd_ = End = end.value_or(kMinUtc);
     extra_.clear();
     for (const auto& member : data) {
         if (member.key() != "ID" && member.key() != "Start" && member.key() != "End") {
             extra_[member.key()] = member.value();
         }
     }
-    if (BoostDataManager::HasInstance() && BoostDataManager::Instance().IsLoaded() &&
-        !BoostDataManager::Instance().ContainsKey(ID)) {
+    // A held boost read back is a one-time boost for both match kinds, with no boost type.
+    source_type = static_cast<int>(Boost_Source_Type::OneTime);
+    event_type = static_cast<int>(Boost_Event_Type::Both);
+    boostGroup.clear();
+    logo = "UI/ErasAndStables/UI_GroupLogo_Link_Gen";
+    const BoostData* row =
+        BoostDataManager::HasInstance() ? BoostDataManager::Instance().GetData(ID, true) : nullptr;
+    if (row) {
+        name = row->Name;
+        value1 = ParseValData(row->BoostResultValue1);
+        value2 = ParseValData(row->BoostResultValue2);
+        description = row->Description;
+        duration = row->Duration;
+        groupID = row->WrestlerGroupID;
+    } else if (BoostDataManager::HasInstance() && BoostDataManager::Instance().IsLoaded()) {
         Engine::Debug::LogWarning("BOOST CONTROLLER - Cannot find ID " + ID);
     }
 }
@@ -41,6 +94,15 @@ void BoostItem::SaveToDict(Engine::Json::Object& table) const {
     for (const auto& member : extra_) {
         table[member.key()] = member.value();
     }
+}
+
+bool BoostItem::IsPerpetual() const {
+    return Start == Engine::DateTime::MinValue() &&
+           (End == Engine::DateTime::MinValue() || End == Engine::DateTime::MaxValue());
+}
+
+bool BoostItem::IsScheduleActive(Engine::DateTime t) const {
+    return IsPerpetual() || (Start <= t && t < End);
 }
 
 std::string BoostItem::DateText(Engine::DateTime date) {

@@ -1,12 +1,17 @@
-// The table "db_TrainerBuffDesc.json". So far its rows read only their ID; the rest belongs to the crew.
+// The table "db_TrainerBuffDesc.json": the player-side and opponent-side descriptions of each buff
+// kind, keyed by the buff ID.
 #pragma once
+#include <string>
+
 #include "core/data/DataManager.h"
 
 class TrainerBuffDescData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "ID"));
-    }
+    // "Desc" and "DescAI" are localisation keys, turned into text as the row is read.
+    void Populate(const Engine::Json::Object* row) override;
+
+    std::string desc;
+    std::string descAI;
 };
 
 class TrainerBuffDescDataManager

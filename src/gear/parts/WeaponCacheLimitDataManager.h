@@ -1,20 +1,26 @@
-// The table "db_WeaponCacheLimits.json". So far its rows read only their ID; the rest belongs to the gear.
+// The table "db_WeaponCacheLimits.json": the steps of the player's part cache, each a limit with
+// the hard-currency price of raising the cache to it.
 #pragma once
 #include "core/data/DataManager.h"
 
 class WeaponCacheLimitData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "lmt"));
-    }
+    // "lmt" (a whole number) and "cost", both required.
+    void Populate(const Engine::Json::Object* row) override;
+
+    int Limit = 0;
+    int HCCost = 0;
 };
 
 class WeaponCacheLimitDataManager
     : public OrvCore::DataManager<WeaponCacheLimitDataManager, WeaponCacheLimitData> {
 public:
-    // The smallest limit of the rows (a row's ID read as a number): the part cache a new player
-    // starts with. 0 when no row gives one.
-    static int GetDefaultLimit();
+    // The smallest limit: a new player's cache size (0 for an empty table).
+    int GetDefaultLimit() const;
+    // The largest limit (0 for an empty table).
+    int GetMaxLimit() const;
+    // The first row in file order whose limit is above cap.
+    WeaponCacheLimitData* GetNextCap(int cap) const;
 
 protected:
     std::string BuildFilePath() override {

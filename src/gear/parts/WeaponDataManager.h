@@ -1,23 +1,78 @@
-// The table "db_Weapon.json". So far its rows read their ID and display texts; the rest belongs to the
-// gear.
+// The table "db_Weapon.json": one row per car part kind and tier: its texts and icons, colour
+// class, kind, rarity, level limit and power range, promotion and unlock costs, level curves,
+// base boost, effect groups and racing skill. Each row keeps the on-demand bundles loaded for it.
 #pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "content/bundles/BundleTypes.h"
 #include "core/data/DataManager.h"
+#include "core/data/GemType.h"
+#include "engine/Bundle.h"
 #include "gear/parts/WeaponEffectDataManager.h"
+#include "gear/parts/WeaponType.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
 #include "session/CurrencyDataManager.h"
 
 class WeaponData : public OrvCore::LoadableData {
 public:
+    // The effect keys ("c0".."c2") a row has while the parameter table has not been read.
+    static constexpr int kDefaultEffectSlots = 3;
+
+    void Populate(const Engine::Json::Object* row) override;
+
+    // Localised; NameKey is the key the row gives, the same in every language.
     std::string Name;
     std::string Description;
     std::string IconPath;
+    std::string OverlayPath;
+    std::string WeaponPackageName;
+    std::string WeaponModelPackageName;
+    GemType Color = GemType::None;
+    std::string GroupID;
+    WeaponType Family = WeaponType::None;
+    int Rarity = 1;
+    int MaxLevel = 1;
+    int Tier = 1;
+    int XpValue = 0;
+    int MinTalent = 0;
+    int MaxTalent = 0;
+    int PromoteSoftCurrencyCost = 0;
+    std::optional<std::pair<std::string, int>> PromoteShardCost;
+    bool IsPromotable = false;
+    std::optional<std::pair<std::string, int>> UnlockShardCost;
+    std::string XpCurve = "default";
+    std::string ModifierCurve = "r";
+    // The boost every owned part of this kind carries, scaled by its level; also the first
+    // effect group's effect.
+    std::string BaseBoostID;
+    std::string AddedBoostID;
+    int NumInitialAddStats = 0;
+    std::vector<WeaponEffectGroup> WeaponEffects;
+    RacingSkillsData* Skill = nullptr;
+    std::map<OrvCore::ODBPackageType, std::shared_ptr<Engine::AssetBundle>> CachedODB;
+    bool loadingODB = false;
 
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "ID"));
-        Name = OrvCore::DataTables::RowText(row, "Name");
-        Description = OrvCore::DataTables::RowText(row, "Description");
-        IconPath = OrvCore::DataTables::RowText(row, "IconPath");
-    }
+    const std::string& NameKey() const { return nameKey_; }
+
+    std::string GetWeaponAssetBundleName(OrvCore::ODBPackageType type) const;
+    std::shared_ptr<Engine::AssetBundle> GetODBPackage(OrvCore::ODBPackageType type) const;
+    void CacheBundleToDict(OrvCore::ODBPackageType type, std::shared_ptr<Engine::AssetBundle> bundle);
+    // Unloads the part's bundles (package, model, model texture) and forgets them.
+    void UnloadweaponAssetBundle();
+    void SetDebugWeaponPackage(std::string debugpkg) { WeaponPackageName = std::move(debugpkg); }
+    void SetDebugWeaponModelPackage(std::string debugpkg) { WeaponModelPackageName = std::move(debugpkg); }
+    // "<currency>:<amount>": the currency row (null when absent), the amount (0 when no number),
+    // true; anything else: null, -1, false.
+    static bool ParseContractBreakCost(std::string_view str, CurrencyData*& currency, int& amount);
+
+private:
+    std::string nameKey_;
 };
 
 class WeaponDataManager : public OrvCore::DataManager<WeaponDataManager, WeaponData> {
@@ -28,8 +83,17 @@ public:
         AddDependency(CurrencyDataManager::Instance());
     }
 
+    // The part screens skip their level gate while it is set.
+    bool NoLevelGateToEquip() const { return noLevelGateToEquip_; }
+    // The first row of that line (its name key, the same in every language) at that tier.
+    WeaponData* GetWeaponAtTier(std::string_view name, int tier) const;
+    void UnloadAllWeaponAssetBundles();
+
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Weapon.json"); }
+
+private:
+    bool noLevelGateToEquip_ = true;
 };
 
 // Built in the table's own source file.

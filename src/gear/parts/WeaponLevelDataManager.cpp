@@ -4,3 +4,61 @@
 
 template class OrvCore::DataManagerCore<WeaponLevelDataManager, WeaponLevelData>;
 template class OrvCore::DataManager<WeaponLevelDataManager, WeaponLevelData>;
+
+#include "core/RJUtils.h"
+#include "engine/Format.h"
+#include "gear/parts/WeaponItem.h"
+
+using OrvCore::RJUtils;
+
+void WeaponLevelData::Populate(const Engine::Json::Object* object) {
+    const Engine::Json::Object& row = OrvCore::DataTables::RowOrEmpty(object);
+    SetID(RJUtils::LoadString(row, "lvl", "2147483647"));
+    if (!Engine::TryParseInt(ID(), level_)) {
+        throw OrvCore::FormatException("part level \"" + ID() + "\" is not a whole number");
+    }
+    if (!row.contains("xp")) {
+        LogMissingRequiredField("xp");
+        throw OrvCore::KeyNotFoundException("part level " + ID() + " has no \"xp\"");
+    }
+    XPToNextLevel = RJUtils::LoadInt(row, "xp", 2147483647);
+    SCPerXPRatio = RJUtils::LoadFloat(row, "r", 3.4028235E+38f);
+    Unlock = RJUtils::LoadString(row, "l", "");
+    ContextualUpsellBag = RJUtils::LoadString(row, "b", "");
+    Params.clear();
+    if (WeaponLevelDataManager::HasInstance()) {
+        const WeaponLevelDataManager& table = WeaponLevelDataManager::Instance();
+        for (const std::string& name : table.XpCurveKeys()) {
+            Params[name] = RJUtils::LoadFloat(row, name, static_cast<float>(XPToNextLevel));
+        }
+        for (const std::string& name : table.XpModifierCurveKeys()) {
+            Params[name] = RJUtils::LoadFloat(row, name, SCPerXPRatio);
+        }
+    }
+}
+
+void WeaponLevelDataManager::AddCurveKeys(std::string_view xpKey, std::string_view modKey) {
+    xpCurveKeys.emplace(xpKey);
+    xpModifierCurveKeys.emplace(modKey);
+}
+
+int WeaponLevelDataManager::GetLevelCap(const WeaponItem* part) const {
+    if (!part || !part->Weapon) {
+        return 1;
+    }
+    return GetLevelCap(false, part->Weapon->MaxLevel);
+}
+
+int WeaponLevelDataManager::GetCurrentLevel(const WeaponItem* part) const {
+    if (!part) {
+        return 1;
+    }
+    const std::string curve = part->Weapon ? part->Weapon->XpCurve : std::string(LevelCurves::kDefault);
+    return GetLevel(GetLevelCap(part), part->Xp, curve);
+}
+
+XPLevelData WeaponLevelDataManager::GetLevelData(const WeaponItem* part) const {
+    const std::string curve =
+        part && part->Weapon ? part->Weapon->XpCurve : std::string(LevelCurves::kDefault);
+    return GetLevelData(GetLevelCap(part), part ? part->Xp : 0, GetCurrentLevel(part), curve);
+}

@@ -1,23 +1,60 @@
-// The table "db_WeaponLevels.json". So far its rows read only their ID; the rest belongs to the gear.
+// The table "db_WeaponLevels.json": the level steps of car parts (XP to the next level and the
+// soft currency per XP point within the level). The part rows register their curve names before
+// it loads; only the "default" curve is built.
 #pragma once
-#include "core/data/DataManager.h"
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "characters/tables/LevelDataManagerBase.h"
 #include "gear/parts/WeaponDataManager.h"
+
+class WeaponItem;
 
 class WeaponLevelData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "lvl"));
-    }
+    // "lvl" (a whole number), "xp" (required: the running XP totals of every later level depend
+    // on it), "r", "l", "b", then one value per registered curve name.
+    void Populate(const Engine::Json::Object* row) override;
+
+    int Level() const { return level_; }
+    int XPToNextLevel = 2147483647;
+    float SCPerXPRatio = 3.4028235E+38f;
+    // The level's condition text; empty for none.
+    std::string Unlock;
+    std::string ContextualUpsellBag;
+    std::map<std::string, float, std::less<>> Params;
+
+private:
+    int level_ = 0;
 };
 
-class WeaponLevelDataManager : public OrvCore::DataManager<WeaponLevelDataManager, WeaponLevelData> {
+class WeaponLevelDataManager : public LevelDataManagerBase<WeaponLevelDataManager, WeaponLevelData> {
 public:
     WeaponLevelDataManager() { AddDependency(WeaponDataManager::Instance()); }
+
+    void AddCurveKeys(std::string_view xpKey, std::string_view modKey);
+    const std::set<std::string, std::less<>>& XpCurveKeys() const { return xpCurveKeys; }
+    const std::set<std::string, std::less<>>& XpModifierCurveKeys() const { return xpModifierCurveKeys; }
+
+    // 1 for no part or a part without a row.
+    int GetLevelCap(const WeaponItem* part) const;
+    int GetCurrentLevel(const WeaponItem* part) const;
+    XPLevelData GetLevelData(const WeaponItem* part) const;
+    int GetMaxLevelWithCurrentInventory(const WeaponItem* part) const { return GetLevelCap(part); }
+
+    using LevelDataManagerBase<WeaponLevelDataManager, WeaponLevelData>::GetLevelCap;
+    using LevelDataManagerBase<WeaponLevelDataManager, WeaponLevelData>::GetLevelData;
 
 protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_WeaponLevels.json");
     }
+
+private:
+    std::set<std::string, std::less<>> xpCurveKeys;
+    std::set<std::string, std::less<>> xpModifierCurveKeys;
 };
 
 // Built in the table's own source file.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "campaign/tables/LeagueData.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -31,9 +32,6 @@
 #include "ui/screens/UIManager.h"
 
 namespace {
-// The PVP badge flag of the badge counts.
-constexpr auto kStackPVP = StackCountType(32);
-
 UIManager* Screens() {
     return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
 }
@@ -128,10 +126,10 @@ void TopMenuController::SetCurrencyBars(bool isShowingSC1Bar, bool isShowingSC2B
     }
 }
 
-void TopMenuController::SetCurrencyBarsForQuestLine(int questLine, bool showSimTickets) {
-    constexpr int kMain = 0, kEvent = 2;
-    SetCurrencyBars(false, questLine == kMain, false, questLine == kEvent, false, showSimTickets, false,
-                    false, false, "", true);
+void TopMenuController::SetCurrencyBars(const LeagueData& league, bool showSimTickets) {
+    SetCurrencyBars(false, league.QuestLine == QuestLineEnum::Main, false,
+                    league.QuestLine == QuestLineEnum::Event, false, showSimTickets, false, false, false, "",
+                    true);
 }
 
 void TopMenuController::SetDefaultCurrencyBars() {
@@ -209,7 +207,7 @@ void TopMenuController::UpdateRankRing() {
 
 void TopMenuController::UpdatePlayBadges() {
     const int pvp = BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)
-                        ? StackCountManager::Instance().Get(kStackPVP)
+                        ? StackCountManager::Instance().Get(StackCountType::Stack_PVP)
                         : 0;
     SetBadge(pvpButtonStack, pvp);
     SetBadge(mainPlayButtonStack, pvp > 0 ? -1 : 0);

@@ -23,6 +23,8 @@
 #include "ui/UIWidthFillBar.h"
 #include "ui/popups/UIToolTipController.h"
 
+class LeagueData;
+
 class TopMenuController : public OrvCore::Singleton<TopMenuController> {
 public:
     // The bars in field order, and the currency each is given the first time the bars are bound.
@@ -79,12 +81,9 @@ public:
                          bool isShowingPVEBar, bool isShowingPVPBar, bool isShowingLTEBar,
                          bool isShowingFCTBar, bool isShowingSIMBar, bool isShowingXPBar,
                          const std::string& gachaCurrencyID, bool isShowingSCBar);
-    // The set of a campaign league's quest line: Main (0) shows S and SC2, Event (2) S and PVE;
-    // showSimTickets shows the limited-time energy bar. Only the league's QuestLine is read.
-    template <class League> void SetCurrencyBars(const League& league, bool showSimTickets) {
-        SetCurrencyBarsForQuestLine(int(league.QuestLine), showSimTickets);
-    }
-    void SetCurrencyBarsForQuestLine(int questLine, bool showSimTickets);
+    // The set of a campaign league's quest line: Main shows S and SC2, Event S and PVE;
+    // showSimTickets shows the limited-time energy bar. Only the league's quest line is read.
+    void SetCurrencyBars(const LeagueData& league, bool showSimTickets);
     // The title bar's default: S, HC and PVE.
     void SetDefaultCurrencyBars();
     void HideTopBar(bool isHiding);

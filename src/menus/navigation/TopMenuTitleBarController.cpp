@@ -10,6 +10,7 @@
 #include "engine/Unicode.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menus/StackCountManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
 #include "ui/ScrollTextObject.h"
@@ -118,6 +119,32 @@ void TopMenuTitleBarController::Start() {
     }
     popupScreens = PopupScreenNames();
     difficultyScreens = {"frontEnd_cylinder"};
+    StackCountManager::Instance().SubscribeToChanged(NOTICE_FLAGS, this,
+                                                     &TopMenuTitleBarController::UpdateNoticeStack);
+    StackCountManager::Instance().SubscribeToChanged(int(StackCountType::Stack_Missions), this,
+                                                     &TopMenuTitleBarController::UpdateMissionsStack);
+}
+
+void TopMenuTitleBarController::OnDestroy() {
+    StackCountManager::Instance().UnsubscribeFromChanged(NOTICE_FLAGS, this,
+                                                         &TopMenuTitleBarController::UpdateNoticeStack);
+    StackCountManager::Instance().UnsubscribeFromChanged(int(StackCountType::Stack_Missions), this,
+                                                         &TopMenuTitleBarController::UpdateMissionsStack);
+    Singleton::OnDestroy();
+}
+
+void TopMenuTitleBarController::UpdateNoticeStack(int count) {
+    if (NoticeStackSpawner) {
+        NoticeStackSpawner->SetCount(count, false);
+    }
+}
+
+void TopMenuTitleBarController::UpdateMissionsStack(int count) {
+    for (const auto& badge : {MissionStackSpawner, DuplicateMissionStackSpawner}) {
+        if (badge) {
+            badge->SetCount(count, false);
+        }
+    }
 }
 
 bool TopMenuTitleBarController::IsPopupScreen(const std::string& name) const {

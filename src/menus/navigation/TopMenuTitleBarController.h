@@ -20,6 +20,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menus/StackBubbleSpawner.h"
 #include "ui/ScrollTextObject.h"
 #include "ui/UITweenController.h"
 #include "ui/screens/UIScreen.h"
@@ -29,6 +30,9 @@ public:
     static constexpr const char* HomeScreenName = "frontEnd_main_menu_root";
     // How long the home button stays unusable after the strip came out.
     static constexpr float kHomeButtonDelay = 1.5f;
+    // The badge kinds the notice badge sums: roster, loot, faction chat, missions, inventory, PVP,
+    // mail rewards and messages, faction help and city builds.
+    static constexpr int NOTICE_FLAGS = 131839;
 
     // --- scene parts ----------------------------------------------------------------------------------
     Engine::Ref<UITweenController> ShowTween, HideTween;
@@ -42,6 +46,7 @@ public:
     Engine::Ref<Engine::GameObject> BackButton;
     Engine::Ref<Engine::TextLabel> TitleBar;
     Engine::Ref<ScrollTextObject> ScrollText;
+    Engine::Ref<StackBubbleSpawner> NoticeStackSpawner, MissionStackSpawner, DuplicateMissionStackSpawner;
 
     // --- state ----------------------------------------------------------------------------------------
     Engine::Ref<UIScreen> mHidingScreen;
@@ -96,7 +101,11 @@ public:
     void ShowTweenCallback();
     void HideTweenCallback();
 
+    void UpdateNoticeStack(int count);
+    void UpdateMissionsStack(int count);
+
     void Start() override;
+    void OnDestroy() override;
 
 private:
     // The title for the top screen (before localisation).

@@ -1,15 +1,25 @@
-// The race game's entry point. Until the race is built this holds the least of it: the request to
-// start a race is recorded for the race scene to take (with no racers it uses its debug racers).
+// The race game's entry point and the race scene's controller. Until the race is built this holds
+// the least of it: the request to start a race is recorded for the race scene to take (with no
+// racers it uses its debug racers), and the scene component holds the values the track reads and
+// sets.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/model/MatchMode.h"
+#include "core/Singleton.h"
 #include "services/ads/QFAdsPlacementType.h"
 
-class BattleGameZU {
+class BattleGameZU : public OrvCore::Singleton<BattleGameZU> {
 public:
+    // This controller runs the home screen's background race.
+    bool InFrontEnd = false;
+    // The tutorial block "Race1" was active when the controller was made.
+    bool IsInTutorialRace = false;
+    // The lap total the HUD shows; the track sets it when it is set up.
+    int DisplayedTotalLapCount = 1;
+
     struct BattleRequest {
         MatchMode matchMode = MatchMode::PVE;
         // Unique ids of the racers; none given means the debug racers.

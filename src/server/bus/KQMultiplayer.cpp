@@ -9,6 +9,7 @@
 #include <mutex>
 #include <limits>
 
+#include "campaign/progress/PVEProgressMessages.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -199,6 +200,15 @@ bool KQMultiplayer::UpdateMessagesHandler(const Engine::Json::Value* obj, double
     return true;
 }
 
+bool KQMultiplayer::IsRefused(const std::string& messageType) const {
+    const KQMessageResponse* response = GetMessageResponse(messageType);
+    if (response && response->errorCode < 0) {
+        LogErrorToConsole(*response, messageType);
+        return true;
+    }
+    return false;
+}
+
 void KQMultiplayer::Reset() {
     sessionToken.clear();
     sessionTokenTime = 0;
@@ -355,6 +365,7 @@ void KQMultiplayer::Awake() {
     Singleton::Awake();
     Multiplayer::Multiplayer::RegisterAccountHandlers(*this);
     RegisterEconomyHandlers(*this);
+    RegisterCampaignHandlers(*this);
     InitSslPinning();
 }
 

@@ -86,6 +86,9 @@ public:
     void SetMessageResponse(const std::string& messageType, int errorCode, bool moveNext);
     // Installs a one-shot handler for a type; an empty handler removes it.
     void SetMessageHandler(const std::string& messageType, OnMessageReceived handler);
+    // The rule of the handlers: true, after logging it, when the last message of the type carried
+    // a negative code; the handler then changes nothing.
+    bool IsRefused(const std::string& messageType) const;
     // Logs a failed message ("Error Code" + code + " : " + type).
     static void LogErrorToConsole(const KQMessageResponse& response, const std::string& messageType);
     static void LogErrorToConsole(const KQMessageResponse& response, int messageType) {
@@ -136,6 +139,9 @@ public:
     // After every inventory update: false for the full one, true for the partial one.
     Engine::Event<bool> onProcessInventoryUpdate;
     Engine::Event<> onGetAllCharacters;
+    // Called with the outcome of the progress fetch that follows a paid replay-limit refresh;
+    // the requester stores it before sending the refresh.
+    MessageCallback pveProgressCallbackAfterReplayRefresh;
 
     // ---- server certificate check ---------------------------------------------------------------
     // Installs ValidateServerCertificate as the process's certificate check (once).

@@ -110,6 +110,23 @@ public:
                                                                OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> RecruitWrestler(Session& session, const std::string& poster_id,
                                                                 OrvCore::MessageCallback callback);
+
+    // ---- the campaign progress (MultiplayerCampaign.cpp) ---------------------------------------
+    // The full progress tree; the reply is message 3150.
+    static std::shared_ptr<OrvCore::RJServerOp> GetPVEProgress(Session& session,
+                                                               OrvCore::MessageCallback callback);
+    // Buys a used-up replay limit back; "difficulty" goes as "normal", "hard" or "hell" (any
+    // index but 1 and 2 as "normal"). The reply is message 3157.
+    static std::shared_ptr<OrvCore::RJServerOp> RefreshPVELimitByHC(Session& session,
+                                                                    const std::string& bookId, int difficulty,
+                                                                    const std::string& leagueId,
+                                                                    const std::string& questId,
+                                                                    OrvCore::MessageCallback callback);
+    // Claims a league's completion rewards; "difficulty" goes as its index. The reply is 3158.
+    static std::shared_ptr<OrvCore::RJServerOp> ClaimLeagueRewards(Session& session,
+                                                                   const std::string& bookId, int difficulty,
+                                                                   const std::string& leagueId,
+                                                                   OrvCore::MessageCallback callback);
 };
 
 } // namespace Multiplayer

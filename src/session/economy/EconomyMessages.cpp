@@ -90,12 +90,7 @@ void Malformed(const std::string& type, const Engine::Json::Value* item) {
 
 // The error rule: a negative code is logged and the message changes nothing.
 bool Refused(KQMultiplayer& bus, const std::string& type) {
-    const OrvCore::KQMessageResponse* r = bus.GetMessageResponse(type);
-    if (r && r->errorCode < 0) {
-        KQMultiplayer::LogErrorToConsole(*r, type);
-        return true;
-    }
-    return false;
+    return bus.IsRefused(type);
 }
 
 // [id, amount, id, amount ...]; a trailing id without its amount is ignored.

@@ -13,6 +13,7 @@
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
 #include "crew/skins/SkinDataManager.h"
@@ -38,6 +39,12 @@ namespace {
 
 using Engine::Json::Array;
 using JObject = Engine::Json::Object;
+
+// The name key of a skin's look, as the analytics report it; the skin's ID without a look.
+std::string SkinNameKey(const SkinData& skin) {
+    const SkinVisualData* look = skin.FindSkinVisual();
+    return look && look->SkinNameUnlocalized() ? *look->SkinNameUnlocalized() : skin.ID();
+}
 
 const CurrencyData* CurrencyRow(std::string_view id) {
     return CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(id, true) : nullptr;
@@ -75,16 +82,9 @@ GameStateData* StateData() {
     return holder ? &holder->StateData : nullptr;
 }
 
-Array* CollectedItems() {
+std::vector<std::string>* CollectedItems() {
     PlayerInfoScript* holder = Holder();
-    if (!holder) {
-        return nullptr;
-    }
-    Engine::Json::Value& list = holder->SaveData.PVEProgressionData["AlreadyCollectedItems"];
-    if (!list.is_array()) {
-        list = Array();
-    }
-    return &list.as_array();
+    return holder ? &holder->SaveData.PVEProgressionData.AlreadyCollectedItems : nullptr;
 }
 
 } // namespace
@@ -427,7 +427,7 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
         }
         if (std::find(Skins.begin(), Skins.end(), skin) == Skins.end()) {
             Skins.push_back(skin);
-            ReportItem(skin->ID(), skin->Name, 1, 1, transaction);
+            ReportItem(skin->ID(), SkinNameKey(*skin), 1, 1, transaction);
         }
         if (character && std::find(acquired.begin(), acquired.end(), skin->ID()) == acquired.end()) {
             acquired.push_back(skin->ID());
@@ -451,7 +451,7 @@ void QFResourceData::RemoveSkinsLocal(const std::vector<std::string>& skinIds,
     for (const std::string& id : skinIds) {
         auto it = std::find_if(Skins.begin(), Skins.end(), [&](const SkinData* s) { return s->ID() == id; });
         if (it != Skins.end()) {
-            ReportItem(id, (*it)->Name, -1, 0, transaction);
+            ReportItem(id, SkinNameKey(**it), -1, 0, transaction);
             Skins.erase(it);
         }
         acquired.erase(std::remove(acquired.begin(), acquired.end(), id), acquired.end());
@@ -578,7 +578,7 @@ PosterData* QFResourceData::GetPosterDataByWresterId(std::string_view wrestlerId
 
 PosterData* QFResourceData::GetPosterDataByGroupId(std::string_view groupId) const {
     for (const auto& [poster, count] : Posters) {
-        if (poster->CharacterToRecruit && poster->CharacterToRecruit->SSGroupID == groupId) {
+        if (poster->CharacterToRecruit && poster->CharacterToRecruit->GroupID() == groupId) {
             return poster;
         }
     }
@@ -629,10 +629,8 @@ bool QFResourceData::IsInventoryItemAlreadyCollected(const RewardEntry& entry) c
 }
 
 bool QFResourceData::IsInventoryItemAlreadyCollected(std::string_view id) const {
-    const Array* list = CollectedItems();
-    return list && std::any_of(list->begin(), list->end(), [&](const Engine::Json::Value& v) {
-               return v.is_string() && v.as_string() == id;
-           });
+    const std::vector<std::string>* list = CollectedItems();
+    return list && std::find(list->begin(), list->end(), id) != list->end();
 }
 
 void QFResourceData::AddInventoryItemToCollectedList(const RewardEntry& entry) {
@@ -643,7 +641,7 @@ void QFResourceData::AddInventoryItemToCollectedList(const RewardEntry& entry) {
 }
 
 void QFResourceData::AddInventoryItemToCollectedList(std::string_view id) {
-    if (Array* list = CollectedItems()) {
+    if (std::vector<std::string>* list = CollectedItems()) {
         list->emplace_back(id);
     }
 }
@@ -925,7 +923,7 @@ void QFResourceData::OverwritePlayerCharacters(const std::shared_ptr<CharacterIt
     const CharacterData* row = selected.empty() || !CharacterDataManager::HasInstance()
                                    ? nullptr
                                    : CharacterDataManager::Instance().GetData(selected, true);
-    if (!row || row->SSGroupID == character->SSGroupID) {
+    if (!row || row->GroupID() == character->SSGroupID) {
         SetSelectedCharacterID(character->ID);
     }
     if (GameStateData* state = StateData()) {
@@ -1045,7 +1043,7 @@ void QFResourceData::UpdateHangerStackCount() {
             if (!lowest) {
                 continue;
             }
-            const int balance = lowest->ShardType.empty() ? -1 : GetCurrencyAmount(lowest->ShardType);
+            const int balance = lowest->ShardType ? GetCurrencyAmount(lowest->ShardType->ID()) : -1;
             if (balance >= lowest->UnlockShardCost) {
                 ++count;
             }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "characters/tables/PosterDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/ReaderErrors.h"
 #include "core/data/CurrencyAmountParser.h"
@@ -57,7 +58,7 @@ void InventoryItem::Fill(PosterData* row) {
     Clear();
     Poster = row;
     ItemType = InventoryItemType::Poster;
-    Rarity = row ? row->Rarity : 0;
+    Rarity = row ? row->Rarity() : 0;
 }
 
 void InventoryItem::Fill(CurrencyData* row) {
@@ -117,7 +118,10 @@ std::string InventoryItem::GetItemName() const {
     case InventoryItemType::Currency:
         return Currency ? Currency->CurrencyName() : std::string();
     case InventoryItemType::Skin:
-        return Skin ? OrvCore::OrvLocalization::Get(Skin->Name) : std::string();
+        if (const SkinVisualData* look = Skin ? Skin->FindSkinVisual() : nullptr) {
+            return look->SkinName();
+        }
+        return {};
     case InventoryItemType::Weapon:
         return Weapon ? Weapon->Name : std::string();
     case InventoryItemType::Boost:
@@ -135,7 +139,7 @@ std::string InventoryItem::GetItemDescription() const {
         if (!Poster) {
             return {};
         }
-        return Poster->CharacterToRecruit ? Poster->CharacterToRecruit->Name : std::string("Poster");
+        return Poster->CharacterToRecruit ? Poster->CharacterToRecruit->Name() : std::string("Poster");
     case InventoryItemType::Currency:
         return Currency ? Currency->Description() : std::string();
     case InventoryItemType::Weapon:

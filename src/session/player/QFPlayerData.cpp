@@ -145,7 +145,7 @@ std::optional<std::string> DefaultTeamCategory() {
     }
     const CharacterCategoryData* first = nullptr;
     for (const CharacterCategoryData* row : CharacterCategoryDataManager::Instance().GetDatabase()) {
-        if (row->Category != CharacterCategoryData::Team) {
+        if (row->Category() != Link_Category::Team) {
             continue;
         }
         if (!first) {

@@ -15,9 +15,6 @@
 #include "ui/screens/UIManager.h"
 
 namespace {
-// The city's build-job badge, cleared while the home screen has focus.
-constexpr auto kStackJobHouseBuild = StackCountType(0x20000);
-
 MainMenuController* HomeScreen() {
     return MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr;
 }
@@ -140,7 +137,7 @@ void MainMenuStackRoot::OnFocus() {
         if (home) {
             home->HideOldMainMenu();
         }
-        StackCountManager::Instance().Set(kStackJobHouseBuild, 0);
+        StackCountManager::Instance().Set(StackCountType::Stack_JobHouseBuild, 0);
     }
     ShowChildren(true);
 }

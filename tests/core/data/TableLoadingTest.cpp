@@ -171,28 +171,32 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     // character gem table's instance, so the features add eight tables.
     EXPECT_EQ(IndexOf(order, "AgeFeaturesDataManager"), -1);
     EXPECT_NE(IndexOf(order, "RBEEventDataManager"), -1);
-    EXPECT_EQ(w.loading->totalLoadProgress(), 106 + 8);
+    EXPECT_EQ(w.loading->totalLoadProgress(), 107 + 8);
     EXPECT_EQ(IndexOf(order, "GXProto.GemDataManager") + 1, IndexOf(order, "GXProto.GemModifierDataManager"));
 }
 
 TEST_F(AllTables, SortedListWithEveryGateOn) {
-    ASSERT_EQ(SortedCount({}), 107);
+    ASSERT_EQ(SortedCount({}), 108);
     const auto& list = w.loading->LoadableList;
     auto at = [&](const char* name) { return IndexOf(list, name); };
     EXPECT_EQ(at("FeatureGateDataManager"), 0);
     EXPECT_EQ(at("RacingScoringDataManager"), 1);
     // Moved ahead of the tables that declare them, in the order they are visited.
-    const char* beforeStore[] = {"BoostDataManager",        "TrainerBuffDescDataManager",
-                                 "WeaponEffectDataManager", "RacingSkillsDataManager",
-                                 "WeaponDataManager",       "StoreDataManager"};
-    for (int i = 1; i < 6; ++i) {
+    // The part effect table adds rows to the passive tables, so they come first.
+    const char* beforeStore[] = {"BoostDataManager",          "PassiveTriggerScriptDataManager",
+                                 "PassiveAbilityDataManager", "TrainerBuffDescDataManager",
+                                 "WeaponEffectDataManager",   "RacingSkillsDataManager",
+                                 "WeaponDataManager",         "StoreDataManager"};
+    for (int i = 1; i < 8; ++i) {
         EXPECT_EQ(at(beforeStore[i]), at(beforeStore[i - 1]) + 1) << beforeStore[i];
     }
     EXPECT_EQ(at("TutorialDataManager") + 1, at("MiscParams"));
     EXPECT_EQ(at("BattleBackgroundDataManager") + 1, at("CharacterCategoryDataManager"));
     EXPECT_EQ(at("LeagueRewardDataManager") + 1, at("LeagueDataManager"));
+    // The superstar groups list the looks of the skin rows, so the skins load first.
+    EXPECT_EQ(at("SkinDataManager") + 1, at("SSGroupDataManager"));
+    EXPECT_LT(at("CurrencyDataManager"), at("SkinDataManager"));
     // Registered by no list, added before the first table that needs them.
-    EXPECT_EQ(at("SkinDataManager") + 1, at("GachaWeightDataManager"));
     EXPECT_EQ(at("PVPLeaderboardRankRewardsDataManager") + 1, at("PVPScheduleDataManager"));
     EXPECT_EQ(at("FightCardSlotTemplateDataManager") + 1, at("FactionFeudDataManager"));
     // Every table after all of its dependencies, and each table once.
@@ -212,12 +216,12 @@ TEST_F(AllTables, GatesChooseTables) {
         std::set<std::string> off;
         int count;
     } cases[] = {
-        {{}, 107},
-        {{"gate_rbe"}, 100},
-        {{"gate_faction_wars"}, 100}, // five feud tables, the credits and the slot templates they need
-        {{"gate_hc_contract"}, 106},
-        {{"age_gate"}, 106},
-        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 91},
+        {{}, 108},
+        {{"gate_rbe"}, 101},
+        {{"gate_faction_wars"}, 101}, // five feud tables, the credits and the slot templates they need
+        {{"gate_hc_contract"}, 107},
+        {{"age_gate"}, 107},
+        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 92},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SortedCount(c.off), c.count) << c.off.size();

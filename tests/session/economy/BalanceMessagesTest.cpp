@@ -79,8 +79,8 @@ TEST_F(Economy, ConsumeClipsAtZeroAndAnAbsentCurrencyIsLogged) {
 
 TEST_F(Economy, XPCurrenciesAreWorthTheirTableValue) {
     EconomyTest::Reload(GantrekXPCurrencyValuesDataManager::Instance(), R"([
-        {"ID": "x1", "CurrencyID": "SoftCurrency", "XPValue": 3}, {"ID": "x2", "CurrencyID": "Oil", "XPValue": 10},
-        {"ID": "x3", "CurrencyID": "Unheld", "XPValue": 99}])");
+        {"ID": "x1", "cid": "SoftCurrency", "xp": 3}, {"ID": "x2", "cid": "Oil", "xp": 10},
+        {"ID": "x3", "cid": "Unheld", "xp": 99}])");
     Dispatch(R"([[3016,0,"{\"SoftCurrency\":5,\"Oil\":2}"]])");
     EXPECT_EQ(Res().GetXPValueOfAllXPCurrencies(), 35);
 }
@@ -225,11 +225,11 @@ TEST_F(Economy, ReportsSayWhatReallyChangedAndServerBalancesAreNotReported) {
 }
 
 TEST_F(Economy, RosterBadgeCountsGroupsTheShardsWouldUnlock) {
-    EconomyTest::Reload(CharacterDataManager::Instance(), R"([
-        {"ID": "A_1", "SSGroupID": "A", "Rarity": 1, "ShardType": "Shard_A", "UnlockShardCost": 5},
-        {"ID": "A_2", "SSGroupID": "A", "Rarity": 2, "ShardType": "Shard_A", "UnlockShardCost": 50},
-        {"ID": "B_1", "SSGroupID": "B", "Rarity": 1}])");
     EconomyTest::Reload(SSGroupDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}])");
+    EconomyTest::Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "A_1", "a0": "1", "e8": "A", "f1": "Shard_A", "f2": "5"},
+        {"ID": "A_2", "a0": "2", "e8": "A", "f1": "Shard_A", "f2": "50"},
+        {"ID": "B_1", "a0": "1", "e8": "B"}])");
     Dispatch(R"([[9001,0,{"Currency":{"Shard_A":4}}]])");
     EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 0);
     Dispatch(R"([[9001,0,{"Currency":{"Shard_A":5}}]])");

@@ -8,6 +8,8 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/data/MiscParams.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
@@ -57,20 +59,28 @@ inline constexpr const char* kCurrencies = R"([
 class Economy : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reload(CharacterDataManager::Instance(), std::string(R"([
-          {"ID": "A_1", "SSGroupID": "A", "Rarity": 1, "Name": "Ace"},
-          {"ID": "A_2", "SSGroupID": "A", "Rarity": 2, "Name": "Ace"},
-          {"ID": "B_1", "SSGroupID": "B", "Rarity": 1, "Name": "Bolt"},
-          {"ID": "C_1", "SSGroupID": "C", "Rarity": 3, "Name": "Cog"}])"));
         Reload(CurrencyDataManager::Instance(), std::string(kCurrencies));
+        Reload(
+            SkinVisualDataManager::Instance(),
+            std::string(R"([{"a0": "Look_A"}, {"a0": "Look_B"}, {"a0": "Look_C"}, {"a0": "Look_A_Gold"}])"));
+        Reload(SSGroupDataManager::Instance(), std::string(R"([
+          {"ID": "A", "a0": "Ace", "d1": "Look_A"}, {"ID": "B", "a0": "Bolt", "d1": "Look_B"},
+          {"ID": "C", "a0": "Cog", "d1": "Look_C"}])"));
+        Reload(CharacterDataManager::Instance(), std::string(R"([
+          {"ID": "A_1", "a0": "1", "e8": "A"},
+          {"ID": "A_2", "a0": "2", "e8": "A"},
+          {"ID": "B_1", "a0": "1", "e8": "B"},
+          {"ID": "C_1", "a0": "3", "e8": "C"}])"));
         Reload(PosterDataManager::Instance(), std::string(R"([
-          {"PosterID": "Poster_A", "CharacterToRecruit": "A_2", "Name": "POSTER_A"},
-          {"PosterID": "Dual", "Name": "POSTER_DUAL"},
+          {"PosterID": "Poster_A", "WrestlerToUnlock": "A_2", "PosterName": "POSTER_A"},
+          {"PosterID": "Dual", "PosterName": "POSTER_DUAL"},
           {"PosterID": "Poster_Plain"}])"));
-        Reload(SkinDataManager::Instance(), std::string(R"([{"SkinID": "Skin_A", "SSGroupID": "A"},
-                                                        {"SkinID": "Skin_B", "SSGroupID": "B"}])"));
-        Reload(WeaponDataManager::Instance(), std::string(R"([{"ID": "W_1", "Name": "WRENCH"}])"));
-        Reload(BoostDataManager::Instance(), std::string(R"([{"ID": "Boost_1"}])"));
+        Reload(SkinDataManager::Instance(),
+               std::string(R"([{"SkinID": "Skin_A", "SSGroupID": "A", "SkinVisualsID": "Look_A_Gold"},
+                                                        {"SkinID": "Skin_B", "SSGroupID": "B", "SkinVisualsID": "Look_B"}])"));
+        Reload(WeaponDataManager::Instance(),
+               std::string(R"([{"ID": "W_1", "a0": "WRENCH", "a5": "Red", "fam1": "Engine"}])"));
+        Reload(BoostDataManager::Instance(), std::string(R"([{"ID": "Boost_1", "Type": "Item"}])"));
         Reload(FormationDataManager::Instance(), std::string(R"([{"ID": "Form_1", "Name": "F"}])"));
         Reload(GachaPoolDataManager::Instance(),
                std::string(R"([{"id": "Pool_Both"}, {"id": "Pool_Only"}])"));

@@ -378,12 +378,15 @@ TEST(PlayerData, FavouriteTeamDefaultsToTheDefaultTeamCategory) {
         p.LoadFromDict(Object{{"Notices", Engine::Json::Array()}, {"FavoriteCharacterCategory", ""}});
         return p.FavoriteCharacterCategoryId;
     };
-    EXPECT_EQ(favourite(R"([{"ID": "Link_1", "Category": 1}, {"ID": "Team_North", "Category": 4},
-                            {"ID": "Team_DEFAULT_South", "Category": "Team"}])"),
-              "Team_DEFAULT_South");
-    EXPECT_EQ(favourite(R"([{"ID": "Default_Link", "Category": 1}, {"ID": "Team_North", "Category": 4}])"),
-              "Team_North");
-    EXPECT_EQ(favourite(R"([{"ID": "Link_1", "Category": 1}])"), std::nullopt);
+    EXPECT_EQ(
+        favourite(R"([{"ID": "Link_1", "LinkCategory": "Boost"}, {"ID": "Team_North", "LinkCategory": "Team"},
+                            {"ID": "Team_DEFAULT_South", "LinkCategory": "Team"}])"),
+        "Team_DEFAULT_South");
+    EXPECT_EQ(
+        favourite(
+            R"([{"ID": "Default_Link", "LinkCategory": "Boost"}, {"ID": "Team_North", "LinkCategory": "Team"}])"),
+        "Team_North");
+    EXPECT_EQ(favourite(R"([{"ID": "Link_1", "LinkCategory": "Boost"}])"), std::nullopt);
     categories.Unload();
 }
 

@@ -1,41 +1,124 @@
-// The table "db_SkinVisual.json". So far its rows read their ID, the bundle group and model name
-// that name their on-demand bundles, and hold the bundles loaded for them; the rest belongs to the
-// character visuals.
+// The table "db_SkinVisual.json": the visual side of one superstar skin: the model, kart, driver,
+// animation and prop packages, portraits and icons, the display name and rarity. Each row keeps
+// the on-demand bundles loaded for it, one per package type, for the run.
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "content/bundles/BundleTypes.h"
 #include "core/data/DataManager.h"
 #include "engine/Bundle.h"
+#include "engine/Enum.h"
+
+class SSGroupData;
+class SkinData;
+
+enum class SkinRarity { None = 0, Common = 1, Uncommon = 2, Rare = 3 };
 
 class SkinVisualData : public OrvCore::LoadableData {
 public:
-    // The bundle group ("brawlers") and the model name ("kit") of the skin's character bundle.
-    std::string Group;
-    std::string Prefab;
+    // Every value is a text; keys are matched exactly, in the row's order.
+    void Populate(const Engine::Json::Object* row) override;
 
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "a0"));
-        Group = OrvCore::DataTables::RowText(row, "Group");
-        Prefab = OrvCore::DataTables::RowText(row, "Prefab");
+    // Properties that hold no text answer none.
+    const std::optional<std::string>& EntrancePrefab() const { return entrancePrefab_; }
+    const std::optional<std::string>& Prefab() const { return prefab_; }
+    // "Base" unless the row gives a non-empty "a5".
+    const std::optional<std::string>& SkinVariant() const { return skinVariant_; }
+    const std::optional<std::string>& PortraitTexture() const { return portraitTexture_; }
+    const std::optional<std::string>& PortraitTextureBig() const { return portraitTextureBig_; }
+    // The localised display name, and its key.
+    std::string SkinName() const;
+    const std::optional<std::string>& SkinNameUnlocalized() const { return skinName_; }
+    SkinRarity Rarity() const { return rarity_; }
+    const std::optional<std::string>& SkinIcon() const { return skinIcon_; }
+    const std::optional<std::string>& PortraitAbilityTexture() const { return portraitAbilityTexture_; }
+    const std::optional<std::string>& PortraitCriticalTexture() const { return portraitCriticalTexture_; }
+    const std::optional<std::string>& TankAnimPackage() const { return tankAnimPackage_; }
+    const std::optional<std::string>& TankPropPackage() const { return tankPropPackage_; }
+    const std::optional<std::string>& PortraitTextureAltCombined() const {
+        return portraitTextureAltCombined_;
     }
+    const std::optional<std::string>& CarPrefab() const { return carPrefab_; }
+    const std::optional<std::string>& CharPrefab() const { return charPrefab_; }
+    const std::optional<std::string>& PortraitIcon() const { return portraitIcon_; }
+    const std::optional<std::string>& IntroProp() const { return introProp_; }
+    const std::optional<std::string>& IntroCharacterAnimator() const { return introCharacterAnimator_; }
+    const std::optional<std::string>& IntroFX() const { return introFX_; }
 
-    // The skin's bundle of that package type; empty for a type the skin has no bundle of.
+    // ---- other rows ----------------------------------------------------------------------------
+    // The first skin row whose look this is, or null.
+    SkinData* GetSkinData() const;
+    std::string GetSkinDataID() const;
+    // The group whose default look this is; else the group of this look's skin row; else null.
+    SSGroupData* GetSSGroupData() const;
+
+    // ---- names ---------------------------------------------------------------------------------
+    static std::string GetPortraitBigTextureResourceName(std::string_view name);
+    // Under "UI/SkinIcons/" when the name is longer than "SkinIcon" and begins with it, else under
+    // "UI/WrestlersPortraitBig/".
+    static std::string GetSkinIconTextureResourceName(std::string_view name);
+    static std::string GetPortraitTextureResourceName(std::string name) { return name; }
+    static std::string GetPortraitTextureAltCombinedResourceName(std::string name) { return name; }
+
+    // Bundle names are lower case. A look whose group cannot be found has no character, skin-
+    // variant or all-in-one bundle (empty names).
+    std::string GetCharacterAssetBundleName() const;
+    std::string GetSSVariantAssetBundleName() const;
+    std::string GetAllInOneAssetBundleName() const;
+    std::string GetCharAnimAssetBundleName() const;
+    std::string GetPropAssetBundleName() const;
     std::string GetODBAssetBundleName(OrvCore::ODBPackageType type) const;
-    // Keeps a loaded bundle for the package type (a later one of the same type replaces it).
+    // Where the same asset lies among the resources packed with the app.
+    std::string GetODBResourcePath(OrvCore::ODBPackageType type) const;
+
+    // ---- bundle cache --------------------------------------------------------------------------
+    // Keeps a bundle for the package type (a later one replaces it; none keeps an empty entry).
     void CacheBundleToDict(OrvCore::ODBPackageType type, std::shared_ptr<Engine::AssetBundle> bundle);
-    // The bundle kept for the type, or none.
     std::shared_ptr<Engine::AssetBundle> GetODBPackage(OrvCore::ODBPackageType type) const;
+    // Unloads the bundle of the type and then that of its texture type (the model's texture
+    // variant for CHARACTER, the all-in-one texture variant for ALLINONE).
+    void UnloadODBAssetBundle(OrvCore::ODBPackageType type);
     // Hands every kept bundle back to the bundle manager and forgets them.
     void UnloadCachedBundles();
 
+    bool loadingSS = false;
+    bool loadingSSTex = false;
+    bool loadingODB = false;
+
 private:
-    std::map<OrvCore::ODBPackageType, std::shared_ptr<Engine::AssetBundle>> bundles_;
+    void UnloadOne(OrvCore::ODBPackageType type);
+
+    std::optional<std::string> entrancePrefab_;
+    std::optional<std::string> prefab_;
+    std::optional<std::string> skinVariant_;
+    std::optional<std::string> portraitTexture_;
+    std::optional<std::string> portraitTextureBig_;
+    std::optional<std::string> skinName_;
+    SkinRarity rarity_ = SkinRarity::None;
+    std::optional<std::string> skinIcon_;
+    std::optional<std::string> portraitAbilityTexture_;
+    std::optional<std::string> portraitCriticalTexture_;
+    std::optional<std::string> tankAnimPackage_;
+    std::optional<std::string> tankPropPackage_;
+    std::optional<std::string> portraitTextureAltCombined_;
+    std::optional<std::string> carPrefab_;
+    std::optional<std::string> charPrefab_;
+    std::optional<std::string> portraitIcon_;
+    std::optional<std::string> introProp_;
+    std::optional<std::string> introCharacterAnimator_;
+    std::optional<std::string> introFX_;
+    std::map<OrvCore::ODBPackageType, std::shared_ptr<Engine::AssetBundle>> CachedODB;
 };
 
 class SkinVisualDataManager : public OrvCore::DataManager<SkinVisualDataManager, SkinVisualData> {
+public:
+    // UnloadODBAssetBundle(type) on every row in table order.
+    void UnloadAllSkinVisualAssetBundles(OrvCore::ODBPackageType type);
+
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_SkinVisual.json"); }
 };

@@ -1,0 +1,85 @@
+#include "campaign/progress/PVEProgressMessages.h"
+
+#include <string>
+#include <utility>
+
+#include "campaign/progress/QFPVEProgressionData.h"
+#include "engine/Log.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
+
+namespace PVEProgressMessages {
+
+QFPVEProgressionData* Progress() {
+    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData
+                                           : nullptr;
+}
+
+namespace {
+
+const Engine::Json::Object* TreeOf(const Engine::Json::Value* tree, const char* what) {
+    if (!tree || !tree->is_object()) {
+        Engine::Debug::LogError(std::string(what) + ": the progress tree is " +
+                                (tree ? Engine::Json::ToText(*tree).substr(0, 200) : std::string("missing")) +
+                                ", not an object; the progress is left as it was");
+        return nullptr;
+    }
+    return &tree->as_object();
+}
+
+bool Apply(const Engine::Json::Value* tree, const char* what,
+           void (QFPVEProgressionData::*apply)(const Engine::Json::Object&)) {
+    const Engine::Json::Object* object = TreeOf(tree, what);
+    QFPVEProgressionData* progress = Progress();
+    if (!object || !progress) {
+        return false;
+    }
+    (progress->*apply)(*object);
+    return true;
+}
+
+} // namespace
+
+bool ReplaceFromFullTree(const Engine::Json::Value* tree, const char* what) {
+    return Apply(tree, what, &QFPVEProgressionData::DeserializePVEProgress);
+}
+
+bool MergePartialTree(const Engine::Json::Value* tree, const char* what) {
+    return Apply(tree, what, &QFPVEProgressionData::UpdatePVEProgress);
+}
+
+} // namespace PVEProgressMessages
+
+namespace {
+
+using OrvCore::KQMultiplayer;
+using OrvCore::MessageCursor;
+
+} // namespace
+
+void RegisterCampaignHandlers(KQMultiplayer& bus) {
+    bus.AddCommMessageHandlerAction("3150", [&bus](const std::string& type, MessageCursor payload) {
+        if (!bus.IsRefused(type)) {
+            PVEProgressMessages::ReplaceFromFullTree(payload.Current(), "GET_PVE_PROGRESS");
+        }
+    });
+    bus.AddCommMessageHandlerAction("3158", [&bus](const std::string& type, MessageCursor payload) {
+        if (bus.IsRefused(type)) {
+            return;
+        }
+        // The claimed rewards come first; the full tree follows them.
+        if (!payload.MoveNext()) {
+            Engine::Debug::LogError("missing progress dict after claiming league rewards.");
+            return;
+        }
+        PVEProgressMessages::ReplaceFromFullTree(payload.Current(), "CLAIM_LEAGUE_REWARDS");
+    });
+    bus.AddCommMessageHandlerAction("3157", [&bus](const std::string& type, MessageCursor) {
+        if (bus.IsRefused(type)) {
+            return;
+        }
+        OrvCore::MessageCallback callback = std::move(bus.pveProgressCallbackAfterReplayRefresh);
+        bus.pveProgressCallbackAfterReplayRefresh = nullptr;
+        QFPVEProgressionData::RefreshPVEProgress(std::move(callback));
+    });
+}

@@ -1,0 +1,24 @@
+// The message bus's handlers of the campaign progress: the full tree of a fetch (3150) and of a
+// league-reward claim (3158), and the refetch after a paid replay-limit refresh (3157). Later
+// replies that carry a partial tree (the end of a race, a simulation) merge it with MergePartialTree.
+#pragma once
+#include "engine/Json.h"
+
+namespace OrvCore {
+class KQMultiplayer;
+}
+class QFPVEProgressionData;
+
+void RegisterCampaignHandlers(OrvCore::KQMultiplayer& bus);
+
+namespace PVEProgressMessages {
+
+// The live campaign progress, or null before the saved-state holder exists.
+QFPVEProgressionData* Progress();
+// Replaces the progress from a full tree; a payload that is not an object (a text, null) is
+// logged and leaves the progress as it was. True when it was applied.
+bool ReplaceFromFullTree(const Engine::Json::Value* tree, const char* what);
+// Merges a partial tree into the progress, with the same check.
+bool MergePartialTree(const Engine::Json::Value* tree, const char* what);
+
+} // namespace PVEProgressMessages

@@ -1,0 +1,47 @@
+#include "campaign/tables/LimitedTimeLeagueManager.h"
+
+#include "campaign/progress/QFPVEProgressionData.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "core/RJUtils.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+
+void LimitedTimeLeagueManager::Update() {
+    if (!running_ || !SessionManager::HasInstance() || !SessionManager::Instance()->IsReady()) {
+        return;
+    }
+    Step(Engine::DateTime::SpecifyKind(OrvCore::RJUtils::ServerTimeUtc(), Engine::DateTimeKind::Utc));
+}
+
+void LimitedTimeLeagueManager::Step(Engine::DateTime now) {
+    if (!LeagueDataManager::HasInstance()) {
+        return;
+    }
+    QFPVEProgressionData* progress = PlayerInfoScript::HasInstance()
+                                         ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData
+                                         : nullptr;
+    bool changed = false;
+    bool fightCardsChanged = false;
+    for (LeagueData* league : LeagueDataManager::Instance().GetDatabase()) {
+        if (!league->LimitedTimeLeague()) {
+            continue;
+        }
+        league->UpdateAvailabilityCheck(now);
+        if (!league->didUpdateAvailability) {
+            continue;
+        }
+        if (league->IsFightCard) {
+            fightCardsChanged = true;
+        } else if (progress) {
+            progress->TryUnlockLimitedTimePVELeague(league);
+        }
+        league->didUpdateAvailability = false;
+        changed = true;
+    }
+    if (changed) {
+        LeagueDataManager::UpdateLTPVEStackCount();
+    }
+    // The current fight cards are rebuilt by the fight-card feature, which this client does not
+    // run yet.
+    (void)fightCardsChanged;
+}

@@ -1,0 +1,54 @@
+// Loads the race track of a match (its "battle background"), its props and the shared track
+// objects as on-demand packages, and makes their objects from the packages' templates.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/bundles/PackageBundle.h"
+#include "core/Singleton.h"
+#include "engine/Routine.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace OrvCore {
+
+class BattleBGODBManager : public OrvSingleton<BattleBGODBManager> {
+public:
+    static constexpr const char* COMMON_TRACK_OBJECTS = "common_track_objects";
+
+    std::shared_ptr<PackageBundle> bgPackage;
+    std::shared_ptr<PackageBundle> trackPropPackage;
+    // The shared track-object package; kept for the run once made.
+    std::shared_ptr<PackageBundle> commonPackage;
+    // Selects the light-probe variant of track templates.
+    bool UseLightProbeTestTrack = false;
+
+    // Loads and makes the track and its props (an empty prop name for none) and calls back with
+    // [track, props], either possibly null; the props are put under the track when both exist.
+    Engine::Routine
+    LoadTrackAndPropsCo(std::string trackName, std::string propName,
+                        std::function<void(const std::vector<Engine::GameObject*>&)> callback);
+    // Makes one object of the shared track-object package: the template of that name, else the
+    // package's own template, else none.
+    Engine::Routine LoadCommonTrackAssetCo(std::string commonAssetName,
+                                           std::function<void(Engine::GameObject*)> callback);
+    // Releases and forgets the track and props packages; the shared package stays.
+    void UnloadBattleBGAssetBundle();
+
+private:
+    Engine::Routine LoadPackageCo(std::shared_ptr<PackageBundle> pkg,
+                                  std::shared_ptr<Engine::Ref<Engine::GameObject>> out,
+                                  std::shared_ptr<bool> done);
+    Engine::GameObject* LoadPrefab(const PackageBundle& pkg);
+};
+
+// The template whose file name (case-blind, with its extension) is fileName, wherever the bundle
+// holds it; none when it holds no such template.
+Engine::GameObject* FindTemplateByFileName(const std::shared_ptr<Engine::AssetBundle>& bundle,
+                                           const std::string& fileName);
+
+} // namespace OrvCore

@@ -1,0 +1,105 @@
+// Collision queries over the colliders of the loaded scenes, and the trigger pass. There is no
+// simulation: motion is the game's own code, which asks these questions of the scene.
+//
+// Every query is brute force over all colliders and gives the same answer on every run:
+// - A collider takes part while it is enabled, its object is active in the hierarchy and not a
+//   template, and no destroy of it (or its object or an ancestor) has been asked for; a destroyed
+//   object leaves the queries at once, not at the end of the frame.
+// - Shapes: oriented boxes (BoxCollider), spheres (SphereCollider), infinite ground planes and
+//   triangle lists (below). Capsules and mesh colliders are data only and are never hit.
+// - A layer mask selects colliders by their object's layer; triggers are included or ignored as
+//   the caller says.
+// - A query that starts inside a shape does not hit that shape with a ray; overlaps include
+//   shapes that only touch.
+// - Hits come nearest first (a ray's distance along it; an overlap's distance from the query's
+//   centre to the collider's nearest point, 0 inside), ties in creation order of the colliders.
+//
+// The trigger pass runs once at the start of every frame, before input and the fixed steps, over
+// the poses the previous frame left. A contact is a trigger collider and another collider that
+// overlap, where at least one of them belongs to a Rigidbody (on its object or an ancestor) and
+// they do not belong to the same one; two triggers form one contact. Each contact that exists now
+// and did not at the last pass raises OnTriggerEnter (Physics.h): first on the trigger's object
+// with the other collider, then on the other's object with the trigger. Contacts are raised in
+// creation order of the trigger, then of the other collider; a contact whose collider a handler
+// has destroyed in the meantime is not raised.
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Physics.h"
+
+namespace Engine {
+
+// Marks a moving body: colliders on its object and below it take part in trigger contacts.
+// Nothing is simulated; a kinematic body is moved by code.
+class Rigidbody : public Component {
+public:
+    Rigidbody();
+    Rigidbody(const Rigidbody& other);
+    ~Rigidbody() override;
+    bool isKinematic = true;
+};
+
+// An infinite ground plane through the object's position, facing the object's up; everything
+// below it is inside.
+class PlaneCollider : public Collider {
+public:
+    // An unbounded box: the plane has no extent.
+    Bounds bounds() const override;
+};
+
+// Triangles in the object's local space, three vertex indices each (ramps and other ground).
+// A ray hits either face; the normal it reports faces the ray's origin.
+class TriangleListCollider : public Collider {
+public:
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    Bounds bounds() const override;
+};
+
+struct RayHit {
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0;
+    Collider* collider = nullptr;
+};
+
+enum class TriggerFilter { Ignore, Include };
+
+namespace Physics {
+
+inline constexpr int kAllLayers = -1;
+inline constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+
+// The nearest hit of a ray from origin along direction (normalised here) within maxDistance
+// (infinity allowed). False, with hit cleared, when nothing is hit or the direction is zero.
+bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, TriggerFilter triggers,
+             RayHit& hit);
+
+// The colliders touching an oriented box (half its size along each of its axes) or a sphere,
+// nearest first, written into results; the count written. More than results can hold: the
+// nearest that fit. Nothing is allocated per query.
+int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
+               TriggerFilter triggers, std::span<Collider*> results);
+int OverlapSphere(Vector3 center, float radius, int layerMask, TriggerFilter triggers,
+                  std::span<Collider*> results);
+
+// The trigger pass of the current runtime. The runtime runs it at the start of every frame once
+// a collider has been made; a test may run it by hand.
+void RunTriggerPass();
+
+namespace detail {
+// The colliders' and bodies' own registration (Collider's and Rigidbody's constructors).
+std::uint64_t AddCollider(Collider* collider);
+void RemoveCollider(Collider* collider);
+void AddBody(Rigidbody* body);
+void RemoveBody(Rigidbody* body);
+} // namespace detail
+
+} // namespace Physics
+
+} // namespace Engine

@@ -1,0 +1,311 @@
+#include "modes/racing/track/RacingGameTrackEventHandler.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/track/RacingGameTrack.h"
+
+namespace ZUProto {
+
+namespace {
+
+// The executor of the kind the marker asks for, made once per marker (a second load reuses it).
+template <class E> TrackTriggerExecutorBase* ExecutorOn(TrackTriggerBase& marker) {
+    Engine::GameObject* go = marker.gameObject();
+    if (E* existing = go->GetComponent<E>()) {
+        return existing;
+    }
+    return go->AddComponent<E>();
+}
+
+} // namespace
+
+RacingGameTrackEventHandler::TrackLoadResult
+RacingGameTrackEventHandler::OnTrackLoaded(RacingGameTrack* track, const std::string& startEndID,
+                                           const OrvSpline* activeAltSpline) {
+    TrackLoadResult result;
+    totalTurboBoosts_ = 0;
+    mRegisteredTriggers.clear();
+    mCurves.clear();
+    mSteeringTargets.clear();
+    activeCameraControl_.Reset();
+    track_.Reset(track);
+    RacingGameTrackReferences* refs = track ? track->TrackObject() : nullptr;
+    if (!refs) {
+        return result;
+    }
+    const std::string trackName = track->TrackName();
+    Engine::GameObject* root = refs->gameObject();
+
+    // The start line of the variant, and the group of markers it belongs to.
+    std::vector<TrackTriggerBase*> used = root->GetComponentsInChildren<TrackTriggerBase>();
+    TrackStartTrigger* start = nullptr;
+    for (TrackTriggerBase* marker : used) {
+        auto* s = dynamic_cast<TrackStartTrigger*>(marker);
+        if (s && s->ID == startEndID) {
+            start = s;
+            break;
+        }
+    }
+    TrackTriggersParent* group = nullptr;
+    if (start) {
+        result.overrideStartPos = track->GetDistanceFromStart(start->Placement()->position(), false);
+        group = start->GetComponentInParent<TrackTriggersParent>();
+    } else {
+        Engine::Debug::LogError("DATA ERROR: track " + trackName + ": no start marker for the variant \"" +
+                                startEndID + "\"; the race starts at the spline's start");
+    }
+    if (group) {
+        result.travelDirection = group->RaceDirection == RaceDirection::Backward ? -1 : 1;
+        used = group->GetComponentsInChildren<TrackTriggerBase>();
+    }
+    activeCameraControl_.Reset(
+        (group ? group->gameObject() : root)->GetComponentInChildren<TrackCameraControl>());
+
+    for (TrackTriggerBase* marker : used) {
+        auto* finish = dynamic_cast<TrackEndTrigger*>(marker);
+        if (finish && finish->ID == startEndID) {
+            result.overrideEndPos = track->GetDistanceFromStart(finish->Placement()->position(), false);
+            result.passesBeforeFinish = finish->PassesBeforeFinish;
+            break;
+        }
+    }
+    if (result.overrideEndPos == -1) {
+        Engine::Debug::LogError("DATA ERROR: track " + trackName + ": no finish marker for the variant \"" +
+                                startEndID + "\"; the race ends at the spline's end");
+    }
+
+    const OrvSpline* main = track->GetSpline();
+    float linkStart = 0, linkEnd = 0;
+    if (activeAltSpline && main) {
+        const auto nodes = main->NodePositions();
+        linkStart = OrvSplineHelper::GetDistanceOfNode(nodes, activeAltSpline->LinkupStart);
+        linkEnd = OrvSplineHelper::GetDistanceOfNode(nodes, activeAltSpline->LinkupEnd);
+    }
+
+    for (TrackTriggerBase* marker : used) {
+        const OrvSpline* attached = marker->AttachedToSpline.Get();
+        const float d = track->GetDistanceFromStart(marker->Placement()->position(), false);
+        const bool otherSection = attached && attached != main && attached != activeAltSpline;
+        const bool replaced =
+            activeAltSpline && attached && attached == main && d >= linkStart && d <= linkEnd;
+        if (otherSection || replaced) {
+            marker->gameObject()->SetActive(false);
+            continue;
+        }
+        TrackTriggerExecutorBase* executor = nullptr;
+        if (dynamic_cast<CameraTrigger*>(marker)) {
+            executor = ExecutorOn<CameraTriggerExecutor>(*marker);
+        } else if (dynamic_cast<JumpLaunchTrigger*>(marker)) {
+            executor = ExecutorOn<JumpLaunchTriggerExecutor>(*marker);
+        } else if (dynamic_cast<CurveStartTrigger*>(marker)) {
+            executor = ExecutorOn<CurveStartTriggerExecutor>(*marker);
+        } else if (dynamic_cast<CurveEndTrigger*>(marker)) {
+            executor = ExecutorOn<CurveEndTriggerExecutor>(*marker);
+        } else if (dynamic_cast<LaunchTrigger*>(marker)) {
+            executor = ExecutorOn<LaunchTriggerExecutor>(*marker);
+        } else if (dynamic_cast<TutorialTrigger*>(marker)) {
+            executor = ExecutorOn<TutorialTriggerExecutor>(*marker);
+        } else if (dynamic_cast<TurboRechargeTrigger*>(marker)) {
+            executor = ExecutorOn<TurboRechargeTriggerExecutor>(*marker);
+            ++totalTurboBoosts_;
+        } else if (!dynamic_cast<TrackStartTrigger*>(marker) && !dynamic_cast<TrackEndTrigger*>(marker)) {
+            // A marker of no known kind does nothing; one bad marker must not stop the track.
+            Engine::Debug::LogError("DATA ERROR: track " + trackName + ": the marker \"" +
+                                    marker->gameObject()->name + "\" is of no trigger kind and is left out");
+        }
+        if (executor) {
+            executor->SetTrackPosition(track, d);
+            mRegisteredTriggers.emplace_back(executor);
+        }
+    }
+
+    if (!track->Loops()) {
+        const bool open = result.overrideStartPos == -1 || result.overrideEndPos == -1;
+        result.travelDirection = open || result.overrideEndPos >= result.overrideStartPos ? 1 : -1;
+        if (result.passesBeforeFinish > 0) {
+            Engine::Debug::LogError("DATA ERROR: track " + trackName +
+                                    ": More than 1 lap specified on non-looping track");
+            result.passesBeforeFinish = 0;
+        }
+    }
+    travelDirection_ = result.travelDirection;
+
+    const bool forward = travelDirection_ == 1;
+    std::stable_sort(mRegisteredTriggers.begin(), mRegisteredTriggers.end(),
+                     [forward](const auto& a, const auto& b) {
+                         return forward ? a->CalculatedTrackDistance() < b->CalculatedTrackDistance()
+                                        : a->CalculatedTrackDistance() > b->CalculatedTrackDistance();
+                     });
+    PairCurves(trackName);
+    return result;
+}
+
+void RacingGameTrackEventHandler::PairCurves(const std::string& trackName) {
+    std::optional<float> open;
+    bool linked = false;
+    for (const auto& ref : mRegisteredTriggers) {
+        const TrackTriggerExecutorBase* e = ref.Get();
+        if (!e) {
+            continue;
+        }
+        const float d = e->CalculatedTrackDistance();
+        if (dynamic_cast<const CurveStartTriggerExecutor*>(e)) {
+            if (open) {
+                mCurves.push_back({*open, d, linked});
+                linked = true;
+            }
+            open = d;
+        } else if (dynamic_cast<const CurveEndTriggerExecutor*>(e)) {
+            if (open) {
+                mCurves.push_back({*open, d, linked});
+                open.reset();
+            } else {
+                Engine::Debug::LogWarning(
+                    "CurveEndTrigger was found with no corresponding CurveStartTrigger (track " + trackName +
+                    ")");
+            }
+            linked = false;
+        }
+    }
+    if (open) {
+        Engine::Debug::LogWarning("Final CurveStartTrigger has no corresponding CurveEndTrigger (track " +
+                                  trackName + ")");
+    }
+}
+
+void RacingGameTrackEventHandler::OnCommonObjectsPopulated(int travelDirection) {
+    std::erase_if(mSteeringTargets, [](const SteeringTargetEntry& e) { return !e.owner; });
+    const bool forward = travelDirection == 1;
+    std::stable_sort(
+        mSteeringTargets.begin(), mSteeringTargets.end(),
+        [forward](const SteeringTargetEntry& a, const SteeringTargetEntry& b) {
+            return forward ? a.target->CalculatedTrackDistance() < b.target->CalculatedTrackDistance()
+                           : a.target->CalculatedTrackDistance() > b.target->CalculatedTrackDistance();
+        });
+}
+
+void RacingGameTrackEventHandler::RegisterSteeringTarget(ISteeringTarget* target) {
+    if (target) {
+        mSteeringTargets.push_back(
+            {Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(target)), target});
+    }
+}
+
+void RacingGameTrackEventHandler::OnVehicleDistanceUpdated(RacingGameVehicle* car, float distance,
+                                                           float lastDistance) {
+    for (std::size_t i = 0; i < mRegisteredTriggers.size(); ++i) {
+        TrackTriggerExecutorBase* e = mRegisteredTriggers[i].Get();
+        if (!e) {
+            continue;
+        }
+        const float t = e->CalculatedTrackDistance();
+        const bool crossed =
+            travelDirection_ == 1 ? lastDistance < t && t <= distance : lastDistance > t && t >= distance;
+        if (crossed) {
+            e->ExecuteTrigger(car);
+        }
+    }
+}
+
+bool RacingGameTrackEventHandler::Loops() const {
+    return track_ && track_->Loops();
+}
+
+float RacingGameTrackEventHandler::SplineLength() const {
+    return track_ ? track_->splineLength() : 0.0f;
+}
+
+// The second pass looks one lap further on in the direction of travel, so that near the end of a
+// lap the first entry of the next lap is ahead.
+TrackTriggerExecutorBase*
+RacingGameTrackEventHandler::NextTrigger(float trackDistance,
+                                         bool (*isKind)(const TrackTriggerExecutorBase&)) const {
+    const int passes = Loops() ? 2 : 1;
+    for (int k = 0; k < passes; ++k) {
+        const float shift = float(k) * SplineLength() * float(travelDirection_);
+        for (const auto& ref : mRegisteredTriggers) {
+            TrackTriggerExecutorBase* e = ref.Get();
+            if (!e || !isKind(*e)) {
+                continue;
+            }
+            const float t = e->CalculatedTrackDistance() + shift;
+            if (travelDirection_ == 1 ? trackDistance < t : trackDistance > t) {
+                return e;
+            }
+            if (k == 1) {
+                break; // the second pass tries only the first of the kind
+            }
+        }
+    }
+    return nullptr;
+}
+
+TrackTriggerExecutorBase* RacingGameTrackEventHandler::GetNextJumpLaunchTrigger(float trackDistance) const {
+    return GetNextTriggerOfType<JumpLaunchTriggerExecutor>(trackDistance);
+}
+
+TrackTriggerExecutorBase* RacingGameTrackEventHandler::GetNextTurboChargeTrigger(float trackDistance) const {
+    return GetNextTriggerOfType<TurboRechargeTriggerExecutor>(trackDistance);
+}
+
+float RacingGameTrackEventHandler::GetDistanceToNextCameraTrigger(float trackDistance) const {
+    const auto* camera = GetNextTriggerOfType<CameraTriggerExecutor>(trackDistance);
+    return camera ? (camera->CalculatedTrackDistance() - trackDistance) * float(travelDirection_) : -1.0f;
+}
+
+void RacingGameTrackEventHandler::GetCurrentAndNextCurve(float trackDistance,
+                                                         std::optional<TrackCurve>& current,
+                                                         std::optional<TrackCurve>& next) const {
+    current.reset();
+    next.reset();
+    const int passes = Loops() ? 2 : 1;
+    for (int k = 0; k < passes; ++k) {
+        const float shift = float(k) * SplineLength() * float(travelDirection_);
+        for (const TrackCurve& curve : mCurves) {
+            const float s = curve.Start + shift, e = curve.End + shift;
+            if (travelDirection_ == 1) {
+                if (!next && s > trackDistance) {
+                    next = curve;
+                }
+                if (s <= trackDistance && e > trackDistance) {
+                    current = curve;
+                }
+            } else {
+                if (!next && s < trackDistance) {
+                    next = curve;
+                }
+                if (s >= trackDistance && e < trackDistance) {
+                    current = curve;
+                }
+            }
+            if (k == 1) {
+                break;
+            }
+        }
+    }
+}
+
+ISteeringTarget* RacingGameTrackEventHandler::GetNextSteeringTarget(float trackDistance) const {
+    const int passes = Loops() ? 2 : 1;
+    for (int k = 0; k < passes; ++k) {
+        const float shift = float(k) * SplineLength() * float(travelDirection_);
+        for (const SteeringTargetEntry& entry : mSteeringTargets) {
+            if (!entry.owner) {
+                continue;
+            }
+            const float t = entry.target->CalculatedTrackDistance() + shift;
+            if (travelDirection_ == 1 ? trackDistance < t : trackDistance > t) {
+                return entry.target;
+            }
+            if (k == 1) {
+                break;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace ZUProto

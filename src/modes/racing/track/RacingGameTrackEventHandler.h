@@ -1,0 +1,96 @@
+// The race scene's track event handler: when a track loads it turns the chosen variant's markers
+// into executors standing on the spline, pairs the curve marks into curves, and then fires every
+// trigger a kart passes and answers the karts' look-ahead questions (the next jump, turbo gate,
+// camera cut, curve and steering target).
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "modes/racing/track/TrackTriggers.h"
+
+namespace ZUProto {
+
+class RacingGameTrack;
+class RacingGameVehicle;
+
+class RacingGameTrackEventHandler : public OrvCore::Singleton<RacingGameTrackEventHandler> {
+public:
+    using RaceDirection = ZUProto::RaceDirection;
+
+    // Two curve marks in the order of travel: on a backward race Start is the larger distance.
+    struct TrackCurve {
+        float Start = 0;
+        float End = 0;
+        bool LinkedToPreviousCurve = false;
+        float Length() const { return End - Start; }
+        bool operator==(const TrackCurve&) const = default;
+    };
+
+    struct TrackLoadResult {
+        // Spline distances of the start and finish lines; -1 without such a marker.
+        float overrideStartPos = -1;
+        float overrideEndPos = -1;
+        int passesBeforeFinish = 0;
+        int travelDirection = 1;
+    };
+
+    TrackCameraControl* ActiveCameraControl() const { return activeCameraControl_.Get(); }
+    int TotalTurboBoosts() const { return totalTurboBoosts_; }
+    const std::vector<Engine::Ref<TrackTriggerExecutorBase>>& RegisteredTriggers() const {
+        return mRegisteredTriggers;
+    }
+    const std::vector<TrackCurve>& Curves() const { return mCurves; }
+
+    // Registers the markers of the variant startEndID (empty for none) of a loaded track, in the
+    // order the steps of the load give; the track's name opens every data error it logs.
+    TrackLoadResult OnTrackLoaded(RacingGameTrack* track, const std::string& startEndID,
+                                  const OrvSpline* activeAltSpline);
+    void OnCommonObjectsPopulated(int travelDirection);
+    void RegisterSteeringTarget(ISteeringTarget* target);
+
+    // Fires every trigger the kart crossed going from lastDistance to distance (spline distances):
+    // last < T <= d on a forward race, last > T >= d on a backward one.
+    void OnVehicleDistanceUpdated(RacingGameVehicle* car, float distance, float lastDistance);
+
+    TrackTriggerExecutorBase* GetNextJumpLaunchTrigger(float trackDistance) const;
+    TrackTriggerExecutorBase* GetNextTurboChargeTrigger(float trackDistance) const;
+    // (next camera trigger's distance - trackDistance) x travel direction; -1 without one.
+    float GetDistanceToNextCameraTrigger(float trackDistance) const;
+    // The next executor of kind T ahead of trackDistance; on a loop track the first one again past
+    // the last.
+    template <class T> T* GetNextTriggerOfType(float trackDistance) const {
+        return dynamic_cast<T*>(NextTrigger(trackDistance, [](const TrackTriggerExecutorBase& e) {
+            return dynamic_cast<const T*>(&e) != nullptr;
+        }));
+    }
+    void GetCurrentAndNextCurve(float trackDistance, std::optional<TrackCurve>& current,
+                                std::optional<TrackCurve>& next) const;
+    ISteeringTarget* GetNextSteeringTarget(float trackDistance) const;
+
+    int TravelDirection() const { return travelDirection_; }
+
+protected:
+    std::vector<Engine::Ref<TrackTriggerExecutorBase>> mRegisteredTriggers;
+    std::vector<TrackCurve> mCurves;
+    struct SteeringTargetEntry {
+        Engine::Ref<Engine::Component> owner; // the target's own component, for its liveness
+        ISteeringTarget* target = nullptr;
+    };
+    std::vector<SteeringTargetEntry> mSteeringTargets;
+
+private:
+    TrackTriggerExecutorBase* NextTrigger(float trackDistance,
+                                          bool (*isKind)(const TrackTriggerExecutorBase&)) const;
+    bool Loops() const;
+    float SplineLength() const;
+    void PairCurves(const std::string& trackName);
+
+    Engine::Ref<TrackCameraControl> activeCameraControl_;
+    Engine::Ref<RacingGameTrack> track_;
+    int totalTurboBoosts_ = 0;
+    int travelDirection_ = 1;
+};
+
+} // namespace ZUProto

@@ -1,0 +1,82 @@
+// The pickups that lie on the road as common track objects: coins, turbo pads and oil slicks.
+// So far they hold the least of them: their markers, and the executors the track attaches when it
+// places them, with the steering-target values the track measures. What a contact does comes
+// with the race.
+#pragma once
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "modes/racing/track/TrackTriggers.h"
+
+namespace ZUProto {
+
+class RacingGameVehicle;
+
+class CoinPickup : public Engine::Behaviour {
+public:
+    float HorizontalSnapOffset = 0;
+    float TrackSnapHeight = 0;
+    // Degrees per second.
+    float RotateSpeed = 0;
+    // The effect released when the coin is taken.
+    Engine::Ref<Engine::GameObject> PickupFX;
+    // The part that spins.
+    Engine::Ref<Engine::Transform> RotateParent;
+};
+
+class TurboPad : public Engine::Behaviour {};
+class OilSlick : public Engine::Behaviour {};
+
+// Next to an oil slick: the effect its contact plays.
+class TrackCollisionParticles : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> particles;
+};
+
+class CoinPickupExecutor : public Engine::Behaviour {
+public:
+    Engine::Ref<CoinPickup> mPickup;
+    void Awake() override { mPickup.Reset(GetComponent<CoinPickup>()); }
+};
+
+// A pickup that acts on the karts whose colliders enter its trigger volume.
+class TrackCollisionTrigger : public Engine::Behaviour {
+public:
+    struct Cooldown {
+        Engine::Ref<RacingGameVehicle> Vehicle;
+        // Seconds left.
+        float Time = 0;
+    };
+    std::vector<Cooldown> mCooldowns;
+    virtual void OnVehicleHit(RacingGameVehicle* vehicle) { (void)vehicle; }
+};
+
+// The steering-target values of a placed pickup; its placement is its own object.
+class SteeringTargetExecutor : public TrackCollisionTrigger, public ISteeringTarget {
+public:
+    Engine::Transform* transform() const override { return Engine::Component::transform(); }
+    float CalculatedTrackDistance() const override { return calculatedTrackDistance_; }
+    void SetCalculatedTrackDistance(float value) override { calculatedTrackDistance_ = value; }
+    float TrackSideOffset() const override { return trackSideOffset_; }
+    void SetTrackSideOffset(float value) override { trackSideOffset_ = value; }
+
+private:
+    float calculatedTrackDistance_ = 0;
+    float trackSideOffset_ = 0;
+};
+
+class TurboPadExecutor : public SteeringTargetExecutor {
+public:
+    bool Avoid() const override { return false; }
+};
+
+class OilSlickExecutor : public SteeringTargetExecutor {
+public:
+    Engine::Ref<TrackCollisionParticles> trackParticles;
+    bool Avoid() const override { return true; }
+};
+
+} // namespace ZUProto

@@ -1,0 +1,33 @@
+// The requests of the campaign progress.
+#include "server/requests/Multiplayer.h"
+
+namespace Multiplayer {
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPVEProgress(Session& session,
+                                                                 OrvCore::MessageCallback callback) {
+    return Build(session, "pve/progress/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::RefreshPVELimitByHC(Session& session, const std::string& bookId, int difficulty,
+                                 const std::string& leagueId, const std::string& questId,
+                                 OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["book_id"] = bookId;
+    form["difficulty"] = difficulty == 1 ? "hard" : difficulty == 2 ? "hell" : "normal";
+    form["league_id"] = leagueId;
+    form["quest_id"] = questId;
+    return Build(session, "pve/refresh_pve_limit_by_hc/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::ClaimLeagueRewards(Session& session, const std::string& bookId, int difficulty,
+                                const std::string& leagueId, OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["book_id"] = bookId;
+    form["difficulty"] = difficulty;
+    form["league_id"] = leagueId;
+    return Build(session, "pve/claim_league_rewards/", std::move(form), std::move(callback));
+}
+
+} // namespace Multiplayer

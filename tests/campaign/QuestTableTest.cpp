@@ -1,0 +1,330 @@
+// The quest and loadout tables: their per-difficulty index, the columns' readings, the slot rules,
+// costs, waves and the opponents' power.
+#include <gtest/gtest.h>
+
+#include "CampaignTesting.h"
+#include "battle/abilities/AbilityItem.h"
+#include "campaign/progress/QFPVEProgressionData.h"
+#include "characters/CharacterItem.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/testing/World.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+
+using CampaignTesting::Tables;
+using CampaignTesting::TableTexts;
+
+namespace {
+
+TableTexts Campaign() {
+    TableTexts t;
+    t.loadouts[0] = R"([
+        {"id": "L_A", "c": "Character_1", "lv": 0, "ai": 1, "glv": 1, "f": [0.5, 0.75, 2.0], "wid": "Part_1",
+         "ab": [{"id": "Move_A", "lv": 2, "p": 3}, {"id": "Passive_A", "lv": 1, "p": 0}], "tid": "Character_2:55"},
+        {"id": "L_B", "c": "Character_2", "lv": 4, "ai": -1, "glv": 5, "wid": "Part_1", "wlv": 2},
+        {"id": "L_FTUE", "c": "Character_1"}])";
+    t.loadouts[1] = R"([{"id": "L_A", "c": "Character_1", "lv": 9}])";
+    t.groups = R"([{"id": "G", "l": ["L_A", "L_Missing", "L_B"]}])";
+    t.leagues = R"([
+        {"ID": "LG_Book1", "QuestLine": "Main", "BookID": "Book"},
+        {"ID": "LG_Book2", "QuestLine": "main", "BookID": "Book"},
+        {"ID": "LG_Card", "QuestLine": "FightCard", "IsFightCard": "true"}])";
+    t.quests[0] = R"([
+        {"QuestID": "Q3", "a0": "LG_Book1", "o": 3, "a2": "Single", "sta": "100,x,200, 300", "b": ["L_A", "L_B"]},
+        {"QuestID": "Q1", "a0": "LG_Book1", "o": 1, "a2": "TagTeam", "trk": "BG_Hills", "g0": "BG_Nowhere"},
+        {"QuestID": "Q2", "a0": "LG_Book1", "o": 2, "a2": "3", "b": ["L_Missing", "", "L_A"], "qte": -1},
+        {"QuestID": "Q4", "a0": "LG_Book2", "o": 1, "a2": "x"},
+        {"QuestID": "QCard", "a0": "LG_Card", "c11": 2, "c": ["RewardTable_1", "SoftCurrency:50", "Nope:1"]},
+        {"QuestID": "QPlain", "a0": "LG_Book2", "o": 2, "c": ["RewardTable_1", "SoftCurrency:50"],
+         "c10": "HardCurrency:5, 20", "c11": 1, "c12": "SoftCurrency:30,HardCurrency:1", "td": "HardCurrency:3"}])";
+    t.quests[1] = R"([{"QuestID": "Q1", "a0": "LG_Book1", "o": 1, "a2": "Single", "b": ["L_A"]}])";
+    return t;
+}
+
+} // namespace
+
+TEST(QuestTable, TheTablesShareOneIndexByDifficultyAndBindTheirRowsToTheLeagues) {
+    Tables tables(Campaign());
+    QuestData* normal = Tables::Quest("Q1");
+    QuestData* hard = Tables::Quest("Q1", 1);
+    ASSERT_TRUE(normal && hard);
+    EXPECT_NE(normal, hard);
+    EXPECT_EQ(normal->Difficulty(), 0);
+    EXPECT_EQ(hard->Difficulty(), 1);
+    EXPECT_EQ(Tables::Quest("Q1", 2), nullptr) << "the hell table is empty";
+    EXPECT_EQ(Tables::Quest("Q1", 3), nullptr) << "no table is registered there";
+    EXPECT_EQ(QuestDataManager::DataDict().size(), 3u);
+
+    // Rows are sorted by league, order and id, and each league holds its quests per difficulty.
+    std::vector<std::string> order;
+    for (const QuestData* quest : QuestDataManager::Instance().GetDatabase()) {
+        order.push_back(quest->ID());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Q1", "Q2", "Q3", "Q4", "QPlain", "QCard"}));
+    const LeagueData* book1 = Tables::League("LG_Book1");
+    ASSERT_EQ(book1->QuestsWithDifficulty.size(), 3u);
+    EXPECT_EQ(book1->QuestsWithDifficulty[0].size(), 3u);
+    EXPECT_EQ(book1->QuestsWithDifficulty[1], (std::vector<QuestData*>{hard}));
+    EXPECT_EQ(book1->Quests.size(), 4u);
+    EXPECT_EQ(normal->League(), book1);
+
+    // Numbering without a map template follows the list; the first chapter's previous quest is
+    // the last of the chapter before it in the book.
+    EXPECT_EQ(Tables::Quest("Q3")->GetNodeNumberInLeague(), 3);
+    EXPECT_EQ(Tables::Quest("Q3")->GetPrevious(), Tables::Quest("Q2"));
+    EXPECT_EQ(Tables::Quest("Q4")->GetPrevious(), Tables::Quest("Q3"));
+    EXPECT_EQ(normal->GetPrevious(), nullptr);
+
+    EXPECT_EQ(QuestDataManager::Instance().GetLeagueNameByQuestID("Q404"), "");
+    EXPECT_EQ(QuestDataManager::Instance().GetQuestNumberByQuestID("Q1"), "");
+}
+
+TEST(QuestTable, ColumnsReadAsTheRestOfTheGameReadsThem) {
+    Engine::LogCapture log;
+    Tables tables(Campaign());
+    struct TeamSize {
+        const char* quest;
+        int size;
+    } sizes[] = {{"Q1", 5}, {"Q3", 1}, {"Q2", 3}, {"Q4", 0}, {"QCard", -1}};
+    for (const auto& c : sizes) {
+        EXPECT_EQ(Tables::Quest(c.quest)->PlayerTeamSize(), c.size) << c.quest;
+    }
+    EXPECT_EQ(Tables::Quest("Q3")->StarRatingThresholds(), (std::vector<int>{100, 200, 300}));
+    EXPECT_TRUE(log.Contains("DATA ERROR: quest 'Q3' has the star thresholds \"100,x,200, 300\""));
+    EXPECT_TRUE(Tables::Quest("Q1")->StarRatingThresholds().empty());
+    EXPECT_EQ(Tables::Quest("Q2")->QteTimeMult(), 1.0f);
+    EXPECT_EQ(Tables::Quest("QPlain")->TrackDropsCurrencyID(), "HardCurrency");
+    EXPECT_EQ(Tables::Quest("Q1")->TrackDropsCurrencyID(), "SoftCurrency");
+    EXPECT_EQ(Tables::Quest("Q1")->PlayerCount(), 2);
+
+    // The track comes from the "trk" row; a missing match background falls back to the first row.
+    EXPECT_EQ(Tables::Quest("Q1")->TrackName(), "!!TRACK_HILLS");
+    EXPECT_EQ(Tables::Quest("Q1")->TrackDifficulty(), 3);
+    EXPECT_EQ(Tables::Quest("Q3")->TrackDifficulty(), 1);
+    EXPECT_EQ(Tables::Quest("Q3")->TrackPrefab(), std::nullopt);
+    EXPECT_EQ(Tables::Quest("Q1")->BattleBG()->ID(), "BG_Default");
+    EXPECT_TRUE(
+        log.Contains("DATA ERROR: quest battle background data is missing: BG_Nowhere. Using default."));
+
+    // A fight-card quest leaves its reward tables to the fight card and loses its free plays.
+    EXPECT_EQ(Tables::Quest("QCard")->FreePlays(), 0);
+    EXPECT_TRUE(log.Contains("DATA ERROR: FreePlays on FightCard quest 'QCard' will be ignored."));
+    ASSERT_NE(Tables::Quest("QCard")->GuaranteedDrops(), nullptr);
+    EXPECT_EQ(Tables::Quest("QCard")->GuaranteedDrops()->size(), 1u);
+    EXPECT_EQ(Tables::Quest("QPlain")->GuaranteedDrops()->size(), 1u)
+        << "a reward table is no item elsewhere";
+    EXPECT_EQ(Tables::Quest("Q1")->GuaranteedDrops(), nullptr);
+    EXPECT_EQ(Tables::Quest("QPlain")->ItemRequirements()->size(), 2u);
+    EXPECT_EQ(Tables::Quest("QPlain")->QuestCost()->CurrencyID(), "SoftCurrency");
+}
+
+TEST(QuestTable, WavesHoldOneSlotPerLoadoutAndTheMatchTypeFollowsThem) {
+    Tables tables(Campaign());
+    const QuestData* noWaves = Tables::Quest("Q1");
+    EXPECT_EQ(noWaves->Waves(), nullptr);
+    EXPECT_EQ(noWaves->GetXvYMatchType(false).ToString(), "5v0");
+    EXPECT_EQ(noWaves->GetOpponentCharacterCount(0), 5);
+
+    const QuestData* gaps = Tables::Quest("Q2");
+    Engine::LogCapture log;
+    ASSERT_NE(gaps->Waves(), nullptr);
+    EXPECT_TRUE(log.Contains("DATA ERROR: quest 'Q2' names the loadout 'L_Missing'"));
+    const WaveData& wave = gaps->Waves()->front();
+    EXPECT_EQ(wave.LoadoutCount(), 2) << "an empty id makes no slot, a missing loadout an empty one";
+    EXPECT_EQ(wave.Loadouts[0], nullptr);
+    EXPECT_EQ(wave.Loadouts[1]->ID(), "L_A");
+    EXPECT_EQ(gaps->GetXvYMatchType(false).ToString(), "3v2");
+    EXPECT_EQ(gaps->CreateCharactersFromSetLoadouts().size(), 2u);
+    EXPECT_EQ(gaps->CreateCharactersFromSetLoadouts()[0], nullptr);
+
+    // The hard quest's opponents come from the hard loadout table.
+    EXPECT_EQ(Tables::Quest("Q1", 1)->SetLoadout()->CharacterLevel(), 9);
+    EXPECT_TRUE(Tables::Quest("Q3")->ContainsDumbAI());
+    EXPECT_FALSE(gaps->ContainsDumbAI());
+}
+
+TEST(QuestTable, TheRecommendedTalentAnswersBothFormsFromOneComputation) {
+    Tables tables(Campaign());
+    const QuestData* quest = Tables::Quest("Q3");
+    int sum = 0;
+    int count = 0;
+    for (const auto& character : quest->CreateCharactersFromSetLoadouts()) {
+        sum += character->Talent;
+        ++count;
+    }
+    ASSERT_EQ(count, 2);
+    // Asked for the average first, the total is still the total.
+    EXPECT_EQ(quest->GetRecommendedTalentScore(true), sum / count);
+    EXPECT_EQ(quest->GetRecommendedTalentScore(false), sum);
+    EXPECT_EQ(quest->GetRecommendedTalentScore(true), sum / count);
+    EXPECT_EQ(Tables::Quest("Q1")->GetRecommendedTalentScore(true), 0);
+}
+
+TEST(QuestTable, SlotRequirementsFollowTheFirstPartOrTheSlotsGiven) {
+    Tables tables(Campaign());
+    struct Case {
+        const char* c5;
+        const char* a2;
+        std::vector<std::optional<std::string>> slots;
+        bool mismatch;
+    } cases[] = {
+        {"SS_Group", "3", {"SS_Group", std::nullopt, std::nullopt}, true},
+        {"Trainer:Coach", "2", {"Trainer:Coach", std::nullopt}, true},
+        {"Cat_Speed", "3", {"Cat_Speed", "Cat_Speed", "Cat_Speed"}, true},
+        {"any,SS_A", "2", {std::nullopt, "SS_A"}, false},
+        {"SS_A,SS_B,SS_C", "2", {"SS_A", "SS_B"}, true},
+    };
+    for (const auto& c : cases) {
+        Engine::LogCapture log;
+        QuestData quest;
+        quest.QuestID = "QS";
+        quest.c5 = c.c5;
+        quest.a2 = c.a2;
+        ASSERT_NE(quest.QuestRequirements(), nullptr) << c.c5;
+        EXPECT_EQ(*quest.QuestRequirements(), c.slots) << c.c5;
+        EXPECT_EQ(log.Contains("PlayerTeamSize and GroupRequirement do not match!"), c.mismatch) << c.c5;
+    }
+    QuestData split;
+    split.c5 = "Cat_A, Cat_B";
+    split.a2 = "2";
+    EXPECT_EQ(split.GetQuestRequirements(0), std::nullopt) << "not built yet";
+    split.QuestRequirements();
+    EXPECT_EQ(split.GetQuestRequirements(1), (std::vector<std::string>{"Cat_B"}));
+    EXPECT_EQ(split.GetQuestRequirements(2), std::nullopt);
+
+    // Slot rules without a team size cannot make slots: they are reported and ignored.
+    Engine::LogCapture log;
+    QuestData noSize;
+    noSize.QuestID = "QNoSize";
+    noSize.c5 = "SS_A";
+    EXPECT_EQ(noSize.QuestRequirements(), nullptr);
+    EXPECT_TRUE(log.Contains("DATA ERROR: quest 'QNoSize' sets its slot requirements"));
+    EXPECT_TRUE(noSize.CanFightThisMatch({}));
+
+    // Each requirement takes a different character.
+    QuestData pair;
+    pair.c5 = "SS_A,SS_A";
+    pair.a2 = "2";
+    auto character = [](const std::string& group) {
+        auto c = CharacterItem::Create();
+        c->ID = group + "_char";
+        c->SSGroupID = group;
+        return c;
+    };
+    EXPECT_FALSE(pair.CanFightThisMatch({character("SS_A")}));
+    EXPECT_TRUE(pair.CanFightThisMatch({character("SS_A"), character("SS_A")}));
+}
+
+TEST(QuestTable, EntryCostsListFirstTimeItemsAndCostsOnlyOnceFreePlaysAreUsed) {
+    Tables tables(Campaign());
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    QFPVEProgressionData& progress = holder->SaveData.PVEProgressionData;
+    const QuestData* quest = Tables::Quest("QPlain");
+    std::vector<std::string> currencies;
+    std::vector<int> amounts;
+
+    // Never played, with a free play left: the first-time items are listed, but nothing is due.
+    EXPECT_FALSE(QuestDataManager::GetRequiredItems(quest, 0, currencies, amounts));
+    EXPECT_EQ(currencies, (std::vector<std::string>{"HardCurrency", "SoftCurrency"}));
+    EXPECT_EQ(amounts, (std::vector<int>{5, 20}));
+
+    progress.AddQuestToCompList(0, quest, 0, -1);
+    (*progress.GetQuestDictObject(0, quest))["free_plays"] = 1;
+    EXPECT_TRUE(QuestDataManager::GetRequiredItems(quest, 0, currencies, amounts));
+    EXPECT_EQ(currencies, (std::vector<std::string>{"SoftCurrency", "HardCurrency"}));
+    EXPECT_EQ(amounts, (std::vector<int>{30, 1}));
+}
+
+TEST(QuestTable, TestQuestsAreMadeForAMatchTypeFromTheNormalLoadouts) {
+    Tables tables(Campaign());
+    const std::string id = QuestDataManager::Instance().CreateTestData(XvYMatchType(2, {2, 1}));
+    EXPECT_EQ(id, "RUNTIME_TEST_QUEST_DATA_2V2V1");
+    const QuestData* made = QuestDataManager::Instance().GetData(id, true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->LeagueID(), "PVE_Simple");
+    EXPECT_EQ(made->GetXvYMatchType(false).ToString(), "2v2v1");
+    EXPECT_EQ(made->SetLoadouts()->at(1)->ID(), "L_B") << "the FTUE loadout is never drawn";
+    EXPECT_EQ(made->BattleBG()->ID(), "BG_Default");
+    EXPECT_EQ(QuestDataManager::Instance().FindQuestNameForSpecialMatchType(XvYMatchType(1, {2}), false),
+              "Q3");
+    EXPECT_EQ(QuestDataManager::Instance().FindQuestNameForSpecialMatchType(XvYMatchType(4, {4}), false),
+              std::nullopt);
+}
+
+TEST(QuestLoadouts, RowsReadTheirColumnsWithTheirFloors) {
+    Tables tables(Campaign());
+    const QuestLoadoutData* a = QuestLoadoutDataManager::Instance().GetData("L_A");
+    const QuestLoadoutData* b = QuestLoadoutDataManager::Instance().GetData("L_B");
+    EXPECT_EQ(a->CharacterLevel(), 1);
+    EXPECT_EQ(a->CharacterGearLevel(), 1);
+    EXPECT_EQ(b->CharacterGearLevel(), 5);
+    const float factors[] = {0.5f, 0.75f, 2.0f, 1, 1, 1, 1};
+    for (int stat = 0; stat < 7; ++stat) {
+        EXPECT_EQ(a->GetAIStatsFactor(stat), factors[stat]) << stat;
+    }
+    EXPECT_THROW(a->GetAIStatsFactor(7), std::out_of_range);
+    // A part needs its level: the first loadout's part has none.
+    EXPECT_EQ(a->WeaponID()[0], "Part_1");
+    EXPECT_EQ(a->WeaponLevel()[0], 0);
+    EXPECT_EQ(b->WeaponLevel()[0], 2);
+    ASSERT_EQ(a->Trainers().size(), 1u);
+    EXPECT_EQ(a->Trainers()[0].CharacterID(), "Character_2");
+    EXPECT_EQ(a->Trainers()[0].talent(), 55);
+    EXPECT_TRUE(b->Trainers().empty());
+
+    ASSERT_EQ(a->Entries().size(), 2u);
+    EXPECT_FALSE(a->Entries()[0].IsPassive());
+    EXPECT_TRUE(a->Entries()[1].IsPassive());
+    const auto item = a->Entries()[0].BuildAbilityItem();
+    EXPECT_EQ(item->AbilityLevel, 2);
+    EXPECT_EQ(item->AbilityPriority, 3);
+
+    const auto group = QuestLoadoutGroupDataManager::Instance().GetData("G")->GetLoadoutList();
+    EXPECT_EQ(group, (std::vector<QuestLoadoutData*>{QuestLoadoutDataManager::Instance().GetData("L_A"),
+                                                     QuestLoadoutDataManager::Instance().GetData("L_B")}));
+    EXPECT_EQ(QuestLoadoutDataManager::GetDataWithDifficulty("L_A", 1)->CharacterLevel(), 9);
+    EXPECT_EQ(QuestLoadoutDataManager::GetDataWithDifficulty("L_B", 1, true), nullptr);
+    EXPECT_THROW(QuestLoadoutDataManager::GetDataWithDifficulty("L_B", 1), OrvCore::ArgumentException);
+}
+
+TEST(QuestLoadouts, BadMovesAndTrainersAreReportedWithTheirRowWhenTheTableLoads) {
+    TableTexts texts = Campaign();
+    texts.loadouts[0] = R"([{"id": "L_Bad", "c": "Character_1", "tid": "Character_2:lots",
+                             "ab": [{"id": "Move_Gone", "lv": 1}, {"id": "Move_A", "lv": 1}]},
+                            {"id": "L_Plain", "c": "Character_1", "tid": "NoColon"}])";
+    Engine::LogCapture log;
+    Tables tables(texts);
+    const QuestLoadoutData* bad = QuestLoadoutDataManager::Instance().GetData("L_Bad");
+    EXPECT_TRUE(log.Contains("DATA ERROR: loadout 'L_Bad'"));
+    EXPECT_TRUE(log.Contains("names ability 'Move_Gone'"));
+    EXPECT_TRUE(bad->Trainers().empty());
+    EXPECT_EQ(bad->Entries()[0].Ability(), nullptr);
+    EXPECT_EQ(bad->Entries()[0].BuildAbilityItem(), nullptr);
+    EXPECT_NE(bad->Entries()[1].Ability(), nullptr);
+    EXPECT_TRUE(QuestLoadoutDataManager::Instance().GetData("L_Plain")->Trainers().empty());
+    EXPECT_FALSE(log.Contains("DATA ERROR: loadout 'L_Plain'"));
+}
+
+TEST(StarRequirement, TypesCountOverTheLeaguesStars) {
+    struct Case {
+        const char* type;
+        int amount;
+        std::vector<int> stars;
+        int needed;
+        bool valid;
+    } cases[] = {
+        {"twoStars", 3, {3, 2, 1, -1}, 1, true}, {"TwoStars", 2, {3, 2}, 0, true},
+        {"leagueStars", 5, {3, 1, -1}, 1, true}, {"wins", 2, {0, 1, -1}, 1, true},
+        {"threeStars", 1, {2}, 1, true},         {"", 3, {3}, 0, false},
+        {"sevenStars", 1, {}, 0, false},         {"oneStars", 0, {}, 0, false},
+    };
+    for (const auto& c : cases) {
+        QuestStarRequirement requirement(c.type, c.amount);
+        EXPECT_EQ(requirement.IsValid(), c.valid) << c.type;
+        if (c.valid) {
+            EXPECT_EQ(requirement.GetRequirementsNeeded(c.stars), c.needed) << c.type;
+        }
+    }
+}

@@ -1,0 +1,323 @@
+// Part tables: part rows with their effect groups and costs, the effect table with its variances
+// and the passive abilities it adds, the variance a part's variant picks, the part level curve
+// and the cache steps.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "battle/abilities/PassiveAbilityDataManager.h"
+#include "battle/scripts/PassiveTriggerScriptDataManager.h"
+#include "core/data/Language.h"
+#include "core/data/MiscParams.h"
+#include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "engine/DeviceLanguage.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/TextAssets.h"
+#include "engine/testing/World.h"
+#include "gear/parts/WeaponAbilityData.h"
+#include "gear/parts/WeaponCacheLimitDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponEffectDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponLevelDataManager.h"
+#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "store/StoreDataManager.h"
+#include "support/TableRows.h"
+#include "tutorial/table/TutorialDataManager.h"
+
+namespace {
+
+using TableRows::LoadError;
+using TableRows::Reload;
+
+class PartTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shard_P"}])");
+        Reload(TrainerBuffDescDataManager::Instance(), R"([{"ID": "Power_Abs", "Desc": "More power"}])");
+        Reload(PassiveTriggerScriptDataManager::Instance(), R"([{"ID": "Old", "a0": "OldScript"}])");
+        Reload(PassiveAbilityDataManager::Instance(), R"([{"ID": "Old", "b4": "Old"}])");
+        Reload(RacingSkillsDataManager::Instance(), R"([{"id": "Skill_1"}])");
+        MiscParams::Instance().Unload();
+    }
+    WeaponData* Part(const char* id) { return WeaponDataManager::Instance().GetData(id, true); }
+    WeaponEffectData* Effect(const char* id) { return WeaponEffectDataManager::Instance().GetData(id, true); }
+
+    Engine::Testing::World world;
+};
+
+} // namespace
+
+TEST_F(PartTables, EffectRowsGatherTheirVariances) {
+    Engine::LogCapture log;
+    Reload(WeaponEffectDataManager::Instance(), R"([
+        {"ID": "E", "b": "Power_Abs", "t": true, "a": "AI", "v0": 0, "d0": 1, "d1": 5},
+        {"ID": "E", "v0": 2, "d0": 3, "d1": 7, "c": "Red,Blue"},
+        {"ID": "E", "v0": 1, "d0": 2, "d1": 6},
+        {"ID": "E", "v0": 1, "d0": 20, "d1": 60},
+        {"ID": "Late", "v0": 2, "d0": 1, "d1": 2},
+        {"ID": "Three", "v0": 3, "d0": 1},
+        {"ID": "Huge", "v0": 100000000, "d0": 1}])");
+    const WeaponEffectData* e = Effect("E");
+    ASSERT_EQ(e->param.size(), 3u);
+    EXPECT_FLOAT_EQ(e->param[1]->param2Min, 20.0f) << "a later row with the same number replaces";
+    EXPECT_EQ(e->param[2]->param1, "Red,Blue");
+    EXPECT_EQ(e->buffDesc, "More power");
+    EXPECT_TRUE(e->IsTeamBuff);
+    EXPECT_EQ(e->characterType, WeaponEffectData::CharacterType::AI);
+    // Values follow the growth fraction, not clamped.
+    EXPECT_FLOAT_EQ(e->GetCurrentParamValue(0.5f, 0), 3.0f);
+    EXPECT_FLOAT_EQ(e->GetCurrentParamValue(1.5f, 0), 7.0f);
+    EXPECT_FLOAT_EQ(e->GetCurrentParamValue(-0.5f, 0), -1.0f);
+    EXPECT_FLOAT_EQ(e->GetCurrentParamValue(1.0f, 9), 5.0f);
+    EXPECT_TRUE(log.Contains("WeaponEffect ID[E] Don't have a Data for varianceNo[9]"));
+
+    const WeaponEffectData* late = Effect("Late");
+    ASSERT_EQ(late->param.size(), 3u);
+    EXPECT_FALSE(late->param[0]);
+    EXPECT_EQ(late->GetVariantData(0), &*late->param[2]) << "the first variance there is";
+    EXPECT_FLOAT_EQ(late->GetCurrentParamValue(1.0f, 0), 0.0f) << "an empty variance is worth 0";
+    EXPECT_EQ(Effect("Three")->param.size(), 4u);
+    EXPECT_TRUE(log.Contains("### ERROR ### WeaponEffectData. ID[Three] Variante No is greater than 2. [3]"));
+    // A variance no variant can pick is not stored: the list does not grow to its number.
+    EXPECT_EQ(Effect("Huge")->param.size(), 1u);
+    EXPECT_TRUE(log.Contains("DATA ERROR: WeaponEffectData ID[Huge] variance 100000000 is out of range"));
+    EXPECT_NE(LoadError(WeaponEffectDataManager::Instance(), R"([{"ID": "E", "v0": -1}])"), "");
+}
+
+TEST_F(PartTables, TriggerRowsBecomePassiveAbilities) {
+    Reload(WeaponEffectDataManager::Instance(), R"([
+        {"ID": "Nitro", "a0": "NitroBurst", "v0": 0, "b1": "20", "e5": "3", "e6": "1", "e7": "BattleStart", "e8": "Icon"},
+        {"ID": "Nitro", "a0": "Ignored", "v0": 1, "b1": "30"},
+        {"ID": "Old", "a0": "OldScript", "v0": 2}, {"ID": "Old", "a0": "OldScript", "v0": 900000000}])");
+    EXPECT_EQ(WeaponEffectDataManager::Instance().GetDataCount(), 0) << "no effect rows";
+    const TriggerScriptData* script = PassiveTriggerScriptDataManager::Instance().GetData("Nitro");
+    EXPECT_EQ(script->TriggerScript(), "NitroBurst");
+    ASSERT_EQ(script->Variants().size(), 2u);
+    EXPECT_EQ(script->Variants()[1]->at("b1"), "30");
+    auto* ability = dynamic_cast<WeaponAbilityData*>(PassiveAbilityDataManager::Instance().GetData("Nitro"));
+    ASSERT_NE(ability, nullptr);
+    EXPECT_EQ(ability->BattlePhase, AbilityBattlePhase::BattleStart);
+    EXPECT_EQ(ability->TriggerScriptID(), "Nitro");
+    // Found by ID, not listed with the file's rows; an ID the table had gets a variant only.
+    EXPECT_EQ(PassiveAbilityDataManager::Instance().GetDataCount(), 1);
+    // A variant number no part can pick is logged and not stored.
+    EXPECT_EQ(PassiveTriggerScriptDataManager::Instance().GetData("Old")->Variants().size(), 3u);
+    EXPECT_EQ(dynamic_cast<WeaponAbilityData*>(PassiveAbilityDataManager::Instance().GetData("Old")),
+              nullptr);
+}
+
+TEST_F(PartTables, PartRowsReadTheirColumnsAndEffectGroups) {
+    Reload(WeaponEffectDataManager::Instance(), R"([{"ID": "Base", "d0": 1}, {"ID": "E2", "d0": 2}])");
+    Engine::LogCapture log;
+    Reload(WeaponDataManager::Instance(), R"([
+        {"ID": "P", "a0": "!!PART_P", "a2": "Icon", "a5": "Red", "fam1": "Wheels", "a7": "10", "c0": "Base",
+         "c2": "E2", "d2": "Level:5", "c3": "Never", "f1": "SoftCurrency:500,Shard_P:5,Other:1", "f0": "SoftCurrency:250",
+         "skl": "Skill_1"},
+        {"ID": "Q", "a5": "Blue", "fam1": "wheels", "f1": "SoftCurrency:300"},
+        {"ID": "R", "a5": "Green"}])");
+    const WeaponData* p = Part("P");
+    ASSERT_EQ(p->WeaponEffects.size(), 2u) << "c1 empty: the groups are compact; c3 is past the three keys";
+    EXPECT_EQ(p->WeaponEffects[0].Effect, Effect("Base"));
+    EXPECT_EQ(p->BaseBoostID, "Base");
+    EXPECT_EQ(p->WeaponEffects[1].Effect, Effect("E2"));
+    EXPECT_EQ(p->WeaponEffects[1].Unlock, "Level:5");
+    EXPECT_EQ(p->IconPath, "UI/Weapons/Icon");
+    EXPECT_EQ(p->OverlayPath, "");
+    EXPECT_EQ(p->Family, WeaponType::Wheels);
+    EXPECT_EQ(p->PromoteSoftCurrencyCost, 500);
+    EXPECT_EQ(p->PromoteShardCost, std::make_pair(std::string("Shard_P"), 5));
+    EXPECT_EQ(p->UnlockShardCost, std::make_pair(std::string("SoftCurrency"), 250));
+    EXPECT_EQ(p->Skill, RacingSkillsDataManager::Instance().GetData("Skill_1"));
+    EXPECT_EQ(p->XpCurve, "default");
+    EXPECT_EQ(p->ModifierCurve, "r");
+
+    EXPECT_TRUE(Part("Q")->IsPromotable);
+    EXPECT_FALSE(Part("Q")->PromoteShardCost);
+    EXPECT_FALSE(Part("R")->IsPromotable);
+    EXPECT_EQ(Part("R")->PromoteSoftCurrencyCost, 0);
+    EXPECT_EQ(Part("Q")->Family, WeaponType::None);
+    EXPECT_TRUE(log.Contains("DATA ERROR -- Unable to Parse WeaponType wheels for ID Q"));
+    EXPECT_TRUE(log.Contains("DATA ERROR -- Unable to Parse WeaponType  for ID R"));
+
+    const struct {
+        const char* what;
+        const char* rows;
+    } bad[] = {
+        {"no colour", R"([{"ID": "P", "fam1": "Engine"}])"},
+        {"a colour that is no colour", R"([{"ID": "P", "a5": "red"}])"},
+        {"an amount that is no number", R"([{"ID": "P", "a5": "Red", "f1": "Gold:x"}])"},
+    };
+    for (const auto& c : bad) {
+        Engine::LogCapture badLog;
+        EXPECT_NE(LoadError(WeaponDataManager::Instance(), c.rows), "") << c.what;
+        EXPECT_TRUE(badLog.Contains("DATA ERROR: Blueprints/db_Weapon.json row 0 [P]")) << c.what;
+    }
+}
+
+TEST_F(PartTables, TheEffectKeysFollowTheParameterOnceItIsRead) {
+    Reload(WeaponEffectDataManager::Instance(), R"([{"ID": "E", "d0": 1}])");
+    const char* rows = R"([{"ID": "P", "a5": "Red", "c0": "E", "c1": "E", "c2": "E", "c3": "E"}])";
+    // Before the parameter table loads (it loads after the parts), its default holds.
+    Reload(WeaponDataManager::Instance(), rows);
+    EXPECT_EQ(Part("P")->WeaponEffects.size(), 3u);
+    Reload(StoreDataManager::Instance(), "[]");
+    Reload(TutorialDataManager::Instance(), "[]");
+    Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+        {"Parameter": "BattlePrepTalentWarning", "Value": 0.75}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+        {"Parameter": "WeaponEffectCheckArrayLength", "Value": 4}])");
+    Reload(WeaponDataManager::Instance(), rows);
+    EXPECT_EQ(Part("P")->WeaponEffects.size(), 4u);
+    MiscParams::Instance().Unload();
+}
+
+TEST_F(PartTables, PartsOfALineAreFoundByTheirNameKeyAndTier) {
+    // In English two lines read "OK": by their shown names, the second tier of the one would be
+    // the other's.
+    const std::string savedFolder = Engine::TextAssets::Folder();
+    Language::Reset();
+    Engine::TextAssets::UnregisterAll();
+    Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+    Engine::DeviceLanguage::SetOverride("English", "en");
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
+    Reload(WeaponDataManager::Instance(), R"([
+        {"ID": "Ok_1", "a0": "!!OK", "a5": "Red", "a9": "1"},
+        {"ID": "Button_1", "a0": "!!BUTTON_OK", "a5": "Red", "a9": "1"},
+        {"ID": "Button_2", "a0": "!!BUTTON_OK", "a5": "Red", "a9": "2"}])");
+    EXPECT_EQ(Part("Ok_1")->Name, Part("Button_2")->Name);
+    EXPECT_EQ(WeaponDataManager::Instance().GetWeaponAtTier("!!BUTTON_OK", 2), Part("Button_2"));
+    EXPECT_EQ(WeaponDataManager::Instance().GetWeaponAtTier("!!OK", 2), nullptr);
+    EXPECT_EQ(WeaponDataManager::Instance().GetWeaponAtTier(Part("Ok_1")->Name, 2), nullptr);
+    EXPECT_TRUE(WeaponDataManager::Instance().NoLevelGateToEquip());
+    Language::Reset();
+    Engine::DeviceLanguage::ClearOverride();
+    Engine::TextAssets::SetFolder(savedFolder);
+}
+
+TEST_F(PartTables, AVariantPicksTheVarianceOfEachEffect) {
+    Reload(WeaponEffectDataManager::Instance(), R"([{"ID": "E", "d0": 1}])");
+    Reload(
+        WeaponDataManager::Instance(),
+        R"([{"ID": "Three", "a5": "Red", "c0": "E", "c1": "E", "c2": "E"}, {"ID": "One", "a5": "Red", "c0": "E"}])");
+    auto part = [&](const char* id, int variant) {
+        WeaponItem item;
+        item.Weapon = Part(id);
+        item.WeaponID = id;
+        item.VariantNo = variant;
+        return item;
+    };
+    const WeaponItem four = part("Three", 4);
+    EXPECT_EQ(WeaponEffectGroup::GetVariantParameterIndex(&four, 0), 1);
+    EXPECT_EQ(WeaponEffectGroup::GetVariantParameterIndex(&four, 1), 2);
+    EXPECT_EQ(WeaponEffectGroup::GetVariantParameterIndex(&four, 2), 0);
+    const WeaponItem one = part("One", 4);
+    EXPECT_EQ(WeaponEffectGroup::GetVariantParameterIndex(&one, 0), 0);
+    const WeaponItem negative = part("Three", -1);
+    EXPECT_EQ(WeaponEffectGroup::GetVariantParameterIndex(&negative, 1), 0);
+    EXPECT_EQ(WeaponEffectGroup::GetVariantParameterIndex(nullptr, 1), 0);
+    // Outside the matrix (a server variant, or more effects than three): variance 0, reported once.
+    Engine::LogCapture log;
+    const WeaponItem far = part("Three", 2000000);
+    EXPECT_EQ(WeaponEffectGroup::GetVariantParameterIndex(&far, 1), 0);
+    EXPECT_EQ(WeaponEffectGroup::GetVariantParameterIndex(&far, 1), 0);
+    const WeaponItem five = part("Three", 5);
+    EXPECT_EQ(WeaponEffectGroup::GetVariantParameterIndex(&five, 3), 0);
+    int reports = 0;
+    for (const auto& line : log.lines) {
+        reports += line.message.find("which pick no variance") != std::string::npos;
+    }
+    EXPECT_EQ(reports, 2);
+    // The server's number is read as it comes, beyond the int range included.
+    const WeaponItem read(
+        Engine::Json::Parse(R"({"UniqueID": "u", "ID": "Three", "Variant": 99999999999, "Xp": 40})")
+            .as_object());
+    EXPECT_EQ(read.VariantNo, INT_MAX);
+    EXPECT_EQ(WeaponEffectGroup::GetVariantParameterIndex(&read, 0), 0);
+}
+
+TEST_F(PartTables, TheLevelCurveIsARunningSumOfTheSteps) {
+    Reload(WeaponDataManager::Instance(),
+           R"([{"ID": "P", "a5": "Red", "a7": "10", "e2": "fast", "e3": "cheap"}])");
+    Reload(WeaponLevelDataManager::Instance(), R"([
+        {"lvl": "2", "xp": 200, "r": 2.0, "fast": 50}, {"lvl": "1", "xp": 100, "r": 1.0}])");
+    auto& levels = WeaponLevelDataManager::Instance();
+    const struct {
+        int level;
+        int xp;
+    } reach[] = {{1, 0}, {2, 100}, {3, 300}, {9, 300}};
+    for (const auto& c : reach) {
+        EXPECT_EQ(levels.GetXPToReachLevel(c.level), c.xp) << c.level;
+        EXPECT_EQ(levels.GetXPToReachLevel(c.level, "fast"), c.xp)
+            << "any other name reads the default curve";
+    }
+    EXPECT_EQ(levels.GetLevelAtXP(150), 2);
+    EXPECT_EQ(levels.CalcCostForXP(50, 100), 150); // 50 x 1.0 + 50 x 2.0
+    EXPECT_EQ(levels.CalcCostForXP(250, 500), 100) << "past the last row nothing is charged";
+    EXPECT_EQ(levels.CalcLevelUpXPCost(350, 3), 0);
+    EXPECT_FLOAT_EQ(levels.GetFillRatio(200), 0.5f);
+    // Each row holds a value per registered curve name, the fixed columns by default.
+    EXPECT_FLOAT_EQ(levels.GetData("2")->Params.at("fast"), 50.0f);
+    EXPECT_FLOAT_EQ(levels.GetData("1")->Params.at("fast"), 100.0f);
+    EXPECT_FLOAT_EQ(levels.GetData("1")->Params.at("cheap"), 1.0f);
+
+    // Without "xp" the totals of every later level would be off the scale: the load stops.
+    EXPECT_NE(LoadError(levels, R"([{"lvl": "1", "xp": 100}, {"lvl": "2", "r": 1.0}])").find("has no \"xp\""),
+              std::string::npos);
+    EXPECT_NE(LoadError(levels, R"([{"lvl": "one", "xp": 100}])"), "");
+    // Large steps saturate rather than wrap.
+    Reload(levels, R"([{"lvl": "1", "xp": 2000000000}, {"lvl": "2", "xp": 2000000000}])");
+    EXPECT_EQ(levels.GetXPToReachLevel(3), INT_MAX);
+}
+
+TEST_F(PartTables, APartsCapStaysWithinItsOwnMaximum) {
+    Reload(WeaponDataManager::Instance(),
+           R"([{"ID": "P", "a5": "Red", "a7": "10"}, {"ID": "Big", "a5": "Red", "a7": "40"}])");
+    std::string rows = "[";
+    for (int level = 1; level <= 30; ++level) {
+        rows +=
+            std::string(level > 1 ? "," : "") + R"({"lvl": ")" + std::to_string(level) + R"(", "xp": 10})";
+    }
+    Reload(WeaponLevelDataManager::Instance(), rows + "]");
+    MiscParams::SetGantrekLevelGraceProgressionCap(20);
+    auto* player = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    const struct {
+        const char* part;
+        int rank;
+        int cap;
+    } cases[] = {{"P", 5, 10}, {"P", 25, 10}, {"Big", 5, 20}, {"Big", 25, 25}, {"Big", 90, 30}};
+    for (const auto& c : cases) {
+        player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = c.rank;
+        WeaponItem item;
+        item.Weapon = Part(c.part);
+        EXPECT_EQ(WeaponLevelDataManager::Instance().GetLevelCap(&item), c.cap)
+            << c.part << " rank " << c.rank;
+    }
+    WeaponItem item;
+    item.Weapon = Part("Big");
+    item.Xp = 300;
+    player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = 90;
+    EXPECT_EQ(WeaponLevelDataManager::Instance().GetCurrentLevel(&item), 30)
+        << "the total of all rows is the cap";
+    EXPECT_TRUE(WeaponLevelDataManager::Instance().GetLevelData(&item).mIsAtMaxLevel);
+    EXPECT_EQ(WeaponLevelDataManager::Instance().GetLevelCap(static_cast<const WeaponItem*>(nullptr)), 1);
+}
+
+TEST_F(PartTables, CacheStepsInFileOrder) {
+    auto& limits = WeaponCacheLimitDataManager::Instance();
+    Reload(limits,
+           R"([{"lmt": "75", "cost": 100}, {"lmt": "50", "cost": 0}, {"lmt": "100", "cost": "200"}])");
+    EXPECT_EQ(limits.GetDefaultLimit(), 50);
+    EXPECT_EQ(limits.GetMaxLimit(), 100);
+    EXPECT_EQ(limits.GetNextCap(60)->Limit, 75);
+    EXPECT_EQ(limits.GetNextCap(40)->Limit, 75) << "not sorted first";
+    EXPECT_EQ(limits.GetNextCap(100), nullptr);
+    for (const char* bad : {R"([{"cost": 1}])", R"([{"lmt": "x", "cost": 1}])", R"([{"lmt": "5"}])"}) {
+        EXPECT_NE(LoadError(limits, bad), "") << bad;
+    }
+}

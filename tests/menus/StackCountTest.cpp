@@ -1,0 +1,136 @@
+// Badge counts by flag with their listeners, and the bubble that shows one.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/StackBubbleController.h"
+#include "menus/StackBubbleSpawner.h"
+#include "menus/StackCountManager.h"
+#include "ui/OrvRichGlyphLabel.h"
+#include "ui/UIPrefabs.h"
+
+namespace {
+
+class Badges : public ::testing::Test {
+protected:
+    Badges() { StackCountManager::Instance().Reset(); }
+    ~Badges() override { StackCountManager::Instance().Reset(); }
+    StackCountManager& badges = StackCountManager::Instance();
+};
+
+StackBubbleController* MakeBubble(Engine::Transform* parent = nullptr) {
+    auto* object = Engine::GameObject::Create("Bubble", parent);
+    object->AddComponent<Engine::RectTransform>();
+    auto* bubble = object->AddComponent<StackBubbleController>();
+    bubble->canvasGroup.Reset(object->AddComponent<Engine::CanvasGroup>());
+    auto* label = Engine::GameObject::Create("Count", object->transform());
+    label->AddComponent<Engine::RectTransform>();
+    bubble->stackCounter.Reset(label->AddComponent<RGlyph::OrvRichGlyphLabel>());
+    return bubble;
+}
+
+} // namespace
+
+TEST_F(Badges, ListenersReceiveTheSumOfTheirSetAndANegativeCountCountsOne) {
+    std::vector<int> mail;
+    badges.SubscribeToChanged(192, [&](int sum) { mail.push_back(sum); });
+    badges.Set(StackCountType::Stack_MailRewards, 3);
+    badges.Set(StackCountType::Stack_MailMessages, 2);
+    badges.Set(StackCountType::Stack_Roster, 9);
+    EXPECT_EQ(mail, (std::vector<int>{0, 3, 5}));
+
+    badges.Set(StackCountType::Stack_LTPVE, -1);
+    EXPECT_EQ(badges.Get(StackCountType::Stack_LTPVE), 1);
+    EXPECT_EQ(badges.Get(114688), 1);
+    std::vector<int> battle;
+    badges.SubscribeToChanged(114688, [&](int sum) { battle.push_back(sum); });
+    badges.Set(StackCountType::Stack_LTPVE, 1);
+    EXPECT_EQ(battle, (std::vector<int>{1})) << "1 over a stored -1 is no change";
+    badges.Set(StackCountType::Stack_LTPVE, -1);
+    badges.Increment(StackCountType::Stack_Invasion, 0);
+    badges.Decrement(StackCountType::Stack_Invasion, -2);
+    EXPECT_EQ(battle, (std::vector<int>{1, 1, 1, 3}));
+
+    EXPECT_EQ(StackCountManager::GetIndex(StackCountType::Stack_Formations), 19);
+    EXPECT_EQ(StackCountManager::GetIndex(StackCountType(0)), 0);
+    EXPECT_EQ(StackCountManager::GetIndex(StackCountType(6)), 2) << "the highest bit";
+}
+
+TEST_F(Badges, AListenerMayUnsubscribeAndSubscribeOthersWhileBeingCalled) {
+    std::vector<std::string> calls;
+    Engine::SubscriptionToken second = 0;
+    Engine::SubscriptionToken first = badges.SubscribeToChanged(StackCountType::Stack_Loot, [&](int sum) {
+        calls.push_back("first " + std::to_string(sum));
+        if (sum == 4) {
+            // A screen this badge pops takes its listeners with it.
+            badges.UnsubscribeFromChanged(StackCountType::Stack_Loot, second);
+            badges.SubscribeToChanged(StackCountType::Stack_Loot,
+                                      [&](int s) { calls.push_back("third " + std::to_string(s)); });
+            badges.SubscribeToChanged(3, [&](int s) { calls.push_back("fourth " + std::to_string(s)); });
+        }
+    });
+    second = badges.SubscribeToChanged(StackCountType::Stack_Loot,
+                                       [&](int sum) { calls.push_back("second " + std::to_string(sum)); });
+    calls.clear();
+    badges.Set(StackCountType::Stack_Loot, 4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 4", "third 4", "fourth 4"}));
+    calls.clear();
+    badges.UnsubscribeFromChanged(StackCountType::Stack_Loot, first);
+    badges.UnsubscribeFromChanged(StackCountType::Stack_Missions, first);
+    badges.Set(StackCountType::Stack_Loot, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"third 1", "fourth 1"}));
+}
+
+TEST_F(Badges, TheBubbleShowsCountsMarksAndHidesAtZero) {
+    Engine::Testing::World world;
+    StackBubbleController* bubble = MakeBubble();
+    bubble->SetStackCount(0, false);
+    EXPECT_FALSE(bubble->IsShown()) << "a first 0 hides at once";
+    struct Case {
+        int count;
+        const char* text;
+        bool shown;
+    } cases[] = {{3, "3", true},  {5, "5", true},  {6, " 5+", true},
+                 {-1, "!", true}, {0, "!", false}, {2, "2", true}};
+    for (const auto& c : cases) {
+        bubble->SetStackCount(c.count, false);
+        EXPECT_EQ(bubble->Text(), c.text) << c.count;
+        EXPECT_EQ(bubble->IsShown(), c.shown) << c.count;
+    }
+    bubble->SetStackCount(-5, false);
+    EXPECT_EQ(bubble->Text(), "2") << "other negative values leave the bubble as it was";
+    bubble->SetStackString("0", false);
+    EXPECT_FALSE(bubble->IsShown());
+    EXPECT_EQ(bubble->Text(), "2") << "the hidden text stays for the hide animation";
+    bubble->SetStackString("NEW", false);
+    EXPECT_TRUE(bubble->IsShown());
+    EXPECT_EQ(bubble->Text(), "NEW");
+}
+
+TEST_F(Badges, TheSpawnerKeepsTheLastValueUntilItsBubbleExists) {
+    Engine::Testing::World world;
+    auto* bubbleTemplate = MakeBubble()->gameObject();
+    bubbleTemplate->name = "frontEnd_stackBubble";
+    UIPrefabs::Prefabs["frontEnd_stackBubble"].Reset(bubbleTemplate);
+    auto* holder = Engine::GameObject::Create("Badge");
+    auto* rect = holder->AddComponent<Engine::RectTransform>();
+    rect->SetSizeDelta({50, 50});
+    auto* spawner = holder->AddComponent<StackBubbleSpawner>();
+    spawner->SetCount(4, false);
+    spawner->SetCountString("!", false);
+    int inits = 0;
+    spawner->onInit = [&] { ++inits; };
+    world.Step(1);
+    ASSERT_TRUE(spawner->stackBubble);
+    EXPECT_EQ(inits, 1);
+    EXPECT_EQ(spawner->shownText(), "!") << "the text asked for last wins";
+    EXPECT_EQ(holder->transform()->localScale().x, 2.0f) << "scaled by its width over 25";
+    spawner->SetCount(0, false);
+    EXPECT_FALSE(spawner->IsShown());
+    UIPrefabs::Prefabs.erase("frontEnd_stackBubble");
+}
