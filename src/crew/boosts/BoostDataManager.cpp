@@ -18,7 +18,7 @@ template class OrvCore::DataManager<BoostDataManager, BoostData>;
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
-#include "menus/MenuType.h"
+#include "menus/navigation/MenuType.h"
 #include "session/PlayerInfoScript.h"
 
 using OrvCore::RJUtils;

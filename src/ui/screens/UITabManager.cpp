@@ -5,7 +5,7 @@
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/Log.h"
-#include "menus/BottomMenuController.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "ui/GenericTabButtonScript.h"
 #include "ui/UIPrefabs.h"
 #include "ui/UITweenController.h"
