@@ -1,19 +1,37 @@
-// The table "db_PlayerRankRewards.json". So far its rows read only their ID; the rest belongs to the session.
+// The table "db_PlayerRankRewards.json": one row per player rank, in rank order from rank 1. So far
+// a row reads its rank and the front-end menus it unlocks, which the feature locks ask; the rewards
+// and the rank-up popup belong to the session's rank-up.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "campaign/tables/LeagueDataManager.h"
 #include "core/data/DataManager.h"
+#include "menus/navigation/MenuType.h"
 
 class PlayerRankRewardsData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "Level"));
-    }
+    // "Level" is the ID; "Unlocks" a comma-separated list of menu names (case ignored): blanks
+    // trimmed, empty pieces, None and repeats skipped, an unknown name logged as a data error and
+    // skipped (the row still loads).
+    void Populate(const Engine::Json::Object* row) override;
+
+    const std::vector<MenuType>& Unlock() const { return Unlock_; }
+    const std::string& Description() const { return Description_; }
+
+private:
+    std::vector<MenuType> Unlock_;
+    std::string Description_;
 };
 
 class PlayerRankRewardsDataManager
     : public OrvCore::DataManager<PlayerRankRewardsDataManager, PlayerRankRewardsData> {
 public:
     PlayerRankRewardsDataManager() { AddDependency(LeagueDataManager::Instance()); }
+
+    // The rank at which the menu unlocks: the position + 1 of the first row whose unlock list holds
+    // it, 1 (open from the start) when none does.
+    int GetModeUnlockedLevel(MenuType menu) const;
 
 protected:
     std::string BuildFilePath() override {

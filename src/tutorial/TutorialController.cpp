@@ -324,6 +324,15 @@ bool TutorialController::StartTutorialBlock(const std::string& blockId, bool can
     return true;
 }
 
+void TutorialController::Func_ShowNameEntry(bool allowCancel, const std::string& defaultText,
+                                            std::function<void()> onSuccess) {
+    (void)allowCancel;
+    (void)defaultText;
+    (void)onSuccess;
+    ++sNameEntryRequests;
+    Engine::Debug::Log("The player-name entry was asked for; it is not part of this client yet");
+}
+
 bool TutorialController::StartTutorial(const std::string& tutorialID) {
     sActiveTutorialState = tutorialID;
     TutorialDataManager* table = Table();

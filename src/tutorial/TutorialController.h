@@ -119,6 +119,14 @@ public:
     static inline bool sAnyTutorialActive = false;
     static inline std::string sActiveBlock;
     static inline std::string sActiveTutorialState;
+
+    // The player-name entry, as the PVP hub asks for it before the player has a multiplayer name.
+    // Until the name entry is built the request is only recorded; onSuccess runs once a name is
+    // chosen.
+    static void Func_ShowNameEntry(bool allowCancel, const std::string& defaultText,
+                                   std::function<void()> onSuccess);
+    static inline int sNameEntryRequests = 0;
+
     static inline bool sCanSkipByClickingNonTargetObject = false;
     static inline int sLockedClicks = 0;
     // When set, the next advance enters this state instead of the next row.

@@ -2,12 +2,11 @@
 // game reloads in the chosen language, and the next start of the program is in it too.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ClientProcess.h"
+#include "FirstRaceSkipped.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
@@ -17,43 +16,15 @@ namespace fs = std::filesystem;
 
 class LanguageSwitchRun : public ::testing::Test {
 protected:
-    LanguageSwitchRun() {
-        std::string pattern = (fs::temp_directory_path() / "quillfen-language-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            scratch = pattern;
-        }
-    }
-    ~LanguageSwitchRun() override {
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
-    }
-
     // The sample data with the first race skipped, so a new player lands on the front end.
-    fs::path DataSkippingTheFirstRace() {
-        const fs::path data = scratch / "data";
-        fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
-        const fs::path gates = data / "blueprints" / "db_FeatureGates.json";
-        std::ifstream in(gates);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Engine::Json::Value rows = Engine::Json::Parse(text);
-        for (auto& row : rows.as_array()) {
-            if (row.as_object().at("id").as_string() == "auto_skip_tutorial") {
-                row.as_object()["a"] = true;
-            }
-        }
-        std::ofstream(gates, std::ios::trunc) << Engine::Json::Write(rows);
-        return data;
-    }
+    fs::path DataSkippingTheFirstRace() { return E2e::DataSkippingTheFirstRace(scratch); }
 
     E2e::RunResult Run(const std::string& url, const std::string& script) {
-        const fs::path file = scratch / "steps.txt";
-        std::ofstream(file, std::ios::trunc) << script;
-        return E2e::RunQuillfen("--server " + url + " --home '" + (scratch / "home").string() +
-                                    "' --fast --seconds 300 --script '" + file.string() + "'",
-                                true);
+        return E2e::RunScript(url, scratch, script);
     }
 
-    fs::path scratch;
+    E2e::ScratchDir scratchDir{"quillfen-language"};
+    const fs::path scratch = scratchDir.path();
 };
 
 TEST_F(LanguageSwitchRun, TheChosenLanguageReloadsTheGameAndStaysForTheNextRun) {

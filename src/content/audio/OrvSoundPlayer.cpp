@@ -18,6 +18,11 @@ void OrvSoundPlayer::PlayErrorSound() {
     lastClipName_ = kErrorClip;
 }
 
+void OrvSoundPlayer::PlayClickSound1() {
+    ++playCount_;
+    lastClipName_ = kClickClip1;
+}
+
 void OrvSoundPlayer::ResetCounts() {
     playCount_ = 0;
     lastClipName_.clear();

@@ -15,12 +15,15 @@ public:
                             float spatialBlend = 0.0f);
     // Plays the error clip once.
     static void PlayErrorSound();
+    // Plays the first button-click clip once.
+    static void PlayClickSound1();
 
     static int playCount() { return playCount_; }
     static const std::string& lastClipName() { return lastClipName_; }
     static void ResetCounts();
 
     static constexpr const char* kErrorClip = "UI_Error";
+    static constexpr const char* kClickClip1 = "UI_Click_1";
 
 private:
     static inline int playCount_ = 0;

@@ -63,7 +63,7 @@ public:
     bool IsDestroyPending() const { return destroyPending_; }
 
     // Calls the named method (see Methods.h) on every component of this object.
-    void SendMessage(std::string_view method, const std::any& arg = {}) const;
+    bool SendMessage(std::string_view method, const std::any& arg = {}) const;
 
     // Lifecycle, as the engine drives it. Plain components only see Awake and OnDestroy.
     // Once, when the component first sits on an active object (or at the object's first activation).

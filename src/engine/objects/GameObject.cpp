@@ -70,21 +70,47 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
     }
 }
 
-void GameObject::SendMessage(std::string_view method, const std::any& arg) const {
+bool GameObject::SendMessage(std::string_view method, const std::any& arg) const {
     if (!activeInHierarchy_) {
-        return;
+        return false;
     }
     // A snapshot: a handler may add or remove components.
     std::vector<Ref<Component>> targets;
     for (const auto& c : components_) {
         targets.emplace_back(c.get());
     }
+    bool taken = false;
     for (auto& ref : targets) {
         if (Component* c = ref.Get()) {
-            Methods::Call(*c, method, arg);
+            taken = Methods::Call(*c, method, arg) || taken;
         }
     }
+    return taken;
 }
+
+bool GameObject::SendMessageExpectingReceiver(std::string_view method, const std::any& arg) const {
+    const bool taken = SendMessage(method, arg);
+    if (!taken) {
+        Debug::LogError("SendMessage " + std::string(method) + " has no receiver on " + name);
+    }
+    return taken;
+}
+
+bool GameObject::SendMessageToSelfAndChildren(std::string_view method, const std::any& arg) const {
+    bool taken = SendMessage(method, arg);
+    // A snapshot: a handler may re-parent or destroy children.
+    std::vector<Ref<GameObject>> children;
+    for (Transform* child : transform_->children()) {
+        children.emplace_back(child->gameObject());
+    }
+    for (auto& ref : children) {
+        if (GameObject* child = ref.Get()) {
+            taken = child->SendMessage(method, arg) || taken;
+        }
+    }
+    return taken;
+}
+
 
 void GameObject::BroadcastMessage(std::string_view method, const std::any& arg) const {
     std::vector<Ref<GameObject>> targets;
@@ -143,10 +169,8 @@ Component::~Component() = default;
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
-void Component::SendMessage(std::string_view method, const std::any& arg) const {
-    if (gameObject_) {
-        gameObject_->SendMessage(method, arg);
-    }
+bool Component::SendMessage(std::string_view method, const std::any& arg) const {
+    return gameObject_ && gameObject_->SendMessage(method, arg);
 }
 
 // --- Behaviour ----------------------------------------------------------------------------------

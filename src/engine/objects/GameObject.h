@@ -58,8 +58,15 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Calls the named registered method on every component of this object; an object that is
-    // not active in the hierarchy receives nothing.
-    void SendMessage(std::string_view method, const std::any& arg = {}) const;
+    // not active in the hierarchy receives nothing. True when a component took the call; no
+    // receiver is no error.
+    bool SendMessage(std::string_view method, const std::any& arg = {}) const;
+    // The same, but a call that no component takes is logged as an error naming the object and
+    // the method (for calls that data names and a mistake would otherwise go unnoticed).
+    bool SendMessageExpectingReceiver(std::string_view method, const std::any& arg = {}) const;
+    // SendMessage on this object, then on each of its direct children in order; true when any
+    // component took it.
+    bool SendMessageToSelfAndChildren(std::string_view method, const std::any& arg = {}) const;
     // The same on this object and all its active descendants.
     void BroadcastMessage(std::string_view method, const std::any& arg = {}) const;
 

@@ -1,6 +1,7 @@
 // Small text helpers on ASCII rules, the same on every machine and locale.
 #pragma once
 #include <cctype>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -29,6 +30,17 @@ inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+// Every occurrence of marker in text replaced by value, left to right; an empty marker changes
+// nothing.
+inline void ReplaceAll(std::string& text, std::string_view marker, std::string_view value) {
+    if (marker.empty()) {
+        return;
+    }
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) {
+        text.replace(at, marker.size(), value);
+    }
 }
 
 } // namespace Engine

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "crew/boosts/BoostItem.h"
+#include "engine/objects/Event.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
-#include "engine/objects/Event.h"
 #include "engine/util/Json.h"
-#include "menus/MenuType.h"
+#include "menus/navigation/MenuType.h"
 #include "roster/CharacterSelectController.h"
 #include "session/player/KeptMembers.h"
 #include "social/GameNoticeNode.h"
@@ -222,6 +222,14 @@ public:
     };
     LevelData RankXpLevelData;
 
+    // ---- feature locks -----------------------------------------------------------------------
+    // Whether the player has unlocked a front-end feature: the player's rank has reached the rank
+    // at which the rank table unlocks the menu. When not, requirement is the localised
+    // "!!RANK_REQUIRED" with "<val1>" the rank needed; it is empty when unlocked. Without the rank
+    // table every feature is open.
+    bool IsFeatureUnlocked(MenuType menuType, std::string& requirement) const;
+    bool IsFeatureUnlocked(MenuType menuType) const;
+
     Engine::Event<const std::string&> onBlockUser;
     Engine::Event<const std::string&> onUnblockUser;
 
@@ -260,12 +268,6 @@ public:
     int AccumulatePurchaseTracker(std::string_view key) { return PurchaseTracker.Increment(key); }
     std::vector<std::string> GetPurchasedIDs() const;
     bool IsCharacterNew(std::string_view ssGroupId) const { return NewCharacterTracker.IsNew(ssGroupId); }
-    // Whether a menu feature is unlocked for the player. The city's building requirements and the
-    // rank rewards' unlock ranks are not read yet, so every feature is unlocked.
-    bool IsFeatureUnlocked(MenuType menuType) const {
-        (void)menuType;
-        return true;
-    }
     void SetCharacterNotNewStatus(std::string_view ssGroupId) { NewCharacterTracker.SetNotNew(ssGroupId); }
     void CleanUpNewCharacterTracker();
     bool IsWeaponNew(std::string_view weaponId) const { return !NewWeaponTracker.Contains(weaponId); }

@@ -13,12 +13,14 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "session/CurrencyDataManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace OrvCore {
 
@@ -368,6 +370,19 @@ void SimplePopupController::Fill(PopupData& data) {
         break;
     case PopupType::Prompt:
     case PopupType::Warning:
+        if (data.type == PopupType::Prompt && data.ShowCost) {
+            // A cost in a known currency goes on the purchase button in place of Yes.
+            if (CurrencyData* row = UIButtonArt::CurrencyRow(data.CostCurrencyID)) {
+                Show(PurchaseYesButton, true);
+                Show(YesButton, false);
+                if (PurchaseYesCCostLabel) {
+                    PurchaseYesCCostLabel->SetText(std::to_string(data.Cost));
+                }
+                if (PurchaseYesCurrencyIcon) {
+                    row->LoadTextureToImage(PurchaseYesCurrencyIcon.Get(), 0.15f, nullptr);
+                }
+            }
+        }
         SetLabel(Body, data.Body);
         SetLabel(YesButtonLabel, data.ButtonText);
         SetLabel(PurchaseYesButtonLabel, data.ButtonText);
@@ -408,7 +423,12 @@ void SimplePopupController::Fill(PopupData& data) {
 
 void SimplePopupController::FixButtons(const PopupData& data) {
     if (PurchaseYesCCostLabel) {
-        PurchaseYesCCostLabel->SetText(std::to_string(data.Cost));
+        // Owned against needed, unless the top bar already shows that currency's balance.
+        const bool known = UIButtonArt::CurrencyRow(data.CostCurrencyID) != nullptr;
+        PurchaseYesCCostLabel->SetText(
+            known ? UIButtonArt::FormatPriceText(data.Cost, UIButtonArt::OwnedAmount(data.CostCurrencyID),
+                                                 true, data.CostCurrencyID, {}, true)
+                  : std::to_string(data.Cost));
     }
     if (ButtonBar) {
         const Engine::Button* buttons[] = {YesButton.Get(), NoButton.Get(), OkButton.Get(),

@@ -92,6 +92,8 @@ public:
     Engine::Ref<Engine::Button> YesButton, NoButton, OkButton, PurchaseYesButton;
     Engine::Ref<Engine::TextLabel> YesButtonLabel, NoButtonLabel, OkButtonLabel, PurchaseYesButtonLabel;
     Engine::Ref<Engine::TextLabel> PurchaseYesCCostLabel;
+    // The cost's currency icon on the purchase button.
+    Engine::Ref<Engine::Image> PurchaseYesCurrencyIcon;
     Engine::Ref<Engine::GameObject> BottomBar, ButtonBar, TogglePanel, CellPanel_Root;
     Engine::Ref<Engine::Toggle> ToggleButton;
     Engine::Ref<Engine::GameObject> Input;
@@ -129,6 +131,12 @@ public:
     void SetContextClickedIndex(int index);
     void OnContextTweenFinish();
     int clickedContextIndex() const { return clickedContextIndex_; }
+
+    // --- the store shortcuts of the currency prompts ---------------------------------------------
+    // The store at its "Cash" tab.
+    void OpenStoreToHardCurrency();
+    // The store at its "Offers" tab.
+    void OpenStoreToSoftCurrency();
 
     // --- requests ---------------------------------------------------------------------------------
     void ShowMessage(const std::string& title, const std::string& body);

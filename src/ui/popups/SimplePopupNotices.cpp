@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menus/navigation/TopMenuController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
@@ -204,6 +205,20 @@ void SimplePopupController::OnContextTweenFinish() {
     std::function<void()> action = std::exchange(postTweenContextAction, nullptr);
     if (action) {
         action();
+    }
+}
+
+// --- the store shortcuts -------------------------------------------------------------------------------
+
+void SimplePopupController::OpenStoreToHardCurrency() {
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->ShowStore("Cash");
+    }
+}
+
+void SimplePopupController::OpenStoreToSoftCurrency() {
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->ShowStore("Offers");
     }
 }
 

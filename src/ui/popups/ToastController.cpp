@@ -5,18 +5,19 @@
 #include "city/InventoryController.h"
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/util/Format.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "events/missions/MissionDataDataManager.h"
 #include "events/missions/MissionMainController.h"
 #include "events/rbe/RBEEventDetailsController.h"
 #include "factions/FactionHomeController.h"
-#include "menus/BottomMenuController.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "services/DeepLinkManager.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
@@ -43,12 +44,6 @@ void ShowLabel(const Engine::Ref<RGlyph::OrvRichGlyphLabel>& label, const std::s
         label->SetText(text);
     }
 }
-void ReplaceAll(std::string& text, const std::string& marker, const std::string& value) {
-    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) {
-        text.replace(at, marker.size(), value);
-    }
-}
-
 ToastController::Item Simple(const std::string& kind, int quantity, const std::string& link = {}) {
     auto item = std::make_shared<ToastController::QueueItem>();
     item->configName = kind;
@@ -328,7 +323,7 @@ int ToastController::ApplyConfig(const QueueItem& item) {
         }
         ShowLabel(title, OrvLocalization::Get("!!TOAST_SURVIVOR_UNLOCK_TITLE"));
         std::string body = OrvLocalization::Get("!!TOAST_SURVIVOR_UNLOCK_DESC");
-        ReplaceAll(body, "<val1>", item.SurvivorName);
+        Engine::ReplaceAll(body, "<val1>", item.SurvivorName);
         ShowLabel(description, body);
         SetShown(goButtonRoot.Get(), true);
         isLow = true;
@@ -344,8 +339,8 @@ int ToastController::ApplyConfig(const QueueItem& item) {
         if (!config.descTextRef.empty()) {
             SetShown(progressRoot.Get(), true);
             std::string text = OrvLocalization::Get(config.descTextRef);
-            ReplaceAll(text, "<progress>", std::to_string(item.MissionProgress));
-            ReplaceAll(text, "<target>", std::to_string(item.MissionTarget));
+            Engine::ReplaceAll(text, "<progress>", std::to_string(item.MissionProgress));
+            Engine::ReplaceAll(text, "<target>", std::to_string(item.MissionTarget));
             ShowLabel(progress, text);
         }
     } else {

@@ -7,9 +7,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
-#include "ui/text/OrvRichGlyphLabel.h"
+#include "menus/navigation/MenuLayouts.h"
 #include "ui/popups/SwitchLanguageScreen.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/screens/MainMenuStackRoot.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -23,27 +24,6 @@ namespace {
     Engine::Methods::Register<SwitchLanguageScreen>("OnClickClose", &SwitchLanguageScreen::OnClickClose);
     return true;
 }();
-
-// A label localised by its key when it starts, so a reloaded game shows the new language.
-RGlyph::OrvRichGlyphLabel* KeyLabel(Engine::GameObject* go, const std::string& key, float fontSize) {
-    auto* label = go->AddComponent<RGlyph::OrvRichGlyphLabel>();
-    label->SetFontSize(fontSize);
-    label->alignment = Engine::TextAlignmentOptions::Center;
-    label->raycastTarget = false;
-    label->SetText(key);
-    return label;
-}
-
-// A painted button whose click calls method on target.
-Engine::Button* KeyButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
-                          Engine::Vector2 size, const std::string& key, Engine::Object* target, const char* method) {
-    Engine::GameObject* go = Box(name, parent, center, size);
-    Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
-    auto* button = go->AddComponent<Engine::Button>();
-    KeyLabel(Fill(name + "Label", go->transform()), key, 44);
-    button->onClick.AddPersistentListener(target, method);
-    return button;
-}
 
 Engine::GameObject* BuildRoot() {
     Engine::GameObject* root = ScreenRoot("MainMenuRoot");
@@ -61,6 +41,8 @@ Engine::GameObject* BuildLanguagePopup() {
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
     Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {800, 900});
     auto* screen = root->AddComponent<SwitchLanguageScreen>();
+    // A popup of the settings: the title strip stays as it is.
+    screen->NoTitleBarTrigger = true;
 
     Engine::GameObject* list = Box("Toggles", content->transform(), {0, 80}, {700, 620});
     auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
@@ -97,6 +79,7 @@ void RegisterTemplates() {
     }
     UIPrefabs::Paths.try_emplace(MainMenuStackRoot::kShortName, kRootPath);
     UIPrefabs::Paths.try_emplace(kLanguageScreenName, kLanguagePath);
+    MenuLayouts::RegisterTemplates();
 }
 
 void BuildFrontEnd() {
@@ -107,6 +90,7 @@ void BuildFrontEnd() {
     // The registry loads before the root is queued: loading it empties the queue.
     screens->Init();
     RegisterTemplates();
+    MenuLayouts::BuildMenus();
     screens->QueuePush(MainMenuStackRoot::kShortName);
 }
 

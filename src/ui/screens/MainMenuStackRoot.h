@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "ui/screens/UIScreen.h"
 
@@ -21,16 +22,26 @@ public:
     // True when the top screen of the stack is the root (other code asks before reacting).
     static bool isTop();
 
-    // With the city gate on, the old home menu gives way to the city, whose scene starts loading.
+    // Takes the home panel's tweens and roots as its own; with the city gate on, the old home
+    // menu gives way to the city, whose scene starts loading.
     void Setup() override;
+    // While pushed, a popped bottom-menu section screen returns the bottom menu's focus home.
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
+    void PostPush() override;
     void CloseScreen() override {}
     void Back() override;
+    // Shows the home panel, the bottom bar and the home menu's focus, then the child objects.
     void OnFocus() override;
     void OnLostFocus() override;
+    void OnDestroy() override;
     // The city's canvas follows the home screen: off while another screen covers it.
     void OnShowByOtherScreen() override;
     void OnHideByOtherScreen() override;
 
 private:
     void ShowChildren(bool show);
+    void OnScreenPopped(UIScreen* screen);
+    void Unsubscribe();
+    Engine::SubscriptionToken poppedToken_ = 0;
 };

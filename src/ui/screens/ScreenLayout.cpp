@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -59,6 +60,26 @@ Engine::Button* MakeButton(const std::string& name, Engine::Transform* parent, E
     if (labelOut) {
         *labelOut = text;
     }
+    return button;
+}
+
+RGlyph::OrvRichGlyphLabel* KeyLabel(Engine::GameObject* go, const std::string& key, float fontSize) {
+    auto* label = go->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    label->SetFontSize(fontSize);
+    label->alignment = Engine::TextAlignmentOptions::Center;
+    label->raycastTarget = false;
+    label->SetText(key);
+    return label;
+}
+
+Engine::Button* KeyButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                          Engine::Vector2 size, const std::string& key, Engine::Object* target,
+                          const char* method) {
+    Engine::GameObject* go = Box(name, parent, center, size);
+    Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    auto* button = go->AddComponent<Engine::Button>();
+    KeyLabel(Fill(name + "Label", go->transform()), key, 44);
+    button->onClick.AddPersistentListener(target, method);
     return button;
 }
 

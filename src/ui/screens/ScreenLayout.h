@@ -8,12 +8,16 @@
 
 namespace Engine {
 class Button;
+class Object;
 class GameObject;
 class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
 class UITweenController;
+namespace RGlyph {
+class OrvRichGlyphLabel;
+}
 
 namespace ScreenLayout {
 
@@ -29,6 +33,12 @@ Engine::TextLabel* Label(Engine::GameObject* go, const std::string& text, int fo
 Engine::Button* MakeButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                            Engine::Vector2 size, const std::string& label,
                            Engine::TextLabel** labelOut = nullptr);
+// A label localised by its key when it starts, so a reloaded game shows the new language.
+RGlyph::OrvRichGlyphLabel* KeyLabel(Engine::GameObject* go, const std::string& key, float fontSize);
+// A painted button with a key label whose click calls method on target.
+Engine::Button* KeyButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                          Engine::Vector2 size, const std::string& key, Engine::Object* target,
+                          const char* method);
 // The root of a screen: a full-screen overlay canvas scaled from 1080 x 1920, with hit testing.
 Engine::GameObject* ScreenRoot(const std::string& name, int sortingOrder = 0);
 // A full-screen overlay canvas scaled from 1080 x 1920, without hit testing, under parent. It is

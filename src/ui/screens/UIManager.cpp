@@ -9,6 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "menus/navigation/TopMenuTitleBarController.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
 #include "session/SessionManager.h"
@@ -102,6 +103,9 @@ void UIManager::QueuePush(const std::string& sPrefabShortName, UIScreen::InfoPtr
     pendingPushes.push_back({Engine::Ref<UIScreen>(screen), info, false});
     screenToPush.Reset(screen);
     UIScreen* top = TopScreen();
+    if (TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController::Instance()->HideTitleBar(false, sPrefabShortName);
+    }
     const bool keepsUnder = screen->KeepUnderlyingScreen && (!top || !top->OverlayPopup);
     OutroTweenActive = true;
     if (!top || keepsUnder) {

@@ -7,6 +7,9 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/TopMenuController.h"
+#include "menus/navigation/TopMenuTitleBarController.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
@@ -107,6 +110,22 @@ void UIScreen::PostPush() {
     if (TweenAutomatically && IntroTween) {
         ActivateIntroFocusTween([this] { PostTween(); }, false);
     }
+    if (!NoTitleBarTrigger && TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController::Instance()->ShowTitleBar(m_PrefabShortName, TitleBarShownCallback(),
+                                                            false);
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->UpdateBottomButtonsState();
+    }
+}
+
+std::function<void()> UIScreen::TitleBarShownCallback() {
+    Engine::Ref<UIScreen> self(this);
+    return [self] {
+        if (self) {
+            self->OnTitleBarShown();
+        }
+    };
 }
 
 void UIScreen::PostTween() {
@@ -129,6 +148,12 @@ void UIScreen::CloseScreen() {
     if (under && under->m_PrefabShortName == UIManager::kMainMenuRoot &&
         GlobalBGScreenFadeController::HasInstance()) {
         GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
+    if (!under && TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->UpdateTopIconSprite(MenuType::Main);
+    }
+    if (TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController::Instance()->HideTitleBar(true, "");
     }
     if (!TweenAutomatically || !OutroTween) {
         Close();
@@ -162,6 +187,19 @@ void UIScreen::OnFocus() {
     if (!dynamic_cast<PopupContentScreen*>(this)) {
         ActivateIntroFocusTween([this] { OnFocusCallback(); }, true);
     }
+    if (TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController::Instance()->ShowTitleBar(m_PrefabShortName, TitleBarShownCallback(),
+                                                            false);
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->UpdateBottomButtonsState();
+    }
+}
+
+void UIScreen::Home() {
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->OnClickHome();
+    }
 }
 
 void UIScreen::FocusTweens() {
@@ -186,14 +224,27 @@ void UIScreen::OnLostFocus() {
 
 void UIScreen::OnShowByOtherScreen() {
     SetFocusRootState(true);
+    if (!NoTitleBarTrigger && TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController::Instance()->ShowTitleBar(m_PrefabShortName, TitleBarShownCallback(), true);
+    }
     if (PreventTweens) {
         if (flagFromOverlay) {
             RestoreTweenState();
         }
         return;
     }
-    // The uncovering transition plays only when the top menu exists and is not heading home; the
-    // front end's top menu is not part of this client yet, so an uncovered screen plays none.
+    if (!TopMenuController::HasInstance() || TopMenuController::Instance()->isHeadingHome ||
+        flagFromOverlay) {
+        return;
+    }
+    UIScreen* requested = UIManager::HasInstance() ? UIManager::Instance()->GetScreenToPush() : nullptr;
+    if (m_PrefabShortName == UIManager::kMainMenuRoot && requested != this) {
+        return;
+    }
+    if (dynamic_cast<PopupContentScreen*>(requested) || dynamic_cast<PopupContentScreen*>(this)) {
+        return;
+    }
+    ActivateIntroFocusTween(nullptr, true);
 }
 
 void UIScreen::OnHideByOtherScreen() {
@@ -267,7 +318,10 @@ void UIScreen::RunSetup(UIScreen* screen) {
 }
 
 void UIScreen::Close() {
-    if (UIManager::HasInstance()) {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->HandleBackButtonTransition();
+        BottomMenuController::Instance()->HandleBackButtonStack();
+    } else if (UIManager::HasInstance()) {
         UIManager::Instance()->QueuePop(false);
     }
     closeScreenActive = false;

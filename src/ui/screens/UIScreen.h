@@ -108,7 +108,8 @@ public:
     virtual void OnMenuChange(Callback completionCallback);
     virtual void CloseScreen();
     virtual void Back();
-    virtual void Home() {}
+    // The top menu's home action.
+    virtual void Home();
     virtual void OnFocus();
     virtual void OnScreenUpdateDone() {}
     virtual void FocusTweens();
@@ -144,5 +145,7 @@ public:
     bool AnyOutroLostFocusTweensPlaying() const;
 
 private:
+    // OnTitleBarShown, for as long as this screen lives.
+    std::function<void()> TitleBarShownCallback();
     bool usesTitleBar_ = false;
 };

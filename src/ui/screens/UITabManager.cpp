@@ -5,10 +5,10 @@
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Log.h"
-#include "menus/BottomMenuController.h"
-#include "ui/widgets/GenericTabButtonScript.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonScript.h"
 #include "ui/popups/UIToolTipController.h"
 
 namespace {

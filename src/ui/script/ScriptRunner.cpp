@@ -9,6 +9,7 @@
 #include "engine/objects/Time.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Selectable.h"
+#include "ui/input/InputLock.h"
 
 namespace UIScript {
 
@@ -117,6 +118,9 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         } else if (word == "wait") {
             step.kind = Step::Kind::Wait;
             ok = Seconds(rest, step.seconds);
+        } else if (word == "unlocked") {
+            step.kind = Step::Kind::Unlocked;
+            ok = Blank(rest);
         } else if (word == "until") {
             step.kind = Step::Kind::Until;
             ok = Quoted(rest, step.text) && Seconds(rest, step.seconds);
@@ -190,6 +194,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
         break;
     case Step::Kind::Until:
         what = "until \"" + step.text + "\"";
+        break;
+    case Step::Kind::Unlocked:
+        what = "unlocked";
         break;
     }
     failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
@@ -286,6 +293,13 @@ ScriptRunner::Status ScriptRunner::Advance() {
         break;
     case Step::Kind::Wait:
         done = now - stepStart_ >= step.seconds;
+        break;
+    case Step::Kind::Unlocked:
+        done = InputLock::lockInputCount() == 0;
+        if (!done && now - stepStart_ > kUnlockedSeconds) {
+            return Fail("the input lock is still held (count " + std::to_string(InputLock::lockInputCount()) +
+                        ")");
+        }
         break;
     case Step::Kind::Until:
         for (std::size_t i = 0; i < unmatched_.size(); ++i) {

@@ -6,6 +6,7 @@
 //   back                             presses the device back key
 //   wait <seconds>                   lets game time pass
 //   until "<journey text>" <seconds> waits for a journey line containing the text
+//   unlocked                         waits up to 2 s for the input lock to be free (no count held)
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
 // button, a button covered by something else, a time-out) ends the script with the reason.
 // The runner is advanced once per frame, before the frame runs, so its taps reach the frame as a
@@ -21,7 +22,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, Back, Wait, Until, Hold, Double, Drag };
+    enum class Kind { Tap, Back, Wait, Until, Hold, Double, Drag, Unlocked };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;
@@ -36,6 +37,8 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
 class ScriptRunner {
 public:
     enum class Status { Running, Done, Failed };
+    // How long an "unlocked" step waits for the input lock.
+    static constexpr float kUnlockedSeconds = 2.0f;
 
     explicit ScriptRunner(std::vector<Step> steps);
     ~ScriptRunner();

@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
-#include "menus/TopMenuController.h"
+#include "menus/navigation/TopMenuController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -28,18 +28,20 @@ Engine::Color WithAlpha(Engine::Color c, float a) {
 Engine::Color Entry(const std::vector<Engine::Color>& colors, int index) {
     return index >= 0 && std::size_t(index) < colors.size() ? colors[std::size_t(index)] : Engine::Color::white();
 }
-int Balance(const std::string& currencyId) {
-    if (UIButtonArt::CurrencyBalance) {
-        return UIButtonArt::CurrencyBalance(currencyId);
+} // namespace
+
+CurrencyData* UIButtonArt::CurrencyRow(const std::string& id) {
+    return CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(id, true) : nullptr;
+}
+
+int UIButtonArt::OwnedAmount(const std::string& currencyId) {
+    if (CurrencyBalance) {
+        return CurrencyBalance(currencyId);
     }
     return PlayerInfoScript::HasInstance()
                ? PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(currencyId)
                : 0;
 }
-const CurrencyData* CurrencyRow(const std::string& id) {
-    return CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(id, true) : nullptr;
-}
-} // namespace
 
 // --- look by action -----------------------------------------------------------------------------
 
@@ -219,7 +221,7 @@ void UIButtonArt::UpdateButtonPrice(const std::string& currencyID, int cost, boo
 
 void UIButtonArt::UpdateButtonPrice(const CurrencyData* row, int cost, bool showAsFraction, bool autoDetectCurrency) {
     const std::string id = row ? row->ID() : std::string();
-    const int owned = row ? Balance(id) : 0;
+    const int owned = row ? OwnedAmount(id) : 0;
     UpdateButtonPriceText(FormatPriceText(cost, owned, showAsFraction, autoDetectCurrency ? id : std::string(), {}, true));
     UpdateButtonPriceIconByCurrencyData(row);
 }
@@ -337,7 +339,7 @@ void UIButtonArt::UpdateMultipurchaseByCosts(const std::vector<CostEntry>& costs
                 Engine::Debug::LogWarning("Can NOT find Currency data -> [" + id + "]", this);
                 continue;
             }
-            owned += Balance(id);
+            owned += OwnedAmount(id);
             if (!first) {
                 first = row;
             }

@@ -83,6 +83,10 @@ public:
     // state has loaded) and the currency row names its icon; a test may put its own in.
     static inline std::function<int(const std::string& currencyId)> CurrencyBalance;
     static inline std::function<std::string(const CurrencyData&)> CurrencyIconTexture;
+    // The player's balance of a currency, as the prices read it.
+    static int OwnedAmount(const std::string& currencyId);
+    // The currency table's row of the id; none for an id the table lacks (or no table).
+    static CurrencyData* CurrencyRow(const std::string& id);
 
     // The background and the colour index of an action; a value outside the enumeration counts
     // as Utility.

@@ -3,6 +3,7 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/util/Log.h"
 #include "engine/testing/World.h"
 
 using namespace Engine;
@@ -118,6 +119,33 @@ TEST_F(ResourcesTest, CallsByNameReachDisabledComponentsOfActiveObjectsOnly) {
     go->SetActive(false);
     go->SendMessage("Ping");
     EXPECT_EQ(r->calls, 2);
+}
+
+TEST_F(ResourcesTest, ACallByNameToAnObjectAndItsChildrenTellsWhetherAnyoneTookIt) {
+    Methods::Register<Receiver>("Ping", &Receiver::Ping);
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent->transform());
+    auto* grandchild = GameObject::Create("grandchild", child->transform());
+    auto* inactive = GameObject::Create("inactive", parent->transform());
+    auto* onChild = child->AddComponent<Receiver>();
+    auto* onGrandchild = grandchild->AddComponent<Receiver>();
+    auto* onInactive = inactive->AddComponent<Receiver>();
+    inactive->SetActive(false);
+
+    EXPECT_FALSE(parent->SendMessage("Ping")) << "no component of the object itself takes it";
+    EXPECT_TRUE(parent->SendMessageToSelfAndChildren("Ping"));
+    EXPECT_EQ(onChild->calls, 1);
+    EXPECT_EQ(onGrandchild->calls, 0) << "direct children only";
+    EXPECT_EQ(onInactive->calls, 0) << "an inactive child receives nothing";
+    EXPECT_FALSE(parent->SendMessageToSelfAndChildren("Unknown"));
+
+    LogCapture capture;
+    EXPECT_FALSE(parent->SendMessage("Unknown"));
+    EXPECT_EQ(capture.Count(LogType::Error), 0) << "no receiver is no error by default";
+    EXPECT_FALSE(parent->SendMessageExpectingReceiver("Unknown"));
+    EXPECT_TRUE(capture.Contains("SendMessage Unknown has no receiver on parent"));
+    EXPECT_TRUE(child->SendMessageExpectingReceiver("Ping"));
+    EXPECT_EQ(capture.Count(LogType::Error), 1);
 }
 
 TEST_F(ResourcesTest, DelayedCallsRunInScaledTime) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/objects/Time.h"
 #include "ui/screens/ScreensFixture.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScreenCapture.h"
@@ -216,9 +217,42 @@ TEST_F(Popups, AScriptStepThatCannotBeDoneSaysWhy) {
     EXPECT_NE(covered.failure().find("covered"), std::string::npos) << covered.failure();
 }
 
+TEST_F(Popups, AnUnlockedStepWaitsForTheInputLockAndNamesAHeldCount) {
+    struct Case {
+        const char* name;
+        float releaseAfter; // seconds; negative: never
+        int holds;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"free", 0.0f, 0, ""},
+        {"released within the wait", 1.0f, 1, ""},
+        {"still held", -1.0f, 2, "line 1: unlocked: the input lock is still held (count 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputLock::ForceUnlock();
+        for (int i = 0; i < c.holds; ++i) {
+            InputLock::Lock();
+        }
+        UIScript::ScriptRunner runner(*UIScript::Parse("unlocked\n", nullptr));
+        const float start = Engine::Time::time();
+        for (int i = 0; i < 300 && runner.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+            if (c.releaseAfter >= 0 && Engine::Time::time() - start >= c.releaseAfter) {
+                InputLock::ForceUnlock();
+            }
+            Frames();
+        }
+        EXPECT_EQ(runner.failure(), c.failure);
+        EXPECT_EQ(runner.status(),
+                  *c.failure ? UIScript::ScriptRunner::Status::Failed : UIScript::ScriptRunner::Status::Done);
+    }
+    InputLock::ForceUnlock();
+}
+
 TEST(ScriptParse, RefusesLinesThatAreNotSteps) {
-    for (const char* bad :
-         {"tap OK", "tap \"OK", "wait", "wait soon", "wait -1", "until \"x\"", "jump", "back now"}) {
+    for (const char* bad : {"tap OK", "tap \"OK", "wait", "wait soon", "wait -1", "until \"x\"", "jump",
+                            "back now", "unlocked 2"}) {
         std::string error;
         EXPECT_FALSE(UIScript::Parse(std::string("wait 1\n") + bad, &error)) << bad;
         EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;

@@ -5,7 +5,7 @@
 #include "ui/UiPartsTesting.h"
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/UiFixture.h"
-#include "menus/BottomMenuController.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/DeepLinkManager.h"
 #include "tutorial/TutorialController.h"

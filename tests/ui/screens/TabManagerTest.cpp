@@ -7,7 +7,9 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/util/Log.h"
 #include "engine/ui/UiFixture.h"
-#include "menus/BottomMenuController.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
 #include "ui/popups/UIToolTipController.h"
 
 using namespace Engine;
@@ -239,7 +241,12 @@ TEST_F(Tabs, StartTurnsOnTheFirstMarkedTabOrElseTheFirstTab) {
 TEST_F(Tabs, LockedAndComingSoonTabsAnswerWithTheBottomMenuNoticeAndChangeNothing) {
     auto* menu = GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
     const auto roster = MenuType(7);
-    menu->lockedMenuTexts[roster] = "!!ROSTER_LOCKED";
+    // The player is rank 1; the menu opens at rank 2.
+    auto& ranks = PlayerRankRewardsDataManager::Instance();
+    ranks.Unload();
+    ranks.Load(std::string(R"([{"Level": "1"}, {"Level": "2", "Unlocks": "More"}])"));
+    auto* player = GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
     tabs->tabs[1]->lockedFeatureByMenu = roster;
     tabs->tabs[2]->isEnables = false;
     OrvCore::OrvSoundPlayer::ResetCounts();
@@ -248,7 +255,7 @@ TEST_F(Tabs, LockedAndComingSoonTabsAnswerWithTheBottomMenuNoticeAndChangeNothin
 
     tabs->ClickTab(1);
     Frame();
-    EXPECT_EQ(menu->lastLockedNotice(), "!!ROSTER_LOCKED");
+    EXPECT_EQ(menu->lastLockedNotice(), "!!RANK_REQUIRED");
     EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kErrorClip);
     tabs->ClickTab(2);
     Frame();
@@ -262,11 +269,12 @@ TEST_F(Tabs, LockedAndComingSoonTabsAnswerWithTheBottomMenuNoticeAndChangeNothin
     tabs->switchTabButtons(1, false, false);
     EXPECT_EQ(tabs->lastKnownSelectedTabIndex, -1);
 
-    menu->unlockedMenus.insert(roster);
+    player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = 2;
     tabs->tabSwitchingMethod = Method::loadTabScreenPrefab;
     tabs->ClickTab(1);
     Frame();
     EXPECT_EQ(tabs->activeTabPrefabName(), "b");
+    ranks.Unload();
 }
 
 TEST_F(Tabs, TheOwnerDecidesWhatOpensAndClosesAndFeedsThePages) {

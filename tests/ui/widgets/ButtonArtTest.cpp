@@ -11,9 +11,11 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiFixture.h"
-#include "menus/TopMenuController.h"
-#include "ui/text/OrvRichGlyphLabel.h"
+#include "menus/navigation/ResourceCounterBar.h"
+#include "menus/navigation/TopMenuController.h"
+#include "session/CurrencyDataManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 #include "ui/widgets/UIButtonFeedback.h"
@@ -122,11 +124,19 @@ TEST_F(ButtonArt, ACurrencyTheTopBarShowsIsPricedPlainly) {
     const std::string fraction = "<#1cc746>900</color><alpha=#C0> / <#FFFFFF>500";
     // Without a top bar the caller's form stands.
     EXPECT_EQ(UIButtonArt::FormatPriceText(500, 900, true, "HardCurrency"), fraction);
+    CurrencyDataManager::Instance().Unload();
+    CurrencyDataManager::Instance().Load(std::string(R"([{"CurrencyID": "HardCurrency"}])"));
     auto* top = GameObject::Create("TopMenu")->AddComponent<TopMenuController>();
-    top->visibleResourceBars = {"HardCurrency"};
+    auto* bar = GameObject::Create("HardCurrencyBar")->AddComponent<ResourceCounterBar>();
+    bar->PopulateResourceCounterBar("HardCurrency", false);
+    top->ResourceBars[TopMenuController::HC].Reset(bar);
     EXPECT_EQ(UIButtonArt::FormatPriceText(500, 900, true, "HardCurrency"), plain);
     EXPECT_EQ(UIButtonArt::FormatPriceText(500, 900, false, "SoftCurrency"), fraction);
     EXPECT_EQ(UIButtonArt::FormatPriceText(500, 900, true, ""), fraction); // no currency to detect
+    bar->gameObject()->SetActive(false);
+    EXPECT_EQ(UIButtonArt::FormatPriceText(500, 900, true, "HardCurrency"), fraction)
+        << "a hidden bar shows nothing";
+    CurrencyDataManager::Instance().Unload();
 }
 
 TEST_F(ButtonArt, TheActionPicksBackgroundAndColours) {

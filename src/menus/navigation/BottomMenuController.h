@@ -1,0 +1,212 @@
+// The front end's navigation hub: it owns every menu panel by its menu type, knows which menu is
+// focused, which menus overlap it and which the player has not unlocked, and carries out every
+// menu change that the bottom buttons, the top bar, the home screen, redirects, deep links and the
+// tutorial ask for. A change either shows a panel inside the home screen or pushes the screen its
+// menu type maps to, first popping back to the home root. It also drives the bottom bar, the title
+// strip that takes its place away from the hubs, and the fly icons that carry collected currency
+// into the bar's counter.
+//
+// A scene-placed singleton; main thread only. Requests are serialised by the input lock and two
+// flags: at most one menu change routine runs at a time (mMenuChangeInProgress), and no panel
+// request is taken between an accepted one and the activity check that ends it (mMenuLocked).
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Routine.h"
+#include "engine/ui/Text.h"
+#include "menus/navigation/MenuBaseScript.h"
+#include "menus/navigation/MenuType.h"
+#include "menus/navigation/ResourceCounterBar.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/screens/UIScreen.h"
+
+class BottomMenuController : public OrvCore::Singleton<BottomMenuController> {
+public:
+    enum class BottomMenuStatus { Show = 0, Hide = 1, HideAll = 2 };
+    enum class ChatTab { Global = 0, Alliance = 1 };
+    enum class MapExperienceType { FactionXP = 0, Inventory = 1 };
+    struct MenuTypePrefabs {
+        MenuType menuType = MenuType::None;
+        std::string prefabID;
+    };
+
+    static constexpr int MENU_HISTORY_RECORD_MAX = 20;
+    static constexpr int kMenuSlots = int(MenuType::Menu_Count);
+    // How long a change waits for the screen it named to reach the top (a bound of our own).
+    static constexpr float kWaitForScreenSeconds = 15.0f;
+
+    // --- navigation state -------------------------------------------------------------------------
+    std::array<Engine::Ref<MenuBaseScript>, kMenuSlots> mMenus;
+    // Fixed at wake-up; a place whose panel is missing stays empty.
+    std::vector<Engine::Ref<MenuBaseScript>> TopLayerMenues;
+    MenuType CurrentTopMenu = MenuType::Main;
+    MenuType CurrentForcusedMenu = MenuType::Main;
+    // Newest first; each entry a chain of menus from the root ancestor down to the menu shown.
+    std::vector<std::vector<MenuType>> MenuHistory;
+    int MenuHistoryID = 0;
+    // Shown on top of the focused menu; the last one is in front.
+    std::vector<MenuType> OverlapMenus;
+    MenuType mHOME_MENU = MenuType::Main;
+    // For a menu type, the screen short name to push.
+    std::vector<MenuTypePrefabs> DynamicPrefabs;
+    bool mMenuLocked = false;
+    MenuType ActivatedMenu = MenuType::Main;
+    std::vector<Engine::Ref<MenuBaseScript>> mActivatedMenus;
+    bool mMenuChangeInProgress = false;
+    MenuType temp_menu_type = MenuType::None;
+    bool usingStackFlag = false;
+    bool OverrideCurrentFocusedMenuForTopIcon = false;
+
+    // --- presentation (bar, title strip, fly icons) ------------------------------------------------
+    BottomMenuStatus mStatus = BottomMenuStatus::Show;
+    Engine::Ref<UITweenController> HideTween, ShowTween;
+    Engine::Ref<UITweenController> ShowBottomGradientTween, HideBottomGradientTween;
+    // While set the bar cannot be shown (the evolution sequence holds it).
+    bool isExpandLocked = false;
+    Engine::Ref<Engine::GameObject> BattleButton;
+    Engine::Ref<ResourceCounterBar> PVEResourceBar, PVPResourceBar;
+    Engine::Ref<ResourceCounterBar> FlyIconTargetBar;
+    Engine::Ref<Engine::GameObject> InventoryButton, TeamButton, newMissionIconDestination;
+    // Section highlights: events hub, roster, home, faction, store.
+    std::array<Engine::Ref<Engine::GameObject>, 5> ButtonSelectedRoots;
+    Engine::Ref<Engine::TextLabel> val_Title;
+    Engine::Ref<Engine::GameObject> backButton, titleBarMissionButton;
+    Engine::Ref<UITweenController> ShowTitleBarTween, HideTitleBarTween, SwapOutTitleTween, SwapInTitleTween,
+        SemiHideTitleTween, ShowSemiHidTitleTween;
+    bool isShowingTitleBar = false;
+    bool isSemiHidingTitleBar = false;
+    std::string lastKnownTitle;
+    Engine::Ref<UITweenController> ShowScrimTween, HideScrimTween;
+    bool isScrimAnimating = false;
+    bool notActuallyHome = false;
+
+    // --- queries ------------------------------------------------------------------------------------
+    MenuType GetCurrentMenu() const;
+    MenuType GetCurrentTopMenu() const { return CurrentTopMenu; }
+    bool MenuLocked() const { return mMenuLocked; }
+    bool IsMenuChanging() const { return mMenuChangeInProgress; }
+    BottomMenuStatus CheckMenuStatus() const { return mStatus; }
+    // The player's feature lock for the menu; open while no player data has loaded.
+    static bool IsMenuUnlocked(MenuType type);
+    MenuBaseScript* GetMenuBase(MenuType type) const;
+    bool IsTopLayerMenu(MenuType type) const;
+    // The menu of exactly that member name; any other name logs a warning and answers Main.
+    static MenuType GetMenuTypeFromString(const std::string& name);
+    int GetHistoryCount() const { return int(MenuHistory.size()); }
+    const std::vector<MenuType>* GetMenuHistory(int index) const;
+    // The screen short name of the first entry for the menu; empty when none.
+    std::string GetPrefabID(MenuType type) const;
+    bool IsMenuReady(const std::string& name) const;
+    bool IsAnimationActiveForCurrentFocusedMenu() const;
+    MenuBaseScript* Debug_GetCurrentScreenInfo() const { return GetMenuBase(CurrentForcusedMenu); }
+
+    // --- commands -------------------------------------------------------------------------------------
+    bool OnClickButton(MenuType type);
+    void OnClickButton(const std::string& name);
+    // Asks for a menu change; false when refused (a change runs, a panel is activating, input is
+    // locked) or handed to a detour.
+    bool OnClickButtonScreenInfo(const std::string& name, UIScreen::InfoPtr inf, const std::string& waitName);
+    void OnClickButtonScreenInfo(MenuType type, UIScreen::InfoPtr inf, const std::string& waitName);
+    void BackToHomeMenu() { OnClickButton(mHOME_MENU); }
+    void DoChangeMenuRout(MenuType type, UIScreen::InfoPtr inf, const std::string& waitName);
+    void ShowSingleMenu(const std::string& name, bool hideCurrent, bool ignoreInputLock);
+    void ShowSingleMenu(MenuType type, bool hideCurrent);
+    void ShowSingleMenuAndHideCurrentMenu(const std::string& name) { ShowSingleMenu(name, true, false); }
+    void ShowSingleMenuAndHideCurrentMenu(MenuType type) { ShowSingleMenu(type, true); }
+    void ShowSingleMenuOverlapOnExistingMenu(const std::string& name) { ShowSingleMenu(name, false, false); }
+    void ShowSingleMenuOverlapOnExistingMenu(MenuType type) { ShowSingleMenu(type, false); }
+    bool ShowIndependentMenu(const std::string& name) {
+        return ShowIndependentMenu(GetMenuTypeFromString(name));
+    }
+    bool ShowIndependentMenu(MenuType type);
+    void ShowTabMenu(const std::string& name) { ShowTabMenu(GetMenuTypeFromString(name)); }
+    void ShowTabMenu(MenuType type);
+    void MenuForceOpen(const std::string& name) { MenuForceOpen(GetMenuTypeFromString(name)); }
+    void MenuForceOpen(MenuType type);
+    bool HideMenu(MenuType type);
+    void HideMenu(const std::string& name);
+    void SetMenuHistory(MenuBaseScript* menu, bool force);
+    void SetMenuHistory(MenuType type, bool force);
+    void BackToAboveLayerMenu();
+    void BackToPreviousMenu();
+    void HandleBackButtonStack();
+    void HandleBackButtonTransition() {}
+    void HideMenuIfShowing() {}
+    void RevertCurrentFocusedToMain() { CurrentForcusedMenu = MenuType::Main; }
+    void HandleOnClickLockedMenu(MenuType type);
+    void HandleLockedMenu(MenuType type) { HandleOnClickLockedMenu(type); }
+    // Shows the text as the locked-feature notice, with the error sound.
+    void HandleOnClickLockedMenu(const std::string& message);
+    void OnClickAllianceMenu();
+    void DeepLinkToPVPHub();
+    void AddMenuToActiveMenuList(MenuBaseScript* menu);
+
+    // The notice shown last, and how many were shown.
+    const std::string& lastLockedNotice() const { return lastLockedNotice_; }
+    int lockedNoticeCount() const { return lockedNoticeCount_; }
+
+    // --- presentation ---------------------------------------------------------------------------------
+    void ShowBottomMenuButtons();
+    void HideBottomMenuButtons();
+    void UpdateBottomButtonsState();
+    bool IsShowingBottomMenu() const;
+    void SetMenuStatus(BottomMenuStatus status, std::function<void()> callback = nullptr,
+                       bool playSound = true);
+    void LockExpandButton(bool locked) { isExpandLocked = locked; }
+    void SetTitle(const std::string& title, bool showBackButton, bool showMissionsButton, bool hideTopBar,
+                  bool semiHide);
+    void SetTitleAfterSwap(const std::string& title, bool showBackButton, bool showMissionsButton);
+    void ShowTitleBar();
+    void HideTitleBar();
+    void ShowBottomGradient();
+    void HideBottomGradient();
+    // Flies collected currency into the bar's fly-icon counter; a running flight is stopped first.
+    void StartFlyIcon(MenuType type, const std::string& currencyID, Engine::GameObject* source,
+                      int startingCount, const std::string& sourceText, int iconCount,
+                      std::function<void()> onComplete);
+    bool IsFlyingIcons() const { return bool(flyIconCo); }
+    void OnScreenPostUpdateProcess(UIScreen* screen);
+    void RevealCityCam(bool show);
+    void DelayBrightenGlobalBG();
+
+    // --- lifecycle --------------------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    Engine::Routine DoMenuChange(MenuType type, UIScreen::InfoPtr inf, std::string waitName);
+    void HandleButtonNavigation(UIScreen::InfoPtr inf);
+    void RemoveWaitIndicatorOnPopComplete(UIScreen* screen);
+    bool CheckTopLevelButtonReClick(MenuType type) const;
+    void CollectMenus();
+    void CheckActivatedMenuActivity();
+    void SetEnergyBars();
+    void PlayTitleStrip(const Engine::Ref<UITweenController>& tween, bool showing);
+    void HideFrontOverlap();
+    // The common start of the back steps: true when refused (a panel activates, input is locked)
+    // or when closing the front overlap was the step.
+    bool BackStepRefusedOrOverlapClosed();
+    Engine::Routine FlyIconSeq(MenuType type, std::string currencyID, Engine::Ref<Engine::GameObject> source,
+                               int startingCount, std::string sourceText, int iconCount,
+                               std::function<void()> onComplete);
+    Engine::Routine RevealCityCamSeq(bool show);
+
+    std::string lastLockedNotice_;
+    int lockedNoticeCount_ = 0;
+    Engine::RoutineHandle changeMenuRout_;
+    Engine::RoutineHandle flyIconCo;
+    Engine::RoutineHandle RevealCityCamCo;
+    Engine::SubscriptionToken popCompleteToken_ = 0;
+    Engine::SubscriptionToken postUpdateToken_ = 0;
+};

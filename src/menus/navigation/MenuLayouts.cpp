@@ -1,0 +1,254 @@
+#include "menus/navigation/MenuLayouts.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menus/MainMenuController.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/MenuBaseScript.h"
+#include "menus/navigation/ResourceCounterBar.h"
+#include "menus/navigation/TopMenuController.h"
+#include "menus/navigation/TopMenuTitleBarController.h"
+#include "roster/RosterHubController.h"
+#include "store/StoreMain.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/screens/ScreenLayout.h"
+
+using namespace ScreenLayout;
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<MenuButtonObject>("OnClick", &MenuButtonObject::OnClick);
+    Register<TopMenuController>("OnClickHome", &TopMenuController::OnClickHome);
+    Register<TopMenuController>("OnClickSettings", &TopMenuController::OnClickSettings);
+    Register<TopMenuController>("OnClickPlayMain", &TopMenuController::OnClickPlayMain);
+    Register<TopMenuController>("OnClickPlayPVP", &TopMenuController::OnClickPlayPVP);
+    Register<TopMenuController>("OnClickTotalSC", &TopMenuController::OnClickTotalSC);
+    Register<TopMenuController>("OnClickTotalHC", &TopMenuController::OnClickTotalHC);
+    Register<TopMenuTitleBarController>("OnClickBack", &TopMenuTitleBarController::OnClickBack);
+    Register<TopMenuTitleBarController>("OnClickHome", &TopMenuTitleBarController::OnClickHome);
+    Register<ResourceCounterBar>("OnClickButton", &ResourceCounterBar::OnClickButton);
+    return true;
+}();
+
+constexpr float kTweenSeconds = 0.25f;
+const Engine::Color kBarColor(0.1f, 0.12f, 0.2f);
+
+// The screens the bottom menu pushes by menu type.
+const std::pair<MenuType, const char*> kSectionScreens[] = {
+    {MenuType::FightModal, "frontEnd_playHub"},
+    {MenuType::Roster, RosterHubController::kShortName},
+    {MenuType::Store, StoreMain::kShortName},
+    {MenuType::Gacha, "frontEnd_gacha_details"},
+    {MenuType::Alliance, "frontEnd_allianceMain"},
+    {MenuType::Mailbox, "frontEnd_mail_main"},
+    {MenuType::Inventory, "frontEnd_inventory_grid"},
+    {MenuType::Missions, "frontEnd_mission_main"},
+    {MenuType::PVECircuitSelect_Missions, "UI_FrontEnd_Events_Hub"},
+    {MenuType::RBEEvent, "frontEnd_rbe_event_list"},
+    {MenuType::PVPHub, "frontEnd_pvp_hub"},
+};
+
+// A fade that plays from its start every time, as the frame's parts come and go again and again.
+UITweenController* Fading(Engine::GameObject* part, Engine::Transform* holder, const std::string& name,
+                          bool show, float seconds, bool switchOff) {
+    UITweenController* fade = Fade(part, holder, name, show, seconds, switchOff);
+    fade->ResetOnPlay = true;
+    return fade;
+}
+
+// A root of the frame: an overlay canvas over the screens, built switched off so that its
+// components wake once wired.
+Engine::GameObject* FrameRoot(const std::string& name, int sortingOrder) {
+    Engine::GameObject* root = ScreenRoot(name, sortingOrder);
+    root->SetActive(false);
+    return root;
+}
+
+ResourceCounterBar* Counter(const std::string& name, Engine::Transform* parent, Engine::Vector2 center) {
+    Engine::GameObject* go = Box(name, parent, center, {200, 80});
+    Paint(go, Engine::Color(0.2f, 0.22f, 0.3f));
+    auto* bar = go->AddComponent<ResourceCounterBar>();
+    bar->useProgBar = false;
+    Engine::GameObject* icon = Box("Icon", go->transform(), {-70, 0}, {56, 56});
+    bar->img_Icon.Reset(Paint(icon, Engine::Color::white()));
+    bar->iconRoot.Reset(icon);
+    bar->val_Value.Reset(Label(Box("Value", go->transform(), {30, 0}, {130, 70}), "", 34));
+    return bar;
+}
+
+// A bottom-bar button that asks for its menu.
+void SectionButton(Engine::Transform* parent, float x, MenuType type, const std::string& key,
+                   Engine::Ref<Engine::GameObject>* highlight) {
+    Engine::GameObject* go = Box(MenuTypes::Name(type) + "Button", parent, {x, 0}, {200, 130});
+    Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    auto* button = go->AddComponent<Engine::Button>();
+    KeyLabel(Fill("Label", go->transform()), key, 38);
+    auto* tag = go->AddComponent<MenuButtonObject>();
+    tag->Type = type;
+    tag->ButtonObject.Reset(button);
+    button->onClick.AddPersistentListener(tag, "OnClick");
+    if (highlight) {
+        Engine::GameObject* mark = Box("Selected", go->transform(), {0, -58}, {180, 10});
+        Paint(mark, Engine::Color(1.0f, 0.8f, 0.2f))->raycastTarget = false;
+        highlight->Reset(mark);
+    }
+}
+
+void BuildHomeMenu() {
+    Engine::GameObject* home = Engine::GameObject::Create("MainMenu");
+    home->SetActive(false);
+    Engine::GameObject::Create("Home_Root", home->transform());
+    home->AddComponent<MainMenuController>();
+    home->AddComponent<MenuBaseScript>()->Type = MenuType::Main;
+    home->SetActive(true);
+}
+
+void BuildBottomMenu() {
+    Engine::GameObject* root = FrameRoot("BottomMenu", 40);
+    auto* menu = root->AddComponent<BottomMenuController>();
+    Engine::GameObject* bar = Box("Bar", root->transform(), {0, -880}, {1080, 160});
+    Paint(bar, kBarColor);
+    SectionButton(bar->transform(), -432, MenuType::Main, "!!BUTTON_HOME", &menu->ButtonSelectedRoots[2]);
+    SectionButton(bar->transform(), -216, MenuType::Roster, "!!BUTTON_ROSTER", &menu->ButtonSelectedRoots[1]);
+    SectionButton(bar->transform(), 0, MenuType::Store, "!!BUTTON_STORE", &menu->ButtonSelectedRoots[4]);
+    SectionButton(bar->transform(), 216, MenuType::Gacha, "!!BUTTON_GACHA", nullptr);
+    SectionButton(bar->transform(), 432, MenuType::Alliance, "!!BUTTON_ALLIANCE",
+                  &menu->ButtonSelectedRoots[3]);
+    menu->PVEResourceBar.Reset(Counter("PVEEnergy", bar->transform(), {-300, 130}));
+    menu->PVPResourceBar.Reset(Counter("PVPEnergy", bar->transform(), {300, 130}));
+    menu->PVEResourceBar->startingCurrencyID = "EnergyCurrency_PVE";
+    menu->PVPResourceBar->startingCurrencyID = "EnergyCurrency_PVP";
+    ResourceCounterBar* flyTarget = Counter("FlyIconTarget", root->transform(), {0, -750});
+    flyTarget->flyIconTargetOnly = true;
+    flyTarget->gameObject()->SetActive(false);
+    menu->FlyIconTargetBar.Reset(flyTarget);
+    menu->ShowTween.Reset(Fading(bar, root->transform(), "ShowBar", true, kTweenSeconds, false));
+    menu->HideTween.Reset(Fading(bar, root->transform(), "HideBar", false, kTweenSeconds, true));
+    // The section title strip that stands in for the bar on section screens that set a title.
+    Engine::GameObject* strip = Box("SectionTitle", root->transform(), {0, -880}, {1080, 160});
+    Paint(strip, kBarColor);
+    menu->val_Title.Reset(Label(Box("Title", strip->transform(), {0, 0}, {800, 120}), "", 44));
+    strip->SetActive(false);
+    menu->ShowTitleBarTween.Reset(
+        Fading(strip, root->transform(), "ShowSectionTitle", true, kTweenSeconds, false));
+    menu->HideTitleBarTween.Reset(
+        Fading(strip, root->transform(), "HideSectionTitle", false, kTweenSeconds, true));
+    for (const auto& [type, screen] : kSectionScreens) {
+        menu->DynamicPrefabs.push_back({type, screen});
+    }
+    // Wakes after the panels exist, to collect them.
+    root->SetActive(true);
+}
+
+void BuildTopMenu() {
+    Engine::GameObject* root = FrameRoot("TopMenu", 40);
+    auto* top = root->AddComponent<TopMenuController>();
+    Engine::GameObject* bar = Box("Bar", root->transform(), {0, 840}, {1080, 240});
+    Paint(bar, kBarColor);
+    Engine::GameObject* row = Box("Bars", bar->transform(), {60, 60}, {940, 90});
+    auto* layout = row->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetSpacing(10);
+    for (int i = 0; i < TopMenuController::kBarCount; ++i) {
+        top->ResourceBars[std::size_t(i)].Reset(Counter("Bar" + std::to_string(i), row->transform(), {0, 0}));
+    }
+    // The soft and hard counters tell their exact totals when tapped.
+    const std::pair<TopMenuController::Bar, const char*> totals[] = {
+        {TopMenuController::SC, "OnClickTotalSC"}, {TopMenuController::HC, "OnClickTotalHC"}};
+    for (const auto& [bar, method] : totals) {
+        Engine::GameObject* counter = top->ResourceBars[bar]->gameObject();
+        counter->AddComponent<Engine::Button>()->onClick.AddPersistentListener(top, method);
+        (bar == TopMenuController::SC ? top->TotalSCTipTarget : top->TotalHCTipTarget).Reset(counter);
+    }
+    top->TotalSCTipConfig = std::make_shared<UIToolTipController::Config>();
+    top->TotalHCTipConfig = std::make_shared<UIToolTipController::Config>();
+    for (int i = 0; i < 4; ++i) {
+        top->noCurrencySpacers.emplace_back(
+            Box("Spacer" + std::to_string(i), row->transform(), {0, 0}, {200, 80}));
+    }
+    Engine::GameObject* ring = Box("PlayerXP", bar->transform(), {-470, 60}, {100, 90});
+    Paint(ring, Engine::Color(0.3f, 0.25f, 0.1f));
+    top->PlayerLevel.Reset(Label(Fill("Level", ring->transform()), "", 40));
+    top->PlayerXP_Root.Reset(ring);
+    Engine::GameObject* hidden = Box("PlayerXPHidden", bar->transform(), {-470, 60}, {100, 90});
+    hidden->SetActive(false);
+    top->PlayerXPHiddenSpacer.Reset(hidden);
+    KeyButton("Race", bar->transform(), {-120, -60}, {260, 100}, "!!BUTTON_RACE", top, "OnClickPlayMain");
+    top->pvpButton.Reset(
+        KeyButton("PVP", bar->transform(), {160, -60}, {260, 100}, "!!BUTTON_PVP", top, "OnClickPlayPVP")
+            ->gameObject());
+    KeyButton("Settings", bar->transform(), {410, -60}, {220, 100}, "!!BUTTON_SETTINGS", top,
+              "OnClickSettings");
+    root->SetActive(true);
+}
+
+void BuildTitleStrip() {
+    Engine::GameObject* root = FrameRoot("TitleBar", 41);
+    auto* title = root->AddComponent<TopMenuTitleBarController>();
+    Engine::GameObject* strip = Box("Strip", root->transform(), {0, 660}, {1080, 120});
+    Paint(strip, Engine::Color(0.15f, 0.15f, 0.25f));
+    title->BackButton.Reset(
+        KeyButton("Back", strip->transform(), {-440, 0}, {180, 100}, "!!BUTTON_BACK", title, "OnClickBack")
+            ->gameObject());
+    title->TitleBar.Reset(Label(Box("Title", strip->transform(), {0, 0}, {620, 100}), "", 48));
+    title->HomeButton.Reset(
+        KeyButton("Home", strip->transform(), {440, 0}, {180, 100}, "!!BUTTON_HOME", title, "OnClickHome"));
+    strip->SetActive(false);
+    title->ShowTween.Reset(Fading(strip, root->transform(), "ShowStrip", true, kTweenSeconds, false));
+    title->HideTween.Reset(Fading(strip, root->transform(), "HideStrip", false, kTweenSeconds, true));
+    root->SetActive(true);
+}
+
+// The frame of a section screen: a background, a note that its contents come later, and the
+// transitions the bottom menu plays around a menu change.
+template <class Screen> Engine::GameObject* BuildSection(const std::string& name) {
+    Engine::GameObject* root = ScreenRoot(name);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.1f, 0.16f));
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 400});
+    KeyLabel(content, "!!ROSTER_SEC_COMING_SOON", 48);
+    auto* screen = root->AddComponent<Screen>();
+    screen->IntroTween.Reset(Fading(content, root->transform(), "Intro", true, 0.2f, false));
+    screen->LostFocusTween.Reset(Fading(content, root->transform(), "LostFocus", false, 0.3f, false));
+    return root;
+}
+
+void Register(const char* shortName, const char* path, const char* title, Engine::GameObject* (*builder)()) {
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, builder);
+    }
+    if (UIPrefabs::Paths.try_emplace(shortName, path).second) {
+        UIPrefabs::Titles.try_emplace(shortName, title);
+    }
+}
+} // namespace
+
+namespace MenuLayouts {
+
+void RegisterTemplates() {
+    Register(RosterHubController::kShortName, kRosterHubPath, "!!BUTTON_ROSTER",
+             [] { return BuildSection<RosterHubController>("RosterHub"); });
+    Register(StoreMain::kShortName, kStorePath, "!!BUTTON_STORE",
+             [] { return BuildSection<StoreMain>("Store"); });
+}
+
+void BuildMenus() {
+    BuildHomeMenu();
+    BuildTopMenu();
+    BuildTitleStrip();
+    BuildBottomMenu();
+}
+
+} // namespace MenuLayouts

@@ -1,0 +1,429 @@
+#include "menus/navigation/TopMenuController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "campaign/tables/LeagueData.h"
+#include "core/ScenicUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/util/Format.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Unicode.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menus/StackBubbleSpawner.h"
+#include "menus/StackCountManager.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/ResourceCounterBar.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "store/StoreMain.h"
+#include "tutorial/TutorialController.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIWidthFillBar.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+UIManager* Screens() {
+    return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+}
+BottomMenuController* Bottom() {
+    return BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+}
+void CloseToolTip() {
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->CloseIfOpen();
+    }
+}
+bool ScreensChanging() {
+    UIManager* screens = Screens();
+    return screens && (screens->isScreenBusy() || screens->QueueCount() > 0);
+}
+void SetActive(const Engine::Ref<Engine::GameObject>& go, bool active) {
+    if (go) {
+        go->SetActive(active);
+    }
+}
+void SetBadge(const Engine::Ref<StackBubbleSpawner>& badge, int count) {
+    if (!badge) {
+        return;
+    }
+    if (count < 0) {
+        badge->SetCountString("!", false);
+    } else {
+        badge->SetCount(count, false);
+    }
+}
+} // namespace
+
+const char* TopMenuController::FixedCurrency(Bar bar) {
+    switch (bar) {
+    case HC:
+        return "HardCurrency";
+    case SC:
+        return "SoftCurrency";
+    case SCO:
+        return "SoftCurrency_Oil";
+    case TVW:
+        return "SoftCurrency_Supply";
+    case PVE:
+        return "EnergyCurrency_PVE";
+    case PVP:
+        return "EnergyCurrency_PVP";
+    case LTE:
+        return "EnergyCurrency_LTEPVE";
+    case FCT:
+        return "EnergyCurrency_BOTD";
+    case SIM:
+        return "SimTicket";
+    case XP:
+        return "XP_Character_1";
+    default:
+        return "";
+    }
+}
+
+// --- the bar sets ---------------------------------------------------------------------------------
+
+void TopMenuController::SetCurrencyBars(bool isShowingSC1Bar, bool isShowingSC2Bar, bool isShowingHCBar,
+                                        bool isShowingPVEBar, bool isShowingPVPBar, bool isShowingLTEBar,
+                                        bool isShowingFCTBar, bool isShowingSIMBar, bool isShowingXPBar,
+                                        const std::string& gachaCurrency, bool isShowingSCBar) {
+    isShowing[SC] = isShowingSCBar;
+    isShowing[TVW] = isShowingSC1Bar;
+    isShowing[SCO] = isShowingSC2Bar;
+    isShowing[HC] = isShowingHCBar;
+    isShowing[PVE] = isShowingPVEBar;
+    isShowing[PVP] = isShowingPVPBar;
+    isShowing[LTE] = isShowingLTEBar;
+    isShowing[FCT] = isShowingFCTBar;
+    isShowing[SIM] = isShowingSIMBar;
+    isShowing[XP] = isShowingXPBar;
+    isShowing[Gacha] = !gachaCurrency.empty();
+    if (!gachaCurrency.empty()) {
+        gachaCurrencyID = gachaCurrency;
+        if (ResourceBars[Gacha]) {
+            ResourceBars[Gacha]->PopulateResourceCounterBar(gachaCurrency, false);
+        }
+    }
+    // Filler cells keep the row's layout when few bars show; the plain soft currency does not count.
+    int shown = 0;
+    for (Bar bar : {TVW, SCO, HC, PVE, PVP, LTE, FCT, SIM, XP, Gacha}) {
+        shown += isShowing[bar] ? 1 : 0;
+    }
+    const int n = int(noCurrencySpacers.size());
+    const int k = std::clamp(n - shown, 0, n);
+    for (int i = 0; i < n; ++i) {
+        SetActive(noCurrencySpacers[std::size_t(i)], i < k);
+    }
+}
+
+void TopMenuController::SetCurrencyBars(const LeagueData& league, bool showSimTickets) {
+    SetCurrencyBars(false, league.QuestLine == QuestLineEnum::Main, false,
+                    league.QuestLine == QuestLineEnum::Event, false, showSimTickets, false, false, false, "",
+                    true);
+}
+
+void TopMenuController::SetDefaultCurrencyBars() {
+    SetCurrencyBars(false, false, true, true, false, false, false, false, false, "", true);
+}
+
+void TopMenuController::HideTopBar(bool isHiding) {
+    isTopBarInHiddenMode = isHiding;
+    if (isHiding) {
+        SetCurrencyBars(false, false, false, true, false, false, false, false, false, "", true);
+    }
+}
+
+bool TopMenuController::IsResourceBarVisible(const std::string& currencyID) const {
+    return std::any_of(ResourceBars.begin(), ResourceBars.end(),
+                       [&](const Engine::Ref<ResourceCounterBar>& bar) {
+                           return bar && bar->gameObject()->activeSelf() && bar->currency &&
+                                  bar->currency->ID() == currencyID;
+                       });
+}
+
+void TopMenuController::StopUpdatingCurrenciesForAnimation() {
+    isAnimatingCurrency = true;
+    isAnimatingCurrencySafetyTick = 0;
+}
+
+void TopMenuController::ResumeUpdatingCurrenciesForAnimation() {
+    isAnimatingCurrency = false;
+    isAnimatingCurrencySafetyTick = 0;
+}
+
+// --- the per-frame refresh ----------------------------------------------------------------------------
+
+void TopMenuController::UpdateCurrencies() {
+    if (mIsLockCurrency) {
+        return;
+    }
+    for (int bar = 0; bar < kBarCount; ++bar) {
+        if (ResourceBars[std::size_t(bar)]) {
+            ResourceBars[std::size_t(bar)]->gameObject()->SetActive(isShowing[std::size_t(bar)]);
+        }
+    }
+    SetActive(PlayerXP_Root, !isTopBarInHiddenMode);
+    SetActive(PlayerXPHiddenSpacer, isTopBarInHiddenMode);
+}
+
+void TopMenuController::UpdateRankRing() {
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    if (!player) {
+        return;
+    }
+    if (PlayerLevel) {
+        PlayerLevel->SetText(std::to_string(player->RankXpLevelData.mCurrentLevel));
+    }
+    if (PlayerXpCount) {
+        PlayerXpCount->SetText(std::to_string(player->RankXP));
+    }
+    // The XP thresholds of the rank come with the rank's XP table; until then the ring is empty.
+    const float fraction = 0.0f;
+    if (xpFillBar) {
+        xpFillBar->fillPercent = fraction;
+    }
+    for (const auto& ring : {PlayerXpBG, PlayerXpTip}) {
+        if (ring) {
+            ring->SetLocalRotation(Engine::Quaternion::Euler(0, 0, -360.0f * fraction));
+        }
+    }
+    if (PlayerXpTipImage) {
+        Engine::Color c = PlayerXpTipImage->color();
+        c.a = std::min(1.0f, 16.0f * fraction);
+        PlayerXpTipImage->SetColor(c);
+    }
+}
+
+void TopMenuController::UpdatePlayBadges() {
+    const int pvp = BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)
+                        ? StackCountManager::Instance().Get(StackCountType::Stack_PVP)
+                        : 0;
+    SetBadge(pvpButtonStack, pvp);
+    SetBadge(mainPlayButtonStack, pvp > 0 ? -1 : 0);
+    SetBadge(playButtonStack, 0);
+    // The limited-time badge counts new event leagues and fight cards, which come with the
+    // campaign's active events; until then it shows nothing.
+    SetBadge(lteButtonStack, 0);
+}
+
+void TopMenuController::Update() {
+    if (!SessionManager::HasInstance() || !SessionManager::Instance()->IsReady()) {
+        return;
+    }
+    if (!mPopulated) {
+        mPopulated = true;
+        for (int bar = 0; bar < Gacha; ++bar) {
+            if (ResourceBars[std::size_t(bar)]) {
+                ResourceBars[std::size_t(bar)]->PopulateResourceCounterBar(FixedCurrency(Bar(bar)), false);
+            }
+        }
+        UpdateCurrencies();
+        UpdateRankRing();
+    }
+    if (isAnimatingCurrency) {
+        // A lost animation must not freeze the bars for ever.
+        if (++isAnimatingCurrencySafetyTick > kAnimatingSafetyTicks) {
+            isAnimatingCurrencySafetyTick = 0;
+            isAnimatingCurrency = false;
+        }
+    } else {
+        UpdateCurrencies();
+    }
+    UpdateRankRing();
+    if (!inventoryDisplayChecked && FeatureGateManager::IsReady()) {
+        inventoryDisplayChecked = true;
+        SetActive(inventoryRoot, FeatureGateManager::IsFeatureActive(FeatureGate::gate_inventory));
+    }
+    const bool pvpUnlocked = BottomMenuController::IsMenuUnlocked(MenuType::PVPHub);
+    if (pvpButton) {
+        if (auto* button = pvpButton->GetComponent<Engine::Button>()) {
+            button->SetInteractable(pvpUnlocked);
+        }
+    }
+    for (const auto& idle : pvpButtonTweens) {
+        SetActive(idle, pvpUnlocked);
+    }
+    if (BottomMenuController* bottom = Bottom(); bottom && bottom->IsShowingBottomMenu()) {
+        UpdatePlayBadges();
+    }
+}
+
+// --- counting animations --------------------------------------------------------------------------------
+
+void TopMenuController::AnimateCurrencyChange(Engine::TextLabel* targetCurrency, int startingValue,
+                                              int endingValue) {
+    if (targetCurrency && targetCurrency == HardCurrency.Get()) {
+        auto& pulse = endingValue < startingValue ? PulseHardCurrencyDownTween : PulseHardCurrencyUpTween;
+        if (pulse) {
+            pulse->Play(true);
+        }
+    } else if (targetCurrency && targetCurrency == SoftCurrency.Get()) {
+        auto& pulse = endingValue < startingValue ? PulseSoftCurrencyDownTween : PulseSoftCurrencyUpTween;
+        if (pulse) {
+            pulse->Play(true);
+        }
+    }
+    auto count = [](TopMenuController* self, Engine::Ref<Engine::TextLabel> label, int from,
+                    int to) -> Engine::Routine {
+        self->isAnimatingCurrency = true;
+        co_await Engine::WaitForSeconds{0.1f};
+        float elapsed = 0;
+        for (;;) {
+            elapsed += Engine::Time::deltaTime();
+            const float pct = std::clamp(elapsed / 0.5f, 0.0f, 1.0f);
+            if (label) {
+                label->SetText(OrvCore::ScenicUtils::FormatTruncateLargeNum(
+                    int(std::lround(float(from) + float(to - from) * pct))));
+            }
+            if (pct >= 1.0f) {
+                break;
+            }
+            co_await Engine::NextFrame{};
+        }
+        co_await Engine::WaitForSeconds{0.1f};
+        self->isAnimatingCurrency = false;
+    };
+    animateCo_ =
+        StartRoutine(count(this, Engine::Ref<Engine::TextLabel>(targetCurrency), startingValue, endingValue));
+}
+
+void TopMenuController::PulseHardCurrency() {
+    auto pulse = [](TopMenuController* self) -> Engine::Routine {
+        if (self->PulseHardCurrencyUpTween) {
+            self->PulseHardCurrencyUpTween->Play(true);
+        }
+        co_await Engine::WaitForSeconds{0.05f};
+        self->isAnimatingCurrency = false;
+    };
+    StartRoutine(pulse(this));
+}
+
+// --- buttons -------------------------------------------------------------------------------------------
+
+std::string TopMenuController::TopMenuLabelValue(MenuType type) {
+    switch (type) {
+    case MenuType::FightModal:
+        return OrvCore::OrvLocalization::Get("!!BUTTON_FIGHT");
+    case MenuType::Roster:
+        return OrvCore::OrvLocalization::Get("!!BUTTON_ROSTER");
+    case MenuType::Gacha:
+        return OrvCore::OrvLocalization::Get("!!BUTTON_GACHA");
+    case MenuType::Alliance:
+    case MenuType::No_Alliance:
+        return OrvCore::OrvLocalization::Get("!!BUTTON_ALLIANCE");
+    case MenuType::More:
+        return OrvCore::OrvLocalization::Get("!!BUTTON_MORE");
+    case MenuType::Store:
+        return OrvCore::OrvLocalization::Get("!!BUTTON_STORE");
+    case MenuType::Main:
+        return OrvCore::OrvLocalization::Get("!!BUTTON_HOME");
+    case MenuType::Mailbox:
+    case MenuType::MailboxViewMessage:
+    case MenuType::MailboxRewardEarned:
+        return Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!MAIL_TITLE"));
+    case MenuType::Inventory:
+        return OrvCore::OrvLocalization::Get("!!BUTTON_INVENTORY");
+    default:
+        return {};
+    }
+}
+
+void TopMenuController::OnClickHome() {
+    CloseToolTip();
+    isHeadingHome = true;
+    BottomMenuController* bottom = Bottom();
+    const bool accepted = bottom && bottom->OnClickButton(MenuType::Main);
+    UIManager* screens = Screens();
+    UIScreen* top = screens ? screens->TopScreen() : nullptr;
+    isHeadingHome = accepted && !(top && top->m_PrefabShortName == UIManager::kMainMenuRoot);
+}
+
+void TopMenuController::OnClickSettings() {
+    CloseToolTip();
+    BottomMenuController* bottom = Bottom();
+    if (TutorialController::IsAnyTutorialActive() || ScreensChanging() ||
+        (bottom && bottom->IsMenuChanging())) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("MenuType", MenuType::More);
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(kSettingsScreen, std::move(info));
+    }
+}
+
+void TopMenuController::OnClickPlayMain() {
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush(kModeSelectScreen, std::make_shared<UIScreen::ScreenInfo>());
+    }
+}
+
+void TopMenuController::OnClickPlayPVP() {
+    if (BottomMenuController* bottom = Bottom()) {
+        bottom->OnClickButton(MenuType::PVPHub);
+    }
+}
+
+void TopMenuController::OnClickPlayModes() {
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::PVECircuitSelect_Missions)) {
+        if (BottomMenuController* bottom = Bottom()) {
+            bottom->HandleLockedMenu(MenuType::PVECircuitSelect_Missions);
+        }
+        return;
+    }
+    // The event modes of the mode select screen come with the campaign screens.
+    Engine::Debug::Log("The event modes are not part of this client yet", this);
+}
+
+namespace {
+// "<label> <amount>" at the target, the amount with group separators.
+void ShowTotal(const Engine::Ref<Engine::GameObject>& target, const UIToolTipController::ConfigPtr& config,
+               const char* labelKey, int amount) {
+    if (!UIToolTipController::HasInstance() || !target) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(
+        target.Get(), config, OrvCore::OrvLocalization::Get(labelKey) + " " + Engine::ToString(amount, "N0"));
+}
+int Balance(int (QFResourceData::*of)() const) {
+    return PlayerInfoScript::HasInstance() ? (PlayerInfoScript::Instance()->SaveData.ResourceData.*of)() : 0;
+}
+} // namespace
+
+void TopMenuController::OnClickTotalSC() {
+    ShowTotal(TotalSCTipTarget, TotalSCTipConfig, "!!TOTAL_SC", Balance(&QFResourceData::SoftCurrency));
+}
+
+void TopMenuController::OnClickTotalHC() {
+    ShowTotal(TotalHCTipTarget, TotalHCTipConfig, "!!TOTAL_HC", Balance(&QFResourceData::HardCurrency));
+}
+
+void TopMenuController::ShowStore(const std::string& storeTab) {
+    if (ScreensChanging()) {
+        return;
+    }
+    if (StoreMain::IsStoreMenuActive()) {
+        if (auto* store = dynamic_cast<StoreMain*>(Screens()->TopScreen())) {
+            store->OpenTab(storeTab);
+        }
+        return;
+    }
+    for (const auto& member : Engine::EnumTraits<StoreMain::TabType>::members) {
+        if (Engine::EqualsIgnoreCase(member.name, storeTab)) {
+            StoreMain::Show(member.value, StoreMain::OfferSortType::Default);
+            return;
+        }
+    }
+    Engine::Debug::LogError("TopMenuController.ShowStore: no store tab is named " + storeTab, this);
+}

@@ -1,0 +1,24 @@
+// The feature locks of the player section: which front-end menus the player's rank has opened.
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Text.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/player/QFPlayerData.h"
+
+bool QFPlayerData::IsFeatureUnlocked(MenuType menuType, std::string& requirement) const {
+    requirement.clear();
+    if (!PlayerRankRewardsDataManager::HasInstance()) {
+        return true;
+    }
+    const int needed = PlayerRankRewardsDataManager::Instance().GetModeUnlockedLevel(menuType);
+    if (RankXpLevelData.mCurrentLevel >= needed) {
+        return true;
+    }
+    requirement = OrvCore::OrvLocalization::Get("!!RANK_REQUIRED");
+    Engine::ReplaceAll(requirement, "<val1>", std::to_string(needed));
+    return false;
+}
+
+bool QFPlayerData::IsFeatureUnlocked(MenuType menuType) const {
+    std::string ignored;
+    return IsFeatureUnlocked(menuType, ignored);
+}

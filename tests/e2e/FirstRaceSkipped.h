@@ -1,0 +1,65 @@
+// Client runs of the front end: a scratch folder for a test's runs, the sample data set copied into
+// it with the first race skipped by its gate (so a new player lands on the front end), and a
+// scripted run.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "ClientProcess.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace E2e {
+
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& prefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data())) {
+            path_ = pattern;
+        }
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::filesystem::path DataSkippingTheFirstRace(const std::filesystem::path& scratch) {
+    const std::filesystem::path data = scratch / "data";
+    std::filesystem::copy(Testing::TestDevserver::DataDir(), data, std::filesystem::copy_options::recursive);
+    const std::filesystem::path gates = data / "blueprints" / "db_FeatureGates.json";
+    std::ifstream in(gates);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Engine::Json::Value rows = Engine::Json::Parse(text);
+    for (auto& row : rows.as_array()) {
+        if (row.as_object().at("id").as_string() == "auto_skip_tutorial") {
+            row.as_object()["a"] = true;
+        }
+    }
+    std::ofstream(gates, std::ios::trunc) << Engine::Json::Write(rows);
+    return data;
+}
+
+// Runs the client against the server through the script, in fast mode, with the device folder
+// "home" under scratch (kept between runs of one test); stdout and stderr together.
+inline RunResult RunScript(const std::string& url, const std::filesystem::path& scratch,
+                           const std::string& script) {
+    const std::filesystem::path file = scratch / "steps.txt";
+    std::ofstream(file, std::ios::trunc) << script;
+    return RunQuillfen("--server " + url + " --home '" + (scratch / "home").string() +
+                           "' --fast --seconds 300 --script '" + file.string() + "'",
+                       true);
+}
+
+} // namespace E2e

@@ -1,0 +1,366 @@
+// Currency counters and the top bar: what a counter shows and how it animates and flies icons,
+// its tool tip, the top bar's sets of counters with their spacers and freezes, its buttons, and
+// the prices that read which counters it shows.
+#include <algorithm>
+#include <functional>
+
+#include "MenusFixture.h"
+#include "campaign/tables/LeagueData.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Selectable.h"
+#include "ui/input/InputLock.h"
+#include "ui/tweens/Tweens.h"
+
+using namespace MenusTest;
+using Bar = TopMenuController::Bar;
+
+namespace {
+
+class CounterBars : public MenusFixture {
+protected:
+    // A counter with a fill bar 200 wide, pulse groups and a fly-icon template of three tweens.
+    ResourceCounterBar* MakeCounter() {
+        Engine::GameObject* go = ScreenLayout::Box("Counter", panels(), {0, 0}, {300, 80});
+        go->SetActive(false);
+        auto* bar = go->AddComponent<ResourceCounterBar>();
+        bar->val_Value.Reset(
+            ScreenLayout::Label(ScreenLayout::Box("Value", go->transform(), {0, 0}, {200, 60}), ""));
+        Engine::GameObject* track = ScreenLayout::Box("Track", go->transform(), {0, -30}, {200, 10});
+        Engine::GameObject* fill = ScreenLayout::Box("Fill", track->transform(), {0, 0}, {200, 10});
+        bar->progBarTrackRect.Reset(dynamic_cast<Engine::RectTransform*>(track->transform()));
+        bar->progBarFillRect.Reset(dynamic_cast<Engine::RectTransform*>(fill->transform()));
+        bar->progBarFillImage.Reset(ScreenLayout::Paint(fill, Engine::Color::white()));
+        bar->pulsePosTween.Reset(
+            ScreenLayout::Fade(bar->val_Value->gameObject(), go->transform(), "Up", true, 0.1f, false));
+        bar->pulseNegTween.Reset(
+            ScreenLayout::Fade(bar->val_Value->gameObject(), go->transform(), "Down", true, 0.1f, false));
+        bar->iconRoot.Reset(ScreenLayout::Box("Icon", go->transform(), {-120, 0}, {40, 40}));
+        bar->flyAnimRoot.Reset(ScreenLayout::Box("Fly", go->transform(), {0, 0}, {10, 10}));
+        bar->flyIconAttachRoot.Reset(
+            ScreenLayout::Box("Icons", bar->flyAnimRoot->transform(), {0, 0}, {10, 10}));
+        bar->flyAnimRoot->SetActive(false);
+        bar->sourceRect.Reset(dynamic_cast<Engine::RectTransform*>(
+            ScreenLayout::Box("Source", go->transform(), {0, 0}, {10, 10})->transform()));
+        bar->destinationRect.Reset(dynamic_cast<Engine::RectTransform*>(
+            ScreenLayout::Box("Target", go->transform(), {0, 0}, {10, 10})->transform()));
+        bar->val_Source.Reset(
+            ScreenLayout::Label(ScreenLayout::Box("SourceText", go->transform(), {0, 40}, {100, 30}), ""));
+        Engine::GameObject* icon = ScreenLayout::Box("FlyIcon", panels(), {0, 0}, {20, 20});
+        icon->SetActive(false);
+        icon->AddComponent<UITweenController>()->DisableInput = false;
+        for (int i = 0; i < 3; ++i) {
+            auto* move = icon->AddComponent<TweenPosition>();
+            move->target.Reset(dynamic_cast<Engine::RectTransform*>(icon->transform()));
+            move->duration = 0.3f;
+        }
+        bar->flyIcon.Reset(icon);
+        go->SetActive(true);
+        return bar;
+    }
+    float FillWidth(const ResourceCounterBar* bar) const { return bar->progBarFillRect->rect().width; }
+
+    std::vector<bool> Shown() const {
+        std::vector<bool> shown;
+        for (const auto& bar : top->ResourceBars) {
+            shown.push_back(bar->gameObject()->activeSelf());
+        }
+        return shown;
+    }
+    int SpacersShown() const {
+        int n = 0;
+        for (const auto& spacer : top->noCurrencySpacers) {
+            n += spacer->activeSelf() ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(CounterBars, AnEnergyShowsItsMaximumAndItsFill) {
+    SetBalance("EnergyCurrency_PVE", 30);
+    ResourceCounterBar* bar = MakeCounter();
+    bar->PopulateResourceCounterBar("EnergyCurrency_PVE", false);
+    EXPECT_EQ(bar->ValueText(), "30<alpha=#AA>/50");
+    EXPECT_NEAR(FillWidth(bar), 120.0f, 0.01f) << "60 % of the track";
+    EXPECT_TRUE(bar->ShowMax);
+
+    // A currency with neither a capacity nor a regeneration maximum drops both from then on.
+    SetBalance("Gems", 7);
+    bar->PopulateResourceCounterBar("Gems", false);
+    EXPECT_EQ(bar->ValueText(), "7");
+    EXPECT_FALSE(bar->useProgBar);
+
+    // An id the table lacks leaves the bar unbound: nothing drawn, nothing updated.
+    bar->PopulateResourceCounterBar("NoSuchCurrency", false);
+    EXPECT_EQ(bar->currency, nullptr);
+    SetBalance("Gems", 9);
+    Frames(5);
+    EXPECT_EQ(bar->ValueText(), "7");
+}
+
+TEST_F(CounterBars, AChangeCountsToTheNewAmountAndPulses) {
+    SetBalance("SoftCurrency", 10);
+    ResourceCounterBar* bar = MakeCounter();
+    bar->PopulateResourceCounterBar("SoftCurrency", false);
+    Frames();
+    SetBalance("SoftCurrency", 20);
+    Frames();
+    EXPECT_TRUE(bar->pulsePosTween->AnyTweenPlaying());
+    ASSERT_TRUE(bar->pulsePosTween->Tweens());
+    EXPECT_FLOAT_EQ((*bar->pulsePosTween->Tweens())[0]->duration, 0.7f) << "the count's length and 0.2 s";
+    EXPECT_EQ(bar->ValueText(), "10") << "the count starts after 0.1 s";
+    world.StepSeconds(0.35f);
+    EXPECT_EQ(bar->ValueText(), "15");
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(bar->ValueText(), "20");
+    EXPECT_FALSE(bar->isAnimatingCurrency);
+    SetBalance("SoftCurrency", 4);
+    Frames();
+    EXPECT_TRUE(bar->pulseNegTween->AnyTweenPlaying());
+}
+
+TEST_F(CounterBars, FlyingIconsCountUpAndRunTheCompletionOnceEvenOnAHiddenBar) {
+    SetBalance("SoftCurrency", 10);
+    ResourceCounterBar* bar = MakeCounter();
+    bar->PopulateResourceCounterBar("SoftCurrency", false);
+    Frames();
+    SetBalance("SoftCurrency", 40);
+    int done = 0;
+    Engine::GameObject* source = ScreenLayout::Box("Crate", panels(), {300, 300}, {50, 50});
+    bar->TriggerFlyIcons(source, 10, "", 3, [&done] { ++done; });
+    EXPECT_TRUE(bar->IsFlying());
+    EXPECT_EQ(bar->val_Source->text(), "30") << "the gain pops at the source";
+    world.StepSeconds(0.55f);
+    EXPECT_EQ(bar->ValueText(), "10") << "0.2 s of pop and 0.4 s of delay before the count";
+    EXPECT_EQ(bar->flyIconAttachRoot->transform()->children().size(), 3u);
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(bar->ValueText(), "40");
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(bar->flyAnimRoot->activeSelf());
+    EXPECT_TRUE(bar->flyIcons.empty());
+
+    bar->gameObject()->SetActive(false);
+    bar->TriggerFlyIcons(source, 0, "", 3, [&done] { ++done; });
+    EXPECT_EQ(done, 2) << "nothing flies to a hidden bar, so its completion runs at once";
+    bar->gameObject()->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(CounterBars, TheToolTipOffersMoreOnlyWhereTheStoreConvertsAndCountsDownEnergy) {
+    Reload(StoreDataManager::Instance(), R"([{"PackageID": "Conversion_HC_to_SimTicket"}])");
+    MiscParams::Instance();
+    struct Case {
+        const char* currency;
+        bool hide;
+        bool getMore;
+        bool timer;
+    };
+    const Case cases[] = {
+        {"SimTicket", false, true, false},
+        {"SimTicket", true, false, false},
+        {"SoftCurrency", false, false, false},
+        {"EnergyCurrency_PVE", false, false, true}, // no conversion row for it
+    };
+    Engine::GameObject* go = ScreenLayout::Box("Tip", panels(), {0, 0}, {300, 300});
+    auto* tip = go->AddComponent<ResourceCounterTooltip>();
+    tip->GetMoreButton.Reset(ScreenLayout::Box("GetMore", go->transform(), {0, 0}, {10, 10}));
+    tip->regenTimerRoot.Reset(ScreenLayout::Box("Regen", go->transform(), {0, 0}, {10, 10}));
+    tip->val_RegenTimer.Reset(ScreenLayout::Label(tip->regenTimerRoot.Get(), ""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currency);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(ResourceCounterTooltip::infoCurrencyID, std::string(c.currency));
+        info->Add(ResourceCounterTooltip::infoHideButton, c.hide);
+        tip->Populate(info);
+        EXPECT_EQ(tip->GetMoreButton->activeSelf(), c.getMore);
+        EXPECT_EQ(tip->regenTimerRoot->activeSelf(), c.timer);
+        EXPECT_EQ(tip->isTimerNeeded, c.timer);
+    }
+    SetBalance("EnergyCurrency_PVE", 50);
+    Frames(2);
+    EXPECT_EQ(tip->val_RegenTimer->text(), "MAX") << "a full energy";
+    StoreDataManager::Instance().Unload();
+}
+
+TEST_F(CounterBars, TheSpacersFillTheRowThatTheShownCountersLeave) {
+    BuildFrontEnd();
+    ASSERT_EQ(top->noCurrencySpacers.size(), 4u);
+    struct Case {
+        const char* name;
+        std::vector<Bar> flags;
+        std::string gacha;
+        int spacers;
+    };
+    const Case cases[] = {
+        {"HC and PVE", {Bar::HC, Bar::PVE}, "", 2},
+        {"the plain soft currency alone", {Bar::SC}, "", 4},
+        {"more than the spacers", {Bar::TVW, Bar::SCO, Bar::HC, Bar::PVE, Bar::PVP}, "", 0},
+        {"the gacha bar counts", {Bar::HC}, "Gems", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto on = [&c](Bar b) { return std::find(c.flags.begin(), c.flags.end(), b) != c.flags.end(); };
+        top->SetCurrencyBars(on(Bar::TVW), on(Bar::SCO), on(Bar::HC), on(Bar::PVE), on(Bar::PVP),
+                             on(Bar::LTE), on(Bar::FCT), on(Bar::SIM), on(Bar::XP), c.gacha, on(Bar::SC));
+        EXPECT_EQ(SpacersShown(), c.spacers) << "at once";
+        Frames();
+        EXPECT_EQ(top->ResourceBars[Bar::Gacha]->gameObject()->activeSelf(), !c.gacha.empty());
+        EXPECT_EQ(top->IsResourceBarVisible("HardCurrency"), on(Bar::HC));
+    }
+    ASSERT_NE(top->ResourceBars[Bar::Gacha]->currency, nullptr);
+    EXPECT_EQ(top->ResourceBars[Bar::Gacha]->currency->ID(), "Gems");
+}
+
+TEST_F(CounterBars, ALeagueShowsTheCountersOfItsQuestLineAndTheHiddenModeItsOwn) {
+    BuildFrontEnd();
+    struct Case {
+        QuestLineEnum questLine;
+        bool sims;
+        std::vector<Bar> shown;
+    };
+    const Case cases[] = {
+        {QuestLineEnum::Main, false, {Bar::SC, Bar::SCO}},
+        {QuestLineEnum::Event, false, {Bar::SC, Bar::PVE}},
+        {QuestLineEnum::Daily, false, {Bar::SC}},
+        {QuestLineEnum::Daily, true, {Bar::SC, Bar::LTE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.questLine));
+        LeagueData league;
+        league.QuestLine = c.questLine;
+        top->SetCurrencyBars(league, c.sims);
+        Frames();
+        std::vector<bool> expected(TopMenuController::kBarCount, false);
+        for (Bar b : c.shown) {
+            expected[b] = true;
+        }
+        EXPECT_EQ(Shown(), expected);
+    }
+    top->HideTopBar(true);
+    Frames();
+    EXPECT_FALSE(top->PlayerXP_Root->activeSelf());
+    EXPECT_TRUE(top->PlayerXPHiddenSpacer->activeSelf());
+    EXPECT_TRUE(top->ResourceBars[Bar::PVE]->gameObject()->activeSelf());
+    top->HideTopBar(false);
+    Frames();
+    EXPECT_TRUE(top->PlayerXP_Root->activeSelf());
+    EXPECT_TRUE(top->ResourceBars[Bar::PVE]->gameObject()->activeSelf())
+        << "leaving hidden mode keeps the set";
+}
+
+TEST_F(CounterBars, FreezesHoldTheCountersAndALostAnimationIsFreedAfter1001Frames) {
+    BuildFrontEnd();
+    top->SetLockCurrency(true);
+    top->SetCurrencyBars(false, false, true, false, false, false, false, false, false, "", false);
+    Frames(3);
+    EXPECT_TRUE(top->ResourceBars[Bar::SC]->gameObject()->activeSelf()) << "held while locked";
+    top->SetLockCurrency(false);
+    Frames();
+    EXPECT_FALSE(top->ResourceBars[Bar::SC]->gameObject()->activeSelf());
+
+    top->StopUpdatingCurrenciesForAnimation();
+    top->SetDefaultCurrencyBars();
+    Frames(1000);
+    EXPECT_TRUE(top->isAnimatingCurrency);
+    EXPECT_FALSE(top->ResourceBars[Bar::SC]->gameObject()->activeSelf());
+    Frames(1);
+    EXPECT_FALSE(top->isAnimatingCurrency);
+    Frames(1);
+    EXPECT_TRUE(top->ResourceBars[Bar::SC]->gameObject()->activeSelf());
+}
+
+TEST_F(CounterBars, HomeAndSettingsRefuseWhenTheyCannotAct) {
+    BuildFrontEnd();
+    top->OnClickHome();
+    EXPECT_FALSE(top->isHeadingHome) << "already home";
+    RegisterScreen<SectionProbe>(TopMenuController::kSettingsScreen);
+
+    struct Refusal {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Refusal refusals[] = {
+        {"tutorial step", [] { TutorialController::sAnyTutorialActive = true; }},
+        {"queued screen", [this] { manager->QueuePush(RosterHubController::kShortName); }},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        r.arrange();
+        const int before = manager->QueueCount();
+        top->OnClickSettings();
+        EXPECT_EQ(manager->QueueCount(), before);
+        TutorialController::sAnyTutorialActive = false;
+        Settle();
+        Frames(30);
+        bottom->OnClickButton(MenuType::Main);
+        world.StepUntil([this] { return manager->ScreenCount() == 1 && !bottom->IsMenuChanging(); });
+        Frames(30);
+    }
+    top->OnClickSettings();
+    Settle();
+    ASSERT_NE(dynamic_cast<SectionProbe*>(manager->TopScreen()), nullptr);
+    EXPECT_EQ(dynamic_cast<SectionProbe*>(manager->TopScreen())->type, MenuType::More);
+
+    top->OnClickHome();
+    EXPECT_TRUE(top->isHeadingHome) << "accepted, and not home yet";
+    world.StepUntil([] { return MainMenuStackRoot::isTop(); });
+    Frames(30);
+    EXPECT_FALSE(top->isHeadingHome) << "cleared once the home screen shows";
+}
+
+TEST_F(CounterBars, APromptCostIsOwnedAgainstNeededUnlessTheTopBarShowsThatCurrency) {
+    BuildFrontEnd();
+    SetBalance("HardCurrency", 120);
+    struct Case {
+        const char* name;
+        bool topShowsHC;
+        const char* currency;
+        bool purchase;
+        std::string price;
+    };
+    const Case cases[] = {
+        {"hidden in the top bar", false, "HardCurrency", true,
+         "<#fc5659>120</color><alpha=#C0> / <#FFFFFF>500"},
+        {"shown in the top bar", true, "HardCurrency", true, "<#fc5659>500"},
+        {"a currency the table lacks", false, "Marbles", false, "500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        top->SetCurrencyBars(false, false, c.topShowsHC, true, false, false, false, false, false, "", true);
+        Frames();
+        popups->ShowPrompt("Buy", "Buy it?", nullptr, nullptr, "!!YES", "!!NO",
+                           OrvCore::PopupPriority::Normal, false, nullptr, true, c.currency, 500);
+        Frames(2);
+        EXPECT_EQ(popups->PurchaseYesButton->gameObject()->activeSelf(), c.purchase);
+        EXPECT_EQ(popups->YesButton->gameObject()->activeSelf(), !c.purchase);
+        EXPECT_EQ(popups->PurchaseYesCCostLabel->text(), c.price);
+        popups->OnClickNo();
+        Frames(30);
+    }
+}
+
+TEST_F(CounterBars, TheStoreShortcutsOpenTheStoreAtTheirTabs) {
+    BuildFrontEnd();
+    struct Case {
+        std::function<void()> open;
+        StoreMain::TabType tab;
+    };
+    const Case cases[] = {
+        {[this] { popups->OpenStoreToHardCurrency(); }, StoreMain::TabType::Cash},
+        {[this] { popups->OpenStoreToSoftCurrency(); }, StoreMain::TabType::Offers},
+        {[this] { top->ShowStore("gold"); }, StoreMain::TabType::Gold},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        world.StepUntil([this] { return !bottom->IsMenuChanging(); }, 1200);
+        auto* store = dynamic_cast<StoreMain*>(manager->TopScreen());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->currentTab(), c.tab);
+    }
+    // With the store on top a shortcut switches its tab in place.
+    top->ShowStore("Cash");
+    EXPECT_EQ(dynamic_cast<StoreMain*>(manager->TopScreen())->currentTab(), StoreMain::TabType::Cash);
+    EXPECT_EQ(manager->ScreenCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,320 @@
+// The title strip and the bottom bar around the screen stack: when the strip comes out, changes
+// its title and goes in, which screens it passes over, its titles, the bar's visibility and
+// highlights, its section title, the fly icons, the city reveal, and the main-menu root's hooks.
+#include "MenusFixture.h"
+#include "city/views/CityCamController.h"
+#include "engine/components/Camera.h"
+#include "events/rbe/RBEEventListController.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionSearchController.h"
+#include "ui/input/InputLock.h"
+
+using namespace MenusTest;
+
+namespace {
+
+class TitleBar : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        RegisterScreen<Probe<1>>("screen_a");
+        UIPrefabs::Titles["screen_a"] = "!!BUTTON_RACE";
+        RegisterScreen<Probe<2>>("frontEnd_more_menu");
+        RegisterScreen<Concrete<FactionHomeController>>("test_faction_home");
+        RegisterScreen<Concrete<FactionSearchController>>("test_faction_search");
+        RegisterScreen<Concrete<RBEEventListController>>("test_event_list");
+        RegisterScreen<SectionProbe>("test_section");
+        RegisterNotice("test_notice", "Notice");
+        rosterPanel = Panel(MenuType::Roster);
+        BuildFrontEnd();
+        journey.clear();
+    }
+    bool StripOut() const { return title->TitleBar->gameObject()->activeInHierarchy(); }
+    std::string Title() const { return title->ShownTitle(); }
+    bool BarShown() const {
+        return bottom->ButtonSelectedRoots[2]->transform()->parent()->parent()->gameObject()->activeSelf();
+    }
+    std::vector<bool> Highlights() const {
+        std::vector<bool> out;
+        for (std::size_t i = 1; i < bottom->ButtonSelectedRoots.size(); ++i) {
+            out.push_back(bottom->ButtonSelectedRoots[i]->activeSelf());
+        }
+        return out;
+    }
+
+    MenuBaseScript* rosterPanel = nullptr;
+};
+
+TEST_F(TitleBar, TheStripComesOutLeavingHomeOnlyRetitlesBetweenScreensAndGoesInGoingHome) {
+    EXPECT_FALSE(StripOut());
+    EXPECT_EQ(title->CurrentScreenName, MainMenuStackRoot::kShortName);
+    Push(RosterHubController::kShortName);
+    EXPECT_TRUE(StripOut());
+    EXPECT_TRUE(title->isShowTweenShown);
+    EXPECT_EQ(title->CurrentScreenName, RosterHubController::kShortName);
+    EXPECT_EQ(Title(), "ROSTER");
+
+    Push("screen_a");
+    EXPECT_EQ(Title(), "RACE");
+    EXPECT_FALSE(title->HideTween->AnyTweenPlaying());
+    Close();
+    EXPECT_TRUE(StripOut()) << "back to another screen: the strip stays";
+    EXPECT_EQ(Title(), "ROSTER");
+    Close();
+    EXPECT_FALSE(StripOut());
+    EXPECT_FALSE(title->isShowTweenShown);
+    EXPECT_EQ(title->CurrentScreenName, MainMenuStackRoot::kShortName);
+    EXPECT_EQ(JourneyWith("title"),
+              (std::vector<std::string>{"title \"ROSTER\"", "title \"RACE\"", "title \"ROSTER\""}));
+
+    // Out again from home: its title is told again.
+    Push(RosterHubController::kShortName);
+    EXPECT_EQ(JourneyWith("title").back(), "title \"ROSTER\"");
+    EXPECT_EQ(JourneyWith("title").size(), 4u);
+}
+
+TEST_F(TitleBar, PopupScreensNeitherMoveTheStripNorChangeItsTitle) {
+    Push("frontEnd_more_menu");
+    EXPECT_FALSE(StripOut()) << "from home";
+    Close();
+    Push(RosterHubController::kShortName);
+    Push("frontEnd_more_menu");
+    EXPECT_TRUE(StripOut());
+    EXPECT_EQ(Title(), "ROSTER");
+    Close();
+    EXPECT_TRUE(StripOut());
+    EXPECT_EQ(Title(), "ROSTER");
+}
+
+TEST_F(TitleBar, HeadingHomeOnlyRestoresTheDefaultCounters) {
+    Push(RosterHubController::kShortName);
+    top->SetCurrencyBars(false, false, false, false, true, false, false, false, false, "", false);
+    top->isHeadingHome = true;
+    title->ShowTitleBar("screen_a", nullptr, false);
+    EXPECT_EQ(Title(), "ROSTER");
+    EXPECT_TRUE(top->isShowing[TopMenuController::SC] && top->isShowing[TopMenuController::HC] &&
+                top->isShowing[TopMenuController::PVE]);
+    EXPECT_FALSE(top->isShowing[TopMenuController::PVP]);
+    top->isHeadingHome = false;
+
+    // The strip's home button goes home through the top menu; no title is told on the way.
+    Push("screen_a");
+    journey.clear();
+    title->OnClickHome();
+    world.StepUntil([] { return MainMenuStackRoot::isTop(); });
+    Frames(30);
+    EXPECT_FALSE(StripOut());
+    EXPECT_TRUE(JourneyWith("title").empty());
+    EXPECT_FALSE(top->isHeadingHome);
+}
+
+TEST_F(TitleBar, TheHomeButtonWaitsOneAndAHalfSecondsAfterTheStripCameOut) {
+    manager->QueuePush(RosterHubController::kShortName);
+    Settle();
+    EXPECT_FALSE(title->HomeButton->interactable());
+    world.StepSeconds(0.25f + 1.4f);
+    EXPECT_FALSE(title->HomeButton->interactable());
+    EXPECT_TRUE(title->IsHomeButtonActive());
+    world.StepSeconds(0.2f);
+    EXPECT_TRUE(title->HomeButton->interactable());
+}
+
+TEST_F(TitleBar, AShowAskedWhileAHideWaitsRunsOnceTheStripIsHome) {
+    RegisterScreen<Probe<3>>("screen_b");
+    UIPrefabs::Titles["screen_b"] = "!!BUTTON_STORE";
+    // A hide left waiting for the end of the show tween, and a screen pushed before that end.
+    manager->QueuePush("screen_a");
+    Settle();
+    ASSERT_TRUE(title->ShowTween->AnyTweenPlaying());
+    title->HideScreenName = std::string("screen_a");
+    Engine::LogCapture capture;
+    manager->QueuePush("screen_b");
+    Settle();
+    ASSERT_TRUE(title->ShowTween->AnyTweenPlaying());
+    EXPECT_TRUE(capture.Contains("SOMETHING WRONG. HideScreenName is not null"));
+    Frames(60);
+    // The hide sent the strip home; the remembered show brought it back for the screen on top.
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "screen_b");
+    EXPECT_TRUE(StripOut());
+    EXPECT_EQ(title->CurrentScreenName, "screen_b");
+    EXPECT_EQ(Title(), "STORE");
+    EXPECT_TRUE(manager->TopScreen()->usesTitleBar());
+
+    // A show asked while the strip is still sliding home waits for it as well.
+    while (manager->ScreenCount() > 1) {
+        Close();
+    }
+    Push(RosterHubController::kShortName);
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    manager->QueuePush("screen_a");
+    Settle();
+    ASSERT_TRUE(title->HideTween->AnyTweenPlaying());
+    Frames(60);
+    EXPECT_TRUE(StripOut());
+    EXPECT_EQ(title->CurrentScreenName, "screen_a");
+}
+
+TEST_F(TitleBar, TitlesAreLocalisedAndUpperCased) {
+    struct Case {
+        const char* title;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"!!BUTTON_STORE", "STORE"},
+        {"!!NO_SUCH_TITLE_key", "!!NO_SUCH_TITLE_KEY"}, // missing from the sheet: raw, upper-cased
+        {"Straße", "STRASSE"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        UIPrefabs::Titles["screen_a"] = c.title;
+        Push("screen_a");
+        EXPECT_EQ(Title(), c.shown);
+        Close();
+    }
+    title->OverrideTitleText("!!BUTTON_STORE", false);
+    EXPECT_EQ(Title(), "Store");
+}
+
+TEST_F(TitleBar, TheWayHomeLooksPastFramedPopups) {
+    Push("test_notice");
+    Push("screen_a");
+    ASSERT_TRUE(StripOut());
+    Close();
+    EXPECT_FALSE(StripOut()) << "only a framed popup lies between this screen and home";
+}
+
+TEST_F(TitleBar, TheBarShowsOnTheHomeScreenAndTheHubsWithTheirHighlight) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pushes;
+        bool shown;
+        std::vector<bool> highlights; // roster, home, faction, store
+    };
+    const Case cases[] = {
+        {"home", {}, true, {false, true, false, false}},
+        {"roster hub", {RosterHubController::kShortName}, true, {true, false, false, false}},
+        {"a popup over a hub",
+         {RosterHubController::kShortName, "test_notice"},
+         true,
+         {true, false, false, false}},
+        {"store", {StoreMain::kShortName}, true, {false, false, false, true}},
+        {"another screen", {"screen_a"}, false, {}},
+        {"faction search", {"test_faction_search"}, true, {false, false, true, false}},
+        {"faction search over the faction home", {"test_faction_home", "test_faction_search"}, false, {}},
+        {"the event list is no popup", {RosterHubController::kShortName, "test_event_list"}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : c.pushes) {
+            Push(name);
+        }
+        EXPECT_EQ(BarShown(), c.shown);
+        EXPECT_EQ(bottom->IsShowingBottomMenu(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(Highlights(), c.highlights);
+        }
+        while (manager->ScreenCount() > 1) {
+            Close();
+        }
+    }
+}
+
+TEST_F(TitleBar, TheEnergyCountersShowOnTheHomeScreenOnly) {
+    EXPECT_TRUE(bottom->PVEResourceBar->gameObject()->activeSelf());
+    EXPECT_FALSE(bottom->PVPResourceBar->gameObject()->activeSelf()) << "the PVP hub is locked";
+    Rank() = 2;
+    bottom->ShowBottomMenuButtons();
+    EXPECT_TRUE(bottom->PVPResourceBar->gameObject()->activeSelf());
+    Push(RosterHubController::kShortName);
+    EXPECT_TRUE(BarShown());
+    EXPECT_FALSE(bottom->PVEResourceBar->gameObject()->activeSelf());
+    EXPECT_FALSE(bottom->PVPResourceBar->gameObject()->activeSelf());
+}
+
+TEST_F(TitleBar, ASectionTitleShowsOnlyWhileTheBarIsAway) {
+    auto* strip = bottom->val_Title->transform()->parent()->gameObject();
+    bottom->SetTitle("Events", true, false, false, false);
+    EXPECT_FALSE(strip->activeSelf()) << "the bar shows on home: only the buttons change";
+    Push("screen_a");
+    ASSERT_FALSE(BarShown());
+    bottom->SetTitle("Events", true, false, true, false);
+    Frames(30);
+    EXPECT_TRUE(bottom->isShowingTitleBar);
+    EXPECT_EQ(bottom->val_Title->text(), "Events");
+    EXPECT_TRUE(top->isTopBarInHiddenMode);
+    auto* swap =
+        ScreenLayout::Fade(bottom->val_Title->gameObject(), strip->transform(), "Swap", true, 0.1f, false);
+    swap->ResetOnPlay = true;
+    bottom->SwapOutTitleTween.Reset(swap);
+    bottom->SetTitle("Events", true, false, false, false);
+    EXPECT_FALSE(swap->AnyTweenPlaying()) << "the same title swaps nothing";
+    EXPECT_FALSE(top->isTopBarInHiddenMode);
+    bottom->SetTitle("Races", true, false, false, false);
+    EXPECT_TRUE(swap->AnyTweenPlaying());
+    EXPECT_EQ(bottom->val_Title->text(), "Events") << "the new title comes at the end of the swap";
+    Frames(10);
+    EXPECT_EQ(bottom->val_Title->text(), "Races");
+    Close();
+    EXPECT_TRUE(BarShown());
+    EXPECT_FALSE(bottom->isShowingTitleBar) << "the bar sliding in hides the section title";
+}
+
+TEST_F(TitleBar, AFlightHoldsTheInputLockForItsRunAndARestartGivesItBack) {
+    SetBalance("SoftCurrency", 50);
+    int done = 0;
+    Push("screen_a");
+    ASSERT_FALSE(BarShown());
+    bottom->StartFlyIcon(MenuType::Main, "SoftCurrency", nullptr, 10, "+40", 3, [&done] { ++done; });
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    bottom->StartFlyIcon(MenuType::Main, "SoftCurrency", nullptr, 10, "+40", 3, [&done] { ++done; });
+    EXPECT_EQ(InputLock::lockInputCount(), 1) << "the stopped flight gave its hold back";
+    Frames(20);
+    EXPECT_TRUE(BarShown()) << "away from home the bar slides in for the flight";
+    world.StepUntil([this] { return !bottom->IsFlyingIcons(); });
+    Frames(30);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_FALSE(BarShown()) << "and out again";
+    EXPECT_FALSE(bottom->FlyIconTargetBar->gameObject()->activeSelf());
+}
+
+TEST_F(TitleBar, TheCityShowsOnlyAfterAStepWithNothingMoreQueuedLandsOnHome) {
+    auto* camera = Engine::GameObject::Create("CityCam")->AddComponent<Engine::Camera>();
+    camera->SetEnabled(false);
+    Engine::GameObject::Create("City")->AddComponent<CityCamController>()->CityCam.Reset(camera);
+    Push(RosterHubController::kShortName);
+    // Home comes back with a push still queued: not home yet.
+    manager->QueuePop();
+    manager->QueuePush(StoreMain::kShortName);
+    Settle();
+    Frames(30);
+    EXPECT_FALSE(camera->enabled());
+    Close();
+    EXPECT_TRUE(camera->enabled());
+    Push(RosterHubController::kShortName);
+    EXPECT_FALSE(camera->enabled());
+}
+
+TEST_F(TitleBar, APoppedSectionScreenReturnsTheFocusHomeAndHidesItsPanel) {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(StackBaseController::kMenuTypeKey, MenuType::Roster);
+    Push("test_section", info);
+    EXPECT_EQ(bottom->CurrentForcusedMenu, MenuType::Roster);
+    EXPECT_TRUE(rosterPanel->IsActive());
+    Close();
+    EXPECT_EQ(bottom->CurrentForcusedMenu, MenuType::Main);
+    EXPECT_FALSE(rosterPanel->mActive);
+    EXPECT_EQ(bottom->ActivatedMenu, MenuType::Main);
+    EXPECT_EQ(bottom->CheckMenuStatus(), BottomMenuController::BottomMenuStatus::Show);
+
+    // Without its section the screen still pushes, and says what was missing.
+    Engine::LogCapture capture;
+    Push("test_section");
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "test_section");
+    EXPECT_TRUE(capture.Contains("ScreenInfo does not contain an entry for key: MenuType"));
+    EXPECT_EQ(bottom->CurrentForcusedMenu, MenuType::Main);
+}
+
+} // namespace
