@@ -21,7 +21,7 @@ OrvCore::QFAssetBundleDownloader* Build(const std::string& nextScene) {
     auto* background = Engine::GameObject::Create("DownloadBackground", root->transform());
     background->AddComponent<QFAssetBundleDownloaderBackground>();
     QFAssetBundleDownloaderUI* screen = QFAssetBundleDownloaderUI::Build(root->transform());
-    downloader->ui.Reset(screen);
+    downloader->SetUI(screen);
     root->SetActive(true);
     return downloader;
 }

@@ -504,8 +504,13 @@ OrvResourceManager::DownloadBundleWithRetry(bool isODL, std::string name, bool r
     };
     while (true) {
         *attempt = LoadAssetBundleCallbackParam{};
-        Engine::Routine download = Bundles()->LoadAssetBundleCoroutine(
-            isODL, base, name, done, {}, cacheAssetBundle, showProgressBar, type);
+        Engine::Routine download = Bundles()->LoadAssetBundleCoroutine({.baseURL = base,
+                                                                        .name = name,
+                                                                        .type = type,
+                                                                        .isODL = isODL,
+                                                                        .cache = cacheAssetBundle,
+                                                                        .showProgressBar = showProgressBar},
+                                                                       done);
         co_await std::move(download);
         if (!retryOnError || attempt->success) {
             *result = *attempt;

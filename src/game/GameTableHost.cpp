@@ -44,12 +44,7 @@ public:
         if (!QFAssetBundleDownloader::HasInstance()) {
             return;
         }
-        std::string& line = QFAssetBundleDownloader::Instance()->StepProgressionString;
-        if (append) {
-            line += text;
-        } else {
-            line = text;
-        }
+        QFAssetBundleDownloader::Instance()->SetStepProgression(text, append);
     }
 };
 

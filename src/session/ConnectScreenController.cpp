@@ -71,7 +71,7 @@ void ConnectScreenController::OnDisable() {
 }
 
 void ConnectScreenController::Start() {
-    if (SessionManager::HasInstance() && SessionManager::Instance()->UserLoginFailed) {
+    if (SessionManager::HasInstance() && SessionManager::Instance()->HasUserLoginFailed()) {
         ShowConnectionError();
     }
 }
@@ -139,7 +139,7 @@ bool ConnectScreenController::CharacterBundlesReady() {
     if (resources && resources->m_UsingAssetBundles && !assetBundlesDownloaded) {
         if (!characterPassStarted) {
             characterPassStarted = true;
-            if (QFAssetBundleDownloaderUI* screen = downloader->ui.Get()) {
+            if (QFAssetBundleDownloaderUI* screen = downloader->UI()) {
                 screen->forceBusy = true;
             }
             downloader->LoadCharacterAssetBundles();
@@ -155,7 +155,7 @@ bool ConnectScreenController::CharacterBundlesReady() {
     }
     if (!progressScreenReleased) {
         progressScreenReleased = true;
-        if (QFAssetBundleDownloaderUI* screen = downloader->ui.Get()) {
+        if (QFAssetBundleDownloaderUI* screen = downloader->UI()) {
             screen->forceBusy = false;
             screen->EnableBusyIcon(false);
             screen->UpdateMessage();

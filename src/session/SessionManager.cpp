@@ -53,14 +53,12 @@ bool IsNone(const std::string& text) {
 } // namespace
 
 const char* SessionManager::StateName(States s) {
-    static constexpr const char* kNames[] = {
-        "NONE",        "START_VERSION_CHECK",    "WAITING_FOR_VERSION_CHECK", "LOAD_BLUEPRINTS_DICT_URL",
-        "LOAD_BLUEPRINTS_DICT", "LOAD_BOOTSTRAP_DATA", "WAITING_FOR_USERID", "LOGGING_IN",
-        "LOAD_SERVER_SETTINGS", "PATCHING",    "LOAD_LOCALIZATIONS_URL",    "LOAD_LOCALIZATIONS",
-        "LOAD_VARIANT_DICT_URL", "LOAD_VARIANT_DICT", "LOAD_DATA", "LOAD_GAMEDATA_FROM_SERVER",
-        "GET_CURRENCY", "READY"};
-    const int i = int(s);
-    return i >= 0 && i <= 17 ? kNames[i] : "?";
+    for (const auto& member : Engine::EnumTraits<States>::members) {
+        if (member.value == s) {
+            return member.name.data();
+        }
+    }
+    return "?";
 }
 
 SessionManager::SessionManager() = default;
@@ -68,7 +66,7 @@ SessionManager::~SessionManager() = default;
 
 void SessionManager::Awake() {
     Singleton::Awake();
-    UserLoginFailed = false;
+    userLoginFailed_ = false;
     nonSecureWebFileClient_ = std::make_unique<OrvCore::RJWebFileServer>();
 }
 
@@ -109,7 +107,7 @@ void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
     QFLocalNotificationManager* notifications =
         QFLocalNotificationManager::HasInstance() ? QFLocalNotificationManager::Instance() : nullptr;
     if (paused) {
-        PauseTime = now;
+        pauseTime_ = now;
         if (notifications) {
             notifications->ScheduleLocalNotifications();
         }
@@ -118,7 +116,7 @@ void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
     if (notifications) {
         notifications->CancelLocalNotifications();
     }
-    if (PauseTime) {
+    if (pauseTime_) {
         CheckSessionCount(now);
         QFAnalyticsManager* analytics = useResumeAnalytics ? QFAnalyticsManager::IfPresent() : nullptr;
         if (analytics) {
@@ -139,7 +137,7 @@ void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
 }
 
 void SessionManager::CheckSessionCount(Engine::DateTime now) {
-    if (!PauseTime || (now - *PauseTime).TotalSeconds() <= SESSION_COUNT_PAUSE_SECONDS) {
+    if (!pauseTime_ || (now - *pauseTime_).TotalSeconds() <= SESSION_COUNT_PAUSE_SECONDS) {
         return;
     }
     if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
@@ -158,7 +156,7 @@ bool SessionManager::IsLoggedIn() const {
 void SessionManager::SetState(States s) {
     Engine::Debug::Log(std::string("State: ") + StateName(s) + " time: " + Engine::DateTime::Now().ToString("HH:mm:ss.ff"));
     state = s;
-    NetState = StateName(s);
+    netState_ = StateName(s);
     Engine::Journey::Log(std::string("session ") + StateName(s));
 }
 
@@ -175,14 +173,14 @@ void SessionManager::ReportMemory(const char* label, long long& slot) {
 }
 
 void SessionManager::InitProgIncrement(States s) {
-    if (std::find(pastInitStates.begin(), pastInitStates.end(), s) == pastInitStates.end()) {
-        pastInitStates.push_back(s);
+    if (std::find(pastInitStates_.begin(), pastInitStates_.end(), s) == pastInitStates_.end()) {
+        pastInitStates_.push_back(s);
     }
 }
 
 void SessionManager::UserLoadProgIncrement(States s) {
-    if (std::find(pastUserLoadStates.begin(), pastUserLoadStates.end(), s) == pastUserLoadStates.end()) {
-        pastUserLoadStates.push_back(s);
+    if (std::find(pastUserLoadStates_.begin(), pastUserLoadStates_.end(), s) == pastUserLoadStates_.end()) {
+        pastUserLoadStates_.push_back(s);
     }
 }
 
@@ -199,14 +197,14 @@ void SessionManager::Login(const std::string& deviceId, const std::string& alias
         loginFailToken_ = Session::OnSessionUserLoginFail().Subscribe([this] { OnSessionUserLoginFail(); });
         loginFailSubscribed_ = true;
     }
-    UserLoginFailed = false;
+    userLoginFailed_ = false;
     SetState(States::LOGGING_IN);
     session = std::make_unique<Session>(CurrentVersion, deviceId, aliasId, platformId, adId);
     session->AttachGame(std::make_unique<Game>());
 }
 
 void SessionManager::OnSessionUserLoginFail() {
-    UserLoginFailed = true;
+    userLoginFailed_ = true;
     OnUserLoginFail.Invoke();
 }
 
@@ -218,31 +216,31 @@ void SessionManager::Update() {
     }
     if (state == States::START_VERSION_CHECK) {
         InitProgIncrement(state);
-        IsVersionCheckStarted = true;
-        if (!NeedsForcedUpdate && !versionChecking) {
-            versionChecking = true;
+        versionCheckStarted_ = true;
+        if (!needsForcedUpdate_ && !versionChecking_) {
+            versionChecking_ = true;
             ExecuteStartVersionCheck();
         }
         Transition(States::WAITING_FOR_VERSION_CHECK);
     }
-    if (state == States::WAITING_FOR_VERSION_CHECK && !versionChecking) {
+    if (state == States::WAITING_FOR_VERSION_CHECK && !versionChecking_) {
         InitProgIncrement(state);
-        if (!NeedsForcedUpdate) {
-            blueprintLoadState = BlueprintLoadState::none;
+        if (!needsForcedUpdate_) {
+            blueprintLoadState_ = BlueprintLoadState::none;
             Transition(States::LOAD_BLUEPRINTS_DICT_URL);
             GetBlueprintsURL(std::nullopt);
         }
     }
-    if (state == States::LOAD_BLUEPRINTS_DICT_URL && blueprintLoadState == BlueprintLoadState::urlLoaded) {
+    if (state == States::LOAD_BLUEPRINTS_DICT_URL && blueprintLoadState_ == BlueprintLoadState::urlLoaded) {
         InitProgIncrement(state);
-        blueprintLoadState = BlueprintLoadState::none;
+        blueprintLoadState_ = BlueprintLoadState::none;
         Transition(States::LOAD_BLUEPRINTS_DICT);
         LoadBlueprintsData(std::nullopt);
     }
     if ((state == States::LOAD_BLUEPRINTS_DICT_URL || state == States::LOAD_BLUEPRINTS_DICT) &&
-        blueprintLoadState == BlueprintLoadState::blueprintLoaded) {
+        blueprintLoadState_ == BlueprintLoadState::blueprintLoaded) {
         InitProgIncrement(state);
-        blueprintLoadState = BlueprintLoadState::none;
+        blueprintLoadState_ = BlueprintLoadState::none;
         Transition(States::LOAD_BOOTSTRAP_DATA);
         // The segmentation table alone, from the main zip just obtained: it declares the variables
         // the login's segmentation reads.
@@ -271,14 +269,14 @@ void SessionManager::Update() {
     }
     if (state == States::LOGGING_IN && session && session->IsLoggedIn()) {
         InitProgIncrement(state);
-        PlayerID = session->PlayerID;
+        playerId_ = session->PlayerID;
         session->GetServerSettingsAsync();
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-            analytics->SetProfileUserId(PlayerID);
+            analytics->SetProfileUserId(playerId_);
         }
         // The segmentation layer starts its provider once it has the player's id.
         if (OrvCore::OrvSegmentationManager* segmentation = OrvCore::OrvSegmentationManager::FindInstance()) {
-            segmentation->SetProfileUserId(PlayerID);
+            segmentation->SetProfileUserId(playerId_);
         }
         userIdSet_ = true;
         Transition(States::LOAD_SERVER_SETTINGS);
@@ -292,49 +290,49 @@ void SessionManager::Update() {
         QFAnalyticsManager::ReportStartupTime(StateName(state), false, LoadTimerReportType::Initial);
         BlueprintsVariantLookup.clear();
         variantZips_.clear();
-        blueprintLoadState = BlueprintLoadState::none;
-        blueprintVariantLoadInd = 0;
+        blueprintLoadState_ = BlueprintLoadState::none;
+        variantLoadIndex_ = 0;
         blueprintVariantId.reset();
-        blueprintURL.clear();
-        localizationURL.clear();
+        blueprintUrl_.clear();
+        localizationUrl_.clear();
         state = States::LOAD_LOCALIZATIONS_URL;
         session->WebFileServer().GetAssetURL(
             kZipUrlPath, kLocalizationZip,
             [this](const auto& data, int status) { SaveLocalizationURL(data, status); },
             "localization_" + Engine::EnumToString(Language::currentLanguage()));
     }
-    if (state == States::LOAD_LOCALIZATIONS_URL && blueprintLoadState == BlueprintLoadState::urlLoaded) {
+    if (state == States::LOAD_LOCALIZATIONS_URL && blueprintLoadState_ == BlueprintLoadState::urlLoaded) {
         InitProgIncrement(state);
-        blueprintLoadState = BlueprintLoadState::none;
+        blueprintLoadState_ = BlueprintLoadState::none;
         Transition(States::LOAD_LOCALIZATIONS);
-        session->WebFileServer().GetAssetData(localizationURL, kLocalizationZip, [this](const auto& data, int status) {
-            SaveRawLocalizationData(data, status);
-        });
+        session->WebFileServer().GetAssetData(
+            localizationUrl_, kLocalizationZip,
+            [this](const auto& data, int status) { SaveRawLocalizationData(data, status); });
     }
     if (state == States::LOAD_VARIANT_DICT_URL) {
         InitProgIncrement(state);
-        if (blueprintLoadState == BlueprintLoadState::urlNoneLoaded) {
+        if (blueprintLoadState_ == BlueprintLoadState::urlNoneLoaded) {
             // The server has no zip for this variant: skipped, without a timing report.
             SetState(States::LOAD_VARIANT_DICT);
-            blueprintLoadState = BlueprintLoadState::blueprintLoaded;
-        } else if (blueprintLoadState == BlueprintLoadState::urlLoaded) {
-            blueprintLoadState = BlueprintLoadState::none;
+            blueprintLoadState_ = BlueprintLoadState::blueprintLoaded;
+        } else if (blueprintLoadState_ == BlueprintLoadState::urlLoaded) {
+            blueprintLoadState_ = BlueprintLoadState::none;
             Transition(States::LOAD_VARIANT_DICT);
             LoadBlueprintsData(blueprintVariantId);
         }
     }
     if ((state == States::LOAD_LOCALIZATIONS_URL || state == States::LOAD_LOCALIZATIONS ||
          state == States::LOAD_VARIANT_DICT_URL || state == States::LOAD_VARIANT_DICT) &&
-        blueprintLoadState == BlueprintLoadState::blueprintLoaded) {
-        if (m_Profile_RetrieveBP) {
-            m_Profile_RetrieveBP = false;
-            ReportMemory("retrieve", m_MemUsed_RetrieveBPEnd);
+        blueprintLoadState_ == BlueprintLoadState::blueprintLoaded) {
+        if (profileBlueprintRequest_) {
+            profileBlueprintRequest_ = false;
+            ReportMemory("retrieve", memoryAtBlueprintArrival_);
         }
-        blueprintLoadState = BlueprintLoadState::none;
+        blueprintLoadState_ = BlueprintLoadState::none;
         const std::vector<std::string>& variants = GameSegmentationManager::Instance().BlueprintVariants;
-        const std::size_t index = std::size_t(blueprintVariantLoadInd);
+        const std::size_t index = std::size_t(variantLoadIndex_);
         if (!variants.empty()) {
-            ++blueprintVariantLoadInd;
+            ++variantLoadIndex_;
         }
         if (index < variants.size()) {
             blueprintVariantId = variants[index];
@@ -344,15 +342,15 @@ void SessionManager::Update() {
             DeleteUnusedVariantFiles();
             Transition(States::LOAD_DATA);
             StartLoadingData();
-            IsDataLoadingStarted = true;
+            dataLoadingStarted_ = true;
         }
     }
-    if (blueprintLoadState == BlueprintLoadState::blueprintFailedToLoad ||
-        blueprintLoadState == BlueprintLoadState::urlFailedToLoad) {
-        blueprintLoadState = BlueprintLoadState::none;
+    if (blueprintLoadState_ == BlueprintLoadState::blueprintFailedToLoad ||
+        blueprintLoadState_ == BlueprintLoadState::urlFailedToLoad) {
+        blueprintLoadState_ = BlueprintLoadState::none;
         ShowDataError();
     }
-    if (state == States::LOAD_DATA && loadingDataFinished) {
+    if (state == States::LOAD_DATA && loadingDataFinished_) {
         UserLoadProgIncrement(state);
         Transition(States::LOAD_GAMEDATA_FROM_SERVER);
         session->LoadGameFromNetwork();
@@ -402,7 +400,7 @@ void SessionManager::ExecuteStartVersionCheck() {
 }
 
 void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& body) {
-    if (!versionChecking || NeedsForcedUpdate) {
+    if (!versionChecking_ || needsForcedUpdate_) {
         return;
     }
     std::optional<ServerVersionInfo> info;
@@ -419,8 +417,8 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
         return;
     }
     IsServerVersionInfoReady = true;
-    serverVersionInfo = info;
-    versionChecking = false;
+    serverVersionInfo_ = info;
+    versionChecking_ = false;
     const auto client = AppVersion::Parse(Engine::Application::version())
                             .value_or(*AppVersion::Parse("1.0"));
     if (!info->IsLegacyVersion(client)) {
@@ -431,7 +429,7 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
         OrvCore::HXSettings::SetServerUrl(legacy);
         return;
     }
-    NeedsForcedUpdate = true;
+    needsForcedUpdate_ = true;
     ShowMessage("!!APP_NEEDS_UPDATE_TITLE", "!!APP_NEEDS_UPDATE_DESC", "!!BUTTON_OK",
                 [this] { OpenAppStoreURL(); });
 }
@@ -465,8 +463,8 @@ const std::string& SessionManager::GetClientBuildVersion() {
 }
 
 void SessionManager::OpenAppStoreURL() const {
-    if (serverVersionInfo && serverVersionInfo->updateUrl && !serverVersionInfo->updateUrl->empty()) {
-        Engine::Application::OpenURL(*serverVersionInfo->updateUrl);
+    if (serverVersionInfo_ && serverVersionInfo_->updateUrl && !serverVersionInfo_->updateUrl->empty()) {
+        Engine::Application::OpenURL(*serverVersionInfo_->updateUrl);
     }
 }
 
@@ -523,13 +521,13 @@ void SessionManager::ShowSavedStateError() {
 }
 
 void SessionManager::ShowConnectionError() {
-    if (!UserLoginFailed) {
+    if (!userLoginFailed_) {
         OnSessionUserLoginFail();
     }
 }
 
 void SessionManager::StartLoadingData() {
-    loadingDataFinished = false;
+    loadingDataFinished_ = false;
     OrvCore::LoadingManager* loading = OrvCore::LoadingManager::HasInstance() ? OrvCore::LoadingManager::Instance() : nullptr;
     if (!loading) {
         Engine::Debug::LogError("no table loader in the scene");
@@ -539,36 +537,36 @@ void SessionManager::StartLoadingData() {
         Orv::GameFeatures::GameFeatureManager::Instance()->Initialize();
     });
     StartRoutine(loading->LoadAll([this] {
-        loadingDataFinished = true;
+        loadingDataFinished_ = true;
         loadingDataFinishedEvent.Invoke();
-        ReportMemory("populate", m_MemUsed_PopulateFinished);
+        ReportMemory("populate", memoryAfterTables_);
     }));
 }
 
 // ---- archive completions -------------------------------------------------------------------------
 
 void SessionManager::SaveBlueprintsURL(const std::optional<std::vector<std::uint8_t>>& data, int status) {
-    blueprintURL.clear();
+    blueprintUrl_.clear();
     if (status == 304) {
         SaveRawBlueprintData(std::nullopt, 304);
         return;
     }
     if (status == 200 && data) {
-        blueprintURL = TextOf(data);
+        blueprintUrl_ = TextOf(data);
     }
-    if (blueprintURL.empty() || IsNone(blueprintURL)) {
+    if (blueprintUrl_.empty() || IsNone(blueprintUrl_)) {
         const bool variant = blueprintVariantId && !blueprintVariantId->empty();
-        if (variant && (status == 404 || IsNone(blueprintURL))) {
+        if (variant && (status == 404 || IsNone(blueprintUrl_))) {
             // The server has no zip for this variant: it is skipped.
-            blueprintLoadState = BlueprintLoadState::urlNoneLoaded;
+            blueprintLoadState_ = BlueprintLoadState::urlNoneLoaded;
             return;
         }
         // The main archive has no variant to fall back on: without it the tables cannot load.
-        Engine::Debug::LogError("blueprint URL invalid: " + blueprintURL);
-        blueprintLoadState = BlueprintLoadState::urlFailedToLoad;
+        Engine::Debug::LogError("blueprint URL invalid: " + blueprintUrl_);
+        blueprintLoadState_ = BlueprintLoadState::urlFailedToLoad;
         return;
     }
-    blueprintLoadState = BlueprintLoadState::urlLoaded;
+    blueprintLoadState_ = BlueprintLoadState::urlLoaded;
 }
 
 void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::uint8_t>>&, int status) {
@@ -581,7 +579,7 @@ void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::u
             // A failed download (a full disk among the causes) leaves the cached copy as it was:
             // while it is whole it goes on supplying the variant, so it is not lost as unused.
             if (!webService().ValidateZipFile(zipPath)) {
-                blueprintLoadState = BlueprintLoadState::blueprintLoaded;
+                blueprintLoadState_ = BlueprintLoadState::blueprintLoaded;
                 return;
             }
             Engine::Debug::Log("the cached zip of variant '" + variant + "' stays in use");
@@ -593,7 +591,7 @@ void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::u
             Engine::Debug::LogError("Error reading blueprint variant ZIP. variant: " + variant +
                                     ", size: " + std::to_string(entries.size()) + " zipPath: " + zipPath +
                                     ", tempFolder: " + folder);
-            blueprintLoadState = BlueprintLoadState::blueprintFailedToLoad;
+            blueprintLoadState_ = BlueprintLoadState::blueprintFailedToLoad;
             return;
         }
         std::string names;
@@ -612,7 +610,7 @@ void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::u
         }
         variantZips_.erase(variant);
         UseZipBlueprints = true;
-        blueprintLoadState = BlueprintLoadState::blueprintLoaded;
+        blueprintLoadState_ = BlueprintLoadState::blueprintLoaded;
         return;
     }
     // A current answer is only good with the archive on disk (a 304 reads it from there).
@@ -620,9 +618,9 @@ void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::u
     if (inPlace) {
         blueprintZip_.reset();
         UseZipBlueprints = true;
-        blueprintLoadState = BlueprintLoadState::blueprintLoaded;
+        blueprintLoadState_ = BlueprintLoadState::blueprintLoaded;
     } else {
-        blueprintLoadState = BlueprintLoadState::blueprintFailedToLoad;
+        blueprintLoadState_ = BlueprintLoadState::blueprintFailedToLoad;
     }
 }
 
@@ -631,22 +629,22 @@ void SessionManager::SaveLocalizationURL(const std::optional<std::vector<std::ui
         SaveRawLocalizationData(std::nullopt, 304);
         return;
     }
-    localizationURL = TextOf(data);
-    if (status != 200 || localizationURL.empty() || IsNone(localizationURL)) {
-        Engine::Debug::LogError("localization URL invalid: " + localizationURL);
-        blueprintLoadState = BlueprintLoadState::urlFailedToLoad;
+    localizationUrl_ = TextOf(data);
+    if (status != 200 || localizationUrl_.empty() || IsNone(localizationUrl_)) {
+        Engine::Debug::LogError("localization URL invalid: " + localizationUrl_);
+        blueprintLoadState_ = BlueprintLoadState::urlFailedToLoad;
         return;
     }
-    blueprintLoadState = BlueprintLoadState::urlLoaded;
+    blueprintLoadState_ = BlueprintLoadState::urlLoaded;
 }
 
 void SessionManager::SaveRawLocalizationData(const std::optional<std::vector<std::uint8_t>>&, int status) {
     if ((status != 200 && status != 304) || !Engine::Files::Exists(localizationZipPath)) {
-        blueprintLoadState = BlueprintLoadState::blueprintFailedToLoad;
+        blueprintLoadState_ = BlueprintLoadState::blueprintFailedToLoad;
         return;
     }
     localizationZip_.reset();
-    blueprintLoadState = BlueprintLoadState::blueprintLoaded;
+    blueprintLoadState_ = BlueprintLoadState::blueprintLoaded;
 }
 
 // ---- reading tables -----------------------------------------------------------------------------
@@ -761,7 +759,7 @@ std::optional<std::string> SessionManager::VariantOfCacheFile(const std::string&
 void SessionManager::GetBlueprintsURL(const std::optional<std::string>& variantId) {
     if (variantId && !IsUsableVariantId(*variantId)) {
         Engine::Debug::LogError("blueprint variant id not usable as a file name: " + *variantId);
-        blueprintLoadState = BlueprintLoadState::urlNoneLoaded;
+        blueprintLoadState_ = BlueprintLoadState::urlNoneLoaded;
         return;
     }
     webService().GetAssetURL(
@@ -771,10 +769,10 @@ void SessionManager::GetBlueprintsURL(const std::optional<std::string>& variantI
 }
 
 void SessionManager::LoadBlueprintsData(const std::optional<std::string>& variantId) {
-    ReportMemory("pre_retrieve", m_MemUsed_RetrieveBPBegin);
-    m_Profile_RetrieveBP = true;
+    ReportMemory("pre_retrieve", memoryAtBlueprintRequest_);
+    profileBlueprintRequest_ = true;
     Engine::Debug::Log("LoadBlueprintsData...............");
-    webService().GetAssetData(blueprintURL, BlueprintAssetName(variantId),
+    webService().GetAssetData(blueprintUrl_, BlueprintAssetName(variantId),
                               [this](const auto& data, int status) { SaveRawBlueprintData(data, status); });
 }
 

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/util/DateTime.h"
 #include "engine/objects/Event.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Enum.h"
 #include "server/ServerVersionInfo.h"
 #include "session/Session.h"
 
@@ -72,8 +73,6 @@ public:
     static constexpr double SESSION_COUNT_PAUSE_SECONDS = 1800;
     // Resumes report an app open to analytics.
     static inline bool useResumeAnalytics = true;
-    // Local time at which the app was last paused while READY; none until then.
-    std::optional<Engine::DateTime> PauseTime;
     // What a pause or resume does, with the time it happened at (OnApplicationPause passes now).
     void HandleApplicationPause(bool paused, Engine::DateTime now);
     // Counts a new session for the tutorial when more than SESSION_COUNT_PAUSE_SECONDS have
@@ -82,35 +81,44 @@ public:
     // Set once the analytics profile user id is the player's.
     bool IsUserIdSet() const { return userIdSet_; }
 
+    // ---- set by callers ----------------------------------------------------------------------
     // Set by the connect scene: Start begins the start-up road.
     bool runsStartUp = false;
     // The current session; may be missing.
     std::unique_ptr<Session> session;
+    // Set by SetState as the road goes on; tests of later screens set it by hand.
     States state = States::NONE;
     // Kept for callers that mark a session logged in by hand (tests of later screens).
     bool loginFinished = false;
-    BlueprintLoadState blueprintLoadState = BlueprintLoadState::none;
     // Tables are read from the downloaded blueprint zip; they refuse to load otherwise.
     bool UseZipBlueprints = false;
     // Where the downloaded zips are kept.
     std::string blueprintZipPath;
     std::string localizationZipPath;
-    std::string blueprintURL;
-    std::string localizationURL;
-    bool loadingDataFinished = false;
-    bool IsVersionCheckStarted = false;
-    bool IsDataLoadingStarted = false;
     // Which variant zip supplies a zip entry ("blueprints/<file>"); entries absent come from the
     // main zip.
     std::map<std::string, std::string> BlueprintsVariantLookup;
-    // Index of the next variant to fetch, and the variant being fetched (none for the main zip).
-    int blueprintVariantLoadInd = 0;
+    // The variant being fetched (none for the main zip).
     std::optional<std::string> blueprintVariantId;
-    // A zip request is being profiled; memory in use at its request, arrival, and after the tables.
-    bool m_Profile_RetrieveBP = false;
-    long long m_MemUsed_RetrieveBPBegin = 0;
-    long long m_MemUsed_RetrieveBPEnd = 0;
-    long long m_MemUsed_PopulateFinished = 0;
+    // Set once the version file has been read (the attribution kit waits for it).
+    bool IsServerVersionInfoReady = false;
+    // Run once when the session is READY; cleared by whoever has run it.
+    std::function<void()> myOnReadyCallback;
+    // Raised when the login (or the road right after it) failed; the connect screen offers a retry.
+    Engine::Event<> OnUserLoginFail;
+    Engine::Event<> loadingDataFinishedEvent;
+
+    // ---- read by callers -------------------------------------------------------------------------
+    // Local time at which the app was last paused while READY; none until then.
+    const std::optional<Engine::DateTime>& PauseTime() const { return pauseTime_; }
+    BlueprintLoadState GetBlueprintLoadState() const { return blueprintLoadState_; }
+    bool IsLoadingDataFinished() const { return loadingDataFinished_; }
+    bool HasUserLoginFailed() const { return userLoginFailed_; }
+    // The player's id once the login has finished.
+    const std::string& PlayerID() const { return playerId_; }
+    // The parsed version file, once one has arrived.
+    const std::optional<ServerVersionInfo>& GetServerVersionInfo() const { return serverVersionInfo_; }
+
     // The packed "asset_bundle_url" read as a build number: its last path segment when it is an
     // "http://" address ending in "/", else the empty text.
     static std::string GetClientBuildNumber();
@@ -118,23 +126,8 @@ public:
     // GetClientBuildNumber, computed once per run: every request sends it as
     // "X-QL-Client-Build-CL".
     static const std::string& GetClientBuildVersion();
-    // The parsed version file, once one has arrived.
-    std::optional<ServerVersionInfo> serverVersionInfo;
     // Opens the version file's store page of the update, when it names one.
     void OpenAppStoreURL() const;
-    bool versionChecking = false;
-    bool NeedsForcedUpdate = false;
-    bool IsServerVersionInfoReady = false;
-    bool UserLoginFailed = false;
-    // The player's id once the login has finished.
-    std::string PlayerID;
-    std::string NetState;
-    std::vector<States> pastInitStates;
-    std::vector<States> pastUserLoadStates;
-    std::function<void()> myOnReadyCallback;
-    // Raised when the login (or the road right after it) failed; the connect screen offers a retry.
-    Engine::Event<> OnUserLoginFail;
-    Engine::Event<> loadingDataFinishedEvent;
 
     // A session exists, its login has finished and the state is READY.
     bool IsReady() const;
@@ -142,8 +135,8 @@ public:
     // regenerating balances.
     void RequestCurrencyUpdate();
     bool IsLoggedIn() const;
-    int GetInitProgress() const { return int(pastInitStates.size()); }
-    int GetUserLoadProgress() const { return int(pastUserLoadStates.size()); }
+    int GetInitProgress() const { return int(pastInitStates_.size()); }
+    int GetUserLoadProgress() const { return int(pastUserLoadStates_.size()); }
     void SetState(States s);
 
     void Login(const std::string& deviceId, const std::string& aliasId, const std::string& platformId,
@@ -202,6 +195,30 @@ private:
     void OnSessionUserLoginFail();
     void StartLoadingData();
 
+    // The road's own state.
+    BlueprintLoadState blueprintLoadState_ = BlueprintLoadState::none;
+    std::string blueprintUrl_;
+    std::string localizationUrl_;
+    bool loadingDataFinished_ = false;
+    bool versionCheckStarted_ = false;
+    bool dataLoadingStarted_ = false;
+    // Index of the next variant to fetch.
+    int variantLoadIndex_ = 0;
+    // A zip request is being profiled; memory in use at its request, arrival, and after the tables.
+    bool profileBlueprintRequest_ = false;
+    long long memoryAtBlueprintRequest_ = 0;
+    long long memoryAtBlueprintArrival_ = 0;
+    long long memoryAfterTables_ = 0;
+    std::optional<ServerVersionInfo> serverVersionInfo_;
+    bool versionChecking_ = false;
+    bool needsForcedUpdate_ = false;
+    bool userLoginFailed_ = false;
+    std::string playerId_;
+    std::string netState_;
+    std::vector<States> pastInitStates_;
+    std::vector<States> pastUserLoadStates_;
+    std::optional<Engine::DateTime> pauseTime_;
+
     std::unique_ptr<Engine::Zip::Archive> blueprintZip_;
     std::unique_ptr<Engine::Zip::Archive> localizationZip_;
     std::map<std::string, std::unique_ptr<Engine::Zip::Archive>> variantZips_;
@@ -214,4 +231,29 @@ private:
     bool showingSavedStateError_ = false;
     // The social sign-in, which starts the login, has been initialised (once per start-up).
     bool initializePreLoginController_ = false;
+};
+
+// The states' names, as the journey log and the start-up timings print them.
+template <> struct Engine::EnumTraits<SessionManager::States> {
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<SessionManager::States> members[] = {
+        {"NONE", SessionManager::States::NONE},
+        {"START_VERSION_CHECK", SessionManager::States::START_VERSION_CHECK},
+        {"WAITING_FOR_VERSION_CHECK", SessionManager::States::WAITING_FOR_VERSION_CHECK},
+        {"LOAD_BLUEPRINTS_DICT_URL", SessionManager::States::LOAD_BLUEPRINTS_DICT_URL},
+        {"LOAD_BLUEPRINTS_DICT", SessionManager::States::LOAD_BLUEPRINTS_DICT},
+        {"LOAD_BOOTSTRAP_DATA", SessionManager::States::LOAD_BOOTSTRAP_DATA},
+        {"WAITING_FOR_USERID", SessionManager::States::WAITING_FOR_USERID},
+        {"LOGGING_IN", SessionManager::States::LOGGING_IN},
+        {"LOAD_SERVER_SETTINGS", SessionManager::States::LOAD_SERVER_SETTINGS},
+        {"PATCHING", SessionManager::States::PATCHING},
+        {"LOAD_LOCALIZATIONS_URL", SessionManager::States::LOAD_LOCALIZATIONS_URL},
+        {"LOAD_LOCALIZATIONS", SessionManager::States::LOAD_LOCALIZATIONS},
+        {"LOAD_VARIANT_DICT_URL", SessionManager::States::LOAD_VARIANT_DICT_URL},
+        {"LOAD_VARIANT_DICT", SessionManager::States::LOAD_VARIANT_DICT},
+        {"LOAD_DATA", SessionManager::States::LOAD_DATA},
+        {"LOAD_GAMEDATA_FROM_SERVER", SessionManager::States::LOAD_GAMEDATA_FROM_SERVER},
+        {"GET_CURRENCY", SessionManager::States::GET_CURRENCY},
+        {"READY", SessionManager::States::READY},
+    };
 };

@@ -105,13 +105,13 @@ protected:
     }
     void Load(const std::string& name, AssetBundleType type) {
         bundles->LoadAssetBundle(
-            false, server.Base(), name,
+            {.baseURL = server.Base(), .name = name, .type = type, .cache = true, .showProgressBar = true},
             [this](bool ok, const std::string& why, std::shared_ptr<Engine::AssetBundle>, const std::any&) {
                 done = true;
                 success = ok;
                 error = why;
             },
-            {}, true, true, type);
+            {});
     }
 
     std::vector<std::uint8_t> bundle;

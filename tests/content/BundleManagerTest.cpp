@@ -29,13 +29,17 @@ protected:
 
     void Load(Outcome& out, const std::string& name, AssetBundleType type = AssetBundleType::OnDemandBundle,
               bool cache = true, const std::string& folder = "odb/1") {
-        bundles->LoadAssetBundle(
-            type == AssetBundleType::OnDemandLoose, content.Base(folder), name,
-            [&out](bool success, const std::string& error, std::shared_ptr<Engine::AssetBundle> bundle,
-                   const std::any&) {
-                out = {true, success, error, std::move(bundle)};
-            },
-            {}, cache, true, type);
+        bundles->LoadAssetBundle({.baseURL = content.Base(folder),
+                                  .name = name,
+                                  .type = type,
+                                  .isODL = type == AssetBundleType::OnDemandLoose,
+                                  .cache = cache,
+                                  .showProgressBar = true},
+                                 [&out](bool success, const std::string& error,
+                                        std::shared_ptr<Engine::AssetBundle> bundle, const std::any&) {
+                                     out = {true, success, error, std::move(bundle)};
+                                 },
+                                 {});
     }
     bool Wait(const Outcome& out) {
         return Pump(world, [&] { return out.called; });
@@ -302,13 +306,16 @@ TEST_F(BundleManager, ANameWithASpaceIsReadFromAFileAddress) {
         Engine::AssetBundle::Pack(
             "Android", {{"assetbundlemanifest.manifest", Engine::AssetKind::Manifest, manifest.ToJson()}}));
     Outcome out;
-    bundles->LoadAssetBundle(
-        false, "file://" + folder.parent_path().string() + "/", name,
-        [&out](bool success, const std::string& error, std::shared_ptr<Engine::AssetBundle> bundle,
-               const std::any&) {
-            out = {true, success, error, std::move(bundle)};
-        },
-        {}, true, true, AssetBundleType::OnDemandBundle);
+    bundles->LoadAssetBundle({.baseURL = "file://" + folder.parent_path().string() + "/",
+                              .name = name,
+                              .type = AssetBundleType::OnDemandBundle,
+                              .cache = true,
+                              .showProgressBar = true},
+                             [&out](bool success, const std::string& error,
+                                    std::shared_ptr<Engine::AssetBundle> bundle, const std::any&) {
+                                 out = {true, success, error, std::move(bundle)};
+                             },
+                             {});
     ASSERT_TRUE(Wait(out));
     EXPECT_TRUE(out.success) << out.error;
 }

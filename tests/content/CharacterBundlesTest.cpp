@@ -58,7 +58,7 @@ protected:
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
-        for (const auto& info : downloader->characterAssetBundlesToLoad) {
+        for (const auto& info : downloader->CharacterAssetBundlesToLoad()) {
             out.push_back(info.name);
         }
         return out;
@@ -80,7 +80,7 @@ TEST_F(CharacterBundles, ListFollowsTheRowsSkippingMissingGroupsAndDuplicates) {
     downloader->SetCharacterBundleList();
     EXPECT_EQ(Names(), (std::vector<std::string>{"odb/chars/brawlers_kit", "odb/chars/brawlers_kit_tex.high",
                                                  "odb/chars/racers_van"}));
-    EXPECT_EQ(downloader->totalCharLoadProgress, 3);
+    EXPECT_EQ(downloader->TotalCharLoadProgress(), 3);
     EXPECT_TRUE(RequiredWrestlerDataManager::Instance().IsRequiredWrestler("Group_A"));
     EXPECT_FALSE(RequiredWrestlerDataManager::Instance().IsRequiredWrestler("Group_B_Tex"));
     EXPECT_FALSE(RequiredWrestlerDataManager::Instance().IsRequiredWrestler(""));
@@ -90,7 +90,7 @@ TEST_F(CharacterBundles, AnEmptyListEndsThePassAtOnceWithoutASlideShow) {
     TutorialController::sFTUEComplete = false;
     downloader->LoadCharacterAssetBundles();
     EXPECT_TRUE(downloader->IsDone());
-    EXPECT_TRUE(downloader->IsDoneDownloadingCharacters);
+    EXPECT_TRUE(downloader->IsDoneDownloadingCharacters());
     EXPECT_FALSE(downloader->IsBusyDownloadingCharacterAssetBundles());
     EXPECT_FLOAT_EQ(downloader->GetCharacterAssetBundleProgress(), 1.0f);
     EXPECT_FALSE(SlideShowController::HasInstance() && SlideShowController::Instance()->showing);
@@ -101,12 +101,12 @@ TEST_F(CharacterBundles, BundlesLoadOneAtATimeIntoTheSkinsDuringTheFirstRun) {
     Require("Group_A", "Character");
     Require("Group_B", "Character");
     downloader->LoadCharacterAssetBundles();
-    EXPECT_TRUE(downloader->loadingCharacterAssetBundle);
+    EXPECT_TRUE(downloader->LoadingCharacterAssetBundle());
     EXPECT_FLOAT_EQ(downloader->GetCharacterAssetBundleProgress(), 0.5f) << "one of two started";
     EXPECT_FALSE(downloader->IsDone());
     ASSERT_TRUE(ContentTesting::Pump(world, [&] { return downloader->IsDone(); }));
     EXPECT_FALSE(downloader->IsBusyDownloadingCharacterAssetBundles());
-    EXPECT_EQ(downloader->loadCount, downloader->doneCount);
+    EXPECT_EQ(downloader->LoadCount(), downloader->DoneCount());
     SkinVisualData* skin = SSGroupDataManager::Instance().GetData("Group_A")->GetSkinVisualData("");
     ASSERT_NE(skin, nullptr);
     EXPECT_TRUE(skin->GetODBPackage(OrvCore::ODBPackageType::CHARACTER)) << "kept for the first race";
@@ -134,7 +134,7 @@ TEST_F(CharacterBundles, AFailedLastBundleIsRetriedThroughItsPopupAndThePassEnds
     EXPECT_FALSE(downloader->IsDone());
     downloader->PressButton();
     ASSERT_TRUE(ContentTesting::Pump(world, [&] { return downloader->IsDone(); }));
-    EXPECT_EQ(downloader->loadCount, downloader->doneCount);
+    EXPECT_EQ(downloader->LoadCount(), downloader->DoneCount());
     EXPECT_EQ(downloader->Messages().size(), 1u);
 }
 

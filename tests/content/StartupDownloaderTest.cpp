@@ -228,11 +228,11 @@ TEST_F(StartupDownloader, LoadsTheListInOrderOnceAndRequestsTheNextSceneOnce) {
     std::vector<std::string> expected = {kMusic};
     expected.insert(expected.end(), kStreaming.begin(), kStreaming.end());
     EXPECT_EQ(Downloads(), expected);
-    EXPECT_EQ(d->loadCount, 6);
-    EXPECT_EQ(d->doneCount, 6);
+    EXPECT_EQ(d->LoadCount(), 6);
+    EXPECT_EQ(d->DoneCount(), 6);
     EXPECT_EQ(nextSceneLoads, 1);
     EXPECT_TRUE(d->nextSceneToLoad.empty());
-    EXPECT_FALSE(d->checkConnection);
+    EXPECT_FALSE(d->ChecksConnection());
     EXPECT_FLOAT_EQ(d->GetLoadProgress(), 5.0f);
 }
 
@@ -290,7 +290,7 @@ TEST_F(StartupDownloader, FullDiskStopsAtItsPopupAndTheRetryChecksAgain) {
     auto* d = MakeDownloader();
     ASSERT_TRUE(Pump([&] { return !d->Messages().empty(); }));
     EXPECT_EQ(d->Messages()[0].title, OrvCore::OrvLocalization::Get("!!ERROR_LOADING_ASSETS_TITLE"));
-    EXPECT_EQ(d->loadCount, 1) << "nothing started";
+    EXPECT_EQ(d->LoadCount(), 1) << "nothing started";
     d->PressButton(); // still full: the popup again
     EXPECT_EQ(d->Messages().size(), 2u);
     device.freeStorageMB = 301;
@@ -305,8 +305,8 @@ TEST_F(StartupDownloader, FailedBundleIsRetriedThroughItsPopupAndLeavesNothingIn
     content.server().Faults().Fail("/content/odl/7/Android/" + std::string(kMusic), 1);
     auto* d = MakeDownloader();
     ASSERT_TRUE(Pump([&] { return Titled(d, "1"); }));
-    EXPECT_EQ(d->loadCount, 2);
-    EXPECT_EQ(d->doneCount, 0);
+    EXPECT_EQ(d->LoadCount(), 2);
+    EXPECT_EQ(d->DoneCount(), 0);
     EXPECT_NE(d->Messages()[0].body.find(kMusic), std::string::npos);
     // Only whole, checked bundles are ever kept: every cache file is named by its content's hash.
     std::error_code ec;
@@ -322,7 +322,7 @@ TEST_F(StartupDownloader, FailedBundleIsRetriedThroughItsPopupAndLeavesNothingIn
     std::vector<std::string> expected = {kMusic};
     expected.insert(expected.end(), kStreaming.begin(), kStreaming.end());
     EXPECT_EQ(Downloads(), expected) << "the same entry again, nothing skipped";
-    EXPECT_EQ(d->loadCount, d->doneCount);
+    EXPECT_EQ(d->LoadCount(), d->DoneCount());
 }
 
 TEST_F(StartupDownloader, NoNetworkWarnsAfterAFifthOfASecondThenAfterThreeSeconds) {
@@ -336,7 +336,7 @@ TEST_F(StartupDownloader, NoNetworkWarnsAfterAFifthOfASecondThenAfterThreeSecond
     run->StepSeconds(0.1f);
     ASSERT_EQ(d->Messages().size(), 1u);
     EXPECT_EQ(d->Messages()[0].title, OrvCore::OrvLocalization::Get("!!WARNING_CONNECTIONERROR"));
-    EXPECT_FALSE(d->startedAssetBundleDownload);
+    EXPECT_FALSE(d->StartedAssetBundleDownload());
     d->PressButton();
     run->StepSeconds(2.9f);
     EXPECT_EQ(d->Messages().size(), 1u);
@@ -346,7 +346,7 @@ TEST_F(StartupDownloader, NoNetworkWarnsAfterAFifthOfASecondThenAfterThreeSecond
     device.internetReachability = 1;
     Engine::Device::Set(device);
     run->Step();
-    EXPECT_TRUE(d->startedAssetBundleDownload);
+    EXPECT_TRUE(d->StartedAssetBundleDownload());
 }
 
 TEST_F(StartupDownloader, AlreadyReadingFromBundlesFinishesAtOnce) {
@@ -355,8 +355,8 @@ TEST_F(StartupDownloader, AlreadyReadingFromBundlesFinishesAtOnce) {
     auto* d = MakeDownloader();
     ASSERT_TRUE(Pump([&] { return ActiveIs("StartUpScene"); }));
     EXPECT_TRUE(Downloads().empty());
-    EXPECT_EQ(d->loadCount, 1);
-    EXPECT_EQ(d->doneCount, 1);
+    EXPECT_EQ(d->LoadCount(), 1);
+    EXPECT_EQ(d->DoneCount(), 1);
 }
 
 TEST_F(StartupDownloader, ProgressNeverFalls) {

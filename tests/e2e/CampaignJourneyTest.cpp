@@ -58,7 +58,7 @@ TEST_F(CampaignJourney, AFreshAccountsProgressIsItsRecordAndReadsBackAfterAChang
         Testing::TestDevserver devserver(options);
         ClientRun run(home, devserver.Url());
         ASSERT_TRUE(run.StepUntilReady());
-        player = run.Manager()->PlayerID;
+        player = run.Manager()->PlayerID();
         EXPECT_TRUE(run.Journeyed("login " + player + " new"));
         EXPECT_TRUE(run.Journeyed("request pve/progress/"));
         // A reply line would say that it failed.

@@ -115,7 +115,7 @@ TEST_F(EconomyJourney, ConvertedBalanceSurvivesARestartOfBothSides) {
         Testing::TestDevserver server(Options());
         ClientRun run(home / "device", server.Url());
         ASSERT_TRUE(run.StepUntilReady());
-        EXPECT_TRUE(run.Journeyed("login " + run.Manager()->PlayerID + " returning"));
+        EXPECT_TRUE(run.Journeyed("login " + run.Manager()->PlayerID() + " returning"));
         EXPECT_EQ(Resources().SoftCurrency(), 1500);
         EXPECT_EQ(Resources().HardCurrency(), 40);
         EXPECT_EQ(Resources().Characters.size(), 2u);
@@ -166,7 +166,7 @@ TEST_F(EconomyJourney, CharactersArriveWholeAndAWriteBackAndAFreshRunGiveTheSame
         Testing::TestDevserver server(Options());
         ClientRun run(home / "device", server.Url());
         ASSERT_TRUE(run.StepUntilReady());
-        player = run.Manager()->PlayerID;
+        player = run.Manager()->PlayerID();
         ASSERT_EQ(Resources().Weapons.size(), 2u);
         ASSERT_EQ(Resources().Characters.size(), 1u);
         const CharacterItem& c = *Resources().Characters.front();
@@ -206,7 +206,7 @@ TEST_F(EconomyJourney, CharactersArriveWholeAndAWriteBackAndAFreshRunGiveTheSame
         Testing::TestDevserver server(Options());
         ClientRun run(home / "device", server.Url());
         ASSERT_TRUE(run.StepUntilReady());
-        EXPECT_TRUE(run.Journeyed("login " + run.Manager()->PlayerID + " returning"));
+        EXPECT_TRUE(run.Journeyed("login " + run.Manager()->PlayerID() + " returning"));
         EXPECT_EQ(CharacterRecords(), first);
     }
 }

@@ -95,7 +95,7 @@ TEST_F(ServerFaultsJourney, AnOlderSnapshotArrivingAfterTheOtherDevicesSaveIsRef
     ClientRun a(home, relay.Url());
     AddRunManagers();
     ASSERT_TRUE(a.StepUntilReady());
-    const std::string player = a.Manager()->PlayerID;
+    const std::string player = a.Manager()->PlayerID();
     PlayerInfoScript* holder = PlayerInfoScript::Instance();
     // A's write waits at the relay while the other device logs in and saves.
     relay.Faults().Delay(std::chrono::minutes(10), kSave, 1);
@@ -144,7 +144,7 @@ TEST_F(ServerFaultsJourney, ASavedStateThatCannotBeReadSaysSoAndIsLeftAsItIs) {
     {
         ClientRun run(home, server.Url());
         ASSERT_TRUE(run.StepUntilReady());
-        player = run.Manager()->PlayerID;
+        player = run.Manager()->PlayerID();
     }
     // A record this client cannot read ("Notices" is required).
     const std::string unreadable = R"({"PlayerData":{},"ResourceData":{}})";

@@ -202,7 +202,7 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
     SessionManager* manager = run.Manager();
     // Before READY a pause changes nothing.
     manager->HandleApplicationPause(true, Engine::DateTime(2030, 1, 1, 12, 0, 0));
-    EXPECT_FALSE(manager->PauseTime);
+    EXPECT_FALSE(manager->PauseTime());
     ASSERT_TRUE(run.StepUntilReady());
 
     EXPECT_EQ(events("app_open", "level"), std::vector<std::string>{"0"});
@@ -215,7 +215,7 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
     for (const char* label : {"pre_retrieve", "retrieve", "populate"}) {
         EXPECT_NE(std::find(memory.begin(), memory.end(), label), memory.end()) << label;
     }
-    EXPECT_EQ(analytics->ProfileUserId(), manager->PlayerID);
+    EXPECT_EQ(analytics->ProfileUserId(), manager->PlayerID());
     // No sign-in change asked for the device properties again: the attributes are refreshed.
     EXPECT_EQ(analytics->DevicePropertiesSent, 0);
     EXPECT_EQ(analytics->UserAttributeUpdates, 1);

@@ -39,7 +39,7 @@ TEST_F(SessionJourney, NewPlayerThenReturningPlayerWithCachedArchives) {
     {
         ClientRun run(home, server.Url());
         ASSERT_TRUE(run.StepUntilReady());
-        player = run.Manager()->PlayerID;
+        player = run.Manager()->PlayerID();
         ASSERT_FALSE(player.empty());
         EXPECT_TRUE(run.Journeyed("login " + player + " new"));
         for (const char* state : {"START_VERSION_CHECK", "LOAD_BLUEPRINTS_DICT", "LOGGING_IN", "LOAD_DATA",
@@ -67,7 +67,7 @@ TEST_F(SessionJourney, NewPlayerThenReturningPlayerWithCachedArchives) {
     {
         ClientRun run(home, server.Url());
         ASSERT_TRUE(run.StepUntilReady());
-        EXPECT_EQ(run.Manager()->PlayerID, player);
+        EXPECT_EQ(run.Manager()->PlayerID(), player);
         EXPECT_TRUE(run.Journeyed("login " + player + " returning"));
         // The cached archive is current: the address request answers 304 and nothing is downloaded.
         EXPECT_FALSE(run.Journeyed("session LOAD_BLUEPRINTS_DICT"));

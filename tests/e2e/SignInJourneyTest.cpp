@@ -61,7 +61,7 @@ TEST_F(SignInJourney, APlatformIdTheServerLacksIsReportedOnceWhileTheGameRuns) {
     // names (device ids with "-") are reported like any other.
     ASSERT_TRUE(run.StepUntil([&] { return player.GPS_ID == "g-42"; }));
     EXPECT_EQ(Count(run, "request account/reportPlatformID/"), 1);
-    const auto ids = server.Store().Get("platform_ids:" + run.Manager()->PlayerID);
+    const auto ids = server.Store().Get("platform_ids:" + run.Manager()->PlayerID());
     ASSERT_TRUE(ids);
     EXPECT_EQ(Engine::Json::Parse(*ids).as_object().at("gps_id"), "g-42");
     run.world.StepSeconds(65);

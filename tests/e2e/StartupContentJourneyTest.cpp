@@ -116,8 +116,8 @@ TEST_F(StartupContentJourney, ColdStartDownloadsEachBundleOnceInOrderAndAWarmSta
         EXPECT_LT(at("scene StartUpScene"), at("scene ConnectScene"));
         EXPECT_LT(at("session READY"), at("download odb/chars/brawlers_kit"));
         auto* downloader = QFAssetBundleDownloader::Instance();
-        EXPECT_EQ(downloader->loadCount, downloader->doneCount);
-        EXPECT_TRUE(downloader->IsDoneDownloadingCharacters);
+        EXPECT_EQ(downloader->LoadCount(), downloader->DoneCount());
+        EXPECT_TRUE(downloader->IsDoneDownloadingCharacters());
         EXPECT_TRUE(downloader->Messages().empty());
     }
     {

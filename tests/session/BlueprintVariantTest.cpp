@@ -38,7 +38,7 @@ protected:
         }
         session->blueprintVariantId = variant;
         session->SaveRawBlueprintData(std::nullopt, status);
-        return session->blueprintLoadState;
+        return session->GetBlueprintLoadState();
     }
     void Touch(const std::string& name) { Engine::Files::WriteAllText((folder / name).string(), "x"); }
     bool Has(const std::string& name) const { return fs::exists(folder / name); }
@@ -151,11 +151,11 @@ TEST_F(Variants, AServerWithoutTheVariantSkipsIt) {
             data = std::vector<std::uint8_t>(c.body, c.body + std::strlen(c.body));
         }
         session->SaveBlueprintsURL(data, c.status);
-        EXPECT_EQ(session->blueprintLoadState, c.expected) << c.status << " " << (c.body ? c.body : "");
+        EXPECT_EQ(session->GetBlueprintLoadState(), c.expected) << c.status << " " << (c.body ? c.body : "");
     }
     // The main zip has nothing to fall back on: its "none" is a failure.
     session->blueprintVariantId.reset();
     const std::string none = "none";
     session->SaveBlueprintsURL(std::vector<std::uint8_t>(none.begin(), none.end()), 200);
-    EXPECT_EQ(session->blueprintLoadState, Load::urlFailedToLoad);
+    EXPECT_EQ(session->GetBlueprintLoadState(), Load::urlFailedToLoad);
 }

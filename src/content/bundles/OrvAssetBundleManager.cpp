@@ -142,21 +142,21 @@ bool OrvAssetBundleManager::IsBundleCached(const std::string& name) const {
 
 // ---- loading -------------------------------------------------------------------------------------
 
-void OrvAssetBundleManager::LoadAssetBundle(bool isODL, const std::string& assetBundleBaseURL,
-                                            const std::string& assetBundleName, DoneCallback doneCallback,
-                                            std::any doneCallbackParam, bool cacheAssetBundle,
-                                            bool showProgressBar, AssetBundleType bundleType) {
-    StartRoutine(LoadAssetBundleCoroutine(isODL, assetBundleBaseURL, assetBundleName, std::move(doneCallback),
-                                          std::move(doneCallbackParam), cacheAssetBundle, showProgressBar,
-                                          bundleType),
-                 "LoadAssetBundleCoroutine");
+void OrvAssetBundleManager::LoadAssetBundle(BundleRequest request, DoneCallback doneCallback,
+                                            std::any doneCallbackParam) {
+    StartRoutine(
+        LoadAssetBundleCoroutine(std::move(request), std::move(doneCallback), std::move(doneCallbackParam)),
+        "LoadAssetBundleCoroutine");
 }
 
-Engine::Routine OrvAssetBundleManager::LoadAssetBundleCoroutine(bool isODL, std::string baseURL,
-                                                                std::string name, DoneCallback doneCallback,
-                                                                std::any param, bool cacheAssetBundle,
-                                                                bool showProgressBar,
-                                                                AssetBundleType bundleType) {
+Engine::Routine OrvAssetBundleManager::LoadAssetBundleCoroutine(BundleRequest request,
+                                                                DoneCallback doneCallback, std::any param) {
+    const bool isODL = request.isODL;
+    const std::string baseURL = std::move(request.baseURL);
+    const std::string name = std::move(request.name);
+    const bool cacheAssetBundle = request.cache;
+    const bool showProgressBar = request.showProgressBar;
+    const AssetBundleType bundleType = request.type;
     const bool onDemand = isODL || bundleType == AssetBundleType::OnDemandBundle;
     if (showProgressBar) {
         ++isBusy;

@@ -72,14 +72,22 @@ public:
     void SetODBAssetBundleURL(const std::string& url);
 
     // ---- loading and lookup ----
-    void LoadAssetBundle(bool isODL, const std::string& assetBundleBaseURL,
-                         const std::string& assetBundleName, DoneCallback doneCallback,
-                         std::any doneCallbackParam, bool cacheAssetBundle, bool showProgressBar,
-                         AssetBundleType bundleType);
-    Engine::Routine LoadAssetBundleCoroutine(bool isODL, std::string assetBundleBaseURL,
-                                             std::string assetBundleName, DoneCallback doneCallback,
-                                             std::any doneCallbackParam, bool cacheAssetBundle,
-                                             bool showProgressBar, AssetBundleType bundleType);
+    // One bundle to load: its name under a base address, its kind, and how it is kept and shown.
+    struct BundleRequest {
+        std::string baseURL;
+        std::string name;
+        AssetBundleType type = AssetBundleType::None;
+        // From the loose on-demand content (its own manifest).
+        bool isODL = false;
+        // Kept in the device's bundle cache once loaded.
+        bool cache = true;
+        // Counts as busy for the progress screen while it loads.
+        bool showProgressBar = false;
+    };
+    // The done callback gets doneCallbackParam back.
+    void LoadAssetBundle(BundleRequest request, DoneCallback doneCallback, std::any doneCallbackParam = {});
+    Engine::Routine LoadAssetBundleCoroutine(BundleRequest request, DoneCallback doneCallback,
+                                             std::any doneCallbackParam = {});
     std::shared_ptr<Engine::AssetBundle> GetAssetBundleByName(const std::string& name) const;
     bool IsAssetBundleLoaded(const std::string& name) const { return GetAssetBundleByName(name) != nullptr; }
     std::shared_ptr<Engine::AssetBundle> GetAssetBundleForResource(const std::string& path) const;

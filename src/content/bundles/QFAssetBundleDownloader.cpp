@@ -571,13 +571,19 @@ void QFAssetBundleDownloader::StartUpBundleDownload() {
     ++loadCount;
     currentAssetBundleSize = entry.Size;
     bundles->LoadAssetBundle(
-        entry.BundleType == AssetBundleType::OnDemandLoose, GetAssetBundleURL(entry.BundleType), entry.AssetBundleName(),
-        [self](bool ok, const std::string& error, std::shared_ptr<Engine::AssetBundle> bundle, const std::any& param) {
+        {.baseURL = GetAssetBundleURL(entry.BundleType),
+         .name = entry.AssetBundleName(),
+         .type = entry.BundleType,
+         .isODL = entry.BundleType == AssetBundleType::OnDemandLoose,
+         .cache = true,
+         .showProgressBar = true},
+        [self](bool ok, const std::string& error, std::shared_ptr<Engine::AssetBundle> bundle,
+               const std::any& param) {
             if (self) {
                 self->LoadStartupAssetBundleDoneCallback(ok, error, bundle, param);
             }
         },
-        std::any(entry), true, true, entry.BundleType);
+        std::any(entry));
 }
 
 void QFAssetBundleDownloader::LoadStartupAssetBundleDoneCallback(bool success, const std::string& error,
@@ -761,17 +767,22 @@ void QFAssetBundleDownloader::StartCharacterBundle(const AssetBundleInfo& info) 
     Engine::Ref<QFAssetBundleDownloader> self(this);
     loadingCharacterAssetBundle = true;
     Bundles()->LoadAssetBundle(
-        false, base, info.name,
-        [self](bool ok, const std::string& error, std::shared_ptr<Engine::AssetBundle> bundle, const std::any& param) {
+        {.baseURL = base,
+         .name = info.name,
+         .type = AssetBundleType::OnDemandBundle,
+         .cache = true,
+         .showProgressBar = true},
+        [self](bool ok, const std::string& error, std::shared_ptr<Engine::AssetBundle> bundle,
+               const std::any& param) {
             if (self) {
                 self->LoadCharacterAssetBundleDoneCallback(ok, error, bundle, param);
             }
         },
-        std::any(info), true, true, AssetBundleType::OnDemandBundle);
+        std::any(info));
 }
 
 void QFAssetBundleDownloader::FinishCharacterPass() {
-    IsDoneDownloadingCharacters = true;
+    doneDownloadingCharacters = true;
     characterAssetBundlesToLoad.clear();
     loadedCharacterAssetBundles.clear();
     characterAssetBundleNamesToLoad.clear();
@@ -883,6 +894,14 @@ void QFAssetBundleDownloader::PressButton() {
     auto callback = messages_[pressed_++].callback;
     if (callback) {
         callback();
+    }
+}
+
+void QFAssetBundleDownloader::SetStepProgression(const std::string& text, bool append) {
+    if (append) {
+        StepProgressionString += text;
+    } else {
+        StepProgressionString = text;
     }
 }
 

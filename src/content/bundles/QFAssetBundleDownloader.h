@@ -117,47 +117,29 @@ public:
     std::string resourcePathPrefix_lores;
     Engine::Ref<Engine::AudioSource> musicAudioSource;
 
-    // ---- run-time state ----
-    std::vector<std::optional<BundleConfig>> StartUpAssetBundleList;
-    int loadCount = 0;
-    int doneCount = 0;
-    int totalDownloadSize = 0;
-    int downloadedSize = 0;
-    int currentAssetBundleSize = 0;
-    float currentLoadProgress = 0.0f;
-    float currProgress = 0.0f;
-    float startTime = 0.0f;
-    float startupTime = -1.0f;
-    bool checkConnection = true;
-    float mConnectionWaitTime = 2.8f;
-    bool mShowingErrorMessage = false;
-    bool startedAssetBundleDownload = false;
-    bool mClickToProceed = false;
-    std::uint32_t lastNetworkCheckTS = 0;
-    int networkReachability = 0;
-    Engine::Ref<QFAssetBundleDownloaderUI> ui;
-    bool ShouldTriggerAfterFTUEDownload = false;
-    bool ShouldTriggerSlideShow = false;
-    bool UseStepLoadSession = false;
-    // The content addresses as last read; see GetAssetBundleURLCoroutine.
-    std::string m_CachedAssetBundleBaseURL;
-    std::string m_CachedODLAssetBundleBaseURL;
-    std::string m_CachedODBAssetBundleBaseURL;
-    std::string m_ODLBundlefileURL;
-    std::string m_ODBBundlefileURL;
-
-    // ---- character bundles of the connect scene ----
-    std::vector<std::string> characterAssetBundleNamesToLoad;
-    std::vector<AssetBundleInfo> characterAssetBundlesToLoad;
-    int characterAssetBundleIndex = 0;
-    std::set<std::string> loadedCharacterAssetBundles;
-    bool loadingCharacterAssetBundle = false;
-    bool IsDoneDownloadingCharacters = false;
-    int totalCharLoadProgress = 0;
-
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+    // ---- what the scenes, the progress screen and the table loaders read ----
+    // The progress screen the downloader drives; the asset-loader scene hands it the light one.
+    QFAssetBundleDownloaderUI* UI() const { return ui.Get(); }
+    void SetUI(QFAssetBundleDownloaderUI* screen) { ui.Reset(screen); }
+    // Start-up bundles started and done.
+    int LoadCount() const { return loadCount; }
+    int DoneCount() const { return doneCount; }
+    // The network is watched while the start-up bundles load.
+    bool ChecksConnection() const { return checkConnection; }
+    bool StartedAssetBundleDownload() const { return startedAssetBundleDownload; }
+    const std::vector<AssetBundleInfo>& CharacterAssetBundlesToLoad() const {
+        return characterAssetBundlesToLoad;
+    }
+    bool LoadingCharacterAssetBundle() const { return loadingCharacterAssetBundle; }
+    bool IsDoneDownloadingCharacters() const { return doneDownloadingCharacters; }
+    int TotalCharLoadProgress() const { return totalCharLoadProgress; }
+    // The text the start-up screen shows under its progress bar; the table loaders write it.
+    const std::string& StepProgression() const { return StepProgressionString; }
+    void SetStepProgression(const std::string& text, bool append);
 
     // ---- content addresses ----
     Engine::Routine GetAssetBundleURLCoroutine();
@@ -219,9 +201,6 @@ public:
     void StartSlideShow(int tipsType);
     void StopSlideShow();
 
-    // The text the start-up screen shows under its progress bar.
-    std::string StepProgressionString;
-
     struct Message {
         std::string title;
         std::string body;
@@ -240,6 +219,46 @@ public:
     void PressButton();
 
 private:
+    // ---- run-time state ----
+    std::vector<std::optional<BundleConfig>> StartUpAssetBundleList;
+    int loadCount = 0;
+    int doneCount = 0;
+    int totalDownloadSize = 0;
+    int downloadedSize = 0;
+    int currentAssetBundleSize = 0;
+    float currentLoadProgress = 0.0f;
+    float currProgress = 0.0f;
+    float startTime = 0.0f;
+    float startupTime = -1.0f;
+    bool checkConnection = true;
+    float mConnectionWaitTime = 2.8f;
+    bool mShowingErrorMessage = false;
+    bool startedAssetBundleDownload = false;
+    bool mClickToProceed = false;
+    std::uint32_t lastNetworkCheckTS = 0;
+    int networkReachability = 0;
+    Engine::Ref<QFAssetBundleDownloaderUI> ui;
+    bool ShouldTriggerAfterFTUEDownload = false;
+    bool ShouldTriggerSlideShow = false;
+    bool UseStepLoadSession = false;
+    // The content addresses as last read; see GetAssetBundleURLCoroutine.
+    std::string m_CachedAssetBundleBaseURL;
+    std::string m_CachedODLAssetBundleBaseURL;
+    std::string m_CachedODBAssetBundleBaseURL;
+    std::string m_ODLBundlefileURL;
+    std::string m_ODBBundlefileURL;
+
+    // ---- character bundles of the connect scene ----
+    std::vector<std::string> characterAssetBundleNamesToLoad;
+    std::vector<AssetBundleInfo> characterAssetBundlesToLoad;
+    int characterAssetBundleIndex = 0;
+    std::set<std::string> loadedCharacterAssetBundles;
+    bool loadingCharacterAssetBundle = false;
+    bool doneDownloadingCharacters = false;
+    int totalCharLoadProgress = 0;
+    // The text the start-up screen shows under its progress bar.
+    std::string StepProgressionString;
+
     void OnLevelLoaded(Engine::Scene* scene, Engine::LoadSceneMode mode);
     Engine::Routine RunWhenNoPopup(std::function<void()> action);
     void HandAddressesToResourceManager();

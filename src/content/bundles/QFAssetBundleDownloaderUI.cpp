@@ -117,7 +117,7 @@ QFAssetBundleDownloaderUI::LoadingState QFAssetBundleDownloaderUI::CurrentLoadin
         const SessionManager* manager = SessionManager::Instance();
         state.hasSessionManager = true;
         state.sessionReady = manager->IsReady();
-        state.loadingDataFinished = manager->loadingDataFinished;
+        state.loadingDataFinished = manager->IsLoadingDataFinished();
         state.dataLoadingStarted = manager->state >= SessionManager::States::LOAD_DATA;
         state.versionCheckStarted = manager->state >= SessionManager::States::START_VERSION_CHECK;
     }
@@ -203,7 +203,7 @@ QFAssetBundleDownloaderUI::PhaseProgress QFAssetBundleDownloaderUI::ProgressWith
         break;
     case ABLoadingPhase::CharacterODB:
         if (downloader) {
-            p = {downloader->GetCharLoadProgress(), downloader->totalCharLoadProgress};
+            p = {downloader->GetCharLoadProgress(), downloader->TotalCharLoadProgress()};
         }
         break;
     default:

@@ -1,4 +1,5 @@
 // The requests of the campaign progress.
+#include "engine/util/Json.h"
 #include "server/requests/Multiplayer.h"
 
 namespace Multiplayer {

@@ -87,16 +87,16 @@ void UIManager::OnDestroy() {
 
 // --- requests ---------------------------------------------------------------------------------------
 
-void UIManager::QueuePush(const std::string& sPrefabShortName, UIScreen::InfoPtr info) {
-    if (sPrefabShortName.empty()) {
+void UIManager::QueuePush(const std::string& shortName, UIScreen::InfoPtr info) {
+    if (shortName.empty()) {
         return;
     }
     if (!info) {
         info = std::make_shared<UIScreen::ScreenInfo>();
     }
-    UIScreen* screen = GetScreenPrefab(sPrefabShortName);
+    UIScreen* screen = GetScreenPrefab(shortName);
     if (!screen) {
-        Engine::Debug::LogError("UIManager.QueuePush(): no screen is registered as " + sPrefabShortName);
+        Engine::Debug::LogError("UIManager.QueuePush(): no screen is registered as " + shortName);
         return;
     }
     info->TweenOutStart();
@@ -104,7 +104,7 @@ void UIManager::QueuePush(const std::string& sPrefabShortName, UIScreen::InfoPtr
     screenToPush.Reset(screen);
     UIScreen* top = TopScreen();
     if (TopMenuTitleBarController::HasInstance()) {
-        TopMenuTitleBarController::Instance()->HideTitleBar(false, sPrefabShortName);
+        TopMenuTitleBarController::Instance()->HideTitleBar(false, shortName);
     }
     const bool keepsUnder = screen->KeepUnderlyingScreen && (!top || !top->OverlayPopup);
     OutroTweenActive = true;
@@ -239,27 +239,27 @@ void UIManager::ClearStackImmediate(OrvCore::SceneFlowManager::Scene scene) {
     m_CacheByPrefabShortName.clear();
 }
 
-void UIManager::WarmupScreen(const std::string& sPrefabShortName) {
-    if (auto it = m_CacheByPrefabShortName.find(sPrefabShortName);
+void UIManager::WarmupScreen(const std::string& shortName) {
+    if (auto it = m_CacheByPrefabShortName.find(shortName);
         it != m_CacheByPrefabShortName.end() && it->second) {
         it->second->destroyOnPop = false;
         return;
     }
-    UIScreen* prefab = UIPrefabs::GetPrefabComponent<UIScreen>(sPrefabShortName);
+    UIScreen* prefab = UIPrefabs::GetPrefabComponent<UIScreen>(shortName);
     if (!prefab) {
-        Engine::Debug::LogError("Prefab not loaded: " + sPrefabShortName);
+        Engine::Debug::LogError("Prefab not loaded: " + shortName);
         return;
     }
-    prefab->m_PrefabShortName = sPrefabShortName;
+    prefab->m_PrefabShortName = shortName;
     UIScreen* screen = UIScreen::Create(prefab, false);
     if (!screen) {
         return;
     }
-    screen->m_PrefabShortName = sPrefabShortName;
+    screen->m_PrefabShortName = shortName;
     screen->destroyOnPop = false;
     screen->gameObject()->SetActive(false);
     cache[TypeOf(prefab)].Reset(screen);
-    m_CacheByPrefabShortName[sPrefabShortName].Reset(screen);
+    m_CacheByPrefabShortName[shortName].Reset(screen);
 }
 
 // --- queries ------------------------------------------------------------------------------------------
@@ -271,9 +271,9 @@ UIScreen* UIManager::GetScreen(int index) const {
     return pseudoStack[std::size_t(index)].Get();
 }
 
-UIScreen* UIManager::GetScreen(const std::string& short_name) const {
+UIScreen* UIManager::GetScreen(const std::string& shortName) const {
     for (const auto& screen : pseudoStack) {
-        if (screen && screen->m_PrefabShortName == short_name) {
+        if (screen && screen->m_PrefabShortName == shortName) {
             return screen.Get();
         }
     }
@@ -290,9 +290,9 @@ UIScreen* UIManager::UnderFullScreen() const {
     return nullptr;
 }
 
-UIScreen* UIManager::UnderTargetScreen(const std::string& short_name) const {
+UIScreen* UIManager::UnderTargetScreen(const std::string& shortName) const {
     for (std::size_t i = 0; i < pseudoStack.size(); ++i) {
-        if (pseudoStack[i] && pseudoStack[i]->m_PrefabShortName == short_name) {
+        if (pseudoStack[i] && pseudoStack[i]->m_PrefabShortName == shortName) {
             return i + 1 < pseudoStack.size() ? pseudoStack[i + 1].Get() : nullptr;
         }
     }
@@ -308,21 +308,21 @@ UIScreen* UIManager::GetNonOverlayPopupTopScreen() const {
     return nullptr;
 }
 
-UIScreen* UIManager::GetScreenPrefab(const std::string& sPrefabShortName) {
-    if (auto it = m_CacheByPrefabShortName.find(sPrefabShortName);
+UIScreen* UIManager::GetScreenPrefab(const std::string& shortName) {
+    if (auto it = m_CacheByPrefabShortName.find(shortName);
         it != m_CacheByPrefabShortName.end() && it->second) {
         return it->second.Get();
     }
-    UIScreen* prefab = UIPrefabs::GetPrefabComponent<UIScreen>(sPrefabShortName);
+    UIScreen* prefab = UIPrefabs::GetPrefabComponent<UIScreen>(shortName);
     if (prefab) {
-        prefab->m_PrefabShortName = sPrefabShortName;
+        prefab->m_PrefabShortName = shortName;
     }
     return prefab;
 }
 
-bool UIManager::IsRepeatScreen(const std::string& _shortName) const {
+bool UIManager::IsRepeatScreen(const std::string& shortName) const {
     return std::any_of(frontEndScreenStack.begin(), frontEndScreenStack.end(),
-                       [&](const ScreenStackInfo& e) { return e.screenShortName == _shortName; });
+                       [&](const ScreenStackInfo& e) { return e.screenShortName == shortName; });
 }
 
 std::vector<UIScreen*> UIManager::ScreenList() const {
@@ -601,8 +601,8 @@ Engine::Routine UIManager::PerformPop(QueuedScreen request) {
 
 // --- the record after a match ---------------------------------------------------------------------------
 
-void UIManager::RecoverPreviousScreens(const std::string& _short_name) {
-    coRecoverPreviousScreens = StartRoutine(RecoverRoutine(_short_name), "RecoverPreviousScreens");
+void UIManager::RecoverPreviousScreens(const std::string& shortName) {
+    coRecoverPreviousScreens = StartRoutine(RecoverRoutine(shortName), "RecoverPreviousScreens");
 }
 
 void UIManager::StopRecoverPreviousScreens() {
@@ -651,9 +651,9 @@ Engine::Routine UIManager::RecoverRoutine(std::string shortName) {
     HideDarkPanel();
 }
 
-void UIManager::SetCallbackWhenMenuClosed(const std::string& _menuShortName, std::function<void()> callback) {
+void UIManager::SetCallbackWhenMenuClosed(const std::string& shortName, std::function<void()> callback) {
     UIScreen* top = TopScreen();
-    if (!top || top->m_PrefabShortName != _menuShortName) {
+    if (!top || top->m_PrefabShortName != shortName) {
         return;
     }
     auto watch = [](UIManager* self, std::string name, std::function<void()> cb) -> Engine::Routine {
@@ -664,7 +664,7 @@ void UIManager::SetCallbackWhenMenuClosed(const std::string& _menuShortName, std
             cb();
         }
     };
-    StartRoutine(watch(this, _menuShortName, std::move(callback)));
+    StartRoutine(watch(this, shortName, std::move(callback)));
 }
 
 void UIManager::CacheScreens() {

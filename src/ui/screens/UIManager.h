@@ -37,7 +37,7 @@ public:
     using ScreenQueuedDelegate = Engine::Event<std::type_index, bool>;
 
     // --- requests -------------------------------------------------------------------------------
-    void QueuePush(const std::string& sPrefabShortName, UIScreen::InfoPtr info = nullptr);
+    void QueuePush(const std::string& shortName, UIScreen::InfoPtr info = nullptr);
     // Queues the oldest pending push request (the completion of the top screen's losing focus).
     void QueuePushImmediate();
     UIScreen* QueuePop(bool overlapTransition = false);
@@ -48,17 +48,17 @@ public:
     void QueuePopToClearStack();
     void ForceClearQueue();
     void ClearStackImmediate(OrvCore::SceneFlowManager::Scene scene);
-    void WarmupScreen(const std::string& sPrefabShortName);
+    void WarmupScreen(const std::string& shortName);
 
     // --- queries ----------------------------------------------------------------------------------
     UIScreen* TopScreen() const { return GetScreen(0); }
     UIScreen* PendingTopScreen() const { return GetScreen(1); }
     UIScreen* UnderTopScreen() const { return GetScreen(1); }
     UIScreen* UnderFullScreen() const;
-    UIScreen* UnderTargetScreen(const std::string& short_name) const;
+    UIScreen* UnderTargetScreen(const std::string& shortName) const;
     UIScreen* GetNonOverlayPopupTopScreen() const;
     UIScreen* GetScreen(int index) const;
-    UIScreen* GetScreen(const std::string& short_name) const;
+    UIScreen* GetScreen(const std::string& shortName) const;
     template <class T> T* GetScreen() const {
         auto it = cache.find(std::type_index(typeid(T)));
         return it == cache.end() ? nullptr : dynamic_cast<T*>(it->second.Get());
@@ -67,9 +67,9 @@ public:
         T* screen = GetScreen<T>();
         return screen && screen->HasBeenSetup ? screen : nullptr;
     }
-    UIScreen* GetScreenPrefab(const std::string& sPrefabShortName);
+    UIScreen* GetScreenPrefab(const std::string& shortName);
     UIScreen* GetScreenToPush() const { return screenToPush.Get(); }
-    bool IsRepeatScreen(const std::string& _shortName) const;
+    bool IsRepeatScreen(const std::string& shortName) const;
     std::vector<UIScreen*> ScreenList() const;
     int ScreenCount() const { return int(pseudoStack.size()); }
     int QueueCount() const { return m_InitDone ? int(queue.size()) : 0; }
@@ -85,9 +85,9 @@ public:
     // --- other operations -----------------------------------------------------------------------
     // Loads the registry ("prefabs_ui.json" in the packed "Prefabs" folder) once.
     void Init();
-    void RecoverPreviousScreens(const std::string& _short_name);
+    void RecoverPreviousScreens(const std::string& shortName);
     void StopRecoverPreviousScreens();
-    void SetCallbackWhenMenuClosed(const std::string& _menuShortName, std::function<void()> callback);
+    void SetCallbackWhenMenuClosed(const std::string& shortName, std::function<void()> callback);
     void CacheScreens();
     // Once the top screen with this name is settled and no tutorial runs, asks the tutorial's
     // trigger modules to check it. A new check replaces a running one; a check that waits too

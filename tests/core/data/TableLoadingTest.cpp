@@ -155,7 +155,7 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     EXPECT_TRUE(loadingNames.count("FeatureGate"));
     EXPECT_TRUE(loadingNames.count("Character"));
     EXPECT_TRUE(loadingNames.count("GXProto.Gem"));
-    EXPECT_NE(w.downloader->StepProgressionString.find("Waiting for next DataManager -- Done -- Done"),
+    EXPECT_NE(w.downloader->StepProgression().find("Waiting for next DataManager -- Done -- Done"),
               std::string::npos);
 
     // Every table of the list answers for a row of its file.
