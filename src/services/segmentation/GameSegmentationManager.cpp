@@ -392,7 +392,9 @@ void GameSegmentationManager::OnVariablesUpdated() {
     }
 
     const std::optional<std::string> ageRaw = AgeGateRaw();
-    const std::string_view age = Engine::Trim(ageRaw.value_or(""));
+    // The trimmed view needs a text that outlives it.
+    const std::string ageText = ageRaw.value_or("");
+    const std::string_view age = Engine::Trim(ageText);
     int parsed = 0;
     const auto [end, error] = std::from_chars(age.data(), age.data() + age.size(), parsed);
     AgeGate = error == std::errc() && end == age.data() + age.size() && !age.empty() ? parsed : 0;
