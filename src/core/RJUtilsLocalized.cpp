@@ -5,16 +5,16 @@
 
 namespace OrvCore {
 
-std::string RJUtils::LoadLocalizedString(RecordRef record, std::string_view key,
-                                         std::string_view defaultValue) {
+std::string RJRecordUtils::LoadLocalizedString(RecordRef record, std::string_view key,
+                                               std::string_view defaultValue) {
     return OrvLocalization::Get(LoadString(record, key, defaultValue));
 }
 
-std::string RJUtils::LoadLocalizedString(RecordRef record, std::string_view key) {
+std::string RJRecordUtils::LoadLocalizedString(RecordRef record, std::string_view key) {
     return OrvLocalization::Get(LoadString(record, key));
 }
 
-std::string RJUtils::TryLoadLocalizedString(RecordRef record, std::string_view key) {
+std::string RJRecordUtils::TryLoadLocalizedString(RecordRef record, std::string_view key) {
     return OrvLocalization::Get(TryLoadString(record, key));
 }
 

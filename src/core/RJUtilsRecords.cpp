@@ -1,20 +1,9 @@
 #include "core/RJUtils.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <limits>
-#include <unistd.h>
-#include <unordered_map>
-
-#include "engine/platform/Application.h"
-#include "engine/platform/Files.h"
-#include "engine/objects/GameObject.h"
-#include "engine/platform/Gzip.h"
-#include "engine/objects/Transform.h"
-#include "engine/util/Unicode.h"
 
 namespace OrvCore {
 
@@ -420,63 +409,6 @@ constexpr const char* kFloatMessage = "Could not convert value to float!\nKey={0
 constexpr const char* kULongMessage =
     "Could not convert value to UInt64!\nKey={0}, Value={1}, Dictionary={2}";
 
-// ---- static state --------------------------------------------------------------------------------
-
-std::atomic<std::int64_t> gServerTimeDiffTicks{0};
-std::atomic<const Engine::CultureInfo*> gParseCulture{&Engine::CultureInfo::Invariant()};
-std::atomic<bool> gAmazonDevice{false};
-
-std::string PersistentPath() {
-    if (RJUtils::persistentDataPath.empty()) {
-        RJUtils::persistentDataPath = Engine::Application::persistentDataPath();
-    }
-    return RJUtils::persistentDataPath;
-}
-
-std::string HostName() {
-    char name[256] = {0};
-    if (gethostname(name, sizeof name - 1) != 0) {
-        return "localhost";
-    }
-    return name;
-}
-
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-    std::size_t p = 0;
-    std::size_t n = 0;
-    std::size_t star = std::string_view::npos;
-    std::size_t mark = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            mark = n;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            n = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') {
-        ++p;
-    }
-    return p == pattern.size();
-}
-
-bool IsUrl(std::string_view path) {
-    return path.find("://") != std::string_view::npos;
-}
-
-std::string JoinPath(std::string_view a, std::string_view b) {
-    std::string out(a);
-    out.push_back('/');
-    out += b;
-    return out;
-}
-
 } // namespace
 
 // ---- RJDetail --------------------------------------------------------------------------------------
@@ -641,45 +573,9 @@ using RJDetail::Require;
 using RJDetail::ThrowCast;
 using RJDetail::ThrowKeyNotFound;
 
-// ---- culture and start-up ----------------------------------------------------------------------------
-
-bool RJUtils::AmazonDevice() {
-    return gAmazonDevice;
-}
-void RJUtils::SetAmazonDevice(bool value) {
-    gAmazonDevice = value;
-}
-
-void RJUtils::Init(std::string_view dateTimeParserCultureDesired) {
-    PersistentPath();
-    DeviceName = HostName();
-    // This client runs on desktop Linux only; the device model never names that store's devices.
-    std::string model = "linux";
-    if (model.find("amazon") != std::string::npos) {
-        gAmazonDevice = true;
-    }
-    SetDateTimeParseCulture(dateTimeParserCultureDesired);
-}
-
-void RJUtils::SetDateTimeParseCulture(std::string_view culture) {
-    if (TrimWhite(culture).empty()) {
-        gParseCulture = &Engine::CultureInfo::Invariant();
-        return;
-    }
-    const Engine::CultureInfo* found = Engine::CultureInfo::Find(culture);
-    if (!found) {
-        throw ArgumentException("Culture is not supported. Culture name: " + std::string(culture));
-    }
-    gParseCulture = found;
-}
-
-const Engine::CultureInfo& RJUtils::dateTimeParserCulture() {
-    return *gParseCulture.load();
-}
-
 // ---- text ------------------------------------------------------------------------------------------
 
-std::optional<std::string> RJUtils::LoadString(RecordRef record, std::string_view key) {
+std::optional<std::string> RJRecordUtils::LoadString(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         ThrowKeyNotFound(key);
@@ -693,7 +589,7 @@ std::optional<std::string> RJUtils::LoadString(RecordRef record, std::string_vie
     return std::string(v->get_string());
 }
 
-std::string RJUtils::LoadString(RecordRef record, std::string_view key, std::string_view defaultValue) {
+std::string RJRecordUtils::LoadString(RecordRef record, std::string_view key, std::string_view defaultValue) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v || v->is_null()) {
         return std::string(defaultValue);
@@ -704,7 +600,7 @@ std::string RJUtils::LoadString(RecordRef record, std::string_view key, std::str
     return std::string(v->get_string());
 }
 
-std::optional<std::string> RJUtils::TryLoadString(RecordRef record, std::string_view key) {
+std::optional<std::string> RJRecordUtils::TryLoadString(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v || v->is_null()) {
         return std::nullopt;
@@ -715,11 +611,12 @@ std::optional<std::string> RJUtils::TryLoadString(RecordRef record, std::string_
     return std::string(v->get_string());
 }
 
-std::optional<std::string> RJUtils::LoadNullableString(RecordRef record, std::string_view key) {
+std::optional<std::string> RJRecordUtils::LoadNullableString(RecordRef record, std::string_view key) {
     return TryLoadString(record, key);
 }
 
-bool RJUtils::TryLoadString(RecordRef record, std::string_view key, std::optional<std::string>& output) {
+bool RJRecordUtils::TryLoadString(RecordRef record, std::string_view key,
+                                  std::optional<std::string>& output) {
     const Value* v = Require(record, key).if_contains(key);
     output.reset();
     if (!v) {
@@ -737,7 +634,7 @@ bool RJUtils::TryLoadString(RecordRef record, std::string_view key, std::optiona
 
 // ---- 32-bit integers -------------------------------------------------------------------------------
 
-int RJUtils::LoadInt(RecordRef record, std::string_view key) {
+int RJRecordUtils::LoadInt(RecordRef record, std::string_view key) {
     const Object& r = Require(record, key);
     const Value* v = r.if_contains(key);
     try {
@@ -751,7 +648,7 @@ int RJUtils::LoadInt(RecordRef record, std::string_view key) {
     }
 }
 
-int RJUtils::LoadInt(RecordRef record, std::string_view key, int defaultValue) {
+int RJRecordUtils::LoadInt(RecordRef record, std::string_view key, int defaultValue) {
     const Object& r = Require(record, key);
     const Value* v = r.if_contains(key);
     if (!v) {
@@ -771,14 +668,14 @@ int RJUtils::LoadInt(RecordRef record, std::string_view key, int defaultValue) {
     }
 }
 
-std::optional<int> RJUtils::TryLoadInt(RecordRef record, std::string_view key) {
+std::optional<int> RJRecordUtils::TryLoadInt(RecordRef record, std::string_view key) {
     if (!Require(record, key).contains(key)) {
         return std::nullopt;
     }
     return LoadInt(record, key);
 }
 
-std::optional<int> RJUtils::TryLoadNullableInt(RecordRef record, std::string_view key) {
+std::optional<int> RJRecordUtils::TryLoadNullableInt(RecordRef record, std::string_view key) {
     if (!record) {
         return std::nullopt;
     }
@@ -798,7 +695,7 @@ std::optional<int> RJUtils::TryLoadNullableInt(RecordRef record, std::string_vie
     }
 }
 
-std::optional<int> RJUtils::LoadNullableInt(RecordRef record, std::string_view key) {
+std::optional<int> RJRecordUtils::LoadNullableInt(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         ThrowKeyNotFound(key);
@@ -813,7 +710,7 @@ std::optional<int> RJUtils::LoadNullableInt(RecordRef record, std::string_view k
     ThrowCast(*v, key, "32-bit integer");
 }
 
-bool RJUtils::TryLoadInt(int& ret, RecordRef record, std::string_view key) {
+bool RJRecordUtils::TryLoadInt(int& ret, RecordRef record, std::string_view key) {
     if (!record) {
         return false;
     }
@@ -841,17 +738,17 @@ bool RJUtils::TryLoadInt(int& ret, RecordRef record, std::string_view key) {
     return true;
 }
 
-bool RJUtils::LoadBoolAsInt(RecordRef record, std::string_view key) {
+bool RJRecordUtils::LoadBoolAsInt(RecordRef record, std::string_view key) {
     return LoadInt(record, key) != 0;
 }
 
-bool RJUtils::LoadBoolAsInt(RecordRef record, std::string_view key, bool defaultValue) {
+bool RJRecordUtils::LoadBoolAsInt(RecordRef record, std::string_view key, bool defaultValue) {
     return LoadInt(record, key, defaultValue ? 1 : 0) != 0;
 }
 
 // ---- other integer widths ----------------------------------------------------------------------------
 
-std::uint32_t RJUtils::LoadUint(RecordRef record, std::string_view key) {
+std::uint32_t RJRecordUtils::LoadUint(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         ThrowKeyNotFound(key);
@@ -859,7 +756,7 @@ std::uint32_t RJUtils::LoadUint(RecordRef record, std::string_view key) {
     return static_cast<std::uint32_t>(RJDetail::ToUInt32(*v));
 }
 
-std::uint32_t RJUtils::LoadUint(RecordRef record, std::string_view key, std::uint32_t defaultValue) {
+std::uint32_t RJRecordUtils::LoadUint(RecordRef record, std::string_view key, std::uint32_t defaultValue) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v || IsEmptyText(*v)) {
         return defaultValue;
@@ -867,7 +764,7 @@ std::uint32_t RJUtils::LoadUint(RecordRef record, std::string_view key, std::uin
     return static_cast<std::uint32_t>(RJDetail::ToUInt64(*v) & 0xFFFFFFFFu);
 }
 
-std::optional<std::uint32_t> RJUtils::TryLoadUint(RecordRef record, std::string_view key) {
+std::optional<std::uint32_t> RJRecordUtils::TryLoadUint(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         return std::nullopt;
@@ -875,7 +772,7 @@ std::optional<std::uint32_t> RJUtils::TryLoadUint(RecordRef record, std::string_
     return static_cast<std::uint32_t>(RJDetail::ToUInt32(*v));
 }
 
-std::optional<std::uint32_t> RJUtils::LoadNullableUInt(RecordRef record, std::string_view key) {
+std::optional<std::uint32_t> RJRecordUtils::LoadNullableUInt(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         ThrowKeyNotFound(key);
@@ -886,7 +783,7 @@ std::optional<std::uint32_t> RJUtils::LoadNullableUInt(RecordRef record, std::st
     return static_cast<std::uint32_t>(RJDetail::ToUInt32(*v));
 }
 
-std::optional<std::uint32_t> RJUtils::TryLoadNullableUInt(RecordRef record, std::string_view key) {
+std::optional<std::uint32_t> RJRecordUtils::TryLoadNullableUInt(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v || v->is_null()) {
         return std::nullopt;
@@ -894,11 +791,11 @@ std::optional<std::uint32_t> RJUtils::TryLoadNullableUInt(RecordRef record, std:
     return static_cast<std::uint32_t>(RJDetail::ToUInt32(*v));
 }
 
-std::int64_t RJUtils::LoadLong(RecordRef record, std::string_view key) {
+std::int64_t RJRecordUtils::LoadLong(RecordRef record, std::string_view key) {
     return LoadLong(record, key, 0);
 }
 
-std::int64_t RJUtils::LoadLong(RecordRef record, std::string_view key, std::int64_t defaultValue) {
+std::int64_t RJRecordUtils::LoadLong(RecordRef record, std::string_view key, std::int64_t defaultValue) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         return defaultValue;
@@ -906,7 +803,7 @@ std::int64_t RJUtils::LoadLong(RecordRef record, std::string_view key, std::int6
     return RJDetail::ToInt64(*v);
 }
 
-std::uint64_t RJUtils::LoadULong(RecordRef record, std::string_view key, std::uint64_t defaultValue) {
+std::uint64_t RJRecordUtils::LoadULong(RecordRef record, std::string_view key, std::uint64_t defaultValue) {
     const Object& r = Require(record, key);
     const Value* v = r.if_contains(key);
     try {
@@ -920,7 +817,7 @@ std::uint64_t RJUtils::LoadULong(RecordRef record, std::string_view key, std::ui
     }
 }
 
-std::int16_t RJUtils::LoadShort(RecordRef record, std::string_view key) {
+std::int16_t RJRecordUtils::LoadShort(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         ThrowKeyNotFound(key);
@@ -928,7 +825,7 @@ std::int16_t RJUtils::LoadShort(RecordRef record, std::string_view key) {
     return static_cast<std::int16_t>(RJDetail::ToInt16(*v));
 }
 
-std::int16_t RJUtils::LoadShort(RecordRef record, std::string_view key, std::int16_t defaultValue) {
+std::int16_t RJRecordUtils::LoadShort(RecordRef record, std::string_view key, std::int16_t defaultValue) {
     const Object& r = Require(record, key);
     const Value* v = r.if_contains(key);
     if (!v || IsEmptyText(*v)) {
@@ -951,7 +848,7 @@ std::int16_t RJUtils::LoadShort(RecordRef record, std::string_view key, std::int
     }
 }
 
-std::optional<std::int16_t> RJUtils::TryLoadShort(RecordRef record, std::string_view key) {
+std::optional<std::int16_t> RJRecordUtils::TryLoadShort(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         return std::nullopt;
@@ -961,7 +858,7 @@ std::optional<std::int16_t> RJUtils::TryLoadShort(RecordRef record, std::string_
 
 // ---- floats ------------------------------------------------------------------------------------------
 
-float RJUtils::LoadFloat(RecordRef record, std::string_view key) {
+float RJRecordUtils::LoadFloat(RecordRef record, std::string_view key) {
     const Object& r = Require(record, key);
     const Value* v = r.if_contains(key);
     try {
@@ -975,7 +872,7 @@ float RJUtils::LoadFloat(RecordRef record, std::string_view key) {
     }
 }
 
-float RJUtils::LoadFloat(RecordRef record, std::string_view key, float defaultValue) {
+float RJRecordUtils::LoadFloat(RecordRef record, std::string_view key, float defaultValue) {
     const Object& r = Require(record, key);
     const Value* v = r.if_contains(key);
     if (!v || IsEmptyText(*v)) {
@@ -989,7 +886,7 @@ float RJUtils::LoadFloat(RecordRef record, std::string_view key, float defaultVa
     }
 }
 
-std::optional<float> RJUtils::TryLoadFloat(RecordRef record, std::string_view key) {
+std::optional<float> RJRecordUtils::TryLoadFloat(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         return std::nullopt;
@@ -1000,7 +897,7 @@ std::optional<float> RJUtils::TryLoadFloat(RecordRef record, std::string_view ke
     return Narrow<float>(v->get_double(), NumType::Single);
 }
 
-std::optional<float> RJUtils::TryLoadNullableFloat(RecordRef record, std::string_view key) {
+std::optional<float> RJRecordUtils::TryLoadNullableFloat(RecordRef record, std::string_view key) {
     if (!record) {
         return std::nullopt;
     }
@@ -1017,7 +914,7 @@ std::optional<float> RJUtils::TryLoadNullableFloat(RecordRef record, std::string
 
 // ---- booleans ----------------------------------------------------------------------------------------
 
-bool RJUtils::LoadBool(RecordRef record, std::string_view key, bool defaultValue) {
+bool RJRecordUtils::LoadBool(RecordRef record, std::string_view key, bool defaultValue) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         return defaultValue;
@@ -1047,7 +944,7 @@ bool RJUtils::LoadBool(RecordRef record, std::string_view key, bool defaultValue
     }
 }
 
-std::optional<bool> RJUtils::LoadNullableBool(RecordRef record, std::string_view key) {
+std::optional<bool> RJRecordUtils::LoadNullableBool(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         ThrowKeyNotFound(key);
@@ -1061,7 +958,7 @@ std::optional<bool> RJUtils::LoadNullableBool(RecordRef record, std::string_view
     return v->get_bool();
 }
 
-std::optional<bool> RJUtils::TryLoadNullableBool(RecordRef record, std::string_view key) {
+std::optional<bool> RJRecordUtils::TryLoadNullableBool(RecordRef record, std::string_view key) {
     if (!record) {
         return std::nullopt;
     }
@@ -1074,7 +971,7 @@ std::optional<bool> RJUtils::TryLoadNullableBool(RecordRef record, std::string_v
 
 // ---- nested records and vectors ----------------------------------------------------------------------
 
-const Object* RJUtils::LoadDict(RecordRef record, std::string_view key) {
+const Object* RJRecordUtils::LoadDict(RecordRef record, std::string_view key) {
     const Value* v = Require(record, key).if_contains(key);
     if (!v) {
         ThrowKeyNotFound(key);
@@ -1088,14 +985,14 @@ const Object* RJUtils::LoadDict(RecordRef record, std::string_view key) {
     return &v->get_object();
 }
 
-const Object* RJUtils::TryLoadDict(RecordRef record, std::string_view key) {
+const Object* RJRecordUtils::TryLoadDict(RecordRef record, std::string_view key) {
     if (!Require(record, key).contains(key)) {
         return nullptr;
     }
     return LoadDict(record, key);
 }
 
-Engine::Vector3 RJUtils::LoadVector3(RecordRef record, std::string_view key, float defaultValue) {
+Engine::Vector3 RJRecordUtils::LoadVector3(RecordRef record, std::string_view key, float defaultValue) {
     const Object* nested = LoadDict(record, key);
     auto component = [&](std::string_view name) {
         return Require(nested, name).contains(name) ? LoadFloat(nested, name) : defaultValue;
@@ -1106,7 +1003,7 @@ Engine::Vector3 RJUtils::LoadVector3(RecordRef record, std::string_view key, flo
     return Engine::Vector3(x, y, z);
 }
 
-Engine::Vector2 RJUtils::LoadVector2(RecordRef record, std::string_view key, float defaultValue) {
+Engine::Vector2 RJRecordUtils::LoadVector2(RecordRef record, std::string_view key, float defaultValue) {
     Assert(!Require(record, key).contains("z"),
            "Don't call LoadVector2 on something that has a z value! (do you want to use LoadVector3?)");
     const Object* nested = LoadDict(record, key);
@@ -1118,7 +1015,7 @@ Engine::Vector2 RJUtils::LoadVector2(RecordRef record, std::string_view key, flo
     return Engine::Vector2(x, y);
 }
 
-void RJUtils::SaveVector3(const Engine::Vector3& vector, Object& record, std::string_view key) {
+void RJRecordUtils::SaveVector3(const Engine::Vector3& vector, Object& record, std::string_view key) {
     Object v;
     v["x"] = Engine::Json::Float(vector.x);
     v["y"] = Engine::Json::Float(vector.y);
@@ -1128,7 +1025,8 @@ void RJUtils::SaveVector3(const Engine::Vector3& vector, Object& record, std::st
 
 // ---- dates -------------------------------------------------------------------------------------------
 
-DateTime RJUtils::LoadDateTime(RecordRef record, std::string_view key, bool noDataOK, DateTime defaultValue) {
+DateTime RJRecordUtils::LoadDateTime(RecordRef record, std::string_view key, bool noDataOK,
+                                     DateTime defaultValue) {
     if (record && record.get()->contains(key)) {
         return LoadDateTimeHelper(record, key, defaultValue);
     }
@@ -1139,12 +1037,12 @@ DateTime RJUtils::LoadDateTime(RecordRef record, std::string_view key, bool noDa
     return defaultValue;
 }
 
-DateTime RJUtils::LoadDateTimeHelper(RecordRef record, std::string_view key, DateTime defaultValue) {
+DateTime RJRecordUtils::LoadDateTimeHelper(RecordRef record, std::string_view key, DateTime defaultValue) {
     std::optional<std::string> text = TryLoadString(record, key);
     if (!text) {
         return defaultValue;
     }
-    auto parsed = DateTime::TryParse(*text, dateTimeParserCulture());
+    auto parsed = DateTime::TryParse(*text, RJUtils::dateTimeParserCulture());
     if (!parsed) {
         Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(*text) +
                                   "' was not recognized as a valid DateTime.");
@@ -1155,7 +1053,7 @@ DateTime RJUtils::LoadDateTimeHelper(RecordRef record, std::string_view key, Dat
     return *parsed;
 }
 
-std::optional<DateTime> RJUtils::LoadDateTimeOrNull(RecordRef record, std::string_view key) {
+std::optional<DateTime> RJRecordUtils::LoadDateTimeOrNull(RecordRef record, std::string_view key) {
     if (!Require(record, key).contains(key)) {
         return std::nullopt;
     }
@@ -1166,75 +1064,49 @@ std::optional<DateTime> RJUtils::LoadDateTimeOrNull(RecordRef record, std::strin
     return d;
 }
 
-DateTime RJUtils::ParseDateTime(std::string_view s, DateTime defaultValue) {
-    const Engine::CultureInfo& culture = dateTimeParserCulture();
-    auto parsed = DateTime::TryParse(s, culture);
-    if (!parsed) {
-        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(s) +
-                                  "' was not recognized as a valid DateTime.");
-        Engine::Debug::LogError(Engine::Format(
-            "Could not convert value to DateTime using culture \"{1}\"!\nValue={0}\"", s, culture.Name()));
-        return defaultValue;
-    }
-    return *parsed;
-}
-
-TimeSpan RJUtils::ParseTimeSpan(std::string_view s, TimeSpan defaultValue) {
-    auto parsed = TimeSpan::TryParse(s);
-    if (!parsed) {
-        Engine::Debug::LogWarning("String '" + RJDetail::QuotedText(s) +
-                                  "' was not recognized as a valid TimeSpan.");
-        Engine::Debug::LogError(
-            Engine::Format("Could not convert value to TimeSpan using culture \"{1}\"!\nValue={0}\"", s,
-                           dateTimeParserCulture().Name()));
-        return defaultValue;
-    }
-    return *parsed;
-}
-
 // ---- text converters -----------------------------------------------------------------------------------
 
-int RJUtils::GetIntValue(std::string_view str, int defaultVal) {
+int RJRecordUtils::GetIntValue(std::string_view str, int defaultVal) {
     if (str.empty()) {
         return defaultVal;
     }
     return RoundHalfUpToInt(RJDetail::ParseDouble(str));
 }
 
-float RJUtils::GetFloatValue(std::string_view str, float defaultVal) {
+float RJRecordUtils::GetFloatValue(std::string_view str, float defaultVal) {
     if (str.empty()) {
         return defaultVal;
     }
     return RJDetail::ParseSingle(str);
 }
 
-bool RJUtils::GetBoolValue(std::string_view str, bool defaultVal) {
+bool RJRecordUtils::GetBoolValue(std::string_view str, bool defaultVal) {
     return RJDetail::ParseBool(str).value_or(defaultVal);
 }
 
 // ---- assertions -----------------------------------------------------------------------------------------
 
-void RJUtils::Assert(bool condition, std::string_view message) {
+void RJRecordUtils::Assert(bool condition, std::string_view message) {
     if (!condition) {
         throw RJException(std::string(message));
     }
 }
 
-void RJUtils::AssertKeyExists(RecordRef dict, std::string_view key) {
+void RJRecordUtils::AssertKeyExists(RecordRef dict, std::string_view key) {
     Assert(static_cast<bool>(dict),
            Engine::Format("Can't search for the key '{0}' in a null dictionary", key));
     // The message prints the whole record: built only when the key is missing.
     if (!dict.get()->contains(key)) {
         Assert(false, Engine::Format("Could not find the key '{0}' in the given dictionary:\n{1}", key,
-                                     DebugDictToString(dict)));
+                                     RJUtils::DebugDictToString(dict)));
     }
 }
 
-void RJUtils::UnexpectedEntry() {
+void RJRecordUtils::UnexpectedEntry() {
     throw RJException("Unexpected path of code execution! You should not be here!");
 }
 
-Object& RJUtils::ConcatenateDictionaryInPlace(Object& dest, const Object& source) {
+Object& RJRecordUtils::ConcatenateDictionaryInPlace(Object& dest, const Object& source) {
     for (const auto& entry : source) {
         if (dest.contains(entry.key())) {
             throw ArgumentException("Destination dictionary already contains key " +
@@ -1243,486 +1115,6 @@ Object& RJUtils::ConcatenateDictionaryInPlace(Object& dest, const Object& source
         dest.emplace(entry.key(), entry.value());
     }
     return dest;
-}
-
-// ---- diagnostics -----------------------------------------------------------------------------------------
-
-std::string RJUtils::DebugDictToString(RecordRef d) {
-    return "[Dictionary Debug View]\n" + PrintDict(d, "");
-}
-
-std::string RJUtils::DebugListToString(const Array* l) {
-    return "[List Debug View]\n" + PrintList(l, "");
-}
-
-void RJUtils::DebugDict(RecordRef d) {
-    Engine::Debug::Log(DebugDictToString(d));
-}
-
-std::string RJUtils::PrintDict(RecordRef d, std::string_view lead) {
-    if (!d) {
-        return "null";
-    }
-    std::string inner = std::string(lead) + " ";
-    std::string out = "{\n";
-    for (const auto& entry : *d.get()) {
-        out += lead;
-        out += entry.key();
-        out += ':';
-        if (!entry.value().is_null()) {
-            out += PrintGenericValue(&entry.value(), inner);
-        }
-        out += ",\n";
-    }
-    out += lead;
-    out += '}';
-    return out;
-}
-
-std::string RJUtils::PrintList(const Array* l, std::string_view lead) {
-    if (!l) {
-        return "null";
-    }
-    std::string inner = std::string(lead) + " ";
-    std::string out = "[\n";
-    for (std::size_t i = 0; i < l->size(); ++i) {
-        out += lead;
-        out += std::to_string(i);
-        out += ':';
-        out += PrintGenericValue(&(*l)[i], inner);
-        out += ",\n";
-    }
-    out += lead;
-    out += ']';
-    return out;
-}
-
-std::string RJUtils::PrintGenericValue(const Value* v, std::string_view lead) {
-    if (!v || v->is_null()) {
-        return "null\n";
-    }
-    if (v->is_object()) {
-        return PrintDict(&v->get_object(), std::string(lead) + " ");
-    }
-    if (v->is_array()) {
-        return PrintList(&v->get_array(), std::string(lead) + " ");
-    }
-    return Engine::Json::ToText(*v);
-}
-
-// ---- server clock and epoch time ---------------------------------------------------------------------
-
-TimeSpan RJUtils::serverTimeDiff() {
-    return TimeSpan(gServerTimeDiffTicks.load());
-}
-
-DateTime RJUtils::ServerTimeUtc() {
-    return DateTime::UtcNow() + serverTimeDiff();
-}
-
-void RJUtils::UpdateServerTime(DateTime serverTime) {
-    TimeSpan candidate = serverTime.ToUniversalTime() - DateTime::UtcNow();
-    double difference = std::fabs((candidate - serverTimeDiff()).TotalSeconds());
-    if (difference > 1.0) {
-        gServerTimeDiffTicks = candidate.Ticks();
-        Engine::Debug::Log("Server time set: " + ServerTimeUtc().ToString() +
-                           " difference: " + Engine::Json::DoubleText(difference));
-    }
-}
-
-std::int64_t RJUtils::EpochTime() {
-    return EpochTime(ServerTimeUtc());
-}
-
-std::int64_t RJUtils::EpochTime(DateTime dt) {
-    return (dt.Ticks() - EPOCH.Ticks()) / TimeSpan::TicksPerSecond;
-}
-
-std::int64_t RJUtils::EpochTimeMillis() {
-    return UTCToEpochTimeMillis(ServerTimeUtc());
-}
-
-std::int64_t RJUtils::UTCToEpochTimeMillis(DateTime timeUTC) {
-    return (timeUTC.Ticks() - EPOCH.Ticks()) / TimeSpan::TicksPerMillisecond;
-}
-
-DateTime RJUtils::EpochTimeMillisToUTC(std::int64_t milliSecs) {
-    constexpr std::int64_t kEpochMillis = 62'135'596'800'000; // 0001-01-01 to 1970-01-01
-    constexpr std::int64_t kMaxMillis = DateTime::MaxTicks / TimeSpan::TicksPerMillisecond - kEpochMillis;
-    if (milliSecs < -kEpochMillis || milliSecs > kMaxMillis) {
-        Engine::Debug::LogError(std::to_string(milliSecs) +
-                                " is out of range for EpochTimeMillisToUTC conversion");
-        return DateTime();
-    }
-    return EPOCH.AddTicks(milliSecs * TimeSpan::TicksPerMillisecond);
-}
-
-namespace {
-// Date arithmetic beyond years 1 to 9999 is the readers' overflow error, not the date library's.
-template <class F> DateTime FromEpoch(F&& add) {
-    try {
-        return add();
-    } catch (const std::out_of_range&) {
-        throw OverflowException("Value was either too large or too small for a DateTime.");
-    }
-}
-} // namespace
-
-DateTime RJUtils::EpochToDateTime(std::int64_t seconds) {
-    return FromEpoch([&] { return EPOCH.AddSeconds(static_cast<double>(seconds)); });
-}
-
-DateTime RJUtils::ServerTimestamp(std::int64_t timestamp) {
-    return FromEpoch([&] { return EPOCH.AddSeconds(static_cast<double>(timestamp) * inv1000); });
-}
-
-DateTime RJUtils::ServerTimeNextDate(Engine::DayOfWeek day, int hour, int minute) {
-    DateTime now = ServerTimeUtc();
-    int offset = static_cast<int>(day) - static_cast<int>(now.DayOfWeek());
-    if (offset <= 0) {
-        offset += 7;
-    }
-    DateTime at(now.Year(), now.Month(), now.Day(), hour, minute, 0, Engine::DateTimeKind::Utc);
-    return at.AddDays(offset);
-}
-
-std::string RJUtils::DurationToString(std::int64_t duration) {
-    if (duration < 60) {
-        return Engine::Format("{0}s", duration);
-    }
-    if (duration < 3600) {
-        std::int64_t m = duration / 60;
-        std::int64_t s = duration % 60;
-        return s == 0 ? Engine::Format("{0}m", m) : Engine::Format("{0}m {1}s", m, s);
-    }
-    if (duration < 86400) {
-        std::int64_t h = duration / 3600;
-        std::int64_t m = (duration / 60) % 60;
-        return m == 0 ? Engine::Format("{0}h", h) : Engine::Format("{0}h {1}m", h, m);
-    }
-    std::int64_t d = duration / 86400;
-    std::int64_t h = (duration / 3600) % 24;
-    return h == 0 ? Engine::Format("{0}d", d) : Engine::Format("{0}d {1}h", d, h);
-}
-
-// ---- data files ----------------------------------------------------------------------------------------
-
-std::string RJUtils::GetPersistentAssetsPath() {
-    return (std::filesystem::path(PersistentPath()) / "Contents").string();
-}
-
-std::string RJUtils::GetStreamingAssetsPath() {
-    return Engine::Application::streamingAssetsPath();
-}
-
-std::string RJUtils::GetStreamingAssetsSubfolder(std::string_view path) {
-    return JoinPath(GetStreamingAssetsPath(), path);
-}
-
-std::string RJUtils::GetStreamingAssetsFile(std::string_view fileName) {
-    std::string overridePath = JoinPath(GetPersistentAssetsPath(), fileName);
-    if (Engine::Files::Exists(overridePath)) {
-        return overridePath;
-    }
-    return JoinPath(GetStreamingAssetsPath(), fileName);
-}
-
-std::string RJUtils::GetStreamingAssetsFileInDirectory(std::string_view path, std::string_view filename) {
-    return GetStreamingAssetsFile(JoinPath(path, filename));
-}
-
-std::string RJUtils::GetJsonFileContent(std::string_view filename) {
-    return GetJsonLocalContent(GetStreamingAssetsFile(filename));
-}
-
-std::string RJUtils::GetJsonLocalContent(std::string_view filename) {
-    if (IsUrl(filename)) {
-        return getJsonTextFromWWW(filename);
-    }
-    return Engine::Files::ReadAllText(std::string(filename));
-}
-
-std::string RJUtils::GetAndroidFileContents(std::string_view filePath) {
-    return getJsonTextFromWWW(filePath);
-}
-
-std::string RJUtils::getJsonTextFromWWW(std::string_view filePath) {
-    return Engine::Files::ReadUrl(std::string(filePath));
-}
-
-std::vector<std::string> RJUtils::GetFilesInPath(std::string_view path, std::string_view searchPattern) {
-    namespace fs = std::filesystem;
-    std::vector<std::pair<std::string, std::string>> files; // key, full path, in first-seen order
-    std::unordered_map<std::string, std::size_t> index;
-    auto collect = [&](const fs::path& root) {
-        std::vector<std::pair<std::string, std::string>> found;
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (!entry.is_regular_file() || !WildcardMatch(searchPattern, entry.path().filename().string())) {
-                continue;
-            }
-            found.emplace_back("/" + entry.path().lexically_relative(root).generic_string(),
-                               entry.path().string());
-        }
-        // Directory order differs between file systems; sort so every machine lists alike.
-        std::sort(found.begin(), found.end());
-        for (auto& [key, full] : found) {
-            auto it = index.find(key);
-            if (it != index.end()) {
-                files[it->second].second = full;
-            } else {
-                index.emplace(key, files.size());
-                files.emplace_back(key, full);
-            }
-        }
-    };
-    collect(fs::path(GetStreamingAssetsSubfolder(path)));
-    fs::path overrideRoot = fs::path(JoinPath(GetPersistentAssetsPath(), path));
-    std::error_code ec;
-    if (fs::is_directory(overrideRoot, ec)) {
-        collect(overrideRoot);
-    }
-    std::vector<std::string> out;
-    out.reserve(files.size());
-    for (auto& entry : files) {
-        out.push_back(std::move(entry.second));
-    }
-    return out;
-}
-
-void RJUtils::TruncateFile(const std::string& filePath) {
-    Engine::Files::Delete(filePath);
-    Engine::Files::WriteAllText(filePath, "");
-}
-
-void RJUtils::DeleteFile(const std::string& filePath) {
-    Engine::Files::Delete(filePath);
-}
-
-void RJUtils::WriteFile(const std::string& filename, std::string_view data) {
-    Engine::Files::WriteAllText(filename, data);
-}
-
-void RJUtils::WriteData(const std::string& filename, std::span<const std::uint8_t> data) {
-    Engine::Files::WriteAllBytes(filename, data);
-}
-
-std::string RJUtils::ReadFile(const std::string& filename) {
-    return Engine::Files::ReadAllText(filename);
-}
-
-std::vector<std::uint8_t> RJUtils::ReadData(const std::string& filename) {
-    return Engine::Files::ReadAllBytes(filename);
-}
-
-void RJUtils::PlayMovie(std::string_view movie) {
-    Engine::Debug::Log("PlayMovie: no video playback in this client, skipped " + std::string(movie));
-}
-
-// ---- gzip ------------------------------------------------------------------------------------------------
-
-std::vector<std::uint8_t> RJUtils::Zip(std::span<const std::uint8_t> bytedata) {
-    return Engine::Gzip::Compress(bytedata);
-}
-
-std::vector<std::uint8_t> RJUtils::Zip(std::string_view str) {
-    return Engine::Gzip::Compress(str);
-}
-
-std::vector<std::uint8_t> RJUtils::UnzipToBytes(std::span<const std::uint8_t> input) {
-    return Engine::Gzip::Decompress(input);
-}
-
-std::string RJUtils::Unzip(std::span<const std::uint8_t> input) {
-    std::vector<std::uint8_t> bytes = UnzipToBytes(input);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// ---- small utilities
-// ---------------------------------------------------------------------------------------
-
-bool RJUtils::IsASCII(std::string_view value) {
-    return std::all_of(value.begin(), value.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 128; });
-}
-
-bool RJUtils::IsLetterOrDigit(std::string_view value) {
-    return Engine::Unicode::IsLetterOrDigit(value);
-}
-
-Engine::GameObject* RJUtils::FindObjectInHierarchy(Engine::GameObject* root, std::string_view name) {
-    if (!root) {
-        return nullptr;
-    }
-    if (root->name == name) {
-        return root;
-    }
-    for (Engine::Transform* child : root->transform()->children()) {
-        if (Engine::GameObject* found = FindObjectInHierarchy(child->gameObject(), name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-Engine::GameObject* RJUtils::FindParentObjectInHierarchy(Engine::GameObject* root, std::string_view name) {
-    for (Engine::Transform* t = root ? root->transform() : nullptr; t && t->parent(); t = t->parent()) {
-        if (t->gameObject()->name == name) {
-            return t->gameObject();
-        }
-    }
-    return nullptr;
-}
-
-int RJUtils::KontagentCurrencyLevelIndex(int kRange) {
-    if (kRange > 0 && kRange < 10) {
-        return 1;
-    }
-    if (kRange > 10 && kRange < 100) {
-        return 2;
-    }
-    if (kRange > 100 && kRange < 1000) {
-        return 3;
-    }
-    if (kRange > 1000 && kRange < 10000) {
-        return 4;
-    }
-    if (kRange > 10000 && kRange < 100000) {
-        return 5;
-    }
-    if (kRange > 100000) {
-        return 6;
-    }
-    return 0;
-}
-
-// ---- recurring time windows -------------------------------------------------------------------------------
-
-using Recurrence = RJUtils::Recurrence;
-using RJRecurrentTimeUtils = RJUtils::RJRecurrentTimeUtils;
-
-std::optional<Recurrence> RJRecurrentTimeUtils::LoadRecurrence(RecordRef dict, std::string_view key) {
-    std::string text = RJUtils::LoadString(dict, key, "");
-    for (const auto& member : Engine::EnumTraits<Recurrence>::members) {
-        if (member.name == text) {
-            return member.value;
-        }
-    }
-    return std::nullopt;
-}
-
-bool RJRecurrentTimeUtils::_InOneTimeWindow(DateTime testTime, DateTime startTime, float durationInHours,
-                                            std::optional<DateTime> endTime, bool& afterEnd) {
-    afterEnd = endTime && testTime > *endTime;
-    return startTime <= testTime && testTime <= startTime.AddHours(durationInHours);
-}
-
-DateTime RJRecurrentTimeUtils::_AddRecurrentTime(DateTime time, std::optional<Recurrence> recur) {
-    if (!recur) {
-        return time;
-    }
-    switch (*recur) {
-    case Recurrence::secondly:
-        return time.AddSeconds(1);
-    case Recurrence::minutely:
-        return time.AddMinutes(1);
-    case Recurrence::hourly:
-        return time.AddHours(1);
-    case Recurrence::daily:
-        return time.AddDays(1);
-    case Recurrence::weekly:
-        return time.AddDays(7);
-    case Recurrence::monthly:
-        return time.AddMonths(1);
-    case Recurrence::yearly:
-        return time.AddYears(1);
-    }
-    return time;
-}
-
-bool RJRecurrentTimeUtils::InRecurrentTimeWindow(DateTime testTime, DateTime startTime, float durationInHours,
-                                                 std::optional<Recurrence> recur,
-                                                 std::optional<DateTime>& startFoundWindow,
-                                                 std::optional<DateTime>& endFoundWindow,
-                                                 std::optional<DateTime> endTime) {
-    startFoundWindow.reset();
-    endFoundWindow.reset();
-    if (!recur) {
-        if (testTime >= startTime && (!endTime || testTime <= *endTime)) {
-            startFoundWindow = startTime;
-            endFoundWindow = endTime;
-            return true;
-        }
-        return false;
-    }
-    // A recurring window is closed once its series has ended, even inside an occurrence.
-    if (endTime && testTime > *endTime) {
-        return false;
-    }
-    DateTime window = startTime;
-    try {
-        for (int k = 0; k < MAX_ITERATIONS; ++k) {
-            bool afterEnd = false;
-            if (_InOneTimeWindow(testTime, window, durationInHours, endTime, afterEnd)) {
-                startFoundWindow = window;
-                endFoundWindow = window.AddHours(durationInHours);
-                return true;
-            }
-            if (testTime < window) {
-                return false; // windows only move later
-            }
-            window = _AddRecurrentTime(window, recur);
-        }
-    } catch (const std::out_of_range&) {
-        // The series ran past the last representable date.
-    }
-    return false;
-}
-
-void RJRecurrentTimeUtils::GetNextRecurrentTimeWindow(DateTime testTime, DateTime startTime,
-                                                      float durationInHours, std::optional<Recurrence> recur,
-                                                      std::optional<DateTime>& startNextFoundWindow,
-                                                      std::optional<DateTime>& endNextFoundWindow,
-                                                      std::optional<DateTime> endTime) {
-    startNextFoundWindow.reset();
-    endNextFoundWindow.reset();
-    if (!recur) {
-        if (testTime < startTime) {
-            startNextFoundWindow = startTime;
-            endNextFoundWindow = endTime;
-        }
-        return;
-    }
-    DateTime window = startTime;
-    try {
-        for (int k = 0; k < MAX_ITERATIONS; ++k) {
-            bool afterEnd = false;
-            bool inside = _InOneTimeWindow(testTime, window, durationInHours, endTime, afterEnd);
-            if (inside || testTime < window) {
-                DateTime next = _AddRecurrentTime(window, recur);
-                startNextFoundWindow = next;
-                endNextFoundWindow = next.AddHours(durationInHours);
-                return;
-            }
-            if (afterEnd) {
-                return;
-            }
-            window = _AddRecurrentTime(window, recur);
-        }
-    } catch (const std::out_of_range&) {
-        startNextFoundWindow.reset();
-        endNextFoundWindow.reset();
-    }
-}
-
-// ---- tests
-// --------------------------------------------------------------------------------------------------
-
-void RJUtils::ResetForTests() {
-    gServerTimeDiffTicks = 0;
-    gParseCulture = &Engine::CultureInfo::Invariant();
-    gAmazonDevice = false;
-    DeviceName.reset();
-    persistentDataPath.clear();
 }
 
 } // namespace OrvCore
