@@ -12,6 +12,7 @@
 #include "content/ContentTesting.h"
 #include "engine/platform/WebRequest.h"
 #include "server/http/OrvWWWManager.h"
+#include "support/Serving.h"
 
 using OrvCore::AssetBundleType;
 using OrvCore::OrvAssetBundleManager;
@@ -36,15 +37,11 @@ public:
                 [this](std::size_t, httplib::DataSink& sink) { return SendMore(sink); });
         });
         port_ = http_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
-        while (!http_.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        serving_ = std::make_unique<::Testing::ServerThread<httplib::Server>>(http_);
     }
     ~StreamingServer() {
         Release();
-        http_.stop();
-        thread_.join();
+        serving_.reset();
     }
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     void Release() {
@@ -79,7 +76,7 @@ private:
 
     std::vector<std::uint8_t> bundle_;
     httplib::Server http_;
-    std::thread thread_;
+    std::unique_ptr<::Testing::ServerThread<httplib::Server>> serving_;
     int port_ = 0;
     std::mutex mutex_;
     std::condition_variable released_;

@@ -12,6 +12,7 @@
 
 #include "engine/platform/Bundle.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "support/TestDevserver.h"
 
@@ -75,7 +76,8 @@ inline bool Pump(Engine::Testing::World& world, const std::function<bool()>& don
             return false;
         }
         world.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Real time passes for the network until a reply is ready.
+        Engine::Http::WaitForCompletion(0.001);
     }
     return true;
 }

@@ -2,6 +2,10 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/util/Uri.h"
 
+#include <filesystem>
+#include <string>
+#include <utility>
+
 using OrvCore::AssetBundleType;
 using OrvCore::ODBPackageType;
 using OrvCore::OrvResourceManager;
@@ -120,10 +124,28 @@ TEST_F(PathsAndNames, PackageNamesCarryTheirFolderPrefix) {
         {ODBPackageType::TEX_VARIANT, "T", "t"},
     };
     QFAssetBundleDownloader::ODBAssetBundlePrefix.clear();
-    for (const auto& c : cases) {
-        EXPECT_EQ(QFAssetBundleDownloader::GetBundleNameByPackageType(c.type, c.asset), c.expected);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first names" : "names asked again");
+        for (const auto& c : cases) {
+            EXPECT_EQ(QFAssetBundleDownloader::GetBundleNameByPackageType(c.type, c.asset), c.expected);
+        }
     }
-    EXPECT_EQ(QFAssetBundleDownloader::ODBAssetBundlePrefix.size(), 11u) << "filled once, not again";
+}
+
+// The names the loaders ask for are the bundles the content packs: each kind's folder holds the
+// bundle of an asset named as the game names it.
+TEST_F(PathsAndNames, PackageNamesAreTheBundlesTheContentPacks) {
+    const std::filesystem::path packed =
+        std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/content/bundles/odb";
+    const std::pair<ODBPackageType, const char*> assets[] = {
+        {ODBPackageType::ALLINONE, "Brawlers_Kit"},
+        {ODBPackageType::BATTLEBG, "Track_Loop"},
+        {ODBPackageType::FONT_ASSET, "JA"},
+    };
+    for (const auto& [type, asset] : assets) {
+        const std::string name = QFAssetBundleDownloader::GetBundleNameByPackageType(type, asset);
+        EXPECT_TRUE(std::filesystem::is_directory(packed / name)) << asset << " -> " << name;
+    }
 }
 
 TEST_F(PathsAndNames, VariantNamesFollowTheCurrentConfiguration) {

@@ -9,10 +9,11 @@
 #include "core/FPSRecorder.h"
 #include "core/MainThread.h"
 #include "core/OrvCoroutineManager.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
+#include "engine/util/Log.h"
 #include "services/QFAnalyticsManager.h"
+#include "support/Serving.h"
 
 using namespace Engine;
 using OrvCore::MainThread;
@@ -20,7 +21,7 @@ using OrvCore::MainThread;
 namespace {
 class MainThreadTest : public ::testing::Test {
 protected:
-    Testing::World world;
+    Engine::Testing::World world;
     MainThread* mainThread = GameObject::Create("PersistentManagers")->AddComponent<MainThread>();
 };
 
@@ -50,25 +51,25 @@ TEST_F(MainThreadTest, ActionsFromTwoThreadsRunInOneFrameInQueueOrder) {
 }
 
 TEST_F(MainThreadTest, CallAndBlockReturnsAfterItsBatchRan) {
-    std::atomic<int> released{0};
+    ::Testing::Counter released;
     std::atomic<bool> ran{false};
     std::vector<std::thread> callers;
     // Two callers in one batch: both must be released.
     for (int i = 0; i < 2; ++i) {
         callers.emplace_back([&] {
             MainThread::CallAndBlock([&] { ran = true; });
-            ++released;
+            released.Add();
         });
     }
-    for (int i = 0; i < 200 && released < 2; ++i) {
+    for (int i = 0; i < 200 && released.Count() < 2; ++i) {
         world.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        released.WaitFor(2, std::chrono::milliseconds(2));
     }
     for (auto& t : callers) {
         t.join();
     }
     EXPECT_TRUE(ran);
-    EXPECT_EQ(released, 2);
+    EXPECT_EQ(released.Count(), 2);
     EXPECT_THROW(MainThread::CallAndBlock(nullptr), std::invalid_argument);
 }
 
@@ -95,19 +96,19 @@ TEST_F(MainThreadTest, NothingThrownLosesTheBatchOrABlockedCaller) {
         SCOPED_TRACE(c.name);
         LogCapture capture;
         int after = 0;
-        std::atomic<bool> released{false};
+        ::Testing::Signal released;
         c.queueFailure();
         MainThread::Call([&] { ++after; });
         std::thread caller([&] {
             MainThread::CallAndBlock([&] { ++after; });
-            released = true;
+            released.Notify();
         });
-        for (int i = 0; i < 500 && !released; ++i) {
+        for (int i = 0; i < 500 && !released.IsSet(); ++i) {
             world.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            released.WaitFor(std::chrono::milliseconds(1));
         }
         caller.join();
-        EXPECT_TRUE(released);
+        EXPECT_TRUE(released.IsSet());
         EXPECT_EQ(after, 2);
         EXPECT_EQ(capture.Count(Engine::LogType::Error), c.logged ? 1 : 0);
     }
@@ -147,7 +148,7 @@ TEST_F(MainThreadTest, RoutinesRunOnALiveActiveOwnerElseOnTheMainThread) {
 }
 
 TEST(FrameSlicing, ShouldYieldAfterOneSixtiethOfASecond) {
-    Testing::World world;
+    Engine::Testing::World world;
     OrvCore::OrvCoroutineManager::ResetForTests();
     auto* m = OrvCore::OrvCoroutineManager::Instance();
     world.AdvanceRealtime(100.0); // long since start-up: the first call still only marks
@@ -168,7 +169,7 @@ TEST(FrameSlicing, ShouldYieldAfterOneSixtiethOfASecond) {
 namespace {
 class FPSRecorderTest : public ::testing::Test {
 protected:
-    Testing::World world;
+    Engine::Testing::World world;
     GameObject* root = GameObject::Create("PersistentManagers");
     QFAnalyticsManager* analytics = root->AddComponent<QFAnalyticsManager>();
     OrvCore::FPSRecorder* recorder = root->AddComponent<OrvCore::FPSRecorder>();

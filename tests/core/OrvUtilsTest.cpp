@@ -13,12 +13,13 @@
 #include "core/XmlBypass.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
-#include "engine/util/Random.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "support/Serving.h"
 
 using OrvCore::OrvRandom;
 
@@ -285,10 +286,7 @@ TEST(OrvUtils, WebFileSizeFromAHeadRequest) {
     });
     int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ::Testing::ServerThread serving(server);
     std::string base = "http://127.0.0.1:" + std::to_string(port);
 
     int size = -1;
@@ -303,8 +301,7 @@ TEST(OrvUtils, WebFileSizeFromAHeadRequest) {
     EXPECT_FALSE(OrvCore::OrvUtils::GetWebFileSize(base + "/nolength", size));
     EXPECT_EQ(size, 0);
 
-    server.stop();
-    thread.join();
+    serving.Stop();
 
     size = -1;
     EXPECT_FALSE(OrvCore::OrvUtils::GetWebFileSize(base + "/sized", size)); // nobody listens

@@ -5,12 +5,13 @@
 #include <thread>
 
 #include "core/RJUtils.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
-#include "engine/objects/GameObject.h"
 #include "engine/platform/Gzip.h"
-#include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "support/Serving.h"
 
 using namespace OrvCore;
 namespace fs = std::filesystem;
@@ -113,17 +114,13 @@ TEST_F(RJUtilsFiles, UrlReadRaisesOnAnErrorStatus) {
         res.set_content("Service Unavailable", "text/plain");
     });
     int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ::Testing::ServerThread serving(server);
     std::string base = "http://127.0.0.1:" + std::to_string(port);
     EXPECT_EQ(RJUtils::GetJsonLocalContent(base + "/table.json"), "{\"rows\":[]}");
     EXPECT_EQ(RJUtils::GetAndroidFileContents(base + "/table.json"), "{\"rows\":[]}");
     EXPECT_THROW(RJUtils::getJsonTextFromWWW(base + "/gone.json"), Engine::Files::IoError);
     EXPECT_THROW(RJUtils::GetJsonLocalContent(base + "/missing.json"), Engine::Files::IoError);
-    server.stop();
-    thread.join();
+    serving.Stop();
 }
 
 TEST_F(RJUtilsFiles, GzipRoundTripAndRefusal) {

@@ -74,7 +74,7 @@ TEST_F(FaultInjection, DelayHoldsTheReply) {
 TEST_F(FaultInjection, StopCutsADelayShort) {
     server.Faults().Delay(std::chrono::minutes(10));
     auto pending = std::async(std::launch::async, [this] { return client.Get("/health"); });
-    std::this_thread::sleep_for(100ms); // let the request reach the delay
+    ASSERT_TRUE(server.Faults().WaitForSleepers(1, 10s)); // the request has reached the delay
     const auto start = std::chrono::steady_clock::now();
     server.Server().Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);

@@ -7,10 +7,12 @@
 #include "devserver/Store.h"
 #include "engine/platform/Gzip.h"
 #include "engine/util/Json.h"
+#include "support/Serving.h"
 #include "support/TestDevserver.h"
 
 #include <atomic>
 #include <cstdio>
+#include <latch>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -176,16 +178,12 @@ TEST(FeatureRoutes, LeaveOtherPathsToTheirOwnRoutes) {
     });
     const int port = http.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
-    std::thread listener([&] { http.listen_after_bind(); });
-    while (!http.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ::Testing::ServerThread listener(http);
     auto client = DevserverTest::Client(port);
     const auto account = client.Post("/account/newAuth/", "a=b", "application/x-www-form-urlencoded");
     const auto feature = client.Post(kJoin, "a=b", "application/x-www-form-urlencoded");
     const auto unknown = client.Post("/nofeature/op/", "a=b", "application/x-www-form-urlencoded");
-    http.stop();
-    listener.join();
+    listener.Stop();
     ASSERT_TRUE(account && feature && unknown);
     EXPECT_EQ(account->body, "account");
     EXPECT_EQ(FirstMessage(feature->body), "fightcard/join_fight_card -34"); // unsigned
@@ -242,14 +240,18 @@ TEST(ReplayCache, ConcurrentCopiesOfARequestAnswerOnce) {
     std::atomic<int> answered{0};
     std::vector<std::string> replies(8);
     std::vector<std::thread> threads;
+    // The answer is held until every copy has been sent, so that the others arrive while it runs.
+    std::latch sent(static_cast<std::ptrdiff_t>(replies.size()));
     for (std::string& reply : replies) {
         threads.emplace_back([&] {
-            cache.Answer("N", "p", "/x/y/", form,
-                         [&] {
-                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                             return "charged " + std::to_string(++answered);
-                         },
-                         reply);
+            sent.count_down();
+            cache.Answer(
+                "N", "p", "/x/y/", form,
+                [&] {
+                    sent.wait();
+                    return "charged " + std::to_string(++answered);
+                },
+                reply);
         });
     }
     for (std::thread& thread : threads) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DevserverTestUtil.h"
+#include "support/Serving.h"
 #include "support/TestDevserver.h"
 
 #include <arpa/inet.h>
@@ -134,24 +135,30 @@ TEST(Server, SlowAndIdleClientsDoNotStallOtherReplies) {
         }
         clients.push_back(std::move(slow));
     }
-    std::atomic<bool> stop{false};
+    // A byte per client every 100 ms until the test is done; after three rounds every slow client
+    // is being served.
+    ::Testing::Signal stop;
+    ::Testing::Signal servedAWhile;
     std::thread trickle([&] {
-        while (!stop) {
+        for (int round = 1; !stop.IsSet(); ++round) {
             for (Slow& slow : clients) {
                 if (slow.sent < slow.script.size()) {
                     slow.connection->Send(std::string_view(slow.script).substr(slow.sent++, 1));
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (round == 3) {
+                servedAWhile.Notify();
+            }
+            stop.WaitFor(std::chrono::milliseconds(100));
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // every slow client is being served
+    EXPECT_TRUE(servedAWhile.WaitFor(std::chrono::seconds(10)));
 
     httplib::Client client("127.0.0.1", server.Port());
     client.set_connection_timeout(2, 0);
     client.set_read_timeout(2, 0);
     const auto res = client.Get("/health");
-    stop = true;
+    stop.Notify();
     trickle.join();
     clients.clear();
     ASSERT_TRUE(res) << httplib::to_string(res.error());

@@ -17,6 +17,7 @@
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/http/RJServer.h"
+#include "support/Serving.h"
 
 namespace {
 
@@ -87,17 +88,13 @@ protected:
         });
         port = server->bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
-        thread = std::thread([this] { server->listen_after_bind(); });
-        while (!server->is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        serving = std::make_unique<::Testing::ServerThread<httplib::SSLServer>>(*server);
         OrvCore::HXSettings::SetServerUrl("https://127.0.0.1:" + std::to_string(port) + "/");
         OrvCore::HXSettings::CA_CERTIFICATE_CN = "CN=Quillfen Test Root";
     }
     void TearDown() override {
         Engine::Http::Shutdown(); // closes the kept-alive connections first
-        server->stop();
-        thread.join();
+        serving.reset();
         Engine::Http::SetCertificateCheck(nullptr);
         Engine::Http::SetExtraTrustedCertificates("");
         OrvCore::HXSettings::SetServerUrl(savedUrl);
@@ -134,7 +131,7 @@ protected:
     X509* leaf = nullptr;
     std::filesystem::path caFile;
     std::unique_ptr<httplib::SSLServer> server;
-    std::thread thread;
+    std::unique_ptr<::Testing::ServerThread<httplib::SSLServer>> serving;
     int port = 0;
 };
 

@@ -10,14 +10,15 @@
 #include <thread>
 
 #include "engine/platform/Application.h"
-#include "engine/util/Journey.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/util/Journey.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/http/RJServer.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "support/Serving.h"
 
 namespace {
 
@@ -42,16 +43,15 @@ protected:
             lastBody = req.body;
             res.set_content(R"({"success": true})", "application/json");
         });
+        // Held until the test lets it go (or for 2 s at most), well past a short time-out.
         http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             ++slowStarted;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            slowRelease.WaitFor(std::chrono::seconds(2));
             res.set_content("{}", "application/json");
+            slowAnswered.Notify();
         });
         port = http.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { http.listen_after_bind(); });
-        while (!http.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        serving = std::make_unique<::Testing::ServerThread<httplib::Server>>(http);
         base = "http://127.0.0.1:" + std::to_string(port);
         OrvCore::HXSettings::SetServerUrl(base + "/");
         home = std::filesystem::temp_directory_path() / ("quillfen-transport-" + std::to_string(::getpid()));
@@ -62,8 +62,8 @@ protected:
     void TearDown() override {
         Engine::Journey::lineLogged().Unsubscribe(token);
         Engine::Http::Shutdown();
-        http.stop();
-        thread.join();
+        slowRelease.Notify();
+        serving.reset();
         OrvCore::HXSettings::SetServerUrl(savedUrl);
         Engine::Application::SetPersistentDataPath(savedHome);
         std::filesystem::remove_all(home);
@@ -81,7 +81,7 @@ protected:
     const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
     const std::string savedHome = Engine::Application::persistentDataPath();
     httplib::Server http;
-    std::thread thread;
+    std::unique_ptr<::Testing::ServerThread<httplib::Server>> serving;
     int port = 0;
     std::string base;
     std::filesystem::path home;
@@ -89,6 +89,8 @@ protected:
     std::string lastBody;
     httplib::Headers lastHeaders;
     std::atomic<int> slowStarted{0};
+    ::Testing::Signal slowRelease;
+    ::Testing::Signal slowAnswered;
     std::vector<std::string> journey;
     Engine::SubscriptionToken token{};
 };
@@ -203,7 +205,10 @@ TEST_F(TransportTest, ARequestWhoseEngineIsGoneNeverCallsBack) {
         ASSERT_TRUE(Wait([&] { return slowStarted.load() > 0; }));
     }
     EXPECT_EQ(Engine::Http::PendingCount(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // The reply comes after all; no completion may be ready for it.
+    slowRelease.Notify();
+    ASSERT_TRUE(slowAnswered.WaitFor(std::chrono::seconds(5)));
+    EXPECT_FALSE(Engine::Http::WaitForCompletion(0.3));
     Engine::Http::DeliverCompletions();
     EXPECT_EQ(calls, 0);
 }

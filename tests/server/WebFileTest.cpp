@@ -10,17 +10,18 @@
 
 #include "core/RJUtils.h"
 #include "engine/platform/Application.h"
-#include "engine/util/Base64.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Gzip.h"
-#include "engine/util/Hash.h"
-#include "engine/util/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/platform/Zip.h"
+#include "engine/util/Base64.h"
+#include "engine/util/Hash.h"
+#include "engine/util/Log.h"
 #include "server/Codecs.h"
 #include "server/HXSettings.h"
 #include "server/web/HXWebFileServer.h"
 #include "support/FullDisk.h"
+#include "support/Serving.h"
 
 namespace {
 
@@ -71,10 +72,7 @@ protected:
         http.Put(".*", route);
         http.Delete(".*", route);
         port = http.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { http.listen_after_bind(); });
-        while (!http.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        serving = std::make_unique<::Testing::ServerThread<httplib::Server>>(http);
         base = "http://127.0.0.1:" + std::to_string(port) + "/";
         OrvCore::HXSettings::SetServerUrl(base);
         home = std::filesystem::temp_directory_path() / ("quillfen-webfile-" + std::to_string(::getpid()));
@@ -83,8 +81,7 @@ protected:
     }
     void TearDown() override {
         Engine::Http::Shutdown();
-        http.stop();
-        thread.join();
+        serving.reset();
         OrvCore::HXSettings::SetServerUrl(savedUrl);
         OrvCore::HXSettings::PERSISTENT_ASSETS_PATH = savedAssets;
         std::filesystem::remove_all(home);
@@ -132,7 +129,7 @@ protected:
     const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
     const std::string savedAssets = OrvCore::HXSettings::PERSISTENT_ASSETS_PATH;
     httplib::Server http;
-    std::thread thread;
+    std::unique_ptr<::Testing::ServerThread<httplib::Server>> serving;
     int port = 0;
     std::string base;
     std::filesystem::path home;

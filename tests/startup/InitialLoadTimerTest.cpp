@@ -8,12 +8,13 @@
 #include <thread>
 
 #include "core/devtools/InitialLoadTimer.h"
-#include "engine/util/DateTime.h"
 #include "engine/platform/Device.h"
-#include "engine/util/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Log.h"
 #include "server/HXSettings.h"
 #include "session/SessionManager.h"
+#include "support/Serving.h"
 
 using namespace StartupTesting;
 
@@ -118,10 +119,7 @@ TEST_F(LoadTimer, UploadSendsTheTableAndDropsOnlyWhatItSent) {
         res.set_content("ok", "text/plain");
     });
     const int port = collector.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { collector.listen_after_bind(); });
-    while (!collector.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ::Testing::ServerThread serving(collector);
     Engine::SettingsStore::SetString(InitialLoadTimer::kUploadUrlKey,
                                      "http://127.0.0.1:" + std::to_string(port) + "/loadtime");
 
@@ -132,12 +130,11 @@ TEST_F(LoadTimer, UploadSendsTheTableAndDropsOnlyWhatItSent) {
     // The transfer runs on a real socket: give it real time between frames.
     const bool done = world.StepUntil(
         [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Engine::Http::WaitForCompletion(0.002);
             return log.Contains("EO : InitialLoadTimer Posting");
         },
         2500);
-    collector.stop();
-    serving.join();
+    serving.Stop();
     ASSERT_TRUE(done);
     EXPECT_TRUE(log.Contains("EO : InitialLoadTimer Posting Success"));
     std::lock_guard<std::mutex> guard(lock);

@@ -110,15 +110,20 @@ TEST_F(SceneFlow, AnActiveSceneOutsideTheMapIsAskedAgainNextTime) {
 TEST_F(SceneFlow, ReturnAndDeepLinkMarkers) {
     RegisterScenes();
     auto& flow = Flow();
-    EXPECT_EQ(flow.GetReturnLocation(), OrvCore::SceneFlowManager::ReturnLocation::NotSet);
-    flow.SetReturnLocation(OrvCore::SceneFlowManager::ReturnLocation::RosterWeapons);
-    flow.SetDeepLinkJumpLocation(OrvCore::SceneFlowManager::ReturnLocation::FactionFeud);
-    EXPECT_EQ(int(flow.GetReturnLocation()), 45);
-    EXPECT_EQ(int(flow.GetDeepLinkJumpLocation()), 39);
+    using Location = OrvCore::SceneFlowManager::ReturnLocation;
+    EXPECT_EQ(flow.GetReturnLocation(), Location::NotSet);
+    EXPECT_EQ(flow.GetDeepLinkJumpLocation(), Location::NotSet);
+    // The two markers are kept apart: setting or clearing one leaves the other.
+    flow.SetReturnLocation(Location::RosterWeapons);
+    EXPECT_EQ(flow.GetDeepLinkJumpLocation(), Location::NotSet);
+    flow.SetDeepLinkJumpLocation(Location::FactionFeud);
+    EXPECT_EQ(flow.GetReturnLocation(), Location::RosterWeapons);
+    EXPECT_EQ(flow.GetDeepLinkJumpLocation(), Location::FactionFeud);
     flow.ClearReturnLocation();
+    EXPECT_EQ(flow.GetReturnLocation(), Location::NotSet);
+    EXPECT_EQ(flow.GetDeepLinkJumpLocation(), Location::FactionFeud);
     flow.ClearDeepLinkLocation();
-    EXPECT_EQ(flow.GetReturnLocation(), OrvCore::SceneFlowManager::ReturnLocation::NotSet);
-    EXPECT_EQ(flow.GetDeepLinkJumpLocation(), OrvCore::SceneFlowManager::ReturnLocation::NotSet);
+    EXPECT_EQ(flow.GetDeepLinkJumpLocation(), Location::NotSet);
 }
 
 TEST_F(SceneFlow, LoaderReportsEachLoadOnceAndIgnoresEmptyNames) {

@@ -1,6 +1,7 @@
 #include "support/FaultRelay.h"
 
 #include "devserver/Server.h"
+#include "support/Serving.h"
 
 #include <httplib.h>
 
@@ -105,25 +106,12 @@ FaultRelay::FaultRelay(std::string upstream) {
     if (port_ <= 0) {
         throw std::runtime_error("relay cannot listen");
     }
-    httplib::Server* raw = http_.get();
-    thread_ = std::thread([raw] { raw->listen_after_bind(); });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!raw->is_running() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!raw->is_running()) {
-        raw->stop();
-        thread_.join();
-        throw std::runtime_error("relay did not start listening");
-    }
+    serving_ = std::make_unique<::Testing::ServerThread<httplib::Server>>(*http_);
 }
 
 FaultRelay::~FaultRelay() {
     faults_.CancelDelays(true);
-    http_->stop();
-    if (thread_.joinable()) {
-        thread_.join();
-    }
+    serving_.reset();
 }
 
 std::string FaultRelay::Url() const {

@@ -11,11 +11,13 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace httplib {
 class Server;
+}
+namespace Testing {
+template <class Server> class ServerThread;
 }
 
 namespace Testing {
@@ -38,7 +40,7 @@ private:
     int upstreamPort_ = 0;
     Devserver::Faults faults_;
     std::unique_ptr<httplib::Server> http_;
-    std::thread thread_;
+    std::unique_ptr<Testing::ServerThread<httplib::Server>> serving_;
     int port_ = 0;
     mutable std::mutex mutex_;
     std::vector<std::string> seen_;

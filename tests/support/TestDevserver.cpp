@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/WebRequest.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
@@ -45,7 +46,8 @@ void PrepareClientRun(const std::string& home, const std::string& serverUrl) {
 bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>& done) {
     return world.StepUntil(
         [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Real time passes for the network until a reply is ready.
+            Engine::Http::WaitForCompletion(0.001);
             return done();
         },
         5000);

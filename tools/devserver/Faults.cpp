@@ -88,7 +88,15 @@ Faults::Plan Faults::Take(std::string_view path) {
 void Faults::Sleep(std::chrono::milliseconds delay) {
     std::unique_lock lock(mutex_);
     const unsigned generation = generation_;
+    ++sleepers_;
+    wake_.notify_all();
     wake_.wait_for(lock, delay, [&] { return cancelled_ || generation_ != generation; });
+    --sleepers_;
+}
+
+bool Faults::WaitForSleepers(int count, std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return wake_.wait_for(lock, limit, [&] { return sleepers_ >= count; });
 }
 
 void Faults::CancelDelays(bool cancel) {

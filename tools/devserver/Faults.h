@@ -47,6 +47,9 @@ public:
     // While set, delays end at once; the server sets it while it stops so that Stop() never
     // waits for an injected delay.
     void CancelDelays(bool cancel);
+    // Waits until at least `count` requests are waiting out a delay; false when the time runs out
+    // first (tests wait for a request to reach its delay).
+    bool WaitForSleepers(int count, std::chrono::milliseconds limit);
 
 private:
     enum class Kind { Fail, Delay, Drop, Cut, Corrupt };
@@ -66,6 +69,7 @@ private:
     std::condition_variable wake_;
     unsigned generation_ = 0; // bumped by Clear() so sleepers notice
     bool cancelled_ = false;
+    int sleepers_ = 0;
     std::vector<Rule> rules_;
 };
 

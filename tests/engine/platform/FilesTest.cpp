@@ -12,6 +12,7 @@
 
 #include "engine/platform/Files.h"
 #include "support/FullDisk.h"
+#include "support/Serving.h"
 
 using namespace Engine;
 
@@ -38,20 +39,14 @@ public:
         server.Get("/moved.json",
                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok.json"); });
         port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        serving = std::make_unique<::Testing::ServerThread<httplib::Server>>(server);
     }
-    ~LocalServer() {
-        server.stop();
-        thread.join();
-    }
+    ~LocalServer() { serving.reset(); }
     std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
     httplib::Server server;
     int port = 0;
-    std::thread thread;
+    std::unique_ptr<::Testing::ServerThread<httplib::Server>> serving;
 };
 } // namespace
 
