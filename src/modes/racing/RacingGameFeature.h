@@ -1,6 +1,8 @@
 // The racing modes as game features. The kart race runs under ZumbaloPrototypeFeature (always
 // on); RacingGameFeature is switched off, so its tables, rows and messages are absent.
 #pragma once
+#include <cstdint>
+
 #include "core/features/GameFeature.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 
@@ -21,7 +23,7 @@ class ZumbaloPrototypeFeature : public GameFeature {
 public:
     static constexpr const char* FEATURE_ID = "ZumbaloPrototype";
     bool AllowGemFX = true;
-    unsigned LevelsCompleted = 0;
+    std::uint32_t LevelsCompleted = 0;
     PrototypeParamsDataManager::ParamSetType paramSetType =
         PrototypeParamsDataManager::ParamSetType::Collapse;
 

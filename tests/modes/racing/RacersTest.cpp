@@ -14,6 +14,9 @@
 #include "core/features/GameFeatureManager.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
+#include "engine/components/Animator.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -21,7 +24,9 @@
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RacingGameFeature.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
+#include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/race/RaceRandomStreams.h"
+#include "modes/racing/racers/RacingCarModelScript.h"
 #include "modes/racing/racers/RacingCharacterData.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "session/PlayerInfoScript.h"
@@ -129,6 +134,32 @@ TEST_F(SampleRacers, ARowWithoutRacingColumnsRacesAtTheDefaults) {
         EXPECT_EQ(r->RacingForm()->Skill(), nullptr);
     }
     EXPECT_FALSE(log.Contains("DATA ERROR"));
+}
+
+TEST_F(SampleRacers, TheOverallRatingRoundsHalvesToEven) {
+    // Three levels and a growth factor of 1: level 2 is halfway.
+    AddRow(
+        R"({"ID": "Half_72", "a7": "3", "e4": "1", "e8": "SSGroup_1", "g1": "s1", "ovr_mn": "70", "ovr_mx": "75"})");
+    AddRow(
+        R"({"ID": "Half_73", "a7": "3", "e4": "1", "e8": "SSGroup_1", "g1": "s1", "ovr_mn": "73", "ovr_mx": "74"})");
+    ASSERT_FLOAT_EQ(Racer("Half_72", 2)->LevelGrowth(), 0.5f);
+    EXPECT_EQ(Racer("Half_72", 2)->GetOverallRating(), 72);
+    EXPECT_EQ(Racer("Half_73", 2)->GetOverallRating(), 74);
+    // The parts' power adds to it.
+    auto r = Racer("Half_72", 1);
+    r->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    r->WeaponSet[1] = std::make_shared<WeaponItem>("Weapon_Exhaust_1", 1.0f, 0, false);
+    EXPECT_EQ(r->GetOverallRating(), 70 + r->WeaponSet[1]->GetPower());
+}
+
+TEST_F(SampleRacers, StatsByNameAnswerTheProperties) {
+    auto r = Racer("Character_1", 1);
+    EXPECT_FLOAT_EQ(r->GetCurrentFieldValue("Power"), 25);
+    EXPECT_FLOAT_EQ(r->GetCurrentFieldValue("BoostPoints"), 3);
+    EXPECT_FLOAT_EQ(r->GetCurrentFieldValue("Level"), 1);
+    Engine::LogCapture log;
+    EXPECT_FLOAT_EQ(r->GetCurrentFieldValue("Horsepower"), 0);
+    EXPECT_TRUE(log.Contains("GetCurrentFieldValue: field \"Horsepower\" is not in the Character Object"));
 }
 
 TEST_F(SampleRacers, PersistentBuffsAddOnTheUnboostedBase) {
@@ -350,6 +381,36 @@ TEST_F(SampleRacers, TheCurrentQuestOfAQuestLineIsASportsRow) {
     SportsQuestData* current = SportsQuestDataManager::Instance().GetCurrentPVESimpleData();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->ID(), "Q_FTUE_001");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RacingCarModel, TheDriverSitsOnTheCarsSpawnPoint) {
+    Engine::Testing::World world;
+    Engine::GameObject* car = Engine::GameObject::Create("car");
+    auto* references = car->AddComponent<ZUProto::RacingGameVehicleReferences>();
+    Engine::GameObject* seat = Engine::GameObject::Create("seat");
+    seat->transform()->SetParent(car->transform(), false);
+    references->CharacterSpawnPoint.Reset(seat->transform());
+    Engine::GameObject* driver = Engine::GameObject::Create("driver");
+    driver->transform()->SetLocalPosition({3, 4, 5});
+    auto* animator = driver->AddComponent<Engine::Animator>();
+    auto* model = Engine::GameObject::Create("model")->AddComponent<RacingCarModelScript>();
+    auto racer = CharacterItem::Create();
+    model->SetupCar(racer, {car, driver});
+    EXPECT_EQ(model->characterItem, racer);
+    EXPECT_EQ(references->CharacterAnimator(), animator);
+    EXPECT_EQ(driver->transform()->parent(), seat->transform());
+    EXPECT_EQ(driver->transform()->localScale(), (Engine::Vector3{0.01f, 0.01f, 0.01f}));
+    EXPECT_EQ(driver->transform()->localPosition(), (Engine::Vector3{0, 0, 0}));
+    const Engine::Quaternion turned = Engine::Quaternion::Euler(90, 0, 0);
+    EXPECT_FLOAT_EQ(driver->transform()->localRotation().x, turned.x);
+    EXPECT_FLOAT_EQ(driver->transform()->localRotation().w, turned.w);
+    // Without a driver nothing is assembled.
+    model->SetupCar(nullptr, {car});
+    EXPECT_EQ(references->CharacterAnimator(), animator);
 }
 
 } // namespace
