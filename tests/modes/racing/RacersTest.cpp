@@ -354,6 +354,15 @@ TEST_F(SampleRacers, AQuestWithoutOpponentsToDrawFromLeavesSlotsEmpty) {
     }
 }
 
+TEST_F(SampleRacers, AQuestWhoseLeagueDoesNotResolveIsReported) {
+    Engine::LogCapture log;
+    Quest(R"({"QuestID": "Q_Lost", "a0": "Nowhere", "g0": "BattleBackgrounds_1"})")->Validate();
+    EXPECT_TRUE(log.Contains("DATA ERROR: quest league does not exist: Nowhere"));
+    Engine::LogCapture clean;
+    Quest(R"({"QuestID": "Q_Home", "a0": "B1_CH1", "g0": "BattleBackgrounds_1"})")->Validate();
+    EXPECT_FALSE(clean.Contains("DATA ERROR"));
+}
+
 TEST_F(SampleRacers, AGroupOfOnlyRacingSuperstarsIsUsedWhole) {
     // Both of the group's superstars are racing already: a warning, then the whole group.
     auto quest =

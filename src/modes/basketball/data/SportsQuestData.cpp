@@ -119,6 +119,13 @@ void SportsQuestData::PopulateOpponents(std::vector<std::shared_ptr<CharacterIte
     }
 }
 
+void SportsQuestData::Validate() {
+    QuestData::Validate();
+    if (!League()) {
+        Engine::Debug::LogError("DATA ERROR: quest league does not exist: " + a0);
+    }
+}
+
 SportsQuestDataManager::SportsQuestDataManager() {
     // Every difficulty's quests are sports rows, so a race reads its quest the same way at each.
     QuestDataManager::Instance().SetTypeToInstantiate<SportsQuestData>();

@@ -34,6 +34,9 @@ public:
     // slots empty.
     void PopulateOpponents(std::vector<std::shared_ptr<CharacterItem>>& racers,
                            Engine::RandomStream& rules) const;
+    // The quest row's checks, then a data error for a league that does not resolve. (The season
+    // schedule's loadout check comes with the formation loadouts.)
+    void Validate() override;
 };
 
 void FromJson(const Engine::Json::Object& in, SportsQuestData& row);
