@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/objects/LayerMask.h"
 #include "engine/util/AnimationCurve.h"
+#include "engine/util/Log.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/track/RacingGameTrack.h"
+#include "modes/racing/track/TrackPickups.h"
 #include "support/RaceHarness.h"
 
 namespace {
@@ -442,6 +446,223 @@ TEST(Pickups, CoinsOnlyForThePlayerAndPadsOncePerCooldown) {
     const auto outcome = h.Run();
     EXPECT_EQ(outcome.coins, 10);
     EXPECT_EQ(h.track().TotalCoinPickups(), 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Pickups, PadsAndSlicksActOncePerKartEveryFiveSeconds) {
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    RaceTesting::RaceHarness h(setup);
+    StartMoving(h);
+    auto pads = h.track().TrackObject()->GetComponentsInChildren<ZUProto::TurboPadExecutor>();
+    auto slicks = h.track().TrackObject()->GetComponentsInChildren<ZUProto::OilSlickExecutor>();
+    ASSERT_FALSE(pads.empty());
+    ASSERT_FALSE(slicks.empty());
+    auto& a = h.kart(0);
+    auto& b = h.kart(1);
+    // Two karts at once: both get a turbo.
+    pads[0]->OnTriggerEnter(a.BodyCollider());
+    pads[0]->OnTriggerEnter(b.BodyCollider());
+    EXPECT_TRUE(a.IsTurboActive());
+    EXPECT_TRUE(b.IsTurboActive());
+    // The same kart again within 5 s: nothing.
+    double now = 5.02;
+    for (int i = 0; i < 150; ++i) {
+        h.race().Step(1.0f / 60, now += 1.0 / 60);
+    }
+    ASSERT_FALSE(a.IsTurboActive()); // the 2 s turbo ran out
+    pads[0]->OnTriggerEnter(a.BodyCollider());
+    EXPECT_FALSE(a.IsTurboActive());
+    // 5.1 s after the first touch it acts again.
+    for (int i = 0; i < 156; ++i) {
+        h.race().Step(1.0f / 60, now += 1.0 / 60);
+    }
+    pads[0]->OnTriggerEnter(a.BodyCollider());
+    EXPECT_TRUE(a.IsTurboActive());
+
+    // A slick slows any kart; its splash plays when it has one.
+    a.SetBaseSpeed(30);
+    slicks[0]->OnTriggerEnter(a.BodyCollider());
+    h.race().Step(1.0f / 60, now += 1.0 / 60);
+    EXPECT_LT(a.BaseSpeed(), 30.0f);
+}
+
+TEST(Pickups, CoinsAreThePlayersAloneAndNotAfterTheFinish) {
+    RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+    StartMoving(h);
+    auto coins = h.track().TrackObject()->GetComponentsInChildren<ZUProto::CoinPickupExecutor>();
+    ASSERT_EQ(coins.size(), 10u);
+    coins[0]->OnTriggerEnter(h.kart(1).BodyCollider()); // a computer kart
+    EXPECT_EQ(h.race().CoinsPickedUp(), 0);
+    Engine::GameObject* effect = coins[1]->mPickup->PickupFX.Get();
+    coins[1]->OnTriggerEnter(h.kart(0).BodyCollider());
+    EXPECT_EQ(h.race().CoinsPickedUp(), 1);
+    // The effect is released and plays on after the coin is gone.
+    h.world().Step();
+    EXPECT_TRUE(effect->activeSelf());
+    EXPECT_EQ(effect->transform()->parent(), nullptr);
+    h.kart(0).Finished = true;
+    coins[2]->OnTriggerEnter(h.kart(0).BodyCollider());
+    EXPECT_EQ(h.race().CoinsPickedUp(), 1);
+}
+
+TEST(KartAssembly, BodyBoxOnTheCarLayerAndCameraNodes) {
+    RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+    for (int i = 0; i < 3; ++i) {
+        auto& kart = h.kart(i);
+        ASSERT_NE(kart.BodyCollider(), nullptr);
+        EXPECT_EQ(kart.BodyCollider()->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
+        auto* body = kart.BodyCollider()->gameObject()->GetComponent<Engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic);
+        ASSERT_TRUE(kart.CameraFollow);
+        ASSERT_TRUE(kart.CameraLookAt);
+        EXPECT_NE(kart.CameraFollow.Get(), kart.CameraLookAt.Get());
+    }
+}
+
+// ---- bad input -----------------------------------------------------------------------------------
+
+TEST(BadInput, FortyKartsInOneHeapStayFiniteAndOnTheRoad) {
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.racers.assign(40, RaceTesting::FixtureRacer(36));
+    RaceTesting::RaceHarness h(setup);
+    ToRacing(h);
+    for (int i = 0; i < 40; ++i) {
+        h.kart(i).SetTravelledDistance(50);
+        h.kart(i).TotalSideOffset = 0;
+        h.kart(i).SetBaseSpeed(10);
+    }
+    double now = 5;
+    for (int f = 0; f < 30; ++f) {
+        h.race().Step(1.0f / 60, now += 1.0 / 60);
+    }
+    const float M = ZUProto::RacingGameSettings::Instance()->CarMaxSteerOffset;
+    for (int i = 0; i < 40; ++i) {
+        const auto& kart = h.kart(i);
+        EXPECT_TRUE(std::isfinite(kart.TravelledDistance())) << i;
+        EXPECT_LE(std::fabs(kart.TotalSideOffset), M) << i;
+        EXPECT_LE(std::fabs(kart.CollisionBounce()), 1.0f) << i;
+    }
+}
+
+TEST(BadInput, FlatStartCurveAndShortBurnoutListAreLoggedAndTheRaceStillEnds) {
+    struct Case {
+        const char* what;
+        std::function<void(ZUProto::RacingGameSettings&)> scene;
+        const char* log;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"curve 0 at speed 0",
+         [](ZUProto::RacingGameSettings& s) {
+             s.FullAccelerationCurve = Engine::AnimationCurve{{0, 0}, {1, 1}};
+         },
+         "FullAccelerationCurve is 0 at speed 0", true},
+        {"one burnout entry", [](ZUProto::RacingGameSettings& s) { s.StartLineBurnoutTime = {0.5f}; },
+         "StartLineBurnoutTime has 1 entries", true},
+    };
+    for (const Case& c : cases) {
+        RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+        setup.scene = c.scene;
+        setup.taps = {{80.0f}};
+        Engine::LogCapture log;
+        RaceTesting::RaceHarness h(setup);
+        const auto outcome = h.Run();
+        // The launch gives the karts a speed, so even a curve at 0 at standstill ends the race.
+        EXPECT_EQ(outcome.over, c.moves) << c.what;
+        EXPECT_TRUE(log.Contains(c.log)) << c.what;
+    }
+}
+
+TEST(KartDistances, ObjectsPastTheLapSeamCountAsAhead) {
+    RaceTesting::RaceHarness h(RaceTesting::LoopRace(7));
+    auto& kart = h.kart(0);
+    const float L = h.track().splineLength();
+    kart.ActualDistanceOnTrack = L - 1;
+    EXPECT_NEAR(kart.GetDistanceToTrackObject(1), 2, 1e-3f);
+    EXPECT_NEAR(kart.GetDistanceToTrackObject(L - 40), -39, 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ComputerDrivers, WithoutZonesHalfTheRollsAreGreen) {
+    // Spread 10 (inaccuracy 0.1) and zones of size 0: green for a roll at or below 0, else too late.
+    RaceTesting::RaceSetup setup = Golden();
+    setup.fixtureFolder = RaceTesting::FixtureFolder("ai_spread");
+    RaceTesting::RaceHarness h(setup);
+    int green = 0, late = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const QTEResult r = h.kart(1).PickAIQTEResult(10, 0);
+        green += r == QTEResult::Success_Green;
+        late += r == QTEResult::Fail_TooLate;
+    }
+    EXPECT_EQ(green + late, 2000);
+    EXPECT_NEAR(green, 1000, 100);
+}
+
+TEST(LateralPass, SteeringAndLaneChoices) {
+    RaceTesting::RaceHarness h(Golden());
+    StartMoving(h);
+    auto& player = h.kart(0);
+    auto& other = h.kart(1);
+    // On the grid the lane choices are -0.5 and +0.5: side by side, the -0.5 kart keeps left.
+    EXPECT_LT(player.AvoidanceSideOffset(), 0);
+    EXPECT_GT(other.AvoidanceSideOffset(), 0);
+    // Full steering to the right edge: the offset approaches M and never passes it.
+    const float M = ZUProto::RacingGameSettings::Instance()->CarMaxSteerOffset;
+    player.SteeringPosition = 1;
+    player.SetTravelledDistance(100); // past the start transition
+    double now = 5.02;
+    for (int i = 0; i < 600; ++i) {
+        h.race().Step(1.0f / 60, now += 1.0 / 60);
+        ASSERT_LE(player.TotalSideOffset, M);
+    }
+    EXPECT_GT(player.TotalSideOffset, 0.5f * M);
+    // The player's kart has no catch-up term.
+    EXPECT_EQ(player.RubberbandSpeed(), 0.0f);
+}
+
+TEST(FrontEndRace, StartsAtOnceAndNeverFinishes) {
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    setup.rules.InFrontEnd = true;
+    setup.racers.resize(2);
+    RaceTesting::RaceHarness h(setup);
+    int started = 0;
+    h.race().onStartRacingEvent.push_back([&] { ++started; });
+    h.race().StartRace();
+    EXPECT_EQ(h.race().GetRaceState(), RaceState::Racing);
+    double now = 0;
+    for (int i = 0; i < 60 * 60; ++i) {
+        h.race().Step(1.0f / 60, now += 1.0 / 60);
+    }
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(h.race().GetRaceState(), RaceState::Racing);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(h.kart(i).Finished);
+        EXPECT_LT(h.kart(i).TravelledDistance(), h.track().trackLength());
+        EXPECT_GT(h.kart(i).BaseSpeed(), 0); // both computer-driven: they start at the failure speed
+    }
+}
+
+TEST(Restart, KartsReturnToTheGrid) {
+    RaceTesting::RaceHarness h(Golden());
+    StartMoving(h);
+    double now = 5.02;
+    for (int i = 0; i < 60; ++i) {
+        h.race().Step(1.0f / 60, now += 1.0 / 60);
+    }
+    auto& kart = h.kart(1);
+    ASSERT_GT(kart.TravelledDistance(), 0);
+    kart.ResetForRaceRestart();
+    EXPECT_EQ(kart.TravelledDistance(), 0);
+    EXPECT_EQ(kart.BaseSpeed(), 0);
+    EXPECT_EQ(kart.State, ZUProto::RacingGameVehicle::VehicleState::None);
+    EXPECT_EQ(kart.ComboStreak, 0);
 }
 
 } // namespace
