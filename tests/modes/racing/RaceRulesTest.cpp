@@ -14,6 +14,7 @@
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
+#include "modes/racing/race/RacingCameraConditions.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/TrackPickups.h"
@@ -663,6 +664,36 @@ TEST(Restart, KartsReturnToTheGrid) {
     EXPECT_EQ(kart.BaseSpeed(), 0);
     EXPECT_EQ(kart.State, ZUProto::RacingGameVehicle::VehicleState::None);
     EXPECT_EQ(kart.ComboStreak, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CameraConditions, LeadAndDistancesToTheOpponent) {
+    RaceTesting::RaceHarness h(Golden());
+    h.kart(0).SetTravelledDistance(50);
+    h.kart(1).SetTravelledDistance(50);
+    struct Case {
+        ZUProto::RacingCameraConditions::LeadStatusEnum lead;
+        float minGap, maxGap;
+        bool met;
+    };
+    using Lead = ZUProto::RacingCameraConditions::LeadStatusEnum;
+    const Case cases[] = {
+        {Lead::PlayerInLead, -1, -1, true}, // a tie counts as leading
+        {Lead::OpponentInLead, -1, -1, false},
+        {Lead::None, 1, -1, false}, // the opponent is 0 away
+        {Lead::None, -1, 1, true},
+    };
+    for (const Case& c : cases) {
+        ZUProto::RacingCameraConditions conditions;
+        conditions.LeadStatus = c.lead;
+        conditions.MinDistanceToOpponent = c.minGap;
+        conditions.MaxDistanceToOpponent = c.maxGap;
+        EXPECT_EQ(conditions.ConditionsMet(h.race(), 1), c.met)
+            << int(c.lead) << " " << c.minGap << " " << c.maxGap;
+    }
 }
 
 } // namespace

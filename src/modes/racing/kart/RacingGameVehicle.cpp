@@ -19,6 +19,7 @@
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/track/TrackPickups.h"
 #include "modes/racing/track/TrackTriggers.h"
+#include "tutorial/TutorialController.h"
 
 namespace ZUProto {
 
@@ -305,7 +306,14 @@ float RacingGameVehicle::TimeUntilNextCurve() const {
 }
 
 bool RacingGameVehicle::ShowBurnoutSmoke() const {
-    return mStartLineBurnoutTime > 0 || CurrentTurnState == TurnState::Drift;
+    if (mStartLineBurnoutTime > 0 || CurrentTurnState == TurnState::Drift) {
+        return true;
+    }
+    if (CurrentTurnState == TurnState::Powerslide) {
+        const float yaw = std::fmod(BodyNode()->localRotation().eulerAngles().y + 360.0f, 360.0f);
+        return std::fabs(yaw) > Scene().PowerslideTireSmokeCutoff;
+    }
+    return false;
 }
 
 float RacingGameVehicle::GetTimeUntilNextQTEStart() const {
@@ -768,6 +776,23 @@ void RacingGameVehicle::Facing(float dt, Vector3 oldPosition) {
         Quaternion::RotateTowards(oldRotation, mTargetRotation, a * Scene().CarTurnSpeed * dt));
     const Vector3 newForward = Level(transform()->rotation() * Vector3::forward());
     CurrentTurnRate = dt > 0 ? Vector3::SignedAngle(oldForward, newForward, Vector3::up()) / dt : 0.0f;
+    SteerFrontWheels();
+}
+
+void RacingGameVehicle::SteerFrontWheels() {
+    if (!mRefs) {
+        return;
+    }
+    Engine::Transform* body = BodyNode();
+    const Quaternion s =
+        Quaternion::RotateTowards(body->rotation(), mTargetRotation, Scene().MaxWheelTurnAngle);
+    const Vector3 up = body->rotation() * Vector3::up();
+    const Vector3 d = Vector3::Cross(Vector3::Cross(up, s * Vector3::forward()), up);
+    for (std::size_t w = 0; w < mRefs->WheelNodes.size() && w < 2; ++w) {
+        if (mRefs->WheelNodes[w]) {
+            mRefs->WheelNodes[w]->SetRotation(Quaternion::LookRotation(d, up));
+        }
+    }
 }
 
 void RacingGameVehicle::CoinMagnet() {
@@ -1108,7 +1133,8 @@ bool RacingGameVehicle::CanUseTurbo() const {
 }
 
 bool RacingGameVehicle::HasEnoughForTurbo() const {
-    return State >= VehicleState::Racing && !mWaitingForStartQTE && !Finished && mTurboCharge >= 1;
+    return State >= VehicleState::Racing && !mWaitingForStartQTE && !Finished && mTurboCharge >= 1 &&
+           TutorialController::IsTutorialComplete("Race1_Slime");
 }
 
 bool RacingGameVehicle::UseTurbo() {
@@ -1124,6 +1150,9 @@ bool RacingGameVehicle::UseTurbo() {
 }
 
 void RacingGameVehicle::ApplyTurboEffect(bool fromPad, float duration) {
+    if (fromPad) {
+        StartConditionalTutorial("ConditionalTurboPad");
+    }
     if (duration == -1) {
         duration = mStatBlock.TurboDuration;
     }
@@ -1167,13 +1196,28 @@ void RacingGameVehicle::AddTurboCharge() {
     if (mSound) {
         mSound->Call("OnSlimeCharge");
     }
+    if (HasEnoughForTurbo()) {
+        Present(mVehicleAnimation.Get(), "ShowTurboReadyExhaust");
+    }
+    if (IsUserControlled && race_ && race_->Rules().TutorialRace) {
+        TutorialController::StartTutorial("Race1_Slime");
+    }
 }
 
 void RacingGameVehicle::AddSpecialTurboChargeAmount(float amount) {
     mTurboCharge = Engine::Mathf::MoveTowards(mTurboCharge, Table().MaxTurboAmount, amount);
 }
 
+void RacingGameVehicle::StartConditionalTutorial(const char* block) const {
+    if (IsUserControlled && !InFrontEnd() && race_ &&
+        race_->GetRaceState() != RacingGame::RaceState::RaceOver &&
+        !TutorialController::IsBlockComplete(block)) {
+        TutorialController::StartTutorialBlock(block, false);
+    }
+}
+
 void RacingGameVehicle::ApplyOilSlowdown() {
+    StartConditionalTutorial("ConditionalOil");
     float r = 1;
     for (const ActiveSkill& skill : mStatBlock.ActiveSkillScripts) {
         skill.Script->OnHitOilSlick(*this);

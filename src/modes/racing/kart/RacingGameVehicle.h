@@ -162,6 +162,9 @@ protected:
     void Placement(float dt, Engine::Vector3 oldPosition);
     bool AirborneCheck(Engine::Vector3 position, float y, float h);
     void Facing(float dt, Engine::Vector3 oldPosition);
+    void SteerFrontWheels();
+    // Starts a tutorial block the player meets on the road, unless it is done or the race is over.
+    void StartConditionalTutorial(const char* block) const;
     void CoinMagnet();
     void CurveCheck();
     void JumpQTECheck();

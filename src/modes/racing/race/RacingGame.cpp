@@ -11,6 +11,7 @@
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
 #include "modes/racing/track/TrackPickups.h"
+#include "tutorial/TutorialController.h"
 
 namespace ZUProto {
 
@@ -136,11 +137,21 @@ void RacingGame::PhaseStep() {
     switch (raceState) {
     case RaceState::CinematicIntro:
         if (!introSkipped || introSkipped()) {
+            if (rules_.TutorialRace) {
+                TutorialController::StartTutorial("Race1_LearnControls");
+            }
             SetRaceState(RaceState::WaitForGas);
         }
         break;
     case RaceState::WaitForGas:
         if (rules_.InFrontEnd || !introDone || introDone()) {
+            if (rules_.TutorialRace) {
+                TutorialController::StartTutorial("Race1_StartTap");
+            }
+            if (!rules_.InFrontEnd && TutorialController::IsBlockComplete("Race1") &&
+                !TutorialController::IsBlockComplete("Race2")) {
+                TutorialController::AdvanceToState("Race2_Intro");
+            }
             SetRaceState(RaceState::Countdown);
         }
         break;
