@@ -697,3 +697,26 @@ TEST(CameraConditions, LeadAndDistancesToTheOpponent) {
 }
 
 } // namespace
+
+namespace {
+
+class MagnetSkill : public ZUProto::IKartSkill {
+public:
+    float CoinPickupRadius() const override { return 20; }
+};
+
+TEST(Pickups, TheCoinMagnetPullsInCoinsWithinItsRadius) {
+    RaceTesting::RaceSetup setup = Golden();
+    setup.racers[0].Skills.push_back({std::make_shared<MagnetSkill>()});
+    RaceTesting::RaceHarness h(setup);
+    StartMoving(h);
+    EXPECT_EQ(h.race().CoinsPickedUp(), 0); // the first coin lies 30 m out
+    h.kart(0).SetTravelledDistance(15);
+    h.kart(0).transform()->SetPosition({0, 0, 15});
+    h.race().Step(1.0f / 60, 5.04);
+    EXPECT_EQ(h.race().CoinsPickedUp(), 1); // 30 is within reach, 60 is not
+    h.race().Step(1.0f / 60, 5.06);
+    EXPECT_EQ(h.race().CoinsPickedUp(), 1); // a taken coin is gone
+}
+
+} // namespace

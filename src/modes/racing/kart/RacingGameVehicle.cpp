@@ -804,6 +804,7 @@ void RacingGameVehicle::CoinMagnet() {
                                        Engine::TriggerFilter::Include, gColliderHits);
     for (int h = 0; h < hits; ++h) {
         if (auto* coin = gColliderHits[std::size_t(h)]->GetComponent<CoinPickupExecutor>()) {
+            coin->race = race_;
             coin->PickUp();
         }
     }
