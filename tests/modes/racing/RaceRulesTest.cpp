@@ -720,3 +720,27 @@ TEST(Pickups, TheCoinMagnetPullsInCoinsWithinItsRadius) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(QTEWarning, AnnouncesTheFirstCornerBeforeItsQTE) {
+    RaceTesting::RaceHarness h(RaceTesting::LoopRace(7));
+    auto& judge = h.judge();
+    h.race().StartRace();
+    std::optional<ZUProto::QTEController::SwipeDirection> warned;
+    bool turnStarted = false;
+    for (int f = 0; f < 60 * 20 && !turnStarted; ++f) {
+        h.Step(Engine::Testing::World::kFrame);
+        if (judge.IsShowingQTEWarning() && !warned) {
+            EXPECT_EQ(judge.WarningType(), QTEType::Turn);
+            warned = judge.WarningDirection();
+        }
+        turnStarted = judge.CurrentQTEType() == QTEType::Turn;
+    }
+    ASSERT_TRUE(turnStarted);
+    ASSERT_TRUE(warned.has_value());
+    EXPECT_NE(*warned, ZUProto::QTEController::SwipeDirection::None);
+    EXPECT_FALSE(judge.IsShowingQTEWarning()); // the QTE closed it
+}
+
+} // namespace

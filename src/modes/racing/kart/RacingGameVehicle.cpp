@@ -16,6 +16,7 @@
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/kart/KartPresentation.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
+#include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/track/TrackPickups.h"
 #include "modes/racing/track/TrackTriggers.h"
@@ -577,6 +578,7 @@ void RacingGameVehicle::RacingGameFixedUpdate() {
     if (!Finished) {
         CurveCheck();
         JumpQTECheck();
+        QTEWarning();
     }
     if (IsUserControlled && !InFrontEnd() && State == VehicleState::Racing && track->splineLength() > 0) {
         const int total = std::max(1, int(std::lround(track->trackLength() / track->splineLength())));
@@ -1022,6 +1024,32 @@ void RacingGameVehicle::JumpQTECheck() {
     } else {
         race_->OnStartJumpQTE(TimeUntilNextJump, mStatBlock.Jump, bonus);
     }
+}
+
+void RacingGameVehicle::QTEWarning() {
+    ZUUIQTEJudge* judge = race_ ? race_->QTE().judge : nullptr;
+    if (!IsUserControlled || InFrontEnd() || !judge || judge->IsShown() || judge->IsShowingQTEWarning()) {
+        return;
+    }
+    const float speed = Speed();
+    const float c = mNextCurve && speed != 0 ? DistanceUntilNextCurve() / speed : 9999.0f;
+    const float t = std::min(c, TimeUntilNextJump);
+    const float qteTime = race_->Rules().QTETime;
+    if (!(judge->qteWarningTime.x + qteTime <= t && t <= judge->qteWarningTime.y + qteTime)) {
+        return;
+    }
+    const auto type = t == c
+                          ? RacingGame::QTEType::Turn
+                          : (t == TimeUntilNextJump ? RacingGame::QTEType::Jump : RacingGame::QTEType::None);
+    auto direction = QTEController::SwipeDirection::None;
+    if (mNextCurve) {
+        const auto info = Track()->GetCurrentOrNextCurve(mNextCurve->Start);
+        if (info) {
+            direction = info->curveDir == 1 ? QTEController::SwipeDirection::Right
+                                            : QTEController::SwipeDirection::Left;
+        }
+    }
+    judge->ShowQTEWarning(type, direction);
 }
 
 void RacingGameVehicle::OnEndJumpQTE(QTEResult result) {

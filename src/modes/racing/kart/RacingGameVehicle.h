@@ -163,6 +163,8 @@ protected:
     bool AirborneCheck(Engine::Vector3 position, float y, float h);
     void Facing(float dt, Engine::Vector3 oldPosition);
     void SteerFrontWheels();
+    // For the player: announces a corner or jump QTE a little before it starts.
+    void QTEWarning();
     // Starts a tutorial block the player meets on the road, unless it is done or the race is over.
     void StartConditionalTutorial(const char* block) const;
     void CoinMagnet();

@@ -69,6 +69,14 @@ void ZUUIQTEJudge::SetupQTE(QTEType type, float duration, float yellowPct, float
     startTime_.reset();
     doneTime_.reset();
     hasResult_ = false;
+    shown_ = true;
+    warningShown_ = false; // showing the QTE closes its warning
+}
+
+void ZUUIQTEJudge::ShowQTEWarning(QTEType type, QTEController::SwipeDirection direction) {
+    warningShown_ = true;
+    warningType_ = type;
+    warningDirection_ = direction;
 }
 
 void ZUUIQTEJudge::StartQTE(double now) {
@@ -123,6 +131,9 @@ void ZUUIQTEJudge::Resolve(QTEResult result, double now) {
 }
 
 void ZUUIQTEJudge::Tick(double now) {
+    if (hasResult_ && doneTime_ && resultTimeout_ >= 0 && now - *doneTime_ > resultTimeout_) {
+        shown_ = false;
+    }
     if (!startTime_ || hasResult_) {
         return;
     }

@@ -52,6 +52,15 @@ public:
     // Where the result goes (the QTE controller).
     std::function<void(QTEResult)> onResult;
 
+    // The warning that announces a QTE: shown between x and y seconds before a QTE starts.
+    Engine::Vector2 qteWarningTime{0.5f, 1.5f};
+    void ShowQTEWarning(QTEType type, QTEController::SwipeDirection direction);
+    bool IsShowingQTEWarning() const { return warningShown_; }
+    QTEType WarningType() const { return warningType_; }
+    QTEController::SwipeDirection WarningDirection() const { return warningDirection_; }
+    // From a set-up until the result has been shown for the result timeout.
+    bool IsShown() const { return shown_; }
+
     bool IsShowingQTE() const { return startTime_.has_value() && !hasResult_; }
     bool HasResult() const { return hasResult_; }
     QTEType CurrentQTEType() const { return type_; }
@@ -79,6 +88,10 @@ private:
     Engine::Vector2 lineYellow_;
     Engine::Vector2 lineGreen_;
     Meter meter_{{0, 0}, {0, 0}};
+    bool shown_ = false;
+    bool warningShown_ = false;
+    QTEType warningType_ = QTEType::None;
+    QTEController::SwipeDirection warningDirection_ = QTEController::SwipeDirection::None;
 };
 
 } // namespace ZUProto

@@ -47,6 +47,14 @@ void RacingGame::Init(std::vector<RacingGameVehicle*> cars, RacingGameTrack* tra
     winner_ = nullptr;
     coinsPickedUp_ = 0;
     qte_->Init();
+    coins_.clear();
+    if (track_ && track_->TrackObject()) {
+        for (CoinPickupExecutor* coin :
+             track_->TrackObject()->GetComponentsInChildren<CoinPickupExecutor>()) {
+            coin->SetSpinAngle(streams_->Presentation().Range(0.0f, 360.0f));
+            coins_.emplace_back(coin);
+        }
+    }
     raceState = RaceState::Initialized;
 }
 
@@ -129,6 +137,11 @@ void RacingGame::Step(float dt, double now) {
     for (auto& pickup : pickups_) {
         if (pickup) {
             pickup->CountDown(dt);
+        }
+    }
+    for (auto& coin : coins_) {
+        if (coin) {
+            coin->Spin(dt);
         }
     }
 }

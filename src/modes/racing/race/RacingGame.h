@@ -6,7 +6,7 @@
 // step; then, in frames whose time step is above 0, the side-offset pass of every kart and the
 // main step of every kart, each in kart order; the end check; the finish times; the QTE judge's
 // clock; the pickups' cooldowns. Pickup contacts arrive from the engine's trigger pass at the start
-// of the next frame.
+// of the next frame. The coins' spin is presentation: its angles come from the presentation stream.
 //
 // The race clock is kept in double precision from the frame time and converted to float per
 // value, so that race times do not depend on how much engine time passed before the race.
@@ -30,6 +30,7 @@ class RacingGameTrackEventHandler;
 class RacingGameSettings;
 class ZUUIQTEJudge;
 class TrackCollisionTrigger;
+class CoinPickupExecutor;
 
 // The race controller's values that the race and its karts read.
 struct RaceRules {
@@ -169,6 +170,7 @@ private:
     std::shared_ptr<RaceRandomStreams> streams_;
     std::unique_ptr<QTEController> qte_;
     std::vector<Engine::Ref<TrackCollisionTrigger>> pickups_;
+    std::vector<Engine::Ref<CoinPickupExecutor>> coins_;
     float dt_ = 0;
     double now_ = 0;
     int coinsPickedUp_ = 0;

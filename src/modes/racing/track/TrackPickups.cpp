@@ -46,6 +46,20 @@ void CoinPickupExecutor::PickUp() {
     Engine::Object::Destroy(gameObject());
 }
 
+void CoinPickupExecutor::SetSpinAngle(float degrees) {
+    if (mPickup && mPickup->RotateParent) {
+        mPickup->RotateParent->SetLocalEulerAngles({0, degrees, 0});
+    }
+}
+
+void CoinPickupExecutor::Spin(float dt) {
+    if (mPickup && mPickup->RotateParent) {
+        Engine::Vector3 angles = mPickup->RotateParent->localEulerAngles();
+        angles.y += mPickup->RotateSpeed * dt;
+        mPickup->RotateParent->SetLocalEulerAngles(angles);
+    }
+}
+
 void TrackCollisionTrigger::OnTriggerEnter(Engine::Collider* other) {
     RacingGameVehicle* kart = KartOf(other);
     if (!kart || kart->Finished) {

@@ -48,6 +48,9 @@ public:
     void PickUp();
     // The race the coin counts for (the kart that touched it knows it).
     RacingGame* race = nullptr;
+    // The spinning part's start angle about up, and its spin over a frame of dt seconds.
+    void SetSpinAngle(float degrees);
+    void Spin(float dt);
 };
 
 // A pickup that acts on the karts whose colliders enter its trigger volume.
