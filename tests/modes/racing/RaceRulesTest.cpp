@@ -11,8 +11,10 @@
 #include "engine/objects/LayerMask.h"
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/Log.h"
+#include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RacingCameraConditions.h"
 #include "modes/racing/race/RacingGame.h"
@@ -741,6 +743,47 @@ TEST(QTEWarning, AnnouncesTheFirstCornerBeforeItsQTE) {
     ASSERT_TRUE(warned.has_value());
     EXPECT_NE(*warned, ZUProto::QTEController::SwipeDirection::None);
     EXPECT_FALSE(judge.IsShowingQTEWarning()); // the QTE closed it
+}
+
+} // namespace
+
+namespace {
+
+TEST(KartAssembly, AModelIsAttachedAndItsPartsFitted) {
+    Engine::Testing::World world;
+    ZUProto::RegisterRacingComponentTypes();
+    Engine::GameObject* kartObject = Engine::GameObject::Create("KartTemplate");
+    auto* templateBox = kartObject->AddComponent<Engine::BoxCollider>();
+    templateBox->center = {0, 0.5f, 0};
+    auto* kart = kartObject->AddComponent<ZUProto::RacingGameVehicle>();
+
+    Engine::GameObject* model = Engine::GameObject::Create("CarModel");
+    auto* refs = model->AddComponent<ZUProto::RacingGameVehicleReferences>();
+    refs->RotateParent.Reset(Engine::GameObject::Create("Body", model->transform())->transform());
+    Engine::GameObject* wheelSet = Engine::GameObject::Create("Wheels", model->transform());
+    auto* wheels = wheelSet->AddComponent<ZUProto::RacingGameWheelsReferences>();
+    wheels->WheelRadius = 0.4f;
+    for (int w = 0; w < 4; ++w) {
+        Engine::Transform* node =
+            Engine::GameObject::Create("Node" + std::to_string(w), model->transform())->transform();
+        node->SetLocalPosition({w % 2 ? -0.8f : 0.8f, 0.1f, w < 2 ? 1.2f : -1.2f});
+        refs->WheelNodes.emplace_back(node);
+        Engine::Transform* wheel =
+            Engine::GameObject::Create("Wheel" + std::to_string(w), wheelSet->transform())->transform();
+        wheel->SetPosition(node->position());
+        wheels->Wheels.emplace_back(wheel);
+    }
+    kart->InstantiateVisuals(refs, true);
+    EXPECT_EQ(kartObject->name, "CarModel");
+    EXPECT_EQ(model->transform()->parent(), kartObject->transform());
+    // Wheel 0 sits 0.1 above the root with radius 0.4: the body rises by 0.3.
+    EXPECT_NEAR(refs->RotateParent->position().y, 0.3f, 1e-5f);
+    EXPECT_EQ(wheels->Wheels[0]->parent(), refs->WheelNodes[0].Get());
+    // The body box moved onto the body pivot; the template's is off.
+    EXPECT_FALSE(templateBox->enabled());
+    ASSERT_NE(kart->BodyCollider(), nullptr);
+    EXPECT_EQ(kart->BodyCollider()->gameObject(), refs->RotateParent->gameObject());
+    EXPECT_EQ(refs->RotateParent->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
 }
 
 } // namespace

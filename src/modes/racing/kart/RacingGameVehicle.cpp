@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/components/PhysicsQueries.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LayerMask.h"
+#include "engine/objects/Resources.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Noise.h"
@@ -96,6 +98,73 @@ void RacingGameVehicle::SetTravelledDistance(float d) {
 
 // ---- assembly ------------------------------------------------------------------------------------
 
+void RacingGameVehicle::InstantiateVisuals(RacingGameVehicleReferences* visuals, bool useODB) {
+    if (!visuals) {
+        return;
+    }
+    gameObject()->name = visuals->gameObject()->name;
+    Engine::GameObject* model = visuals->gameObject();
+    if (!useODB) {
+        model = Engine::Instantiate(model);
+    }
+    model->transform()->SetParent(transform(), false);
+    model->transform()->SetLocalPosition(Vector3::zero());
+    gameObject()->SetActive(true);
+    OnVisualsAttached();
+}
+
+void RacingGameVehicle::SetupVisuals(Engine::Transform* kart, RacingGameVehicleReferences* vehicleParent,
+                                     RacingGameWheelsReferences* wheels, RacingGameExhaustReferences* exhaust,
+                                     RacingGameEngineReferences* engine) {
+    if (!kart || !vehicleParent) {
+        return;
+    }
+    const auto rotatedX90 = Quaternion::Euler(90, 0, 0);
+    if (wheels) {
+        const std::size_t count = std::min(wheels->Wheels.size(), vehicleParent->WheelNodes.size());
+        for (std::size_t w = 0; w < count; ++w) {
+            Engine::Transform* wheel = wheels->Wheels[w].Get();
+            Engine::Transform* node = vehicleParent->WheelNodes[w].Get();
+            if (!wheel || !node) {
+                continue;
+            }
+            if (w < 2) {
+                // A front wheel keeps its own turn; its node steers it.
+                const Quaternion r = wheel->rotation();
+                wheel->SetParent(node);
+                node->SetRotation(kart->rotation());
+                wheel->SetLocalPosition(Vector3::zero());
+                wheel->SetRotation(r);
+            } else {
+                wheel->SetParent(node);
+                wheel->SetLocalPosition(Vector3::zero());
+                wheel->SetLocalRotation(Quaternion::identity());
+            }
+        }
+        if (!wheels->Wheels.empty() && wheels->Wheels[0] && vehicleParent->RotateParent) {
+            Engine::Transform* pivot = vehicleParent->RotateParent.Get();
+            const float lift = wheels->WheelRadius - (wheels->Wheels[0]->position().y - kart->position().y);
+            pivot->SetPosition(pivot->position() + Vector3::up() * lift);
+        }
+    }
+    if (exhaust) {
+        const auto& nodes = vehicleParent->ExhaustNodes;
+        Engine::Transform* parents[2] = {exhaust->LeftParent.Get(), exhaust->RightParent.Get()};
+        for (std::size_t e = 0; e < 2; ++e) {
+            if (e < nodes.size() && nodes[e] && parents[e]) {
+                parents[e]->SetParent(nodes[e].Get());
+                parents[e]->SetLocalPosition(Vector3::zero());
+                parents[e]->SetLocalRotation(rotatedX90);
+            }
+        }
+    }
+    if (engine && vehicleParent->EngineNode) {
+        engine->transform()->SetParent(vehicleParent->EngineNode.Get());
+        engine->transform()->SetLocalPosition(Vector3::zero());
+        engine->transform()->SetLocalRotation(rotatedX90);
+    }
+}
+
 void RacingGameVehicle::OnVisualsAttached() {
     mRefs = GetComponentInChildren<RacingGameVehicleReferences>();
     mVehicleAnimation.Reset(GetComponent<RacingGameVehicleAnimation>());
@@ -127,6 +196,20 @@ void RacingGameVehicle::OnVisualsAttached() {
         Engine::GameObject* lookAt = Engine::GameObject::Create("CameraLookAt", transform());
         lookAt->transform()->SetPosition(pivot->position());
         CameraLookAt.Reset(lookAt->transform());
+    }
+    SetupVisuals(transform(), mRefs, GetComponentInChildren<RacingGameWheelsReferences>(),
+                 GetComponentInChildren<RacingGameExhaustReferences>(),
+                 GetComponentInChildren<RacingGameEngineReferences>());
+    // The kart's renderers go on the "Car" layer; their union is the kart's bounds.
+    bool first = true;
+    for (auto* renderer : GetComponentsInChildren<Engine::Renderer>(true)) {
+        renderer->gameObject()->layer = Engine::LayerMask::NameToLayer("Car");
+        if (first) {
+            mBounds = renderer->bounds();
+            first = false;
+        } else {
+            mBounds.Encapsulate(renderer->bounds());
+        }
     }
 }
 

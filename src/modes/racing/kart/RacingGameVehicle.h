@@ -26,6 +26,9 @@ class JumpLaunchTrigger;
 class TrackTriggerExecutorBase;
 class ISteeringTarget;
 class RacingGameVehicleReferences;
+class RacingGameWheelsReferences;
+class RacingGameExhaustReferences;
+class RacingGameEngineReferences;
 
 class RacingGameVehicle : public Engine::Behaviour {
 public:
@@ -79,6 +82,13 @@ public:
     // Kart assembly: the model's references found, the body box moved onto the body pivot on the
     // layer "Car" with a kinematic body, the camera nodes made.
     void OnVisualsAttached();
+    // Attaches a kart model: the model itself under the kart when it came from the bundles
+    // (useODB), else a copy of it; then the set-up after attaching.
+    void InstantiateVisuals(RacingGameVehicleReferences* visuals, bool useODB);
+    // Fits the parts onto a model's nodes; any of them may be missing.
+    static void SetupVisuals(Engine::Transform* kart, RacingGameVehicleReferences* vehicleParent,
+                             RacingGameWheelsReferences* wheels, RacingGameExhaustReferences* exhaust,
+                             RacingGameEngineReferences* engine);
     void SetRace(RacingGame* race) { race_ = race; }
 
     // ---- the two passes ----
@@ -118,6 +128,8 @@ public:
     bool IsTurboActive() const { return mTurboDuration > 0; }
     bool IsVisible() const { return true; }
     int MaxBoostPoints() const { return mStatBlock.BoostPoints; }
+    // Depth of the union of the kart's renderer bounds.
+    float CarLength() const { return mBounds.size().z; }
     float PercentThroughRace() const;
     float DistanceToFinishLine() const;
     float TimeUntilEndOfRace() const;
@@ -191,6 +203,7 @@ protected:
     Engine::Ref<RacingGameVehicleSound> mSound;
     Engine::Ref<RacingGameCharacterAnimation> CharacterAnimation;
     Engine::Ref<Engine::BoxCollider> mCollider;
+    Engine::Bounds mBounds;
 
     float travelledDistance_ = 0;
     float mSpeedAtRaceEnd = 0;
