@@ -236,7 +236,39 @@ void RacingGameVehicle::Init(const RacerStats& racer, int index, bool isUserCont
     if (!mCollider) {
         OnVisualsAttached();
     }
+    if (isUserControlled && Track() && Track()->TrackObject() &&
+        Track()->TrackObject()->trackSpecificParticle) {
+        Engine::GameObject* particle =
+            Engine::Instantiate(Track()->TrackObject()->trackSpecificParticle.Get(), transform(), false);
+        particle->transform()->SetLocalPosition(Vector3::zero());
+        particle->SetActive(true);
+    }
+    if (mSound) {
+        mSound->Call("Setup");
+    }
     InitForRaceStart();
+}
+
+void RacingGameVehicle::PlayStartingLineAnimation() {
+    if (CharacterAnimation) {
+        CharacterAnimation->Call("PlayStartingLineAnimation");
+    }
+}
+
+void RacingGameVehicle::StopAudioOnForfeit() {
+    TurnOffVehicleAudio();
+}
+
+void RacingGameVehicle::TurnOffVehicleAudio() {
+    if (mSound) {
+        mSound->Call("StopEngineLoop");
+    }
+}
+
+void RacingGameVehicle::TurnOnVehicleAudio() {
+    if (mSound) {
+        mSound->Call("StartEngineLoop");
+    }
 }
 
 void RacingGameVehicle::InitForRaceStart() {

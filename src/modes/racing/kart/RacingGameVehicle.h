@@ -91,6 +91,13 @@ public:
                              RacingGameEngineReferences* engine);
     void SetRace(RacingGame* race) { race_ = race; }
 
+    // ---- presentation passes ----
+    void PlayStartingLineAnimation();
+    void StopAudioOnForfeit();
+    void TurnOffVehicleAudio();
+    void TurnOnVehicleAudio();
+    RacingGameVehicleSound* GetVehicleSound() const { return mSound.Get(); }
+
     // ---- the two passes ----
     void FixedUpdateSideOffset();
     void RacingGameFixedUpdate();
