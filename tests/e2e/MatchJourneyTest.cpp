@@ -123,6 +123,8 @@ TEST_F(MatchJourney, ARefusedEndShowsItsErrorGrantsNothingAndReturnsToTheFrontEn
     const std::string player = run.Manager()->PlayerID();
     StartRace(run);
     const auto before = Holdings(player);
+    // A screen waiting for the result holds the input meanwhile.
+    InputLock::Lock();
     // More coins picked than the track held: the server refuses the whole result.
     EndRace(run, GameEndType::win, 2, Stats(R"({\"SoftCurrency\":\"[13,12]\"})"));
     EXPECT_FALSE(PostMatchUtils::resultReceived);

@@ -11,6 +11,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/QFBattleReward.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -18,6 +19,7 @@
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
+#include "session/player/QFPlayerData.h"
 #include "teams/PostMatchUtils.h"
 
 namespace {
@@ -105,26 +107,26 @@ TEST_F(MatchMessages, TheEndFormHasItsFieldsInOrderAndWinAsTheOutcomesSign) {
         auto op = Multiplayer::Multiplayer::EndMatch(session, request, nullptr);
         // With the faction-wars gate off, no "four_match" and "five_match".
         EXPECT_EQ(Keys(op), (Names{"match_type",
-                                  "wrestler_ids",
-                                  "damage_list",
-                                  "damage_per_character",
-                                  "book_id",
-                                  "league_id",
-                                  "quest_id",
-                                  "difficulty",
-                                  "stars",
-                                  "pins",
-                                  "pinned",
-                                  "win",
-                                  "loot_gems_destroyed",
-                                  "total_player_talent",
-                                  "total_opponent_talent",
-                                  "battle_stats",
-                                  "opponent_damage_list",
-                                  "op_wrestler_ids",
-                                  "battle_id",
-                                  "unique_nonce",
-                                  "signature"}));
+                                   "wrestler_ids",
+                                   "damage_list",
+                                   "damage_per_character",
+                                   "book_id",
+                                   "league_id",
+                                   "quest_id",
+                                   "difficulty",
+                                   "stars",
+                                   "pins",
+                                   "pinned",
+                                   "win",
+                                   "loot_gems_destroyed",
+                                   "total_player_talent",
+                                   "total_opponent_talent",
+                                   "battle_stats",
+                                   "opponent_damage_list",
+                                   "op_wrestler_ids",
+                                   "battle_id",
+                                   "unique_nonce",
+                                   "signature"}));
         EXPECT_EQ(Form(op).at("win"), c.win);
         EXPECT_EQ(Form(op).at("quest_id"), "Unknown");
         EXPECT_EQ(Form(op).at("battle_stats"), "{}");
@@ -189,6 +191,12 @@ TEST_F(MatchMessages, AnEndReplyThatIsRefusedOrUnreadableDeliversNoResult) {
     }
     EXPECT_EQ(delivered, 0);
 
+    // A start refused after the race began leaves the result to the end's own reply.
+    PostMatchUtils::StartPostMatch(true);
+    Dispatch(R"([[8000, -2091]])");
+    EXPECT_TRUE(PostMatchUtils::resultWin);
+    EXPECT_FALSE(PostMatchUtils::resultErrorCode);
+
     // Missing pieces of a campaign end: no XP, no racer progress, a tree that is no object.
     Engine::LogCapture log;
     PostMatchUtils::StartPostMatch(false);
@@ -228,6 +236,32 @@ TEST_F(MatchMessages, AMoveUpgradeRaisesTheLevelOncePerUpgradeAskedFor) {
     Dispatch(reply);
     Dispatch(reply);
     EXPECT_EQ(move->AbilityLevel, 2) << "the same reply delivered twice";
+}
+
+TEST_F(MatchMessages, ThePVPRecordIsReplacedByEveryReplyAndAlwaysTold) {
+    int told = 0;
+    const auto token = bus->onProcessGetPVP.Subscribe([&] { ++told; });
+    const struct {
+        const char* cooldown;
+        long long seconds;
+    } cases[] = {{R"(, "match_cooldown": 90500)", 90}, {R"(, "match_cooldown": 999)", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        Dispatch(
+            std::string(R"([[2050, 0, {"player_name": "Pia", "league_id": "", "battles": 4, "atk_wins": 1,
+            "def_wins": 2, "win_streak": 0, "fame": 7, "last_milestone_fame": 0, "elo": 1010,
+            "used_free_plays": 1)") +
+            c.cooldown + "}]]");
+        const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+        ASSERT_TRUE(record) << c.cooldown;
+        EXPECT_EQ(record->leagueID, "Unranked");
+        EXPECT_EQ(record->currentRank, 999);
+        EXPECT_EQ(record->pvpCooldownTime, c.seconds) << c.cooldown;
+        EXPECT_EQ(holder->SaveData.PlayerData->MultiplayerPlayerName, "Pia");
+    }
+    Dispatch(R"([[2050, -2000]])");
+    EXPECT_FALSE(OrvCore::KQMultiplayer::lastTournamentPlayerData);
+    EXPECT_EQ(told, 4);
+    bus->onProcessGetPVP.Unsubscribe(token);
 }
 
 TEST(QuestRewards, PopulateAddAndStars) {

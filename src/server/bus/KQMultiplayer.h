@@ -27,6 +27,7 @@
 
 class QFAnalyticsTransaction;
 class QFBattleReward;
+class QFTournamentPlayerData;
 class RewardEntry;
 
 namespace OrvCore {
@@ -149,6 +150,10 @@ public:
     // ---- matches and PVP (MatchMessages.cpp) --------------------------------------------------
     // The result of the last PVP match.
     static inline std::shared_ptr<QFBattleReward> lastPVPBattleReward;
+    // The player's PVP record of the last GET_PVP; none after a refusal.
+    static inline std::shared_ptr<QFTournamentPlayerData> lastTournamentPlayerData;
+    // Raised by every GET_PVP, after the record was replaced, whether it succeeded or not.
+    Engine::Event<> onProcessGetPVP;
     // The rewards of a simulated match, raised when there are any.
     Engine::Event<const std::vector<std::shared_ptr<RewardEntry>>&> onProcessSimBattleUpdate;
     // Applies character updates to the owned roster, then re-sends the PVP defence: always when

@@ -17,7 +17,9 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/QFBattleReward.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
@@ -230,6 +232,71 @@ void ProcessMatchStart(KQMultiplayer& bus, const std::string& type, MessageCurso
     KQMultiplayer::ProcessPVPMatchStartError(bus.GetMessageResponse(type)->errorCode, nullptr);
 }
 
+// The player's PVP record (2050). A refusal or a record that is no object leaves none.
+void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    const Engine::Json::Value* item = payload.Current();
+    if (bus.IsRefused(type) || !item || !item->is_object()) {
+        KQMultiplayer::lastTournamentPlayerData.reset();
+        bus.onProcessGetPVP.Invoke();
+        return;
+    }
+    const JObject& o = item->as_object();
+    auto record = std::make_shared<QFTournamentPlayerData>();
+    try {
+        record->playerName = RJRecordUtils::LoadString(o, "player_name").value_or("");
+        record->leagueID = RJRecordUtils::LoadString(o, "league_id").value_or("");
+        if (record->leagueID.empty()) {
+            record->leagueID = "Unranked";
+        }
+        record->battles = RJRecordUtils::LoadInt(o, "battles");
+        record->attackWins = RJRecordUtils::LoadInt(o, "atk_wins");
+        record->defenseWins = RJRecordUtils::LoadInt(o, "def_wins");
+        record->winStreak = RJRecordUtils::LoadInt(o, "win_streak");
+        record->fame = RJRecordUtils::LoadInt(o, "fame");
+        record->fameLastMilestone = RJRecordUtils::LoadInt(o, "last_milestone_fame");
+        record->rankpoint = RJRecordUtils::LoadInt(o, "elo");
+        record->currentRank = RJRecordUtils::LoadInt(o, "current_rank", 999);
+        record->usedFreePlays = RJRecordUtils::LoadInt(o, "used_free_plays");
+        record->winStreakResetTime = RJRecordUtils::LoadInt(o, "win_streak_reset_time", 0);
+        if (o.contains("match_cooldown")) {
+            record->pvpCooldownTime = RJRecordUtils::LoadLong(o, "match_cooldown") / 1000;
+        }
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(type + ": the PVP record is unreadable: " + e.what());
+        KQMultiplayer::lastTournamentPlayerData.reset();
+        bus.onProcessGetPVP.Invoke();
+        return;
+    }
+    PlayerInfoScript* holder = Holder();
+    if (const Engine::Json::Value* loadout = o.if_contains("loadout"); loadout && holder) {
+        try {
+            if (PVPConfigDataManager::UseFormations) {
+                holder->SaveData.MultiplayerData.SetDefensiveTeam(RJRecordUtils::LoadInt(o, "loadout"),
+                                                                  false);
+            } else {
+                const auto parsed = Engine::Json::Parse(
+                    loadout->is_string() ? std::string(loadout->as_string()) : Engine::Json::Write(*loadout));
+                std::vector<std::shared_ptr<CharacterItem>> team;
+                for (const auto& character : parsed.as_array()) {
+                    auto view = CharacterItem::Create();
+                    view->Populate(character.as_object(), true, true);
+                    team.push_back(std::move(view));
+                }
+                holder->SaveData.MultiplayerData.SetDefensiveTeam(team, false);
+            }
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(
+                std::string("Exception trying to parse the pvp defense loadout for current user: ") +
+                e.what());
+        }
+    }
+    KQMultiplayer::lastTournamentPlayerData = record;
+    if (holder && holder->SaveData.PlayerData) {
+        holder->SaveData.PlayerData->MultiplayerPlayerName = record->playerName;
+    }
+    bus.onProcessGetPVP.Invoke();
+}
+
 void ProcessUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     if (bus.IsRefused(type)) {
         return;
@@ -392,6 +459,7 @@ void RegisterMatchHandlers(OrvCore::KQMultiplayer& bus) {
     add({T::MATCH_RESULT}, &ProcessMatchResult);
     add({T::MATCH_START}, &ProcessMatchStart);
     add({T::UPGRADE_MOVE}, &ProcessUpgradeMove);
+    add({T::GET_PVP}, &ProcessGetPVP);
     // Replies whose only effect is their refusal being logged.
     add({T::RESURRECT, T::RESURRECT_ALL, T::GET_MAP_TEMPLATE, T::ADD_WRESTLER, T::SET_SKIN, T::ADD_SKINS,
          T::REMOVE_SKINS},

@@ -1,6 +1,6 @@
 // The message bus's handlers of a match's server messages: its start and end, the simulated
-// match, resurrection, the day's map template, the PVP match start and result, and the character
-// messages that come with matches (a move upgrade, added characters, skins).
+// match, resurrection, the day's map template, the PVP record, match start and result, and the
+// character messages that come with matches (a move upgrade, added characters, skins).
 #pragma once
 
 namespace OrvCore {
