@@ -9,10 +9,13 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "core/SceneFlowManager.h"
+#include "core/data/OrvLocalization.h"
 #include "devserver/CampaignRecord.h"
 #include "devserver/EconomyRoutes.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Json.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQMultiplayer.h"
@@ -114,6 +117,38 @@ TEST_F(MatchJourney, ARaceIsStartedAndEndedAndItsRewardsArriveOnceEvenWhenTheRep
     PostMatchUtils::Exit();
     ASSERT_TRUE(run.StepUntil([&] { return OrvCore::SceneFlowManager::Instance()->InFrontEnd(); }));
     EXPECT_EQ(Count(run, "request pve/progress/"), progressBefore + 1);
+}
+
+TEST_F(MatchJourney, AnEndWhoseRepliesKeepGettingLostIsRetriedFromItsPopupAndGrantsOnce) {
+    ClientRun run(home, server.Url());
+    AddRunManagers(run);
+    ASSERT_TRUE(run.StepUntilReady());
+    const std::string player = run.Manager()->PlayerID();
+    StartRace(run);
+    // Every send is served and its reply lost, until the player is asked.
+    server.Faults().Cut("/qf_match/match/end_match/", -1);
+    const QuestData* quest = QuestDataManager::GetDataWithDifficulty("Q_B1_CH1_N1", 0);
+    BattleServerController::OnMatchOver(GameEndType::win, 2, Stats(),
+                                        {quest, nullptr, {"Character_1"}, "b-2"});
+    ASSERT_TRUE(run.StepUntil([&] { return KQDisconnectIndicator::Instance()->IsShowing(); }));
+    EXPECT_FALSE(PostMatchUtils::resultReceived);
+    const auto granted = Holdings(player);
+    EXPECT_EQ(granted.at("currency").as_object().at("SoftCurrency"), 1153)
+        << "served once, however often sent";
+    server.Faults().Clear();
+    run.world.Step(30);
+    // The run has no touch input: the retry button is pressed directly. Its label is the text
+    // key or its text, whichever the popup was given.
+    Engine::Button* retry = Engine::Testing::FindButtonByLabel("!!BUTTON_RETRY");
+    if (!retry) {
+        retry = Engine::Testing::FindButtonByLabel(OrvCore::OrvLocalization::Get("!!BUTTON_RETRY"));
+    }
+    ASSERT_NE(retry, nullptr);
+    retry->onClick.Invoke();
+    ASSERT_TRUE(run.StepUntil([&] { return PostMatchUtils::resultReceived; }));
+    EXPECT_EQ(Holdings(player), granted);
+    EXPECT_EQ(RewardManager::CurrentQuestRewards()->XP, 20);
+    EXPECT_FALSE(PostMatchUtils::resultErrorCode);
 }
 
 TEST_F(MatchJourney, ARefusedEndShowsItsErrorGrantsNothingAndReturnsToTheFrontEnd) {
