@@ -15,6 +15,7 @@
 #include "engine/objects/Methods.h"
 #include "engine/platform/TextAssets.h"
 #include "menus/MainMenuController.h"
+#include "menus/StackCountManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/MenuLayouts.h"
@@ -71,6 +72,7 @@ inline const char* kCurrencies = R"([
 class MenusFixture : public ScreensFixture {
 protected:
     void SetUp() override {
+        StackCountManager::Instance().Reset();
         ScreensFixture::SetUp();
         static const bool registered = [] {
             Engine::Methods::Register<PanelProbe>("MenuInitializeFunc", &PanelProbe::MenuInitializeFunc);
