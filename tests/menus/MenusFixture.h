@@ -113,13 +113,14 @@ protected:
         table.Load(text);
     }
 
-    // The code-built front end with its root on the stack.
+    // The code-built front end with its root on the stack (the home pushes it, the session being
+    // ready).
     void BuildFrontEnd() {
         MenuLayouts::BuildMenus();
         bottom = BottomMenuController::Instance();
         top = TopMenuController::Instance();
         title = TopMenuTitleBarController::Instance();
-        manager->QueuePush(MainMenuStackRoot::kShortName);
+        Frames(1);
         Settle();
         Frames(30); // the strip and bar tweens settle
     }

@@ -74,6 +74,15 @@ void AddCampaignPost(httplib::Server& http, const std::string& path, KQMPMessage
 
 } // namespace
 
+std::string TypedReply(bool success, KQMPMessageType type, int code, JArray payload) {
+    return Reply(success, type, code, std::move(payload));
+}
+
+void AddTypedPost(httplib::Server& http, const std::string& path, KQMPMessageType messageType,
+                  const ServerOptions& options, Store& store, ReplayCache& replay, TypedAnswer answer) {
+    AddCampaignPost(http, path, messageType, options, store, replay, std::move(answer));
+}
+
 void AddCampaignRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
     AddCampaignPost(http, "/pve/progress/", KQMPMessageType::GET_PVE_PROGRESS, options, store, replay,
                     [&options, &store](const std::string& player, const Form&) {

@@ -1,9 +1,94 @@
-// The campaign's mode select screen "frontEnd_battle_pve". Only its type exists yet: the bottom
-// menu shows its bar over it.
+// The campaign's mode select screen "frontEnd_battle_pve": a carousel of the active main-line
+// leagues, one at a time, with its name, a lock while the roster is smaller than the league asks,
+// a completed mark and one race tile per quest; a race tile leads to the pre-race screen.
 #pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Object.h"
 #include "ui/screens/UIScreen.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class TextLabel;
+class Transform;
+} // namespace Engine
+class LeagueData;
+class QFPVEProgressionData;
+class QuestData;
+class UITweenController;
+enum class MenuType : int;
 
 class ModeSelectPVEController : public UIScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_battle_pve";
+    static constexpr const char* kPreRaceScreen = "frontEnd_preRace";
+    // The settings key of the furthest league whose unlock animation has played.
+    static constexpr const char* kFurthestLeagueKey = "furthestLeagueString";
+
+    // ---- the carousel -------------------------------------------------------------------------
+    std::vector<LeagueData*> leagueList;
+    int currentLeagueIndex = 0;
+    std::string furthestLeagueID;
+    LeagueData* FocusLeague = nullptr;
+
+    Engine::Ref<Engine::TextLabel> leagueTitle;
+    Engine::Ref<Engine::Image> leagueImage;
+    Engine::Ref<Engine::GameObject> lockedOverlay;
+    Engine::Ref<Engine::TextLabel> rosterText;
+    Engine::Ref<UITweenController> unlockAnimation;
+    Engine::Ref<Engine::GameObject> completedMark;
+    Engine::Ref<Engine::GameObject> leftArrow;
+    Engine::Ref<Engine::GameObject> rightArrow;
+    // Quest i of a league takes slot i; the two-quest layout serves leagues of exactly two quests.
+    std::vector<Engine::Ref<Engine::Transform>> raceTileParents;
+    std::vector<Engine::Ref<Engine::Transform>> raceTileParents2Tile;
+    std::vector<Engine::Ref<Engine::GameObject>> generalDecorations;
+    std::vector<Engine::Ref<Engine::GameObject>> twoQuestDecorations;
+
+    // Makes the race tile of a quest under its slot. The default is a plain labelled tile whose
+    // tap opens the quest's pre-race screen.
+    using RaceTileMaker =
+        std::function<Engine::GameObject*(Engine::Transform* slot, QuestData* quest, bool locked)>;
+    static inline RaceTileMaker MakeRaceTile;
+
+    // The league the carousel shows; null when it has none.
+    LeagueData* CurrentLeague() const;
+    // The race tiles of the last fill, in quest order.
+    const std::vector<Engine::Ref<Engine::GameObject>>& RaceTiles() const { return raceTiles_; }
+
+    void CycleLeague(int direction);
+    void PopulateLeagueUI();
+    void OnClickLeft() { CycleLeague(-1); }
+    void OnClickRight() { CycleLeague(1); }
+    void OnPressMenu();
+
+    // The player's campaign progress; null before the saved-state holder exists.
+    static QFPVEProgressionData* PlayerProgress();
+    // The difficulty the player chose for the league's book (0 without one).
+    static int BookDifficulty(const LeagueData* league);
+
+    // The quest becomes the active quest and its pre-race screen is queued.
+    static void OpenPreRace(QuestData* quest);
+    // Only sets the focus league of a set-up screen: there is no campaign map.
+    static void ProceedToCylinderMap(LeagueData* league, MenuType menu, int difficulty, bool survivorStory);
+
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    void OnFocus() override;
+    void OnLostFocus() override;
+    Engine::Routine PopRoutine() override;
+
+    // The active main leagues in table order; the index of the focus league, else of the first
+    // league with a quest not completed (the furthest league); then the fill.
+    void ChooseCarouselLeague();
+
+private:
+    void SetTitle();
+    static Engine::GameObject* DefaultRaceTile(Engine::Transform* slot, QuestData* quest, bool locked);
+
+    std::vector<Engine::Ref<Engine::GameObject>> raceTiles_;
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "campaign/screens/ModeSelectPVELayout.h"
 #include "menus/navigation/MenuLayouts.h"
 #include "ui/popups/SwitchLanguageScreen.h"
 #include "ui/screens/UIPrefabs.h"
@@ -80,6 +81,7 @@ void RegisterTemplates() {
     UIPrefabs::Paths.try_emplace(MainMenuStackRoot::kShortName, kRootPath);
     UIPrefabs::Paths.try_emplace(kLanguageScreenName, kLanguagePath);
     MenuLayouts::RegisterTemplates();
+    ModeSelectPVELayout::RegisterTemplate();
 }
 
 void BuildFrontEnd() {
@@ -90,8 +92,8 @@ void BuildFrontEnd() {
     // The registry loads before the root is queued: loading it empties the queue.
     screens->Init();
     RegisterTemplates();
+    // The home menu pushes the root once the session is ready.
     MenuLayouts::BuildMenus();
-    screens->QueuePush(MainMenuStackRoot::kShortName);
 }
 
 } // namespace FrontEndLayouts
