@@ -92,10 +92,15 @@ protected:
         return manager->GetScreen<PreRaceController>();
     }
 
-    // Every active label with text under the object, with its rectangle in world space.
-    static std::vector<std::pair<std::string, Engine::Rect>> VisibleLabels(const Engine::GameObject* top) {
+    // Every active label under the object with its rectangle in world space; with fillEmpty the
+    // empty ones get a text first, so the layout is checked with every place it can fill.
+    static std::vector<std::pair<std::string, Engine::Rect>> VisibleLabels(const Engine::GameObject* top,
+                                                                           bool fillEmpty = true) {
         std::vector<std::pair<std::string, Engine::Rect>> out;
         for (auto* label : top->GetComponentsInChildren<Engine::TextLabel>(false)) {
+            if (fillEmpty && label->text().empty()) {
+                label->SetText("00");
+            }
             if (!label->text().empty() && label->gameObject()->activeInHierarchy()) {
                 out.emplace_back(label->gameObject()->name + " \"" + label->text() + "\"",
                                  Engine::RectTransformUtility::WorldRect(

@@ -70,11 +70,11 @@ GameplayStatsDisplayScript* StatList(const std::string& name, Engine::Transform*
 // One racer's slot: name, level, power and gear level, then the stats.
 void RacerSlot(PreRaceController* screen, int slot, Engine::Transform* parent) {
     const auto index = std::size_t(slot);
-    screen->charNameText[index].Reset(LabelAt("Name", parent, {0, 230}, {480, 60}, 40));
-    screen->charLevelText[index].Reset(LabelAt("Level", parent, {-160, 170}, {150, 50}, 32));
-    screen->charPowerText[index].Reset(LabelAt("Power", parent, {0, 170}, {150, 50}, 32));
-    screen->charGearLevelText[index].Reset(LabelAt("GearLevel", parent, {160, 170}, {150, 50}, 32));
-    screen->charStats[index].Reset(StatList("Stats", parent, {0, -10}));
+    screen->charNameText[index].Reset(LabelAt("Name", parent, {0, 215}, {480, 60}, 40));
+    screen->charLevelText[index].Reset(LabelAt("Level", parent, {-160, 155}, {150, 50}, 32));
+    screen->charPowerText[index].Reset(LabelAt("Power", parent, {0, 155}, {150, 50}, 32));
+    screen->charGearLevelText[index].Reset(LabelAt("GearLevel", parent, {160, 155}, {150, 50}, 32));
+    screen->charStats[index].Reset(StatList("Stats", parent, {0, -35}));
 }
 
 Engine::GameObject* BuildPreRace() {
@@ -117,20 +117,20 @@ Engine::GameObject* BuildPreRace() {
     screen->opponentPortraitsParent.Reset(portraits);
 
     // The player's racer, left; the opponent, right (the campaign and the PVP panel share a place).
-    Engine::GameObject* player = Box("PlayerPanel", top, {-270, -10}, {500, 520});
+    Engine::GameObject* player = Box("PlayerPanel", top, {-270, -45}, {500, 510});
     Paint(player, kPanel);
     RacerSlot(screen, 0, player->transform());
-    Engine::GameObject* pve = Box("PVEOpponent", top, {270, -10}, {500, 520});
+    Engine::GameObject* pve = Box("PVEOpponent", top, {270, -45}, {500, 510});
     Paint(pve, kPanel);
     RacerSlot(screen, 1, pve->transform());
-    Engine::GameObject* pvp = Box("PVPOpponent", top, {270, -10}, {500, 520});
+    Engine::GameObject* pvp = Box("PVPOpponent", top, {270, -45}, {500, 510});
     Paint(pvp, kPanel);
     RacerSlot(screen, 2, pvp->transform());
     pvp->SetActive(false);
     screen->PVEOpponentRootObj.Reset(pve);
     screen->PVPOpponentRootObj.Reset(pvp);
 
-    screen->upgradeBadge.Reset(LabelAt("UpgradeBadge", top, {-500, 300}, {40, 40}, 30));
+    screen->upgradeBadge.Reset(LabelAt("UpgradeBadge", top, {0, 240}, {36, 36}, 30));
     Engine::GameObject* switchButton = Box("SwitchKarts", top, {-270, -370}, {420, 90});
     Paint(switchButton, kTile);
     screen->switchKartsButton.Reset(switchButton);
