@@ -19,6 +19,7 @@
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
+#include "server/bus/MatchMessages.h"
 #include "server/bus/QuillfenErrorCode.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -384,6 +385,7 @@ void KQMultiplayer::Awake() {
     Multiplayer::Multiplayer::RegisterAccountHandlers(*this);
     RegisterEconomyHandlers(*this);
     RegisterCampaignHandlers(*this);
+    RegisterMatchHandlers(*this);
     InitSslPinning();
 }
 
