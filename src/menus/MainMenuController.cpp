@@ -1,7 +1,9 @@
 #include "menus/MainMenuController.h"
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/screens/ModeSelectPVEController.h"
@@ -234,6 +236,9 @@ void MainMenuController::PopulateIfReady() {
     } else if (GameNoticeManager::HasInstance()) {
         GameNoticeManager::Instance()->ShowNoticeIfSameType(RankupRewardNoticeNode().MyType());
     }
+    if (QFPlayerData* player = ProfileData()) {
+        player->CheckForLevelUp(player->HighestRankUpShown, player->RankXpLevelData.mCurrentLevel, true);
+    }
 }
 
 Engine::Routine MainMenuController::RankupNotification_Process() {
@@ -359,6 +364,9 @@ Engine::Routine MainMenuController::ProcessNoticesQueue() {
 }
 
 void MainMenuController::CheckForUnlocks() {
+    if (QFPlayerData* player = ProfileData()) {
+        player->CheckForUnlockableParts();
+    }
     StartRoutine(UnlockCharactersRoutine(), "UnlockCharactersRoutine");
 }
 
@@ -380,10 +388,21 @@ Engine::Routine MainMenuController::UnlockCharactersRoutine() {
     }
     // One count for the whole sequence, released however the routine ends.
     InputLock::Scope lock;
-    const std::vector<std::string> ids;
+    QFPlayerData* player = ProfileData();
+    const std::vector<std::string> ids =
+        player ? player->CheckForUnlockableCharacters(false) : std::vector<std::string>();
     for (const std::string& id : ids) {
-        (void)id;
+        auto done = std::make_shared<bool>(false);
+        if (QFPlayerData* owner = ProfileData()) {
+            // A failed reply counts as done too, so the sequence goes on to the next character.
+            owner->UnlockCharacter(id, [done](bool, const Engine::Json::Object*) { *done = true; });
+        } else {
+            *done = true;
+        }
         co_await Engine::WaitForSeconds{kUnlockPauseSeconds};
+        while (!*done) {
+            co_await Engine::NextFrame{};
+        }
     }
 }
 

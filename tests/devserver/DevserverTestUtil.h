@@ -2,13 +2,19 @@
 #pragma once
 #include <httplib.h>
 
+#include <gtest/gtest.h>
+
+#include "devserver/FeatureRoutes.h"
+#include "engine/util/Json.h"
 #include "support/ScriptedDevice.h"
+#include "support/TestDevserver.h"
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -52,6 +58,35 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A test devserver with player p1 logged in (the cookie names the nonce the server issued to
+// it), and signed posts of that session.
+class SignedSession : public ::testing::Test {
+protected:
+    SignedSession() {
+        options = Testing::TestDevserver::DefaultOptions();
+        options.logRequests = false;
+        server.emplace(options);
+        server->Store().Put("nonce:N1", "issued");
+        server->Store().Put("session_player:N1", "p1");
+        secret = Devserver::ReadSigningSecret(options.dataDir);
+    }
+
+    // The reply's message list; empty when the reply is none.
+    Engine::Json::Array Post(const std::string& path, std::map<std::string, std::string> form) {
+        form["signature"] = Devserver::FormSignature(form, "N1", secret);
+        httplib::Headers headers{{"Cookie", "qf_session=N1"}};
+        auto res = Client(server->Port())
+                       .Post(path.c_str(), headers, Encode(form), "application/x-www-form-urlencoded");
+        EXPECT_TRUE(res && res->status == 200);
+        auto reply = res ? Engine::Json::TryParse(res->body) : std::nullopt;
+        return reply && reply->is_object() ? reply->as_object().at("data").as_array() : Engine::Json::Array();
+    }
+
+    Devserver::ServerOptions options;
+    std::optional<Testing::TestDevserver> server;
+    std::string secret;
 };
 
 } // namespace DevserverTest

@@ -12,38 +12,13 @@ namespace {
 
 using Form = std::map<std::string, std::string>;
 
-class EconomyRoutes : public ::testing::Test {
+class EconomyRoutes : public DevserverTest::SignedSession {
 protected:
-    EconomyRoutes() {
-        Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
-        options.logRequests = false;
-        server.emplace(options);
-        // A logged-in session: the cookie names the nonce the server issued to player p1.
-        server->Store().Put("nonce:N1", "issued");
-        server->Store().Put("session_player:N1", "p1");
-        secret = Devserver::ReadSigningSecret(options.dataDir);
-    }
-
-    // The reply's messages as "<type> <code>" texts, with the reply itself.
-    Engine::Json::Array Post(const std::string& path, Form form) {
-        form["signature"] = Devserver::FormSignature(form, "N1", secret);
-        httplib::Headers headers{{"Cookie", "qf_session=N1"}};
-        auto res = DevserverTest::Client(server->Port())
-                       .Post(path.c_str(), headers, DevserverTest::Encode(form),
-                             "application/x-www-form-urlencoded");
-        EXPECT_TRUE(res && res->status == 200);
-        auto reply = res ? Engine::Json::TryParse(res->body) : std::nullopt;
-        return reply && reply->is_object() ? reply->as_object().at("data").as_array() : Engine::Json::Array();
-    }
-
     Engine::Json::Object Balances() {
         auto messages = Post("/qf_userdata/get_all_user_currency/", {});
         EXPECT_EQ(messages.at(0).as_array().at(0), 3016);
         return Engine::Json::Parse(messages.at(0).as_array().at(2).as_string()).as_object();
     }
-
-    std::optional<Testing::TestDevserver> server;
-    std::string secret;
 };
 
 TEST_F(EconomyRoutes, ConversionIsPricedByTheServerAndARetryChargesOnce) {

@@ -36,15 +36,6 @@ class ServerFaultsJourney : public E2e::SessionRunTest {
 protected:
     static constexpr const char* kSave = "/kq_multiplayer/set_client_data/";
 
-    // The popups and the server-wait indicators the game keeps for the whole run.
-    static void AddRunManagers() {
-        auto* root = Engine::GameObject::Create("PersistentManagers");
-        Engine::DontDestroyOnLoad(root);
-        PopupLayouts::BuildSimplePopup(root->transform());
-        KQWaitIndicator::Build(root->transform());
-        Engine::GameObject::Create("KQDisconnectIndicator", root->transform())
-            ->AddComponent<KQDisconnectIndicator>();
-    }
     // The popup of a text key, whether the language table was read by then or not.
     static bool PopupOf(const ClientRun& run, const char* key) {
         return run.Popup(key) || run.Popup(OrvCore::OrvLocalization::Get(key));
@@ -93,7 +84,7 @@ TEST_F(ServerFaultsJourney, ALoginWhoseReplyIsLostStaysANewPlayer) {
 
 TEST_F(ServerFaultsJourney, AnOlderSnapshotArrivingAfterTheOtherDevicesSaveIsRefused) {
     ClientRun a(home, relay.Url());
-    AddRunManagers();
+    E2e::AddRunManagers();
     ASSERT_TRUE(a.StepUntilReady());
     const std::string player = a.Manager()->PlayerID();
     PlayerInfoScript* holder = PlayerInfoScript::Instance();

@@ -11,16 +11,29 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/Journey.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "session/ConnectScreenController.h"
+#include "server/bus/KQDisconnectIndicator.h"
+#include "server/bus/KQWaitIndicator.h"
 #include "session/SessionManager.h"
 #include "support/TestDevserver.h"
+#include "ui/popups/PopupLayouts.h"
 
 namespace E2e {
 
 namespace fs = std::filesystem;
+
+// The popups and the server-wait indicators the game keeps for the whole run.
+inline void AddRunManagers() {
+    auto* root = Engine::GameObject::Create("PersistentManagers");
+    Engine::DontDestroyOnLoad(root);
+    PopupLayouts::BuildSimplePopup(root->transform());
+    KQWaitIndicator::Build(root->transform());
+    Engine::GameObject::Create("KQDisconnectIndicator", root->transform())->AddComponent<KQDisconnectIndicator>();
+}
 
 // One run of the client on a device whose data folder is home.
 class ClientRun {

@@ -11,6 +11,7 @@
 #include "campaign/CampaignTesting.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "core/SceneFlowManager.h"
+#include "modes/racing/screens/PreRaceController.h"
 #include "services/DeepLinkManager.h"
 #include "social/GameNoticeManager.h"
 #include "ui/input/InputLock.h"
@@ -36,7 +37,7 @@ protected:
         player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
         links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
         notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
-        RegisterScreen<Probe<7>>(ModeSelectPVEController::kPreRaceScreen);
+        RegisterScreen<Probe<7>>(PreRaceController::kShortName);
         Flow().ClearReturnLocation();
         Flow().ClearDeepLinkLocation();
         MainMenuController::IsMainInitDone = false;
@@ -126,7 +127,7 @@ TEST_F(HomeScreen, ALeagueJumpOpensTheModeSelectOnTheLeagueAndThePreRaceScreen) 
     EXPECT_LT(At("campaign league A"), At("screen push frontEnd_battle_pve"));
     EXPECT_LT(At("screen push frontEnd_battle_pve"), At("screen push frontEnd_preRace"));
     Settle();
-    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, ModeSelectPVEController::kPreRaceScreen);
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PreRaceController::kShortName);
     EXPECT_FALSE(links->JumpActive);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), ReturnLocation::NotSet);

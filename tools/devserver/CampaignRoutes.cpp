@@ -6,6 +6,7 @@
 #include "devserver/FormBody.h"
 #include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
+#include "devserver/SignedPost.h"
 #include "devserver/Store.h"
 #include "server/bus/WireVocabulary.h"
 
@@ -42,82 +43,45 @@ std::string Reply(bool success, KQMPMessageType type, int code, JArray payload) 
     return Engine::Json::Write(reply);
 }
 
-// What a campaign request answers, given the player and the form.
-using Answer = std::function<std::string(const std::string& player, const Form& form)>;
-
-void AddCampaignPost(httplib::Server& http, const std::string& path, KQMPMessageType messageType,
-                     const ServerOptions& options, Store& store, ReplayCache& replay, Answer answer) {
-    http.Post(path, [messageType, &options, &store, &replay, answer](const httplib::Request& req,
-                                                                     httplib::Response& res,
-                                                                     const httplib::ContentReader& reader) {
-        Form form;
-        const std::string player = SignedPlayerForm(req, res, reader, options, store, form);
-        if (player.empty()) {
-            res.status = 200;
-            res.set_content(Reply(false, messageType, OrvCore::Number(QuillfenErrorCode::INVALIDINPUT), {}),
-                            "application/json");
-            return;
-        }
-        if (SessionEnded(req, res, store)) {
-            return;
-        }
-        // A repeated nonce gets its first reply, so a retried claim never grants twice.
-        res.set_content(replay.ReplyTo(
-                            form, player, req.path, [&] { return answer(player, form); },
-                            [messageType] {
-                                return Reply(false, messageType,
-                                             OrvCore::Number(QuillfenErrorCode::INVALIDINPUT), {});
-                            }),
-                        "application/json");
-    });
-}
-
 } // namespace
 
-std::string TypedReply(bool success, KQMPMessageType type, int code, JArray payload) {
-    return Reply(success, type, code, std::move(payload));
-}
+// A repeated nonce gets its first reply, so a retried claim never grants twice.
+void AddCampaignRoutes(httplib::Server& http, const ServerOptions& options, Store& store,
+                       ReplayCache& replay) {
+    AddSignedPost(http, "/pve/progress/", KQMPMessageType::GET_PVE_PROGRESS, options, store, replay,
+                  [&options, &store](const std::string& player, const Form&) {
+                      const CampaignTables tables = CampaignTables::Load(options.dataDir / "blueprints");
+                      const JObject tree =
+                          Campaign::ProgressTree(Campaign::Load(store, options, player), tables);
+                      JArray payload;
+                      payload.emplace_back(tree);
+                      return Reply(true, KQMPMessageType::GET_PVE_PROGRESS, 0, std::move(payload));
+                  });
 
-void AddTypedPost(httplib::Server& http, const std::string& path, KQMPMessageType messageType,
-                  const ServerOptions& options, Store& store, ReplayCache& replay, TypedAnswer answer) {
-    AddCampaignPost(http, path, messageType, options, store, replay, std::move(answer));
-}
-
-void AddCampaignRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
-    AddCampaignPost(http, "/pve/progress/", KQMPMessageType::GET_PVE_PROGRESS, options, store, replay,
-                    [&options, &store](const std::string& player, const Form&) {
-                        const CampaignTables tables = CampaignTables::Load(options.dataDir / "blueprints");
-                        const JObject tree =
-                            Campaign::ProgressTree(Campaign::Load(store, options, player), tables);
-                        JArray payload;
-                        payload.emplace_back(tree);
-                        return Reply(true, KQMPMessageType::GET_PVE_PROGRESS, 0, std::move(payload));
-                    });
-
-    AddCampaignPost(http, "/pve/claim_league_rewards/", KQMPMessageType::CLAIM_LEAGUE_REWARDS, options, store,
-                    replay, [&options, &store](const std::string& player, const Form& form) {
-                        const auto league = form.find("league_id");
-                        const auto difficultyText = form.find("difficulty");
-                        int difficulty = -1;
-                        if (difficultyText != form.end()) {
-                            std::from_chars(difficultyText->second.data(),
-                                            difficultyText->second.data() + difficultyText->second.size(),
-                                            difficulty);
-                        }
-                        const CampaignTables tables = CampaignTables::Load(options.dataDir / "blueprints");
-                        const auto claimed = league == form.end()
-                                                 ? std::nullopt
-                                                 : Campaign::ClaimLeagueRewards(store, options, player,
-                                                                                difficulty, league->second);
-                        if (!claimed) {
-                            return Reply(false, KQMPMessageType::CLAIM_LEAGUE_REWARDS,
-                                         OrvCore::Number(QuillfenErrorCode::PVEPROGRESSQUESTLOCKED), {});
-                        }
-                        JArray payload;
-                        payload.emplace_back(JArray());
-                        payload.emplace_back(Campaign::ProgressTree(*claimed, tables));
-                        return Reply(true, KQMPMessageType::CLAIM_LEAGUE_REWARDS, 0, std::move(payload));
-                    });
+    AddSignedPost(http, "/pve/claim_league_rewards/", KQMPMessageType::CLAIM_LEAGUE_REWARDS, options, store,
+                  replay, [&options, &store](const std::string& player, const Form& form) {
+                      const auto league = form.find("league_id");
+                      const auto difficultyText = form.find("difficulty");
+                      int difficulty = -1;
+                      if (difficultyText != form.end()) {
+                          std::from_chars(difficultyText->second.data(),
+                                          difficultyText->second.data() + difficultyText->second.size(),
+                                          difficulty);
+                      }
+                      const CampaignTables tables = CampaignTables::Load(options.dataDir / "blueprints");
+                      const auto claimed = league == form.end()
+                                               ? std::nullopt
+                                               : Campaign::ClaimLeagueRewards(store, options, player,
+                                                                              difficulty, league->second);
+                      if (!claimed) {
+                          return Reply(false, KQMPMessageType::CLAIM_LEAGUE_REWARDS,
+                                       OrvCore::Number(QuillfenErrorCode::PVEPROGRESSQUESTLOCKED), {});
+                      }
+                      JArray payload;
+                      payload.emplace_back(JArray());
+                      payload.emplace_back(Campaign::ProgressTree(*claimed, tables));
+                      return Reply(true, KQMPMessageType::CLAIM_LEAGUE_REWARDS, 0, std::move(payload));
+                  });
 }
 
 } // namespace Devserver

@@ -36,12 +36,6 @@ using OrvCore::KQMPMessageType;
 using OrvCore::QuillfenErrorCode;
 using T = KQMPMessageType;
 
-// One lock for every read-modify-write of a player's holdings.
-std::mutex& HoldingsLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 std::string HoldingsKey(const std::string& player) {
     return "holdings:" + player;
 }
@@ -236,6 +230,11 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, KQMPMessageT
 }
 
 } // namespace
+
+std::mutex& HoldingsLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 JObject LoadHoldings(Store& store, const ServerOptions& options, const std::string& player) {
     if (const auto saved = store.Get(HoldingsKey(player))) {

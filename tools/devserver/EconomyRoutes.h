@@ -7,6 +7,7 @@
 // partial inventory update message, sent before the feature's own message. Every refusal answers
 // the awaited message type with a negative code, and a repeated nonce gets the kept reply.
 #pragma once
+#include <mutex>
 #include <string>
 
 #include "engine/util/JsonFwd.h"
@@ -27,5 +28,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
 // "posters": {...}, "characters": [...]}), seeded when the player has none yet.
 Engine::Json::Object LoadHoldings(Store& store, const ServerOptions& options, const std::string& player);
 void SaveHoldings(Store& store, const std::string& player, const Engine::Json::Object& holdings);
+// Held around every read-modify-write of a player's holdings, by every route that changes them.
+std::mutex& HoldingsLock();
 
 } // namespace Devserver

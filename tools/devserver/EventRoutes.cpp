@@ -2,10 +2,8 @@
 
 #include <map>
 #include <string>
-#include <utility>
 
-#include "devserver/CampaignRoutes.h"
-#include "engine/util/Json.h"
+#include "devserver/SignedPost.h"
 #include "server/bus/WireVocabulary.h"
 
 namespace Devserver {
@@ -14,12 +12,11 @@ namespace {
 
 void AddEmptyListPost(httplib::Server& http, const std::string& path, OrvCore::KQMPMessageType type,
                       const ServerOptions& options, Store& store, ReplayCache& replay) {
-    AddTypedPost(http, path, type, options, store, replay,
-                 [type](const std::string&, const std::map<std::string, std::string>&) {
-                     Engine::Json::Array payload;
-                     payload.emplace_back(Engine::Json::Array());
-                     return TypedReply(true, type, 0, std::move(payload));
-                 });
+    AddSignedPost(http, path, type, options, store, replay,
+                  [type](const std::string&, const std::map<std::string, std::string>&) {
+                      return R"({"success": true, "data": [[)" + std::to_string(OrvCore::Number(type)) +
+                             ", 0, []]]}";
+                  });
 }
 
 } // namespace

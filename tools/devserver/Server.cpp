@@ -3,6 +3,7 @@
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/CampaignRoutes.h"
+#include "devserver/MatchRoutes.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/EventRoutes.h"
 #include "devserver/FeatureRoutes.h"
@@ -136,6 +137,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddEconomyRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);
     AddEventRoutes(http, options_, *store_, *replay_);
+    AddMatchRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);

@@ -24,6 +24,8 @@
 #include "menus/navigation/MenuType.h"
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -322,14 +324,16 @@ void ModeSelectPVEController::PopulateLeagueUI() {
 
 Engine::GameObject* ModeSelectPVEController::DefaultRaceTile(Engine::Transform* slot, QuestData* quest,
                                                              bool locked) {
-    const std::string name = quest->LevelName().empty()
-                                 ? quest->ID()
-                                 : OrvCore::OrvLocalizedString(quest->LevelName()).localized();
-    Engine::Button* button =
-        ScreenLayout::MakeButton("RaceTile_" + quest->ID(), slot, {0, 0}, {300, 160}, name);
-    button->SetInteractable(!locked);
-    button->onClick.AddListener([quest] { OpenPreRace(quest); });
-    return button->gameObject();
+    Engine::GameObject* go = ScreenLayout::Box("RaceTile_" + quest->ID(), slot, {0, 0}, {300, 160});
+    ScreenLayout::Paint(go, Engine::Color(0.2f, 0.3f, 0.45f));
+    auto* tile = go->AddComponent<ZUUIRaceSelectTile>();
+    auto* button = go->AddComponent<Engine::Button>();
+    button->onClick.AddPersistentListener(tile, "OnClick");
+    tile->questButton.Reset(button);
+    tile->raceName.Reset(
+        ScreenLayout::Label(ScreenLayout::Box("RaceName", go->transform(), {0, 0}, {290, 150}), "", 34));
+    tile->Populate(quest, locked);
+    return go;
 }
 
 void ModeSelectPVEController::OpenPreRace(QuestData* quest) {
@@ -337,9 +341,9 @@ void ModeSelectPVEController::OpenPreRace(QuestData* quest) {
         return;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Set("gameMode", MatchMode::PVE);
-    info->Set("questData", quest);
-    UIManager::Instance()->QueuePush(kPreRaceScreen, info);
+    info->Set(PreRaceController::kGameModeKey, MatchMode::PVE);
+    info->Set(PreRaceController::kQuestDataKey, quest);
+    UIManager::Instance()->QueuePush(PreRaceController::kShortName, info);
 }
 
 void ModeSelectPVEController::ProceedToCylinderMap(LeagueData* league, MenuType, int, bool) {

@@ -24,7 +24,6 @@ enum class MenuType : int;
 class ModeSelectPVEController : public UIScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_battle_pve";
-    static constexpr const char* kPreRaceScreen = "frontEnd_preRace";
     // The settings key of the furthest league whose unlock animation has played.
     static constexpr const char* kFurthestLeagueKey = "furthestLeagueString";
 
@@ -48,8 +47,7 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> generalDecorations;
     std::vector<Engine::Ref<Engine::GameObject>> twoQuestDecorations;
 
-    // Makes the race tile of a quest under its slot. The default is a plain labelled tile whose
-    // tap opens the quest's pre-race screen.
+    // Makes the race tile of a quest under its slot; the default is the campaign's race tile.
     using RaceTileMaker =
         std::function<Engine::GameObject*(Engine::Transform* slot, QuestData* quest, bool locked)>;
     static inline RaceTileMaker MakeRaceTile;

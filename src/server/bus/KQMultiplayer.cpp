@@ -20,6 +20,7 @@
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
+#include "server/bus/MatchMessages.h"
 #include "server/bus/QuillfenErrorCode.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -386,6 +387,7 @@ void KQMultiplayer::Awake() {
     RegisterEconomyHandlers(*this);
     RegisterCampaignHandlers(*this);
     RegisterEventHandlers(*this);
+    RegisterMatchHandlers(*this);
     InitSslPinning();
 }
 

@@ -27,6 +27,9 @@
 
 class QFAnalyticsTransaction;
 class PVPTournamentEntry;
+class QFBattleReward;
+class QFTournamentPlayerData;
+class RewardEntry;
 
 namespace OrvCore {
 
@@ -147,6 +150,27 @@ public:
     // Called with the outcome of the progress fetch that follows a paid replay-limit refresh;
     // the requester stores it before sending the refresh.
     MessageCallback pveProgressCallbackAfterReplayRefresh;
+
+    // ---- matches and PVP (MatchMessages.cpp) --------------------------------------------------
+    // The result of the last PVP match.
+    static inline std::shared_ptr<QFBattleReward> lastPVPBattleReward;
+    // The player's PVP record of the last GET_PVP; none after a refusal.
+    static inline std::shared_ptr<QFTournamentPlayerData> lastTournamentPlayerData;
+    // Raised by every GET_PVP, after the record was replaced, whether it succeeded or not.
+    Engine::Event<> onProcessGetPVP;
+    // The rewards of a simulated match, raised when there are any.
+    Engine::Event<const std::vector<std::shared_ptr<RewardEntry>>&> onProcessSimBattleUpdate;
+    // Applies character updates to the owned roster, then re-sends the PVP defence: always when
+    // forced, else when a changed character defends.
+    static void ProcessUpdateWrestlersAndPVP(const Engine::Json::Array& wrestlerUpdates, bool forceUpdatePvP);
+    static void ProcessUpdateWrestlersAndPVP(const Engine::Json::Object& wrestlerUpdate);
+    // A match-result record; raises ReaderErrors for a missing or unreadable required key.
+    static std::shared_ptr<QFBattleReward> ParseMatchResults(const Engine::Json::Object& dict);
+    // The PVP error popup for a refused match start (and other PVP refusals).
+    static void ProcessPVPMatchStartError(int errorCode, std::function<void()> callback);
+    static void MatchChannelUnsubscribe();
+    // An ability upgrade the client asked for; its reply raises the level once.
+    static void ExpectAbilityUpgrade(const std::string& characterId, const std::string& abilityId);
 
     // ---- server certificate check ---------------------------------------------------------------
     // Installs ValidateServerCertificate as the process's certificate check (once).

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/util/JsonFwd.h"
@@ -25,7 +26,8 @@ using SuccessCallback = std::function<void(OrvCore::ResponseFlag flag)>;
 // The server paths the builders use, relative to the server URL.
 struct KQUrls {
     static constexpr const char* POST_CHANGE_PLAYER_NAME = "kq_multiplayer/change_player_name/";
-    static constexpr const char* CHECK_AND_SET_UNIQUE_PLAYER_NAME = "kq_multiplayer/check_and_set_player_name/";
+    static constexpr const char* CHECK_AND_SET_UNIQUE_PLAYER_NAME =
+        "kq_multiplayer/check_and_set_player_name/";
     static constexpr const char* GET_PLAYER_PROFILE = "kq_multiplayer/get_player_profile/";
     static constexpr const char* GET_PLAYER_PROFILE_BY_ID = "kq_multiplayer/get_player_profile_by_id/";
     static constexpr const char* POST_CLIENT_DATA = "kq_multiplayer/set_client_data/";
@@ -35,6 +37,43 @@ struct KQUrls {
     static constexpr const char* SERVER_API_VERSION = "r6";
     static constexpr const char* SERVER_ENDPOINT_TOURNAMENT = "qf_tournament/r6/";
     static constexpr const char* SET_PVP = "qf_tournament/r6/set_pvp/";
+    static constexpr const char* GET_PVP = "qf_tournament/r6/get_pvp/";
+    static constexpr const char* MATCH_START = "qf_tournament/r6/match_start/";
+    static constexpr const char* START_MATCH = "qf_match/match/start_match/";
+    static constexpr const char* END_MATCH = "qf_match/match/end_match/";
+    static constexpr const char* SIMULATE_MATCH = "qf_match/match/simulate_match/";
+    static constexpr const char* RESURRECT = "qf_match/match/resurrect/";
+    static constexpr const char* RESURRECT_ALL = "qf_match/match/resurrect_all/";
+    static constexpr const char* GET_TODAYS_MAP_TEMPLATE_URL = "pve/get_league_map_template";
+    static constexpr const char* USE_CONSUMABLE = "qf_consumables/use_consumable/";
+};
+
+// What the end of a match reports to the server. Lists and maps go out as JSON text.
+struct EndMatchRequest {
+    std::string match_type = "pve";
+    std::string book_id = "Default";
+    std::string league_id = "Default";
+    std::string quest_id = "Unknown";
+    // 1 won, -1 quit, 0 lost: its sign is sent as "win".
+    int match_outcome = 0;
+    int lootGemsDestroyed = 0;
+    int four_match = 0;
+    int five_match = 0;
+    std::vector<std::string> wrestler_ids;
+    std::vector<int> damage_list;
+    int stars = 0;
+    int pins = 0;
+    int pinned = 0;
+    int totalPlayerTalent = 0;
+    int totalOpponentTalent = 0;
+    int difficulty = 0;
+    std::vector<float> opponent_damage;
+    std::vector<std::string> op_wrestler_ids;
+    std::string battleId;
+    // Character id -> damage, in order.
+    std::vector<std::pair<std::string, int>> damageDealtByCharacterId;
+    // The match's statistics record as JSON text; sent unchanged ("{}" when empty).
+    std::string battleStats;
 };
 
 class Multiplayer {
@@ -43,16 +82,17 @@ public:
     // for dispatch and then calls the callback with the reply's success. path names the request
     // in the journey log.
     static OrvCore::RJServer::JsonResponseHandler GetMessageHandler(OrvCore::MessageCallback callback,
-                                                                     std::string path = {});
+                                                                    std::string path = {});
 
-    static std::shared_ptr<OrvCore::RJServerOp> ChangeMultiplayerName(Session& session, const std::string& name,
-                                                                      SuccessCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> CheckAndSetUniquePlayerName(Session& session, const std::string& name,
-                                                                            int maxLength,
-                                                                            OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetPlayerProfile(Session& session, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetPlayerProfileById(Session& session, const std::string& user_id,
-                                                                     OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    ChangeMultiplayerName(Session& session, const std::string& name, SuccessCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    CheckAndSetUniquePlayerName(Session& session, const std::string& name, int maxLength,
+                                OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetPlayerProfile(Session& session,
+                                                                 OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GetPlayerProfileById(Session& session, const std::string& user_id, OrvCore::MessageCallback callback);
     // Posts dict (a new empty one when none) to request + "/".
     static std::shared_ptr<OrvCore::RJServerOp> GenericRequest(Session& session, const std::string& request,
                                                                std::optional<Engine::Json::Object> dict,
@@ -63,54 +103,113 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp> SetPVPData(Session& session, const std::string& playerName,
                                                            const std::string& loadout, int talent,
                                                            OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> EndTutorial(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> EndTutorial(Session& session,
+                                                            OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> ResetUserFromTutorial(Session& session,
                                                                       OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> UpdateLastOnline(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> UpdateLastOnline(Session& session,
+                                                                 OrvCore::MessageCallback callback);
     // Switched off: nothing is sent and nothing calls back.
     static std::shared_ptr<OrvCore::RJServerOp> DebugConsole(Session& session, const std::string& commandLine,
                                                              OrvCore::MessageCallback callback);
 
     // The common form: signs form, and returns the operation posting it to the server URL + path.
     static std::shared_ptr<OrvCore::RJServerOp> Build(Session& session, const std::string& path,
-                                                      Engine::Json::Object form, OrvCore::MessageCallback callback);
+                                                      Engine::Json::Object form,
+                                                      OrvCore::MessageCallback callback);
 
     // Registers the handlers of the account messages (the session-token check and the no-op types) on the
     // bus.
     static void RegisterAccountHandlers(OrvCore::KQMultiplayer& bus);
 
     // ---- currencies, posters, inventory and store (MultiplayerEconomy.cpp) -------------------
-    static std::shared_ptr<OrvCore::RJServerOp> GetAllCurrency(Session& session, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetCurrency(Session& session, const std::vector<std::string>& currencyNames,
+    static std::shared_ptr<OrvCore::RJServerOp> GetAllCurrency(Session& session,
+                                                               OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetCurrency(Session& session,
+                                                            const std::vector<std::string>& currencyNames,
                                                             OrvCore::MessageCallback callback);
     // overrideToAmount is sent only when above 0.
-    static std::shared_ptr<OrvCore::RJServerOp> ConvertCurrency(Session& session, const std::string& packageId,
-                                                                OrvCore::MessageCallback callback, int overrideToAmount = 0);
-    static std::shared_ptr<OrvCore::RJServerOp> GetAllCurrencyRegenerationTimers(Session& session,
-                                                                                 OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetCurrencyRegenerationTimers(
-        Session& session, const std::vector<std::string>& currencyNames, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> PurchaseItem(Session& session, const std::string& currency_id, int amount,
-                                                             const std::string& item_id, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> ConvertCurrency(Session& session,
+                                                                const std::string& packageId,
+                                                                OrvCore::MessageCallback callback,
+                                                                int overrideToAmount = 0);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GetAllCurrencyRegenerationTimers(Session& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GetCurrencyRegenerationTimers(Session& session, const std::vector<std::string>& currencyNames,
+                                  OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> PurchaseItem(Session& session, const std::string& currency_id,
+                                                             int amount, const std::string& item_id,
+                                                             OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetXP(Session& session, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetPosters(Session& session, const std::vector<std::string>& poster_ids,
+    static std::shared_ptr<OrvCore::RJServerOp> GetPosters(Session& session,
+                                                           const std::vector<std::string>& poster_ids,
                                                            OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetAllPosters(Session& session, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetDailyRewards(Session& session, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetOffers(Session& session, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> StoreOffersState(Session& session, const std::vector<std::string>& offer_ids,
+    static std::shared_ptr<OrvCore::RJServerOp> GetAllPosters(Session& session,
+                                                              OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetDailyRewards(Session& session,
+                                                                OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetOffers(Session& session,
+                                                          OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> StoreOffersState(Session& session,
+                                                                 const std::vector<std::string>& offer_ids,
                                                                  const std::vector<bool>& offers_interacted,
                                                                  OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> ResetOffersState(Session& session, const std::vector<std::string>& offer_ids,
+    static std::shared_ptr<OrvCore::RJServerOp> ResetOffersState(Session& session,
+                                                                 const std::vector<std::string>& offer_ids,
                                                                  OrvCore::MessageCallback callback);
     // Tags the next partial inventory update with the recipe id.
     static std::shared_ptr<OrvCore::RJServerOp> CurrencyCraft(Session& session, const std::string& recipe_id,
                                                               OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetWrestlers(Session& session, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> UnlockWrestler(Session& session, const std::string& wrestler_id,
-                                                               OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> RecruitWrestler(Session& session, const std::string& poster_id,
-                                                                OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetWrestlers(Session& session,
+                                                             OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    UnlockWrestler(Session& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    RecruitWrestler(Session& session, const std::string& poster_id, OrvCore::MessageCallback callback);
+
+    // ---- matches (MultiplayerMatch.cpp) ---------------------------------------------------------
+    // wrestler_ids are owned characters' ids; each goes as its row id with its trainer slots.
+    // "pve" adds the quest's fields, then "ad_id" and "consumable_ids" only when not empty; "ff"
+    // adds only "consumable_ids" when not empty; "pvp" nothing more. The reply is START_MATCH.
+    static std::shared_ptr<OrvCore::RJServerOp>
+    StartMatch(Session& session, const std::vector<std::string>& wrestler_ids, const std::string& match_type,
+               const std::string& book_id, int difficulty, const std::string& league_id,
+               const std::string& quest_id, const std::vector<std::string>& consumable_ids,
+               OrvCore::MessageCallback callback, const std::string& ad_id = {});
+    // "four_match" and "five_match" go only while the faction-wars gate is on. The reply is
+    // END_MATCH.
+    static std::shared_ptr<OrvCore::RJServerOp> EndMatch(Session& session, const EndMatchRequest& request,
+                                                         OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    SimulateMatch(Session& session, const std::optional<std::string>& bookId, const std::string& leagueId,
+                  const std::string& questId, int difficulty, int matchCount, int totalOpponentTalent,
+                  OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> Resurrect(Session& session, const std::string& wrestlerId,
+                                                          int resurrectCount, const std::string& battleId,
+                                                          const std::optional<std::string>& stageId,
+                                                          OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> ResurrectAll(Session& session,
+                                                             const std::vector<std::string>& wrestlerIds,
+                                                             int resurrectCount, const std::string& battleId,
+                                                             const std::optional<std::string>& stageId,
+                                                             OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetTodaysMapTemplate(Session& session,
+                                                                     const std::string& league_id,
+                                                                     int difficulty,
+                                                                     OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    UseConsumable(Session& session, const std::string& consumableId, OrvCore::MessageCallback callback);
+    // Upgrades one of a character's moves; its reply (UPGRADE_MOVE) raises that move's level once.
+    static std::shared_ptr<OrvCore::RJServerOp> CharacterUpgradeAbility(Session& session,
+                                                                        const std::string& character_id,
+                                                                        const std::string& ability_id,
+                                                                        OrvCore::MessageCallback callback);
+    // The PVP record (GET_PVP) and the start of a PVP match against an opponent (MATCH_START).
+    static std::shared_ptr<OrvCore::RJServerOp> GetPVPData(Session& session,
+                                                           OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> MatchStart(Session& session, const std::string& opponentId,
+                                                           OrvCore::MessageCallback callback);
 
     // ---- the campaign progress (MultiplayerCampaign.cpp) ---------------------------------------
     // The full progress tree; the reply is GET_PVE_PROGRESS.

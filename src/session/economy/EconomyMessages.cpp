@@ -350,8 +350,15 @@ void UpdateCharacters(KQMultiplayer&, const std::string& type, MessageCursor pay
         Malformed(type, item);
         return;
     }
-    for (const auto& update : updates) {
-        res.ProcessUpdateWrestler(update);
+    // The match road's character updates re-send the PVP defence when a defender changed.
+    if (type == OrvCore::MessageTypeText(KQMPMessageType::LEVEL_UP_WRESTLER)) {
+        for (const auto& update : updates) {
+            res.ProcessUpdateWrestler(update);
+        }
+    } else if (item->is_object()) {
+        KQMultiplayer::ProcessUpdateWrestlersAndPVP(updates.front());
+    } else {
+        KQMultiplayer::ProcessUpdateWrestlersAndPVP(item->as_array(), false);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "campaign/screens/ModeSelectPVELayout.h"
 #include "menus/navigation/MenuLayouts.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
 #include "ui/popups/SwitchLanguageScreen.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -33,6 +34,8 @@ Engine::GameObject* BuildRoot() {
     Engine::GameObject* menu = Box("Menu", root->transform(), {0, 0}, {900, 400});
     auto* opener = menu->AddComponent<FrontEndLanguageButton>();
     KeyButton("Language", menu->transform(), {0, 0}, {700, 140}, "!!CHANGE_LANGUAGE", opener, "OnClick");
+    // The player's next campaign race, so a race can be reached before the campaign screens exist.
+    RaceScreenLayouts::AddFrontEndRaceTile(menu->transform(), {0, -200});
     screen->childObjects.emplace_back(menu);
     return root;
 }
@@ -82,6 +85,7 @@ void RegisterTemplates() {
     UIPrefabs::Paths.try_emplace(kLanguageScreenName, kLanguagePath);
     MenuLayouts::RegisterTemplates();
     ModeSelectPVELayout::RegisterTemplate();
+    RaceScreenLayouts::RegisterTemplates();
 }
 
 void BuildFrontEnd() {

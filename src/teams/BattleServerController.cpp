@@ -1,0 +1,188 @@
+#include "teams/BattleServerController.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "battle/model/GameStateData.h"
+#include "campaign/progress/QFPVEProgressionData.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
+#include "engine/util/Log.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/KQWaitIndicator.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "session/economy/QFResourceData.h"
+#include "teams/PostMatchUtils.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+
+Session* LiveSession() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return manager && manager->session ? manager->session.get() : nullptr;
+}
+
+// The reply check of one end request; it always lets the block end.
+bool EndReplyArrived(const Multiplayer::EndMatchRequest& request) {
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    const OrvCore::KQMessageResponse* response =
+        bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::END_MATCH) : nullptr;
+    int code = response ? response->errorCode : 0;
+    if (code >= 0 && PostMatchUtils::resultErrorCode) {
+        code = *PostMatchUtils::resultErrorCode; // a reply that could not be read
+    }
+    if (code < 0) {
+        if (!PostMatchUtils::resultErrorCode) {
+            PostMatchUtils::MatchResultFailed(code);
+        }
+        // Screens that waited for the result may still hold the input lock; the popup's button
+        // must answer, and it leaves the match.
+        InputLock::ForceUnlock();
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                "MATCH END ERROR",
+                BattleServerController::MatchStartError(code, request.book_id, request.difficulty,
+                                                        request.league_id, request.quest_id),
+                &BattleServerController::MatchEndErrorHandler, "RETURN", OrvCore::PopupPriority::ServerError);
+        } else {
+            BattleServerController::MatchEndErrorHandler();
+        }
+        return true;
+    }
+    QFPVEProgressionData::RefreshPVEProgress(nullptr);
+    return true;
+}
+
+} // namespace
+
+std::string BattleServerController::MatchStartError(int errorCode, const std::string& book_id, int difficulty,
+                                                    const std::string& league_id,
+                                                    const std::string& quest_id) {
+    if (errorCode == OrvCore::Number(OrvCore::QuillfenErrorCode::PVEPROGRESSQUESTLOCKED)) {
+        return "Quest " + book_id + " " + std::to_string(difficulty) + " " + league_id + " " + quest_id +
+               " is locked";
+    }
+    return "Error " + std::to_string(errorCode);
+}
+
+void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRating,
+                                         const std::string& battleStats, const MatchReport& match) {
+    Multiplayer::EndMatchRequest request;
+    const bool win = matchEndType == GameEndType::win;
+    const int stars = std::clamp(starRating, 0, 3);
+    const std::array<int, 4> lootGems = {0, MiscParams::HasInstance() ? MiscParams::OneLootDropReq() : 0,
+                                         MiscParams::HasInstance() ? MiscParams::TwoLootDropReq() : 0,
+                                         MiscParams::HasInstance() ? MiscParams::ThreeLootDropReq() : 0};
+    request.lootGemsDestroyed = lootGems[std::size_t(stars)];
+    request.stars = stars;
+    const MatchMode mode =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->StateData.matchMode : MatchMode::PVE;
+    if (PlayerInfoScript::HasInstance()) {
+        const QFResourceData& res = PlayerInfoScript::Instance()->SaveData.ResourceData;
+        request.totalPlayerTalent = res.GetTotalTalentOfWrestlersOnTeam(true);
+        request.totalOpponentTalent = res.GetTotalTalentOfWrestlersOnTeam(false);
+    }
+    request.difficulty = match.quest ? match.quest->Difficulty() : 0;
+    if (!match.racerIds.empty()) {
+        request.wrestler_ids.push_back(match.racerIds.front());
+        request.damage_list.push_back(0);
+        request.damageDealtByCharacterId.emplace_back(match.racerIds.front(), 0);
+    }
+    auto fillFromQuest = [&] {
+        if (!match.quest) {
+            return;
+        }
+        request.quest_id = match.quest->ID();
+        if (const LeagueData* league = match.quest->League()) {
+            request.league_id = league->ID();
+            if (!league->BookID.empty()) {
+                request.book_id = league->BookID;
+            }
+        }
+    };
+    switch (mode) {
+    case MatchMode::PVP:
+        request.match_type = "pvp";
+        fillFromQuest();
+        break;
+    case MatchMode::FF:
+        // The feud's opponents come with the feud's battle; it reports none here yet.
+        request.match_type = "ff";
+        break;
+    default:
+        request.match_type = "pve";
+        fillFromQuest();
+        if (match.racerIds.size() > 1) {
+            request.op_wrestler_ids.assign(match.racerIds.begin() + 1, match.racerIds.end());
+        }
+        break;
+    }
+    PostMatchUtils::StartPostMatch(win);
+    PostMatchUtils::SetMatchQuest(match.quest, request.difficulty);
+    if (match.activeQuestLeague) {
+        request.league_id = match.activeQuestLeague->ID();
+    }
+    if (KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->ClearColorBG = true;
+    }
+    request.battleId = match.battleId;
+    request.match_outcome = win ? 1 : matchEndType == GameEndType::quit ? -1 : 0;
+    request.battleStats = battleStats;
+
+    Session* session = LiveSession();
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    if (!session || !bus) {
+        Engine::Debug::LogError("no session to send the end of the match with");
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::EndMatch(*session, request, nullptr);
+    bus->BlockTillMessage(
+        OrvCore::KQMPMessageType::END_MATCH,
+        [request](const std::string&) { return EndReplyArrived(request); }, op);
+    op->Execute();
+}
+
+void BattleServerController::MatchEndErrorHandler() {
+    if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
+        flow->SetReturnLocation(OrvCore::SceneFlowManager::ReturnLocation::MainMenu);
+    }
+    if (ScreenFadeController::HasInstance()) {
+        ScreenFadeController::Instance()->ShowBlackFade(&PostMatchUtils::LoadFrontEndSceneAfterFade, false);
+    } else {
+        PostMatchUtils::LoadFrontEndSceneAfterFade();
+    }
+}
+
+void BattleServerController::UseConsumable(const std::string& consumable_id,
+                                           std::function<void()> successCallback) {
+    Session* session = LiveSession();
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    if (!session || !bus) {
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::UseConsumable(*session, consumable_id, nullptr);
+    bus->BlockTillMessage(
+        OrvCore::KQMPMessageType::USE_CONSUMABLE,
+        [callback = std::move(successCallback)](const std::string&) {
+            auto* b = OrvCore::KQMultiplayer::Instance();
+            const auto* response =
+                b ? b->GetMessageResponse(OrvCore::KQMPMessageType::USE_CONSUMABLE) : nullptr;
+            if (response && response->errorCode >= 0 && callback) {
+                callback();
+            }
+            return true;
+        },
+        op);
+    op->Execute();
+}

@@ -1,0 +1,41 @@
+// The end of a match on the server: gathers what the match reports, records the client's outcome
+// for the post-match flow, posts the end request and blocks on its reply; a refusal shows the
+// match-end error and leads back to the front end. Also the in-match spend of a consumable.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+class LeagueData;
+class QuestData;
+
+enum class GameEndType : int { none = 0, win = 1, lose = 2, quit = 3, restart = 4 };
+
+class BattleServerController {
+public:
+    // What the match knows of itself when it ends.
+    struct MatchReport {
+        // The active quest; none outside the campaign.
+        const QuestData* quest = nullptr;
+        // The match context's active quest league, when set: it names the league in every mode.
+        const LeagueData* activeQuestLeague = nullptr;
+        // The racers' character row ids, the player's first.
+        std::vector<std::string> racerIds;
+        // The analytics session's battle id.
+        std::string battleId;
+    };
+
+    // starRating 0..3 (clamped); battleStats is the match's statistics record as JSON text, sent
+    // unchanged. The match mode is the match context's.
+    static void OnMatchOver(GameEndType matchEndType, int starRating, const std::string& battleStats,
+                            const MatchReport& match);
+    // The "RETURN" of the match-end error: back to the home screen through a black fade.
+    static void MatchEndErrorHandler();
+    // Spends a consumable in the match; successCallback runs once the server accepted it.
+    static void UseConsumable(const std::string& consumable_id, std::function<void()> successCallback);
+
+    // The start error text, shown by the match-end error too: "Error <code>", or for a locked
+    // quest "Quest <book> <difficulty> <league> <quest> is locked".
+    static std::string MatchStartError(int errorCode, const std::string& book_id, int difficulty,
+                                       const std::string& league_id, const std::string& quest_id);
+};

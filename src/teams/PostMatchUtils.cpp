@@ -1,0 +1,172 @@
+#include "teams/PostMatchUtils.h"
+
+#include <string>
+#include <utility>
+
+#include "battle/model/GameStateData.h"
+#include "campaign/progress/PVEProgressMessages.h"
+#include "campaign/progress/QFPVEProgressionData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "core/GotoFrontEnd.h"
+#include "core/data/MiscParams.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "events/pvp/QFBattleReward.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/screens/BackButtonManager.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+std::optional<Engine::Json::Object>& Breakdown() {
+    static std::optional<Engine::Json::Object> breakdown;
+    return breakdown;
+}
+
+MatchMode Mode() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->StateData.matchMode
+                                           : MatchMode::PVE;
+}
+
+// The back key's exit after a result; one entry however often it is registered.
+const int kExitTarget = 0;
+
+// After a won Faction Feud match: three heal packs of the bonus table.
+void FactionFeudHealPacks() {
+    auto rewards = std::make_shared<RewardManager::QuestRewards>();
+    if (MiscParams::HasInstance()) {
+        const auto& bonus = MiscParams::LootBoxHealBonus();
+        try {
+            std::vector<std::shared_ptr<RewardEntry>> packs;
+            for (std::size_t i = 0; i < 3 && i < bonus.size(); ++i) {
+                packs.push_back(
+                    std::make_shared<RewardEntry>("HealthPack", bonus[i], 0, -1, PosterUsageType::None, 0));
+            }
+            rewards->LootBoxRewards = std::move(packs);
+        } catch (const std::exception&) {
+            // An unknown heal-pack currency leaves the loot list empty.
+        }
+    }
+    RewardManager::SetCurrentQuestRewards(rewards);
+}
+
+} // namespace
+
+const std::optional<Engine::Json::Object>& PostMatchUtils::ScoreBreakdown() {
+    return Breakdown();
+}
+
+void PostMatchUtils::ResetEndMatchResult() {
+    resultReceived = false;
+    resultWin = false;
+    resultErrorCode.reset();
+    resultHandled_ = false;
+}
+
+void PostMatchUtils::StartPostMatch(bool win) {
+    resultWin = win;
+    // A match that ends starts its own result: a start reply that never came must not let the
+    // last match's result stand for this one, nor its bookkeeping block this one's.
+    resultReceived = false;
+    resultErrorCode.reset();
+    resultHandled_ = false;
+}
+
+void PostMatchUtils::SetMatchResult(bool win, std::shared_ptr<QFBattleReward> reward) {
+    resultWin = win;
+    pvpReward = std::move(reward);
+}
+
+void PostMatchUtils::EndMatchResultReceived(std::shared_ptr<QFBattleReward> reward) {
+    resultReceived = true;
+    pvpReward = std::move(reward);
+}
+
+void PostMatchUtils::SetFFResult(std::optional<int> warScore, std::optional<Engine::Json::Object> breakdown) {
+    matchWarScore = warScore;
+    Breakdown() = std::move(breakdown);
+}
+
+void PostMatchUtils::SetMatchQuest(const QuestData* quest, int difficulty) {
+    matchQuest_ = quest;
+    matchDifficulty_ = difficulty;
+}
+
+void PostMatchUtils::MatchResultFailed(int errorCode) {
+    resultErrorCode = errorCode;
+    onMatchResultFailed.Invoke(errorCode);
+}
+
+void PostMatchUtils::MatchResultReceived() {
+    // A PVP result comes in both the end reply and the match-result message.
+    if (resultHandled_) {
+        Engine::Debug::Log("match result delivered again; already handled for this match");
+        return;
+    }
+    resultHandled_ = true;
+    const MatchMode mode = Mode();
+    QFPVEProgressionData* progress = PVEProgressMessages::Progress();
+    if (progress) {
+        progress->RatingRequestTrigger = resultWin;
+    }
+    // Unlocks see the campaign as it was before the match: the reply's tree is applied after this.
+    if (mode != MatchMode::PVP && resultWin && matchQuest_) {
+        if (mode != MatchMode::FF && progress) {
+            progress->ProcessUnlocks(matchDifficulty_, matchQuest_, RewardManager::GetStarCount(true));
+            if (mode != MatchMode::FC) {
+                progress->WonQuestInLastPVEBattle = matchQuest_->ID();
+            }
+        }
+    }
+    if (mode == MatchMode::PVP) {
+        RewardManager::GetClientQuestReward(matchQuest_, resultWin);
+    } else if (mode == MatchMode::FF && resultWin) {
+        FactionFeudHealPacks();
+    }
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveQF();
+    }
+    BackButtonManager::AddBackCall({&kExitTarget, "OnClickExit", &PostMatchUtils::OnClickExit});
+    onMatchResultReceived.Invoke();
+}
+
+void PostMatchUtils::Exit(ReturnLocation returnLocation) {
+    QFPVEProgressionData::RefreshPVEProgress(nullptr);
+    auto* flow = OrvCore::SceneFlowManager::Instance();
+    switch (returnLocation) {
+    case ReturnLocation::NotSet:
+        if (Mode() == MatchMode::PVP && flow) {
+            flow->SetReturnLocation(ReturnLocation::Pvp);
+        }
+        break;
+    case ReturnLocation::FightMenu:
+    case ReturnLocation::FightCardHub:
+        if (flow) {
+            flow->ClearReturnLocation();
+        }
+        GotoFrontEnd::To(returnLocation);
+        return;
+    default:
+        if (flow) {
+            flow->SetReturnLocation(returnLocation);
+        }
+        break;
+    }
+    if (ScreenFadeController::HasInstance()) {
+        ScreenFadeController::Instance()->ShowBlackFade(&PostMatchUtils::LoadFrontEndSceneAfterFade, false);
+    } else {
+        LoadFrontEndSceneAfterFade();
+    }
+}
+
+void PostMatchUtils::LoadFrontEndSceneAfterFade() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->ForceClearQueue();
+    }
+    if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
+        flow->LoadFrontEndScene();
+    }
+}

@@ -1,0 +1,59 @@
+// The outcome of the match that has just ended and the way back to the front end: what the end
+// reply delivered, the once-per-match bookkeeping when it arrives, and the exit from the battle.
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/SceneFlowManager.h"
+#include "engine/objects/Event.h"
+#include "engine/util/JsonFwd.h"
+
+class QFBattleReward;
+class QuestData;
+class RewardEntry;
+
+class PostMatchUtils {
+public:
+    using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
+
+    // The start reply of a new match: no result yet.
+    static void ResetEndMatchResult();
+    // The client's own outcome of the match, recorded when it ends; a new result may follow.
+    static void StartPostMatch(bool win);
+    static void SetMatchResult(bool win, std::shared_ptr<QFBattleReward> reward);
+    static void EndMatchResultReceived(std::shared_ptr<QFBattleReward> reward);
+    static void SetFFResult(std::optional<int> warScore, std::optional<Engine::Json::Object> breakdown);
+    // Runs once per match, however many messages deliver its result.
+    static void MatchResultReceived();
+    // The end reply was refused or could not be read: nothing was granted, and whatever waits for
+    // the result stops waiting.
+    static void MatchResultFailed(int errorCode);
+
+    static void Exit(ReturnLocation returnLocation = ReturnLocation::NotSet);
+    static void OnClickExit() { Exit(); }
+    static void LoadFrontEndSceneAfterFade();
+
+    // The quest the ending match was played for (none outside the campaign) and its difficulty.
+    static void SetMatchQuest(const QuestData* quest, int difficulty);
+    static const QuestData* MatchQuest() { return matchQuest_; }
+
+    static inline bool resultReceived = false;
+    static inline bool resultWin = false;
+    static inline std::optional<int> matchWarScore;
+    // The Faction Feud score breakdown of the match; none in other modes.
+    static const std::optional<Engine::Json::Object>& ScoreBreakdown();
+    static inline std::shared_ptr<QFBattleReward> pvpReward;
+    // The refusal's code once the end reply failed; none while the result may still come.
+    static inline std::optional<int> resultErrorCode;
+    static inline Engine::Event<> onMatchResultReceived;
+    // Raised with the code when the end reply fails.
+    static inline Engine::Event<int> onMatchResultFailed;
+    static inline bool resultRewardsReceived = false;
+    static inline std::vector<std::shared_ptr<RewardEntry>> resultRewards;
+
+private:
+    static inline bool resultHandled_ = false;
+    static inline const QuestData* matchQuest_ = nullptr;
+    static inline int matchDifficulty_ = 0;
+};

@@ -1,0 +1,196 @@
+// The match on the devserver: a start checks the racer and the quest, an end grants the rules
+// file's rewards once, and a result that disagrees with itself or with the started match is
+// refused without changing anything.
+#include <gtest/gtest.h>
+
+#include "DevserverTestUtil.h"
+#include "devserver/CampaignRecord.h"
+#include "devserver/EconomyRoutes.h"
+#include "devserver/FeatureRoutes.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+using Form = std::map<std::string, std::string>;
+
+class MatchRoutes : public DevserverTest::SignedSession {
+protected:
+    static Form StartForm() {
+        return {{"wrestler_ids", R"({"Character_1":["",""]})"},
+                {"match_type", "pve"},
+                {"book_id", "Default"},
+                {"difficulty", "0"},
+                {"league_id", "B1_CH1"},
+                {"quest_id", "Q_B1_CH1_N1"}};
+    }
+    static std::string Stats(const std::string& drops = R"({\"SoftCurrency\":\"[3,12]\"})") {
+        return R"({"playerScore":2,"opponentScore":-1,"bestTime":48.5,"trackDrops":")" + drops +
+               R"(","perfectJumps":1,"perfectDrifts":0,"slimeBoosts":2})";
+    }
+    static Form EndForm() {
+        return {{"match_type", "pve"},
+                {"wrestler_ids", R"(["Character_1"])"},
+                {"damage_list", "[0]"},
+                {"damage_per_character", R"({"Character_1":0})"},
+                {"book_id", "Default"},
+                {"league_id", "B1_CH1"},
+                {"quest_id", "Q_B1_CH1_N1"},
+                {"difficulty", "0"},
+                {"stars", "2"},
+                {"pins", "0"},
+                {"pinned", "0"},
+                {"win", "1"},
+                {"loot_gems_destroyed", "0"},
+                {"total_player_talent", "10"},
+                {"total_opponent_talent", "0"},
+                {"battle_stats", Stats()},
+                {"opponent_damage_list", "[]"},
+                {"op_wrestler_ids", "[]"},
+                {"battle_id", "b1"}};
+    }
+    Engine::Json::Object Holdings() { return Devserver::LoadHoldings(server->Store(), options, "p1"); }
+    static long long Code(const Engine::Json::Array& reply) {
+        return reply.back().as_array().at(1).as_int64();
+    }
+    static long long Type(const Engine::Json::Array& reply) {
+        return reply.back().as_array().at(0).as_int64();
+    }
+};
+
+TEST_F(MatchRoutes, AWonRaceGrantsTheRulesRewardsOnceAndARetryGetsTheSameReply) {
+    const auto start = Post("/qf_match/match/start_match/", StartForm());
+    ASSERT_EQ(start.size(), 1u) << "a free quest charges nothing";
+    EXPECT_EQ(Type(start), 8000);
+    EXPECT_EQ(Code(start), 0);
+    EXPECT_EQ(start[0].as_array().at(2).as_array().at(0).as_object().at("ID"), "Character_1");
+
+    Form end = EndForm();
+    end["unique_nonce"] = "end-1";
+    const auto reply = Post("/qf_match/match/end_match/", end);
+    // The balances first, then the part the guaranteed reward unlocked, then the end itself.
+    ASSERT_EQ(reply.size(), 3u);
+    EXPECT_EQ(reply[0].as_array().at(0), 9000);
+    const auto& currency = reply[0].as_array().at(2).as_object().at("Currency").as_object();
+    EXPECT_EQ(currency.at("SoftCurrency"), 1000 + 150 + 3);
+    EXPECT_EQ(currency.at("HardCurrency"), 55);
+    EXPECT_EQ(reply[1].as_array().at(0), 12105);
+    EXPECT_EQ(reply[1].as_array().at(2).as_object().at("ID"), "Weapon_Exhaust_1");
+    const auto& done = reply[2].as_array();
+    EXPECT_EQ(done.at(0), 8001);
+    EXPECT_EQ(done.at(2), "pve");
+    const auto& results = done.at(5).as_object();
+    EXPECT_EQ(results.at("xp"), 20);
+    EXPECT_EQ(results.at("base").as_array().size(), 1u);
+    EXPECT_EQ(results.at("track_drop").as_array().at(0).as_object().at("amount"), 3);
+    EXPECT_TRUE(done.at(6).is_object()) << "the campaign's partial tree";
+    EXPECT_EQ(done.at(8).as_object().at("Xp"), 250 + 120);
+
+    // The identical form again: the kept reply, nothing granted twice.
+    EXPECT_EQ(Post("/qf_match/match/end_match/", end), reply);
+    const auto holdings = Holdings();
+    EXPECT_EQ(holdings.at("currency").as_object().at("SoftCurrency"), 1153);
+    EXPECT_EQ(holdings.at("weapons").as_array().size(), 3u);
+    EXPECT_EQ(holdings.at("characters").as_array().at(0).as_object().at("Xp"), 370);
+    const auto record = Devserver::Campaign::Load(server->Store(), options, "p1");
+    EXPECT_EQ(record.at("difficulties").at("0").at("B1_CH1").at("quests").at("Q_B1_CH1_N1").at("stars"), 2);
+
+    // A second end of the same match under a new nonce finds no match to end.
+    end["unique_nonce"] = "end-2";
+    EXPECT_EQ(Code(Post("/qf_match/match/end_match/", end)), -3008);
+    EXPECT_EQ(Holdings(), holdings);
+}
+
+TEST_F(MatchRoutes, AnEndFormThatDisagreesIsRefusedAndChangesNothing) {
+    ASSERT_EQ(Code(Post("/qf_match/match/start_match/", StartForm())), 0);
+    const auto before = Holdings();
+    const auto recordBefore = Devserver::Campaign::Load(server->Store(), options, "p1");
+    const struct {
+        const char* what;
+        const char* key;
+        std::string value;
+        long long code;
+    } cases[] = {
+        {"stars above three", "stars", "4", -34},
+        {"stars below zero", "stars", "-1", -34},
+        {"win not a sign", "win", "2", -34},
+        {"a loss with stars", "win", "0", -34},
+        {"a quit with stars", "win", "-1", -34},
+        {"more coins picked than placed", "battle_stats", Stats(R"({\"SoftCurrency\":\"[13,12]\"})"), -34},
+        {"statistics missing a member", "battle_stats", R"({"playerScore":2})", -34},
+        {"statistics not an object", "battle_stats", "[1,2]", -34},
+        {"another quest than the started one", "quest_id", "Q_B1_CH1_N2", -2030},
+        {"another match type", "match_type", "pvp", -4000},
+        {"a racer not owned", "wrestler_ids", R"(["Character_9"])", -2902},
+    };
+    for (const auto& c : cases) {
+        Form end = EndForm();
+        end[c.key] = c.value;
+        const auto reply = Post("/qf_match/match/end_match/", end);
+        ASSERT_EQ(reply.size(), 1u) << c.what;
+        EXPECT_EQ(Type(reply), 8001) << c.what;
+        EXPECT_EQ(Code(reply), c.code) << c.what;
+    }
+    EXPECT_EQ(Holdings(), before);
+    EXPECT_EQ(Devserver::Campaign::Load(server->Store(), options, "p1"), recordBefore);
+    // The match is still open: the agreeing form ends it.
+    EXPECT_EQ(Code(Post("/qf_match/match/end_match/", EndForm())), 0);
+}
+
+TEST_F(MatchRoutes, AStartIsRefusedForALockedQuestARacerNotOwnedOrAFormWithoutItsFields) {
+    const struct {
+        const char* what;
+        const char* key;
+        const char* value;
+        long long code;
+    } cases[] = {
+        {"a quest not yet unlocked", "quest_id", "Q_B1_CH1_N3", -2112},
+        {"a quest of another league", "league_id", "B1_CH2", -2901},
+        {"a quest that does not exist", "quest_id", "Q_NONE", -2901},
+        {"a racer not owned", "wrestler_ids", R"({"Character_9":[]})", -2902},
+        {"no racer", "wrestler_ids", "{}", -34},
+        {"an unknown match type", "match_type", "race", -34},
+        {"a difficulty that is no number", "difficulty", "hard", -34},
+    };
+    for (const auto& c : cases) {
+        Form start = StartForm();
+        start[c.key] = c.value;
+        const auto reply = Post("/qf_match/match/start_match/", start);
+        ASSERT_EQ(reply.size(), 1u) << c.what;
+        EXPECT_EQ(Type(reply), 8000) << c.what;
+        EXPECT_EQ(Code(reply), c.code) << c.what;
+    }
+    // Nothing was started: an end has no match to end.
+    EXPECT_EQ(Code(Post("/qf_match/match/end_match/", EndForm())), -3008);
+    // A PVP start sends only the racers and the type.
+    EXPECT_EQ(Code(Post("/qf_match/match/start_match/",
+                        {{"wrestler_ids", R"({"Character_1":[]})"}, {"match_type", "pvp"}})),
+              0);
+}
+
+TEST_F(MatchRoutes, TheTournamentAndConsumableRoutesAnswerTheirMessages) {
+    const struct {
+        const char* path;
+        Form form;
+        long long type;
+    } cases[] = {
+        {"/qf_tournament/r6/set_pvp/", {{"pName", "P"}, {"loadout", "[]"}, {"talent", "10"}}, 2040},
+        {"/qf_tournament/r6/get_pvp/", {}, 2050},
+        {"/qf_tournament/r6/match_start/", {{"opponent_id", "o1"}}, 2007},
+        {"/qf_match/match/resurrect_all/",
+         {{"wrestler_ids", "[]"}, {"resurrect_count", "1"}, {"battle_id", "b"}},
+         8006},
+        {"/qf_consumables/use_consumable/", {{"consumable_id", "C1"}}, 3200},
+    };
+    for (const auto& c : cases) {
+        const auto reply = Post(c.path, c.form);
+        ASSERT_EQ(reply.size(), 1u) << c.path;
+        EXPECT_EQ(Type(reply), c.type) << c.path;
+        EXPECT_EQ(Code(reply), 0) << c.path;
+        EXPECT_EQ(Code(Post(c.path, {{"nothing", "x"}})) < 0, !c.form.empty()) << c.path;
+    }
+    EXPECT_EQ(Post("/qf_tournament/r6/get_pvp/", {}).at(0).as_array().at(2).as_object().at("player_name"),
+              "P");
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+// The match's server messages on the client: the start and end forms field by field, the end
+// reply filling the rewards and the racer's progress once per match, and the replies that are
+// refused or unreadable delivering nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/abilities/AbilityItem.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "events/pvp/QFBattleReward.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/Session.h"
+#include "session/economy/EconomyFixture.h"
+#include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
+#include "session/player/QFPlayerData.h"
+#include "teams/PostMatchUtils.h"
+
+namespace {
+
+class MatchMessages : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        EconomyTest::LoadParams(R"({"Parameter": "TrainerSlotsMax", "Value": 2},
+            {"Parameter": "OneLootDropReq", "Value": 3}, {"Parameter": "TwoLootDropReq", "Value": 6},
+            {"Parameter": "ThreeLootDropReq", "Value": 9})");
+        auto racer = CharacterItem::Create();
+        racer->ID = "A_1";
+        racer->InnateCards.push_back(std::make_shared<AbilityItem>("Move_1", false));
+        Res().Characters.push_back(racer);
+        PostMatchUtils::ResetEndMatchResult();
+        RewardManager::SetCurrentQuestRewards(nullptr);
+        RewardManager::SetCharacterProgress(std::nullopt);
+        token = PostMatchUtils::onMatchResultReceived.Subscribe([this] { ++delivered; });
+    }
+    void TearDown() override { PostMatchUtils::onMatchResultReceived.Unsubscribe(token); }
+
+    static std::vector<std::string> Keys(const std::shared_ptr<OrvCore::RJServerOp>& op) {
+        std::vector<std::string> keys;
+        for (const auto& entry : dynamic_cast<OrvCore::RJServerOpPostJson&>(*op).payload()) {
+            keys.emplace_back(entry.key());
+        }
+        return keys;
+    }
+    static const Engine::Json::Object& Form(const std::shared_ptr<OrvCore::RJServerOp>& op) {
+        return dynamic_cast<OrvCore::RJServerOpPostJson&>(*op).payload();
+    }
+
+    Session session;
+    int delivered = 0;
+    Engine::SubscriptionToken token{};
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(MatchMessages, TheStartFormCarriesOnlyWhatItsMatchTypeNeeds) {
+    const struct {
+        const char* type;
+        std::vector<std::string> consumables;
+        const char* ad;
+        Names keys;
+    } cases[] = {
+        {"pve", {}, "", {"wrestler_ids", "match_type", "book_id", "difficulty", "league_id", "quest_id"}},
+        {"pve",
+         {"C1"},
+         "video",
+         {"wrestler_ids", "match_type", "book_id", "difficulty", "league_id", "quest_id", "ad_id",
+          "consumable_ids"}},
+        {"pvp", {"C1"}, "video", {"wrestler_ids", "match_type"}},
+        {"ff", {}, "", {"wrestler_ids", "match_type"}},
+        {"ff", {"C1", "C2"}, "", {"wrestler_ids", "match_type", "consumable_ids"}},
+    };
+    for (const auto& c : cases) {
+        auto op = Multiplayer::Multiplayer::StartMatch(session, {"A_1"}, c.type, "Book", 1, "L1", "Q1",
+                                                       c.consumables, nullptr, c.ad);
+        Names expected = c.keys;
+        expected.insert(expected.end(), {"unique_nonce", "signature"});
+        EXPECT_EQ(Keys(op), expected) << c.type;
+        // One trainer text per slot, keyed by the character's row id.
+        EXPECT_EQ(Form(op).at("wrestler_ids"), R"({"A_1":["",""]})");
+    }
+    auto op =
+        Multiplayer::Multiplayer::StartMatch(session, {"A_1"}, "ff", "", 0, "", "", {"C1", "C2"}, nullptr);
+    EXPECT_EQ(Form(op).at("consumable_ids"), R"(["C1","C2"])");
+}
+
+TEST_F(MatchMessages, TheEndFormHasItsFieldsInOrderAndWinAsTheOutcomesSign) {
+    const struct {
+        int outcome;
+        const char* win;
+    } cases[] = {{1, "1"}, {0, "0"}, {-1, "-1"}, {5, "1"}};
+    for (const auto& c : cases) {
+        Multiplayer::EndMatchRequest request;
+        request.match_outcome = c.outcome;
+        request.wrestler_ids = {"A_1"};
+        request.damage_list = {0};
+        request.damageDealtByCharacterId = {{"A_1", 0}};
+        request.opponent_damage = {0.5f};
+        request.op_wrestler_ids = {"B_1", "C_1"};
+        auto op = Multiplayer::Multiplayer::EndMatch(session, request, nullptr);
+        // With the faction-wars gate off, no "four_match" and "five_match".
+        EXPECT_EQ(Keys(op), (Names{"match_type",
+                                   "wrestler_ids",
+                                   "damage_list",
+                                   "damage_per_character",
+                                   "book_id",
+                                   "league_id",
+                                   "quest_id",
+                                   "difficulty",
+                                   "stars",
+                                   "pins",
+                                   "pinned",
+                                   "win",
+                                   "loot_gems_destroyed",
+                                   "total_player_talent",
+                                   "total_opponent_talent",
+                                   "battle_stats",
+                                   "opponent_damage_list",
+                                   "op_wrestler_ids",
+                                   "battle_id",
+                                   "unique_nonce",
+                                   "signature"}));
+        EXPECT_EQ(Form(op).at("win"), c.win);
+        EXPECT_EQ(Form(op).at("quest_id"), "Unknown");
+        EXPECT_EQ(Form(op).at("battle_stats"), "{}");
+        EXPECT_EQ(Form(op).at("damage_per_character"), R"({"A_1":0})");
+        EXPECT_EQ(Form(op).at("op_wrestler_ids"), R"(["B_1","C_1"])");
+        EXPECT_EQ(Form(op).at("opponent_damage_list"), "[0.5]");
+    }
+}
+
+TEST_F(MatchMessages, ACampaignEndFillsTheRewardsAndTheRacersProgressOnce) {
+    Engine::LogCapture log;
+    Dispatch(R"([[8001, 0, "pve", true, [],
+        {"xp": 40, "base": [{"item_id": "SoftCurrency", "amount": 50, "drop_level": 0, "balance": 1050,
+                             "poster_usage": 2, "converted_to": "", "converted_to_amount": 0},
+                            {"item_id": "Nothing", "amount": 1, "drop_level": 0, "balance": 0,
+                             "poster_usage": 2, "converted_to": "", "converted_to_amount": 0}],
+         "loot": [{"item_id": "Poster_A", "amount": 1, "drop_level": 0, "balance": 2, "poster_usage": 1,
+                   "converted_to": "Shard_A", "converted_to_amount": 5}]},
+        {}, 0, {"Level": 4, "Xp": 370}]])");
+    const auto& rewards = RewardManager::CurrentQuestRewards();
+    EXPECT_EQ(rewards->XP, 40);
+    ASSERT_EQ(rewards->BaseRewards.size(), 1u) << "the unknown item is skipped";
+    EXPECT_EQ(rewards->BaseRewards[0]->ItemRewarded->Balance, 1050);
+    ASSERT_EQ(rewards->LootBoxRewards.size(), 1u);
+    ASSERT_TRUE(rewards->LootBoxRewards[0]->ConvertedToItem);
+    EXPECT_EQ(rewards->LootBoxRewards[0]->ConvertedToItem->GetItemID(), "Shard_A");
+    EXPECT_TRUE(log.Contains("Bad base reward: "));
+    ASSERT_TRUE(RewardManager::CharacterProgress());
+    EXPECT_EQ(RewardManager::CharacterProgress()->at("Xp"), 370);
+    EXPECT_TRUE(PostMatchUtils::resultReceived);
+    EXPECT_FALSE(PostMatchUtils::resultErrorCode);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(rewards->ToString(), "xp : 40\nloot : Item 1: SoftCurrency (50)\nloot : Item 2: Poster_A (1)");
+}
+
+TEST_F(MatchMessages, AnEndReplyThatIsRefusedOrUnreadableDeliversNoResult) {
+    const struct {
+        const char* what;
+        const char* reply;
+        int code;
+    } cases[] = {
+        {"refused", R"([[8001, -2030]])", -2030},
+        {"an unknown match type", R"([[8001, 0, "race", true, []]])", -4000},
+        {"no match type", R"([[8001, 0]])", -4000},
+        {"a PVP result without its keys", R"([[8001, 0, "pvp", true, [], {"xp": 3}]])", -4000},
+    };
+    for (const auto& c : cases) {
+        PostMatchUtils::StartPostMatch(true);
+        auto before = std::make_shared<RewardManager::QuestRewards>();
+        before->XP = 7;
+        RewardManager::SetCurrentQuestRewards(before);
+        int failedWith = 0;
+        const auto failed =
+            PostMatchUtils::onMatchResultFailed.Subscribe([&](int code) { failedWith = code; });
+        Dispatch(c.reply);
+        PostMatchUtils::onMatchResultFailed.Unsubscribe(failed);
+        EXPECT_FALSE(PostMatchUtils::resultReceived) << c.what;
+        EXPECT_EQ(PostMatchUtils::resultErrorCode.value_or(0), c.code) << c.what;
+        EXPECT_EQ(failedWith, c.code) << c.what;
+        EXPECT_EQ(RewardManager::CurrentQuestRewards()->XP, 7)
+            << c.what << ": no reward the server did not grant";
+    }
+    EXPECT_EQ(delivered, 0);
+
+    // A start refused after the race began leaves the result to the end's own reply.
+    PostMatchUtils::StartPostMatch(true);
+    Dispatch(R"([[8000, -2091]])");
+    EXPECT_TRUE(PostMatchUtils::resultWin);
+    EXPECT_FALSE(PostMatchUtils::resultErrorCode);
+
+    // Missing pieces of a campaign end: no XP, no racer progress, a tree that is no object.
+    Engine::LogCapture log;
+    PostMatchUtils::StartPostMatch(false);
+    Dispatch(R"([[8001, 0, "pve", true, [], {"base": []}, "tree", 0]])");
+    EXPECT_TRUE(PostMatchUtils::resultReceived);
+    EXPECT_EQ(RewardManager::CurrentQuestRewards()->XP, 0);
+    EXPECT_FALSE(RewardManager::CharacterProgress());
+    EXPECT_TRUE(log.Contains("the progress tree is"));
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST_F(MatchMessages, APVPResultDeliveredByTheEndAndTheResultMessageIsHandledOnce) {
+    const char* result = R"({"win_streak": 2, "fame": 30, "fame_delta": 5, "elo": 1012, "elo_delta": 12,
+        "opponent_elo": 988, "opponent_elo_delta": -12, "xp": 30, "win": true,
+        "rewards": [{"item_id": "SoftCurrency", "amount": 9, "drop_level": 0, "balance": 0,
+                     "poster_usage": 2, "converted_to": "", "converted_to_amount": 0}]})";
+    PostMatchUtils::StartPostMatch(true);
+    Dispatch(std::string(R"([[8001, 0, "pvp", true, [], )") + result + "]]");
+    Dispatch(std::string(R"([[2010, 0, )") + result + "]]");
+    EXPECT_EQ(delivered, 1);
+    ASSERT_TRUE(OrvCore::KQMultiplayer::lastPVPBattleReward);
+    EXPECT_EQ(OrvCore::KQMultiplayer::lastPVPBattleReward->rankpointdelta, 12);
+    EXPECT_EQ(OrvCore::KQMultiplayer::lastPVPBattleReward->winstreakresettime, 0);
+    EXPECT_EQ(OrvCore::KQMultiplayer::lastPVPBattleReward->otherRewards.size(), 1u);
+    // The next match has a result of its own.
+    PostMatchUtils::StartPostMatch(false);
+    Dispatch(std::string(R"([[2010, 0, )") + result + "]]");
+    EXPECT_EQ(delivered, 2);
+}
+
+TEST_F(MatchMessages, AMoveUpgradeRaisesTheLevelOncePerUpgradeAskedFor) {
+    const char* reply = R"([[7008, 0, {"character_id": "A_1", "ability_id": "Move_1"}]])";
+    const auto& move = Res().Characters.back()->InnateCards.back();
+    Dispatch(reply);
+    EXPECT_EQ(move->AbilityLevel, 1) << "an upgrade nobody asked for";
+    Multiplayer::Multiplayer::CharacterUpgradeAbility(session, "A_1", "Move_1", nullptr);
+    Dispatch(reply);
+    Dispatch(reply);
+    EXPECT_EQ(move->AbilityLevel, 2) << "the same reply delivered twice";
+}
+
+TEST_F(MatchMessages, ThePVPRecordIsReplacedByEveryReplyAndAlwaysTold) {
+    int told = 0;
+    const auto token = bus->onProcessGetPVP.Subscribe([&] { ++told; });
+    const struct {
+        const char* cooldown;
+        long long seconds;
+    } cases[] = {{R"(, "match_cooldown": 90500)", 90}, {R"(, "match_cooldown": 999)", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        Dispatch(
+            std::string(R"([[2050, 0, {"player_name": "Pia", "league_id": "", "battles": 4, "atk_wins": 1,
+            "def_wins": 2, "win_streak": 0, "fame": 7, "last_milestone_fame": 0, "elo": 1010,
+            "used_free_plays": 1)") +
+            c.cooldown + "}]]");
+        const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+        ASSERT_TRUE(record) << c.cooldown;
+        EXPECT_EQ(record->leagueID, "Unranked");
+        EXPECT_EQ(record->currentRank, 999);
+        EXPECT_EQ(record->pvpCooldownTime, c.seconds) << c.cooldown;
+        EXPECT_EQ(holder->SaveData.PlayerData->MultiplayerPlayerName, "Pia");
+    }
+    Dispatch(R"([[2050, -2000]])");
+    EXPECT_FALSE(OrvCore::KQMultiplayer::lastTournamentPlayerData);
+    EXPECT_EQ(told, 4);
+    bus->onProcessGetPVP.Unsubscribe(token);
+}
+
+TEST(QuestRewards, PopulateAddAndStars) {
+    RewardManager::QuestRewards rewards;
+    rewards.XP = 12;
+    rewards.Populate(Engine::Json::Object());
+    EXPECT_EQ(rewards.XP, 12) << "an empty record changes nothing";
+    rewards.Populate(Engine::Json::Parse(R"({"xp": 40})").as_object());
+    EXPECT_EQ(rewards.XP, 40);
+    EXPECT_TRUE(rewards.BaseRewards.empty());
+    RewardManager::QuestRewards total;
+    total.Add(rewards);
+    total.Add(rewards);
+    EXPECT_EQ(total.XP, 80);
+    EXPECT_FALSE(RewardManager::GachaResultToRewardEntry(nullptr));
+    const Engine::Json::Object empty;
+    EXPECT_FALSE(RewardManager::GachaResultToRewardEntry(&empty));
+    const struct {
+        bool won;
+        int down;
+        int stars;
+    } stars[] = {{false, 0, 0}, {true, 0, 3}, {true, 2, 1}, {true, 3, 1}};
+    for (const auto& s : stars) {
+        EXPECT_EQ(RewardManager::GetStarCount(s.won, s.down), s.stars);
+    }
+}
+
+TEST(PVPRecords, AMatchResultWithoutARequiredKeyIsMalformed) {
+    EXPECT_THROW(
+        OrvCore::KQMultiplayer::ParseMatchResults(Engine::Json::Parse(R"({"win_streak": 1})").as_object()),
+        std::exception);
+    const auto reward = OrvCore::KQMultiplayer::ParseMatchResults(
+        Engine::Json::Parse(R"({"win_streak": "3", "fame": 1, "fame_delta": 1, "elo": 2, "elo_delta": 0,
+            "opponent_elo": 0, "opponent_elo_delta": 0, "xp": 4, "win_streak_reset_time": 99})")
+            .as_object());
+    EXPECT_EQ(reward->winstreak, 3);
+    EXPECT_EQ(reward->winstreakresettime, 99);
+    EXPECT_TRUE(reward->otherRewards.empty());
+}
+
+} // namespace

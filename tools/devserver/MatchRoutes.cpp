@@ -1,0 +1,564 @@
+#include "devserver/MatchRoutes.h"
+
+#include "devserver/AccountRoutes.h"
+#include "devserver/CampaignRecord.h"
+#include "devserver/EconomyRoutes.h"
+#include "devserver/JsonValues.h"
+#include "devserver/ReplayCache.h"
+#include "devserver/Server.h"
+#include "devserver/SignedPost.h"
+#include "devserver/Store.h"
+#include "engine/util/Json.h"
+#include "server/bus/WireVocabulary.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Devserver {
+
+namespace {
+
+using JObject = Engine::Json::Object;
+using JArray = Engine::Json::Array;
+using Form = std::map<std::string, std::string>;
+using OrvCore::KQMPMessageType;
+using OrvCore::QuillfenErrorCode;
+using T = KQMPMessageType;
+
+// A refusal: the awaited message with the code.
+struct Refused {
+    QuillfenErrorCode code;
+};
+
+JArray Message(KQMPMessageType type, int code = 0) {
+    JArray m;
+    m.emplace_back(OrvCore::Number(type));
+    m.emplace_back(code);
+    return m;
+}
+
+std::string Reply(bool success, JArray messages) {
+    JObject reply;
+    reply["success"] = success;
+    reply["data"] = std::move(messages);
+    return Engine::Json::Write(reply);
+}
+
+std::string Refusal(KQMPMessageType type, QuillfenErrorCode code) {
+    JArray messages;
+    messages.emplace_back(Message(type, OrvCore::Number(code)));
+    return Reply(false, std::move(messages));
+}
+
+std::string Field(const Form& form, const char* key) {
+    const auto it = form.find(key);
+    if (it == form.end()) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    return it->second;
+}
+
+long long WholeNumber(const std::string& text) {
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    return n;
+}
+
+Engine::Json::Value JsonField(const Form& form, const char* key) {
+    auto parsed = Engine::Json::TryParse(Field(form, key));
+    if (!parsed) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    return *parsed;
+}
+
+std::optional<JObject> TableRow(const ServerOptions& options, const char* file, const char* idKey,
+                                std::string_view id) {
+    const auto table = ReadJsonFile(options.dataDir / "blueprints" / file);
+    if (table && table->is_array()) {
+        for (const auto& row : table->as_array()) {
+            if (row.is_object() && TextOf(row.as_object(), idKey) == id) {
+                return row.as_object();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+JObject* OwnedCharacter(JObject& holdings, std::string_view id) {
+    for (auto& c : holdings["characters"].as_array()) {
+        if (c.is_object() && TextOf(c.as_object(), "ID") == id) {
+            return &c.as_object();
+        }
+    }
+    return nullptr;
+}
+
+// The quest's entry cost: its row's "c12", "<item>:<amount>" texts joined by commas.
+std::vector<std::pair<std::string, long long>> EntryCost(const JObject& quest) {
+    std::vector<std::pair<std::string, long long>> cost;
+    const std::string costText = TextOf(quest, "c12");
+    std::string_view text = costText;
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        std::string_view piece = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        const auto colon = piece.find(':');
+        const std::string id(piece.substr(0, colon));
+        long long amount = 1;
+        if (colon != std::string_view::npos) {
+            const std::string_view n = piece.substr(colon + 1);
+            std::from_chars(n.data(), n.data() + n.size(), amount);
+        }
+        if (!id.empty() && amount > 0) {
+            cost.emplace_back(id, amount);
+        }
+    }
+    return cost;
+}
+
+bool QuestUnlocked(const JObject& record, int difficulty, const std::string& league,
+                   const std::string& quest) {
+    const auto* difficulties = record.if_contains("difficulties");
+    const auto* level = difficulties && difficulties->is_object()
+                            ? difficulties->as_object().if_contains(std::to_string(difficulty))
+                            : nullptr;
+    const auto* leagueRecord = level && level->is_object() ? level->as_object().if_contains(league) : nullptr;
+    if (!leagueRecord || !leagueRecord->is_object()) {
+        return false;
+    }
+    const JObject& l = leagueRecord->as_object();
+    const auto* quests = l.if_contains("quests");
+    if (quests && quests->is_object() && quests->as_object().contains(quest)) {
+        return true;
+    }
+    const auto* fresh = l.if_contains("new");
+    if (fresh && fresh->is_array()) {
+        for (const auto& id : fresh->as_array()) {
+            if (id.is_string() && id.as_string() == quest) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string StartedKey(const std::string& player) {
+    return "match:" + player;
+}
+
+// The level of an XP total on the character's curve: 1 and one more for every level left.
+long long LevelAt(const ServerOptions& options, const std::string& characterId, long long xp) {
+    const auto row = TableRow(options, "db_Character.json", "ID", characterId);
+    const std::string curve = row ? TextOf(*row, "g1") : std::string("s1");
+    const auto levels = ReadJsonFile(options.dataDir / "blueprints" / "db_CharacterLevels.json");
+    long long level = 1;
+    if (levels && levels->is_array()) {
+        for (const auto& r : levels->as_array()) {
+            const auto* c = r.is_object() ? r.as_object().if_contains(curve) : nullptr;
+            const long long tx = c && c->is_object() ? IntOf(c->as_object().if_contains("tx")) : 0;
+            if (tx > 0 && xp >= tx) {
+                ++level;
+            }
+        }
+    }
+    return level;
+}
+
+const char* const kStatMembers[] = {"playerScore",  "opponentScore", "bestTime",   "trackDrops",
+                                    "perfectJumps", "perfectDrifts", "slimeBoosts"};
+
+// The race's statistics: exactly the seven members, the coins picked no more than placed.
+// Returns the coins picked.
+long long CheckStats(const JObject& stats) {
+    if (stats.size() != std::size(kStatMembers)) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    for (const char* key : kStatMembers) {
+        if (!stats.contains(key)) {
+            throw Refused{QuillfenErrorCode::INVALIDINPUT};
+        }
+    }
+    const auto* drops = stats.if_contains("trackDrops");
+    if (!drops->is_string() || drops->as_string().empty()) {
+        return 0;
+    }
+    const auto parsed = Engine::Json::TryParse(drops->as_string());
+    const auto* coins =
+        parsed && parsed->is_object() ? parsed->as_object().if_contains("SoftCurrency") : nullptr;
+    if (!coins) {
+        return 0;
+    }
+    const auto pair = coins->is_string() ? Engine::Json::TryParse(coins->as_string()) : std::optional(*coins);
+    if (!pair || !pair->is_array() || pair->as_array().size() != 2) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    const long long picked = IntOf(&pair->as_array()[0]);
+    const long long placed = IntOf(&pair->as_array()[1]);
+    if (picked < 0 || placed < 0 || picked > placed) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    return picked;
+}
+
+JObject Rules(const ServerOptions& options) {
+    auto rules = ReadJsonFile(options.dataDir / "devserver" / "match" / "rules.json");
+    return rules && rules->is_object() ? rules->as_object() : JObject();
+}
+
+// What a won quest earns, from the rules file: its own entry, else the default.
+JObject QuestRule(const JObject& rules, const std::string& quest) {
+    const auto* quests = rules.if_contains("quests");
+    if (quests && quests->is_object()) {
+        if (const auto* own = quests->as_object().if_contains(quest); own && own->is_object()) {
+            return own->as_object();
+        }
+    }
+    const auto* fallback = rules.if_contains("default");
+    return fallback && fallback->is_object() ? fallback->as_object() : JObject();
+}
+
+// Grants the reward entries of a rule list: currencies to the balances, parts to the owned parts.
+struct Grants {
+    JObject balances;
+    JArray parts;
+};
+
+JArray Grant(const ServerOptions& options, JObject& holdings, const Engine::Json::Value* list,
+             Grants& grants) {
+    JArray records;
+    if (!list || !list->is_array()) {
+        return records;
+    }
+    for (const auto& entry : list->as_array()) {
+        if (!entry.is_object()) {
+            continue;
+        }
+        const std::string id = TextOf(entry.as_object(), "item_id");
+        const long long amount = IntOf(entry.as_object().if_contains("amount"));
+        if (id.empty() || amount <= 0) {
+            continue;
+        }
+        long long balance = 0;
+        if (TableRow(options, "db_Weapon.json", "ID", id)) {
+            JArray& owned = holdings["weapons"].as_array();
+            for (long long i = 0; i < amount; ++i) {
+                JObject part;
+                part["ID"] = id;
+                part["UniqueID"] = id + "-" + std::to_string(owned.size() + 1);
+                part["Variant"] = 0;
+                part["Level"] = 1;
+                part["Xp"] = 0;
+                owned.emplace_back(part);
+                grants.parts.emplace_back(part);
+            }
+        } else {
+            JObject& currency = Member(holdings, "currency");
+            balance = IntOf(currency.if_contains(id)) + amount;
+            currency[id] = balance;
+            grants.balances[id] = balance;
+        }
+        JObject record;
+        record["item_id"] = id;
+        record["amount"] = amount;
+        record["drop_level"] = 0;
+        record["balance"] = balance;
+        record["poster_usage"] = 2;
+        record["converted_to"] = "";
+        record["converted_to_amount"] = 0;
+        records.emplace_back(record);
+    }
+    return records;
+}
+
+// A match post whose answer may refuse by throwing Refused.
+void AddMatchPost(httplib::Server& http, const std::string& path, KQMPMessageType type,
+                  const ServerOptions& options, Store& store, ReplayCache& replay, SignedAnswer answer) {
+    AddSignedPost(http, path, type, options, store, replay,
+                  [type, answer](const std::string& player, const Form& form) -> std::string {
+                      try {
+                          return answer(player, form);
+                      } catch (const Refused& refused) {
+                          return Refusal(type, refused.code);
+                      }
+                  });
+}
+
+std::string StartMatch(const ServerOptions& options, Store& store, const std::string& player,
+                       const Form& form) {
+    const Engine::Json::Value characters = JsonField(form, "wrestler_ids");
+    const std::string matchType = Field(form, "match_type");
+    if (!characters.is_object() || characters.as_object().empty() ||
+        (matchType != "pve" && matchType != "pvp" && matchType != "ff")) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    JObject started;
+    started["match_type"] = matchType;
+    std::optional<JObject> quest;
+    if (matchType == "pve") {
+        started["book_id"] = Field(form, "book_id");
+        started["league_id"] = Field(form, "league_id");
+        started["quest_id"] = Field(form, "quest_id");
+        const long long difficulty = WholeNumber(Field(form, "difficulty"));
+        started["difficulty"] = difficulty;
+        static constexpr const char* kFiles[] = {"db_Quest.json", "db_Quest_1.json", "db_Quest_2.json"};
+        if (difficulty < 0 || difficulty >= CampaignTables::kDifficulties) {
+            throw Refused{QuillfenErrorCode::INVALIDINPUT};
+        }
+        quest = TableRow(options, kFiles[difficulty], "QuestID", TextOf(started, "quest_id"));
+        if (!quest || TextOf(*quest, "a0") != TextOf(started, "league_id")) {
+            throw Refused{QuillfenErrorCode::NOTFOUND};
+        }
+        if (!QuestUnlocked(Campaign::Load(store, options, player), int(difficulty),
+                           TextOf(started, "league_id"), TextOf(started, "quest_id"))) {
+            throw Refused{QuillfenErrorCode::PVEPROGRESSQUESTLOCKED};
+        }
+    }
+    std::lock_guard lock(HoldingsLock());
+    JObject holdings = LoadHoldings(store, options, player);
+    JArray updates;
+    JArray racers;
+    for (const auto& entry : characters.as_object()) {
+        const JObject* owned = OwnedCharacter(holdings, entry.key());
+        if (!owned || !entry.value().is_array()) {
+            throw Refused{QuillfenErrorCode::NOTOWNED};
+        }
+        updates.emplace_back(*owned);
+        racers.emplace_back(entry.key());
+    }
+    started["racers"] = racers;
+    JArray messages;
+    if (quest) {
+        const auto cost = EntryCost(*quest);
+        JObject& currency = Member(holdings, "currency");
+        JArray balances;
+        for (const auto& [id, amount] : cost) {
+            if (IntOf(currency.if_contains(id)) < amount) {
+                throw Refused{QuillfenErrorCode::INSUFFICIENT_FUNDS_TO_START_MATCH};
+            }
+        }
+        for (const auto& [id, amount] : cost) {
+            const long long left = IntOf(currency.if_contains(id)) - amount;
+            currency[id] = left;
+            balances.emplace_back(id);
+            balances.emplace_back(left);
+        }
+        if (!cost.empty()) {
+            SaveHoldings(store, player, holdings);
+            JArray charged = Message(T::ADD_CURRENCY);
+            charged.emplace_back(std::move(balances));
+            messages.emplace_back(std::move(charged));
+        }
+    }
+    store.Put(StartedKey(player), Engine::Json::Write(started));
+    JArray reply = Message(T::START_MATCH);
+    reply.emplace_back(std::move(updates));
+    messages.emplace_back(std::move(reply));
+    return Reply(true, std::move(messages));
+}
+
+std::string EndMatch(const ServerOptions& options, Store& store, const std::string& player,
+                     const Form& form) {
+    const auto startedText = store.Get(StartedKey(player));
+    const auto startedValue = startedText ? Engine::Json::TryParse(*startedText) : std::nullopt;
+    if (!startedValue || !startedValue->is_object()) {
+        throw Refused{QuillfenErrorCode::MATCHNOTSTARTED};
+    }
+    const JObject& started = startedValue->as_object();
+    const std::string matchType = Field(form, "match_type");
+    if (matchType != TextOf(started, "match_type")) {
+        throw Refused{QuillfenErrorCode::INVALIDMATCHTYPE};
+    }
+    const long long stars = WholeNumber(Field(form, "stars"));
+    const std::string win = Field(form, "win");
+    if (stars < 0 || stars > 3 || (win != "1" && win != "0" && win != "-1") || (win != "1" && stars > 0)) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    const Engine::Json::Value racers = JsonField(form, "wrestler_ids");
+    const Engine::Json::Value stats = JsonField(form, "battle_stats");
+    if (!racers.is_array() || racers.as_array().size() != 1 || !racers.as_array()[0].is_string() ||
+        !stats.is_object()) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    const long long coins = CheckStats(stats.as_object());
+    const std::string racer(racers.as_array()[0].as_string());
+    const std::string questId = Field(form, "quest_id");
+    if (matchType == "pve" && questId != TextOf(started, "quest_id")) {
+        throw Refused{QuillfenErrorCode::INVALIDBATTLESTATE};
+    }
+    const bool won = win == "1";
+    const JObject rules = Rules(options);
+
+    std::lock_guard lock(HoldingsLock());
+    JObject holdings = LoadHoldings(store, options, player);
+    JObject* character = OwnedCharacter(holdings, racer);
+    if (!character) {
+        throw Refused{QuillfenErrorCode::NOTOWNED};
+    }
+    JArray messages;
+    JArray reply = Message(T::END_MATCH);
+    reply.emplace_back(matchType);
+    reply.emplace_back(true);
+    Grants grants;
+    if (matchType == "pvp") {
+        reply.emplace_back(JArray());
+        const auto* pvp = rules.if_contains("pvp");
+        reply.emplace_back(pvp && pvp->is_object() ? pvp->as_object() : JObject());
+    } else {
+        const JObject rule = won ? QuestRule(rules, questId) : JObject();
+        JObject results;
+        results["xp"] = IntOf(rule.if_contains("xp"));
+        for (const char* key : {"base", "loot", "guaranteed"}) {
+            results[key] = Grant(options, holdings, rule.if_contains(key), grants);
+        }
+        JArray coinRule;
+        const auto* coin = rules.if_contains("coin");
+        if (coins > 0 && coin && coin->is_object()) {
+            JObject drop;
+            drop["item_id"] = TextOf(coin->as_object(), "item_id");
+            drop["amount"] =
+                coins * std::max<long long>(1, IntOf(coin->as_object().if_contains("amount_each")));
+            coinRule.emplace_back(drop);
+        }
+        const Engine::Json::Value coinList = coinRule;
+        results["track_drop"] = Grant(options, holdings, &coinList, grants);
+
+        const auto* loss = rules.if_contains("loss");
+        const long long racerXp =
+            won ? IntOf(rule.if_contains("racer_xp"))
+                : (loss && loss->is_object() ? IntOf(loss->as_object().if_contains("racer_xp")) : 0);
+        const long long xp = IntOf(character->if_contains("Xp")) + std::max<long long>(0, racerXp);
+        const long long level = std::max(IntOf(character->if_contains("Level")), LevelAt(options, racer, xp));
+        (*character)["Xp"] = xp;
+        (*character)["Level"] = level;
+        JObject update;
+        update["ID"] = racer;
+        update["Level"] = level;
+        update["Xp"] = xp;
+        JArray updates;
+        updates.emplace_back(update);
+        reply.emplace_back(std::move(updates));
+        reply.emplace_back(std::move(results));
+
+        RaceResult race;
+        race.difficulty = int(IntOf(started.if_contains("difficulty")));
+        race.leagueId = TextOf(started, "league_id");
+        race.questId = questId;
+        race.stars = int(stars);
+        race.win = won;
+        JObject kept;
+        for (const char* key : {"playerScore", "opponentScore", "bestTime"}) {
+            kept[key] = stats.as_object().at(key);
+        }
+        race.stats = kept;
+        reply.emplace_back(Campaign::RecordRace(store, options, player, race));
+        reply.emplace_back(0);
+        JObject progress;
+        progress["Level"] = level;
+        progress["Xp"] = xp;
+        reply.emplace_back(std::move(progress));
+    }
+    SaveHoldings(store, player, holdings);
+    // The match is over: a second end of it, under a new nonce, finds none to end.
+    store.Put(StartedKey(player), "null");
+    if (!grants.balances.empty()) {
+        JObject category;
+        category["Currency"] = grants.balances;
+        JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL);
+        inventory.emplace_back(std::move(category));
+        messages.emplace_back(std::move(inventory));
+    }
+    for (auto& part : grants.parts) {
+        JArray unlocked = Message(T::CREATE_WEAPON);
+        unlocked.emplace_back(std::move(part));
+        messages.emplace_back(std::move(unlocked));
+    }
+    messages.emplace_back(std::move(reply));
+    return Reply(true, std::move(messages));
+}
+
+std::string Acknowledge(KQMPMessageType type, JArray payload = {}) {
+    JArray m = Message(type);
+    for (auto& item : payload) {
+        m.emplace_back(std::move(item));
+    }
+    JArray messages;
+    messages.emplace_back(std::move(m));
+    return Reply(true, std::move(messages));
+}
+
+} // namespace
+
+void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
+    AddMatchPost(http, "/qf_match/match/start_match/", T::START_MATCH, options, store, replay,
+                 [&options, &store](const std::string& player, const Form& form) {
+                     return StartMatch(options, store, player, form);
+                 });
+    AddMatchPost(http, "/qf_match/match/end_match/", T::END_MATCH, options, store, replay,
+                 [&options, &store](const std::string& player, const Form& form) {
+                     return EndMatch(options, store, player, form);
+                 });
+    AddMatchPost(http, "/qf_match/match/resurrect_all/", T::RESURRECT_ALL, options, store, replay,
+                 [](const std::string&, const Form& form) {
+                     const Engine::Json::Value ids = JsonField(form, "wrestler_ids");
+                     if (!ids.is_array()) {
+                         throw Refused{QuillfenErrorCode::INVALIDINPUT};
+                     }
+                     return Acknowledge(T::RESURRECT_ALL);
+                 });
+    AddMatchPost(http, "/qf_consumables/use_consumable/", T::USE_CONSUMABLE, options, store, replay,
+                 [](const std::string&, const Form& form) {
+                     Field(form, "consumable_id");
+                     return Acknowledge(T::USE_CONSUMABLE);
+                 });
+    // The defence team is kept as sent: nothing on the server reads it yet.
+    AddMatchPost(http, "/qf_tournament/r6/set_pvp/", T::SET_PVP, options, store, replay,
+                 [&store](const std::string& player, const Form& form) {
+                     JObject defence;
+                     defence["pName"] = Field(form, "pName");
+                     defence["loadout"] = Field(form, "loadout");
+                     defence["talent"] = WholeNumber(Field(form, "talent"));
+                     store.Put("pvp_defence:" + player, Engine::Json::Write(defence));
+                     return Acknowledge(T::SET_PVP);
+                 });
+    AddMatchPost(http, "/qf_tournament/r6/match_start/", T::MATCH_START, options, store, replay,
+                 [&store](const std::string& player, const Form& form) {
+                     JObject started;
+                     started["match_type"] = "pvp";
+                     started["opponent_id"] = Field(form, "opponent_id");
+                     store.Put(StartedKey(player), Engine::Json::Write(started));
+                     return Acknowledge(T::MATCH_START);
+                 });
+    AddMatchPost(http, "/qf_tournament/r6/get_pvp/", T::GET_PVP, options, store, replay,
+                 [&store](const std::string& player, const Form&) {
+                     const auto defence = store.Get("pvp_defence:" + player);
+                     const auto parsed = defence ? Engine::Json::TryParse(*defence) : std::nullopt;
+                     JObject record;
+                     record["player_name"] =
+                         parsed && parsed->is_object() ? TextOf(parsed->as_object(), "pName") : "";
+                     record["league_id"] = "";
+                     for (const char* key : {"battles", "atk_wins", "def_wins", "win_streak", "fame",
+                                             "last_milestone_fame", "used_free_plays"}) {
+                         record[key] = 0;
+                     }
+                     record["elo"] = 1000;
+                     JArray payload;
+                     payload.emplace_back(std::move(record));
+                     return Acknowledge(T::GET_PVP, std::move(payload));
+                 });
+}
+
+} // namespace Devserver

@@ -1,0 +1,25 @@
+// The match endpoints. "qf_match/match/start_match/" checks the form, that the racers are owned
+// and the quest exists and is unlocked, charges the quest's entry cost (ADD_CURRENCY before
+// START_MATCH) and remembers the started match. "qf_match/match/end_match/" checks that the
+// result agrees with itself and with the started match, then grants the rewards of
+// data/devserver/match/rules.json (a win only), the racer's XP and level by the sample curve and
+// the campaign record's change, and answers them in END_MATCH after the inventory update (and a
+// CREATE_WEAPON for every part a reward unlocks). The PVP record, defence and match start, the
+// resurrection and the in-match consumable answer their awaited messages. Every refusal answers
+// the awaited type with a negative code and changes nothing; a repeated nonce gets its first
+// reply, so a retried end never grants twice.
+#pragma once
+
+namespace httplib {
+class Server;
+}
+
+namespace Devserver {
+
+class ReplayCache;
+class Store;
+struct ServerOptions;
+
+void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay);
+
+} // namespace Devserver
