@@ -130,6 +130,7 @@ Engine::Routine ModeSelectPVEController::PushRoutine(InfoPtr info) {
     DefaultBackground();
     FocusLeague = FocusLeagueOf(info.get());
     ChooseCarouselLeague();
+    Populate(info.get());
     SetTitle();
     co_await UIScreen::PushRoutine(std::move(info));
 }
@@ -149,10 +150,12 @@ void ModeSelectPVEController::OnFocus() {
 }
 
 void ModeSelectPVEController::OnLostFocus() {
+    tracker_.Stop(*this);
     UIScreen::OnLostFocus();
 }
 
 Engine::Routine ModeSelectPVEController::PopRoutine() {
+    tracker_.Stop(*this);
     co_await UIScreen::PopRoutine();
 }
 

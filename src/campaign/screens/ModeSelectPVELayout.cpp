@@ -3,6 +3,8 @@
 #include <string>
 
 #include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tiles/PVEChapterTileScript.h"
+#include "campaign/tiles/PVEEventTileScript.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -70,6 +72,27 @@ Engine::GameObject* Build() {
     screen->generalDecorations.emplace_back(general);
     screen->twoQuestDecorations.emplace_back(pair);
     pair->SetActive(false);
+
+    // The limited-time list under the carousel, with the template its league tiles are copied from.
+    Engine::GameObject* list = Box("LimitedTime", root->transform(), {0, -760}, {1000, 300});
+    screen->scrollContent.Reset(Box("Content", list->transform(), {0, 0}, {1000, 300})->transform());
+    Engine::GameObject* tileObject = Box("LeagueTile", root->transform(), {0, 0}, {1000, 140});
+    tileObject->SetActive(false);
+    auto* tile = tileObject->AddComponent<PVEEventTileScript>();
+    Engine::Button* tap = MakeButton("Tap", tileObject->transform(), {0, 30}, {1000, 80}, "");
+    tap->onClick.AddPersistentListener(tile, "OnClickTile");
+    tile->eventNameText.Reset(Label(Box("Name", tap->transform(), {0, 0}, {700, 70}), "", 40));
+    tile->progressText.Reset(Label(Box("Progress", tileObject->transform(), {400, 30}, {180, 60}), "", 32));
+    tile->chapterGroup.Reset(Box("Chapters", tileObject->transform(), {0, -40}, {1000, 60})->transform());
+    Engine::GameObject* chapterObject = Box("Chapter", tileObject->transform(), {0, -40}, {300, 60});
+    chapterObject->SetActive(false);
+    auto* chapter = chapterObject->AddComponent<PVEChapterTileScript>();
+    Engine::TextLabel* chapterName = nullptr;
+    MakeButton("Enter", chapterObject->transform(), {0, 0}, {300, 60}, "", &chapterName)
+        ->onClick.AddPersistentListener(chapter, "OnClickTile");
+    chapter->chapterNameText.Reset(chapterName);
+    tile->chapterTemplate.Reset(chapter);
+    screen->leagueTileTemplate.Reset(tile);
 
     screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     screen->IntroTween->ResetOnPlay = true;

@@ -54,15 +54,20 @@ void PVEChapterTileScript::PopulateQuest(QuestData* chapterQuest, const StarProg
     ShowLocked(unlocked);
 }
 
+QuestData* PVEChapterTileScript::QuestToEnter() const {
+    if (quest || !league) {
+        return quest;
+    }
+    // Not the player's current campaign quest, which may be of another league.
+    QFPVEProgressionData* progress = ModeSelectPVEController::PlayerProgress();
+    return progress ? progress->FindFurthestQuest(league) : nullptr;
+}
+
 bool PVEChapterTileScript::EnterMapIfUnlocked() {
     if (lockedGroupObj && lockedGroupObj->activeSelf()) {
         return false;
     }
-    QuestData* target = quest;
-    if (!target && league) {
-        QFPVEProgressionData* progress = ModeSelectPVEController::PlayerProgress();
-        target = progress ? progress->FindFurthestQuest(league) : nullptr;
-    }
+    QuestData* target = QuestToEnter();
     ModeSelectPVEController::OpenPreRace(target);
     return target != nullptr;
 }

@@ -30,6 +30,8 @@ public:
     // Opens the pre-race screen unless the chapter is locked. A league chapter opens the furthest
     // open quest of its own league.
     bool EnterMapIfUnlocked();
+    // The quest a tap opens: the chapter's quest, else the furthest open quest of its league.
+    QuestData* QuestToEnter() const;
     void OnClickTile() { EnterMapIfUnlocked(); }
 
 private:

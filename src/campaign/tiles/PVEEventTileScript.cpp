@@ -34,7 +34,7 @@ void PVEEventTileScript::SetProgressText() {
     progressText->SetText(std::to_string(completed) + " / " + std::to_string(total));
 }
 
-void PVEEventTileScript::Populate(std::unique_ptr<CircuitTileCell> cell) {
+void PVEEventTileScript::Populate(std::shared_ptr<CircuitTileCell> cell) {
     tileData = std::move(cell);
     LeagueData* league = TileLeague();
     if (!league) {

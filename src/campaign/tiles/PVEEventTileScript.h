@@ -29,7 +29,7 @@ public:
     // Copied once a chapter.
     Engine::Ref<PVEChapterTileScript> chapterTemplate;
 
-    std::unique_ptr<CircuitTileCell> tileData;
+    std::shared_ptr<CircuitTileCell> tileData;
     std::vector<Engine::Ref<PVEChapterTileScript>> chapters;
     bool IsExpanded = false;
     // The chapter of the player's current campaign quest, when shown.
@@ -39,7 +39,7 @@ public:
 
     // Fills the tile for the cell's league with one chapter per active league of its book, and
     // opens it expanded.
-    void Populate(std::unique_ptr<CircuitTileCell> cell);
+    void Populate(std::shared_ptr<CircuitTileCell> cell);
     void SetExpandCollapse(bool expand);
     void OnClickTile();
     // The first chapter whose league has that id.
