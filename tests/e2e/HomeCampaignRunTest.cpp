@@ -1,7 +1,7 @@
 // A player whose first race is skipped reaches the home: it asks for the tournaments and the live
 // events and tells it is ready; the top bar's race button opens the campaign's mode select on the
-// frontier league with its race tiles, under the campaign title; no step leaves input locked.
-// (The pre-race screen and the race come with their own screens.)
+// frontier league with its race tiles, under the campaign title, and a race tile leads to the
+// pre-race screen, whose start hands the race over; no step leaves input locked.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,8 +30,10 @@ until "screen push frontEnd_battle_pve" 5
 until "CAMPAIGN" 5
 unlocked
 tap "Dockside Dash"
-wait 1
+until "screen push frontEnd_preRace" 5
 unlocked
+tap "Start race"
+until "prerace start" 5
 )");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("request qf_rules_events/get_active_events/"), std::string::npos);
