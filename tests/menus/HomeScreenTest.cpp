@@ -10,6 +10,7 @@
 #include "MenusFixture.h"
 #include "campaign/CampaignTesting.h"
 #include "campaign/screens/ModeSelectPVEController.h"
+#include "characters/CharacterItem.h"
 #include "core/SceneFlowManager.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "services/DeepLinkManager.h"
@@ -114,6 +115,25 @@ TEST_F(HomeScreen, AQuestJumpWithoutAQuestEndsAndLeavesOtherHoldersLocksAlone) {
     EXPECT_FALSE(home->QuestMapDirectJumpInProcess) << "the notice pass does not wait for a jump that ended";
     EXPECT_EQ(InputLock::lockInputCount(), 1);
     InputLock::Unlock();
+}
+
+TEST_F(HomeScreen, TheStandShowsTheSelectedRacerAlsoWhenItIsNotOwned) {
+    player->SaveData.PlayerData->SelectedCharacterID = "Char_NotOwned";
+    home->LoadCharacterModel();
+    ASSERT_TRUE(home->mStandCharacter);
+    EXPECT_EQ(home->mStandCharacter->ID, "Char_NotOwned");
+}
+
+TEST_F(HomeScreen, AJumpToALeagueWithoutARowOpensTheHomeOnly) {
+    Settle();
+    Frames(60);
+    links->JumpToPvELeague("NoSuchLeague", "A1", 0, true, nullptr);
+    EXPECT_EQ(links->mLeagueToOpen, nullptr);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    EXPECT_FALSE(Told("screen push frontEnd_battle_pve"));
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, MainMenuStackRoot::kShortName);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
 TEST_F(HomeScreen, ALeagueJumpOpensTheModeSelectOnTheLeagueAndThePreRaceScreen) {
