@@ -15,6 +15,7 @@
 #include "modes/racing/screens/PreRaceController.h"
 #include "services/DeepLinkManager.h"
 #include "social/GameNoticeManager.h"
+#include "social/GameNoticeNode.h"
 #include "ui/input/InputLock.h"
 
 namespace MenusTest {
@@ -122,6 +123,19 @@ TEST_F(HomeScreen, TheStandShowsTheSelectedRacerAlsoWhenItIsNotOwned) {
     home->LoadCharacterModel();
     ASSERT_TRUE(home->mStandCharacter);
     EXPECT_EQ(home->mStandCharacter->ID, "Char_NotOwned");
+}
+
+TEST_F(HomeScreen, TheUnlockSequenceWaitsWhileADailyRewardIsQueuedAndGivesItsLockBack) {
+    Settle();
+    QFPlayerData& profile = *player->SaveData.PlayerData;
+    auto daily = std::shared_ptr<GameNoticeNode>(GameNoticeNode::Create("DailyRewardNoticeNode"));
+    profile.Notices.push_back(daily);
+    home->CheckForUnlocks();
+    Frames(5);
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "waiting for the daily reward, before the lock";
+    profile.Notices.clear();
+    Frames(3);
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "no character to unlock: the lock is given back at once";
 }
 
 TEST_F(HomeScreen, AJumpToALeagueWithoutARowOpensTheHomeOnly) {
