@@ -22,6 +22,8 @@
 #include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/screens/LoadingScreenController.h"
 #include "ui/input/OrvTouchInputModule.h"
+#include "services/DeepLinkManager.h"
+#include "social/GameNoticeManager.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/FrontEndLayouts.h"
@@ -55,6 +57,9 @@ void BuildPersistentManagers() {
     add("KQDisconnectIndicator")->AddComponent<KQDisconnectIndicator>();
     // Binds the leagues to their map templates once the session is ready.
     add("LeagueManager")->AddComponent<LeagueManager>();
+    // The home's notice chain and the deep-link walker.
+    add("GameNoticeManager")->AddComponent<GameNoticeManager>();
+    add("DeepLinkManager")->AddComponent<DeepLinkManager>();
 }
 
 } // namespace

@@ -1,26 +1,110 @@
-// The front end's main menu (the home screen's panels). So far: the flag that tells it has
-// finished populating, the switch that hides the old home menu when the city stands in for it, the
-// background group that goes with the home panel, and the hooks the main-menu root calls on push
-// and focus, which the home screen fills.
+// The front end's home screen. It is not a screen itself: once the session is ready it pushes the
+// main-menu root, which calls back into it whenever the home gains or loses focus. It returns the
+// player to where a match was started from, runs the notice pass once the home is idle and on top
+// (the rank-up notice, the queued notices, the automatic character unlocks), keeps the selected
+// racer on the stand, cycles the background colours while the home is on top, and computes the
+// star progress of the campaign's circuit tiles.
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/Singleton.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "server/ServerCallbacks.h"
+
+namespace OrvCore {
+class RJServerOp;
+}
+class CharacterItem;
+class CircuitTileCell;
+class QuestData;
+class UITweenController;
+enum class MenuType : int;
 
 class MainMenuController : public OrvCore::Singleton<MainMenuController> {
 public:
+    // The bound of the quest jump's wait for a top screen, in real seconds.
+    static constexpr float GoToMapDirectlyAfterBattleForceEndDelay = 15.0f;
+    // Seconds each colour tween gets, and the pause after the last one.
+    static constexpr float kColorTweenSeconds = 3.0f;
+    static constexpr float kColorCyclePauseSeconds = 7.0f;
+    // Seconds after each unlock popup before the next.
+    static constexpr float kUnlockPauseSeconds = 0.5f;
+
+    // Set at the end of the first notice pass, for the rest of the run.
+    static inline bool IsMainInitDone = false;
+
     bool mPopulated = false;
     bool oldMainMenuHidden = false;
     // The home screen's background group, shown and hidden with the home panel.
     Engine::Ref<Engine::GameObject> bgGroupRoot;
+    // Played in turn while the home is on top.
+    std::vector<Engine::Ref<UITweenController>> BGColorTweens;
+    bool BGColorIsAnimating = false;
+    // A quest jump or a screen-stack recovery runs: the rank-up notice and the notice pass wait.
+    bool QuestMapDirectJumpInProcess = false;
+    bool mMenuJumpProcessed = false;
+    // The root is on top and the home object is active.
+    bool mFocused = false;
+    // The racer shown on the stand (the owned one, or one made from the selected id).
+    std::shared_ptr<CharacterItem> mStandCharacter;
+
+    bool isPopulated() const { return mPopulated; }
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override { mFocused = false; }
 
     void HideOldMainMenu() { oldMainMenuHidden = true; }
 
-    // Called by the main-menu root; the home screen's own refreshes.
-    void MenuShowFunc() {}
+    // Called by the main-menu root and the home panel.
+    void MenuShowFunc();
     void OnEndDragAndRefresh() {}
     void UpdateBoosted() {}
-    void LoadCharacterModel() {}
+    void LoadCharacterModel();
     void FocusLost() {}
     void StopScrollCoroutine() {}
+
+    void CheckOnFocus();
+    // The return after a match, by the scene flow's return location.
+    void ProcessMenuJump();
+    // Once per visit, when the notices have come.
+    void PopulateIfReady();
+    // Restarts the notice pass.
+    void StartNoticeSequence();
+    void CheckForUnlocks();
+    // Jumps to the quest's league in the campaign (the given quest, else the quest of quickNav,
+    // else the player's last active quest).
+    Engine::Routine GoToMapDirectlyAfterBattle(const QuestData* quest, std::string quickNav,
+                                               bool openPrepScreen);
+    void OpenMapWithCoRoutine(const QuestData* quickNavQuest);
+    void StartUnlockSequenceFromMap(MenuType menu);
+    // Saves, fades to black and loads the battle scene.
+    void LoadBattleScene();
+
+    // Fills the cell's stars per difficulty and league, its unlock state, new-quest count and the
+    // league that unlocks it.
+    static void GetStarProgress(CircuitTileCell& cell, bool lifetime);
+
+    // The live-event fetches, built and not executed, for the notice chain and the event screens.
+    std::shared_ptr<OrvCore::RJServerOp> GetRBEEvents(OrvCore::MessageCallback callback);
+    std::shared_ptr<OrvCore::RJServerOp> GetRBEEventProgress(OrvCore::MessageCallback callback);
+    static void OnGetRBEEventProgress(bool success, const Engine::Json::Object* data);
+
+private:
+    Engine::Routine StartUp();
+    Engine::Routine ProcessNoticesQueue();
+    Engine::Routine UnlockCharactersRoutine();
+    Engine::Routine RankupNotification_Process();
+    Engine::Routine BackgroundColorCycle();
+    Engine::Routine GoBackToAboveScreenForUnlockSequence(MenuType menu);
+    void StopColorCycle();
+    // Re-pushes the saved front-end stack up to that screen (all of it for "").
+    void RecoverScreens(const std::string& upTo);
+
+    Engine::RoutineHandle CoNotices;
+    Engine::RoutineHandle BGColorCoroutine;
 };

@@ -1,5 +1,11 @@
-// The deep-link walker. Only the jump preparations and the jump flag the return to the front end
-// uses exist yet; with no front-end screens to open, a jump lasts one frame.
+// The deep-link walker: takes the player to a named place of the front end. A JumpTo... call only
+// prepares the parameters and the pending jump location; StartDeepLinkJump starts the walk.
+//
+// So far the walk is built for the campaign: the main-menu location (and with it the campaign
+// league jump) and the campaign locations walk the bottom menu home and open the league's mode
+// select, and its pre-race screen when asked. The other locations are recorded and their jump
+// lasts one frame. Every walk is bounded by the time-out, before the first-run tutorial ends too;
+// a time-out stops the walk with the routines it waits on, so only the walk's own input locks go.
 #pragma once
 #include <optional>
 #include <string>
@@ -8,21 +14,60 @@
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
 
+class LeagueData;
+class QuestData;
+enum class MenuType : int;
+
 class DeepLinkManager : public OrvCore::Singleton<DeepLinkManager> {
 public:
-    // True while a jump is in progress.
+    static constexpr float DEEPLINK_TIMEOUT_TIME = 15.0f;
+
+    // True while a jump is in progress; other screens hold their own automatic behaviour back.
     bool JumpActive = false;
     // The jumps prepared and started, in order, for the developer tools and tests.
     std::vector<std::string> jumpLog;
 
+    // ---- the parameters a walk reads (ClearParameters resets them) ------------------------------
+    std::string mPVEParamQuest;
+    bool mOpenPrepScreen = false;
+    LeagueData* mLeagueToOpen = nullptr;
+    // Menus still to open, the first first.
+    std::vector<MenuType> mMenuList;
+    // The time-out clock of the running walk.
+    bool mCheckTimerActive = false;
+    float mCheckTimer = 0;
+
     void JumpToPvPTournament(const std::optional<std::string>& _tournament_id,
                              const std::string& _leaderboard_reward, int _fame_reward);
+    // Location MainMenu; the league of that id (none without a row), the quest id and whether its
+    // pre-race screen opens. The difficulty and the quest are not kept.
+    void JumpToPvELeague(const std::string& leagueId, const std::string& questId, int difficulty,
+                         bool openPrepScreen, const QuestData* quest);
     void SetLeagueToOpen(const std::string& league);
+    void ClearParameters();
+    // Starts the jump to the pending location, then clears the location.
     void StartDeepLinkJump(bool shade);
+    // Starts the open sequence for the menu unless a walk runs.
+    void StartMenuTransition(MenuType menu, bool shade);
+    // Stops the running walk and the routines it started.
+    void ClearTransition();
+    bool IsWalkRunning() const { return mMenuTransitionCoroutine.IsRunning(); }
+
     // Performs the jump a link names; with no front-end screens to open yet it is recorded and
     // the jump started. Nothing happens without a manager.
     static void HandleOnDeepLinkRequested(const std::string& link, bool shade);
 
+    void Update() override;
+
 private:
     Engine::Routine RunJump();
+    Engine::Routine MenuOpenSequence(MenuType menu, bool shade);
+    Engine::Routine MenuTransitionSequence();
+    Engine::Routine OpenPvEQuestSequence(LeagueData* league);
+    // Runs a nested step of the walk as a routine of its own, kept so a time-out stops it too.
+    Engine::RoutineHandle StartNested(Engine::Routine routine, std::string name);
+    void EndWalk(bool shade);
+
+    Engine::RoutineHandle mMenuTransitionCoroutine;
+    std::vector<Engine::RoutineHandle> nested_;
 };

@@ -13,6 +13,13 @@ public:
     virtual ~GameNoticeNode() = default;
 
     std::string ID;
+    // The notice is on screen.
+    bool mActive = false;
+
+    // Shows the notice and marks it active; a kind whose screen does not exist yet shows nothing
+    // and stays inactive, so whoever waits on it goes on.
+    virtual void PopulateAndStart() {}
+    virtual bool IsActive() const { return mActive; }
 
     // The name of the concrete kind, as written under "Type".
     virtual std::string MyType() const = 0;

@@ -30,23 +30,28 @@ TEST(FrontEndMenusRun, BottomButtonsChangeMenusAndBackReturnsHome) {
 until "screen push frontEnd_main_menu_root" 5
 unlocked
 tap "Roster"
+unlocked
 until "menu Roster" 2
 until "screen push frontEnd_roster_hub" 5
 until "title " 2
 unlocked
 # The second tap lands while the change to the store waits for the roster hub to fade out.
 tap "Store"
+unlocked
 tap "Roster"
+unlocked
 until "screen push frontEnd_store" 5
 unlocked
 tap "Faction"
-until "menu Alliance" 2
 unlocked
+until "menu Alliance" 2
 back
+unlocked
 until "screen pop frontEnd_store" 5
 wait 1
 unlocked
 tap "Change language"
+unlocked
 until "screen push frontEnd_popup_switch_language" 5
 unlocked
 )");

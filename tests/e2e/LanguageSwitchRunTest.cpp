@@ -35,6 +35,7 @@ TEST_F(LanguageSwitchRun, TheChosenLanguageReloadsTheGameAndStaysForTheNextRun) 
 
     const E2e::RunResult first = Run(server.Url(), R"(until "scene FrontEndScene" 60
 until "screen push frontEnd_main_menu_root" 5
+unlocked
 tap "Change language"
 until "screen push frontEnd_popup_switch_language" 5
 tap "Français"
@@ -45,6 +46,7 @@ until "reload game" 5
 until "scene AppReloadScene" 5
 until "scene FrontEndScene" 60
 until "screen push frontEnd_main_menu_root" 5
+unlocked
 tap "Changer de langue"
 until "screen push frontEnd_popup_switch_language" 5
 )");
@@ -58,6 +60,7 @@ until "screen push frontEnd_popup_switch_language" 5
     // and the English label is gone.
     const E2e::RunResult second = Run(server.Url(), R"(until "scene FrontEndScene" 60
 until "screen push frontEnd_main_menu_root" 5
+unlocked
 tap "Changer de langue"
 until "screen push frontEnd_popup_switch_language" 5
 )");
@@ -65,6 +68,7 @@ until "screen push frontEnd_popup_switch_language" 5
     EXPECT_EQ(second.out.find("reload game"), std::string::npos);
 
     const E2e::RunResult english = Run(server.Url(), R"(until "screen push frontEnd_main_menu_root" 60
+unlocked
 tap "Change language"
 )");
     EXPECT_EQ(english.status, 1);

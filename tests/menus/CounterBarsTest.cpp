@@ -8,6 +8,7 @@
 #include "campaign/tables/LeagueData.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Selectable.h"
+#include "menus/StackCountManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/Tweens.h"
 
@@ -267,6 +268,30 @@ TEST_F(CounterBars, FreezesHoldTheCountersAndALostAnimationIsFreedAfter1001Frame
     EXPECT_FALSE(top->isAnimatingCurrency);
     Frames(1);
     EXPECT_TRUE(top->ResourceBars[Bar::SC]->gameObject()->activeSelf());
+}
+
+TEST_F(CounterBars, ThePlayBadgesCountPVPOnlyOnceItIsOpen) {
+    BuildFrontEnd();
+    auto badge = [](const char* name) {
+        return Engine::GameObject::Create(name)->AddComponent<StackBubbleSpawner>();
+    };
+    top->pvpButtonStack.Reset(badge("PVP"));
+    top->mainPlayButtonStack.Reset(badge("Play"));
+    StackCountManager::Instance().Set(StackCountType::Stack_PVP, 3);
+    struct Case {
+        int rank;
+        int pvp;
+        int main;
+        bool interactable;
+    };
+    for (const Case c : {Case{1, 0, 0, false}, Case{2, 3, -1, true}}) {
+        SCOPED_TRACE(c.rank);
+        Rank() = c.rank;
+        Frames();
+        EXPECT_EQ(top->pvpButtonStack->startingCount, c.pvp);
+        EXPECT_EQ(top->mainPlayButtonStack->startingCount, c.main) << "the attention mark while PVP waits";
+        EXPECT_EQ(top->pvpButton->GetComponent<Engine::Button>()->interactable(), c.interactable);
+    }
 }
 
 TEST_F(CounterBars, HomeAndSettingsRefuseWhenTheyCannotAct) {

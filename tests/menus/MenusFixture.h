@@ -15,6 +15,7 @@
 #include "engine/objects/Methods.h"
 #include "engine/platform/TextAssets.h"
 #include "menus/MainMenuController.h"
+#include "menus/StackCountManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/MenuLayouts.h"
@@ -71,6 +72,7 @@ inline const char* kCurrencies = R"([
 class MenusFixture : public ScreensFixture {
 protected:
     void SetUp() override {
+        StackCountManager::Instance().Reset();
         ScreensFixture::SetUp();
         static const bool registered = [] {
             Engine::Methods::Register<PanelProbe>("MenuInitializeFunc", &PanelProbe::MenuInitializeFunc);
@@ -111,13 +113,14 @@ protected:
         table.Load(text);
     }
 
-    // The code-built front end with its root on the stack.
+    // The code-built front end with its root on the stack (the home pushes it, the session being
+    // ready).
     void BuildFrontEnd() {
         MenuLayouts::BuildMenus();
         bottom = BottomMenuController::Instance();
         top = TopMenuController::Instance();
         title = TopMenuTitleBarController::Instance();
-        manager->QueuePush(MainMenuStackRoot::kShortName);
+        Frames(1);
         Settle();
         Frames(30); // the strip and bar tweens settle
     }

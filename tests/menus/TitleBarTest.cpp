@@ -7,6 +7,7 @@
 #include "events/rbe/RBEEventListController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "menus/StackCountManager.h"
 #include "ui/input/InputLock.h"
 
 using namespace MenusTest;
@@ -315,6 +316,23 @@ TEST_F(TitleBar, APoppedSectionScreenReturnsTheFocusHomeAndHidesItsPanel) {
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "test_section");
     EXPECT_TRUE(capture.Contains("ScreenInfo does not contain an entry for key: MenuType"));
     EXPECT_EQ(bottom->CurrentForcusedMenu, MenuType::Main);
+}
+
+TEST_F(TitleBar, TheStripsBadgesFollowTheNoticeAndMissionCounts) {
+    auto badge = [](const char* name) {
+        return Engine::GameObject::Create(name)->AddComponent<StackBubbleSpawner>();
+    };
+    title->NoticeStackSpawner.Reset(badge("Notices"));
+    title->MissionStackSpawner.Reset(badge("Missions"));
+    title->DuplicateMissionStackSpawner.Reset(badge("MissionsAgain"));
+    // Without the bubble template the spawners keep the counts they were given.
+    auto& counts = StackCountManager::Instance();
+    counts.Set(StackCountType::Stack_Roster, 2);
+    counts.Set(StackCountType::Stack_Missions, 3);
+    counts.Set(StackCountType::Stack_StoreOffer, 4); // not a notice kind
+    EXPECT_EQ(title->NoticeStackSpawner->startingCount, 5);
+    EXPECT_EQ(title->MissionStackSpawner->startingCount, 3);
+    EXPECT_EQ(title->DuplicateMissionStackSpawner->startingCount, 3);
 }
 
 } // namespace

@@ -312,16 +312,16 @@ TEST_F(ServerRoadTest, RepliesThatCannotBeReadStillReachTheCallerOnceAsFailure) 
         bool success;
     };
     const Case cases[] = {
-        {R"({"success": true, "data": [3400, 0]})", 200, false},             // not a list of messages
-        {R"({"success": true, "data": [[3400, 4294967296]]})", 200, false},   // code out of range
-        {R"({"success": true, "data": [[3400, 1.5]]})", 200, false},          // not an integer
-        {R"({"success": true, "data": [[3400, "x"]]})", 200, false},          // not a number
-        {R"({"success": true, "data": [[3400, null]]})", 200, true},          // absent is 0
-        {R"({"success": false, "error": [[3400, 0]]})", 200, false},
-        {R"({"success": true, "data": [[3400, 0]]})", 400, false},            // a refusal status
+        {R"({"success": true, "data": [3410, 0]})", 200, false},             // not a list of messages
+        {R"({"success": true, "data": [[3410, 4294967296]]})", 200, false},   // code out of range
+        {R"({"success": true, "data": [[3410, 1.5]]})", 200, false},          // not an integer
+        {R"({"success": true, "data": [[3410, "x"]]})", 200, false},          // not a number
+        {R"({"success": true, "data": [[3410, null]]})", 200, true},          // absent is 0
+        {R"({"success": false, "error": [[3410, 0]]})", 200, false},
+        {R"({"success": true, "data": [[3410, 0]]})", 400, false},            // a refusal status
     };
     int handled = 0;
-    bus->AddCommMessageHandlerAction("3400", [&](const std::string&, OrvCore::MessageCursor) { ++handled; });
+    bus->AddCommMessageHandlerAction("3410", [&](const std::string&, OrvCore::MessageCursor) { ++handled; });
     for (const Case& c : cases) {
         int calls = 0;
         bool success = !c.success;

@@ -5,6 +5,7 @@
 #include "devserver/CampaignRoutes.h"
 #include "devserver/MatchRoutes.h"
 #include "devserver/ContentRoutes.h"
+#include "devserver/EventRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/SessionRoutes.h"
 #include "devserver/FormBody.h"
@@ -135,6 +136,7 @@ void Server::AddRoutes(httplib::Server& http) {
     // Before the session's scripted load steps, whose patterns cover the same folders.
     AddEconomyRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);
+    AddEventRoutes(http, options_, *store_, *replay_);
     AddMatchRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
     // Registered last: more specific routes added above win over its two-segment pattern.

@@ -52,13 +52,9 @@ void SetActive(const Engine::Ref<Engine::GameObject>& go, bool active) {
         go->SetActive(active);
     }
 }
+// -1 shows the attention mark, 0 hides the badge.
 void SetBadge(const Engine::Ref<StackBubbleSpawner>& badge, int count) {
-    if (!badge) {
-        return;
-    }
-    if (count < 0) {
-        badge->SetCountString("!", false);
-    } else {
+    if (badge) {
         badge->SetCount(count, false);
     }
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "campaign/progress/PVEProgressMessages.h"
+#include "events/EventMessages.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
@@ -385,6 +386,7 @@ void KQMultiplayer::Awake() {
     Multiplayer::Multiplayer::RegisterAccountHandlers(*this);
     RegisterEconomyHandlers(*this);
     RegisterCampaignHandlers(*this);
+    RegisterEventHandlers(*this);
     RegisterMatchHandlers(*this);
     InitSslPinning();
 }

@@ -26,6 +26,7 @@
 #include "server/bus/WireVocabulary.h"
 
 class QFAnalyticsTransaction;
+class PVPTournamentEntry;
 class QFBattleReward;
 class QFTournamentPlayerData;
 class QFOpponentData;
@@ -143,6 +144,9 @@ public:
     std::mutex posterLock;
     // The analytics transaction of the last partial inventory update.
     std::shared_ptr<QFAnalyticsTransaction> OnGoingTransaction;
+    // The tournament the last GET_TOURNAMENTS reported as current; none after an error or an
+    // empty list.
+    std::shared_ptr<PVPTournamentEntry> lastActiveTournamentEntry;
     // After every inventory update: false for the full one, true for the partial one.
     Engine::Event<bool> onProcessInventoryUpdate;
     Engine::Event<> onGetAllCharacters;

@@ -228,6 +228,16 @@ public:
                                                                    const std::string& bookId, int difficulty,
                                                                    const std::string& leagueId,
                                                                    OrvCore::MessageCallback callback);
+    // ---- live events and tournaments (MultiplayerEvents.cpp) -----------------------------------
+    // The active rules-based events; the reply is GET_RULES_BASED_EVENTS.
+    static std::shared_ptr<OrvCore::RJServerOp> GetRulesBasedEvents(Session& session,
+                                                                    OrvCore::MessageCallback callback);
+    // The player's progress in them; the reply is GET_RULES_BASED_EVENTS_PROGRESS.
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GetRulesBasedEventsProgress(Session& session, OrvCore::MessageCallback callback);
+    // The PVP tournaments; the reply is GET_TOURNAMENTS.
+    static std::shared_ptr<OrvCore::RJServerOp> GetTournaments(Session& session,
+                                                               OrvCore::MessageCallback callback);
 };
 
 } // namespace Multiplayer

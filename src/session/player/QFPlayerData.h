@@ -5,6 +5,7 @@
 // "player_data" and are never written into the section).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -282,6 +283,16 @@ public:
     void SetNewFtueMissionPresentationComplete(std::string_view eventId) {
         NewFtueMissionTracker.SetNotNew(eventId);
     }
+    // ---- unlock checks ---------------------------------------------------------------------------
+    // The rank-up steps from previous to current: false when there is none (or from 0 to 1).
+    bool CheckForLevelUp(int previousRank, int currentRank, bool immediatePresentation);
+    // The ids of the tier-1 car parts the player does not own and can afford from its shards.
+    std::vector<std::string> CheckForUnlockableParts();
+    // The base-rarity character of every group the player does not own whose shards are owned;
+    // with unlockImmediately each is asked of the server and its group marked new.
+    std::vector<std::string> CheckForUnlockableCharacters(bool unlockImmediately);
+    void UnlockCharacter(const std::string& characterId,
+                         std::function<void(bool, const Engine::Json::Object*)> callback);
     // 0 for an empty id; an unknown book is stored as 0.
     int GetBookDifficulty(std::string_view bookId);
     void SetBookDifficulty(std::string_view bookId, int difficulty) {

@@ -7,7 +7,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "campaign/screens/ModeSelectPVELayout.h"
 #include "menus/navigation/MenuLayouts.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
 #include "ui/popups/SwitchLanguageScreen.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -32,6 +34,8 @@ Engine::GameObject* BuildRoot() {
     Engine::GameObject* menu = Box("Menu", root->transform(), {0, 0}, {900, 400});
     auto* opener = menu->AddComponent<FrontEndLanguageButton>();
     KeyButton("Language", menu->transform(), {0, 0}, {700, 140}, "!!CHANGE_LANGUAGE", opener, "OnClick");
+    // The player's next campaign race, so a race can be reached before the campaign screens exist.
+    RaceScreenLayouts::AddFrontEndRaceTile(menu->transform(), {0, -200});
     screen->childObjects.emplace_back(menu);
     return root;
 }
@@ -80,6 +84,8 @@ void RegisterTemplates() {
     UIPrefabs::Paths.try_emplace(MainMenuStackRoot::kShortName, kRootPath);
     UIPrefabs::Paths.try_emplace(kLanguageScreenName, kLanguagePath);
     MenuLayouts::RegisterTemplates();
+    ModeSelectPVELayout::RegisterTemplate();
+    RaceScreenLayouts::RegisterTemplates();
 }
 
 void BuildFrontEnd() {
@@ -90,8 +96,8 @@ void BuildFrontEnd() {
     // The registry loads before the root is queued: loading it empties the queue.
     screens->Init();
     RegisterTemplates();
+    // The home menu pushes the root once the session is ready.
     MenuLayouts::BuildMenus();
-    screens->QueuePush(MainMenuStackRoot::kShortName);
 }
 
 } // namespace FrontEndLayouts

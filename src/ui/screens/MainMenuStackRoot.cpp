@@ -9,6 +9,7 @@
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/TopMenuController.h"
+#include "social/GameNoticeManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/StackBaseController.h"
@@ -93,6 +94,10 @@ void MainMenuStackRoot::PostPush() {
         home->UpdateBoosted();
         home->LoadCharacterModel();
     }
+    // A first push shows the home without a focus call; the home's notices are fetched all the same.
+    if (GameNoticeManager::HasInstance()) {
+        GameNoticeManager::Instance()->RefreshQue();
+    }
 }
 
 void MainMenuStackRoot::OnShowByOtherScreen() {
@@ -119,6 +124,9 @@ void MainMenuStackRoot::OnFocus() {
     if (home) {
         home->MenuShowFunc();
         home->OnEndDragAndRefresh();
+        if (GameNoticeManager::HasInstance()) {
+            GameNoticeManager::Instance()->RefreshQue();
+        }
         home->UpdateBoosted();
     }
     if (BottomMenuController::HasInstance()) {

@@ -1,0 +1,537 @@
+#include "menus/MainMenuController.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "campaign/progress/QFPVEProgressionData.h"
+#include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/LeagueManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "campaign/tiles/CircuitTileCell.h"
+#include "characters/CharacterItem.h"
+#include "content/OrvLODManager.h"
+#include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/calendar/LiveEventAdvertisementTileScript.h"
+#include "events/rbe/RBEManager.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/MenuType.h"
+#include "menus/navigation/TopMenuTitleBarController.h"
+#include "server/bus/KQWaitIndicator.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "services/DeepLinkManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "social/GameNoticeManager.h"
+#include "social/GameNoticeNode.h"
+#include "tutorial/TutorialController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/LoadingScreenController.h"
+#include "ui/screens/MainMenuStackRoot.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
+
+bool SessionReady() {
+    return SessionManager::HasInstance() && SessionManager::Instance()->IsReady();
+}
+
+QFPlayerData* ProfileData() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                           : nullptr;
+}
+
+Session* CurrentSession() {
+    return SessionManager::HasInstance() ? SessionManager::Instance()->session.get() : nullptr;
+}
+
+bool NoticesReceived() {
+    return GameNoticeManager::HasInstance() && GameNoticeManager::Instance()->GameNoticeReceiveDone;
+}
+
+bool JumpRunning() {
+    return DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive;
+}
+
+void StopSlideShow() {
+    if (LoadingScreenController::HasInstance()) {
+        LoadingScreenController::Instance()->StopSlideShow();
+    }
+}
+
+void HideDarkPanel() {
+    if (KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
+    }
+}
+
+} // namespace
+
+// ---- start-up and the per-frame step -----------------------------------------------------------
+
+void MainMenuController::Start() {
+    StartRoutine(StartUp(), "StartUp");
+}
+
+Engine::Routine MainMenuController::StartUp() {
+    if (OrvCore::OrvLODManager::IsLowEndDevice() && bgGroupRoot) {
+        for (Engine::Transform* node : bgGroupRoot->GetComponentsInChildren<Engine::Transform>(true)) {
+            if (node->gameObject()->tag == "DestroyInLow") {
+                node->gameObject()->SetActive(false);
+            }
+        }
+    }
+    while (!SessionReady()) {
+        co_await Engine::NextFrame{};
+    }
+    while (!UIManager::HasInstance()) {
+        co_await Engine::NextFrame{};
+    }
+    // The root is pushed once per visit: a stack that holds it already keeps it.
+    if (!UIManager::Instance()->GetScreen(MainMenuStackRoot::kShortName)) {
+        UIManager::Instance()->QueuePush(MainMenuStackRoot::kShortName);
+    }
+    if (TutorialController::IsFTUEComplete()) {
+        LiveEventAdvertisementTileScript::GetPvPTournamentEvent(nullptr);
+    }
+}
+
+void MainMenuController::Update() {
+    if (!SessionReady()) {
+        return;
+    }
+    if (LoadingScreenController::HasInstance() && !LoadingScreenController::Instance()->IsPreloadDone()) {
+        return;
+    }
+    if (!mMenuJumpProcessed) {
+        ProcessMenuJump();
+        mMenuJumpProcessed = true;
+    }
+    if (!mPopulated && NoticesReceived()) {
+        PopulateIfReady();
+    }
+    CheckOnFocus();
+}
+
+void MainMenuController::MenuShowFunc() {
+    LoadCharacterModel();
+}
+
+// ---- focus and the colour cycle ------------------------------------------------------------------
+
+void MainMenuController::CheckOnFocus() {
+    const bool onTop = MainMenuStackRoot::isTop();
+    const bool active = gameObject()->activeInHierarchy();
+    if (mFocused) {
+        if (onTop && active) {
+            return;
+        }
+        StopColorCycle();
+        mFocused = false;
+        return;
+    }
+    if (!onTop) {
+        return;
+    }
+    if (active) {
+        StartNoticeSequence();
+        if (!BGColorIsAnimating) {
+            BGColorIsAnimating = true;
+            BGColorCoroutine = StartRoutine(BackgroundColorCycle(), "BackgroundColorCycle");
+        }
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->UpdateBottomButtonsState();
+    }
+    mFocused = true;
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
+}
+
+void MainMenuController::StopColorCycle() {
+    if (!BGColorIsAnimating) {
+        return;
+    }
+    BGColorIsAnimating = false;
+    StopRoutine(BGColorCoroutine);
+    for (auto& tween : BGColorTweens) {
+        if (tween) {
+            tween->StopAndReset();
+        }
+    }
+}
+
+Engine::Routine MainMenuController::BackgroundColorCycle() {
+    while (BGColorIsAnimating) {
+        for (std::size_t i = 0; i < BGColorTweens.size() && BGColorIsAnimating; ++i) {
+            if (BGColorTweens[i]) {
+                BGColorTweens[i]->Play();
+            }
+            co_await Engine::WaitForSeconds{kColorTweenSeconds};
+        }
+        co_await Engine::WaitForSeconds{kColorCyclePauseSeconds};
+    }
+}
+
+// ---- the return after a match --------------------------------------------------------------------
+
+void MainMenuController::ProcessMenuJump() {
+    QuestMapDirectJumpInProcess = false;
+    OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+    DeepLinkManager* deepLinks = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr;
+    const ReturnLocation location = flow->GetReturnLocation();
+    switch (location) {
+    case ReturnLocation::Map:
+        Engine::Debug::LogError("return location Map: the campaign map screen does not exist");
+        return;
+    case ReturnLocation::Pvp:
+        RecoverScreens("frontEnd_pvp_hub");
+        return;
+    case ReturnLocation::PvpPreMatch:
+    case ReturnLocation::PVEPrep:
+        RecoverScreens("");
+        return;
+    case ReturnLocation::PVEQuest:
+    case ReturnLocation::Roster:
+    case ReturnLocation::PVEMissions:
+        flow->SetDeepLinkJumpLocation(location);
+        break;
+    default:
+        break;
+    }
+    if (deepLinks) {
+        deepLinks->StartDeepLinkJump(true);
+    }
+}
+
+void MainMenuController::RecoverScreens(const std::string& upTo) {
+    if (UIManager::HasInstance()) {
+        QuestMapDirectJumpInProcess = true;
+        UIManager::Instance()->RecoverPreviousScreens(upTo);
+    }
+}
+
+void MainMenuController::PopulateIfReady() {
+    if (mPopulated) {
+        return;
+    }
+    mPopulated = true;
+    if (QuestMapDirectJumpInProcess) {
+        StartRoutine(RankupNotification_Process(), "RankupNotification_Process");
+    } else if (GameNoticeManager::HasInstance()) {
+        GameNoticeManager::Instance()->ShowNoticeIfSameType(RankupRewardNoticeNode().MyType());
+    }
+    if (QFPlayerData* player = ProfileData()) {
+        player->CheckForLevelUp(player->HighestRankUpShown, player->RankXpLevelData.mCurrentLevel, true);
+    }
+}
+
+Engine::Routine MainMenuController::RankupNotification_Process() {
+    while (QuestMapDirectJumpInProcess) {
+        co_await Engine::NextFrame{};
+    }
+    if (GameNoticeManager::HasInstance()) {
+        GameNoticeManager::Instance()->ShowNoticeIfSameType(RankupRewardNoticeNode().MyType());
+    }
+}
+
+void MainMenuController::OpenMapWithCoRoutine(const QuestData* quickNavQuest) {
+    StartRoutine(GoToMapDirectlyAfterBattle(quickNavQuest, "", false), "GoToMapDirectlyAfterBattle");
+}
+
+Engine::Routine MainMenuController::GoToMapDirectlyAfterBattle(const QuestData* quest, std::string quickNav,
+                                                               bool openPrepScreen) {
+    if (quickNav.empty()) {
+        QuestMapDirectJumpInProcess = true;
+    }
+    const float started = Engine::Time::realtimeSinceStartup();
+    while (!UIManager::HasInstance() || !UIManager::Instance()->TopScreen()) {
+        if (Engine::Time::realtimeSinceStartup() - started > GoToMapDirectlyAfterBattleForceEndDelay) {
+            Engine::Debug::LogWarning("GoToMapDirectlyAfterBattle timed out.");
+            Engine::Debug::LogError("Timed out during UI screen check!");
+            break;
+        }
+        co_await Engine::NextFrame{};
+    }
+    if (!quest) {
+        std::string id = quickNav;
+        if (id.empty() && PlayerInfoScript::HasInstance()) {
+            id = PlayerInfoScript::Instance()->SaveData.PVEProgressionData.LastActiveQuest.value_or("");
+        }
+        quest = id.empty() ? nullptr : QuestDataManagerShared::GetDataWithDifficulty(id, 0);
+    }
+    LeagueData* league = quest ? quest->League() : nullptr;
+    if (!league) {
+        // The jump is over: the home's waits go on, and no lock held by others is touched.
+        Engine::Debug::LogWarning("No quest found.");
+        QuestMapDirectJumpInProcess = false;
+        HideDarkPanel();
+        StopSlideShow();
+        co_return;
+    }
+    if (DeepLinkManager::HasInstance()) {
+        DeepLinkManager* deepLinks = DeepLinkManager::Instance();
+        deepLinks->JumpToPvELeague(league->ID(), quest->ID(), quest->Difficulty(), openPrepScreen, quest);
+        deepLinks->StartDeepLinkJump(false);
+        while (deepLinks && deepLinks->JumpActive) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    StopSlideShow();
+    // Nothing else clears it; left set, the notice pass would wait until the next visit.
+    QuestMapDirectJumpInProcess = false;
+}
+
+void MainMenuController::StartUnlockSequenceFromMap(MenuType menu) {
+    StartRoutine(GoBackToAboveScreenForUnlockSequence(menu), "GoBackToAboveScreenForUnlockSequence");
+}
+
+Engine::Routine MainMenuController::GoBackToAboveScreenForUnlockSequence(MenuType menu) {
+    while (InputLock::IsLocked()) {
+        co_await Engine::NextFrame{};
+    }
+    if (menu != MenuType::FightModal && menu != MenuType::PVECircuitSelect) {
+        co_return;
+    }
+    if (TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController::Instance()->HideTitleBar(true, "");
+    }
+    if (menu == MenuType::FightModal) {
+        Engine::Debug::LogError("the play hub screen does not exist; the unlock sequence stays where it is");
+    } else if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePopToScreen<ModeSelectPVEController>();
+    }
+}
+
+void MainMenuController::LoadBattleScene() {
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveQF();
+    }
+    auto load = [] { OrvCore::SceneFlowManager::Instance()->LoadBattleScene(false, false); };
+    if (ScreenFadeController::HasInstance()) {
+        ScreenFadeController::Instance()->ShowBlackFade(load, false);
+    } else {
+        load();
+    }
+}
+
+// ---- the notice pass and the unlocks -----------------------------------------------------------
+
+void MainMenuController::StartNoticeSequence() {
+    StopRoutine(CoNotices);
+    CoNotices = StartRoutine(ProcessNoticesQueue(), "ProcessNoticesQueue");
+}
+
+Engine::Routine MainMenuController::ProcessNoticesQueue() {
+    if (TutorialController::IsFTUEComplete()) {
+        while (InputLock::IsLocked()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    auto busy = [this] {
+        const bool screenBusy = UIManager::HasInstance() && UIManager::Instance()->isScreenBusy();
+        const bool popup = OrvCore::SimplePopupController::HasInstance() &&
+                           OrvCore::SimplePopupController::Instance()->IsActive();
+        return !mMenuJumpProcessed || !mPopulated || screenBusy || QuestMapDirectJumpInProcess || popup;
+    };
+    while (busy()) {
+        co_await Engine::NextFrame{};
+    }
+    const bool queued = UIManager::HasInstance() && UIManager::Instance()->QueueCount() > 0;
+    if (!JumpRunning() && !queued && MainMenuStackRoot::isTop() && GameNoticeManager::HasInstance()) {
+        GameNoticeManager::Instance()->ProcessNotices();
+    }
+    if (MainMenuStackRoot::isTop()) {
+        CheckForUnlocks();
+    }
+    IsMainInitDone = true;
+    Engine::Journey::Log("home ready");
+}
+
+void MainMenuController::CheckForUnlocks() {
+    if (QFPlayerData* player = ProfileData()) {
+        player->CheckForUnlockableParts();
+    }
+    StartRoutine(UnlockCharactersRoutine(), "UnlockCharactersRoutine");
+}
+
+Engine::Routine MainMenuController::UnlockCharactersRoutine() {
+    auto dailyRewardQueued = [] {
+        QFPlayerData* player = ProfileData();
+        if (!player) {
+            return false;
+        }
+        for (const auto& notice : player->Notices) {
+            if (dynamic_cast<DailyRewardNoticeNode*>(notice.get())) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (dailyRewardQueued()) {
+        co_await Engine::NextFrame{};
+    }
+    // One count for the whole sequence, released however the routine ends.
+    InputLock::Scope lock;
+    QFPlayerData* player = ProfileData();
+    const std::vector<std::string> ids =
+        player ? player->CheckForUnlockableCharacters(false) : std::vector<std::string>();
+    for (const std::string& id : ids) {
+        auto done = std::make_shared<bool>(false);
+        if (QFPlayerData* owner = ProfileData()) {
+            // A failed reply counts as done too, so the sequence goes on to the next character.
+            owner->UnlockCharacter(id, [done](bool, const Engine::Json::Object*) { *done = true; });
+        } else {
+            *done = true;
+        }
+        co_await Engine::WaitForSeconds{kUnlockPauseSeconds};
+        while (!*done) {
+            co_await Engine::NextFrame{};
+        }
+    }
+}
+
+// ---- the racer on the stand ----------------------------------------------------------------------
+
+void MainMenuController::LoadCharacterModel() {
+    QFPlayerData* player = ProfileData();
+    if (!player || player->SelectedCharacterID.empty()) {
+        return;
+    }
+    mStandCharacter =
+        PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(player->SelectedCharacterID);
+    if (!mStandCharacter) {
+        // Shown even when not owned, as a fresh racer of that id.
+        mStandCharacter = std::make_shared<CharacterItem>();
+        mStandCharacter->Populate(player->SelectedCharacterID, 0);
+    }
+}
+
+// ---- star progress -------------------------------------------------------------------------------
+
+void MainMenuController::GetStarProgress(CircuitTileCell& cell, bool lifetime) {
+    cell.ProgressInfo.clear();
+    cell.Unlocked = false;
+    std::vector<LeagueData*> leagues;
+    if (cell.League && cell.League->IsBook()) {
+        if (const std::vector<LeagueData*>* book =
+                LeagueDataManager::GetLeagueListByBookID(cell.League->BookID)) {
+            leagues = *book;
+        }
+    } else if (cell.League) {
+        leagues.push_back(cell.League);
+        cell.Unlocked = true;
+    }
+    if (leagues.empty()) {
+        Engine::Debug::LogWarning("League information is not right. Please check the data for League[" +
+                                  (cell.League ? cell.League->ID() : std::string()) + "]");
+        return;
+    }
+    cell.Progress = StarProgress{};
+    cell.TotalNewQuestStackCount = 0;
+    LeagueData* first = leagues.front();
+    QFPVEProgressionData* progress = PlayerInfoScript::HasInstance()
+                                         ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData
+                                         : nullptr;
+    for (int d = 0; d < MiscParams::DifficultyTypeCount(); ++d) {
+        const std::string templateId = LeagueManager::HasInstance()
+                                           ? LeagueManager::Instance()->GetLeagueMapTemplateID(first->ID(), d)
+                                           : std::string();
+        if (templateId.empty()) {
+            continue;
+        }
+        const MiscParams::FlagList& available =
+            first->QuestLine == QuestLineEnum::Main    ? MiscParams::DifficultyAvailabilityPVEMain()
+            : first->QuestLine == QuestLineEnum::Daily ? MiscParams::DifficultyAvailabilityPVEDaily()
+                                                       : MiscParams::DifficultyAvailabilityPVEMission();
+        if (d >= int(available.size()) || !available[std::size_t(d)]) {
+            continue;
+        }
+        CircuitProgressInfo info;
+        for (LeagueData* league : leagues) {
+            if (!league->Active()) {
+                continue;
+            }
+            StarProgress stars;
+            if (progress) {
+                progress->GetLeagueQuestStarsEarnedRate(d, league, stars.TotalStars, stars.CurrentStars,
+                                                        stars.NeverPlayed, stars.BossDefeated, lifetime);
+            }
+            if (stars.NeverPlayed) {
+                cell.Progress.NeverPlayed = true;
+            }
+            // The first-run league's total counts 3 fewer.
+            if (league->ID() == "League_FTUE") {
+                stars.TotalStars -= 3;
+            }
+            info.Progress[league->ID()] = stars;
+            info.BookTotalStars += stars.TotalStars;
+            info.BookCurrentStars += stars.CurrentStars;
+            if (!info.League) {
+                info.League = league;
+            }
+            if (info.Unlocked) {
+                cell.Unlocked = true;
+            } else {
+                info.Unlocked = progress && progress->IsLeagueUnlocked(d, league);
+                if (info.Unlocked) {
+                    cell.Unlocked = true;
+                }
+            }
+            info.NewQuestStackCount = progress ? progress->CountNeverPlayedQuestInLeague(d, league) : 0;
+            cell.TotalNewQuestStackCount += info.NewQuestStackCount;
+            if (!cell.Unlocked && QuestDataManager::HasInstance()) {
+                cell.LeagueNameForUnlock =
+                    QuestDataManager::Instance().GetLeagueNameDictForCircuitToUnlock(cell.League->ID());
+            }
+        }
+        if (info.BookTotalStars != 0) {
+            cell.Progress.TotalStars += info.BookTotalStars;
+            cell.Progress.CurrentStars += info.BookCurrentStars;
+            cell.ProgressInfo[std::to_string(d)] = std::move(info);
+        }
+    }
+}
+
+// ---- the live-event fetches ----------------------------------------------------------------------
+
+std::shared_ptr<OrvCore::RJServerOp> MainMenuController::GetRBEEvents(OrvCore::MessageCallback callback) {
+    Session* session = CurrentSession();
+    return session ? Multiplayer::Multiplayer::GetRulesBasedEvents(*session, std::move(callback)) : nullptr;
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+MainMenuController::GetRBEEventProgress(OrvCore::MessageCallback callback) {
+    Session* session = CurrentSession();
+    if (!session) {
+        return nullptr;
+    }
+    return Multiplayer::Multiplayer::GetRulesBasedEventsProgress(
+        *session, [callback = std::move(callback)](bool success, const Engine::Json::Object* data) {
+            OnGetRBEEventProgress(success, data);
+            if (callback) {
+                callback(success, data);
+            }
+        });
+}
+
+void MainMenuController::OnGetRBEEventProgress(bool success, const Engine::Json::Object*) {
+    if (success) {
+        RBEManager::LoadReportedRBEProgressionFromPlayerPref();
+    }
+}

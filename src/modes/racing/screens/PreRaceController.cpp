@@ -1,0 +1,367 @@
+#include "modes/racing/screens/PreRaceController.h"
+
+#include <memory>
+#include <utility>
+
+#include "battle/model/GameStateData.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "city/CityUpsellPopup.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "modes/racing/RaceEntry.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "modes/racing/screens/KartStand.h"
+#include "modes/racing/screens/ScreenParts.h"
+#include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "session/PlayerInfoScript.h"
+#include "teams/PreMatchUtils.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+using ScreenParts::SetShown;
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    ScreenParts::SetLabel(label, text);
+}
+
+QFResourceData* Resources() {
+    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
+}
+
+int Owned(const std::string& currency) {
+    QFResourceData* resources = Resources();
+    return resources ? resources->GetCurrencyAmount(currency) : 0;
+}
+
+const char* ModeText(MatchMode mode) {
+    switch (mode) {
+    case MatchMode::PVP:
+        return "pvp";
+    case MatchMode::FC:
+        return "fc";
+    case MatchMode::FF:
+        return "ff";
+    default:
+        return "pve";
+    }
+}
+
+int DifficultyOf(const QuestData* quest) {
+    return quest ? quest->Difficulty() : 0;
+}
+} // namespace
+
+// ---- racers ---------------------------------------------------------------------------------------
+
+std::vector<PreRaceController::CharacterPtr> PreRaceController::GetSelectableCharacterList() {
+    const MatchMode mode = PreMatchUtils::GetGameMode();
+    QFResourceData* resources = Resources();
+    if (!resources || (mode != MatchMode::PVE && mode != MatchMode::PVP)) {
+        return {};
+    }
+    return resources->Characters;
+}
+
+PreRaceController::CharacterPtr
+PreRaceController::GetCurrentlySelectedCharacterItem(const std::vector<CharacterPtr>* selectableCharacters) {
+    const std::string id = QFResourceData::SelectedCharacterID();
+    if (!id.empty()) {
+        QFResourceData* resources = Resources();
+        if (CharacterPtr owned = resources ? resources->GetCharacter(id) : nullptr) {
+            return owned;
+        }
+        if (CharacterDataManager::HasInstance() && CharacterDataManager::Instance().GetData(id, true)) {
+            CharacterPtr built = CharacterItem::Create();
+            built->Populate(id, 0);
+            return built;
+        }
+        return nullptr;
+    }
+    // Without a saved choice the first racer is the one shown: a player with one character
+    // must still have a racer.
+    const std::vector<CharacterPtr> fresh =
+        selectableCharacters ? std::vector<CharacterPtr>{} : GetSelectableCharacterList();
+    const std::vector<CharacterPtr>& list = selectableCharacters ? *selectableCharacters : fresh;
+    return list.empty() ? nullptr : list.front();
+}
+
+void PreRaceController::FillOpponents(const QuestData& quest) {
+    const auto* waves = quest.Waves();
+    const std::vector<QuestLoadoutData*>* loadouts =
+        waves && !waves->empty() ? &waves->front().Loadouts : quest.SetLoadouts();
+    for (std::size_t i = 1; i < Racers.size(); ++i) {
+        QuestLoadoutData* loadout = loadouts && i - 1 < loadouts->size() ? (*loadouts)[i - 1] : nullptr;
+        if (!loadout) {
+            continue;
+        }
+        CharacterPtr opponent = CharacterItem::Create();
+        opponent->Populate(*loadout, true);
+        Racers[i] = std::move(opponent);
+    }
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------------
+
+Engine::Routine PreRaceController::PushRoutine(InfoPtr info) {
+    if (info) {
+        if (info->KeyExists(kGameModeKey)) {
+            currentMode = info->Get<MatchMode>(kGameModeKey);
+        }
+        if (info->KeyExists(kQuestDataKey)) {
+            currentPvEQuest = info->Get<QuestData*>(kQuestDataKey);
+        }
+    }
+    currentPvPOpponentIndex = 0;
+    Populate();
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void PreRaceController::PostPush() {
+    UIScreen::PostPush();
+}
+
+void PreRaceController::OnFocus() {
+    Populate();
+    UIScreen::OnFocus();
+}
+
+void PreRaceController::OnShowByOtherScreen() {
+    UIScreen::OnShowByOtherScreen();
+}
+
+void PreRaceController::Populate() {
+    const QuestData* quest = currentMode == MatchMode::PVP ? nullptr : currentPvEQuest;
+    SetText(raceNameText, quest ? OrvCore::OrvLocalization::Get(quest->LevelName()) : std::string());
+    Characters = GetSelectableCharacterList();
+    const bool pvp = currentMode == MatchMode::PVP;
+    SetShown(PVPOpponentRootObj, pvp);
+    SetShown(PVEOpponentRootObj, !pvp);
+    if (pvp) {
+        // The PVP hub that holds the opponents is not built yet: the player's racer alone.
+        Racers = {GetCurrentlySelectedCharacterItem(&Characters)};
+    } else if (quest) {
+        Racers.assign(std::size_t(quest->PlayerCount()), nullptr);
+        Racers[0] = GetCurrentlySelectedCharacterItem(&Characters);
+        FillOpponents(*quest);
+    } else {
+        Engine::Debug::LogError(kNoQuestError);
+    }
+    oppRoot = pvp ? PVPOpponentRootObj : PVEOpponentRootObj;
+    UpdateTrackPanel();
+    UpdateOpponentTile(true);
+    UpdateRacerSlot(0, Racers.empty() ? nullptr : Racers[0].get());
+    UpdateRaceCosts();
+    UpdateBadges();
+    if (Racers.empty() || !Racers[0]) {
+        Engine::Debug::LogError(kNullRacerError);
+    }
+    Engine::Journey::Log("prerace quest=" + (quest ? quest->ID() : std::string("none")) +
+                         " mode=" + ModeText(currentMode) + " racers=" + std::to_string(Racers.size()) +
+                         " cost=" + (okToRace ? "ok" : "short"));
+}
+
+void PreRaceController::UpdateTrackPanel() {
+    const QuestData* quest = currentMode == MatchMode::PVP ? nullptr : currentPvEQuest;
+    if (quest) {
+        const LeagueData* league = quest->League();
+        SetText(trackNameText, OrvCore::OrvLocalization::Get(quest->TrackName()));
+        SetText(cupNameText, league ? league->Name() : std::string());
+        if (raceTile) {
+            raceTile->PopulateAsThumbnail(const_cast<QuestData*>(quest));
+        }
+    }
+    SetText(trackStyleText, "");
+}
+
+void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
+    if (opponentPortraitsParent) {
+        for (Engine::Transform* child :
+             std::vector<Engine::Transform*>(opponentPortraitsParent->transform()->children())) {
+            Engine::Object::DestroyImmediate(child->gameObject());
+        }
+        for (std::size_t i = 1; i < Racers.size() && characterPortraitPrefab; ++i) {
+            auto* portrait =
+                Engine::Instantiate(characterPortraitPrefab.Get(), opponentPortraitsParent->transform());
+            SetText(portrait->characterName,
+                    Racers[i] ? OrvCore::OrvLocalization::Get(Racers[i]->Name()) : "");
+            portrait->gameObject()->SetActive(true);
+        }
+    }
+    if (!forceUpdate) {
+        return;
+    }
+    const CharacterItem* opponent = Racers.size() > 1 ? Racers[1].get() : nullptr;
+    if (currentMode == MatchMode::PVE) {
+        UpdateRacerSlot(1, opponent);
+    } else if (currentMode == MatchMode::PVP) {
+        UpdateRacerSlot(2, opponent);
+    }
+}
+
+void PreRaceController::UpdateRacerSlot(int slot, const CharacterItem* racer) {
+    const auto index = std::size_t(slot);
+    SetText(charNameText[index], racer ? OrvCore::OrvLocalization::Get(racer->Name()) : std::string());
+    SetText(charLevelText[index], racer ? std::to_string(racer->Level) : std::string());
+    SetText(charPowerText[index], racer ? std::to_string(racer->GetPower()) : std::string());
+    SetText(charGearLevelText[index], racer ? std::to_string(racer->GearLevel) : std::string());
+    if (charStats[index]) {
+        charStats[index]->PopulateStats(racer, true);
+    }
+}
+
+std::vector<std::pair<std::string, int>> PreRaceController::RequiredItems() const {
+    std::vector<std::pair<std::string, int>> out;
+    if (currentMode == MatchMode::PVP || !CostQuest()) {
+        return out;
+    }
+    std::vector<std::string> currencies;
+    std::vector<int> amounts;
+    QuestDataManagerShared::GetRequiredItems(CostQuest(), DifficultyOf(CostQuest()), currencies, amounts);
+    for (std::size_t i = 0; i < currencies.size() && i < amounts.size(); ++i) {
+        out.emplace_back(currencies[i], amounts[i]);
+    }
+    return out;
+}
+
+bool PreRaceController::FindShortCurrency(std::string& currency, int& amount) const {
+    for (const auto& [id, needed] : RequiredItems()) {
+        if (Owned(id) < needed) {
+            currency = id;
+            amount = needed;
+            return true;
+        }
+    }
+    return false;
+}
+
+void PreRaceController::UpdateRaceCosts() {
+    okToRace = true;
+    std::string costLine;
+    for (const auto& [id, needed] : RequiredItems()) {
+        costLine += (costLine.empty() ? "" : "  ") + std::to_string(needed) + " " + id;
+        okToRace = okToRace && Owned(id) >= needed;
+    }
+    // Adverts that could stand in for the costs are not offered yet: the button stays hidden.
+    SetShown(watchAdButton, false);
+    SetText(raceCostText, costLine);
+    if (raceButton) {
+        raceButton->SetInteractable(okToRace);
+    }
+}
+
+void PreRaceController::UpdateBadges() {
+    const CharacterItem* racer = Racers.empty() ? nullptr : Racers[0].get();
+    const bool upgrade =
+        racer && (racer->CanCraftUpgradeOrEquipAnyGear() || racer->CanEquipAnyBetterParts() ||
+                  (racer->CanPromote() && racer->CanPromoteNow() && racer->CanAffordPromote()));
+    SetText(upgradeBadge, upgrade ? "!" : "");
+    bool unlockable = false;
+    QFResourceData* resources = Resources();
+    if (SSGroupDataManager::HasInstance() && resources) {
+        for (SSGroupData* group : SSGroupDataManager::Instance().GetDatabase()) {
+            CharacterData* base = group ? group->BaseCharacter() : nullptr;
+            if (!base || group->CharacterType == CharacterType::Zombie ||
+                group->InventoryPortraitState() == SSGroupData::PortraitState::Excluded ||
+                resources->GetCharacterBySSGroupID(group->ID())) {
+                continue;
+            }
+            if (base->ShardType &&
+                resources->GetCurrencyAmount(base->ShardType->ID()) >= base->UnlockShardCost) {
+                unlockable = true;
+                break;
+            }
+        }
+    }
+    SetText(newCharacterAvailableBadge, unlockable ? "!" : "");
+    bool showSwitch = unlockable || Characters.size() > 1;
+    if (currentMode == MatchMode::PVE && currentPvEQuest) {
+        if (const auto* requirements = currentPvEQuest->QuestRequirements();
+            requirements && !requirements->empty() && !requirements->front().value_or("").empty()) {
+            showSwitch = false;
+        }
+    }
+    SetShown(switchKartsLabel, showSwitch);
+    SetShown(switchKartsButton, showSwitch);
+}
+
+// ---- start ----------------------------------------------------------------------------------------
+
+void PreRaceController::ShowStartError() {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvCore::OrvLocalization::Get("!!ERROR", "Error"),
+            OrvCore::OrvLocalization::Get("!!PRERACE_NO_RACER", "No racer for this race."));
+    }
+}
+
+void PreRaceController::OnTapStart() {
+    if (starting_) {
+        return;
+    }
+    if (Racers.empty() || !Racers[0]) {
+        // Nothing could race: say so instead of locking the screen for a race that cannot start.
+        Engine::Debug::LogError(kNullRacerError);
+        ShowStartError();
+        return;
+    }
+    if (okToRace) {
+        starting_ = true;
+        Engine::Journey::Log("prerace start");
+        KartStandParticleController::Instance()->PlayRaceStartParticles();
+        StartRoutine(DelayBeforeRaceStart(QFAdsPlacementType::Invalid));
+        return;
+    }
+    std::string currency;
+    int amount = 0;
+    if (FindShortCurrency(currency, amount)) {
+        Engine::Journey::Log("prerace upsell " + currency + " " + std::to_string(amount));
+        Engine::Ref<PreRaceController> self(this);
+        CityUpsellPopup::RaiseUpsellPopup(currency, amount, [self] {
+            if (self) {
+                self->UpdateRaceCosts();
+                self->OnTapStart();
+            }
+        });
+    }
+}
+
+Engine::Routine PreRaceController::DelayBeforeRaceStart(QFAdsPlacementType adPlacement) {
+    InputLock::Scope lock;
+    co_await Engine::WaitForSeconds{kStartDelaySeconds};
+    const std::vector<CharacterPtr> defence{Racers[0]};
+    if (currentMode == MatchMode::PVP) {
+        // The race waits for the stored defence; a refusal still lets the race go on, as the
+        // server keeps the last defence it had.
+        auto answered = std::make_shared<bool>(false);
+        PreMatchUtils::SetDefenseTeam(defence,
+                                      [answered](bool, const Engine::Json::Object*) { *answered = true; });
+        Engine::WaitUntil wait{[answered] { return *answered; }};
+        co_await std::move(wait);
+        adPlacement = QFAdsPlacementType::Invalid;
+    } else {
+        PreMatchUtils::SetDefenseTeam(defence, nullptr);
+    }
+    starting_ = false;
+    GoToBattle(currentMode, Racers, adPlacement, std::move(lock));
+}
+
+void PreRaceController::GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,
+                                   QFAdsPlacementType adPlacement, InputLock::Scope lock) {
+    if (PlayerInfoScript::HasInstance() && !racers.empty()) {
+        GameStateData& context = PlayerInfoScript::Instance()->StateData;
+        context.PlayerCharacters[0] = racers[0];
+        context.OpponentCharacters[0] = racers.size() > 1 ? racers[1] : nullptr;
+    }
+    RaceEntry::Enter(RaceEntryRequest{matchMode, racers, adPlacement}, std::move(lock));
+}

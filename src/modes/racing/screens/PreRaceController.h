@@ -1,0 +1,123 @@
+// The pre-race screen "frontEnd_preRace": between choosing a race and racing it. It shows the
+// player's racer and the opponents with their stats, the track and league, the entry costs and
+// the badges that point to upgrades and unlockable racers. The start tap checks the costs (a short
+// currency raises the upsell for the full amount the race asks), waits 2 s with input locked,
+// stores the player's racer as the PVP defence team and hands the racers to the race entry.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/model/MatchMode.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "services/ads/QFAdsPlacementType.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/UIScreen.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+class Transform;
+} // namespace Engine
+class CharacterItem;
+class GameplayStatsDisplayScript;
+class QuestData;
+class ZUUIRaceSelectTile;
+
+// One opponent portrait.
+class ZUUIPreracePortrait : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> characterPortrait;
+    Engine::Ref<Engine::TextLabel> characterName;
+};
+
+class PreRaceController : public UIScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_preRace";
+    static constexpr const char* kGameModeKey = "gameMode";
+    static constexpr const char* kQuestDataKey = "questData";
+    static constexpr const char* kNoQuestError = "PreRaceController unable to find quest data";
+    static constexpr const char* kNullRacerError = "PreRaceController: Cannot ODB Load a NULL Racer!";
+    // The seconds between the start tap and the race entry.
+    static constexpr float kStartDelaySeconds = 2.0f;
+    // Racer slots: 0 the player, 1 the campaign opponent, 2 the PVP opponent.
+    static constexpr int kSlots = 3;
+    using CharacterPtr = std::shared_ptr<CharacterItem>;
+
+    Engine::Ref<Engine::TextLabel> raceNameText;
+    Engine::Ref<Engine::Button> raceButton;
+    // The cost line of the start button.
+    Engine::Ref<Engine::TextLabel> raceCostText;
+    Engine::Ref<Engine::GameObject> watchAdButton;
+    Engine::Ref<Engine::GameObject> RPSAdvantageObj;
+    Engine::Ref<Engine::GameObject> RPSDisadvantageObj;
+    std::array<Engine::Ref<Engine::TextLabel>, kSlots> charNameText;
+    std::array<Engine::Ref<Engine::TextLabel>, kSlots> charLevelText;
+    std::array<Engine::Ref<Engine::TextLabel>, kSlots> charPowerText;
+    std::array<Engine::Ref<Engine::TextLabel>, kSlots> charGearLevelText;
+    std::array<Engine::Ref<GameplayStatsDisplayScript>, kSlots> charStats;
+    // The badges show "!" or nothing.
+    Engine::Ref<Engine::TextLabel> upgradeBadge;
+    Engine::Ref<Engine::TextLabel> newCharacterAvailableBadge;
+    Engine::Ref<Engine::GameObject> switchKartsLabel;
+    Engine::Ref<Engine::GameObject> switchKartsButton;
+    Engine::Ref<ZUUIPreracePortrait> characterPortraitPrefab;
+    Engine::Ref<Engine::GameObject> opponentPortraitsParent;
+    Engine::Ref<Engine::GameObject> PVEOpponentRootObj;
+    Engine::Ref<Engine::GameObject> PVPOpponentRootObj;
+    Engine::Ref<Engine::TextLabel> trackNameText;
+    Engine::Ref<Engine::TextLabel> cupNameText;
+    Engine::Ref<Engine::TextLabel> trackStyleText;
+    Engine::Ref<ZUUIRaceSelectTile> raceTile;
+    Engine::Ref<Engine::GameObject> oppRoot;
+
+    std::vector<CharacterPtr> Characters;
+    std::vector<CharacterPtr> Racers;
+    MatchMode currentMode = MatchMode::PVE;
+    QuestData* currentPvEQuest = nullptr;
+    bool okToRace = true;
+    int currentPvPOpponentIndex = 0;
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    void OnFocus() override;
+    void OnShowByOtherScreen() override;
+
+    // Bound to the start button.
+    void OnTapStart();
+    // The race entry: the match context gets the player's racer and the first opponent, then the
+    // race takes over (and with it the input lock the start tap took).
+    static void GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,
+                           QFAdsPlacementType adPlacement, InputLock::Scope lock);
+
+    // The characters the mode lets the player race with: every owned one in PVE and PVP.
+    static std::vector<CharacterPtr> GetSelectableCharacterList();
+    // The saved selection (owned, or built from its row); without one, the first selectable
+    // racer (none when there is none).
+    static CharacterPtr
+    GetCurrentlySelectedCharacterItem(const std::vector<CharacterPtr>* selectableCharacters);
+
+    // What the race asks to be entered, in order: currency and amount (none in PVP).
+    std::vector<std::pair<std::string, int>> RequiredItems() const;
+    // The first required item owned below its amount; false when every cost is covered.
+    bool FindShortCurrency(std::string& currency, int& amount) const;
+
+private:
+    void Populate();
+    void FillOpponents(const QuestData& quest);
+    void UpdateTrackPanel();
+    void UpdateOpponentTile(bool forceUpdate);
+    void UpdateRacerSlot(int slot, const CharacterItem* racer);
+    void UpdateRaceCosts();
+    void UpdateBadges();
+    void ShowStartError();
+    Engine::Routine DelayBeforeRaceStart(QFAdsPlacementType adPlacement);
+    // The quest the costs and track panel read: the one pushed, else none.
+    const QuestData* CostQuest() const { return currentPvEQuest; }
+    bool starting_ = false;
+};

@@ -1,0 +1,353 @@
+#include "modes/racing/screens/RaceScreenLayouts.h"
+
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "modes/racing/screens/FinishScreenWidgets.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "modes/racing/screens/ZUUIFinishRace.h"
+#include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "session/tiles/ItemTileScript.h"
+#include "teams/PostMatchDefeatCharacterTileScript.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+
+using namespace ScreenLayout;
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<PreRaceController>("OnTapStart", &PreRaceController::OnTapStart);
+    Engine::Methods::Register<ZUUIRaceSelectTile>("OnClick", &ZUUIRaceSelectTile::OnClick);
+    Engine::Methods::Register<ZUUIFinishRace>("OnTapContinue", &ZUUIFinishRace::OnTapContinue);
+    Engine::Methods::Register<ZUUIFinishRace>("OnTapKarts", &ZUUIFinishRace::OnTapKarts);
+    Engine::Methods::Register<ZUUIFinishRace>("OnTapExit", &ZUUIFinishRace::OnTapExit);
+    Engine::Methods::Register<ZUUIFinishRace>("OnTapTryAgain", &ZUUIFinishRace::OnTapTryAgain);
+    return true;
+}();
+
+const Engine::Color kPanel(0.14f, 0.17f, 0.26f);
+const Engine::Color kTile(0.22f, 0.26f, 0.38f);
+
+Engine::TextLabel* LabelAt(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                           Engine::Vector2 size, int fontSize) {
+    return Label(Box(name, parent, center, size), "", fontSize);
+}
+
+// A stat list of five rows of 480 x 48 (name, value, difference).
+GameplayStatsDisplayScript* StatList(const std::string& name, Engine::Transform* parent,
+                                     Engine::Vector2 center) {
+    Engine::GameObject* holder = Box(name, parent, center, {480, 270});
+    auto* list = holder->AddComponent<GameplayStatsDisplayScript>();
+    Engine::GameObject* container = Box("Rows", holder->transform(), {0, 0}, {480, 270});
+    auto* column = container->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(6);
+
+    Engine::GameObject* row = Box("StatRow", holder->transform(), {0, 0}, {480, 48});
+    auto* item = row->AddComponent<GameplayStatsDisplayItemScript>();
+    Engine::GameObject* nameGroup = Box("NameGroup", row->transform(), {-90, 0}, {300, 48});
+    item->NameGroupObj.Reset(nameGroup);
+    item->statNameText.Reset(LabelAt("Name", nameGroup->transform(), {0, 0}, {300, 48}, 30));
+    item->statAmtText.Reset(LabelAt("Amount", row->transform(), {105, 0}, {90, 48}, 30));
+    item->statDeltaText.Reset(LabelAt("Delta", row->transform(), {195, 0}, {90, 48}, 30));
+    row->SetActive(false);
+    list->statItem.Reset(item);
+    list->containerObject.Reset(container);
+    return list;
+}
+
+// One racer's slot: name, level, power and gear level, then the stats.
+void RacerSlot(PreRaceController* screen, int slot, Engine::Transform* parent) {
+    const auto index = std::size_t(slot);
+    screen->charNameText[index].Reset(LabelAt("Name", parent, {0, 215}, {480, 60}, 40));
+    screen->charLevelText[index].Reset(LabelAt("Level", parent, {-160, 155}, {150, 50}, 32));
+    screen->charPowerText[index].Reset(LabelAt("Power", parent, {0, 155}, {150, 50}, 32));
+    screen->charGearLevelText[index].Reset(LabelAt("GearLevel", parent, {160, 155}, {150, 50}, 32));
+    screen->charStats[index].Reset(StatList("Stats", parent, {0, -35}));
+}
+
+Engine::GameObject* BuildPreRace() {
+    Engine::GameObject* root = ScreenRoot("PreRace");
+    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.1f, 0.16f));
+    auto* screen = root->AddComponent<PreRaceController>();
+    Engine::Transform* top = root->transform();
+
+    screen->raceNameText.Reset(LabelAt("RaceName", top, {0, 530}, {900, 70}, 48));
+    screen->trackNameText.Reset(LabelAt("TrackName", top, {-250, 455}, {480, 56}, 34));
+    screen->cupNameText.Reset(LabelAt("CupName", top, {250, 455}, {480, 56}, 34));
+    screen->trackStyleText.Reset(LabelAt("TrackStyle", top, {0, 405}, {900, 36}, 26));
+
+    // The race as a thumbnail tile.
+    Engine::GameObject* tileObj = Box("RaceTile", top, {-270, 300}, {480, 150});
+    Paint(tileObj, kTile);
+    auto* tile = tileObj->AddComponent<ZUUIRaceSelectTile>();
+    tile->raceName.Reset(LabelAt("TileName", tileObj->transform(), {0, 35}, {460, 56}, 32));
+    Engine::GameObject* bestTime = Box("BestTime", tileObj->transform(), {0, -35}, {460, 50});
+    tile->bestTimeText.Reset(Label(bestTime, "", 28));
+    bestTime->SetActive(false);
+    screen->raceTile.Reset(tile);
+
+    // The opponents' portraits.
+    Engine::GameObject* portraits = Box("OpponentPortraits", top, {270, 300}, {480, 150});
+    auto* row = portraits->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetSpacing(10);
+    Engine::GameObject* portrait = Box("Portrait", top, {0, 0}, {150, 150});
+    auto* portraitScript = portrait->AddComponent<ZUUIPreracePortrait>();
+    Engine::GameObject* picture = Box("Picture", portrait->transform(), {0, 20}, {150, 110});
+    Paint(picture, kTile);
+    portraitScript->characterPortrait.Reset(picture);
+    portraitScript->characterName.Reset(
+        LabelAt("PortraitName", portrait->transform(), {0, -55}, {150, 40}, 24));
+    portrait->SetActive(false);
+    screen->characterPortraitPrefab.Reset(portraitScript);
+    screen->opponentPortraitsParent.Reset(portraits);
+
+    // The player's racer, left; the opponent, right (the campaign and the PVP panel share a place).
+    Engine::GameObject* player = Box("PlayerPanel", top, {-270, -45}, {500, 510});
+    Paint(player, kPanel);
+    RacerSlot(screen, 0, player->transform());
+    Engine::GameObject* pve = Box("PVEOpponent", top, {270, -45}, {500, 510});
+    Paint(pve, kPanel);
+    RacerSlot(screen, 1, pve->transform());
+    Engine::GameObject* pvp = Box("PVPOpponent", top, {270, -45}, {500, 510});
+    Paint(pvp, kPanel);
+    RacerSlot(screen, 2, pvp->transform());
+    pvp->SetActive(false);
+    screen->PVEOpponentRootObj.Reset(pve);
+    screen->PVPOpponentRootObj.Reset(pvp);
+
+    screen->upgradeBadge.Reset(LabelAt("UpgradeBadge", top, {0, 240}, {36, 36}, 30));
+    Engine::GameObject* switchButton = Box("SwitchKarts", top, {-270, -370}, {420, 90});
+    Paint(switchButton, kTile);
+    screen->switchKartsButton.Reset(switchButton);
+    screen->switchKartsLabel.Reset(
+        KeyLabel(Box("SwitchKartsLabel", switchButton->transform(), {0, 0}, {400, 80}), "!!SWITCH_KARTS", 34)
+            ->gameObject());
+    screen->newCharacterAvailableBadge.Reset(LabelAt("NewRacerBadge", top, {-30, -370}, {40, 40}, 30));
+    screen->raceCostText.Reset(LabelAt("RaceCost", top, {270, -370}, {480, 60}, 32));
+
+    Engine::Button* start =
+        KeyButton("StartButton", top, {0, -560}, {520, 140}, "!!BUTTON_START_RACE", screen, "OnTapStart");
+    screen->raceButton.Reset(start);
+    Engine::GameObject* ad = Box("WatchAd", top, {400, -560}, {200, 120});
+    ad->SetActive(false);
+    screen->watchAdButton.Reset(ad);
+    return root;
+}
+
+// One reward tile of 150 x 150: its frame, and the amount below the icon.
+Engine::GameObject* BuildItemTile() {
+    Engine::GameObject* root = Engine::GameObject::Create("ItemTile");
+    auto* rect = root->AddComponent<Engine::RectTransform>();
+    rect->SetSizeDelta({150, 150});
+    auto* tile = root->AddComponent<ItemTileScript>();
+    Engine::GameObject* main = Box("Main", root->transform(), {0, 0}, {150, 150});
+    tile->mainRoot.Reset(main);
+    Engine::GameObject* frame = Box("Frame", root->transform(), {0, 0}, {150, 150});
+    Paint(frame, kTile);
+    frame->SetActive(false);
+    tile->rewardFrameObjects.emplace_back(frame);
+    tile->img_Item.Reset(Box("Icon", frame->transform(), {0, 20}, {110, 90}));
+    tile->val_RewardFrameAmount.Reset(LabelAt("Amount", frame->transform(), {0, -50}, {140, 40}, 28));
+    Engine::GameObject* num = Box("Number", main->transform(), {0, -60}, {140, 40});
+    tile->numRoot.Reset(num);
+    tile->numAmountText.Reset(Label(num, "", 28));
+    return root;
+}
+
+ZUUIRaceResultTile* ResultRow(const std::string& name, Engine::Transform* parent, Engine::Color color) {
+    Engine::GameObject* row = Box(name, parent, {0, 0}, {800, 70});
+    Paint(row, color);
+    auto* tile = row->AddComponent<ZUUIRaceResultTile>();
+    tile->racerName.Reset(LabelAt("RacerName", row->transform(), {-150, 0}, {450, 60}, 34));
+    tile->placeText.Reset(LabelAt("Place", row->transform(), {300, 0}, {150, 60}, 34));
+    row->SetActive(false);
+    return tile;
+}
+
+Engine::GameObject* ResultList(const std::string& name, Engine::Transform* parent) {
+    Engine::GameObject* list = Box(name, parent, {0, 280}, {800, 420});
+    auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(10);
+    return list;
+}
+
+ZUUIStarRating* StarMeter(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("StarRating", parent, {0, 600}, {900, 140});
+    auto* meter = root->AddComponent<ZUUIStarRating>();
+    Engine::GameObject* bar = Box("Bar", root->transform(), {-60, -20}, {700, 40});
+    Paint(bar, kPanel);
+    Engine::GameObject* fill = Box("Fill", bar->transform(), {0, 0}, {700, 40});
+    Paint(fill, Engine::Color(0.95f, 0.7f, 0.15f));
+    meter->ScoreMeter.Reset(fill);
+    for (int i = 0; i < 3; ++i) {
+        const float x = 700.0f * float(i + 1) / 3.0f;
+        auto* tick =
+            dynamic_cast<Engine::RectTransform*>(Box("Tick", bar->transform(), {0, 0}, {6, 40})->transform());
+        tick->SetAnchorMin({0, 0.5f});
+        tick->SetAnchorMax({0, 0.5f});
+        tick->SetAnchoredPosition({x, 0});
+        meter->ScoreMeterTicks.emplace_back(tick);
+        Engine::GameObject* flag = Box("Flag", root->transform(), {-410 + x, 40}, {40, 40});
+        Paint(flag, Engine::Color(0.95f, 0.8f, 0.2f));
+        flag->SetActive(false);
+        meter->Stars.emplace_back(flag);
+    }
+    meter->ScoreLabel.Reset(LabelAt("Score", root->transform(), {380, -20}, {130, 50}, 34));
+    root->SetActive(false);
+    return meter;
+}
+
+PostMatchDefeatCharacterTileScript* XPTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("XPTile", parent, {0, 0}, {800, 120});
+    Paint(root, kPanel);
+    auto* tile = root->AddComponent<PostMatchDefeatCharacterTileScript>();
+    tile->val_ProgressHeader.Reset(LabelAt("Level", root->transform(), {-270, 20}, {220, 56}, 34));
+    tile->val_Progress.Reset(LabelAt("Progress", root->transform(), {200, 20}, {340, 56}, 30));
+    Engine::GameObject* bar = Box("XPBar", root->transform(), {60, -35}, {620, 24});
+    Paint(bar, kTile);
+    Engine::GameObject* fill = Box("XPFill", bar->transform(), {0, 0}, {620, 24});
+    Paint(fill, Engine::Color(0.3f, 0.7f, 0.95f));
+    tile->val_Slider.Reset(fill);
+    root->SetActive(false);
+    return tile;
+}
+
+ZUUILevelUpDisplay* LevelUpPanel(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("LevelUp", parent, {0, 80}, {900, 760});
+    Paint(root, kPanel);
+    auto* panel = root->AddComponent<ZUUILevelUpDisplay>();
+    Engine::Transform* at = root->transform();
+    panel->charName.Reset(LabelAt("Name", at, {0, 320}, {800, 60}, 44));
+    panel->levelVal.Reset(LabelAt("LevelValue", at, {-200, 240}, {300, 56}, 40));
+    panel->ovrVal.Reset(LabelAt("RatingValue", at, {200, 240}, {300, 56}, 40));
+    panel->gearLevelVal.Reset(LabelAt("GearValue", at, {0, 170}, {300, 50}, 34));
+    const char* names[] = {"Power", "Accel", "Drift", "Jump", "Control"};
+    Engine::Ref<Engine::TextLabel>* values[] = {&panel->powerVal, &panel->accelVal, &panel->driftVal,
+                                                &panel->jumpVal, &panel->controlVal};
+    for (int i = 0; i < 5; ++i) {
+        values[i]->Reset(
+            LabelAt(std::string(names[i]) + "Value", at, {0, 90.0f - 70.0f * float(i)}, {300, 56}, 36));
+    }
+    root->SetActive(false);
+    return panel;
+}
+
+ZUUIUnlockDIsplay* UnlockPanel(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("Unlock", parent, {0, 80}, {900, 500});
+    Paint(root, kPanel);
+    auto* panel = root->AddComponent<ZUUIUnlockDIsplay>();
+    panel->charName.Reset(LabelAt("UnlockedName", root->transform(), {0, 0}, {800, 70}, 48));
+    root->SetActive(false);
+    return panel;
+}
+} // namespace
+
+namespace RaceScreenLayouts {
+
+void RegisterTemplates() {
+    if (!Engine::Resources::HasTemplate(kPreRacePath)) {
+        Engine::Resources::RegisterTemplate(kPreRacePath, BuildPreRace);
+    }
+    UIPrefabs::Paths.try_emplace(PreRaceController::kShortName, kPreRacePath);
+    if (!Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, BuildItemTile);
+    }
+}
+
+ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
+    Engine::GameObject* root = parent ? OverlayRoot("FinishRace", parent, 20) : ScreenRoot("FinishRace", 20);
+    auto* screen = root->AddComponent<ZUUIFinishRace>();
+    screen->alphagroup.Reset(root->AddComponent<Engine::CanvasGroup>());
+    Engine::Transform* top = root->transform();
+    screen->raceNameLabel.Reset(LabelAt("RaceName", top, {0, 820}, {1000, 80}, 48));
+    screen->timeText.emplace_back(LabelAt("Time", top, {-150, 730}, {300, 60}, 40));
+    Engine::GameObject* record = Box("NewRecord", top, {220, 730}, {300, 60});
+    KeyLabel(record, "!!NEW_RECORD", 34);
+    record->SetActive(false);
+    screen->newRecordObj.Reset(record);
+
+    Engine::GameObject* win = Fill("Win", top);
+    screen->winRoot.Reset(win);
+    screen->StarRating.Reset(StarMeter(win->transform()));
+    Engine::GameObject* results = ResultList("Results", win->transform());
+    screen->resultParent.Reset(results);
+    screen->firstPlaceTilePrefab.Reset(ResultRow("PlayerRow", top, Engine::Color(0.3f, 0.45f, 0.2f)));
+    screen->resultTilePrefab.Reset(ResultRow("RacerRow", top, kPanel));
+    Engine::GameObject* xpParent = Box("XPParent", win->transform(), {0, -10}, {800, 120});
+    xpParent->SetActive(false);
+    screen->XPTileParent.Reset(xpParent);
+    screen->charXPTile.Reset(XPTile(top));
+    Engine::GameObject* prizes = Box("Prizes", win->transform(), {0, -250}, {900, 330});
+    auto* grid = prizes->AddComponent<Engine::GridLayoutGroup>();
+    grid->SetCellSize({150, 150});
+    grid->SetSpacing({12, 12});
+    screen->prizeGrid.Reset(prizes);
+    Engine::TextLabel* continueLabel = nullptr;
+    Engine::Button* next =
+        MakeButton("Continue", win->transform(), {0, -560}, {520, 130}, "", &continueLabel);
+    next->onClick.AddPersistentListener(screen, "OnTapContinue");
+    next->gameObject()->SetActive(false);
+    screen->continueButtObj.Reset(next->gameObject());
+    screen->continueButtonLabel.Reset(continueLabel);
+    Engine::Button* karts = KeyButton("Karts", win->transform(), {-300, -730}, {340, 110}, "!!BUTTON_KARTS",
+                                      screen, "OnTapKarts");
+    karts->gameObject()->SetActive(false);
+    screen->kartsButtObjwin.Reset(karts->gameObject());
+    Engine::Button* home =
+        KeyButton("Home", win->transform(), {300, -730}, {340, 110}, "!!BUTTON_HOME", screen, "OnTapExit");
+    home->gameObject()->SetActive(false);
+    screen->homeButtObjwin.Reset(home->gameObject());
+    screen->levelUpDisplay.Reset(LevelUpPanel(win->transform()));
+    screen->unlockDisplay.Reset(UnlockPanel(win->transform()));
+    win->SetActive(false);
+
+    Engine::GameObject* lose = Fill("Lose", top);
+    screen->loseRoot.Reset(lose);
+    screen->lostResultParent.Reset(ResultList("LostResults", lose->transform()));
+    Engine::Button* again = KeyButton("TryAgain", lose->transform(), {0, -400}, {520, 130}, "!!TRY_AGAIN",
+                                      screen, "OnTapTryAgain");
+    again->gameObject()->SetActive(false);
+    screen->tryAgainButtObj.Reset(again->gameObject());
+    KeyButton("Exit", lose->transform(), {0, -580}, {520, 130}, "!!BUTTON_EXIT", screen, "OnTapExit");
+    lose->SetActive(false);
+    screen->Init();
+    root->SetActive(true);
+    return screen;
+}
+
+void AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center) {
+    Engine::GameObject* tileObj = Box("NextRace", parent, center, {700, 140});
+    Paint(tileObj, kTile);
+    auto* tile = tileObj->AddComponent<ZUUIRaceSelectTile>();
+    auto* button = tileObj->AddComponent<Engine::Button>();
+    button->onClick.AddPersistentListener(tile, "OnClick");
+    tile->questButton.Reset(button);
+    tile->raceName.Reset(LabelAt("RaceName", tileObj->transform(), {0, 0}, {680, 120}, 40));
+    tileObj->AddComponent<FrontEndRaceTile>();
+}
+
+} // namespace RaceScreenLayouts
+
+void FrontEndRaceTile::Start() {
+    if (auto* tile = GetComponent<ZUUIRaceSelectTile>()) {
+        tile->Populate(ZUUIRaceSelectTile::FindFrontierQuest(), false);
+    }
+}

@@ -1,0 +1,29 @@
+// The code-built layouts of the racing front-end screens: the pre-race screen and the race tile
+// the front end shows for the player's next campaign race.
+#pragma once
+#include "engine/objects/Component.h"
+#include "engine/util/Math.h"
+
+namespace Engine {
+class Transform;
+}
+class ZUUIFinishRace;
+
+namespace RaceScreenLayouts {
+
+constexpr const char* kPreRacePath = "UI/FrontEnd/PreRace";
+
+// Registers the templates and, unless the registry names them already, their short names.
+void RegisterTemplates();
+// The finish screen of the race scene, made under parent (a canvas root when parent is null).
+ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent);
+// A race tile under parent, filled with the frontier quest once it starts.
+void AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center);
+
+} // namespace RaceScreenLayouts
+
+// Fills its race tile with the player's next campaign race when it starts.
+class FrontEndRaceTile : public Engine::Behaviour {
+public:
+    void Start() override;
+};

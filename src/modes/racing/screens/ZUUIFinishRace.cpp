@@ -1,0 +1,447 @@
+#include "modes/racing/screens/ZUUIFinishRace.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/GotoFrontEnd.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "modes/racing/screens/FinishScreenWidgets.h"
+#include "modes/racing/screens/ScreenParts.h"
+#include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "session/PlayerInfoScript.h"
+#include "session/tiles/ItemTileScript.h"
+#include "teams/PostMatchDefeatCharacterTileScript.h"
+#include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
+
+namespace {
+using ScreenParts::SetLabel;
+using ScreenParts::SetShown;
+int ForceToMainMenu(const QuestData* quest) {
+    return quest ? quest->ForceToMainMenu() : 0;
+}
+} // namespace
+
+std::string ZUUIFinishRace::PlaceKey(int place) {
+    static const std::array<const char*, 7> keys = {"!!1ST", "!!2ND", "!!3RD", "!!4TH",
+                                                    "!!5TH", "!!6TH", "!!7TH"};
+    return place >= 0 && place < int(keys.size()) ? keys[std::size_t(place)] : keys[0];
+}
+
+std::vector<std::pair<std::string, int>>
+ZUUIFinishRace::RewardTilesFor(const std::vector<std::pair<std::string, int>>& rewards, int drops, bool pvp) {
+    std::vector<std::pair<std::string, int>> out;
+    std::string softItem;
+    int soft = 0;
+    for (const auto& [item, amount] : rewards) {
+        if (item == "XP_Character_1") {
+            continue;
+        }
+        if (item == "SoftCurrency") {
+            soft += amount;
+            softItem = item;
+            continue;
+        }
+        out.emplace_back(item, amount);
+    }
+    if (soft >= 1) {
+        out.emplace_back(softItem, soft);
+    }
+    if (drops >= 1 && pvp) {
+        out.emplace_back("dropsPickedUp", drops);
+    }
+    return out;
+}
+
+void ZUUIFinishRace::SetRace(MatchMode matchMode, const QuestData* activeQuest,
+                             std::vector<RaceOrderTile> order, float elapsedTime, bool replaying) {
+    matchMode_ = matchMode;
+    activeQuest_ = activeQuest;
+    raceOrderTiles = std::move(order);
+    elapsedTime_ = elapsedTime;
+    replayingLevel = replaying;
+}
+
+void ZUUIFinishRace::Hide() {
+    if (alphagroup) {
+        alphagroup->SetAlpha(0);
+    }
+    SetShown(winRoot, false);
+    SetShown(loseRoot, false);
+}
+
+bool ZUUIFinishRace::IsShown() const {
+    if (winRoot) {
+        return winRoot->activeInHierarchy();
+    }
+    return loseRoot && loseRoot->activeInHierarchy();
+}
+
+void ZUUIFinishRace::SetInitialCharacterStats(int level, int xp, int ovr,
+                                              std::vector<CharacterStatsData> characterDatas) {
+    startingLevel = level;
+    startingXP = xp;
+    startingOVR = ovr;
+    startingStats = std::move(characterDatas);
+}
+
+void ZUUIFinishRace::DetermineRaceFinishOrder() {
+    std::stable_sort(raceOrderTiles.begin(), raceOrderTiles.end(),
+                     [](const RaceOrderTile& a, const RaceOrderTile& b) {
+                         return a.travelledDistance > b.travelledDistance;
+                     });
+}
+
+void ZUUIFinishRace::ShowRaceResults(bool win) {
+    const auto& parent = win ? resultParent : lostResultParent;
+    if (!parent) {
+        return;
+    }
+    for (std::size_t p = 0; p < raceOrderTiles.size(); ++p) {
+        const RaceOrderTile& entry = raceOrderTiles[p];
+        const auto& prefab = entry.isPlayer ? firstPlaceTilePrefab : resultTilePrefab;
+        auto* row = prefab ? Engine::Instantiate(prefab.Get(), parent->transform()) : nullptr;
+        if (!row) {
+            continue;
+        }
+        SetLabel(row->racerName,
+                 entry.racer ? OrvCore::OrvLocalization::Get(entry.racer->Name()) : std::string());
+        SetLabel(row->placeText, OrvCore::OrvLocalization::Get(PlaceKey(int(p))));
+        row->gameObject()->SetActive(true);
+    }
+}
+
+void ZUUIFinishRace::Show(bool win, int comboStreak, int starRating, int drops,
+                          const std::string& dropCurrency, int score_, std::vector<int> thresholds) {
+    (void)comboStreak;
+    (void)dropCurrency;
+    endStarRating = starRating;
+    score = score_;
+    wonRace = win;
+    starThresholds = std::move(thresholds);
+    dropsPickedUp = drops;
+    DetermineRaceFinishOrder();
+
+    const bool pvp = matchMode_ == MatchMode::PVP;
+    std::string title;
+    if (pvp) {
+        if (StarRating) {
+            StarRating->gameObject()->SetActive(false);
+        }
+    } else if (activeQuest_) {
+        const LeagueData* league = activeQuest_->League();
+        title = (league ? OrvCore::OrvLocalization::Get(league->BookName) : std::string()) + ": " +
+                OrvCore::OrvLocalization::Get(activeQuest_->LevelName());
+        int best = -1;
+        float bestTime = 0;
+        ZUUIRaceSelectTile::GetQuestScore(activeQuest_, best, bestTime);
+        SetShown(newRecordObj, elapsedTime_ < bestTime || bestTime >= std::numeric_limits<float>::max());
+    }
+    if (!win && !pvp && StarRating) {
+        StarRating->gameObject()->SetActive(false);
+    }
+    SetLabel(raceNameLabel, title);
+    if (alphagroup) {
+        alphagroup->SetAlpha(1);
+    }
+
+    if (!win) {
+        ShowRaceResults(false);
+        SetShown(tryAgainButtObj, !pvp);
+        if (showLose) {
+            showLose->Play();
+        } else {
+            SetShown(loseRoot, true);
+        }
+    } else {
+        Engine::Ref<ZUUIFinishRace> self(this);
+        auto startRewards = [self] {
+            if (self) {
+                self->StartRoutine(self->ShowRewards());
+            }
+        };
+        if (showWin) {
+            if (pvp) {
+                showWin->PlayWithCallback(startRewards, true);
+            } else {
+                showWin->Play();
+                StartRoutine(StarMeterAfterDelay());
+            }
+        } else {
+            SetShown(winRoot, true);
+            if (pvp) {
+                startRewards();
+            } else {
+                StartRoutine(StarMeterAfterDelay());
+            }
+        }
+    }
+    const std::string time = Engine::ToString(elapsedTime_, "F3");
+    for (const auto& label : timeText) {
+        SetLabel(label, time);
+    }
+}
+
+Engine::Routine ZUUIFinishRace::StarMeterAfterDelay() {
+    co_await Engine::WaitForSeconds{2.75f};
+    Engine::Ref<ZUUIFinishRace> self(this);
+    auto startRewards = [self] {
+        if (self) {
+            self->StartRoutine(self->ShowRewards());
+        }
+    };
+    if (StarRating) {
+        StarRating->Populate(endStarRating, score, starThresholds, startRewards);
+    } else {
+        startRewards();
+    }
+}
+
+Engine::Routine ZUUIFinishRace::ShowRewards() {
+    FinishRaceResult result;
+    // The end reply can be refused or lost: the wait ends then, so the player is never left
+    // without a way out of the race.
+    for (;;) {
+        result =
+            ResultReader ? ResultReader() : FinishRaceResult{FinishRaceResult::State::Failed, {}, {}, {}};
+        if (result.state != FinishRaceResult::State::Waiting) {
+            break;
+        }
+        co_await Engine::NextFrame{};
+    }
+    std::shared_ptr<CharacterItem> winner;
+    for (const auto& entry : raceOrderTiles) {
+        if (entry.isPlayer) {
+            winner = entry.racer;
+        }
+    }
+    if (result.state == FinishRaceResult::State::Failed) {
+        ShowRaceResults(true);
+        ShowButtons();
+        co_return;
+    }
+    const int oldLevel = startingLevel, oldXP = startingXP;
+    const int newLevel = result.level.value_or(oldLevel), newXP = result.xp.value_or(oldXP);
+    ShowRaceResults(true);
+    co_await Engine::WaitForSeconds{1.0f};
+
+    Engine::Journey::Log("finish xp " + std::to_string(oldXP) + "->" + std::to_string(newXP) + " level " +
+                         std::to_string(oldLevel) + "->" + std::to_string(newLevel));
+    SetShown(XPTileParent, newXP > oldXP);
+    Engine::Ref<PostMatchDefeatCharacterTileScript> xpTile;
+    if (newXP > oldXP && charXPTile && XPTileParent && winner) {
+        xpTile.Reset(Engine::Instantiate(charXPTile.Get(), XPTileParent->transform()));
+        xpTile->transform()->SetLocalPosition(Engine::Vector3(0, 0, 0));
+        xpTile->Populate(winner, oldLevel, newLevel, oldXP, newXP);
+        xpTile->AnimateExpBar();
+        while (xpTile && xpTile->isAnimating()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+
+    if (newLevel > oldLevel && levelUpDisplay && winner) {
+        co_await Engine::WaitForSeconds{1.0f};
+        levelUpDisplay->SetInitialValues(winner, startingLevel, startingOVR, startingStats);
+        levelUpDisplay->PlayLevelUp(newLevel);
+        if (xpTile) {
+            xpTile->ShowPortraitHighlight(false);
+        }
+        co_await Engine::WaitForSeconds{0.3f};
+        while (levelUpDisplay && levelUpDisplay->isAnimating) {
+            co_await Engine::NextFrame{};
+        }
+        if (xpTile) {
+            xpTile->ShowPortraitHighlight(true);
+        }
+        co_await Engine::WaitForSeconds{0.5f};
+    }
+
+    for (const auto& [item, amount] :
+         RewardTilesFor(result.rewards, dropsPickedUp, matchMode_ == MatchMode::PVP)) {
+        ItemTileScript* tile = prizeGrid ? ItemTileScript::CreateItemTile(prizeGrid->transform()) : nullptr;
+        Engine::Journey::Log("finish reward " + item + " " + std::to_string(amount));
+        if (!tile) {
+            continue;
+        }
+        tile->gameObject()->name = item;
+        tile->transform()->SetLocalScale(Engine::Vector3(0.7f, 0.7f, 0.7f));
+        tile->Populate(item, ItemNumberOrientation::RewardFrame, amount);
+        SetShown(tile->mainRoot, false);
+        rewardTiles.emplace_back(tile);
+    }
+    co_await Engine::WaitForSeconds{0.05f};
+    for (const auto& tile : rewardTiles) {
+        if (tile && tile->RevealRewardFrameTween) {
+            tile->RevealRewardFrameTween->Play();
+        }
+        co_await Engine::WaitForSeconds{0.15f};
+    }
+    co_await Engine::WaitForSeconds{0.3f};
+
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+        player.CheckForUnlockableParts();
+        for (const std::string& id : player.CheckForUnlockableCharacters(true)) {
+            if (!CharacterDataManager::HasInstance() || !CharacterDataManager::Instance().GetData(id, true)) {
+                continue; // an id without a row shows nothing
+            }
+            auto unlocked = CharacterItem::Create();
+            unlocked->Populate(id, 0);
+            Engine::Journey::Log("finish unlock " + id);
+            if (!unlockDisplay) {
+                continue;
+            }
+            unlockDisplay->ShowUnlock(*unlocked);
+            co_await Engine::WaitForSeconds{0.3f};
+            while (unlockDisplay && unlockDisplay->IsShowingUnlock()) {
+                co_await Engine::NextFrame{};
+            }
+            co_await Engine::WaitForSeconds{0.5f};
+        }
+    }
+
+    std::string label = "!!CONTINUE";
+    if (matchMode_ != MatchMode::PVP && activeQuest_) {
+        if (activeQuest_->ID() == "Q_B1_CH1_N3") {
+            TutorialController::StartTutorial("Race3Finish");
+        } else if (activeQuest_->ID() != "Q_B1_CH1_N2") {
+            if (!replayingLevel || ForceToMainMenu(activeQuest_) != 0) {
+                if (ZUUIRaceSelectTile::FindFrontierQuest() == activeQuest_ &&
+                    !TutorialController::IsBlockComplete("CompletePVE")) {
+                    TutorialController::StartTutorial("CompletePVE");
+                }
+            } else {
+                label = "!!REPLAY";
+            }
+        }
+    }
+    SetLabel(continueButtonLabel, OrvCore::OrvLocalization::Get(label));
+    ShowButtons();
+}
+
+void ZUUIFinishRace::ShowButtons() {
+    SetShown(continueButtObj, true);
+    if (ForceToMainMenu(activeQuest_) == 0) {
+        SetShown(kartsButtObjwin, true);
+        SetShown(homeButtObjwin, true);
+    }
+}
+
+bool ZUUIFinishRace::ButtonsShown() const {
+    return continueButtObj && continueButtObj->activeSelf();
+}
+
+void ZUUIFinishRace::StartAction(FinishAction action) {
+    if (flyoutRunning_) {
+        return;
+    }
+    static const char* const words[] = {"", "continue", "karts", "exit", "tryagain"};
+    Engine::Journey::Log(std::string("finish ") + words[int(action)]);
+    CompleteAction = action;
+    flyoutRunning_ = true;
+    StartRoutine(RewardFlyoutCo());
+}
+
+Engine::Routine ZUUIFinishRace::RewardFlyoutCo() {
+    if (!wonRace) {
+        flyoutRunning_ = false;
+        RunAction(CompleteAction);
+        co_return;
+    }
+    InputLock::Scope lock;
+    if (ForceToMainMenu(activeQuest_) == 0) {
+        if (prizeGrid) {
+            if (auto* grid = prizeGrid->GetComponent<Engine::GridLayoutGroup>()) {
+                grid->SetEnabled(false);
+            }
+        }
+        const auto target =
+            kartsButtObjwin ? kartsButtObjwin->transform()->localPosition() : Engine::Vector3{};
+        Engine::Ref<ZUUIFinishRace> self(this);
+        int flying = 0;
+        for (const auto& tile : rewardTiles) {
+            if (!tile) {
+                continue;
+            }
+            auto* mover = tile->gameObject()->AddComponent<ZUUIItemTileLerp>();
+            const auto from = tile->transform()->localPosition();
+            mover->InitializeLerp({from.x, from.y}, {target.x, target.y}, {1, 1, 1}, {0, 0, 0}, 30, 0.5f,
+                                  [self] {
+                                      if (self) {
+                                          self->RewardLandedAtKart();
+                                      }
+                                  });
+            mover->StartItemMove();
+            ++flying;
+            co_await Engine::WaitForSeconds{0.2f};
+        }
+        while (numRewardFlyoutsComplete < flying) {
+            co_await Engine::NextFrame{};
+        }
+        co_await Engine::WaitForSeconds{0.5f};
+    }
+    lock.Release();
+    flyoutRunning_ = false;
+    RunAction(CompleteAction);
+}
+
+void ZUUIFinishRace::Leave(std::optional<ReturnLocation> location) {
+    if (LeaveRace) {
+        LeaveRace(location);
+    } else {
+        GotoFrontEnd::To(location.value_or(ReturnLocation::NotSet));
+    }
+}
+
+void ZUUIFinishRace::RunAction(FinishAction action) {
+    const bool pvp = matchMode_ == MatchMode::PVP;
+    // The campaign jumps (to the next race's league, back to this race's pre-race screen) are
+    // prepared by the deep-link code, which names where the front end opens.
+    const auto jumpLocation = [] {
+        return OrvCore::SceneFlowManager::HasInstance()
+                   ? OrvCore::SceneFlowManager::Instance()->GetDeepLinkJumpLocation()
+                   : ReturnLocation::NotSet;
+    };
+    switch (action) {
+    case FinishAction::Continue:
+        if (pvp || ForceToMainMenu(activeQuest_) == 1) {
+            Leave(ReturnLocation::MainMenu);
+        } else if (!replayingLevel && ZUUIRaceSelectTile::FindFrontierQuest() == activeQuest_) {
+            Leave(ReturnLocation::MainMenu);
+        } else {
+            Leave(jumpLocation());
+        }
+        break;
+    case FinishAction::GoToKarts:
+        Leave(pvp ? ReturnLocation::PVPMain : ReturnLocation::MainMenu);
+        break;
+    case FinishAction::Exit:
+        Leave(std::nullopt);
+        break;
+    case FinishAction::TryAgain:
+        if (pvp) {
+            Hide();
+            if (RestartRace) {
+                RestartRace();
+            }
+        } else {
+            Leave(jumpLocation());
+        }
+        break;
+    case FinishAction::None:
+        break;
+    }
+}

@@ -1,0 +1,141 @@
+// The overlay of the race scene that closes a race: the finishing order, and after a win the star
+// meter, the wait for the server's end reply, the racer's XP and level-up, the reward tiles and the
+// racers the result unlocked, then the buttons. Every button flies the reward tiles into the karts
+// button before it leaves the race.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/model/MatchMode.h"
+#include "characters/tables/CharacterStatsDataManager.h"
+#include "core/SceneFlowManager.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace Engine {
+class CanvasGroup;
+class GameObject;
+class TextLabel;
+} // namespace Engine
+class CharacterItem;
+class ItemTileScript;
+class PostMatchDefeatCharacterTileScript;
+class QuestData;
+class ZUUIItemTileLerp;
+class ZUUILevelUpDisplay;
+class ZUUIStarRating;
+class ZUUIUnlockDIsplay;
+
+// One row of the finishing order.
+class ZUUIRaceResultTile : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> racerName;
+    Engine::Ref<Engine::TextLabel> placeText;
+};
+
+// What the end of a match delivered, as the finish screen reads it.
+struct FinishRaceResult {
+    enum class State { Waiting, Received, Failed };
+    State state = State::Waiting;
+    // The racer's level and XP after the race; none when the reply carried no progress.
+    std::optional<int> level, xp;
+    // The granted rewards in their order: item id and amount.
+    std::vector<std::pair<std::string, int>> rewards;
+};
+
+class ZUUIFinishRace : public Engine::Behaviour {
+public:
+    enum class FinishAction { None, Continue, GoToKarts, Exit, TryAgain };
+    using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
+
+    // One racer and how far its kart went; the race fills the order before it shows the screen.
+    struct RaceOrderTile {
+        std::shared_ptr<CharacterItem> racer;
+        float travelledDistance = 0;
+        bool isPlayer = false;
+    };
+
+    // Where the screen reads the end reply; the race's match code sets it.
+    static inline std::function<FinishRaceResult()> ResultReader;
+    // How the race is left (none: no return location) and restarted in place; the race controller
+    // sets them. Without a leave the front end is loaded at the location.
+    static inline std::function<void(std::optional<ReturnLocation>)> LeaveRace;
+    static inline std::function<void()> RestartRace;
+
+    Engine::Ref<Engine::GameObject> winRoot, loseRoot;
+    Engine::Ref<UITweenController> showWin, showLose;
+    std::vector<Engine::Ref<Engine::TextLabel>> timeText;
+    Engine::Ref<Engine::CanvasGroup> alphagroup;
+    Engine::Ref<Engine::TextLabel> raceNameLabel;
+    Engine::Ref<Engine::GameObject> newRecordObj;
+    Engine::Ref<Engine::TextLabel> continueButtonLabel;
+    Engine::Ref<Engine::GameObject> continueButtObj, kartsButtObjwin, homeButtObjwin, tryAgainButtObj;
+    Engine::Ref<Engine::GameObject> prizeGrid;
+    Engine::Ref<Engine::GameObject> XPTileParent;
+    Engine::Ref<PostMatchDefeatCharacterTileScript> charXPTile;
+    Engine::Ref<ZUUIStarRating> StarRating;
+    Engine::Ref<ZUUILevelUpDisplay> levelUpDisplay;
+    Engine::Ref<ZUUIUnlockDIsplay> unlockDisplay;
+    Engine::Ref<ZUUIRaceResultTile> firstPlaceTilePrefab, resultTilePrefab;
+    Engine::Ref<Engine::GameObject> resultParent, lostResultParent;
+
+    bool replayingLevel = false, wonRace = false;
+    int endStarRating = 0, score = 0;
+    std::vector<int> starThresholds;
+    int startingLevel = 0, startingXP = 0, startingOVR = 0;
+    std::vector<CharacterStatsData> startingStats;
+    int numRewardFlyoutsComplete = 0;
+    std::vector<Engine::Ref<ItemTileScript>> rewardTiles;
+    FinishAction CompleteAction = FinishAction::None;
+    std::vector<RaceOrderTile> raceOrderTiles;
+    int dropsPickedUp = 0;
+
+    // The race the screen closes: its mode, campaign quest (none outside the campaign), the racers
+    // with their distances, the race time, and whether a completed quest was raced again.
+    void SetRace(MatchMode matchMode, const QuestData* activeQuest, std::vector<RaceOrderTile> order,
+                 float elapsedTime, bool replaying);
+
+    void Init() { Hide(); }
+    void Hide();
+    void SetInitialCharacterStats(int level, int xp, int ovr, std::vector<CharacterStatsData> characterDatas);
+    void Show(bool win, int comboStreak, int starRating, int dropsPickedUp, const std::string& dropCurrency,
+              int score, std::vector<int> starThresholds);
+    bool IsShown() const;
+
+    void OnTapContinue() { StartAction(FinishAction::Continue); }
+    void OnTapKarts() { StartAction(FinishAction::GoToKarts); }
+    void OnTapExit() { StartAction(FinishAction::Exit); }
+    void OnTapTryAgain() { StartAction(FinishAction::TryAgain); }
+
+    // The localised place key of a position: "!!1ST" to "!!7TH", "!!1ST" past those.
+    static std::string PlaceKey(int place);
+    // The reward tiles to show: "XP_Character_1" left out and every "SoftCurrency" summed into
+    // one tile after the others; the drops tile only in PVP.
+    static std::vector<std::pair<std::string, int>>
+    RewardTilesFor(const std::vector<std::pair<std::string, int>>& rewards, int dropsPickedUp, bool pvp);
+    // Whether the rewards routine has reached the buttons.
+    bool ButtonsShown() const;
+
+private:
+    void DetermineRaceFinishOrder();
+    void ShowRaceResults(bool win);
+    void StartAction(FinishAction action);
+    void RunAction(FinishAction action);
+    void Leave(std::optional<ReturnLocation> location);
+    void ShowButtons();
+    void RewardLandedAtKart() { ++numRewardFlyoutsComplete; }
+    Engine::Routine StarMeterAfterDelay();
+    Engine::Routine ShowRewards();
+    Engine::Routine RewardFlyoutCo();
+
+    MatchMode matchMode_ = MatchMode::PVE;
+    const QuestData* activeQuest_ = nullptr;
+    float elapsedTime_ = 0;
+    bool flyoutRunning_ = false;
+};

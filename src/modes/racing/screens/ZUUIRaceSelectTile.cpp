@@ -1,0 +1,259 @@
+#include "modes/racing/screens/ZUUIRaceSelectTile.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "campaign/progress/QFPVEProgressionData.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "modes/racing/screens/ScreenParts.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+using ScreenParts::SetShown;
+
+QFPlayerData* Player() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                           : nullptr;
+}
+
+int DifficultyFor(const LeagueData* league) {
+    QFPlayerData* player = Player();
+    return league && player ? std::max(0, player->GetBookDifficulty(league->BookID)) : 0;
+}
+
+QFPVEProgressionData* Progress() {
+    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData
+                                           : nullptr;
+}
+} // namespace
+
+std::string ZUUIRaceSelectTile::BestTimeValue(float bestTime) {
+    // Nothing stored reads as the largest float: that is no time, not a time to show.
+    if (!(bestTime > 1.0f) || bestTime >= std::numeric_limits<float>::max()) {
+        return "---";
+    }
+    return Engine::ToString(bestTime, "F2");
+}
+
+void ZUUIRaceSelectTile::GetQuestScore(const QuestData* quest, int& playerScore, float& bestTime) {
+    playerScore = -1;
+    bestTime = std::numeric_limits<float>::max();
+    QFPVEProgressionData* progress = Progress();
+    if (!quest || !progress) {
+        return;
+    }
+    const auto* stats = progress->GetBattleStats(quest->Difficulty(), quest);
+    if (!stats) {
+        return;
+    }
+    if (const auto* score = stats->if_contains("playerScore"); score && score->is_number()) {
+        playerScore = score->to_number<int>();
+    }
+    if (const auto* time = stats->if_contains("bestTime"); time && time->is_number()) {
+        bestTime = time->to_number<float>();
+    }
+}
+
+QuestData* ZUUIRaceSelectTile::FindFrontierQuest() {
+    QFPVEProgressionData* progress = Progress();
+    if (!LeagueDataManager::HasInstance() || !progress) {
+        return nullptr;
+    }
+    QuestData* first = nullptr;
+    for (LeagueData* league : LeagueDataManager::Instance().GetLeagues(QuestLineEnum::Main)) {
+        if (!league) {
+            continue;
+        }
+        if (!first && !league->Quests.empty()) {
+            first = league->Quests.front();
+        }
+        if (!league->Active()) {
+            continue;
+        }
+        const int difficulty = DifficultyFor(league);
+        for (QuestData* quest : league->Quests) {
+            if (quest && !progress->IsQuestCompleted(difficulty, quest)) {
+                return quest;
+            }
+        }
+    }
+    return first;
+}
+
+void ZUUIRaceSelectTile::SetNameAndStars(QuestData* quest, bool withSecondary) {
+    questData = quest;
+    leagueData = quest ? quest->League() : nullptr;
+    if (!quest) {
+        return;
+    }
+    gameObject()->name = quest->ID();
+    if (raceName) {
+        raceName->SetText(OrvCore::OrvLocalization::Get(quest->LevelName()));
+    }
+    const int difficulty = quest->TrackDifficulty();
+    for (std::size_t i = 0; i < difficultyStars.size(); ++i) {
+        SetShown(difficultyStars[i], int(i) < difficulty);
+    }
+    if (withSecondary) {
+        for (std::size_t i = 0; i < secondaryDifficultyStars.size(); ++i) {
+            SetShown(secondaryDifficultyStars[i], int(i) < difficulty);
+        }
+    }
+}
+
+bool ZUUIRaceSelectTile::ShowRequirement(const std::string& groupId) {
+    if (!SSGroupDataManager::HasInstance()) {
+        return false;
+    }
+    SSGroupData* group = SSGroupDataManager::Instance().GetData(groupId, true);
+    if (!group) {
+        return false;
+    }
+    CharacterData* row = group->BaseCharacter();
+    if (row && requiredKartName) {
+        requiredKartName->SetText(OrvCore::OrvLocalization::Get(row->Name()));
+    }
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    std::shared_ptr<CharacterItem> owned =
+        holder ? holder->SaveData.ResourceData.GetCharacterBySSGroupID(groupId) : nullptr;
+    if (owned) {
+        requiredCharacter = owned;
+        SetShown(shardBar, false);
+        SetShown(storeButton, false);
+        return true;
+    }
+    const int have = row && row->ShardType && holder
+                         ? holder->SaveData.ResourceData.GetCurrencyAmount(row->ShardType->ID())
+                         : 0;
+    const int cost = row ? row->UnlockShardCost : 0;
+    if (shardText) {
+        shardText->SetText(Engine::Format("{0} / {1}", have, cost));
+    }
+    if (shardBarFill) {
+        const float fill = cost > 0 ? std::clamp(float(have) / float(cost), 0.0f, 1.0f) : 1.0f;
+        shardBarFill->transform()->SetLocalScale(Engine::Vector3(fill, 1, 1));
+    }
+    SetShown(storeButton, true);
+    return false;
+}
+
+void ZUUIRaceSelectTile::Populate(QuestData* quest, bool leagueLocked) {
+    SetNameAndStars(quest, true);
+    if (!quest) {
+        return;
+    }
+    QFPVEProgressionData* progress = Progress();
+    const int difficulty = DifficultyFor(leagueData);
+    const bool unlocked = progress && progress->IsQuestUnlocked(difficulty, quest) && !leagueLocked;
+    const bool completed = progress && progress->IsQuestCompleted(difficulty, quest);
+
+    std::string requirement;
+    if (const auto* requirements = quest->QuestRequirements(); requirements && !requirements->empty()) {
+        requirement = requirements->front().value_or("");
+    }
+    bool requirementMet = true;
+    if (requirement.empty()) {
+        SetShown(requirementOverlay, false);
+    } else {
+        requiresCharacter = true;
+        SetShown(lockedOverlayLockImage, false);
+        SetShown(lockedOverlay, false);
+        SetShown(requirementOverlay, true);
+        requirementMet = ShowRequirement(requirement);
+        const bool open = requirementMet && unlocked;
+        SetShown(requirementOverlayTint, !open);
+        SetShown(requirementOverlayLockImage, !open);
+    }
+
+    if (questButton) {
+        questButton->SetInteractable(unlocked && requirementMet);
+    }
+    SetShown(lockedOverlay, !unlocked);
+    SetShown(secondaryDifficultyStarsHolder, !unlocked);
+    SetShown(bottomHolder, unlocked);
+    SetShown(difficultyStarsHolder, unlocked);
+
+    if (unlocked && completed) {
+        int playerScore = -1;
+        float bestTime = 0;
+        GetQuestScore(quest, playerScore, bestTime);
+        if (bestTimeText) {
+            const std::string value = "<color=#fba31e>" + BestTimeValue(bestTime);
+            bestTimeText->SetText(
+                Engine::Format(OrvCore::OrvLocalization::Get("!!BEST", "Best: {0}"), value));
+            bestTimeText->gameObject()->SetActive(true);
+        }
+        for (std::size_t k = 0; k < progressFlags.size(); ++k) {
+            SetShown(progressFlags[k], int(k) < playerScore);
+        }
+    } else {
+        SetShown(progressFlags, false);
+    }
+
+    if (leagueLocked) {
+        return;
+    }
+    if (FindFrontierQuest() == quest) {
+        if (Engine::SettingsStore::GetString(kFurthestQuestKey) != quest->ID()) {
+            Engine::SettingsStore::SetString(kFurthestQuestKey, quest->ID());
+            playUnlock = true;
+        }
+        SetShown(nextRaceObjs, true);
+    }
+}
+
+void ZUUIRaceSelectTile::PopulateAsThumbnail(QuestData* quest) {
+    SetNameAndStars(quest, false);
+    SetShown(lockedOverlay, false);
+    SetShown(progressFlags, false);
+}
+
+void ZUUIRaceSelectTile::OnEnable() {
+    if (playUnlock) {
+        playUnlock = false;
+        StartRoutine(UnlockRoutine());
+    }
+}
+
+Engine::Routine ZUUIRaceSelectTile::UnlockRoutine() {
+    SetShown(lockedOverlay, true);
+    SetShown(nextRaceObjs, false);
+    SetShown(bottomHolder, false);
+    SetShown(difficultyStarsHolder, false);
+    co_await Engine::WaitForSeconds{1.0f};
+    co_await Engine::WaitForSeconds{0.5f};
+    SetShown(lockedOverlay, false);
+    SetShown(difficultyStarsHolder, true);
+    SetShown(bottomHolder, true);
+    SetShown(nextRaceObjs, true);
+}
+
+void ZUUIRaceSelectTile::OnClick() {
+    if (!questData) {
+        return;
+    }
+    if (requiresCharacter && requiredCharacter && PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveData.ResourceData.SetCurrentCharacter(requiredCharacter, 0);
+    }
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(PreRaceController::kGameModeKey, MatchMode::PVE);
+        info->Add(PreRaceController::kQuestDataKey, questData);
+        UIManager::Instance()->QueuePush(PreRaceController::kShortName, info);
+    }
+}

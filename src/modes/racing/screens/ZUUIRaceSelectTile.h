@@ -1,0 +1,76 @@
+// One campaign race shown as a tile: name, difficulty, lock, best time and stars, the racer a
+// quest requires with the player's shard progress towards it, and the marker of the player's next
+// race. A tap opens the race's pre-race screen.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+} // namespace Engine
+class CharacterItem;
+class LeagueData;
+class QuestData;
+
+class ZUUIRaceSelectTile : public Engine::Behaviour {
+public:
+    // The device key of the last quest marked as the next race.
+    static constexpr const char* kFurthestQuestKey = "furthestQuestString";
+
+    QuestData* questData = nullptr;
+    LeagueData* leagueData = nullptr;
+    Engine::Ref<Engine::TextLabel> raceName;
+    std::vector<Engine::Ref<Engine::GameObject>> difficultyStars;
+    std::vector<Engine::Ref<Engine::GameObject>> secondaryDifficultyStars;
+    Engine::Ref<Engine::Button> questButton;
+    Engine::Ref<Engine::GameObject> lockedOverlay;
+    Engine::Ref<Engine::GameObject> lockedOverlayLockImage;
+    Engine::Ref<Engine::TextLabel> bestTimeText;
+    std::vector<Engine::Ref<Engine::GameObject>> progressFlags;
+    Engine::Ref<Engine::GameObject> bottomHolder;
+    Engine::Ref<Engine::GameObject> difficultyStarsHolder;
+    Engine::Ref<Engine::GameObject> secondaryDifficultyStarsHolder;
+    std::vector<Engine::Ref<Engine::GameObject>> nextRaceObjs;
+    Engine::Ref<Engine::GameObject> requirementOverlayTint;
+    Engine::Ref<Engine::GameObject> requirementOverlayLockImage;
+    Engine::Ref<Engine::GameObject> requirementOverlay;
+    Engine::Ref<Engine::TextLabel> requiredKartName;
+    Engine::Ref<Engine::GameObject> storeButton;
+    Engine::Ref<Engine::TextLabel> shardText;
+    // The shard bar's fill, scaled along x from 0 to 1.
+    Engine::Ref<Engine::GameObject> shardBarFill;
+    Engine::Ref<Engine::GameObject> shardBar;
+    bool requiresCharacter = false;
+    std::shared_ptr<CharacterItem> requiredCharacter;
+    bool playUnlock = false;
+
+    // A full tile of a league screen; leagueLocked shows the race locked whatever its progress.
+    void Populate(QuestData* quest, bool leagueLocked);
+    // The small tile of the pre-race screen.
+    void PopulateAsThumbnail(QuestData* quest);
+    void OnClick();
+
+    // The best-time text: two decimals above one second, "---" otherwise (nothing stored reads as
+    // the largest float, which is no time at all).
+    static std::string BestTimeValue(float bestTime);
+    // The first quest of the main line's active leagues not completed at the player's difficulty
+    // for its league; the first quest of the first league when every one is.
+    static QuestData* FindFrontierQuest();
+    // The stored best result of a quest: stars and best time, (-1, largest float) when none.
+    static void GetQuestScore(const QuestData* quest, int& playerScore, float& bestTime);
+
+    void OnEnable() override;
+
+private:
+    void SetNameAndStars(QuestData* quest, bool withSecondary);
+    // Shows the required racer; true when the player owns a racer of that group.
+    bool ShowRequirement(const std::string& groupId);
+    Engine::Routine UnlockRoutine();
+};

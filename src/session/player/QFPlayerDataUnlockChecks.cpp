@@ -1,0 +1,114 @@
+// The unlock checks of the player data: rank-up steps, and the car parts and characters the player
+// can unlock from the shards it owns.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/RJUtils.h"
+#include "core/ScenicExtensions.h"
+#include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+
+namespace {
+QFResourceData* Resources() {
+    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
+}
+} // namespace
+
+bool QFPlayerData::CheckForLevelUp(int previousRank, int currentRank, bool immediatePresentation) {
+    (void)immediatePresentation;
+    if (previousRank >= currentRank || (previousRank == 0 && currentRank == 1)) {
+        return false;
+    }
+    for (int rank = previousRank + 1; rank <= currentRank; ++rank) {
+        if (rank - 1 >= HighestRankUpShown) {
+            // The rank-up notice and popup come with the notice manager.
+            LevelupAt = ScenicExtensions::UnixTimestamp(OrvCore::RJUtils::ServerTimeUtc());
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> QFPlayerData::CheckForUnlockableParts() {
+    std::vector<std::string> out;
+    QFResourceData* resources = Resources();
+    if (!resources || !WeaponDataManager::HasInstance()) {
+        return out;
+    }
+    std::vector<WeaponData*> candidates;
+    for (WeaponData* row : WeaponDataManager::Instance().GetDatabase()) {
+        if (row && row->Tier == 1) {
+            candidates.push_back(row);
+        }
+    }
+    for (const auto& owned : resources->Weapons) {
+        const WeaponData* ownedRow = owned.second ? owned.second->Weapon : nullptr;
+        if (!ownedRow) {
+            continue;
+        }
+        const auto same = std::find_if(candidates.begin(), candidates.end(),
+                                       [ownedRow](const WeaponData* c) { return c->Name == ownedRow->Name; });
+        if (same != candidates.end()) {
+            candidates.erase(same);
+        }
+    }
+    for (const WeaponData* candidate : candidates) {
+        if (candidate->UnlockShardCost && resources->GetCurrencyAmount(candidate->UnlockShardCost->first) >=
+                                              candidate->UnlockShardCost->second) {
+            // The server request that makes the part comes with the part screens.
+            out.push_back(candidate->ID());
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> QFPlayerData::CheckForUnlockableCharacters(bool unlockImmediately) {
+    std::vector<std::string> out;
+    QFResourceData* resources = Resources();
+    if (!resources || !SSGroupDataManager::HasInstance() || !CharacterDataManager::HasInstance()) {
+        return out;
+    }
+    for (SSGroupData* group : SSGroupDataManager::Instance().GetDatabase()) {
+        if (!group || resources->GetCharacterBySSGroupID(group->ID())) {
+            continue;
+        }
+        const std::string id = CharacterItem::GetCharacterIDWithSSGroupRarity(group->ID(), group->BaseRarity);
+        if (id.empty()) {
+            continue;
+        }
+        const CharacterData* row = CharacterDataManager::Instance().GetData(id, true);
+        if (!CharacterData::isUnlockable(row, id)) {
+            continue;
+        }
+        out.push_back(id);
+        if (unlockImmediately) {
+            resources->UnlockWrestler(id, row->UnlockSCCost, nullptr);
+            NewCharacterTracker.SetNew(group->ID());
+        }
+    }
+    return out;
+}
+
+void QFPlayerData::UnlockCharacter(const std::string& characterId,
+                                   std::function<void(bool, const Engine::Json::Object*)> callback) {
+    const CharacterData* row = CharacterDataManager::HasInstance()
+                                   ? CharacterDataManager::Instance().GetData(characterId, true)
+                                   : nullptr;
+    QFResourceData* resources = Resources();
+    if (!row || !resources) {
+        Engine::Debug::LogError("Tried to unlock a character that doesn't exist!");
+        if (callback) {
+            callback(false, nullptr);
+        }
+        return;
+    }
+    resources->UnlockWrestler(characterId, row->UnlockSCCost, std::move(callback));
+    NewCharacterTracker.SetNew(row->GroupID());
+}

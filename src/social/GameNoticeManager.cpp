@@ -1,0 +1,172 @@
+#include "social/GameNoticeManager.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/SceneFlowManager.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Log.h"
+#include "menus/MainMenuController.h"
+#include "server/requests/RJServerOp.h"
+#include "services/DeepLinkManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "social/GameNoticeNode.h"
+#include "tutorial/TutorialController.h"
+#include "ui/screens/LoadingScreenController.h"
+
+namespace {
+
+bool SessionReady() {
+    return SessionManager::HasInstance() && SessionManager::Instance()->IsReady();
+}
+
+QFPlayerData* ProfileData() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                           : nullptr;
+}
+
+bool JumpRunning() {
+    return DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive;
+}
+
+} // namespace
+
+void GameNoticeManager::Start() {
+    StartRoutine(WaitForSessionThenRefresh(), "WaitForSessionThenRefresh");
+}
+
+Engine::Routine GameNoticeManager::WaitForSessionThenRefresh() {
+    while (!SessionReady()) {
+        co_await Engine::NextFrame{};
+    }
+    RefreshQue();
+}
+
+void GameNoticeManager::Enqueue(std::shared_ptr<OrvCore::RJServerOp> op) {
+    if (op) {
+        que.emplace_back(std::move(op));
+    }
+}
+
+void GameNoticeManager::RefreshQue() {
+    que.clear();
+    active = false;
+    retryIn_ = 0;
+    nextDelay_ = kRetryDelayFirst;
+    const unsigned generation = ++generation_;
+    if (OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
+        return;
+    }
+    if (!MainMenuController::HasInstance()) {
+        return;
+    }
+    Engine::Ref<GameNoticeManager> self(this);
+    auto done = [self, generation](bool success, const Engine::Json::Object*) {
+        if (self && self->generation_ == generation) {
+            self->ServerOpDone(success);
+        }
+    };
+    MainMenuController* home = MainMenuController::Instance();
+    Enqueue(home->GetRBEEvents(done));
+    Enqueue(home->GetRBEEventProgress(done));
+}
+
+void GameNoticeManager::Update() {
+    if (!PlayerInfoScript::HasInstance() || !SessionReady() || JumpRunning()) {
+        return;
+    }
+    ProcessNoticeStatus();
+}
+
+void GameNoticeManager::ProcessNoticeStatus() {
+    if (que.empty()) {
+        GameNoticeReceiveDone = true;
+        return;
+    }
+    if (retryIn_ > 0) {
+        retryIn_ -= Engine::Time::unscaledDeltaTime();
+        if (retryIn_ > 0) {
+            return;
+        }
+        retryIn_ = 0;
+    }
+    StartServerOp();
+}
+
+void GameNoticeManager::StartServerOp() {
+    if (active || que.empty() || retryIn_ > 0) {
+        return;
+    }
+    active = true;
+    // A completion may come back within Execute; the head stays in the chain until it does.
+    std::shared_ptr<OrvCore::RJServerOp> op = que.front().op;
+    op->Execute();
+}
+
+void GameNoticeManager::ServerOpDone(bool success) {
+    active = false;
+    if (!success) {
+        retryIn_ = nextDelay_;
+        Engine::Debug::LogWarning("notice fetch failed; tried again in " + std::to_string(retryIn_) + " s");
+        nextDelay_ = std::min(nextDelay_ * 2, kRetryDelayLongest);
+        return;
+    }
+    nextDelay_ = kRetryDelayFirst;
+    if (!que.empty()) {
+        que.pop_front();
+    }
+    StartServerOp();
+}
+
+void GameNoticeManager::ProcessNotices() {
+    if (TutorialController::IsAnyTutorialActive()) {
+        isPauseActivatePromoteNotices = true;
+    }
+    QFPlayerData* player = ProfileData();
+    if (isPauseActivatePromoteNotices || !player) {
+        return;
+    }
+    const std::vector<std::shared_ptr<GameNoticeNode>> notices = player->Notices;
+    for (const auto& node : notices) {
+        if (dynamic_cast<DailyRewardNoticeNode*>(node.get()) ||
+            dynamic_cast<ActivatePromoteNoticeNode*>(node.get())) {
+            mShowingNotification = true;
+            StartRoutine(ShowNotification(node), "ShowNotification");
+            return;
+        }
+    }
+}
+
+Engine::Routine GameNoticeManager::ShowNotification(std::shared_ptr<GameNoticeNode> node) {
+    while (LoadingScreenController::HasInstance() || JumpRunning()) {
+        co_await Engine::NextFrame{};
+    }
+    node->PopulateAndStart();
+    while (node->IsActive()) {
+        co_await Engine::NextFrame{};
+    }
+    mShowingNotification = false;
+}
+
+std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::string_view typeName) {
+    QFPlayerData* player = ProfileData();
+    if (!player || !SessionReady()) {
+        return nullptr;
+    }
+    if (OrvCore::SceneFlowManager::Instance()->InFrontEnd() &&
+        (!TutorialController::IsFTUEComplete() || TutorialController::IsAnyTutorialActive())) {
+        return nullptr;
+    }
+    for (const auto& node : player->Notices) {
+        if (node && node->MyType() == typeName) {
+            std::shared_ptr<GameNoticeNode> shown = node;
+            shown->PopulateAndStart();
+            player->RemoveNotice(shown);
+            return shown;
+        }
+    }
+    return nullptr;
+}

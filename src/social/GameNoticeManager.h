@@ -1,0 +1,67 @@
+// The notices of the home screen: the chain of background fetches that runs one after another each
+// time the home gains focus (the home waits for it to drain before it fills itself), and the
+// display, one at a time, of the notices other features saved in the player's profile.
+//
+// So far the chain holds the rules-based event fetches; the notification, daily-reward, contract
+// and mailbox fetches join it with their features. A failed fetch stays at the head and is tried
+// again after a growing pause, not at once: an error reply must not turn into a request per frame.
+#pragma once
+#include <deque>
+#include <memory>
+#include <string_view>
+
+#include "core/Singleton.h"
+#include "engine/objects/Routine.h"
+
+#include "server/requests/RJServerOp.h"
+
+class GameNoticeNode;
+
+class GameNoticeManager : public OrvCore::Singleton<GameNoticeManager> {
+public:
+    // The pause before a failed fetch is tried again: it doubles with each failure in a row, up
+    // to the longest.
+    static constexpr float kRetryDelayFirst = 1.0f;
+    static constexpr float kRetryDelayLongest = 30.0f;
+
+    // Each entry is built from its operation alone: no fetch of the chain blocks the UI.
+    std::deque<OrvCore::ServerOpQueItem> que;
+    // The head operation is executing.
+    bool active = false;
+    // Set the first time the chain is found empty; never cleared.
+    bool GameNoticeReceiveDone = false;
+    // While set, ProcessNotices shows nothing.
+    bool isPauseActivatePromoteNotices = false;
+    // A notice routine is running.
+    bool mShowingNotification = false;
+
+    // Rebuilds the fetch chain, dropping what the previous one had not finished.
+    void RefreshQue();
+    bool IsGameNoticeReceiveDone() const { return GameNoticeReceiveDone; }
+    // Shows the first saved daily-reward or activate/promote notice.
+    void ProcessNotices();
+    // Shows and removes the first saved notice of exactly that kind; null when there is none or
+    // the home may not show one now.
+    std::shared_ptr<GameNoticeNode> ShowNoticeIfSameType(std::string_view typeName);
+
+    // Seconds until a failed head fetch is tried again; 0 when none waits.
+    float RetryDelay() const { return retryIn_; }
+
+    void Start() override;
+    void Update() override;
+
+    // The completion of the head operation.
+    void ServerOpDone(bool success);
+
+private:
+    Engine::Routine WaitForSessionThenRefresh();
+    Engine::Routine ShowNotification(std::shared_ptr<GameNoticeNode> node);
+    void ProcessNoticeStatus();
+    void StartServerOp();
+    void Enqueue(std::shared_ptr<OrvCore::RJServerOp> op);
+
+    float retryIn_ = 0;
+    float nextDelay_ = kRetryDelayFirst;
+    // Each chain has its own generation, so a completion from a chain RefreshQue dropped is ignored.
+    unsigned generation_ = 0;
+};

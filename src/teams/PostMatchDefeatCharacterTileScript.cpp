@@ -1,0 +1,137 @@
+#include "teams/PostMatchDefeatCharacterTileScript.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/CharacterLevelDataManager.h"
+#include "core/ScenicUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Text.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+std::string CurveOf(const CharacterItem& character) {
+    return character.Form ? character.Form->CostCurve : std::string();
+}
+std::string Header(int level) {
+    return OrvCore::OrvLocalization::Get("!!LV") + " " + std::to_string(level);
+}
+} // namespace
+
+int PostMatchDefeatCharacterTileScript::LevelAt(const CharacterItem& character, int xp) {
+    if (!CharacterLevelDataManager::HasInstance()) {
+        return 1;
+    }
+    const auto& levels = CharacterLevelDataManager::Instance();
+    const std::string curve = CurveOf(character);
+    return std::min(levels.GetLevelAtXp(xp, curve, INT_MAX), levels.GetMaxLevel(curve));
+}
+
+float PostMatchDefeatCharacterTileScript::FillAt(const CharacterItem& character, int xp, int level) {
+    if (!CharacterLevelDataManager::HasInstance()) {
+        return 0;
+    }
+    const auto& levels = CharacterLevelDataManager::Instance();
+    const std::string curve = CurveOf(character);
+    // The last level has no next threshold: reading one would run past the curve's end.
+    if (level >= levels.GetMaxLevel(curve)) {
+        return 1;
+    }
+    const int from = levels.GetXPToReachLevel(level, curve);
+    const int span = levels.GetXPToReachLevel(level + 1, curve) - from;
+    return span > 0 ? std::clamp(float(xp - from) / float(span), 0.0f, 1.0f) : 1.0f;
+}
+
+void PostMatchDefeatCharacterTileScript::SetBar(float value) {
+    sliderValue = value;
+    if (val_Slider) {
+        val_Slider->transform()->SetLocalScale(Engine::Vector3(value, 1, 1));
+    }
+}
+
+void PostMatchDefeatCharacterTileScript::Populate(std::shared_ptr<CharacterItem> character, int oldLevel_,
+                                                  int newLevel_, int oldXp, int newXp) {
+    gameObject()->SetActive(true);
+    characterItem = std::move(character);
+    oldLevel = oldLevel_;
+    newLevel = newLevel_;
+    oldXP = oldXp;
+    newXP = newXp;
+    if (val_ProgressHeader) {
+        val_ProgressHeader->SetText(Header(oldLevel));
+    }
+    isAnimating_ = false;
+}
+
+void PostMatchDefeatCharacterTileScript::AnimateExpBar() {
+    if (barRoutine_) {
+        StopRoutine(barRoutine_);
+    }
+    isAnimating_ = true;
+    barRoutine_ = StartRoutine(ExpBarRoutine());
+}
+
+Engine::Routine PostMatchDefeatCharacterTileScript::ExpBarRoutine() {
+    int shownLevel = oldLevel;
+    float elapsed = 0;
+    while (characterItem) {
+        const float r = std::min(elapsed / kBarSeconds, 1.0f);
+        const int xp = int(std::ceil(float(oldXP) + (float(newXP) - float(oldXP)) * r));
+        const int level = LevelAt(*characterItem, xp);
+        SetBar(FillAt(*characterItem, xp, level));
+        if (val_ProgressHeader) {
+            val_ProgressHeader->SetText(Header(level));
+        }
+        if (level != shownLevel) {
+            ++levelUpsShown;
+            if (RevealLevelupReadyTween) {
+                RevealLevelupReadyTween->Play();
+            }
+            co_await Engine::WaitForSeconds{kLevelUpPauseSeconds};
+            shownLevel = level;
+        }
+        if (r >= 1.0f) {
+            break;
+        }
+        co_await Engine::NextFrame{};
+        elapsed += Engine::Time::deltaTime();
+    }
+    isAnimating_ = false;
+}
+
+void PostMatchDefeatCharacterTileScript::SetProgresses(const CharacterItem& character, int xp) {
+    const int level = LevelAt(character, xp);
+    std::string text;
+    float bar = 1;
+    if (CharacterLevelDataManager::HasInstance() &&
+        level >= CharacterLevelDataManager::Instance().GetMaxLevel(CurveOf(character))) {
+        text = OrvCore::OrvLocalization::Get("!!MAX");
+    } else if (CharacterLevelDataManager::HasInstance()) {
+        const auto& levels = CharacterLevelDataManager::Instance();
+        const int from = levels.GetXPToReachLevel(level, CurveOf(character));
+        const int span = levels.GetXPToReachLevel(level + 1, CurveOf(character)) - from;
+        bar = FillAt(character, xp, level);
+        text = OrvCore::ScenicUtils::FormatTruncateLargeNum(xp - from) + " / " +
+               OrvCore::ScenicUtils::FormatTruncateLargeNum(span);
+    }
+    if (val_ProgressHeader) {
+        val_ProgressHeader->SetText(Header(level));
+    }
+    if (val_Progress) {
+        val_Progress->SetText(text);
+    }
+    SetBar(bar);
+}
+
+void PostMatchDefeatCharacterTileScript::ShowPortraitHighlight(bool show) {
+    if (portraitHighlight) {
+        portraitHighlight->SetActive(show);
+    }
+}

@@ -1,0 +1,54 @@
+// A racer's tile after a match: its level and an XP bar that counts up from the XP before the
+// match to the XP after it, playing the level-up highlight at every level it passes.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace Engine {
+class GameObject;
+class TextLabel;
+} // namespace Engine
+class CharacterItem;
+
+class PostMatchDefeatCharacterTileScript : public Engine::Behaviour {
+public:
+    static constexpr float kBarSeconds = 0.5f;
+    static constexpr float kLevelUpPauseSeconds = 1.0f;
+
+    Engine::Ref<UITweenController> RevealLevelupReadyTween;
+    Engine::Ref<Engine::TextLabel> val_ProgressHeader;
+    Engine::Ref<Engine::TextLabel> val_Progress;
+    // The bar's fill, scaled along x with the bar's value.
+    Engine::Ref<Engine::GameObject> val_Slider;
+    Engine::Ref<Engine::GameObject> portraitHighlight;
+    std::shared_ptr<CharacterItem> characterItem;
+    int oldLevel = 0, oldXP = 0, newLevel = 0, newXP = 0;
+    // The bar's value, 0 to 1.
+    float sliderValue = 0;
+    // Level-ups the bar has shown.
+    int levelUpsShown = 0;
+
+    bool isAnimating() const { return isAnimating_; }
+    void Populate(std::shared_ptr<CharacterItem> character, int oldLevel, int newLevel, int oldXp, int newXp);
+    void AnimateExpBar();
+    // The level, text and bar for a total XP; a racer at the top of its curve shows "!!MAX" and a
+    // full bar.
+    void SetProgresses(const CharacterItem& character, int xp);
+    void ShowPortraitHighlight(bool show);
+
+    // The level at a total XP on the racer's curve, never past the curve's last level.
+    static int LevelAt(const CharacterItem& character, int xp);
+    // The bar's fill within that level: 1 at the last level, which has no width.
+    static float FillAt(const CharacterItem& character, int xp, int level);
+
+private:
+    void SetBar(float value);
+    Engine::Routine ExpBarRoutine();
+    bool isAnimating_ = false;
+    Engine::RoutineHandle barRoutine_;
+};

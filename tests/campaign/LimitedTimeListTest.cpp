@@ -1,0 +1,132 @@
+// The mode select screen's limited-time list: one tile per active limited-time event book, sorted
+// by priority then id, reused across fills with the surplus hidden; a league chapter enters a
+// quest of its own league.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CampaignTesting.h"
+#include "campaign/progress/QFPVEProgressionData.h"
+#include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tables/LeagueManager.h"
+#include "campaign/tiles/PVEChapterTileScript.h"
+#include "campaign/tiles/PVEEventTileScript.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Text.h"
+#include "session/PlayerInfoScript.h"
+#include "tutorial/TutorialController.h"
+#include "ui/tweens/UITweenController.h"
+
+using CampaignTesting::Tables;
+using CampaignTesting::TableTexts;
+using Engine::DateTime;
+
+namespace {
+
+TableTexts Events() {
+    TableTexts t;
+    t.leagues = R"([
+        {"ID": "Late1", "QuestLine": "Event", "BookID": "Late", "Priority": 2,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"},
+        {"ID": "Late2", "QuestLine": "Event", "BookID": "Late", "Priority": 2,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"},
+        {"ID": "Soon1", "QuestLine": "Event", "BookID": "Soon", "Priority": 1,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/15/2026 00:00"},
+        {"ID": "Also1", "QuestLine": "Event", "BookID": "Also", "Priority": 2,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"},
+        {"ID": "Next1", "QuestLine": "Event", "BookID": "Next", "Priority": 3,
+         "StartTime1": "01/22/2026 00:00", "EndTime1": "01/31/2026 00:00"},
+        {"ID": "Main1", "QuestLine": "Main"}
+    ])";
+    t.quests[0] = R"([
+        {"QuestID": "L1", "a0": "Late1", "o": 1}, {"QuestID": "L2", "a0": "Late2", "o": 1},
+        {"QuestID": "L3", "a0": "Late2", "o": 2},
+        {"QuestID": "S1", "a0": "Soon1", "o": 1}, {"QuestID": "A1", "a0": "Also1", "o": 1},
+        {"QuestID": "N1", "a0": "Next1", "o": 1},
+        {"QuestID": "M1", "a0": "Main1", "o": 1}
+    ])";
+    return t;
+}
+
+class LimitedTimeList : public ::testing::Test {
+protected:
+    LimitedTimeList() : tables(Events(), DateTime(2026, 1, 10, 12, 0, 0)) {
+        auto* root = Engine::GameObject::Create("Managers");
+        holder = root->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        root->AddComponent<LeagueManager>()->Initiate();
+        TutorialController::sFTUEComplete = true;
+
+        auto* go = Engine::GameObject::Create("ModeSelect");
+        screen = go->AddComponent<ModeSelectPVEController>();
+        screen->scrollContent.Reset(Engine::GameObject::Create("Content", go->transform())->transform());
+        auto* tileObject = Engine::GameObject::Create("LeagueTile", go->transform());
+        tileObject->SetActive(false);
+        auto* tile = tileObject->AddComponent<PVEEventTileScript>();
+        tile->eventNameText.Reset(
+            Engine::GameObject::Create("Name", tileObject->transform())->AddComponent<Engine::Text>());
+        tile->chapterGroup.Reset(
+            Engine::GameObject::Create("Chapters", tileObject->transform())->transform());
+        auto* chapterObject = Engine::GameObject::Create("Chapter", tileObject->transform());
+        tile->chapterTemplate.Reset(chapterObject->AddComponent<PVEChapterTileScript>());
+        screen->leagueTileTemplate.Reset(tile);
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> ids;
+        for (int i = 0; i < screen->scrollContent->childCount(); ++i) {
+            Engine::GameObject* go = screen->scrollContent->GetChild(i)->gameObject();
+            auto* tile = go->GetComponent<PVEEventTileScript>();
+            if (tile && go->activeSelf()) {
+                ids.push_back(tile->TileLeague()->ID());
+            }
+        }
+        return ids;
+    }
+
+    Engine::Testing::World world;
+    Tables tables;
+    PlayerInfoScript* holder = nullptr;
+    ModeSelectPVEController* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(LimitedTimeList, OneTilePerActiveEventBookSortedByPriorityThenIdAndReusedAcrossFills) {
+    screen->Populate(nullptr);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Soon1", "Also1", "Late1"}))
+        << "one tile a book, the main line left out";
+    ASSERT_EQ(screen->leagueTiles.size(), 3u);
+    const PVEEventTileScript* late = screen->leagueTiles[0].Get();
+    ASSERT_NE(late->GetChapter("Late2"), nullptr) << "one chapter per active league of the book";
+    EXPECT_TRUE(late->IsExpanded) << "a fresh tile opens expanded";
+
+    tables.SetNow(DateTime(2026, 1, 20, 12, 0, 0)); // Soon has closed
+    screen->Populate(nullptr);
+    EXPECT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(screen->leagueTiles.size(), 3u) << "the surplus tile is hidden and kept";
+    EXPECT_EQ(screen->scrollContent->childCount(), 3);
+
+    tables.SetNow(DateTime(2026, 1, 25, 12, 0, 0)); // Next has opened
+    screen->Populate(nullptr);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Also1", "Late1", "Next1"}));
+    EXPECT_EQ(screen->scrollContent->childCount(), 3) << "tiles are reused, not made again";
+    EXPECT_EQ(screen->GetEventTileObject("Late"), late->gameObject());
+    EXPECT_EQ(screen->GetEventTileObject("Late2"), late->GetChapter("Late2")->gameObject());
+    EXPECT_EQ(screen->GetEventTileObject("Nope"), nullptr);
+    EXPECT_TRUE(screen->CenteringPanel("Late"));
+    EXPECT_FALSE(screen->CenteringPanel("Nope"));
+}
+
+TEST_F(LimitedTimeList, ALeagueChapterEntersAQuestOfItsOwnLeague) {
+    holder->SaveData.PVEProgressionData.LastActiveQuest = "M1"; // the player's campaign quest elsewhere
+    holder->SaveData.PVEProgressionData.AddUnlockedLeague(0, "Late2");
+    screen->Populate(nullptr);
+    const PVEChapterTileScript* chapter = screen->leagueTiles[0]->GetChapter("Late2");
+    ASSERT_NE(chapter, nullptr);
+    const QuestData* quest = chapter->QuestToEnter();
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->LeagueID(), "Late2");
+}

@@ -1,0 +1,220 @@
+// The home screen: the return after a match by its location, the notice pass that tells the home
+// is ready, the quest jump that finds no quest, and the campaign league jump through the bottom
+// menu to the mode select and the pre-race screen, bounded by its time-out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "MenusFixture.h"
+#include "campaign/CampaignTesting.h"
+#include "campaign/screens/ModeSelectPVEController.h"
+#include "characters/CharacterItem.h"
+#include "core/SceneFlowManager.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "services/DeepLinkManager.h"
+#include "social/GameNoticeManager.h"
+#include "social/GameNoticeNode.h"
+#include "ui/input/InputLock.h"
+
+namespace MenusTest {
+namespace {
+
+using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
+
+CampaignTesting::TableTexts OneLeague() {
+    CampaignTesting::TableTexts t;
+    t.leagues = R"([{"ID": "A", "QuestLine": "Main"}])";
+    t.quests[0] = R"([{"QuestID": "A1", "a0": "A", "o": 1}, {"QuestID": "A2", "a0": "A", "o": 2}])";
+    return t;
+}
+
+class HomeScreen : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        tables =
+            std::make_unique<CampaignTesting::Tables>(OneLeague(), Engine::DateTime(2026, 1, 10, 12, 0, 0));
+        player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
+        notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+        RegisterScreen<Probe<7>>(PreRaceController::kShortName);
+        Flow().ClearReturnLocation();
+        Flow().ClearDeepLinkLocation();
+        MainMenuController::IsMainInitDone = false;
+        TutorialController::sFTUEComplete = true;
+        BuildFrontEnd();
+        home = MainMenuController::Instance();
+    }
+    void TearDown() override {
+        tables.reset();
+        MenusFixture::TearDown();
+    }
+    static OrvCore::SceneFlowManager& Flow() { return *OrvCore::SceneFlowManager::Instance(); }
+    bool Told(const std::string& line) const {
+        return std::find(journey.begin(), journey.end(), line) != journey.end();
+    }
+    std::size_t At(const std::string& line) const {
+        return std::size_t(std::find(journey.begin(), journey.end(), line) - journey.begin());
+    }
+
+    std::unique_ptr<CampaignTesting::Tables> tables;
+    DeepLinkManager* links = nullptr;
+    GameNoticeManager* notices = nullptr;
+    MainMenuController* home = nullptr;
+};
+
+TEST_F(HomeScreen, TheNoticePassTellsTheHomeIsReadyAndLeavesNoInputLock) {
+    ASSERT_TRUE(home);
+    EXPECT_FALSE(home->isPopulated()) << "the home waits for the notice chain";
+    ASSERT_EQ(notices->que.size(), 2u) << "the live events and their progress";
+    notices->que.clear(); // no server here: the fetches are taken as done
+    notices->active = false;
+    Frames(2);
+    EXPECT_TRUE(home->isPopulated());
+    ASSERT_TRUE(world.StepUntil([&] { return Told("home ready"); }, 120));
+    EXPECT_TRUE(MainMenuController::IsMainInitDone);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(std::count(journey.begin(), journey.end(), "screen push frontEnd_main_menu_root"), 1)
+        << "the home pushes its root once";
+}
+
+TEST_F(HomeScreen, TheReturnAfterAMatchFollowsItsLocation) {
+    struct Case {
+        const char* name;
+        ReturnLocation location;
+        std::vector<std::string> jumps;
+        bool jumpWaits;
+    } cases[] = {
+        {"Map: only an error", ReturnLocation::Map, {}, false},
+        {"MainMenu: whatever location is pending", ReturnLocation::MainMenu, {"jump shaded"}, false},
+        {"Roster: that location", ReturnLocation::Roster, {"jump shaded"}, false},
+        {"Pvp: the stack up to the hub", ReturnLocation::Pvp, {}, true},
+        {"PVEQuest: the campaign walk", ReturnLocation::PVEQuest, {"walk shaded PVECircuitSelect"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settle();
+        Frames(60);
+        links->jumpLog.clear();
+        Flow().SetReturnLocation(c.location);
+        home->ProcessMenuJump();
+        EXPECT_EQ(links->jumpLog, c.jumps);
+        EXPECT_EQ(home->QuestMapDirectJumpInProcess, c.jumpWaits);
+        world.StepUntil([&] { return !links->JumpActive; }, 1200);
+        Flow().ClearReturnLocation();
+    }
+    EXPECT_TRUE(Told("deeplink start PVEQuest"));
+}
+
+TEST_F(HomeScreen, AQuestJumpWithoutAQuestEndsAndLeavesOtherHoldersLocksAlone) {
+    Settle();
+    InputLock::Lock(); // someone else's
+    home->StartRoutine(home->GoToMapDirectlyAfterBattle(nullptr, "", false));
+    Frames(2);
+    EXPECT_FALSE(home->QuestMapDirectJumpInProcess) << "the notice pass does not wait for a jump that ended";
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    InputLock::Unlock();
+}
+
+TEST_F(HomeScreen, TheStandShowsTheSelectedRacerAlsoWhenItIsNotOwned) {
+    player->SaveData.PlayerData->SelectedCharacterID = "Char_NotOwned";
+    home->LoadCharacterModel();
+    ASSERT_TRUE(home->mStandCharacter);
+    EXPECT_EQ(home->mStandCharacter->ID, "Char_NotOwned");
+}
+
+TEST_F(HomeScreen, TheUnlockSequenceWaitsWhileADailyRewardIsQueuedAndGivesItsLockBack) {
+    Settle();
+    QFPlayerData& profile = *player->SaveData.PlayerData;
+    auto daily = std::shared_ptr<GameNoticeNode>(GameNoticeNode::Create("DailyRewardNoticeNode"));
+    profile.Notices.push_back(daily);
+    home->CheckForUnlocks();
+    Frames(5);
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "waiting for the daily reward, before the lock";
+    profile.Notices.clear();
+    Frames(3);
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "no character to unlock: the lock is given back at once";
+}
+
+TEST_F(HomeScreen, AJumpToALeagueWithoutARowOpensTheHomeOnly) {
+    Settle();
+    Frames(60);
+    links->JumpToPvELeague("NoSuchLeague", "A1", 0, true, nullptr);
+    EXPECT_EQ(links->mLeagueToOpen, nullptr);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    EXPECT_FALSE(Told("screen push frontEnd_battle_pve"));
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, MainMenuStackRoot::kShortName);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(HomeScreen, ALeagueJumpOpensTheModeSelectOnTheLeagueAndThePreRaceScreen) {
+    Settle();
+    Frames(60);
+    links->JumpToPvELeague("A", "A2", 0, true, nullptr);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    ASSERT_TRUE(Told("deeplink start MainMenu"));
+    EXPECT_LT(At("deeplink start MainMenu"), At("screen push frontEnd_battle_pve"));
+    EXPECT_LT(At("campaign league A"), At("screen push frontEnd_battle_pve"));
+    EXPECT_LT(At("screen push frontEnd_battle_pve"), At("screen push frontEnd_preRace"));
+    Settle();
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PreRaceController::kShortName);
+    EXPECT_FALSE(links->JumpActive);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), ReturnLocation::NotSet);
+
+    // A quest missing at that difficulty opens the league only.
+    journey.clear();
+    manager->QueuePopToClearStack();
+    Settle();
+    links->JumpToPvELeague("A", "Nope", 0, true, nullptr);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    EXPECT_TRUE(Told("screen push frontEnd_battle_pve"));
+    EXPECT_FALSE(Told("screen push frontEnd_preRace"));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesOnlyItsOwnLocks) {
+    struct Case {
+        const char* name;
+        bool ftueComplete;
+        bool othersLock;   // holds the walk at its first wait
+        bool noModeSelect; // holds the walk inside its league step, which locks input
+    } cases[] = {
+        {"another holder's lock", true, true, false},
+        {"another holder's lock, tutorial running", false, true, false},
+        {"the league step's own lock", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settle();
+        Frames(60);
+        journey.clear();
+        TutorialController::sFTUEComplete = c.ftueComplete;
+        if (c.noModeSelect) {
+            UIPrefabs::Paths.erase(ModeSelectPVEController::kShortName);
+        }
+        if (c.othersLock) {
+            InputLock::Lock();
+        }
+        links->JumpToPvELeague("A", "", 0, false, nullptr);
+        links->StartDeepLinkJump(false);
+        Frames(60);
+        EXPECT_TRUE(links->JumpActive);
+        world.StepSeconds(DeepLinkManager::DEEPLINK_TIMEOUT_TIME + 0.5f);
+        EXPECT_TRUE(Told("deeplink timeout"));
+        EXPECT_FALSE(Told("deeplink end"));
+        EXPECT_FALSE(links->JumpActive);
+        EXPECT_FALSE(links->IsWalkRunning());
+        EXPECT_EQ(InputLock::lockInputCount(), c.othersLock ? 1 : 0);
+        InputLock::ForceUnlock();
+        FrontEndLayouts::RegisterTemplates();
+    }
+}
+
+} // namespace
+} // namespace MenusTest

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RaceScreensTesting.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Transform.h"
+#include "modes/racing/screens/FinishScreenWidgets.h"
+#include "modes/racing/screens/ZUUIFinishRace.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/input/InputLock.h"
+
+using namespace RaceScreensTest;
+
+namespace {
+
+using Tiles = std::vector<std::pair<std::string, int>>;
+
+TEST(FinishRewardTiles, SoftCurrencyIsSummedAfterTheOthersAndRacerXPIsLeftOut) {
+    const Tiles rewards = {{"SoftCurrency", 50}, {"SoftCurrency", 20}, {"XP_Character_1", 1}, {"Part_A", 3}};
+    EXPECT_EQ(ZUUIFinishRace::RewardTilesFor(rewards, 0, false),
+              (Tiles{{"Part_A", 3}, {"SoftCurrency", 70}}));
+    EXPECT_EQ(ZUUIFinishRace::RewardTilesFor({}, 4, true), (Tiles{{"dropsPickedUp", 4}}));
+    EXPECT_EQ(ZUUIFinishRace::RewardTilesFor({}, 4, false), Tiles{}) << "drops show in PVP only";
+}
+
+TEST(FinishPlaces, PlacesPastTheSeventhReadAsFirst) {
+    EXPECT_EQ(ZUUIFinishRace::PlaceKey(0), "!!1ST");
+    EXPECT_EQ(ZUUIFinishRace::PlaceKey(6), "!!7TH");
+    EXPECT_EQ(ZUUIFinishRace::PlaceKey(7), "!!1ST");
+}
+
+class FinishRaceScreen : public RaceScreens {
+protected:
+    void SetUp() override {
+        RaceScreens::SetUp();
+        screen = RaceScreenLayouts::BuildFinishRace(nullptr);
+        ZUUIFinishRace::ResultReader = [this] { return result; };
+        ZUUIFinishRace::LeaveRace = [this](std::optional<ZUUIFinishRace::ReturnLocation> at) {
+            left.push_back(at);
+        };
+        ZUUIFinishRace::RestartRace = [this] { ++restarts; };
+        player = Own("A");
+    }
+    void TearDown() override {
+        ZUUIFinishRace::ResultReader = nullptr;
+        ZUUIFinishRace::LeaveRace = nullptr;
+        ZUUIFinishRace::RestartRace = nullptr;
+        RaceScreens::TearDown();
+    }
+    // The player and one rival; distances decide the order.
+    std::vector<ZUUIFinishRace::RaceOrderTile> TwoRacers(float playerDistance) {
+        auto rival = CharacterItem::Create();
+        rival->ID = "Rival";
+        return {{player, playerDistance, true}, {rival, 500, false}};
+    }
+    std::vector<std::string> Places(const Engine::Ref<Engine::GameObject>& parent) const {
+        std::vector<std::string> out;
+        for (Engine::Transform* row : parent->transform()->children()) {
+            auto* tile = row->gameObject()->GetComponent<ZUUIRaceResultTile>();
+            out.push_back(row->gameObject()->name + " " + tile->placeText->text());
+        }
+        return out;
+    }
+    void Win(const QuestData* quest, MatchMode mode = MatchMode::PVE) {
+        screen->SetRace(mode, quest, TwoRacers(1000), 42.125f, false);
+        screen->SetInitialCharacterStats(1, 50, 30, {});
+        screen->Show(true, 0, 2, 0, "", 250, {100, 200, 300});
+    }
+    FinishRaceResult Received() {
+        FinishRaceResult r;
+        r.state = FinishRaceResult::State::Received;
+        r.level = 2;
+        r.xp = 150;
+        r.rewards = {{"SoftCurrency", 50}, {"SoftCurrency", 20}, {"XP_Character_1", 1}};
+        return r;
+    }
+
+    ZUUIFinishRace* screen = nullptr;
+    std::shared_ptr<CharacterItem> player;
+    FinishRaceResult result;
+    std::vector<std::optional<ZUUIFinishRace::ReturnLocation>> left;
+    int restarts = 0;
+};
+
+TEST_F(FinishRaceScreen, ALossListsTheOrderAndOffersTryAgainAtOnce) {
+    screen->SetRace(MatchMode::PVE, Quest("Q3"), TwoRacers(400), 50.5f, false);
+    screen->Show(false, 0, 0, 0, "", 10, {100, 200, 300});
+    EXPECT_TRUE(screen->loseRoot->activeSelf());
+    EXPECT_FALSE(screen->StarRating->gameObject()->activeSelf());
+    EXPECT_TRUE(screen->tryAgainButtObj->activeSelf());
+    EXPECT_EQ(Places(screen->lostResultParent),
+              (std::vector<std::string>{"RacerRow(Clone) 1st", "PlayerRow(Clone) 2nd"}));
+    EXPECT_EQ(screen->timeText.front()->text(), "50.500");
+    screen->OnTapTryAgain();
+    Frames(1);
+    EXPECT_EQ(JourneyWith("finish"), std::vector<std::string>{"finish tryagain"});
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FinishRaceScreen, APVPLossHidesTryAgainAndAPVPRetryRestartsInPlace) {
+    screen->SetRace(MatchMode::PVP, nullptr, TwoRacers(400), 50.5f, false);
+    screen->Show(false, 0, 0, 0, "", 10, {});
+    EXPECT_FALSE(screen->tryAgainButtObj->activeSelf());
+    screen->OnTapTryAgain();
+    Frames(1);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(left.empty());
+}
+
+TEST_F(FinishRaceScreen, AWinWaitsForTheEndReplyThenShowsXPRewardsAndTheButtons) {
+    Win(Quest("Q3"));
+    world.StepSeconds(6);
+    EXPECT_TRUE(JourneyWith("finish").empty()) << "no reply yet";
+    EXPECT_FALSE(screen->ButtonsShown());
+
+    result = Received();
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(JourneyWith("finish xp"), std::vector<std::string>{"finish xp 50->150 level 1->2"});
+    world.StepSeconds(20);
+    EXPECT_EQ(JourneyWith("finish reward"), std::vector<std::string>{"finish reward SoftCurrency 70"});
+    ASSERT_EQ(screen->rewardTiles.size(), 1u);
+    EXPECT_EQ(screen->rewardTiles.front()->val_RewardFrameAmount->text(),
+              std::string(ItemTileScript::kDefaultCountPrefix) + "70");
+    EXPECT_EQ(Places(screen->resultParent),
+              (std::vector<std::string>{"PlayerRow(Clone) 1st", "RacerRow(Clone) 2nd"}));
+    ASSERT_TRUE(screen->ButtonsShown());
+    EXPECT_TRUE(screen->kartsButtObjwin->activeSelf());
+    EXPECT_EQ(screen->continueButtonLabel->text(), OrvCore::OrvLocalization::Get("!!CONTINUE"));
+
+    screen->OnTapContinue();
+    Frames(2);
+    EXPECT_TRUE(InputLock::IsLocked()) << "the tiles fly to the karts button first";
+    world.StepSeconds(1.5f);
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_EQ(screen->numRewardFlyoutsComplete, 1);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(JourneyWith("finish continue").size(), 1u);
+}
+
+TEST_F(FinishRaceScreen, AFailedEndReplyStopsTheWaitAndShowsTheButtons) {
+    Win(Quest("Q3"));
+    world.StepSeconds(5);
+    result.state = FinishRaceResult::State::Failed;
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(screen->ButtonsShown());
+    EXPECT_TRUE(JourneyWith("finish reward").empty());
+    screen->OnTapExit();
+    world.StepSeconds(1);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(left.front().has_value());
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FinishRaceScreen, AQuestThatForcesTheMainMenuSkipsTheFlyOutAndTheKartButtons) {
+    result = Received();
+    Win(Quest("Q4"));
+    world.StepSeconds(30);
+    ASSERT_TRUE(screen->ButtonsShown());
+    EXPECT_FALSE(screen->kartsButtObjwin->activeSelf());
+    EXPECT_FALSE(screen->homeButtObjwin->activeSelf());
+    screen->OnTapContinue();
+    Frames(2);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front(), ZUUIFinishRace::ReturnLocation::MainMenu);
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FinishRaceScreen, AReplayOfACompletedQuestOffersReplay) {
+    result = Received();
+    screen->SetRace(MatchMode::PVE, Quest("Q3"), TwoRacers(1000), 42.0f, true);
+    screen->SetInitialCharacterStats(1, 50, 30, {});
+    screen->Show(true, 0, 2, 0, "", 250, {100, 200, 300});
+    world.StepSeconds(30);
+    EXPECT_EQ(screen->continueButtonLabel->text(), "Replay");
+}
+
+TEST_F(FinishRaceScreen, NoTwoVisibleLabelsOverlap) {
+    result = Received();
+    Win(Quest("Q3"));
+    world.StepSeconds(30);
+    ASSERT_TRUE(screen->ButtonsShown());
+    const auto labels = VisibleLabels(screen->gameObject());
+    EXPECT_GE(labels.size(), 6u);
+    EXPECT_EQ(Overlaps(labels), std::vector<std::string>{});
+}
+
+} // namespace

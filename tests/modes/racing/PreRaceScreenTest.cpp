@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RaceScreensTesting.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "modes/racing/screens/KartStand.h"
+#include "teams/PreMatchUtils.h"
+#include "ui/input/InputLock.h"
+
+using namespace RaceScreensTest;
+
+using PreRaceScreen = RaceScreens;
+
+TEST_F(PreRaceScreen, TheSelectedRacerIsTheSavedOneElseTheFirstOwned) {
+    struct Case {
+        std::vector<std::string> owned;
+        std::string saved;
+        std::string expected; // empty: no racer
+    };
+    const Case cases[] = {
+        {{"A", "B", "C"}, "", "A"},
+        {{"A"}, "", "A"}, // one owned character still gives a racer
+        {{"A", "B", "C"}, "B", "B"},
+        {{}, "", ""},
+    };
+    for (const Case& c : cases) {
+        resources().Characters.clear();
+        for (const auto& id : c.owned) {
+            Own(id);
+        }
+        holder->SaveData.PlayerData->SelectedCharacterID = c.saved;
+        auto racer = PreRaceController::GetCurrentlySelectedCharacterItem(nullptr);
+        EXPECT_EQ(racer ? racer->ID : std::string(), c.expected) << "saved '" << c.saved << "'";
+    }
+}
+
+TEST_F(PreRaceScreen, ACampaignRaceListsItsRacersWithOnePortraitPerOpponent) {
+    Own("A");
+    PreRaceController* screen = PushPreRace("Q2");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Racers.size(), 4u);
+    EXPECT_EQ(screen->Racers[0]->ID, "A");
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_NE(screen->Racers[i], nullptr) << i;
+    }
+    EXPECT_EQ(screen->opponentPortraitsParent->transform()->childCount(), 3);
+    EXPECT_EQ(JourneyWith("prerace"), std::vector<std::string>{"prerace quest=Q2 mode=pve racers=4 cost=ok"});
+    EXPECT_EQ(JourneyWith("screen push frontEnd_preRace").size(), 1u);
+}
+
+TEST_F(PreRaceScreen, ShortCostsRaiseTheUpsellForTheFullAmountOfTheFirstShortCurrency) {
+    Own("A");
+    SetBalances({{"SoftCurrency", 7}, {"HardCurrency", 2}});
+    PreRaceController* screen = PushPreRace("Q1");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->okToRace);
+    EXPECT_FALSE(screen->raceButton->IsInteractable());
+    EXPECT_EQ(screen->raceCostText->text(), "5 SoftCurrency  3 HardCurrency");
+
+    screen->OnTapStart();
+    EXPECT_EQ(JourneyWith("prerace"),
+              (std::vector<std::string>{"prerace quest=Q1 mode=pve racers=2 cost=short",
+                                        "prerace upsell HardCurrency 3"}));
+    EXPECT_FALSE(InputLock::IsLocked()) << "an upsell takes no lock";
+    world.StepSeconds(3);
+    EXPECT_FALSE(BattleGameZU::PendingBattle.has_value());
+}
+
+TEST_F(PreRaceScreen, TheStartTapLocksInputForTwoSecondsThenHandsTheRacersToTheRace) {
+    Own("A");
+    PreRaceController* screen = PushPreRace("Q3");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->okToRace);
+
+    ASSERT_TRUE(Engine::Testing::TapButton("Start race"));
+    EXPECT_EQ(JourneyWith("prerace start").size(), 1u);
+    EXPECT_EQ(KartStandParticleController::Instance()->played, std::vector<std::string>{"racestart"});
+    EXPECT_TRUE(InputLock::IsLocked());
+    world.StepSeconds(1.9f);
+    EXPECT_FALSE(BattleGameZU::PendingBattle.has_value()) << "not before the 2 s delay";
+    EXPECT_TRUE(InputLock::IsLocked());
+    world.StepSeconds(0.2f);
+    ASSERT_TRUE(BattleGameZU::PendingBattle.has_value());
+    EXPECT_EQ(BattleGameZU::PendingBattle->matchMode, MatchMode::PVE);
+    ASSERT_TRUE(BattleGameZU::PendingBattle->racers.has_value());
+    EXPECT_EQ(BattleGameZU::PendingBattle->racers->size(), 2u);
+    EXPECT_EQ(BattleGameZU::PendingBattle->racers->front(), "u_A");
+    EXPECT_EQ(holder->StateData.PlayerCharacters[0]->ID, "A");
+    EXPECT_FALSE(InputLock::IsLocked()) << "without a race to take it, the lock comes back";
+}
+
+TEST_F(PreRaceScreen, AnInstalledRaceEntryKeepsTheLockUntilItsFade) {
+    Own("A");
+    std::vector<InputLock::Scope> held;
+    RaceEntry::Install([&held](RaceEntryRequest request, InputLock::Scope lock) {
+        EXPECT_EQ(request.racers.size(), 2u);
+        held.push_back(std::move(lock));
+    });
+    PushPreRace("Q3");
+    ASSERT_TRUE(Engine::Testing::TapButton("Start race"));
+    world.StepSeconds(2.1f);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_TRUE(InputLock::IsLocked());
+    held.clear();
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(PreRaceScreen, WithoutARacerTheStartIsRefusedWithAnErrorAndNoLock) {
+    PreRaceController* screen = PushPreRace("Q3");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->Racers.empty());
+    EXPECT_EQ(screen->Racers[0], nullptr);
+    screen->OnTapStart();
+    world.StepSeconds(2.5f);
+    EXPECT_TRUE(JourneyWith("prerace start").empty());
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_FALSE(BattleGameZU::PendingBattle.has_value());
+}
+
+TEST_F(PreRaceScreen, APVPStartWithoutAMultiplayerNameStillEndsWithTheInputFree) {
+    Own("A");
+    PreRaceController* screen = PushPreRace("", MatchMode::PVP);
+    ASSERT_NE(screen, nullptr);
+    screen->OnTapStart();
+    world.StepSeconds(2.5f);
+    EXPECT_FALSE(InputLock::IsLocked());
+    ASSERT_TRUE(BattleGameZU::PendingBattle.has_value());
+    EXPECT_EQ(BattleGameZU::PendingBattle->matchMode, MatchMode::PVP);
+}
+
+TEST_F(PreRaceScreen, StoringTheDefenceWithoutAMultiplayerNameCallsBackWithFailure) {
+    auto racer = Own("A");
+    int calls = 0;
+    bool result = true;
+    EXPECT_FALSE(PreMatchUtils::SetDefenseTeam({racer}, [&](bool success, const Engine::Json::Object*) {
+        ++calls;
+        result = success;
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(holder->SaveData.MultiplayerData.GetDefensiveTeam().empty() ||
+                !holder->SaveData.MultiplayerData.GetDefensiveTeam().front());
+}
+
+TEST_F(PreRaceScreen, ARacerGroupRequirementHidesTheSwitchKartControl) {
+    Own("A");
+    Own("B");
+    PreRaceController* screen = PushPreRace("Q3");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->switchKartsButton->activeSelf()) << "two owned characters";
+    Quest("Q3")->SetQuestRequirements({std::string("SS_Hero")});
+    screen->OnFocus();
+    EXPECT_FALSE(screen->switchKartsButton->activeSelf());
+}
+
+TEST_F(PreRaceScreen, NoTwoVisibleLabelsOverlap) {
+    Own("A");
+    PreRaceController* screen = PushPreRace("Q2");
+    ASSERT_NE(screen, nullptr);
+    const auto labels = VisibleLabels(screen->gameObject());
+    EXPECT_GE(labels.size(), 6u);
+    EXPECT_EQ(Overlaps(labels), std::vector<std::string>{});
+}

@@ -1,0 +1,135 @@
+// The racing front-end screens in a test world: the screen stack (ScreensFixture), a small
+// campaign of one main league, a player with owned characters and balances, and the screens'
+// code-built templates.
+#pragma once
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "campaign/CampaignTesting.h"
+#include "characters/CharacterItem.h"
+#include "core/data/Language.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/RaceEntry.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
+#include "session/PlayerInfoScript.h"
+#include "tutorial/TutorialController.h"
+#include "ui/screens/ScreensFixture.h"
+
+namespace RaceScreensTest {
+
+// One main league: Q1 (two racers; 5 coins and 3 gems asked the first time), Q2 (four racers,
+// free), Q3 (free), Q4 (free, back to the main menu after the race).
+inline CampaignTesting::TableTexts Campaign() {
+    CampaignTesting::TableTexts t;
+    t.leagues = R"([{"ID": "LG", "QuestLine": "Main", "Name": "!!LG_NAME"}])";
+    t.loadouts[0] =
+        R"([{"id": "LO_A", "c": "OppA"}, {"id": "LO_B", "c": "OppB"}, {"id": "LO_C", "c": "OppC"}])";
+    t.quests[0] = R"([
+        {"QuestID": "Q1", "a0": "LG", "a1": "!!Q1_NAME", "o": 1, "opc": 1, "b": ["LO_A"],
+         "c10": "SoftCurrency:5,HardCurrency:3"},
+        {"QuestID": "Q2", "a0": "LG", "a1": "!!Q2_NAME", "o": 2, "opc": 3, "b": ["LO_A", "LO_B", "LO_C"]},
+        {"QuestID": "Q3", "a0": "LG", "a1": "!!Q3_NAME", "o": 3, "opc": 1, "b": ["LO_A"]},
+        {"QuestID": "Q4", "a0": "LG", "a1": "!!Q4_NAME", "o": 4, "opc": 1, "b": ["LO_A"], "fm": 1}])";
+    return t;
+}
+
+class RaceScreens : public ScreensTest::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        savedTextFolder = Engine::TextAssets::Folder();
+        Language::Reset();
+        Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+        Engine::DeviceLanguage::SetOverride("English", "en");
+        Language::SwitchLanguage(LanguageCode::EN);
+        holder = Engine::GameObject::Create("Player", root->transform())->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        RaceScreenLayouts::RegisterTemplates();
+        BattleGameZU::PendingBattle.reset();
+        RaceEntry::Install(nullptr);
+        TutorialController::sFTUEComplete = true;
+    }
+    void TearDown() override {
+        RaceEntry::Install(nullptr);
+        BattleGameZU::PendingBattle.reset();
+        Language::Reset();
+        Engine::DeviceLanguage::ClearOverride();
+        Engine::TextAssets::SetFolder(savedTextFolder);
+        ScreensFixture::TearDown();
+    }
+
+    QFResourceData& resources() { return holder->SaveData.ResourceData; }
+    QFPVEProgressionData& progress() { return holder->SaveData.PVEProgressionData; }
+    std::shared_ptr<CharacterItem> Own(const std::string& id) {
+        auto character = CharacterItem::Create();
+        character->ID = id;
+        character->UniqueId = "u_" + id;
+        resources().Characters.push_back(character);
+        return character;
+    }
+    void SetBalances(std::unordered_map<std::string, int> balances) {
+        resources().SetCurrencyInventory(std::move(balances));
+    }
+    static QuestData* Quest(const std::string& id) { return CampaignTesting::Tables::Quest(id); }
+
+    PreRaceController* PushPreRace(const std::string& questId, MatchMode mode = MatchMode::PVE) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(PreRaceController::kGameModeKey, mode);
+        if (!questId.empty()) {
+            info->Add(PreRaceController::kQuestDataKey, Quest(questId));
+        }
+        manager->QueuePush(PreRaceController::kShortName, info);
+        Settle();
+        return manager->GetScreen<PreRaceController>();
+    }
+
+    // Every active label under the object with its rectangle in world space; with fillEmpty the
+    // empty ones get a text first, so the layout is checked with every place it can fill.
+    static std::vector<std::pair<std::string, Engine::Rect>> VisibleLabels(const Engine::GameObject* top,
+                                                                           bool fillEmpty = true) {
+        std::vector<std::pair<std::string, Engine::Rect>> out;
+        for (auto* label : top->GetComponentsInChildren<Engine::TextLabel>(false)) {
+            if (fillEmpty && label->text().empty()) {
+                label->SetText("00");
+            }
+            if (!label->text().empty() && label->gameObject()->activeInHierarchy()) {
+                out.emplace_back(label->gameObject()->name + " \"" + label->text() + "\"",
+                                 Engine::RectTransformUtility::WorldRect(
+                                     dynamic_cast<const Engine::RectTransform*>(label->transform())));
+            }
+        }
+        return out;
+    }
+    // The pairs of labels whose rectangles share some area.
+    static std::vector<std::string>
+    Overlaps(const std::vector<std::pair<std::string, Engine::Rect>>& labels) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                const Engine::Rect& a = labels[i].second;
+                const Engine::Rect& b = labels[j].second;
+                const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+                const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+                if (w > 0.5f && h > 0.5f) {
+                    out.push_back(labels[i].first + " / " + labels[j].first);
+                }
+            }
+        }
+        return out;
+    }
+
+    CampaignTesting::Tables tables{Campaign()};
+    PlayerInfoScript* holder = nullptr;
+    std::string savedTextFolder;
+};
+
+} // namespace RaceScreensTest

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "RaceScreensTesting.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "ui/screens/ScreenLayout.h"
+
+using namespace RaceScreensTest;
+
+namespace {
+
+class RaceSelectTile : public RaceScreens {
+protected:
+    void SetUp() override {
+        RaceScreens::SetUp();
+        Engine::GameObject* go = Engine::GameObject::Create("Tile");
+        go->AddComponent<Engine::RectTransform>();
+        tile = go->AddComponent<ZUUIRaceSelectTile>();
+        tile->questButton.Reset(go->AddComponent<Engine::Button>());
+        tile->bestTimeText.Reset(
+            ScreenLayout::Label(ScreenLayout::Box("Best", go->transform(), {0, 0}, {400, 60}), ""));
+        tile->bestTimeText->gameObject()->SetActive(false);
+        for (int i = 0; i < 3; ++i) {
+            tile->progressFlags.emplace_back(Engine::GameObject::Create("Flag", go->transform()));
+        }
+        tile->nextRaceObjs.emplace_back(Engine::GameObject::Create("Next", go->transform()));
+        tile->nextRaceObjs.front()->SetActive(false);
+        tile->lockedOverlay.Reset(Engine::GameObject::Create("Locked", go->transform()));
+    }
+    // The quest played and completed, with the stats the server stored (none when stats is empty).
+    void Complete(const std::string& questId, const std::string& stats) {
+        progress().AddQuestToCompList(0, Quest(questId), 2, -1);
+        auto* entry = progress().GetQuestDictObject(0, Quest(questId));
+        ASSERT_NE(entry, nullptr);
+        (*entry)["completed"] = true;
+        if (!stats.empty()) {
+            (*entry)["stats"] = Engine::Json::Parse(stats);
+        }
+    }
+    int FlagsShown() const {
+        int shown = 0;
+        for (const auto& flag : tile->progressFlags) {
+            shown += flag->activeSelf() ? 1 : 0;
+        }
+        return shown;
+    }
+    ZUUIRaceSelectTile* tile = nullptr;
+};
+
+} // namespace
+
+TEST(RaceSelectTileText, BestTimesAboveOneSecondShowTwoDecimalsAndTheRestNoTime) {
+    struct Case {
+        float time;
+        const char* text;
+    };
+    const Case cases[] = {{0.5f, "---"},
+                          {1.0f, "---"},
+                          {1.25f, "1.25"},
+                          {42.5f, "42.50"},
+                          {std::numeric_limits<float>::max(), "---"},
+                          {std::numeric_limits<float>::infinity(), "---"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZUUIRaceSelectTile::BestTimeValue(c.time), c.text) << c.time;
+    }
+}
+
+TEST_F(RaceSelectTile, ACompletedRaceShowsItsBestTimeAndOneFlagPerStar) {
+    Complete("Q1", R"({"playerScore": 2, "opponentScore": 0, "bestTime": 31.25})");
+    tile->Populate(Quest("Q1"), false);
+    EXPECT_TRUE(tile->bestTimeText->gameObject()->activeSelf());
+    EXPECT_EQ(tile->bestTimeText->text(), "Best: <color=#fba31e>31.25");
+    EXPECT_EQ(FlagsShown(), 2);
+    EXPECT_TRUE(tile->questButton->IsInteractable());
+}
+
+TEST_F(RaceSelectTile, ACompletedRaceWithoutStoredStatsShowsNoTimeRatherThanTheLargestFloat) {
+    Complete("Q1", "");
+    tile->Populate(Quest("Q1"), false);
+    EXPECT_EQ(tile->bestTimeText->text(), "Best: <color=#fba31e>---");
+    EXPECT_EQ(FlagsShown(), 0);
+}
+
+TEST_F(RaceSelectTile, ALockedLeagueLocksEveryRaceAndMarksNoNextRace) {
+    progress().AddQuestToCompList(0, Quest("Q1"), -1, -1);
+    tile->Populate(Quest("Q1"), true);
+    EXPECT_FALSE(tile->questButton->IsInteractable());
+    EXPECT_TRUE(tile->lockedOverlay->activeSelf());
+    EXPECT_FALSE(tile->nextRaceObjs.front()->activeSelf());
+    EXPECT_FALSE(Engine::SettingsStore::HasKey(ZUUIRaceSelectTile::kFurthestQuestKey));
+}
+
+TEST_F(RaceSelectTile, TheFrontierRaceIsMarkedAndItsDeviceKeyWrittenOncePerNewFrontier) {
+    Complete("Q1", "");
+    progress().AddQuestToCompList(0, Quest("Q2"), -1, -1);
+    ASSERT_EQ(ZUUIRaceSelectTile::FindFrontierQuest(), Quest("Q2"));
+
+    tile->Populate(Quest("Q2"), false);
+    EXPECT_TRUE(tile->nextRaceObjs.front()->activeSelf());
+    EXPECT_TRUE(tile->playUnlock);
+    EXPECT_EQ(Engine::SettingsStore::GetString(ZUUIRaceSelectTile::kFurthestQuestKey), "Q2");
+
+    tile->playUnlock = false;
+    tile->Populate(Quest("Q2"), false);
+    EXPECT_FALSE(tile->playUnlock) << "the same frontier plays its unlock once";
+
+    tile->Populate(Quest("Q1"), false);
+    EXPECT_EQ(Engine::SettingsStore::GetString(ZUUIRaceSelectTile::kFurthestQuestKey), "Q2");
+}
+
+TEST_F(RaceSelectTile, EveryRaceCompletedMakesTheFirstRaceTheFrontier) {
+    for (const char* id : {"Q1", "Q2", "Q3", "Q4"}) {
+        Complete(id, "");
+    }
+    EXPECT_EQ(ZUUIRaceSelectTile::FindFrontierQuest(), Quest("Q1"));
+}
+
+TEST_F(RaceSelectTile, ATapOpensThePreRaceScreenOfItsRace) {
+    Own("A");
+    progress().AddQuestToCompList(0, Quest("Q3"), -1, -1);
+    tile->Populate(Quest("Q3"), false);
+    tile->OnClick();
+    Settle();
+    ASSERT_NE(manager->GetScreen<PreRaceController>(), nullptr);
+    EXPECT_EQ(manager->GetScreen<PreRaceController>()->currentPvEQuest, Quest("Q3"));
+    EXPECT_EQ(JourneyWith("prerace quest="),
+              std::vector<std::string>{"prerace quest=Q3 mode=pve racers=2 cost=ok"});
+}
