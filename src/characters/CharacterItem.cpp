@@ -18,6 +18,7 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
+#include "crew/boosts/BoostController.h"
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/Trainer.h"
 #include "engine/util/DateTime.h"
@@ -565,6 +566,48 @@ int CharacterItem::GetStat(int stat) const {
         return 0;
     }
     return GetBaseStat(stat) + PersistentParameterBoost[std::size_t(stat)];
+}
+
+void CharacterItem::PopulatePersistentBuffs() {
+    PersistentBuffs.clear();
+    RefreshPersistentParameterBoostValue();
+}
+
+void CharacterItem::RefreshPersistentParameterBoostValue() {
+    PersistentParameterBoost.fill(0);
+    PersistentParameterDefenseBoost.fill(0);
+    // The stat each gem colour's damage uses: ATK, PWR, AGI, TEC, RES, CHT.
+    constexpr std::array<GemType, 6> colours = {GemType::Black, GemType::Red,    GemType::Blue,
+                                                GemType::Green, GemType::Yellow, GemType::Purple};
+    std::array<float, kStatCount> base{};
+    for (int s = 1; s < kStatCount; ++s) {
+        base[std::size_t(s)] = float(GetBaseStat(s));
+    }
+    const int baseHP = GetBaseStat(0);
+    std::vector<BoostItem> kept;
+    for (const BoostItem& boost : PersistentBuffs) {
+        const std::vector<BuffData> buffs{BuffData(boost)};
+        bool noEffect = true;
+        for (std::size_t c = 0; c < colours.size(); ++c) {
+            const std::size_t s = c + 1;
+            float defence = 0;
+            const float raised = BoostController::GetBoostPreviewEffectR15(
+                BuffData::BuffEffectType::GemDamage, &buffs, base[s], false, &defence, colours[c]);
+            const int d = static_cast<int>(raised) - static_cast<int>(base[s]);
+            const int e = static_cast<int>(defence);
+            PersistentParameterBoost[s] += d;
+            PersistentParameterDefenseBoost[s] += e;
+            noEffect = noEffect && d < 1 && e < 1;
+        }
+        const int h = static_cast<int>(BoostController::GetBoostEffectR15(BuffData::BuffEffectType::Health,
+                                                                          &buffs, float(baseHP))) -
+                      baseHP;
+        PersistentParameterBoost[0] += h;
+        if (noEffect && h < 1) {
+            kept.push_back(boost);
+        }
+    }
+    PersistentBuffs = std::move(kept);
 }
 
 int CharacterItem::GetLevelPower() const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "crew/boosts/BoostItem.h"
 #include "engine/util/Json.h"
 
 class AbilityItem;
@@ -139,6 +140,10 @@ public:
     // Seconds until then (at most the int range); 0 when not injured.
     int GetTimeUntilRecoveryFromInjury() const;
     std::array<int, 7> PersistentParameterBoost{};
+    std::array<int, 7> PersistentParameterDefenseBoost{};
+    // Held boosts the character carries for good (its gear's boosts); the boost controller adds
+    // them to its buffs under "Gear" + the boost ID.
+    std::vector<BoostItem> PersistentBuffs;
 
     // Parts: a new empty set; the part in a slot (or the group's stock part); equipping one.
     static std::vector<std::shared_ptr<WeaponItem>> CreateBlankWeaponSet();
@@ -169,7 +174,14 @@ public:
     void SaveToDict(Engine::Json::Object& table) const;
     // Applies a partial server record; true when the power or the parts changed.
     bool UpdateCharacter(const Engine::Json::Object& dict);
-    void PopulatePersistentBuffs() {}
+    // Rebuilds PersistentBuffs from the gear at the current tier, then folds their stat effects
+    // into the arrays. Gear rows carry no boosts yet, so the list starts empty.
+    void PopulatePersistentBuffs();
+    // Folds the stat and health effects of PersistentBuffs into PersistentParameterBoost and
+    // PersistentParameterDefenseBoost; the boosts that changed a stat leave the list. It consumes
+    // the list, so it runs only right after the list was rebuilt. Modes with their own stats
+    // replace it.
+    virtual void RefreshPersistentParameterBoostValue();
     // Gives a character made on the client an id of its own.
     void AssignUniqueId();
     int GetAvailableMoveUpgrades() const { return 0; }

@@ -21,6 +21,7 @@
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/data/MiscParams.h"
+#include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
 #include "crew/trainers/Trainer.h"
@@ -165,6 +166,7 @@ TEST_F(OwnedCharacter, TheGenericFormulaKeepsItsOrderAndCountsDebuffsOnlyForGemD
     auto buff = [](BuffData::BuffType type, BuffData::BuffParamType kind, float value) {
         BuffData b;
         b.Effect = Effect::GemDamage;
+        b.Gem = GemType::Red; // gem damage buffs apply to the colours they name
         b.Type = type;
         b.ParamType = kind;
         b.Value = value;
@@ -174,7 +176,10 @@ TEST_F(OwnedCharacter, TheGenericFormulaKeepsItsOrderAndCountsDebuffsOnlyForGemD
     using P = BuffData::BuffParamType;
     std::vector<BuffData> buffs{buff(T::Buff, P::Percent, 0.1f), buff(T::Buff, P::Absolute, 5),
                                 buff(T::Debuff, P::Percent, 0.2f), buff(T::Debuff, P::Absolute, 2.9f)};
-    EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::GemDamage, &buffs, 100), 93.0f);
+    EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::GemDamage, &buffs, 100, false, GemType::Red),
+                    93.0f);
+    EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::GemDamage, &buffs, 100, false, GemType::Blue),
+                    100.0f);
     EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::GemDamage, nullptr, 100), 100.0f);
     for (auto& b : buffs) {
         b.Effect = Effect::Health;
@@ -467,4 +472,65 @@ TEST_F(OwnedCharacter, APartWithoutLevelRowsKeepsItsLevelAndPower) {
     EXPECT_EQ(byXp.Xp, 900);
     EXPECT_TRUE(log.Contains("part y (Weapon_Engine_1) has no level rows"));
     EXPECT_EQ(byXp.ToDict(true).at("ID"), "Weapon_Engine_1");
+}
+
+// Gear boosts that raise a stat are folded into the stat arrays and leave the list; the others
+// stay for the match.
+TEST_F(OwnedCharacter, PersistentBoostsFoldTheirStatEffectsOnce) {
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "AllGems", "Type": "Item", "BuffType": "Gem_All_Dmg_Perc", "BoostResultValue1": "10"},
+        {"ID": "Tough", "Type": "Item", "BuffType": "Health_Abs", "BoostResultValue1": "150"},
+        {"ID": "Engine", "Type": "Item", "BuffType": "Power_Abs", "BoostResultValue1": "3"}])");
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("R"), 1);
+    ASSERT_EQ(c->GetBaseStat(1), 10); // ATK 10..110 at growth 0
+    for (const char* id : {"AllGems", "Tough", "Engine"}) {
+        c->PersistentBuffs.emplace_back(*BoostDataManager::Instance().GetData(id, true));
+    }
+    c->RefreshPersistentParameterBoostValue();
+    EXPECT_EQ(c->PersistentParameterBoost[1], 1); // ceil(1.1 x 10) - 10
+    EXPECT_EQ(c->PersistentParameterBoost[0], 150);
+    EXPECT_EQ(c->GetStat(0), c->GetBaseStat(0) + 150);
+    ASSERT_EQ(c->PersistentBuffs.size(), 1u);
+    EXPECT_EQ(c->PersistentBuffs[0].ID, "Engine");
+    // Without gear boosts the arrays are back at zero.
+    c->PopulatePersistentBuffs();
+    EXPECT_EQ(c->PersistentParameterBoost[0], 0);
+    EXPECT_TRUE(c->PersistentBuffs.empty());
+}
+
+// Each bad member on its own: a log that names the character, the rest of the record read, and
+// the members the client does not write go back as the server sent them.
+TEST_F(OwnedCharacter, EachBadMemberIsReportedWithTheCharactersName) {
+    const struct {
+        const char* record;
+        const char* logged;
+        const char* keptMember; // written back exactly as read, or null
+    } cases[] = {
+        {R"({"ID": "R", "UniqueID": "7", "Weapons": ["gone"]})",
+         "owned weapon not found for uid: gone (character R (7))", nullptr},
+        {R"({"ID": "R", "UniqueID": "7", "InnateCards": [{"ID": "m1"}], "Loadout": ["m1", "m1"]})",
+         "\"Loadout\" of character R (7) names the move m1 twice", nullptr},
+        {R"({"ID": "R", "UniqueID": "7", "Level": 99})",
+         "\"Level\" 99 of character R (7) is above the row's maximum", nullptr},
+        {R"({"ID": "R", "UniqueID": "7", "Xp": -5})", "\"Xp\" of character R (7) is negative", nullptr},
+        {R"({"ID": "R", "UniqueID": "7", "GearSlots": [true, true, true, true, true, true, true]})",
+         "\"GearSlots\" of character R (7) lists 7 slots", "GearSlots"},
+        {R"({"ID": "R", "UniqueID": "7", "SkinID": "Look_1"})",
+         "\"SkinID\" Look_1 of character R (7) names no skin", "SkinID"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        Engine::LogCapture log;
+        const Object record = Record(c.record);
+        const auto character = Read(record);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_EQ(character->ID, "R");
+        if (c.keptMember) {
+            Object written;
+            character->SaveToDict(written);
+            ASSERT_TRUE(written.if_contains(c.keptMember));
+            EXPECT_EQ(written.at(c.keptMember), record.at(c.keptMember));
+        }
+    }
 }
