@@ -1133,3 +1133,108 @@ void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
         PassiveAbilitySet = std::move(passives);
     }
 }
+
+int CharacterItem::GetRequiredHealthPackCountToMaxHealth() {
+    const int full = GetStat(0);
+    const int hp = CalculateCurrentHP();
+    if (hp >= full) {
+        return 0;
+    }
+    int missing = full - hp;
+    int extra = 0;
+    if (hp == 0) {
+        missing += 1;
+        extra = MiscParams::HealthPackRemoveInjuryCost();
+    }
+    const int perPack = std::max(1, MiscParams::HealthPackHealAmount());
+    return extra + static_cast<int>(std::ceil(float(missing) / float(perPack)));
+}
+
+int CharacterItem::GetMaxHealHealthPackCount(bool& isFullHeal) {
+    const int count = GetRequiredHealthPackCountToMaxHealth();
+    if (count == 0) {
+        isFullHeal = true;
+        return 0;
+    }
+    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    isFullHeal = info && info->SaveData.ResourceData.HealthPack() >= count;
+    return count;
+}
+
+void CharacterItem::SetMinTalentOnWrestler() {
+    SetLevel(1);
+    for (const auto& move : AbilitySet) {
+        if (move) {
+            move->AbilityLevel = 1;
+        }
+    }
+}
+
+void CharacterItem::SetMaxTalentOnCharacter(int customMax) {
+    for (const auto& move : AbilitySet) {
+        if (!move || !AbilityDataManager::HasInstance()) {
+            continue;
+        }
+        if (const AbilityData* row = AbilityDataManager::Instance().GetData(move->AbilityID, true)) {
+            move->AbilityLevel = row->MaxLevel();
+        }
+    }
+    // The gear tier joins here once gear rows carry their tiers.
+    SetLevel(customMax == -1 ? MaxLevel() : customMax);
+}
+
+std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(bool incrementRarity, bool maxTalent) const {
+    if (!Form) {
+        return nullptr;
+    }
+    const std::string id =
+        GetCharacterIDWithSSGroupRarity(Form->GroupID(), Form->Rarity() + (incrementRarity ? 1 : 0));
+    if (id.empty()) {
+        return nullptr;
+    }
+    std::shared_ptr<CharacterItem> next = Create();
+    next->Populate(id, 0);
+    next->StartedRarity = StartedRarity;
+    if (maxTalent) {
+        next->SetMaxTalentOnCharacter(-1);
+        return next;
+    }
+    next->SetLevel(Level);
+    // A move keeps the level it reached here when the next row starts it lower.
+    auto configLevel = [](const CharacterData::AbilityConfig* config, const std::string& abilityId) {
+        return config && config->data && config->data->ID() == abilityId ? config->abilityLevel : 0;
+    };
+    for (std::size_t i = 0; i < next->AbilitySet.size(); ++i) {
+        const auto& move = next->AbilitySet[i];
+        if (!move) {
+            continue;
+        }
+        int level = 0;
+        for (const auto& config : next->Form->InnateCards()) {
+            if (config && config->data && config->data->ID() == move->AbilityID) {
+                level = config->abilityLevel;
+                break;
+            }
+        }
+        if (i < AbilitySet.size() && AbilitySet[i]) {
+            level = std::max(level, AbilitySet[i]->AbilityLevel);
+        }
+        move->AbilityLevel = level;
+    }
+    for (std::size_t i = 0; i < next->PassiveAbilitySet.size(); ++i) {
+        const auto& move = next->PassiveAbilitySet[i];
+        if (!move) {
+            continue;
+        }
+        int level = configLevel(next->Form->PassiveAbility.get(), move->AbilityID);
+        if (i < PassiveAbilitySet.size() && PassiveAbilitySet[i]) {
+            level = std::max(level, PassiveAbilitySet[i]->AbilityLevel);
+        }
+        move->AbilityLevel = level;
+    }
+    next->GearLevel = GearLevel;
+    next->GearSlotState = GearSlotState;
+    next->WeaponSet = WeaponSet;
+    next->PopulatePersistentBuffs();
+    return next;
+}

@@ -131,6 +131,11 @@ public:
     int CalculateCurrentHP();
     bool CalculateIsInjured();
     bool IsFullHP() { return CalculateCurrentHP() >= GetStat(0); }
+    // Packs a full heal takes: the missing HP over one pack's heal, rounded up, plus the extra
+    // packs a knocked-out character costs; 0 at full HP.
+    int GetRequiredHealthPackCountToMaxHealth();
+    // The same count; isFullHeal when already full or the player owns that many packs.
+    int GetMaxHealHealthPackCount(bool& isFullHeal);
     int CalculateHPWithPersistentBoost(int hp) const;
     int CalculateHPWithoutPersistentBoost(int hp) const;
     // Seconds an injury lasts at the row's rarity (64-bit: a long injury stays long).
@@ -195,6 +200,15 @@ public:
     bool CanPromote() const;
     bool CanPromoteNow() const;
     bool CanAffordPromote() const;
+    // The character at the next rarity of its group (or this rarity again): a fresh character of
+    // that row at this level (or at its maximum), every move at least as high as here, this gear
+    // tier with the same gear-slot and part arrays. Nothing at the group's top.
+    std::shared_ptr<CharacterItem> CreateNextSS(bool incrementRarity, bool maxTalent) const;
+    // Level 1 and every active move at level 1.
+    void SetMinTalentOnWrestler();
+    // Every active move at its row's maximum level; the level at customMax (-1: the row's
+    // maximum).
+    void SetMaxTalentOnCharacter(int customMax);
     // 1 when the character was promoted since it was obtained.
     int IsEvoed() const;
     // The row of the character's group at the rarity it was obtained at.

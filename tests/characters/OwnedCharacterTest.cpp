@@ -534,3 +534,62 @@ TEST_F(OwnedCharacter, EachBadMemberIsReportedWithTheCharactersName) {
         }
     }
 }
+
+TEST_F(OwnedCharacter, AFullHealCountsPacksAndTheKnockOutCostsExtra) {
+    CharacterItem::ServerClock() = [] { return std::uint32_t(1'800'000'000); };
+    const int savedHeal = MiscParams::HealthPackHealAmount();
+    const int savedInjury = MiscParams::HealthPackRemoveInjuryCost();
+    MiscParams::SetHealthPackHealAmount(400);
+    MiscParams::SetHealthPackRemoveInjuryCost(1);
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("R"), 1);
+    ASSERT_EQ(c->GetStat(0), 1000);
+    const struct {
+        int hp;
+        int packs;
+    } cases[] = {{1000, 0}, {300, 2}, {999, 1}, {0, 1 + 3}}; // 0 HP: (1000 + 1) / 400 rounded up, plus one
+    for (const auto& k : cases) {
+        c->SetCurrentHPBase(k.hp);
+        EXPECT_EQ(c->GetRequiredHealthPackCountToMaxHealth(), k.packs) << k.hp;
+        bool full = false;
+        EXPECT_EQ(c->GetMaxHealHealthPackCount(full), k.packs) << k.hp;
+        EXPECT_EQ(full, k.packs == 0) << k.hp; // the player owns no packs here
+    }
+    MiscParams::SetHealthPackHealAmount(savedHeal);
+    MiscParams::SetHealthPackRemoveInjuryCost(savedInjury);
+}
+
+TEST_F(OwnedCharacter, TheNextRarityKeepsLevelMovesGearAndParts) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}])");
+    LoadCharacters(R"([{"ID": "N1", "a0": "1", "e8": "G", "a7": "3", "g1": "s1", "b15": "2",
+                        "c0": "A", "d0": "1", "alv0": "1", "c1": "B", "d1": "1", "alv1": "1"},
+                       {"ID": "N2", "a0": "2", "e8": "G", "a7": "3", "g1": "s1", "b15": "2",
+                        "c0": "A", "d0": "1", "alv0": "3", "c1": "B", "d1": "1", "alv1": "3"}])");
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("N1"), 1);
+    c->StartedRarity = 1;
+    c->SetLevel(3);
+    ASSERT_TRUE(c->AbilitySet[0] && c->AbilitySet[1]);
+    c->AbilitySet[0]->AbilityLevel = 4;
+    c->AbilitySet[1]->AbilityLevel = 2;
+    c->GearLevel = 2;
+    c->GearSlotState = {true, false, true};
+    c->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    c->WeaponSet[1] = std::make_shared<WeaponItem>("Weapon_Engine_1", 2.0f, 0, false);
+
+    const auto next = c->CreateNextSS(true, false);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->ID, "N2");
+    EXPECT_EQ(next->Level, 3);
+    EXPECT_EQ(next->StartedRarity, 1);
+    EXPECT_EQ(next->AbilitySet[0]->AbilityLevel, 4); // kept
+    EXPECT_EQ(next->AbilitySet[1]->AbilityLevel, 3); // the new row's start
+    EXPECT_EQ(next->GearLevel, 2);
+    EXPECT_EQ(next->GearSlotState, c->GearSlotState);
+    EXPECT_EQ(next->WeaponSet[1], c->WeaponSet[1]); // the same part
+    EXPECT_TRUE(next->UniqueId.empty() || next->UniqueId != c->UniqueId);
+    EXPECT_FALSE(next->CreateNextSS(true, false)); // the group's top
+    const auto same = next->CreateNextSS(false, true);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->Level, 3); // at its maximum
+}
