@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostItem.h"
 #include "gear/parts/BuffData.h"
 
@@ -169,4 +170,26 @@ TEST(BuffNames, SecondValuesAndTheClassAdvantage) {
     EXPECT_EQ(fromHeld.BuffID, "Gone");
     EXPECT_EQ(fromHeld.Effect, Effect::None);
     EXPECT_EQ(fromHeld.Source, BuffData::BuffSource::Boost);
+}
+
+TEST(BuffNames, DescriptionsShowTheValuesAsPlayersReadThem) {
+    auto text = [](const BuffData& buff, std::string t) {
+        buff.ReplaceDescription(t);
+        return t;
+    };
+    BuffData percent;
+    percent.ParamType = P::Percent;
+    percent.Value = 0.1f;
+    percent.Value2 = 0.53f; // 52.9999962 in single precision
+    EXPECT_EQ(text(percent, "+<val1>% and <val2>%, <val1>% again"), "+10% and 53%, 10% again");
+    BuffData amount;
+    amount.Value = 2.7f;
+    amount.Value2 = -1.5f;
+    EXPECT_EQ(text(amount, "<val1> / <val2>"), "2 / -2");
+    BuffData named;
+    named.LoadValue2("Farm, Mill, Farm");
+    EXPECT_EQ(text(named, "on <val2>"), "on Farm, Mill");
+    // A gem word fills the second value first.
+    named.Gem = GemType::Rainbow;
+    EXPECT_EQ(text(named, "on <val2>"), "on " + OrvCore::OrvLocalization::Get("!!GEM_ALL"));
 }

@@ -4,6 +4,7 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
@@ -29,20 +30,52 @@ float NumberOr0(const std::string& text) {
 BuffData::BuffData(const TrainerData& trainer)
     : BuffID(trainer.ID()), TrainerType(trainer.trainerType), Source(BuffSource::Trainer),
       Value(trainer.param2), MinTalent(trainer.minTalentScore), TrainerRarity(1) {
-    ParamType =
-        trainer.BuffID.find("_Perc") != std::string::npos ? BuffParamType::Percent : BuffParamType::Absolute;
-    float number = 0;
-    if (Engine::TryParseFloat(trainer.param1, number)) {
-        Value2 = number;
-    } else if (!trainer.param1.empty()) {
-        Value2Strings = OrvCore::DataTables::SplitList(trainer.param1);
-    }
+    LoadValue2(trainer.param1);
+    RegisterBuffData(trainer.BuffID);
+    FillDescriptions(trainer.BuffID);
+}
+
+void BuffData::FillDescriptions(const std::string& buffName) {
     if (TrainerBuffDescDataManager::HasInstance()) {
-        if (const TrainerBuffDescData* row =
-                TrainerBuffDescDataManager::Instance().GetData(trainer.BuffID, true)) {
+        if (const TrainerBuffDescData* row = TrainerBuffDescDataManager::Instance().GetData(buffName, true)) {
             Desc = row->desc;
             DescAI = row->descAI;
         }
+    }
+    ReplaceDescription(Desc);
+    ReplaceDescription(DescAI);
+}
+
+namespace {
+void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& with) {
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + with.size())) {
+        text.replace(at, placeholder.size(), with);
+    }
+}
+} // namespace
+
+void BuffData::ReplaceDescription(std::string& text) const {
+    // Only the every-colour words are known here: the gem tables name no colours yet.
+    if (Gem == GemType::Rainbow) {
+        const std::string gemWord = OrvCore::OrvLocalization::Get("!!GEM_ALL");
+        ReplaceAll(text, "<gem_type>", gemWord);
+        ReplaceAll(text, "<move_color>", OrvCore::OrvLocalization::Get("!!ABILITY_ALL"));
+        ReplaceAll(text, "<val2>", gemWord);
+    }
+    if (Value2Strings) {
+        std::string names;
+        for (const std::string& name : *Value2Strings) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        ReplaceAll(text, "<val2>", names);
+    }
+    if (ParamType == BuffParamType::Absolute) {
+        ReplaceAll(text, "<val1>", std::to_string(static_cast<long long>(std::floor(Value))));
+        ReplaceAll(text, "<val2>", std::to_string(static_cast<long long>(std::floor(Value2))));
+    } else {
+        ReplaceAll(text, "<val1>", Engine::ToString(Value * 100.0f, "0.#"));
+        ReplaceAll(text, "<val2>", Engine::ToString(Value2 * 100.0f, "0.#"));
     }
 }
 
@@ -332,6 +365,7 @@ BuffData::BuffData(const BoostData& boost) : BuffID(boost.ID()), Source(BuffSour
         Value *= 0.01f;
         Value2 *= 0.01f;
     }
+    FillDescriptions(boost.Buff);
 }
 
 BuffData::BuffData(const ScaledBoostItem& scaledBoost) : BuffID(scaledBoost.ID()), Source(BuffSource::Boost) {
@@ -339,6 +373,7 @@ BuffData::BuffData(const ScaledBoostItem& scaledBoost) : BuffID(scaledBoost.ID()
         Value = scaledBoost.ScaledBoostValue();
         IconName = row->LogoTexture;
         RegisterBuffData(row->Buff);
+        FillDescriptions(row->Buff);
     }
 }
 

@@ -131,6 +131,9 @@ public:
     // A number goes to Value2; any other text to Value2Strings (split at commas, trimmed, repeats
     // dropped); an empty text changes nothing.
     void LoadValue2(const std::string& text);
+    // Fills "<gem_type>", "<move_color>", "<val1>" and "<val2>" with this buff's gem words,
+    // second-value names and values (a percent buff's as whole percents with one decimal at most).
+    void ReplaceDescription(std::string& text) const;
     // Value2Strings, or one empty name.
     std::vector<std::string> GetValue2List() const;
     // Buffs of one key stack by adding their values.
@@ -142,6 +145,11 @@ public:
     // stream.
     static std::function<int()>& ChanceRoll();
 
+private:
+    // The description texts of a buff name, with their placeholders filled.
+    void FillDescriptions(const std::string& buffName);
+
+public:
     std::string BuffID;
     BuffEffectType Effect = BuffEffectType::None;
     BuffType Type = BuffType::Buff;
