@@ -760,6 +760,30 @@ std::shared_ptr<WeaponItem> CharacterItem::GetEquippedWeapon(int weaponType, boo
     return useStockWeapon ? GetStockWeapon(weaponType) : nullptr;
 }
 
+bool CharacterItem::CanEquipAnyBetterParts() const {
+    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!info) {
+        return false;
+    }
+    const auto equipped = WeaponItem::GetAllEquippedWeapons();
+    auto isEquipped = [&](const std::shared_ptr<WeaponItem>& part) {
+        return std::any_of(equipped.begin(), equipped.end(),
+                           [&](const auto& other) { return other->UniqueID == part->UniqueID; });
+    };
+    for (int type = 0; type < int(CreateBlankWeaponSet().size()); ++type) {
+        const auto current = GetEquippedWeapon(type, true);
+        if (!current) {
+            continue;
+        }
+        for (const auto& [uid, owned] : info->SaveData.ResourceData.Weapons) {
+            if (owned && !isEquipped(owned) && current->IsBetterThanAndInSameFamily(*owned)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<WeaponItem> CharacterItem::GetStockWeapon(int weaponType) const {
     const SSGroupData* group = Form ? Form->SSGroup() : nullptr;
     if (!group || weaponType < 0 || std::size_t(weaponType) >= group->StockWeapons().size() ||

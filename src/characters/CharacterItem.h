@@ -192,9 +192,11 @@ public:
     int GetAvailableMoveUpgrades() const { return 0; }
     // The row's display name; empty without a row.
     std::string Name() const;
-    // The roster badge's conditions; none holds until gear, parts and promotion are built.
+    // The roster badge's gear condition; none holds until the gear rows carry their slots.
     bool CanCraftUpgradeOrEquipAnyGear() const { return false; }
-    bool CanEquipAnyBetterParts() const { return false; }
+    // Some slot's part (or the stock part of an empty slot) has a better part of its family among
+    // the player's parts that nobody has equipped.
+    bool CanEquipAnyBetterParts() const;
     // Promotion: below the highest rarity the started row allows; with the shard cost owned; with
     // every priced currency owned (entries naming no currency are passed over).
     bool CanPromote() const;

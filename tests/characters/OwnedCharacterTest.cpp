@@ -26,6 +26,7 @@
 #include "crew/boosts/BoostItem.h"
 #include "crew/trainers/Trainer.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/parts/BuffData.h"
@@ -36,6 +37,7 @@
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
 #include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -592,4 +594,49 @@ TEST_F(OwnedCharacter, TheNextRarityKeepsLevelMovesGearAndParts) {
     const auto same = next->CreateNextSS(false, true);
     ASSERT_TRUE(same);
     EXPECT_EQ(same->Level, 3); // at its maximum
+}
+
+// A better part is one of the same family that nobody wears: a higher tier, or the same tier at
+// a higher level, or anything real in place of a stock part.
+TEST_F(OwnedCharacter, ABetterPartOfTheFamilyMustBeFreeToCount) {
+    const auto savedGuids = WeaponItem::GuidSource();
+    int made = 0;
+    WeaponItem::GuidSource() = [&made] { return "part-" + std::to_string(++made); };
+    const WeaponItem wheels("Weapon_Wheels_1", 3, 0, false);
+    const WeaponItem stock("Weapon_Wheels_1", 1, 0, true);
+    const struct {
+        const WeaponItem* worn;
+        WeaponItem candidate;
+        bool better;
+    } cases[] = {
+        {&wheels, WeaponItem("Weapon_Wheels_1", 5, 0, false), true},
+        {&wheels, WeaponItem("Weapon_Wheels_1", 2, 0, false), false},
+        {&wheels, WeaponItem("Weapon_Engine_1", 9, 0, false), false}, // another family
+        {&wheels, WeaponItem("Weapon_Wheels_1", 9, 0, true), false},  // a stock candidate
+        {&stock, WeaponItem("Weapon_Wheels_1", 1, 0, false), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.worn->IsBetterThanAndInSameFamily(c.candidate), c.better)
+            << c.candidate.WeaponID << " " << c.candidate.Level();
+    }
+    EXPECT_FALSE(wheels.IsBetterThanAndInSameFamily(wheels)); // the same part
+
+    auto* info = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    auto& resources = info->SaveData.ResourceData;
+    const auto racer = CharacterItem::Create();
+    racer->Populate(std::string("R"), 1);
+    racer->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    racer->WeaponSet[2] = std::make_shared<WeaponItem>("Weapon_Wheels_1", 3.0f, 0, false);
+    resources.Characters = {racer};
+    const auto spare = std::make_shared<WeaponItem>("Weapon_Wheels_1", 6.0f, 0, false);
+    resources.Weapons = {{racer->WeaponSet[2]->UniqueID, racer->WeaponSet[2]}};
+    EXPECT_FALSE(racer->CanEquipAnyBetterParts());
+    resources.Weapons.emplace_back(spare->UniqueID, spare);
+    EXPECT_TRUE(racer->CanEquipAnyBetterParts());
+    // Once another character wears it, it no longer counts.
+    const auto other = CharacterItem::Create();
+    other->WeaponSet = {nullptr, nullptr, spare};
+    resources.Characters.push_back(other);
+    EXPECT_FALSE(racer->CanEquipAnyBetterParts());
+    WeaponItem::GuidSource() = savedGuids;
 }
