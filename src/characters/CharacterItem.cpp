@@ -1262,3 +1262,68 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(bool incrementRarity,
     next->PopulatePersistentBuffs();
     return next;
 }
+
+std::vector<CharacterItem::AbilityResult> CharacterItem::GetAllAbilities(int rarityToGet) const {
+    std::vector<AbilityResult> result;
+    if (!Form) {
+        return result;
+    }
+    const int rarity = Form->Rarity();
+    if (rarityToGet == -1) {
+        rarityToGet = std::max(MiscParams::CharacterRarityMax(), rarity);
+    }
+    auto listed = [&](const std::shared_ptr<AbilityItem>& move) {
+        return std::any_of(result.begin(), result.end(),
+                           [&](const AbilityResult& r) { return r.ability == move; });
+    };
+    std::size_t start = 0;
+    std::size_t pstart = 0;
+    for (int q = rarity; q <= rarityToGet; ++q) {
+        const CharacterItem* source = this;
+        std::shared_ptr<const CharacterItem> made;
+        if (q > rarity) {
+            const std::string id = GetCharacterIDWithSSGroupRarity(Form->GroupID(), q);
+            if (id.empty()) {
+                continue;
+            }
+            auto fresh = Create();
+            fresh->Populate(id, 0);
+            made = fresh;
+            source = fresh.get();
+        }
+        const bool unlocked = q == rarity;
+        std::size_t next = start + 1;
+        for (std::size_t i = start; i < source->InnateCards.size(); ++i) {
+            const auto& move = source->InnateCards[i];
+            if (move && !listed(move)) {
+                result.push_back({move, source, unlocked, q, made});
+                next = i + 1;
+            }
+        }
+        start = next;
+        for (std::size_t i = pstart; i < source->PassiveAbilitySet.size(); ++i) {
+            const auto& move = source->PassiveAbilitySet[i];
+            if (move && !listed(move)) {
+                result.push_back({move, source, unlocked, q, made});
+                pstart = i + 1;
+            }
+        }
+    }
+    // The character's own moves show the levels it reached.
+    auto takeLevels = [&](const std::vector<std::shared_ptr<AbilityItem>>& own) {
+        for (const auto& move : own) {
+            if (!move) {
+                continue;
+            }
+            for (AbilityResult& entry : result) {
+                if (entry.ability->AbilityID == move->AbilityID) {
+                    entry.ability->AbilityLevel = move->AbilityLevel;
+                    break;
+                }
+            }
+        }
+    };
+    takeLevels(InnateCards);
+    takeLevels(PassiveAbilitySet);
+    return result;
+}

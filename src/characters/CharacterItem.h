@@ -202,6 +202,19 @@ public:
     bool CanPromote() const;
     bool CanPromoteNow() const;
     bool CanAffordPromote() const;
+    // One entry of the move reveal: a move, the character it belongs to, whether this character
+    // has it at its rarity, and the rarity that brings it.
+    struct AbilityResult {
+        std::shared_ptr<AbilityItem> ability;
+        const CharacterItem* wrestler = nullptr;
+        bool unlocked = false;
+        int unlock_rarity = 0;
+        // Keeps a character of a higher rarity, made for the list, alive with it.
+        std::shared_ptr<const CharacterItem> madeFor;
+    };
+    // Every move the group's rarities from this one up to rarityToGet (-1: the highest) bring, in
+    // slot order; the character's own moves at its levels.
+    std::vector<AbilityResult> GetAllAbilities(int rarityToGet) const;
     // The character at the next rarity of its group (or this rarity again): a fresh character of
     // that row at this level (or at its maximum), every move at least as high as here, this gear
     // tier with the same gear-slot and part arrays. Nothing at the group's top.

@@ -640,3 +640,33 @@ TEST_F(OwnedCharacter, ABetterPartOfTheFamilyMustBeFreeToCount) {
     EXPECT_FALSE(racer->CanEquipAnyBetterParts());
     WeaponItem::GuidSource() = savedGuids;
 }
+
+// Each higher rarity adds the moves in the slots past those already listed.
+TEST_F(OwnedCharacter, TheMoveRevealListsWhatEachRarityBrings) {
+    TableRows::Reload(AbilityDataManager::Instance(),
+                      R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}, {"ID": "E"}, {"ID": "F"}])");
+    LoadCharacters(R"([{"ID": "S3", "a0": "3", "e8": "G", "c0": "A", "c1": "B", "c2": "C", "c3": "D"},
+                       {"ID": "S4", "a0": "4", "e8": "G", "c0": "A", "c1": "B", "c2": "C", "c3": "D", "c4": "E"},
+                       {"ID": "S5", "a0": "5", "e8": "G", "c0": "A", "c1": "B", "c2": "C", "c3": "D", "c4": "E",
+                        "c5": "F"}])");
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("S3"), 1);
+    ASSERT_EQ(c->InnateCards.size(), 4u);
+    c->InnateCards[1]->AbilityLevel = 7;
+    const auto all = c->GetAllAbilities(5);
+    ASSERT_EQ(all.size(), 6u);
+    const struct {
+        const char* id;
+        bool unlocked;
+        int rarity;
+    } expected[] = {{"A", true, 3}, {"B", true, 3},  {"C", true, 3},
+                    {"D", true, 3}, {"E", false, 4}, {"F", false, 5}};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].ability->AbilityID, expected[i].id) << i;
+        EXPECT_EQ(all[i].unlocked, expected[i].unlocked) << i;
+        EXPECT_EQ(all[i].unlock_rarity, expected[i].rarity) << i;
+    }
+    EXPECT_EQ(all[1].ability->AbilityLevel, 7);
+    EXPECT_EQ(all[0].wrestler, c.get());
+    EXPECT_TRUE(c->GetAllAbilities(2).empty());
+}

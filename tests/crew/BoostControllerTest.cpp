@@ -3,6 +3,7 @@
 // team sharing, buffs from outside), and the per-side formula over them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,4 +300,38 @@ TEST_F(Controller, ThePerSideFormulaTakesBasesDebuffsAndFallsBackWithoutMaps) {
     EXPECT_FLOAT_EQ(bc().GetWrestlerDamageBoostFloat(0, Effect::GemDamage, red->Form, green->Form, 100, false,
                                                      GemType::Red),
                     (0.1f + 0.2f + 1.0f - 0.5f) * 100);
+}
+
+TEST_F(Controller, HealthIsBoostedOnItsSideAndAFeudWoundShowsAsItIs) {
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Tough", "Type": "Automatic", "BuffType": "Health_Abs", "BoostResultValue1": "50"}])");
+    LoadCharacters(R"([{"ID": "Red", "e8": "G", "b0": "1000", "b1": "5000"}])");
+    const auto red = Make("Red");
+    const BoostController::Team team{red.get()};
+    bc().UpdatePreviewBoosts(team, &team, MatchMode::PVE);
+    EXPECT_EQ(bc().GetWrestlerHealthBoost(*red, true, false), 1050);
+    EXPECT_EQ(bc().GetWrestlerHealthBoost(*red, true, true), 1050);
+    const auto savedClock = CharacterItem::ServerClock();
+    CharacterItem::ServerClock() = [] { return std::uint32_t(2); };
+    red->InFactionFeud = true;
+    red->CurrentHPBase = 400;
+    red->HPUpdatedTime = 1;
+    const int wounded = red->CalculateCurrentHP();
+    ASSERT_LT(wounded, 1000);
+    EXPECT_EQ(bc().GetWrestlerHealthBoost(*red, false, true), wounded);
+    EXPECT_EQ(bc().GetWrestlerHealthBoost(*red, false, false), wounded + 50);
+    CharacterItem::ServerClock() = savedClock;
+
+    // A gem-damage buff or debuff of the gem's colour is enough for the preview's loss mark.
+    BuffData debuff;
+    debuff.Effect = Effect::GemDamage;
+    debuff.Type = BuffData::BuffType::Debuff;
+    debuff.Gem = GemType::Blue;
+    const std::vector<BuffData> list{debuff};
+    EXPECT_TRUE(BoostController::IsBoostPreviewActiveLose(&list, false, GemType::Blue, GemModifier::None,
+                                                          GemType::None, 0));
+    EXPECT_FALSE(BoostController::IsBoostPreviewActiveLose(&list, false, GemType::Red, GemModifier::None,
+                                                           GemType::None, 0));
+    EXPECT_FALSE(BoostController::IsBoostPreviewActiveLose(nullptr, false, GemType::Blue, GemModifier::None,
+                                                           GemType::None, 0));
 }
