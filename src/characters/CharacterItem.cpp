@@ -24,6 +24,7 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "events/pvp/QFOpponentData.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
@@ -1326,4 +1327,133 @@ std::vector<CharacterItem::AbilityResult> CharacterItem::GetAllAbilities(int rar
     takeLevels(InnateCards);
     takeLevels(PassiveAbilitySet);
     return result;
+}
+
+std::vector<QFOpponentItemInfo*>
+CharacterItem::ValidateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards) const {
+    std::vector<std::string> allowedActive;
+    std::vector<std::string> allowedPassive;
+    if (Form) {
+        for (const auto& config : Form->InnateCards()) {
+            if (config && config->data) {
+                allowedActive.push_back(config->data->ID());
+            }
+        }
+        if (Form->PassiveAbility && Form->PassiveAbility->data) {
+            allowedPassive.push_back(Form->PassiveAbility->data->ID());
+        }
+    }
+    auto isPassive = [](const std::string& id) {
+        return PassiveAbilityDataManager::HasInstance() &&
+               PassiveAbilityDataManager::Instance().GetData(id, true);
+    };
+    auto take = [](std::vector<std::string>& allowed, const std::string& id) {
+        const auto it = std::find(allowed.begin(), allowed.end(), id);
+        if (it == allowed.end()) {
+            return false;
+        }
+        allowed.erase(it);
+        return true;
+    };
+    std::vector<std::size_t> wrongActive;
+    std::vector<std::size_t> wrongPassive;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const bool passive = isPassive(cards[i].ID);
+        std::vector<std::string>& allowed = passive ? allowedPassive : allowedActive;
+        if (!allowed.empty() && !take(allowed, cards[i].ID)) {
+            (passive ? wrongPassive : wrongActive).push_back(i);
+        }
+    }
+    std::vector<bool> drop(cards.size(), false);
+    if (!wrongActive.empty() || !wrongPassive.empty()) {
+        Engine::Debug::Log(
+            Engine::Format("correcting PVP opponent abilities: {0} active(s) and {1} passive(s)",
+                           wrongActive.size(), wrongPassive.size()));
+        auto mend = [&](const std::vector<std::size_t>& wrong, std::vector<std::string>& allowed) {
+            for (const std::size_t i : wrong) {
+                if (allowed.empty()) {
+                    drop[i] = true;
+                } else {
+                    cards[i].ID = allowed.front();
+                    allowed.erase(allowed.begin());
+                }
+            }
+        };
+        mend(wrongActive, allowedActive);
+        mend(wrongPassive, allowedPassive);
+    }
+    std::vector<QFOpponentItemInfo*> list;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (!drop[i]) {
+            list.push_back(&cards[i]);
+        }
+    }
+    return list;
+}
+
+void CharacterItem::PopulateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards) {
+    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    PassiveAbilitySet.clear();
+    const int slots = std::min(ABILITY_SLOTS, Form ? Form->AbilitySlot() : ABILITY_SLOTS);
+    int actives = 0;
+    const auto list = ValidateOpponentAbilitySet(cards);
+    for (std::size_t i = 0; i < list.size() && i < 5; ++i) {
+        const QFOpponentItemInfo& card = *list[i];
+        const bool active =
+            AbilityDataManager::HasInstance() && AbilityDataManager::Instance().GetData(card.ID, true);
+        auto move = std::make_shared<AbilityItem>(card.ID, !active);
+        move->AbilityLevel = card.level;
+        if (!active) {
+            PassiveAbilitySet.push_back(std::move(move));
+        } else if (actives < slots) {
+            AbilitySet[std::size_t(actives++)] = std::move(move);
+        }
+    }
+    for (std::size_t i = 0; i < Loadout.size(); ++i) {
+        Loadout[i] = i < AbilitySet.size() && AbilitySet[i] ? AbilitySet[i]->AbilityID : std::string();
+    }
+}
+
+void CharacterItem::Populate(const QFOpponentCharacterData& opData, int ailevel, bool player_own,
+                             bool useAltAbilities) {
+    isPlayerOwned = player_own;
+    IsBot = !player_own;
+    // A missing row throws here, so no partial character is made.
+    Form = CharacterDataManager::Instance().GetData(opData.ID);
+    ID = Form->ID();
+    SSGroupID = Form->GroupID().empty() ? ID : Form->GroupID();
+    HPUpdatedTime = 0;
+    HPInjuredTime = 0;
+    SetLevel(opData.level);
+    InnateCards.clear();
+    PopulateInnateCards();
+    std::vector<QFOpponentItemInfo> cards = opData.cards;
+    PopulateOpponentAbilitySet(cards);
+    // Alternate moves are not part of the client yet.
+    (void)useAltAbilities;
+    GearLevel = std::max(1, opData.gearLevel);
+    if (GearSlotState.empty()) {
+        GearSlotState.assign(std::size_t(std::max(0, MiscParams::GantrekGearSlotCount())), false);
+    }
+    for (std::size_t i = 0; i < GearSlotState.size() && i < opData.gearSlots.size(); ++i) {
+        GearSlotState[i] = opData.gearSlots[i];
+    }
+    StartedRarity = Form->Rarity();
+    if (opData.trainers) {
+        Trainers.clear();
+        for (const auto& trainer : *opData.trainers) {
+            Trainers.push_back(trainer
+                                   ? std::make_shared<Trainer>(trainer->CharacterID().value_or(std::string()),
+                                                               trainer->talent(), player_own, true)
+                                   : nullptr);
+        }
+    }
+    EquipSkin(opData.skinVisualID);
+    if (opData.skinBoostCount > 0) {
+        acquiredSkinIDs.assign(std::size_t(opData.skinBoostCount), std::string());
+    }
+    WeaponSet = opData.weapons ? *opData.weapons : CreateBlankWeaponSet();
+    PopulatePersistentBuffs();
+    CurrentHPBase = GetBaseStat(0);
+    AILevel = ailevel;
 }

@@ -16,6 +16,8 @@
 
 class AbilityItem;
 class CharacterData;
+class QFOpponentCharacterData;
+class QFOpponentItemInfo;
 class QuestLoadoutData;
 class SkinVisualData;
 class Trainer;
@@ -167,6 +169,14 @@ public:
     // (a loadout whose row is missing is reported). Moves, parts and power come with the
     // characters' own model.
     void Populate(const QuestLoadoutData& loadout, bool useAltAbilities);
+    // A player-versus-player opponent's character: its row (which must exist; a missing row
+    // throws), level, moves repaired to fit the row, gear, trainers, look and parts.
+    void Populate(const QFOpponentCharacterData& opData, int ailevel, bool player_own, bool useAltAbilities);
+    // The cards with every move the row cannot have replaced by one it has and not listed yet,
+    // or dropped when none is left; the cards are changed in place.
+    std::vector<QFOpponentItemInfo*> ValidateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards) const;
+    // Moves from the repaired cards: passives to the passives, actives up to the row's slots.
+    void PopulateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards);
     // A character of a row that the player does not own.
     void Populate(const std::string& characterId, int aiLevel);
     // Whether the character meets one slot requirement: an empty one, its own id or its superstar

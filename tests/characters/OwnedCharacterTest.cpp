@@ -29,6 +29,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/pvp/QFOpponentData.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/ScaledBoostItem.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -669,4 +670,57 @@ TEST_F(OwnedCharacter, TheMoveRevealListsWhatEachRarityBrings) {
     EXPECT_EQ(all[1].ability->AbilityLevel, 7);
     EXPECT_EQ(all[0].wrestler, c.get());
     EXPECT_TRUE(c->GetAllAbilities(2).empty());
+}
+
+// An opponent's moves that its row cannot have are swapped for ones it can, or dropped.
+TEST_F(OwnedCharacter, APvpOpponentIsBuiltFromItsLoadoutWithItsMovesRepaired) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}, {"ID": "X"}])");
+    TableRows::Reload(PassiveAbilityDataManager::Instance(), R"([{"ID": "P"}, {"ID": "Q"}])");
+    LoadCharacters(R"([{"ID": "O", "a0": "2", "e8": "G", "a7": "3", "g1": "s1", "b0": "1000", "b1": "5000",
+                        "b15": "2", "c0": "A", "c1": "B", "e0": "P"}])");
+    const struct {
+        std::vector<QFOpponentItemInfo> cards;
+        std::vector<std::string> active;
+        std::vector<std::string> passive;
+        bool corrected;
+    } cases[] = {
+        {{{"A", 3}, {"B", 2}, {"P", 1}}, {"A", "B"}, {"P"}, false},
+        {{{"X", 3}, {"A", 2}, {"Q", 1}}, {"B", "A"}, {"P"}, true}, // X becomes B, Q becomes P
+        {{{"A", 1}, {"X", 1}, {"X", 1}}, {"A", "B"}, {}, true},    // the second X has nothing left
+    };
+    for (const auto& c : cases) {
+        Engine::LogCapture log;
+        QFOpponentCharacterData op;
+        op.ID = "O";
+        op.level = 3;
+        op.cards = c.cards;
+        op.gearLevel = 2;
+        op.gearSlots = {true, false};
+        op.skinBoostCount = 2;
+        const auto character = CharacterItem::Create();
+        character->Populate(op, 4, false, false);
+        std::vector<std::string> active, passive;
+        for (const auto& move : character->AbilitySet) {
+            if (move) {
+                active.push_back(move->AbilityID);
+            }
+        }
+        for (const auto& move : character->PassiveAbilitySet) {
+            passive.push_back(move->AbilityID);
+        }
+        EXPECT_EQ(active, c.active);
+        EXPECT_EQ(passive, c.passive);
+        EXPECT_EQ(log.Contains("correcting PVP opponent abilities"), c.corrected);
+        EXPECT_TRUE(character->IsBot);
+        EXPECT_EQ(character->Level, 3);
+        EXPECT_EQ(character->AILevel, 4);
+        EXPECT_EQ(character->GearLevel, 2);
+        EXPECT_TRUE(character->GearSlotState[0]);
+        EXPECT_EQ(character->acquiredSkinIDs.size(), 2u);
+        EXPECT_EQ(character->WeaponSet.size(), 3u);
+        EXPECT_EQ(character->CurrentHPBase, character->GetBaseStat(0));
+    }
+    QFOpponentCharacterData missing;
+    missing.ID = "Nobody";
+    EXPECT_ANY_THROW(CharacterItem::Create()->Populate(missing, 1, false, false));
 }
