@@ -14,8 +14,11 @@
 #include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
+#include "crew/skins/SkinBoostsDataManager.h"
+#include "crew/skins/SkinDataManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
+#include "events/EventCalendar.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -334,4 +337,47 @@ TEST_F(Controller, HealthIsBoostedOnItsSideAndAFeudWoundShowsAsItIs) {
                                                            GemType::None, 0));
     EXPECT_FALSE(BoostController::IsBoostPreviewActiveLose(nullptr, false, GemType::Blue, GemModifier::None,
                                                            GemType::None, 0));
+}
+
+TEST_F(Controller, CalendarBoostsGoToThePlayersSideAndSkinBoostsToBoth) {
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Event", "Type": "ConditionLimited", "BuffType": "Power_Abs", "BoostResultValue1": "1"},
+        {"ID": "Look1", "Type": "ConditionLimited", "BuffType": "Drift_Abs", "BoostResultValue1": "1"},
+        {"ID": "Look2", "Type": "ConditionLimited", "BuffType": "Jump_Abs", "BoostResultValue1": "1"}])");
+    TableRows::Reload(SkinDataManager::Instance(),
+                      R"([{"SkinID": "S1", "SSGroupID": "G", "SkinVisualsID": "Look_1"},
+                                                        {"SkinID": "S2", "SSGroupID": "H", "SkinVisualsID": "Look_2"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "d1": "Look_1", "d2": "Boosts"},
+                                                          {"ID": "H", "d1": "Look_2", "d2": "Boosts"}])");
+    TableRows::Reload(SkinBoostsDataManager::Instance(), R"([
+        {"id": "1", "SkinBoostGroupID": "Boosts", "BoostID": "Look1"},
+        {"id": "2", "SkinBoostGroupID": "Boosts", "SkinCount": 2, "BoostID": "Look2"}])");
+    LoadCharacters(R"([{"ID": "Red", "e8": "G"}, {"ID": "Green", "e8": "H"}])");
+    EventCalendar calendar;
+    EventCalendar::Event event;
+    event.eventID = "Event";
+    event.type = "boost";
+    event.start = At(9);
+    event.duration = 7200;
+    calendar.events.push_back(event);
+    bc().Calendar = [&calendar] { return &calendar; };
+
+    const auto red = Make("Red");
+    const auto green = Make("Green");
+    green->acquiredSkinIDs = {"S2"}; // two looks with the default
+    auto ids = [](const std::vector<BoostItem>& boosts) {
+        std::vector<std::string> out;
+        for (const BoostItem& boost : boosts) {
+            out.push_back(boost.ID);
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(bc().GetWrestlerBoosts(*red, MatchMode::PVE, false)),
+              (std::vector<std::string>{"Event", "Look1"}));
+    EXPECT_EQ(ids(bc().GetWrestlerBoosts(*green, MatchMode::PVE, true)),
+              (std::vector<std::string>{"Look1", "Look2"}));
+
+    bc().UpdateFightBoosts(MatchMode::PVE, {{red.get()}, {green.get()}});
+    EXPECT_EQ(Keys(*bc().buffs[0].Find("G")), (std::vector<std::string>{"Event", "Look1"}));
+    EXPECT_EQ(Keys(*bc().buffs[1].Find("H")), (std::vector<std::string>{"Look1", "Look2"}));
 }
