@@ -16,9 +16,12 @@
 #include "crew/boosts/BoostItem.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
 #include "events/EventCalendar.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -380,4 +383,19 @@ TEST_F(Controller, CalendarBoostsGoToThePlayersSideAndSkinBoostsToBoth) {
     bc().UpdateFightBoosts(MatchMode::PVE, {{red.get()}, {green.get()}});
     EXPECT_EQ(Keys(*bc().buffs[0].Find("G")), (std::vector<std::string>{"Event", "Look1"}));
     EXPECT_EQ(Keys(*bc().buffs[1].Find("H")), (std::vector<std::string>{"Look1", "Look2"}));
+}
+
+// A grant must survive the rebuild of the legal list that every preview makes before a save.
+TEST_F(Controller, AGrantedBoostSurvivesThePreviewsRebuild) {
+    auto* info = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    info->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    bc().InitLegalBoosts();
+    bc().AddOneTimeBoost(*BoostDataManager::Instance().GetData("Grant", true));
+    const auto red = Make("Red");
+    bc().UpdatePreviewBoosts({red.get()}, nullptr, MatchMode::PVE);
+    std::vector<BoostItem> saved = info->SaveData.PlayerData->ActiveBoosts;
+    bc().SaveOneTimeBoosts(saved);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].ID, "Grant");
+    EXPECT_EQ(saved[0].End, At(12));
 }

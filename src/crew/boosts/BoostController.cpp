@@ -171,7 +171,13 @@ void BoostController::AddOneTimeBoost(const BoostData& row) {
     BoostItem boost(row);
     boost.Start = ServerClock();
     boost.End = boost.Start + Engine::TimeSpan::FromHours(row.Duration);
-    legal_boosts.push_back(std::move(boost));
+    legal_boosts.push_back(boost);
+    // The legal list is rebuilt from the held boosts before every preview: hold the grant there
+    // too, or a rebuild before the next save would lose it.
+    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (info && info->SaveData.PlayerData) {
+        info->SaveData.PlayerData->ActiveBoosts.push_back(std::move(boost));
+    }
 }
 
 bool BoostController::IsEventTypeLegal(const BoostItem& boost) const {

@@ -75,7 +75,8 @@ public:
     void UpdateLegalBoosts();
     // Refills the list with the legal one-time boosts still in force.
     void SaveOneTimeBoosts(std::vector<BoostItem>& list);
-    // Grants a one-time boost from now for the row's duration; other sources do nothing.
+    // Grants a one-time boost from now for the row's duration, held by the player too; other
+    // sources do nothing.
     void AddOneTimeBoost(const BoostData& row);
     // Whether the boost's event type fits the match (in battle) or the pre-match mode.
     bool IsEventTypeLegal(const BoostItem& boost) const;
