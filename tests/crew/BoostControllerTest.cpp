@@ -399,3 +399,27 @@ TEST_F(Controller, AGrantedBoostSurvivesThePreviewsRebuild) {
     EXPECT_EQ(saved[0].ID, "Grant");
     EXPECT_EQ(saved[0].End, At(12));
 }
+
+TEST_F(Controller, TrainerSidesFollowTheMatchAndNamesComeFromTheTable) {
+    const struct {
+        bool opponent;
+        MatchMode mode;
+        TrainerData::TrainerType type;
+    } cases[] = {
+        {false, MatchMode::PVE, TrainerData::TrainerType::User},
+        {true, MatchMode::PVE, TrainerData::TrainerType::AI},
+        {true, MatchMode::PVP, TrainerData::TrainerType::User},
+        {true, MatchMode::FF, TrainerData::TrainerType::User},
+        {true, MatchMode::FC, TrainerData::TrainerType::AI},
+    };
+    for (const auto& c : cases) {
+        mode = c.mode;
+        EXPECT_EQ(bc().GetTrainerFilterTypeByGameMode(c.opponent), c.type)
+            << c.opponent << " " << int(c.mode);
+    }
+    TableRows::Reload(BoostDataManager::Instance(), R"([{"ID": "Named", "Name": "Big boost"}])");
+    EXPECT_EQ(BoostController::GetBoostNameByID("Named"), "Big boost");
+    Engine::LogCapture log;
+    EXPECT_EQ(BoostController::GetBoostNameByID("Gone"), "");
+    EXPECT_TRUE(log.Contains("BOOST CONTROLLER - Cannot find ID Gone"));
+}
