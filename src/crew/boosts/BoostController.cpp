@@ -87,10 +87,18 @@ void BoostController::Reset() {
     InBattleScene = DefaultInBattleScene;
     CurrentMatchMode = DefaultMatchMode;
     Calendar = DefaultCalendar;
+    BattleGame = nullptr;
     legal_boosts.clear();
     conditional_boosts.clear();
     buffs.clear();
     preview_buffs.reset();
+}
+
+void BoostController::SetBattleGame(IBattleGame* game) {
+    if (game && BattleGame) {
+        Engine::Debug::LogWarning("game already exists!");
+    }
+    BattleGame = game;
 }
 
 std::string BoostController::GroupKey(const CharacterData& row) {

@@ -31,6 +31,7 @@ class BoostData;
 class CharacterData;
 class CharacterItem;
 class EventCalendar;
+class IBattleGame;
 
 class BoostController {
 public:
@@ -58,6 +59,11 @@ public:
     std::function<MatchMode()> CurrentMatchMode;
     // The player's event calendar; null when there is none.
     std::function<const EventCalendar*()> Calendar;
+
+    // The match game running now, or null; the battle registry sets it and clears it.
+    IBattleGame* BattleGame = nullptr;
+    // Logs "game already exists!" when a game replaces one still set.
+    void SetBattleGame(IBattleGame* game);
 
     // ---- legal boosts ----------------------------------------------------------------------
     // The held one-time boosts and the table's boosts of source Item and active Automatic.
