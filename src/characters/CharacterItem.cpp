@@ -18,11 +18,13 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
+#include "crew/boosts/BoostController.h"
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/Trainer.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "events/pvp/QFOpponentData.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
@@ -567,6 +569,48 @@ int CharacterItem::GetStat(int stat) const {
     return GetBaseStat(stat) + PersistentParameterBoost[std::size_t(stat)];
 }
 
+void CharacterItem::PopulatePersistentBuffs() {
+    PersistentBuffs.clear();
+    RefreshPersistentParameterBoostValue();
+}
+
+void CharacterItem::RefreshPersistentParameterBoostValue() {
+    PersistentParameterBoost.fill(0);
+    PersistentParameterDefenseBoost.fill(0);
+    // The stat each gem colour's damage uses: ATK, PWR, AGI, TEC, RES, CHT.
+    constexpr std::array<GemType, 6> colours = {GemType::Black, GemType::Red,    GemType::Blue,
+                                                GemType::Green, GemType::Yellow, GemType::Purple};
+    std::array<float, kStatCount> base{};
+    for (int s = 1; s < kStatCount; ++s) {
+        base[std::size_t(s)] = float(GetBaseStat(s));
+    }
+    const int baseHP = GetBaseStat(0);
+    std::vector<BoostItem> kept;
+    for (const BoostItem& boost : PersistentBuffs) {
+        const std::vector<BuffData> buffs{BuffData(boost)};
+        bool noEffect = true;
+        for (std::size_t c = 0; c < colours.size(); ++c) {
+            const std::size_t s = c + 1;
+            float defence = 0;
+            const float raised = BoostController::GetBoostPreviewEffectR15(
+                BuffData::BuffEffectType::GemDamage, &buffs, base[s], false, &defence, colours[c]);
+            const int d = static_cast<int>(raised) - static_cast<int>(base[s]);
+            const int e = static_cast<int>(defence);
+            PersistentParameterBoost[s] += d;
+            PersistentParameterDefenseBoost[s] += e;
+            noEffect = noEffect && d < 1 && e < 1;
+        }
+        const int h = static_cast<int>(BoostController::GetBoostEffectR15(BuffData::BuffEffectType::Health,
+                                                                          &buffs, float(baseHP))) -
+                      baseHP;
+        PersistentParameterBoost[0] += h;
+        if (noEffect && h < 1) {
+            kept.push_back(boost);
+        }
+    }
+    PersistentBuffs = std::move(kept);
+}
+
 int CharacterItem::GetLevelPower() const {
     if (!Form) {
         return 0;
@@ -715,6 +759,30 @@ std::shared_ptr<WeaponItem> CharacterItem::GetEquippedWeapon(int weaponType, boo
         return WeaponSet[std::size_t(weaponType)];
     }
     return useStockWeapon ? GetStockWeapon(weaponType) : nullptr;
+}
+
+bool CharacterItem::CanEquipAnyBetterParts() const {
+    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!info) {
+        return false;
+    }
+    const auto equipped = WeaponItem::GetAllEquippedWeapons();
+    auto isEquipped = [&](const std::shared_ptr<WeaponItem>& part) {
+        return std::any_of(equipped.begin(), equipped.end(),
+                           [&](const auto& other) { return other->UniqueID == part->UniqueID; });
+    };
+    for (int type = 0; type < int(CreateBlankWeaponSet().size()); ++type) {
+        const auto current = GetEquippedWeapon(type, true);
+        if (!current) {
+            continue;
+        }
+        for (const auto& [uid, owned] : info->SaveData.ResourceData.Weapons) {
+            if (owned && !isEquipped(owned) && current->IsBetterThanAndInSameFamily(*owned)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<WeaponItem> CharacterItem::GetStockWeapon(int weaponType) const {
@@ -1089,4 +1157,303 @@ void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
     if (!passives.empty()) {
         PassiveAbilitySet = std::move(passives);
     }
+}
+
+int CharacterItem::GetRequiredHealthPackCountToMaxHealth() {
+    const int full = GetStat(0);
+    const int hp = CalculateCurrentHP();
+    if (hp >= full) {
+        return 0;
+    }
+    int missing = full - hp;
+    int extra = 0;
+    if (hp == 0) {
+        missing += 1;
+        extra = MiscParams::HealthPackRemoveInjuryCost();
+    }
+    const int perPack = std::max(1, MiscParams::HealthPackHealAmount());
+    return extra + static_cast<int>(std::ceil(float(missing) / float(perPack)));
+}
+
+int CharacterItem::GetMaxHealHealthPackCount(bool& isFullHeal) {
+    const int count = GetRequiredHealthPackCountToMaxHealth();
+    if (count == 0) {
+        isFullHeal = true;
+        return 0;
+    }
+    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    isFullHeal = info && info->SaveData.ResourceData.HealthPack() >= count;
+    return count;
+}
+
+void CharacterItem::SetMinTalentOnWrestler() {
+    SetLevel(1);
+    for (const auto& move : AbilitySet) {
+        if (move) {
+            move->AbilityLevel = 1;
+        }
+    }
+}
+
+void CharacterItem::SetMaxTalentOnCharacter(int customMax) {
+    for (const auto& move : AbilitySet) {
+        if (!move || !AbilityDataManager::HasInstance()) {
+            continue;
+        }
+        if (const AbilityData* row = AbilityDataManager::Instance().GetData(move->AbilityID, true)) {
+            move->AbilityLevel = row->MaxLevel();
+        }
+    }
+    // The gear tier joins here once gear rows carry their tiers.
+    SetLevel(customMax == -1 ? MaxLevel() : customMax);
+}
+
+std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(bool incrementRarity, bool maxTalent) const {
+    if (!Form) {
+        return nullptr;
+    }
+    const std::string id =
+        GetCharacterIDWithSSGroupRarity(Form->GroupID(), Form->Rarity() + (incrementRarity ? 1 : 0));
+    if (id.empty()) {
+        return nullptr;
+    }
+    std::shared_ptr<CharacterItem> next = Create();
+    next->Populate(id, 0);
+    next->StartedRarity = StartedRarity;
+    if (maxTalent) {
+        next->SetMaxTalentOnCharacter(-1);
+        return next;
+    }
+    next->SetLevel(Level);
+    // A move keeps the level it reached here when the next row starts it lower.
+    auto configLevel = [](const CharacterData::AbilityConfig* config, const std::string& abilityId) {
+        return config && config->data && config->data->ID() == abilityId ? config->abilityLevel : 0;
+    };
+    for (std::size_t i = 0; i < next->AbilitySet.size(); ++i) {
+        const auto& move = next->AbilitySet[i];
+        if (!move) {
+            continue;
+        }
+        int level = 0;
+        for (const auto& config : next->Form->InnateCards()) {
+            if (config && config->data && config->data->ID() == move->AbilityID) {
+                level = config->abilityLevel;
+                break;
+            }
+        }
+        if (i < AbilitySet.size() && AbilitySet[i]) {
+            level = std::max(level, AbilitySet[i]->AbilityLevel);
+        }
+        move->AbilityLevel = level;
+    }
+    for (std::size_t i = 0; i < next->PassiveAbilitySet.size(); ++i) {
+        const auto& move = next->PassiveAbilitySet[i];
+        if (!move) {
+            continue;
+        }
+        int level = configLevel(next->Form->PassiveAbility.get(), move->AbilityID);
+        if (i < PassiveAbilitySet.size() && PassiveAbilitySet[i]) {
+            level = std::max(level, PassiveAbilitySet[i]->AbilityLevel);
+        }
+        move->AbilityLevel = level;
+    }
+    next->GearLevel = GearLevel;
+    next->GearSlotState = GearSlotState;
+    next->WeaponSet = WeaponSet;
+    next->PopulatePersistentBuffs();
+    return next;
+}
+
+std::vector<CharacterItem::AbilityResult> CharacterItem::GetAllAbilities(int rarityToGet) const {
+    std::vector<AbilityResult> result;
+    if (!Form) {
+        return result;
+    }
+    const int rarity = Form->Rarity();
+    if (rarityToGet == -1) {
+        rarityToGet = std::max(MiscParams::CharacterRarityMax(), rarity);
+    }
+    auto listed = [&](const std::shared_ptr<AbilityItem>& move) {
+        return std::any_of(result.begin(), result.end(),
+                           [&](const AbilityResult& r) { return r.ability == move; });
+    };
+    std::size_t start = 0;
+    std::size_t pstart = 0;
+    for (int q = rarity; q <= rarityToGet; ++q) {
+        const CharacterItem* source = this;
+        std::shared_ptr<const CharacterItem> made;
+        if (q > rarity) {
+            const std::string id = GetCharacterIDWithSSGroupRarity(Form->GroupID(), q);
+            if (id.empty()) {
+                continue;
+            }
+            auto fresh = Create();
+            fresh->Populate(id, 0);
+            made = fresh;
+            source = fresh.get();
+        }
+        const bool unlocked = q == rarity;
+        std::size_t next = start + 1;
+        for (std::size_t i = start; i < source->InnateCards.size(); ++i) {
+            const auto& move = source->InnateCards[i];
+            if (move && !listed(move)) {
+                result.push_back({move, source, unlocked, q, made});
+                next = i + 1;
+            }
+        }
+        start = next;
+        for (std::size_t i = pstart; i < source->PassiveAbilitySet.size(); ++i) {
+            const auto& move = source->PassiveAbilitySet[i];
+            if (move && !listed(move)) {
+                result.push_back({move, source, unlocked, q, made});
+                pstart = i + 1;
+            }
+        }
+    }
+    // The character's own moves show the levels it reached.
+    auto takeLevels = [&](const std::vector<std::shared_ptr<AbilityItem>>& own) {
+        for (const auto& move : own) {
+            if (!move) {
+                continue;
+            }
+            for (AbilityResult& entry : result) {
+                if (entry.ability->AbilityID == move->AbilityID) {
+                    entry.ability->AbilityLevel = move->AbilityLevel;
+                    break;
+                }
+            }
+        }
+    };
+    takeLevels(InnateCards);
+    takeLevels(PassiveAbilitySet);
+    return result;
+}
+
+std::vector<QFOpponentItemInfo*>
+CharacterItem::ValidateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards) const {
+    std::vector<std::string> allowedActive;
+    std::vector<std::string> allowedPassive;
+    if (Form) {
+        for (const auto& config : Form->InnateCards()) {
+            if (config && config->data) {
+                allowedActive.push_back(config->data->ID());
+            }
+        }
+        if (Form->PassiveAbility && Form->PassiveAbility->data) {
+            allowedPassive.push_back(Form->PassiveAbility->data->ID());
+        }
+    }
+    auto isPassive = [](const std::string& id) {
+        return PassiveAbilityDataManager::HasInstance() &&
+               PassiveAbilityDataManager::Instance().GetData(id, true);
+    };
+    auto take = [](std::vector<std::string>& allowed, const std::string& id) {
+        const auto it = std::find(allowed.begin(), allowed.end(), id);
+        if (it == allowed.end()) {
+            return false;
+        }
+        allowed.erase(it);
+        return true;
+    };
+    std::vector<std::size_t> wrongActive;
+    std::vector<std::size_t> wrongPassive;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const bool passive = isPassive(cards[i].ID);
+        std::vector<std::string>& allowed = passive ? allowedPassive : allowedActive;
+        if (!allowed.empty() && !take(allowed, cards[i].ID)) {
+            (passive ? wrongPassive : wrongActive).push_back(i);
+        }
+    }
+    std::vector<bool> drop(cards.size(), false);
+    if (!wrongActive.empty() || !wrongPassive.empty()) {
+        Engine::Debug::Log(
+            Engine::Format("correcting PVP opponent abilities: {0} active(s) and {1} passive(s)",
+                           wrongActive.size(), wrongPassive.size()));
+        auto mend = [&](const std::vector<std::size_t>& wrong, std::vector<std::string>& allowed) {
+            for (const std::size_t i : wrong) {
+                if (allowed.empty()) {
+                    drop[i] = true;
+                } else {
+                    cards[i].ID = allowed.front();
+                    allowed.erase(allowed.begin());
+                }
+            }
+        };
+        mend(wrongActive, allowedActive);
+        mend(wrongPassive, allowedPassive);
+    }
+    std::vector<QFOpponentItemInfo*> list;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (!drop[i]) {
+            list.push_back(&cards[i]);
+        }
+    }
+    return list;
+}
+
+void CharacterItem::PopulateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards) {
+    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    PassiveAbilitySet.clear();
+    const int slots = std::min(ABILITY_SLOTS, Form ? Form->AbilitySlot() : ABILITY_SLOTS);
+    int actives = 0;
+    const auto list = ValidateOpponentAbilitySet(cards);
+    for (std::size_t i = 0; i < list.size() && i < 5; ++i) {
+        const QFOpponentItemInfo& card = *list[i];
+        const bool active =
+            AbilityDataManager::HasInstance() && AbilityDataManager::Instance().GetData(card.ID, true);
+        auto move = std::make_shared<AbilityItem>(card.ID, !active);
+        move->AbilityLevel = card.level;
+        if (!active) {
+            PassiveAbilitySet.push_back(std::move(move));
+        } else if (actives < slots) {
+            AbilitySet[std::size_t(actives++)] = std::move(move);
+        }
+    }
+    for (std::size_t i = 0; i < Loadout.size(); ++i) {
+        Loadout[i] = i < AbilitySet.size() && AbilitySet[i] ? AbilitySet[i]->AbilityID : std::string();
+    }
+}
+
+void CharacterItem::Populate(const QFOpponentCharacterData& opData, int ailevel, bool player_own,
+                             bool useAltAbilities) {
+    isPlayerOwned = player_own;
+    IsBot = !player_own;
+    // A missing row throws here, so no partial character is made.
+    Form = CharacterDataManager::Instance().GetData(opData.ID);
+    ID = Form->ID();
+    SSGroupID = Form->GroupID().empty() ? ID : Form->GroupID();
+    HPUpdatedTime = 0;
+    HPInjuredTime = 0;
+    SetLevel(opData.level);
+    InnateCards.clear();
+    PopulateInnateCards();
+    std::vector<QFOpponentItemInfo> cards = opData.cards;
+    PopulateOpponentAbilitySet(cards);
+    // Alternate moves are not part of the client yet.
+    (void)useAltAbilities;
+    GearLevel = std::max(1, opData.gearLevel);
+    if (GearSlotState.empty()) {
+        GearSlotState.assign(std::size_t(std::max(0, MiscParams::GantrekGearSlotCount())), false);
+    }
+    for (std::size_t i = 0; i < GearSlotState.size() && i < opData.gearSlots.size(); ++i) {
+        GearSlotState[i] = opData.gearSlots[i];
+    }
+    StartedRarity = Form->Rarity();
+    if (opData.trainers) {
+        Trainers.clear();
+        for (const auto& trainer : *opData.trainers) {
+            Trainers.push_back(trainer
+                                   ? std::make_shared<Trainer>(trainer->CharacterID().value_or(std::string()),
+                                                               trainer->talent(), player_own, true)
+                                   : nullptr);
+        }
+    }
+    EquipSkin(opData.skinVisualID);
+    if (opData.skinBoostCount > 0) {
+        acquiredSkinIDs.assign(std::size_t(opData.skinBoostCount), std::string());
+    }
+    WeaponSet = opData.weapons ? *opData.weapons : CreateBlankWeaponSet();
+    PopulatePersistentBuffs();
+    CurrentHPBase = GetBaseStat(0);
+    AILevel = ailevel;
 }

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "crew/boosts/BoostItem.h"
 #include "engine/util/Json.h"
 
 class AbilityItem;
 class CharacterData;
+class QFOpponentCharacterData;
+struct QFOpponentItemInfo;
 class QuestLoadoutData;
 class SkinVisualData;
 class Trainer;
@@ -130,6 +133,11 @@ public:
     int CalculateCurrentHP();
     bool CalculateIsInjured();
     bool IsFullHP() { return CalculateCurrentHP() >= GetStat(0); }
+    // Packs a full heal takes: the missing HP over one pack's heal, rounded up, plus the extra
+    // packs a knocked-out character costs; 0 at full HP.
+    int GetRequiredHealthPackCountToMaxHealth();
+    // The same count; isFullHeal when already full or the player owns that many packs.
+    int GetMaxHealHealthPackCount(bool& isFullHeal);
     int CalculateHPWithPersistentBoost(int hp) const;
     int CalculateHPWithoutPersistentBoost(int hp) const;
     // Seconds an injury lasts at the row's rarity (64-bit: a long injury stays long).
@@ -139,6 +147,10 @@ public:
     // Seconds until then (at most the int range); 0 when not injured.
     int GetTimeUntilRecoveryFromInjury() const;
     std::array<int, 7> PersistentParameterBoost{};
+    std::array<int, 7> PersistentParameterDefenseBoost{};
+    // Held boosts the character carries for good (its gear's boosts); the boost controller adds
+    // them to its buffs under "Gear" + the boost ID.
+    std::vector<BoostItem> PersistentBuffs;
 
     // Parts: a new empty set; the part in a slot (or the group's stock part); equipping one.
     static std::vector<std::shared_ptr<WeaponItem>> CreateBlankWeaponSet();
@@ -157,6 +169,14 @@ public:
     // (a loadout whose row is missing is reported). Moves, parts and power come with the
     // characters' own model.
     void Populate(const QuestLoadoutData& loadout, bool useAltAbilities);
+    // A player-versus-player opponent's character: its row (which must exist; a missing row
+    // throws), level, moves repaired to fit the row, gear, trainers, look and parts.
+    void Populate(const QFOpponentCharacterData& opData, int ailevel, bool player_own, bool useAltAbilities);
+    // The cards with every move the row cannot have replaced by one it has and not listed yet,
+    // or dropped when none is left; the cards are changed in place.
+    std::vector<QFOpponentItemInfo*> ValidateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards) const;
+    // Moves from the repaired cards: passives to the passives, actives up to the row's slots.
+    void PopulateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards);
     // A character of a row that the player does not own.
     void Populate(const std::string& characterId, int aiLevel);
     // Whether the character meets one slot requirement: an empty one, its own id or its superstar
@@ -169,20 +189,51 @@ public:
     void SaveToDict(Engine::Json::Object& table) const;
     // Applies a partial server record; true when the power or the parts changed.
     bool UpdateCharacter(const Engine::Json::Object& dict);
-    void PopulatePersistentBuffs() {}
+    // Rebuilds PersistentBuffs from the gear at the current tier, then folds their stat effects
+    // into the arrays. Gear rows carry no boosts yet, so the list starts empty.
+    void PopulatePersistentBuffs();
+    // Folds the stat and health effects of PersistentBuffs into PersistentParameterBoost and
+    // PersistentParameterDefenseBoost; the boosts that changed a stat leave the list. It consumes
+    // the list, so it runs only right after the list was rebuilt. Modes with their own stats
+    // replace it.
+    virtual void RefreshPersistentParameterBoostValue();
     // Gives a character made on the client an id of its own.
     void AssignUniqueId();
     int GetAvailableMoveUpgrades() const { return 0; }
     // The row's display name; empty without a row.
     std::string Name() const;
-    // The roster badge's conditions; none holds until gear, parts and promotion are built.
+    // The roster badge's gear condition; none holds until the gear rows carry their slots.
     bool CanCraftUpgradeOrEquipAnyGear() const { return false; }
-    bool CanEquipAnyBetterParts() const { return false; }
+    // Some slot's part (or the stock part of an empty slot) has a better part of its family among
+    // the player's parts that nobody has equipped.
+    bool CanEquipAnyBetterParts() const;
     // Promotion: below the highest rarity the started row allows; with the shard cost owned; with
     // every priced currency owned (entries naming no currency are passed over).
     bool CanPromote() const;
     bool CanPromoteNow() const;
     bool CanAffordPromote() const;
+    // One entry of the move reveal: a move, the character it belongs to, whether this character
+    // has it at its rarity, and the rarity that brings it.
+    struct AbilityResult {
+        std::shared_ptr<AbilityItem> ability;
+        const CharacterItem* wrestler = nullptr;
+        bool unlocked = false;
+        int unlock_rarity = 0;
+        // Keeps a character of a higher rarity, made for the list, alive with it.
+        std::shared_ptr<const CharacterItem> madeFor;
+    };
+    // Every move the group's rarities from this one up to rarityToGet (-1: the highest) bring, in
+    // slot order; the character's own moves at its levels.
+    std::vector<AbilityResult> GetAllAbilities(int rarityToGet) const;
+    // The character at the next rarity of its group (or this rarity again): a fresh character of
+    // that row at this level (or at its maximum), every move at least as high as here, this gear
+    // tier with the same gear-slot and part arrays. Nothing at the group's top.
+    std::shared_ptr<CharacterItem> CreateNextSS(bool incrementRarity, bool maxTalent) const;
+    // Level 1 and every active move at level 1.
+    void SetMinTalentOnWrestler();
+    // Every active move at its row's maximum level; the level at customMax (-1: the row's
+    // maximum).
+    void SetMaxTalentOnCharacter(int customMax);
     // 1 when the character was promoted since it was obtained.
     int IsEvoed() const;
     // The row of the character's group at the rarity it was obtained at.

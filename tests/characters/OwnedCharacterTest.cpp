@@ -21,12 +21,15 @@
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/data/MiscParams.h"
+#include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
 #include "crew/trainers/Trainer.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/pvp/QFOpponentData.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/ScaledBoostItem.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -35,6 +38,7 @@
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
 #include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -165,6 +169,7 @@ TEST_F(OwnedCharacter, TheGenericFormulaKeepsItsOrderAndCountsDebuffsOnlyForGemD
     auto buff = [](BuffData::BuffType type, BuffData::BuffParamType kind, float value) {
         BuffData b;
         b.Effect = Effect::GemDamage;
+        b.Gem = GemType::Red; // gem damage buffs apply to the colours they name
         b.Type = type;
         b.ParamType = kind;
         b.Value = value;
@@ -174,7 +179,10 @@ TEST_F(OwnedCharacter, TheGenericFormulaKeepsItsOrderAndCountsDebuffsOnlyForGemD
     using P = BuffData::BuffParamType;
     std::vector<BuffData> buffs{buff(T::Buff, P::Percent, 0.1f), buff(T::Buff, P::Absolute, 5),
                                 buff(T::Debuff, P::Percent, 0.2f), buff(T::Debuff, P::Absolute, 2.9f)};
-    EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::GemDamage, &buffs, 100), 93.0f);
+    EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::GemDamage, &buffs, 100, false, GemType::Red),
+                    93.0f);
+    EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::GemDamage, &buffs, 100, false, GemType::Blue),
+                    100.0f);
     EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::GemDamage, nullptr, 100), 100.0f);
     for (auto& b : buffs) {
         b.Effect = Effect::Health;
@@ -467,4 +475,252 @@ TEST_F(OwnedCharacter, APartWithoutLevelRowsKeepsItsLevelAndPower) {
     EXPECT_EQ(byXp.Xp, 900);
     EXPECT_TRUE(log.Contains("part y (Weapon_Engine_1) has no level rows"));
     EXPECT_EQ(byXp.ToDict(true).at("ID"), "Weapon_Engine_1");
+}
+
+// Gear boosts that raise a stat are folded into the stat arrays and leave the list; the others
+// stay for the match.
+TEST_F(OwnedCharacter, PersistentBoostsFoldTheirStatEffectsOnce) {
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "AllGems", "Type": "Item", "BuffType": "Gem_All_Dmg_Perc", "BoostResultValue1": "10"},
+        {"ID": "Tough", "Type": "Item", "BuffType": "Health_Abs", "BoostResultValue1": "150"},
+        {"ID": "Engine", "Type": "Item", "BuffType": "Power_Abs", "BoostResultValue1": "3"}])");
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("R"), 1);
+    ASSERT_EQ(c->GetBaseStat(1), 10); // ATK 10..110 at growth 0
+    for (const char* id : {"AllGems", "Tough", "Engine"}) {
+        c->PersistentBuffs.emplace_back(*BoostDataManager::Instance().GetData(id, true));
+    }
+    c->RefreshPersistentParameterBoostValue();
+    EXPECT_EQ(c->PersistentParameterBoost[1], 1); // ceil(1.1 x 10) - 10
+    EXPECT_EQ(c->PersistentParameterBoost[0], 150);
+    EXPECT_EQ(c->GetStat(0), c->GetBaseStat(0) + 150);
+    ASSERT_EQ(c->PersistentBuffs.size(), 1u);
+    EXPECT_EQ(c->PersistentBuffs[0].ID, "Engine");
+    // Without gear boosts the arrays are back at zero.
+    c->PopulatePersistentBuffs();
+    EXPECT_EQ(c->PersistentParameterBoost[0], 0);
+    EXPECT_TRUE(c->PersistentBuffs.empty());
+}
+
+// Each bad member on its own: a log that names the character, the rest of the record read, and
+// the members the client does not write go back as the server sent them.
+TEST_F(OwnedCharacter, EachBadMemberIsReportedWithTheCharactersName) {
+    const struct {
+        const char* record;
+        const char* logged;
+        const char* keptMember; // written back exactly as read, or null
+    } cases[] = {
+        {R"({"ID": "R", "UniqueID": "7", "Weapons": ["gone"]})",
+         "owned weapon not found for uid: gone (character R (7))", nullptr},
+        {R"({"ID": "R", "UniqueID": "7", "InnateCards": [{"ID": "m1"}], "Loadout": ["m1", "m1"]})",
+         "\"Loadout\" of character R (7) names the move m1 twice", nullptr},
+        {R"({"ID": "R", "UniqueID": "7", "Level": 99})",
+         "\"Level\" 99 of character R (7) is above the row's maximum", nullptr},
+        {R"({"ID": "R", "UniqueID": "7", "Xp": -5})", "\"Xp\" of character R (7) is negative", nullptr},
+        {R"({"ID": "R", "UniqueID": "7", "GearSlots": [true, true, true, true, true, true, true]})",
+         "\"GearSlots\" of character R (7) lists 7 slots", "GearSlots"},
+        {R"({"ID": "R", "UniqueID": "7", "SkinID": "Look_1"})",
+         "\"SkinID\" Look_1 of character R (7) names no skin", "SkinID"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        Engine::LogCapture log;
+        const Object record = Record(c.record);
+        const auto character = Read(record);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_EQ(character->ID, "R");
+        if (c.keptMember) {
+            Object written;
+            character->SaveToDict(written);
+            ASSERT_TRUE(written.if_contains(c.keptMember));
+            EXPECT_EQ(written.at(c.keptMember), record.at(c.keptMember));
+        }
+    }
+}
+
+TEST_F(OwnedCharacter, AFullHealCountsPacksAndTheKnockOutCostsExtra) {
+    CharacterItem::ServerClock() = [] { return std::uint32_t(1'800'000'000); };
+    const int savedHeal = MiscParams::HealthPackHealAmount();
+    const int savedInjury = MiscParams::HealthPackRemoveInjuryCost();
+    MiscParams::SetHealthPackHealAmount(400);
+    MiscParams::SetHealthPackRemoveInjuryCost(1);
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("R"), 1);
+    ASSERT_EQ(c->GetStat(0), 1000);
+    const struct {
+        int hp;
+        int packs;
+    } cases[] = {{1000, 0}, {300, 2}, {999, 1}, {0, 1 + 3}}; // 0 HP: (1000 + 1) / 400 rounded up, plus one
+    for (const auto& k : cases) {
+        c->SetCurrentHPBase(k.hp);
+        EXPECT_EQ(c->GetRequiredHealthPackCountToMaxHealth(), k.packs) << k.hp;
+        bool full = false;
+        EXPECT_EQ(c->GetMaxHealHealthPackCount(full), k.packs) << k.hp;
+        EXPECT_EQ(full, k.packs == 0) << k.hp; // the player owns no packs here
+    }
+    MiscParams::SetHealthPackHealAmount(savedHeal);
+    MiscParams::SetHealthPackRemoveInjuryCost(savedInjury);
+}
+
+TEST_F(OwnedCharacter, TheNextRarityKeepsLevelMovesGearAndParts) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}])");
+    LoadCharacters(R"([{"ID": "N1", "a0": "1", "e8": "G", "a7": "3", "g1": "s1", "b15": "2",
+                        "c0": "A", "d0": "1", "alv0": "1", "c1": "B", "d1": "1", "alv1": "1"},
+                       {"ID": "N2", "a0": "2", "e8": "G", "a7": "3", "g1": "s1", "b15": "2",
+                        "c0": "A", "d0": "1", "alv0": "3", "c1": "B", "d1": "1", "alv1": "3"}])");
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("N1"), 1);
+    c->StartedRarity = 1;
+    c->SetLevel(3);
+    ASSERT_TRUE(c->AbilitySet[0] && c->AbilitySet[1]);
+    c->AbilitySet[0]->AbilityLevel = 4;
+    c->AbilitySet[1]->AbilityLevel = 2;
+    c->GearLevel = 2;
+    c->GearSlotState = {true, false, true};
+    c->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    c->WeaponSet[1] = std::make_shared<WeaponItem>("Weapon_Engine_1", 2.0f, 0, false);
+
+    const auto next = c->CreateNextSS(true, false);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->ID, "N2");
+    EXPECT_EQ(next->Level, 3);
+    EXPECT_EQ(next->StartedRarity, 1);
+    EXPECT_EQ(next->AbilitySet[0]->AbilityLevel, 4); // kept
+    EXPECT_EQ(next->AbilitySet[1]->AbilityLevel, 3); // the new row's start
+    EXPECT_EQ(next->GearLevel, 2);
+    EXPECT_EQ(next->GearSlotState, c->GearSlotState);
+    EXPECT_EQ(next->WeaponSet[1], c->WeaponSet[1]); // the same part
+    EXPECT_TRUE(next->UniqueId.empty() || next->UniqueId != c->UniqueId);
+    EXPECT_FALSE(next->CreateNextSS(true, false)); // the group's top
+    const auto same = next->CreateNextSS(false, true);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->Level, 3); // at its maximum
+}
+
+// A better part is one of the same family that nobody wears: a higher tier, or the same tier at
+// a higher level, or anything real in place of a stock part.
+TEST_F(OwnedCharacter, ABetterPartOfTheFamilyMustBeFreeToCount) {
+    const auto savedGuids = WeaponItem::GuidSource();
+    int made = 0;
+    WeaponItem::GuidSource() = [&made] { return "part-" + std::to_string(++made); };
+    const WeaponItem wheels("Weapon_Wheels_1", 3, 0, false);
+    const WeaponItem stock("Weapon_Wheels_1", 1, 0, true);
+    const struct {
+        const WeaponItem* worn;
+        WeaponItem candidate;
+        bool better;
+    } cases[] = {
+        {&wheels, WeaponItem("Weapon_Wheels_1", 5, 0, false), true},
+        {&wheels, WeaponItem("Weapon_Wheels_1", 2, 0, false), false},
+        {&wheels, WeaponItem("Weapon_Engine_1", 9, 0, false), false}, // another family
+        {&wheels, WeaponItem("Weapon_Wheels_1", 9, 0, true), false},  // a stock candidate
+        {&stock, WeaponItem("Weapon_Wheels_1", 1, 0, false), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.worn->IsBetterThanAndInSameFamily(c.candidate), c.better)
+            << c.candidate.WeaponID << " " << c.candidate.Level();
+    }
+    EXPECT_FALSE(wheels.IsBetterThanAndInSameFamily(wheels)); // the same part
+
+    auto* info = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    auto& resources = info->SaveData.ResourceData;
+    const auto racer = CharacterItem::Create();
+    racer->Populate(std::string("R"), 1);
+    racer->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    racer->WeaponSet[2] = std::make_shared<WeaponItem>("Weapon_Wheels_1", 3.0f, 0, false);
+    resources.Characters = {racer};
+    const auto spare = std::make_shared<WeaponItem>("Weapon_Wheels_1", 6.0f, 0, false);
+    resources.Weapons = {{racer->WeaponSet[2]->UniqueID, racer->WeaponSet[2]}};
+    EXPECT_FALSE(racer->CanEquipAnyBetterParts());
+    resources.Weapons.emplace_back(spare->UniqueID, spare);
+    EXPECT_TRUE(racer->CanEquipAnyBetterParts());
+    // Once another character wears it, it no longer counts.
+    const auto other = CharacterItem::Create();
+    other->WeaponSet = {nullptr, nullptr, spare};
+    resources.Characters.push_back(other);
+    EXPECT_FALSE(racer->CanEquipAnyBetterParts());
+    WeaponItem::GuidSource() = savedGuids;
+}
+
+// Each higher rarity adds the moves in the slots past those already listed.
+TEST_F(OwnedCharacter, TheMoveRevealListsWhatEachRarityBrings) {
+    TableRows::Reload(AbilityDataManager::Instance(),
+                      R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}, {"ID": "E"}, {"ID": "F"}])");
+    LoadCharacters(R"([{"ID": "S3", "a0": "3", "e8": "G", "c0": "A", "c1": "B", "c2": "C", "c3": "D"},
+                       {"ID": "S4", "a0": "4", "e8": "G", "c0": "A", "c1": "B", "c2": "C", "c3": "D", "c4": "E"},
+                       {"ID": "S5", "a0": "5", "e8": "G", "c0": "A", "c1": "B", "c2": "C", "c3": "D", "c4": "E",
+                        "c5": "F"}])");
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("S3"), 1);
+    ASSERT_EQ(c->InnateCards.size(), 4u);
+    c->InnateCards[1]->AbilityLevel = 7;
+    const auto all = c->GetAllAbilities(5);
+    ASSERT_EQ(all.size(), 6u);
+    const struct {
+        const char* id;
+        bool unlocked;
+        int rarity;
+    } expected[] = {{"A", true, 3}, {"B", true, 3},  {"C", true, 3},
+                    {"D", true, 3}, {"E", false, 4}, {"F", false, 5}};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].ability->AbilityID, expected[i].id) << i;
+        EXPECT_EQ(all[i].unlocked, expected[i].unlocked) << i;
+        EXPECT_EQ(all[i].unlock_rarity, expected[i].rarity) << i;
+    }
+    EXPECT_EQ(all[1].ability->AbilityLevel, 7);
+    EXPECT_EQ(all[0].wrestler, c.get());
+    EXPECT_TRUE(c->GetAllAbilities(2).empty());
+}
+
+// An opponent's moves that its row cannot have are swapped for ones it can, or dropped.
+TEST_F(OwnedCharacter, APvpOpponentIsBuiltFromItsLoadoutWithItsMovesRepaired) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}, {"ID": "X"}])");
+    TableRows::Reload(PassiveAbilityDataManager::Instance(), R"([{"ID": "P"}, {"ID": "Q"}])");
+    LoadCharacters(R"([{"ID": "O", "a0": "2", "e8": "G", "a7": "3", "g1": "s1", "b0": "1000", "b1": "5000",
+                        "b15": "2", "c0": "A", "c1": "B", "e0": "P"}])");
+    const struct {
+        std::vector<QFOpponentItemInfo> cards;
+        std::vector<std::string> active;
+        std::vector<std::string> passive;
+        bool corrected;
+    } cases[] = {
+        {{{"A", 3}, {"B", 2}, {"P", 1}}, {"A", "B"}, {"P"}, false},
+        {{{"X", 3}, {"A", 2}, {"Q", 1}}, {"B", "A"}, {"P"}, true}, // X becomes B, Q becomes P
+        {{{"A", 1}, {"X", 1}, {"X", 1}}, {"A", "B"}, {}, true},    // the second X has nothing left
+    };
+    for (const auto& c : cases) {
+        Engine::LogCapture log;
+        QFOpponentCharacterData op;
+        op.ID = "O";
+        op.level = 3;
+        op.cards = c.cards;
+        op.gearLevel = 2;
+        op.gearSlots = {true, false};
+        op.skinBoostCount = 2;
+        const auto character = CharacterItem::Create();
+        character->Populate(op, 4, false, false);
+        std::vector<std::string> active, passive;
+        for (const auto& move : character->AbilitySet) {
+            if (move) {
+                active.push_back(move->AbilityID);
+            }
+        }
+        for (const auto& move : character->PassiveAbilitySet) {
+            passive.push_back(move->AbilityID);
+        }
+        EXPECT_EQ(active, c.active);
+        EXPECT_EQ(passive, c.passive);
+        EXPECT_EQ(log.Contains("correcting PVP opponent abilities"), c.corrected);
+        EXPECT_TRUE(character->IsBot);
+        EXPECT_EQ(character->Level, 3);
+        EXPECT_EQ(character->AILevel, 4);
+        EXPECT_EQ(character->GearLevel, 2);
+        EXPECT_TRUE(character->GearSlotState[0]);
+        EXPECT_EQ(character->acquiredSkinIDs.size(), 2u);
+        EXPECT_EQ(character->WeaponSet.size(), 3u);
+        EXPECT_EQ(character->CurrentHPBase, character->GetBaseStat(0));
+    }
+    QFOpponentCharacterData missing;
+    missing.ID = "Nobody";
+    EXPECT_ANY_THROW(CharacterItem::Create()->Populate(missing, 1, false, false));
 }

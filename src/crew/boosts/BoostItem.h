@@ -85,22 +85,3 @@ public:
     int Rarity = 0;
     const std::string& ToString() const { return BoostBenefit; }
 };
-
-// The boost controller's bookkeeping of the player's boosts. So far it knows no boost rules: the
-// boosts in effect are the ones saved.
-class BoostController {
-public:
-    // Rebuilds the legal boosts from the player's active boosts.
-    static void InitLegalBoosts() {}
-    // The list becomes the legal one-time boosts; without boost rules it is left as it is.
-    static void SaveOneTimeBoosts(std::vector<BoostItem>& list) { (void)list; }
-
-    // A value raised by the buffs of the asked kind: ((P+ + 1) - P-) x value + (A+ - A-), in single
-    // precision and in that order, where P are the percent buffs and A the absolute ones; debuffs
-    // count only for gem damage (their amounts truncated). No buffs leave the value as it is.
-    static float GetBoostEffectR15(BuffData::BuffEffectType asked, const std::vector<BuffData>* buffs,
-                                   float value, bool secondly = false);
-    // The preview: ceil(A+ + (P+ + 1) x value); the defence share (gem damage only) goes to *defence.
-    static float GetBoostPreviewEffectR15(BuffData::BuffEffectType asked, const std::vector<BuffData>* buffs,
-                                          float value, bool secondly = false, float* defence = nullptr);
-};

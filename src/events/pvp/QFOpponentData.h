@@ -8,6 +8,7 @@
 
 #include "engine/util/JsonFwd.h"
 
+class CharacterItem;
 class Trainer;
 class WeaponItem;
 
@@ -32,6 +33,8 @@ public:
     std::optional<std::vector<std::shared_ptr<WeaponItem>>> weapons;
     // The record it was read from, for the talent check.
     std::shared_ptr<const Engine::Json::Object> source;
+    // A ready character, when the record was made on the client from known characters.
+    std::shared_ptr<CharacterItem> characterItem;
 };
 
 class QFOpponentData {

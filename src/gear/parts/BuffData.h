@@ -4,15 +4,20 @@
 // (10 % is 0.1): a boost row writes both of its values in percent, and both are divided by 100,
 // so a part's boost read between them stays in one unit at every level.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
 #include "crew/trainers/TrainerData.h"
+#include "engine/util/Enum.h"
 
+class AbilityItem;
 class BoostData;
+class BoostItem;
 class ScaledBoostItem;
 
 class BuffData {
@@ -21,8 +26,58 @@ public:
     enum class BuffEffectType {
         None = 0,
         GemDamage = 1,
+        Generate = 2,
+        GemColorChange_Random = 3,
+        GemDestroy = 4,
         Health = 5,
+        Charge = 6,
+        StartCharge = 7,
+        Droprate = 8,
+        StartDroprate = 9,
+        MoveEffectImprove = 10,
+        MoveActiveEffectImprove = 11,
+        MovePassiveEffectImprove = 12,
+        GemEffectImprove = 13,
+        MoveHealImprove = 14,
+        MoveStealImprove = 15,
+        MoveBleedImprove = 16,
+        MoveStealGemImprove = 17,
+        MoveSubmissionDamage = 18,
+        MoveSubmissionTurn = 19,
+        PinBarModifier = 20,
+        MoveCostReduce = 21,
+        TagCounterReduce = 22,
         ChanceToRegainHealth = 23,
+        DangerPinBarModifier = 24,
+        SkipTurn = 25,
+        StopPinBar = 26,
+        GenerateArea = 27,
+        GenerateLine = 28,
+        GemDestroyArea = 29,
+        GemDestroyLine = 30,
+        MoveModGemEffectImprove = 31,
+        GemDamageAndMoveEffectImprove = 32,
+        FactionFeudScoreMultiplier = 33,
+        Offense = 34,
+        Defense = 35,
+        OffenseAndDefense = 36,
+        TauntTurns = 37,
+        AbilityBlockTurns = 38,
+        StealthBaseDmg = 39,
+        CounterDamage = 40,
+        TauntChanceImprove = 41,
+        StunTurns = 42,
+        ExposeTurns = 43,
+        StunBaseDmg = 44,
+        ExposeBaseDmg = 45,
+        BleedTurns = 46,
+        BurningDmg = 47,
+        DodgeBaseDmg = 48,
+        ProduceJob = 49,
+        ProduceCap = 50,
+        BuildJob = 51,
+        CraftJob = 52,
+        CurrencyOwned = 53,
         Power = 54,
         Acceleration = 55,
         Drift = 56,
@@ -31,6 +86,10 @@ public:
         BoostPoints = 59,
         TurboTime = 60
     };
+    // Move kinds a buff can be limited to, as flags.
+    static constexpr int MoveFinisher = 1;
+    static constexpr int MoveSubmission = 2;
+    static constexpr int MoveDefensive = 4;
     enum class BuffType { Buff = 0, Debuff = 1 };
     enum class BuffParamType { Percent = 0, Absolute = 1 };
     enum class BuffSource {
@@ -44,6 +103,9 @@ public:
         JobHouse = 7
     };
 
+    // The source's member name ("Gear", "Weapon", ...): buff maps key by it.
+    static std::string SourceName(BuffSource source);
+
     BuffData() = default;
     // A trainer's buff: the row's ID, its main value, its second value (a number, or the names it
     // lists), its band's lower edge and its sides.
@@ -52,11 +114,42 @@ public:
     explicit BuffData(const BoostData& boost);
     // A part's boost at its level: the scaled value; the part's row id as the buff's id.
     explicit BuffData(const ScaledBoostItem& scaledBoost);
+    // A held boost's buff: the row's buff when the row exists (else kind None), limited in time
+    // unless the boost is perpetual.
+    explicit BuffData(const BoostItem& boost);
 
     // Sets the kind, direction and percent/absolute reading of a buff name; a name not known
     // leaves the kind as it was.
     void RegisterBuffData(std::string_view name);
+    // The class-advantage buff of a modifier: "RPS", every colour, |modifier| as a percent, a
+    // debuff below 0.
+    void SetRPSBuffData(float percent, const std::string& iconName);
+    // Whether the buff applies to a gem (colour flags and modifier), a move colour and kind, a
+    // secondary effect or not, an ability (passive or not, null for any) and a trigger script.
+    bool IsActive(GemType gem, GemModifier gemMod, GemType moveColor, int moveType, bool secondly,
+                  const AbilityItem* ability = nullptr, std::string_view triggerScript = {}) const;
+    // A number goes to Value2; any other text to Value2Strings (split at commas, trimmed, repeats
+    // dropped); an empty text changes nothing.
+    void LoadValue2(const std::string& text);
+    // Fills "<gem_type>", "<move_color>", "<val1>" and "<val2>" with this buff's gem words,
+    // second-value names and values (a percent buff's as whole percents with one decimal at most).
+    void ReplaceDescription(std::string& text) const;
+    // Value2Strings, or one empty name.
+    std::vector<std::string> GetValue2List() const;
+    // Buffs of one key stack by adding their values.
+    void MergeBuffEffect(const BuffData& other) {
+        Value += other.Value;
+        Value2 += other.Value2;
+    }
+    // The draw of the regain-health chance: an integer in 0..10000; the match gives its own rule
+    // stream.
+    static std::function<int()>& ChanceRoll();
 
+private:
+    // The description texts of a buff name, with their placeholders filled.
+    void FillDescriptions(const std::string& buffName);
+
+public:
     std::string BuffID;
     BuffEffectType Effect = BuffEffectType::None;
     BuffType Type = BuffType::Buff;
@@ -67,6 +160,8 @@ public:
     bool IsTeamBuff = false;
     GemModifier ModGemType = GemModifier::None;
     GemType Gem = GemType::None;
+    // Move kind flags the buff is limited to; 0 for none.
+    int Move = 0;
     std::string IconName;
     float Value = 0;
     float Value2 = 0;
@@ -77,4 +172,72 @@ public:
     bool SecondlyBuff = false;
     int TrainerRarity = 0;
     bool IsLimitedTime = false;
+};
+
+template <> struct Engine::EnumTraits<BuffData::BuffEffectType> {
+    using E = BuffData::BuffEffectType;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<E> members[] = {
+        {"None", E::None},
+        {"GemDamage", E::GemDamage},
+        {"Generate", E::Generate},
+        {"GemColorChange_Random", E::GemColorChange_Random},
+        {"GemDestroy", E::GemDestroy},
+        {"Health", E::Health},
+        {"Charge", E::Charge},
+        {"StartCharge", E::StartCharge},
+        {"Droprate", E::Droprate},
+        {"StartDroprate", E::StartDroprate},
+        {"MoveEffectImprove", E::MoveEffectImprove},
+        {"MoveActiveEffectImprove", E::MoveActiveEffectImprove},
+        {"MovePassiveEffectImprove", E::MovePassiveEffectImprove},
+        {"GemEffectImprove", E::GemEffectImprove},
+        {"MoveHealImprove", E::MoveHealImprove},
+        {"MoveStealImprove", E::MoveStealImprove},
+        {"MoveBleedImprove", E::MoveBleedImprove},
+        {"MoveStealGemImprove", E::MoveStealGemImprove},
+        {"MoveSubmissionDamage", E::MoveSubmissionDamage},
+        {"MoveSubmissionTurn", E::MoveSubmissionTurn},
+        {"PinBarModifier", E::PinBarModifier},
+        {"MoveCostReduce", E::MoveCostReduce},
+        {"TagCounterReduce", E::TagCounterReduce},
+        {"ChanceToRegainHealth", E::ChanceToRegainHealth},
+        {"DangerPinBarModifier", E::DangerPinBarModifier},
+        {"SkipTurn", E::SkipTurn},
+        {"StopPinBar", E::StopPinBar},
+        {"GenerateArea", E::GenerateArea},
+        {"GenerateLine", E::GenerateLine},
+        {"GemDestroyArea", E::GemDestroyArea},
+        {"GemDestroyLine", E::GemDestroyLine},
+        {"MoveModGemEffectImprove", E::MoveModGemEffectImprove},
+        {"GemDamageAndMoveEffectImprove", E::GemDamageAndMoveEffectImprove},
+        {"FactionFeudScoreMultiplier", E::FactionFeudScoreMultiplier},
+        {"Offense", E::Offense},
+        {"Defense", E::Defense},
+        {"OffenseAndDefense", E::OffenseAndDefense},
+        {"TauntTurns", E::TauntTurns},
+        {"AbilityBlockTurns", E::AbilityBlockTurns},
+        {"StealthBaseDmg", E::StealthBaseDmg},
+        {"CounterDamage", E::CounterDamage},
+        {"TauntChanceImprove", E::TauntChanceImprove},
+        {"StunTurns", E::StunTurns},
+        {"ExposeTurns", E::ExposeTurns},
+        {"StunBaseDmg", E::StunBaseDmg},
+        {"ExposeBaseDmg", E::ExposeBaseDmg},
+        {"BleedTurns", E::BleedTurns},
+        {"BurningDmg", E::BurningDmg},
+        {"DodgeBaseDmg", E::DodgeBaseDmg},
+        {"ProduceJob", E::ProduceJob},
+        {"ProduceCap", E::ProduceCap},
+        {"BuildJob", E::BuildJob},
+        {"CraftJob", E::CraftJob},
+        {"CurrencyOwned", E::CurrencyOwned},
+        {"Power", E::Power},
+        {"Acceleration", E::Acceleration},
+        {"Drift", E::Drift},
+        {"Control", E::Control},
+        {"Jump", E::Jump},
+        {"BoostPoints", E::BoostPoints},
+        {"TurboTime", E::TurboTime},
+    };
 };

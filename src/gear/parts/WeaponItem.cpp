@@ -1,11 +1,13 @@
 #include "gear/parts/WeaponItem.h"
 
+#include "characters/CharacterItem.h"
 #include "characters/tables/XPLevelData.h"
 #include "engine/util/Log.h"
 #include "engine/util/Uuid.h"
 #include "gear/parts/ScaledBoostItem.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
+#include "session/PlayerInfoScript.h"
 
 #include <algorithm>
 #include <climits>
@@ -141,4 +143,30 @@ std::shared_ptr<ScaledBoostItem> WeaponItem::ScaledBoost() const {
         return nullptr;
     }
     return std::make_shared<ScaledBoostItem>(Weapon->BaseBoostID, this, -1);
+}
+
+bool WeaponItem::IsBetterThanAndInSameFamily(const WeaponItem& candidate) const {
+    if (!Weapon || !candidate.Weapon || Weapon->Family != candidate.Weapon->Family ||
+        candidate.IsStockWeapon || candidate.UniqueID == UniqueID) {
+        return false;
+    }
+    return IsStockWeapon || candidate.Weapon->Tier > Weapon->Tier ||
+           (candidate.Weapon->Tier == Weapon->Tier && candidate.Level() > Level());
+}
+
+std::vector<std::shared_ptr<WeaponItem>> WeaponItem::GetAllEquippedWeapons() {
+    std::vector<std::shared_ptr<WeaponItem>> equipped;
+    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!info) {
+        return equipped;
+    }
+    for (const auto& character : info->SaveData.ResourceData.Characters) {
+        for (const auto& part :
+             character ? character->WeaponSet : std::vector<std::shared_ptr<WeaponItem>>{}) {
+            if (part) {
+                equipped.push_back(part);
+            }
+        }
+    }
+    return equipped;
 }

@@ -51,6 +51,12 @@ public:
     bool AtMaxLevel() const;
     // "UniqueID" (when asked), "ID", "Xp", "Variant", "Level" (floored).
     Engine::Json::Object ToDict(bool includeUniqueId) const;
+    // Whether the candidate would be an upgrade here: the same family, not a stock part, another
+    // part, and this one a stock part or the candidate of a higher tier, or of the same tier and
+    // a higher level.
+    bool IsBetterThanAndInSameFamily(const WeaponItem& candidate) const;
+    // The parts the player's characters have equipped.
+    static std::vector<std::shared_ptr<WeaponItem>> GetAllEquippedWeapons();
     // The row's base boost at the part's own level; null without a row.
     std::shared_ptr<ScaledBoostItem> ScaledBoost() const;
 

@@ -8,6 +8,7 @@
 #include "core/RJUtils.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/features/GameFeature.h"
+#include "crew/boosts/BoostController.h"
 #include "engine/util/Log.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "session/PlayerInfoScript.h"
@@ -472,7 +473,7 @@ void QFPlayerData::Read(const Object& s) {
             LogDropped(LABEL_FTUE_HIDE_RESOURCE_TIP, "not a boolean");
         }
     }
-    BoostController::InitLegalBoosts();
+    BoostController::Instance().InitLegalBoosts(ActiveBoosts);
     if (auto* features = Features()) {
         for (auto* feature : features->GetFeatures()) {
             Member(feature->FeatureID(), [&] { feature->LoadClientPlayerData(s); });
@@ -616,7 +617,7 @@ void QFPlayerData::SaveToDict(Object& t) const {
     t["Notices"] = std::move(notices);
     // The boosts saved are the one-time boosts still legal.
     std::vector<BoostItem> boosts = ActiveBoosts;
-    BoostController::SaveOneTimeBoosts(boosts);
+    BoostController::Instance().SaveOneTimeBoosts(boosts);
     Array boostList;
     for (const BoostItem& boost : boosts) {
         Object o;

@@ -9,9 +9,11 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/RJUtils.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Json.h"
 #include "engine/testing/World.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
@@ -35,7 +37,12 @@ protected:
         full = ReadFixture("full.json");
         ASSERT_FALSE(full.empty());
         doc = Engine::Json::Parse(full).as_object();
+        // Held boosts leave the saved state once they end: read the document while its boost runs.
+        BoostController::Instance().ServerClock = [] {
+            return Engine::DateTime(2026, 12, 27, 12, 0, 0, Engine::DateTimeKind::Utc);
+        };
     }
+    void TearDown() override { BoostController::Instance().Reset(); }
     static Object Reply(const std::string& clientData) {
         Object playerData;
         playerData["client_data"] = clientData;

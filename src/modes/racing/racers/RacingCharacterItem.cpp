@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "characters/tables/RPSDataManager.h"
+#include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
 #include "engine/util/Log.h"

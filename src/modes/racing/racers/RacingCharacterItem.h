@@ -73,7 +73,7 @@ public:
     // Assigns the boosts of every racer of a race: the player's racer (slot 0) against the first
     // opponent, and every opponent against the player's racer. Empty slots are passed over.
     static void PopulateRaceBuffs(const std::vector<std::shared_ptr<CharacterItem>>& racers);
-    void RefreshPersistentParameterBoostValue();
+    void RefreshPersistentParameterBoostValue() override;
     void AddPersistentBuff(std::shared_ptr<BoostItem> boost);
     void RemovePersistentBuff(const std::string& id);
 

@@ -1,0 +1,295 @@
+#include "crew/boosts/BoostEventCalendar.h"
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "core/RJUtils.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "crew/boosts/BoostItem.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+
+namespace {
+using Effect = BoostEventCalendar::Effect;
+using Kind = BoostEventCalendar::Kind;
+
+constexpr float kZero = FLT_MIN;
+
+const char* KindName(Kind kind) {
+    return kind == Kind::Percent ? "Percent" : "Absolute";
+}
+
+const BoostData* Row(const std::string& id) {
+    const BoostData* row =
+        BoostDataManager::HasInstance() ? BoostDataManager::Instance().GetData(id, true) : nullptr;
+    if (!row) {
+        Engine::Debug::LogWarning("missing boost data for ID: " + id);
+    }
+    return row;
+}
+
+bool HasKey(const BuffData& buff, const std::string& key) {
+    for (const std::string& name : buff.GetValue2List()) {
+        if (Engine::EqualsIgnoreCase(name, key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether an event's buff is of the effect, carries the key and has the kind asked; a buff of
+// the wrong kind is logged.
+const BuffData* Matching(const EventCalendar::Event& event, Effect effect, Kind kind,
+                         const BoostEventCalendar::Key& requiredValue2) {
+    const BuffData* buff = BoostEventCalendar::GetBuffData(event);
+    if (!buff || buff->Effect != effect || (requiredValue2 && !HasKey(*buff, *requiredValue2))) {
+        return nullptr;
+    }
+    if (buff->ParamType != kind) {
+        Engine::Debug::Log(std::string("skipping ") + KindName(buff->ParamType) + " buff because " +
+                           KindName(kind) + " buff is required");
+        return nullptr;
+    }
+    return buff;
+}
+
+Engine::DateTime Now(const BoostEventCalendar::Time& now) {
+    return now.value_or(OrvCore::RJUtils::ServerTimeUtc());
+}
+
+float Seconds(Engine::TimeSpan span) {
+    return float(span.TotalSeconds());
+}
+
+float SliceSum(const EventCalendar::EventsTimeSlice& slice) {
+    float sum = 0;
+    for (const EventCalendar::Event* event : slice.events) {
+        if (const BuffData* buff = BoostEventCalendar::GetBuffData(*event)) {
+            sum += buff->Value;
+        }
+    }
+    return sum;
+}
+
+// Per key of the buffs' second values (the empty key only when allowed): a new key starts at
+// start + the buff's amount, a present one adds it.
+template <class V, class Amount>
+BoostEventCalendar::KeyedValues<V> ByKey(const std::vector<const BuffData*>& buffs, bool allowEmptyKey,
+                                         V start, Amount amount) {
+    BoostEventCalendar::KeyedValues<V> out;
+    for (const BuffData* buff : buffs) {
+        for (const std::string& key : buff->GetValue2List()) {
+            if (key.empty() && !allowEmptyKey) {
+                continue;
+            }
+            auto [it, added] = out.try_emplace(key, start + amount(*buff));
+            if (!added) {
+                it->second += amount(*buff);
+            }
+        }
+    }
+    return out;
+}
+
+void LogNegative(Effect effect) {
+    Engine::Debug::LogError("DATA ERROR: boost is unexpectedly negative, which could cause problems: " +
+                            Engine::EnumToString(effect));
+}
+} // namespace
+
+const BuffData* BoostEventCalendar::GetBuffData(const EventCalendar::Event& event) {
+    if (event.eventID.empty()) {
+        return nullptr;
+    }
+    if (event.eventData.has_value()) {
+        const auto* cached = std::any_cast<std::shared_ptr<BuffData>>(&event.eventData);
+        return cached ? cached->get() : nullptr;
+    }
+    const BoostData* row = Row(event.eventID);
+    if (!row) {
+        return nullptr;
+    }
+    auto buff = std::make_shared<BuffData>(BoostItem(*row));
+    event.eventData = buff;
+    return buff.get();
+}
+
+std::vector<const BoostData*> BoostEventCalendar::GetActiveBoosts(const EventCalendar& calendar, Time now) {
+    std::vector<const BoostData*> rows;
+    for (const EventCalendar::Event* event : calendar.GetActiveEvents(EVENT_TYPE_BOOST, Now(now))) {
+        if (const BoostData* row = Row(event->eventID)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::vector<const BuffData*> BoostEventCalendar::GetActiveBuffs(const EventCalendar& calendar, Effect effect,
+                                                                Kind kind, Time now,
+                                                                const Key& requiredValue2) {
+    std::vector<const BuffData*> out;
+    for (const EventCalendar::Event* event : calendar.GetActiveEvents(EVENT_TYPE_BOOST, Now(now))) {
+        if (const BuffData* buff = Matching(*event, effect, kind, requiredValue2)) {
+            out.push_back(buff);
+        }
+    }
+    return out;
+}
+
+int BoostEventCalendar::GetActiveBoostAbsolute(const EventCalendar& calendar, Effect effect, Time now,
+                                               const Key& requiredValue2) {
+    int sum = 0;
+    for (const BuffData* buff : GetActiveBuffs(calendar, effect, Kind::Absolute, now, requiredValue2)) {
+        sum += static_cast<int>(buff->Value);
+    }
+    return sum;
+}
+
+BoostEventCalendar::KeyedValues<int>
+BoostEventCalendar::GetActiveBoostAbsolutes(const EventCalendar& calendar, Effect effect, Time now,
+                                            bool allowEmptyKey) {
+    return ByKey<int>(GetActiveBuffs(calendar, effect, Kind::Absolute, now), allowEmptyKey, 0,
+                      [](const BuffData& buff) { return static_cast<int>(buff.Value); });
+}
+
+float BoostEventCalendar::GetActiveBoostMultiplier(const EventCalendar& calendar, Effect effect, Time now,
+                                                   const Key& requiredValue2) {
+    float multiplier = 1.0f;
+    for (const BuffData* buff : GetActiveBuffs(calendar, effect, Kind::Percent, now, requiredValue2)) {
+        multiplier += buff->Value;
+    }
+    return multiplier;
+}
+
+BoostEventCalendar::KeyedValues<float>
+BoostEventCalendar::GetActiveBoostMultipliers(const EventCalendar& calendar, Effect effect, Time now,
+                                              bool allowEmptyKey) {
+    return ByKey<float>(GetActiveBuffs(calendar, effect, Kind::Percent, now), allowEmptyKey, 1.0f,
+                        [](const BuffData& buff) { return buff.Value; });
+}
+
+std::vector<EventCalendar::EventsTimeSlice>
+BoostEventCalendar::GetBuffSlices(const EventCalendar& calendar, Effect effect, Kind kind,
+                                  Engine::DateTime start, Engine::DateTime end, const Key& requiredValue2) {
+    std::vector<EventCalendar::EventsTimeSlice> out;
+    for (const EventCalendar::EventsTimeSlice& slice : calendar.GetTimeSlices(start, end, EVENT_TYPE_BOOST)) {
+        EventCalendar::EventsTimeSlice matching(slice.start);
+        for (const EventCalendar::Event* event : slice.events) {
+            if (Matching(*event, effect, kind, requiredValue2)) {
+                matching.events.push_back(event);
+            }
+        }
+        out.push_back(std::move(matching));
+    }
+    return out;
+}
+
+float BoostEventCalendar::GetBoostMultiplier(const EventCalendar& calendar, Effect effect,
+                                             Engine::DateTime start, Engine::DateTime end,
+                                             const Key& requiredValue2) {
+    const float window = Seconds(end - start);
+    if (!(window > 0)) {
+        return 1.0f;
+    }
+    const auto slices = GetBuffSlices(calendar, effect, Kind::Percent, start, end, requiredValue2);
+    float multiplier = 1.0f;
+    for (std::size_t i = 1; i < slices.size(); ++i) {
+        const float sum = SliceSum(slices[i - 1]);
+        if (std::fabs(sum) > kZero) {
+            multiplier += (sum * Seconds(slices[i].start - slices[i - 1].start)) / window;
+        }
+    }
+    return multiplier;
+}
+
+BoostEventCalendar::KeyedValues<float>
+BoostEventCalendar::GetBoostMultipliers(const EventCalendar& calendar, Effect effect, Engine::DateTime start,
+                                        Engine::DateTime end, bool allowEmptyKey) {
+    KeyedValues<float> out;
+    const float window = Seconds(end - start);
+    if (!(window > 0)) {
+        return out;
+    }
+    const auto slices = GetBuffSlices(calendar, effect, Kind::Percent, start, end);
+    for (std::size_t i = 1; i < slices.size(); ++i) {
+        KeyedValues<float> sums;
+        for (const EventCalendar::Event* event : slices[i - 1].events) {
+            const BuffData* buff = GetBuffData(*event);
+            for (const std::string& key : buff->GetValue2List()) {
+                if (!key.empty() || allowEmptyKey) {
+                    sums[key] += buff->Value;
+                }
+            }
+        }
+        const float length = Seconds(slices[i].start - slices[i - 1].start);
+        for (const auto& [key, sum] : sums) {
+            if (std::fabs(sum) > kZero) {
+                const float share = (sum * length) / window;
+                auto [it, added] = out.try_emplace(key, 1.0f + share);
+                if (!added) {
+                    it->second += share;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+Engine::DateTime BoostEventCalendar::GetBoostedEndDT(const EventCalendar& calendar, Effect effect,
+                                                     Engine::DateTime start, Engine::DateTime end,
+                                                     const Key& requiredValue2) {
+    Engine::DateTime t = end;
+    const auto slices = GetBuffSlices(calendar, effect, Kind::Percent, start, end, requiredValue2);
+    for (std::size_t i = 1; i < slices.size(); ++i) {
+        const EventCalendar::EventsTimeSlice& previous = slices[i - 1];
+        const float a = 1.0f + SliceSum(previous);
+        if (std::fabs(a - 1.0f) < kZero) {
+            continue;
+        }
+        if (a < 1.0f) {
+            LogNegative(effect);
+        }
+        const float length = Seconds(slices[i].start - previous.start);
+        if (!(a > 0)) {
+            // No work gets done at zero speed or less: the job waits out the slice.
+            t = t +
+                Engine::TimeSpan::FromTicks(std::int64_t(double(length) * Engine::TimeSpan::TicksPerSecond));
+            continue;
+        }
+        const float remaining = Seconds(t - previous.start);
+        const float m = std::min(a * length, remaining);
+        const float saved = m - m / a;
+        t = t - Engine::TimeSpan::FromTicks(std::int64_t(double(saved) * Engine::TimeSpan::TicksPerSecond));
+        if (t <= slices[i].start) {
+            break;
+        }
+    }
+    // To the whole second counted from the minimum date, halves to the even count.
+    constexpr std::int64_t perSecond = Engine::TimeSpan::TicksPerSecond;
+    std::int64_t seconds = t.Ticks() / perSecond;
+    const std::int64_t rest = t.Ticks() % perSecond;
+    if (rest * 2 > perSecond || (rest * 2 == perSecond && seconds % 2 != 0)) {
+        ++seconds;
+    }
+    return Engine::DateTime(seconds * perSecond, t.Kind());
+}
+
+float BoostEventCalendar::GetBoostedAmount(const EventCalendar& calendar, Effect effect,
+                                           Engine::DateTime start, Engine::DateTime end, float earnedRate,
+                                           float maxAmount, const Key& requiredValue2) {
+    float amount = 0;
+    const auto slices = GetBuffSlices(calendar, effect, Kind::Percent, start, end, requiredValue2);
+    for (std::size_t i = 1; i < slices.size(); ++i) {
+        const float a = 1.0f + SliceSum(slices[i - 1]);
+        if (a < 1.0f) {
+            LogNegative(effect);
+        }
+        amount += (a * earnedRate) * Seconds(slices[i].start - slices[i - 1].start);
+        if (maxAmount > 0 && amount >= maxAmount) {
+            return maxAmount;
+        }
+    }
+    return amount;
+}

@@ -1,0 +1,425 @@
+// The boost controller: the legal boosts with the held one-time boosts and their expiry, the
+// conditional pool, the buff maps of the preview and of the match (order, link, class advantage,
+// team sharing, buffs from outside), and the per-side formula over them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
+#include "characters/tables/RPSDataManager.h"
+#include "crew/boosts/BoostController.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "crew/boosts/BoostItem.h"
+#include "crew/skins/SkinBoostsDataManager.h"
+#include "crew/skins/SkinDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Log.h"
+#include "events/EventCalendar.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using Effect = BuffData::BuffEffectType;
+using Engine::DateTime;
+using Engine::DateTimeKind;
+
+DateTime At(int hour, int minute = 0, int second = 0) {
+    return DateTime(2026, 12, 28, hour, minute, second, DateTimeKind::Utc);
+}
+
+// Two colour classes (red beats green by 20 %, green hurts red by 10 %), three superstars of
+// three groups, and boosts of each source.
+class Controller : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([
+            {"ID": "Color_Red", "LinkCategory": "Color"}, {"ID": "Color_Green", "LinkCategory": "Color"}])");
+        TableRows::Reload(RPSDataManager::Instance(), R"([
+            {"ID": "Color_Red", "vs": "Color_Green", "pct": 20},
+            {"ID": "Color_Green", "vs": "Color_Red", "pct": -10}])");
+        TableRows::Reload(BoostDataManager::Instance(), R"([
+            {"ID": "Always", "Type": "Automatic", "BuffType": "Gem_All_Dmg_Perc", "BoostResultValue1": "10"},
+            {"ID": "Shop", "Type": "Item", "BuffType": "Power_Abs", "BoostResultValue1": "3"},
+            {"ID": "Grant", "Type": "OneTime", "Duration": 2, "BuffType": "Power_Abs", "BoostResultValue1": "1"},
+            {"ID": "Token", "Type": "ConditionLimited", "BuffType": "Power_Abs", "BoostResultValue1": "2"},
+            {"ID": "Over", "Type": "Automatic", "StartTime": "01/01/2020 00:00:00", "EndTime": "01/02/2020 00:00:00",
+             "BuffType": "Power_Abs", "BoostResultValue1": "9"}])");
+        LoadCharacters(R"([{"ID": "Red", "e8": "G", "cat": ["Color_Red"]},
+                           {"ID": "Green", "e8": "H", "cat": ["Color_Green"]},
+                           {"ID": "Other", "e8": "K", "cat": ["Color_Red"]}])");
+        bc().Reset();
+        bc().ServerClock = [this] { return now; };
+        bc().InBattleScene = [this] { return inBattle; };
+        bc().CurrentMatchMode = [this] { return mode; };
+        bc().Calendar = [] { return nullptr; };
+    }
+    void TearDown() override { bc().Reset(); }
+
+    static BoostController& bc() { return BoostController::Instance(); }
+    std::shared_ptr<CharacterItem> Make(const char* id) {
+        auto c = CharacterItem::Create();
+        c->Populate(std::string(id), 1);
+        made.push_back(c);
+        return c;
+    }
+    static std::vector<std::string> Keys(const BuffMap& map) {
+        std::vector<std::string> keys;
+        for (const auto& [key, buff] : map) {
+            keys.push_back(key);
+        }
+        return keys;
+    }
+    static BoostController::LinkBonus Link(const char* id, float value) {
+        BuffData buff;
+        buff.Effect = Effect::Power;
+        buff.Source = BuffData::BuffSource::Link;
+        buff.Value = value;
+        return {id, buff};
+    }
+    static BoostItem Held(const char* id, DateTime start, DateTime end) {
+        BoostItem boost(*BoostDataManager::Instance().GetData(id, true));
+        boost.Start = start;
+        boost.End = end;
+        return boost;
+    }
+
+    DateTime now = At(10);
+    bool inBattle = false;
+    MatchMode mode = MatchMode::PVE;
+    std::vector<std::shared_ptr<CharacterItem>> made;
+};
+
+} // namespace
+
+TEST_F(Controller, LegalBoostsHoldTheHeldOnesAndTheTablesInForce) {
+    bc().InitLegalBoosts({Held("Grant", At(10), At(12))});
+    std::vector<std::string> ids;
+    for (const BoostItem& boost : bc().legal_boosts) {
+        ids.push_back(boost.ID);
+    }
+    // The expired automatic row and the one-time row of the table stay out.
+    EXPECT_EQ(ids, (std::vector<std::string>{"Grant", "Always", "Shop"}));
+    ASSERT_EQ(bc().conditional_boosts.size(), 1u);
+    EXPECT_EQ(bc().conditional_boosts[0].ID, "Token");
+}
+
+TEST_F(Controller, AHeldBoostLeavesTheSavedListOnlyAfterItsEnd) {
+    const struct {
+        DateTime saveAt;
+        std::size_t kept;
+    } cases[] = {{At(12), 3}, {At(12, 0, 1), 1}};
+    for (const auto& c : cases) {
+        // Two expiring boosts side by side and a perpetual one.
+        bc().InitLegalBoosts({Held("Grant", At(10), At(12)), Held("Grant", At(9), At(12)),
+                              Held("Grant", DateTime::MinValue(), DateTime::MinValue())});
+        now = c.saveAt;
+        std::vector<BoostItem> saved;
+        bc().SaveOneTimeBoosts(saved);
+        EXPECT_EQ(saved.size(), c.kept);
+        EXPECT_TRUE(saved.back().IsPerpetual());
+    }
+}
+
+TEST_F(Controller, GrantingAndPickingConditionalBoosts) {
+    bc().InitLegalBoosts({});
+    const std::size_t before = bc().legal_boosts.size();
+    bc().AddOneTimeBoost(*BoostDataManager::Instance().GetData("Always", true)); // not one-time
+    EXPECT_EQ(bc().legal_boosts.size(), before);
+    bc().AddOneTimeBoost(*BoostDataManager::Instance().GetData("Grant", true));
+    ASSERT_EQ(bc().legal_boosts.size(), before + 1);
+    EXPECT_EQ(bc().legal_boosts.back().Start, At(10));
+    EXPECT_EQ(bc().legal_boosts.back().End, At(12));
+
+    // A token named three times stacks into one buff of three times the value.
+    std::vector<BoostItem> picked;
+    bc().PopulateConditionalBoosts({"Token", "Token", "Missing", "Token"}, &picked);
+    ASSERT_EQ(picked.size(), 3u);
+    const std::vector<BuffData> list = BoostController::GetBuffList(picked);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FLOAT_EQ(list[0].Value, 6.0f);
+    bc().PopulateConditionalBoosts({"Token"}, nullptr);
+}
+
+TEST_F(Controller, EventTypesFitTheMatchOrTheSetUp) {
+    BoostItem boost;
+    const struct {
+        bool battle;
+        MatchMode mode;
+        Boost_Event_Type type;
+        bool legal;
+    } cases[] = {
+        {true, MatchMode::PVP, Boost_Event_Type::PVE, false},
+        {true, MatchMode::PVP, Boost_Event_Type::PVP, true},
+        {true, MatchMode::FC, Boost_Event_Type::PVP, false},
+        {true, MatchMode::FC, Boost_Event_Type::PVE, true},
+        {false, MatchMode::PVE, Boost_Event_Type::PVP, false},
+        {false, MatchMode::FF, Boost_Event_Type::PVP, true},
+    };
+    for (const auto& c : cases) {
+        inBattle = c.battle;
+        mode = c.mode;
+        boost.event_type = static_cast<int>(c.type);
+        EXPECT_EQ(bc().IsEventTypeLegal(boost), c.legal) << int(c.mode) << " " << int(c.type);
+    }
+}
+
+TEST_F(Controller, PreviewMapsOneGroupOnceStopAtAGapAndPutTheLinkFirst) {
+    const auto red = Make("Red");
+    const auto other = Make("Other");
+    const auto green = Make("Green");
+    const auto redAgain = Make("Red");
+    const BoostController::Team team{red.get(), redAgain.get(), nullptr, other.get()};
+    const BoostController::Team rivals{green.get()};
+    bc().UpdatePreviewBoosts(team, &rivals, MatchMode::PVE, Link("Link_1", 5));
+    ASSERT_TRUE(bc().preview_buffs);
+    const CharactersBuffsDict& mine = (*bc().preview_buffs)[0];
+    ASSERT_EQ(mine.size(), 1u); // the repeat skipped, nobody after the gap
+    EXPECT_EQ(Keys(*mine.Find("G")), (std::vector<std::string>{"Link_1", "Always", "RPS"}));
+    // The opponent side gets its table boosts and its own class advantage, no link.
+    EXPECT_EQ(Keys(*(*bc().preview_buffs)[1].Find("H")), (std::vector<std::string>{"Always", "RPS"}));
+
+    const auto buffs = bc().GetPreviewBuffs(0, "G");
+    ASSERT_TRUE(buffs);
+    EXPECT_EQ(buffs->size(), 3u);
+    EXPECT_FALSE(bc().GetPreviewBuffs(0, "K"));
+    EXPECT_FALSE(bc().GetPreviewBuffs(2, "G"));
+
+    // Without the other team there is no class advantage.
+    bc().UpdatePreviewBoosts(team, nullptr, MatchMode::PVE);
+    EXPECT_EQ(Keys(*(*bc().preview_buffs)[0].Find("G")), (std::vector<std::string>{"Always"}));
+}
+
+TEST_F(Controller, MatchMapsPutTheLinkLastReplacingAndAnswerTheClassAdvantageOnAsk) {
+    const auto red = Make("Red");
+    const auto green = Make("Green");
+    bc().UpdateFightBoosts(MatchMode::PVE, {{red.get()}, {green.get()}}, Link("Always", 5));
+    ASSERT_EQ(bc().buffs.size(), 2u);
+    const BuffMap& mine = *bc().buffs[0].Find("G");
+    EXPECT_EQ(Keys(mine), (std::vector<std::string>{"Always"}));
+    EXPECT_EQ((*mine.Find("Always"))->Source, BuffData::BuffSource::Link); // replaced, not merged
+
+    const auto withTarget = bc().GetCurrentBuffsInBattle(0, red.get(), green.get());
+    ASSERT_TRUE(withTarget);
+    ASSERT_EQ(withTarget->size(), 2u);
+    EXPECT_EQ(withTarget->back().BuffID, "RPS");
+    EXPECT_FLOAT_EQ(withTarget->back().Value, 0.2f);
+    EXPECT_EQ(bc().GetCurrentBuffsInBattle(0, red.get())->size(), 1u);
+    EXPECT_FALSE(bc().GetCurrentBuffsInBattle(5, red.get()));
+}
+
+TEST_F(Controller, TeamBuffsAreSharedAsRecordsAndOutsideBuffsMakeTheirOwnMaps) {
+    CharactersBuffsDict side;
+    for (const char* group : {"A", "B"}) {
+        auto buff = std::make_shared<BuffData>();
+        buff->BuffID = "Team";
+        buff->Effect = Effect::Power;
+        buff->IsTeamBuff = true;
+        buff->Value = 1;
+        BoostController::UpdateBuff(side.GetOrAdd(group), buff);
+    }
+    BoostController::DuplicateBuffsForTeam(side);
+    EXPECT_FLOAT_EQ((*side.Find("A")->Find("Team"))->Value, 3.0f);
+    EXPECT_FLOAT_EQ((*side.Find("B")->Find("Team"))->Value, 2.0f);
+
+    const auto red = Make("Red");
+    bc().UpdatePreviewBoosts({red.get()}, nullptr, MatchMode::PVE);
+    BuffData formation;
+    formation.BuffID = "F1";
+    formation.Effect = Effect::Power;
+    formation.Source = BuffData::BuffSource::Boost;
+    CharactersBuffListDict outside;
+    outside.Set("Nobody", {formation});
+    outside.Set("Empty", {});
+    bc().AddExternalBoosts({outside}, false);
+    const BuffMap* made = (*bc().preview_buffs)[0].Find("Nobody");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Keys(*made), (std::vector<std::string>{"BoostF1"}));
+    EXPECT_FALSE((*bc().preview_buffs)[0].Find("Empty"));
+}
+
+TEST_F(Controller, GearBuffsAreKeyedAndNotCounted) {
+    const auto red = Make("Red");
+    red->PersistentBuffs.push_back(Held("Shop", DateTime::MinValue(), DateTime::MinValue()));
+    bc().UpdatePreviewBoosts({red.get()}, nullptr, MatchMode::PVE);
+    const BuffMap& map = *(*bc().preview_buffs)[0].Find("G");
+    EXPECT_EQ(Keys(map), (std::vector<std::string>{"Always", "GearShop"}));
+    EXPECT_EQ((*map.Find("GearShop"))->Source, BuffData::BuffSource::Gear);
+    EXPECT_EQ(bc().GetBoostCountOfWreslter(*red, false), 1);
+}
+
+// The preview map holds a class-advantage buff against the first rival; asking with an opponent
+// row adds the advantage against that row. It must count once.
+TEST_F(Controller, ThePreviewCountsTheClassAdvantageOnce) {
+    const auto red = Make("Red");
+    const auto green = Make("Green");
+    const BoostController::Team mine{red.get()}, theirs{green.get()};
+    bc().UpdatePreviewBoosts(mine, &theirs, MatchMode::PVE);
+    const CharacterData* own = red->Form;
+    const CharacterData* rival = green->Form;
+    // Own buffs: "Always" 10 % gem damage on every colour and the 20 % advantage.
+    EXPECT_FLOAT_EQ(
+        bc().GetWrestlerDamageBoostFloat(0, Effect::GemDamage, own, rival, 100, false, GemType::Red),
+        (0.1f + 0.2f + 1.0f) * 100);
+    EXPECT_FLOAT_EQ(
+        bc().GetWrestlerDamageBoostFloat(0, Effect::GemDamage, own, nullptr, 100, false, GemType::Red),
+        (0.1f + 0.2f + 1.0f) * 100);
+    // The green side's advantage is negative and counts once, as a debuff.
+    EXPECT_FLOAT_EQ(
+        bc().GetWrestlerDamageBoostFloat(1, Effect::GemDamage, rival, own, 100, false, GemType::Red),
+        (0.1f + 1.0f - 0.1f) * 100);
+}
+
+TEST_F(Controller, ThePerSideFormulaTakesBasesDebuffsAndFallsBackWithoutMaps) {
+    const auto red = Make("Red");
+    const auto green = Make("Green");
+    // No preview yet: the value rounded up.
+    EXPECT_FLOAT_EQ(bc().GetWrestlerDamageBoostFloat(0, Effect::Power, red->Form, nullptr, 10.2f), 11.0f);
+    bc().UpdatePreviewBoosts({red.get()}, nullptr, MatchMode::PVE);
+    // A base percent of -0.3 is a 30 % debuff and a base absolute of -4 takes 4 off.
+    EXPECT_FLOAT_EQ(bc().GetWrestlerDamageBoostFloat(0, Effect::Power, red->Form, nullptr, 10, false,
+                                                     GemType::None, GemModifier::None, GemType::None, 0,
+                                                     nullptr, {}, -0.3f, -4),
+                    -4 + (1.0f - 0.3f) * 10);
+
+    inBattle = true;
+    bc().UpdateFightBoosts(MatchMode::PVE, {{red.get()}});
+    // Only one side built: every per-side form falls back.
+    EXPECT_EQ(bc().GetWrestlerDamageBoostR15(0, Effect::GemDamage, red->Form, green->Form, 10.5f), 11);
+    // In the match the opponent's debuffs count against the own value.
+    auto debuff = std::make_shared<BuffData>();
+    debuff->BuffID = "Def";
+    debuff->Effect = Effect::GemDamage;
+    debuff->Type = BuffData::BuffType::Debuff;
+    debuff->ParamType = BuffData::BuffParamType::Percent;
+    debuff->Gem = GemType::Rainbow;
+    debuff->Value = 0.5f;
+    bc().buffs.emplace_back();
+    BoostController::UpdateBuff(bc().buffs[1].GetOrAdd("H"), debuff);
+    EXPECT_FLOAT_EQ(bc().GetWrestlerDamageBoostFloat(0, Effect::GemDamage, red->Form, green->Form, 100, false,
+                                                     GemType::Red),
+                    (0.1f + 0.2f + 1.0f - 0.5f) * 100);
+}
+
+TEST_F(Controller, HealthIsBoostedOnItsSideAndAFeudWoundShowsAsItIs) {
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Tough", "Type": "Automatic", "BuffType": "Health_Abs", "BoostResultValue1": "50"}])");
+    LoadCharacters(R"([{"ID": "Red", "e8": "G", "b0": "1000", "b1": "5000"}])");
+    const auto red = Make("Red");
+    const BoostController::Team team{red.get()};
+    bc().UpdatePreviewBoosts(team, &team, MatchMode::PVE);
+    EXPECT_EQ(bc().GetWrestlerHealthBoost(*red, true, false), 1050);
+    EXPECT_EQ(bc().GetWrestlerHealthBoost(*red, true, true), 1050);
+    const auto savedClock = CharacterItem::ServerClock();
+    CharacterItem::ServerClock() = [] { return std::uint32_t(2); };
+    red->InFactionFeud = true;
+    red->CurrentHPBase = 400;
+    red->HPUpdatedTime = 1;
+    const int wounded = red->CalculateCurrentHP();
+    ASSERT_LT(wounded, 1000);
+    EXPECT_EQ(bc().GetWrestlerHealthBoost(*red, false, true), wounded);
+    EXPECT_EQ(bc().GetWrestlerHealthBoost(*red, false, false), wounded + 50);
+    CharacterItem::ServerClock() = savedClock;
+
+    // A gem-damage buff or debuff of the gem's colour is enough for the preview's loss mark.
+    BuffData debuff;
+    debuff.Effect = Effect::GemDamage;
+    debuff.Type = BuffData::BuffType::Debuff;
+    debuff.Gem = GemType::Blue;
+    const std::vector<BuffData> list{debuff};
+    EXPECT_TRUE(BoostController::IsBoostPreviewActiveLose(&list, false, GemType::Blue, GemModifier::None,
+                                                          GemType::None, 0));
+    EXPECT_FALSE(BoostController::IsBoostPreviewActiveLose(&list, false, GemType::Red, GemModifier::None,
+                                                           GemType::None, 0));
+    EXPECT_FALSE(BoostController::IsBoostPreviewActiveLose(nullptr, false, GemType::Blue, GemModifier::None,
+                                                           GemType::None, 0));
+}
+
+TEST_F(Controller, CalendarBoostsGoToThePlayersSideAndSkinBoostsToBoth) {
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Event", "Type": "ConditionLimited", "BuffType": "Power_Abs", "BoostResultValue1": "1"},
+        {"ID": "Look1", "Type": "ConditionLimited", "BuffType": "Drift_Abs", "BoostResultValue1": "1"},
+        {"ID": "Look2", "Type": "ConditionLimited", "BuffType": "Jump_Abs", "BoostResultValue1": "1"}])");
+    TableRows::Reload(SkinDataManager::Instance(),
+                      R"([{"SkinID": "S1", "SSGroupID": "G", "SkinVisualsID": "Look_1"},
+                                                        {"SkinID": "S2", "SSGroupID": "H", "SkinVisualsID": "Look_2"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "d1": "Look_1", "d2": "Boosts"},
+                                                          {"ID": "H", "d1": "Look_2", "d2": "Boosts"}])");
+    TableRows::Reload(SkinBoostsDataManager::Instance(), R"([
+        {"id": "1", "SkinBoostGroupID": "Boosts", "BoostID": "Look1"},
+        {"id": "2", "SkinBoostGroupID": "Boosts", "SkinCount": 2, "BoostID": "Look2"}])");
+    LoadCharacters(R"([{"ID": "Red", "e8": "G"}, {"ID": "Green", "e8": "H"}])");
+    EventCalendar calendar;
+    EventCalendar::Event event;
+    event.eventID = "Event";
+    event.type = "boost";
+    event.start = At(9);
+    event.duration = 7200;
+    calendar.events.push_back(event);
+    bc().Calendar = [&calendar] { return &calendar; };
+
+    const auto red = Make("Red");
+    const auto green = Make("Green");
+    green->acquiredSkinIDs = {"S2"}; // two looks with the default
+    auto ids = [](const std::vector<BoostItem>& boosts) {
+        std::vector<std::string> out;
+        for (const BoostItem& boost : boosts) {
+            out.push_back(boost.ID);
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(bc().GetWrestlerBoosts(*red, MatchMode::PVE, false)),
+              (std::vector<std::string>{"Event", "Look1"}));
+    EXPECT_EQ(ids(bc().GetWrestlerBoosts(*green, MatchMode::PVE, true)),
+              (std::vector<std::string>{"Look1", "Look2"}));
+
+    bc().UpdateFightBoosts(MatchMode::PVE, {{red.get()}, {green.get()}});
+    EXPECT_EQ(Keys(*bc().buffs[0].Find("G")), (std::vector<std::string>{"Event", "Look1"}));
+    EXPECT_EQ(Keys(*bc().buffs[1].Find("H")), (std::vector<std::string>{"Look1", "Look2"}));
+}
+
+// A grant must survive the rebuild of the legal list that every preview makes before a save.
+TEST_F(Controller, AGrantedBoostSurvivesThePreviewsRebuild) {
+    auto* info = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    info->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    bc().InitLegalBoosts();
+    bc().AddOneTimeBoost(*BoostDataManager::Instance().GetData("Grant", true));
+    const auto red = Make("Red");
+    bc().UpdatePreviewBoosts({red.get()}, nullptr, MatchMode::PVE);
+    std::vector<BoostItem> saved = info->SaveData.PlayerData->ActiveBoosts;
+    bc().SaveOneTimeBoosts(saved);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].ID, "Grant");
+    EXPECT_EQ(saved[0].End, At(12));
+}
+
+TEST_F(Controller, TrainerSidesFollowTheMatchAndNamesComeFromTheTable) {
+    const struct {
+        bool opponent;
+        MatchMode mode;
+        TrainerData::TrainerType type;
+    } cases[] = {
+        {false, MatchMode::PVE, TrainerData::TrainerType::User},
+        {true, MatchMode::PVE, TrainerData::TrainerType::AI},
+        {true, MatchMode::PVP, TrainerData::TrainerType::User},
+        {true, MatchMode::FF, TrainerData::TrainerType::User},
+        {true, MatchMode::FC, TrainerData::TrainerType::AI},
+    };
+    for (const auto& c : cases) {
+        mode = c.mode;
+        EXPECT_EQ(bc().GetTrainerFilterTypeByGameMode(c.opponent), c.type)
+            << c.opponent << " " << int(c.mode);
+    }
+    TableRows::Reload(BoostDataManager::Instance(), R"([{"ID": "Named", "Name": "Big boost"}])");
+    EXPECT_EQ(BoostController::GetBoostNameByID("Named"), "Big boost");
+    Engine::LogCapture log;
+    EXPECT_EQ(BoostController::GetBoostNameByID("Gone"), "");
+    EXPECT_TRUE(log.Contains("BOOST CONTROLLER - Cannot find ID Gone"));
+}

@@ -1,0 +1,195 @@
+// A buff's name sets its kind and limits; whether a buff applies to a gem, a move, an ability or
+// a trigger; its second value as a number or a list of names; the class-advantage buff.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/abilities/AbilityItem.h"
+#include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostItem.h"
+#include "gear/parts/BuffData.h"
+
+namespace {
+using Effect = BuffData::BuffEffectType;
+using T = BuffData::BuffType;
+using P = BuffData::BuffParamType;
+} // namespace
+
+TEST(BuffNames, SetKindDirectionReadingAndLimits) {
+    const struct {
+        const char* name;
+        Effect effect;
+        T type;
+        P param;
+        GemType gem;
+        GemModifier modifier;
+        int move;
+        float value; // from a first value of 2
+    } cases[] = {
+        {"Move_Cost_Red_Abs", Effect::MoveCostReduce, T::Buff, P::Absolute, GemType::None, GemModifier::None,
+         0, -2},
+        {"TagCounter_Abs", Effect::TagCounterReduce, T::Buff, P::Absolute, GemType::None, GemModifier::None,
+         0, -2},
+        {"Gem_Drop_Rate", Effect::Droprate, T::Buff, P::Percent, GemType::None, GemModifier::None, 0, 2},
+        {"BoostPoints", Effect::BoostPoints, T::Buff, P::Absolute, GemType::None, GemModifier::None, 0, 2},
+        {"BoostPoints_Perc", Effect::BoostPoints, T::Buff, P::Percent, GemType::None, GemModifier::None, 0,
+         2},
+        {"Gem_All_Def_Perc", Effect::GemDamage, T::Debuff, P::Percent, GemType::Rainbow, GemModifier::None, 0,
+         2},
+        {"Move_Bonus_Dmg_Fshr_Abs", Effect::MoveEffectImprove, T::Buff, P::Absolute, GemType::None,
+         GemModifier::None, BuffData::MoveFinisher, 2},
+        {"ModGem_Effect_Strike_Perc", Effect::GemEffectImprove, T::Buff, P::Percent, GemType::None,
+         GemModifier::Strike, 0, 2},
+        {"Health_Regen_Perc", Effect::ChanceToRegainHealth, T::Buff, P::Percent, GemType::None,
+         GemModifier::None, 0, 2},
+        {"Health_Opponent_Red_Abs", Effect::Health, T::Debuff, P::Absolute, GemType::None, GemModifier::None,
+         0, 2},
+        {"Acceleration_Perc", Effect::Acceleration, T::Buff, P::Percent, GemType::None, GemModifier::None, 0,
+         2},
+        // Names that are not listed keep the kind (and the percent reading follows "_Perc").
+        {"Produce_Abs", Effect::Jump, T::Buff, P::Absolute, GemType::None, GemModifier::None, 0, 2},
+        {"Power_Perc_Extra", Effect::Jump, T::Buff, P::Percent, GemType::None, GemModifier::None, 0, 2},
+    };
+    for (const auto& c : cases) {
+        BuffData buff;
+        buff.Effect = Effect::Jump;
+        buff.Type = T::Debuff;
+        buff.Value = 2;
+        buff.RegisterBuffData(c.name);
+        EXPECT_EQ(buff.Effect, c.effect) << c.name;
+        EXPECT_EQ(buff.Type, c.type) << c.name;
+        EXPECT_EQ(buff.ParamType, c.param) << c.name;
+        EXPECT_EQ(buff.Gem, c.gem) << c.name;
+        EXPECT_EQ(buff.ModGemType, c.modifier) << c.name;
+        EXPECT_EQ(buff.Move, c.move) << c.name;
+        EXPECT_FLOAT_EQ(buff.Value, c.value) << c.name;
+    }
+}
+
+TEST(BuffNames, ApplyByGemMoveAbilityAndTrigger) {
+    auto buff = [](Effect effect, GemType gem, GemModifier modifier = GemModifier::None, int move = 0) {
+        BuffData b;
+        b.Effect = effect;
+        b.Gem = gem;
+        b.ModGemType = modifier;
+        b.Move = move;
+        return b;
+    };
+    const AbilityItem passive("P", true), active("A", false);
+    const struct {
+        const char* what;
+        BuffData buff;
+        GemType gem;
+        GemModifier modifier;
+        GemType moveColor;
+        int moveType;
+        const AbilityItem* ability;
+        const char* trigger;
+        bool applies;
+    } cases[] = {
+        {"red on red", buff(Effect::GemDamage, GemType::Red), GemType::Red, GemModifier::None, GemType::None,
+         0, nullptr, "", true},
+        {"red on blue", buff(Effect::GemDamage, GemType::Red), GemType::Blue, GemModifier::None,
+         GemType::None, 0, nullptr, "", false},
+        {"strike on any colour", buff(Effect::GemDamage, GemType::Red, GemModifier::Strike), GemType::Blue,
+         GemModifier::Strike, GemType::None, 0, nullptr, "", true},
+        {"finisher any colour", buff(Effect::MoveEffectImprove, GemType::Rainbow, GemModifier::None, 1),
+         GemType::None, GemModifier::None, GemType::Green, BuffData::MoveFinisher, nullptr, "", true},
+        {"finisher on submission", buff(Effect::MoveEffectImprove, GemType::Rainbow, GemModifier::None, 1),
+         GemType::None, GemModifier::None, GemType::Green, BuffData::MoveSubmission, nullptr, "", false},
+        {"passive on passive", buff(Effect::MovePassiveEffectImprove, GemType::None), GemType::None,
+         GemModifier::None, GemType::Red, 0, &passive, "", true},
+        {"passive on active", buff(Effect::MovePassiveEffectImprove, GemType::None), GemType::None,
+         GemModifier::None, GemType::Red, 0, &active, "", false},
+        {"passive, no ability", buff(Effect::MovePassiveEffectImprove, GemType::None), GemType::None,
+         GemModifier::None, GemType::Red, 0, nullptr, "", true},
+        {"stun on stun", buff(Effect::StunBaseDmg, GemType::None), GemType::None, GemModifier::None,
+         GemType::None, 0, nullptr, "Stun", true},
+        {"stun without a trigger", buff(Effect::StunBaseDmg, GemType::None), GemType::None, GemModifier::None,
+         GemType::None, 0, nullptr, "", false},
+        {"racer stats always", buff(Effect::Drift, GemType::None), GemType::None, GemModifier::None,
+         GemType::None, 0, nullptr, "", true},
+        {"city jobs never", buff(Effect::BuildJob, GemType::None), GemType::None, GemModifier::None,
+         GemType::None, 0, nullptr, "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.buff.IsActive(c.gem, c.modifier, c.moveColor, c.moveType, false, c.ability, c.trigger),
+                  c.applies)
+            << c.what;
+        EXPECT_FALSE(c.buff.IsActive(c.gem, c.modifier, c.moveColor, c.moveType, true, c.ability, c.trigger))
+            << c.what << " for a secondary effect";
+    }
+}
+
+TEST(BuffNames, RegainHealthDrawsItsChanceEachTime) {
+    BuffData buff;
+    buff.Effect = Effect::ChanceToRegainHealth;
+    const auto saved = BuffData::ChanceRoll();
+    const struct {
+        float chance;
+        int roll;
+        bool applies;
+    } cases[] = {{25, 2499, true}, {25, 2500, false}, {0, 0, false}, {101, 10000, true}};
+    for (const auto& c : cases) {
+        buff.Value2 = c.chance;
+        BuffData::ChanceRoll() = [&] { return c.roll; };
+        EXPECT_EQ(buff.IsActive(GemType::None, GemModifier::None, GemType::None, 0, false), c.applies)
+            << c.chance << " " << c.roll;
+    }
+    BuffData::ChanceRoll() = saved;
+}
+
+TEST(BuffNames, SecondValuesAndTheClassAdvantage) {
+    BuffData buff;
+    buff.LoadValue2("Farm, Mill ,Farm");
+    ASSERT_TRUE(buff.Value2Strings);
+    EXPECT_EQ(*buff.Value2Strings, (std::vector<std::string>{"Farm", "Mill"}));
+    EXPECT_FLOAT_EQ(buff.Value2, 0);
+    BuffData number;
+    number.LoadValue2("2.5");
+    EXPECT_FLOAT_EQ(number.Value2, 2.5f);
+    EXPECT_EQ(number.GetValue2List(), (std::vector<std::string>{""}));
+    number.LoadValue2("");
+    EXPECT_FLOAT_EQ(number.Value2, 2.5f);
+
+    BuffData rps;
+    rps.SetRPSBuffData(-0.15f, "icon");
+    EXPECT_EQ(rps.BuffID, "RPS");
+    EXPECT_EQ(rps.Type, T::Debuff);
+    EXPECT_EQ(rps.ParamType, P::Percent);
+    EXPECT_EQ(rps.Gem, GemType::Rainbow);
+    EXPECT_EQ(rps.Source, BuffData::BuffSource::RPS);
+    EXPECT_FLOAT_EQ(rps.Value, 0.15f);
+    EXPECT_EQ(rps.IconName, "icon");
+
+    // A held boost whose row is missing has no kind, so it never applies.
+    BoostItem held;
+    held.ID = "Gone";
+    const BuffData fromHeld(held);
+    EXPECT_EQ(fromHeld.BuffID, "Gone");
+    EXPECT_EQ(fromHeld.Effect, Effect::None);
+    EXPECT_EQ(fromHeld.Source, BuffData::BuffSource::Boost);
+}
+
+TEST(BuffNames, DescriptionsShowTheValuesAsPlayersReadThem) {
+    auto text = [](const BuffData& buff, std::string t) {
+        buff.ReplaceDescription(t);
+        return t;
+    };
+    BuffData percent;
+    percent.ParamType = P::Percent;
+    percent.Value = 0.1f;
+    percent.Value2 = 0.53f; // 52.9999962 in single precision
+    EXPECT_EQ(text(percent, "+<val1>% and <val2>%, <val1>% again"), "+10% and 53%, 10% again");
+    BuffData amount;
+    amount.Value = 2.7f;
+    amount.Value2 = -1.5f;
+    EXPECT_EQ(text(amount, "<val1> / <val2>"), "2 / -2");
+    BuffData named;
+    named.LoadValue2("Farm, Mill, Farm");
+    EXPECT_EQ(text(named, "on <val2>"), "on Farm, Mill");
+    // A gem word fills the second value first.
+    named.Gem = GemType::Rainbow;
+    EXPECT_EQ(text(named, "on <val2>"), "on " + OrvCore::OrvLocalization::Get("!!GEM_ALL"));
+}
