@@ -1,5 +1,6 @@
 #include "session/PlayerInfoScript.h"
 
+#include "characters/tables/XPTableDataManager.h"
 #include "gear/parts/WeaponCacheLimitDataManager.h"
 
 #include "core/RJUtils.h"
@@ -233,6 +234,7 @@ void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
     player.SelectedCharacterID.clear();
     player.SelectedConsumableIDs.clear();
     player.RankXP = 0;
+    player.RefreshRankXpData();
     player.CreatedAt = now;
     player.LevelupAt = now;
     player.FTECompleteAt = now;
@@ -293,6 +295,9 @@ bool PlayerInfoScript::Load(const JObject& reply) {
     }
     // The server-owned keys come after the document: their defaults are the document's names.
     live.PlayerData->LoadFromDict_New(*playerData);
+    live.PlayerData->RankXPTable =
+        XPTableDataManager::HasInstance() ? XPTableDataManager::Instance().GetData("PlayerRank", true) : nullptr;
+    live.PlayerData->RefreshRankXpData();
     const int defaultSpace =
         WeaponCacheLimitDataManager::HasInstance() ? WeaponCacheLimitDataManager::Instance().GetDefaultLimit() : 0;
     live.ResourceData.SetWeaponInventorySpace(

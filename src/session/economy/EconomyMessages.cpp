@@ -271,7 +271,9 @@ void RankXP(KQMultiplayer&, const std::string& type, MessageCursor payload, QFRe
         return;
     }
     if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
-        PlayerInfoScript::Instance()->SaveData.PlayerData->RankXP = *xp;
+        QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+        player.RankXP = *xp;
+        player.RefreshRankXpData();
     }
 }
 

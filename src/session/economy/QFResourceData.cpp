@@ -549,6 +549,7 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
                     QFPlayerData& player = *holder->SaveData.PlayerData;
                     player.PreMatchRankXP = Economy::Clamp32(player.RankXP);
                     player.RankXP = amount;
+                    player.RefreshRankXpData();
                 }
             } else if (category == "None" && id == "FactionXP") {
                 ReportItem(id, id, quantity, amount, transaction);

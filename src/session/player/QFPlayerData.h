@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/tables/XPLevelData.h"
 #include "crew/boosts/BoostItem.h"
 #include "engine/objects/Event.h"
 #include "engine/util/DateTime.h"
@@ -65,6 +66,8 @@ struct BanParameters {
     Engine::DateTime UserBannedUntil = Engine::DateTime::MinValue();
     std::string UserBanReason;
 };
+
+class XPTableData;
 
 class QFPlayerData {
 public:
@@ -218,10 +221,27 @@ public:
     int PIPCountMax = 10;
     int PIPCountRate = 60;
 
-    struct LevelData {
-        int mCurrentLevel = 1;
-    };
-    LevelData RankXpLevelData;
+    // ---- rank -----------------------------------------------------------------------------------
+    // The player's rank thresholds (the "PlayerRank" XP table), attached by the saved-state load;
+    // without it every player is rank 1.
+    const XPTableData* RankXPTable = nullptr;
+    // The rank snapshot at RankXP. Whoever writes RankXP directly calls RefreshRankXpData.
+    XPLevelData RankXpLevelData = [] {
+        XPLevelData rank;
+        rank.mCurrentLevel = 1;
+        return rank;
+    }();
+    void RefreshRankXpData();
+    // The table's snapshot and level at an XP value, without a level cap; without a table, rank 1.
+    XPLevelData RankXpLevelDataAt(long long xp) const;
+    int GetPlayerRankFromXp(long long xp) const;
+    // The XP at which a rank begins; -1 for a rank of 0 or less, beyond the table, or no table.
+    int GetXpToReachRank(int rank) const;
+    int GetPlayerRank() const { return RankXPTable ? RankXpLevelData.mCurrentLevel : 1; }
+    void SetPlayerRankXP(long long xp);
+    void AddPlayerRankXP(long long xp);
+    // The rank-up check after XP was added: from the rank at PreMatchRankXP to the current one.
+    bool CheckForLevelUpFromXp(long long xpAdded, bool immediatePresentation);
 
     // ---- feature locks -----------------------------------------------------------------------
     // Whether the player has unlocked a front-end feature: the player's rank has reached the rank

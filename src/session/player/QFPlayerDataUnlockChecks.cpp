@@ -1,6 +1,7 @@
 // The unlock checks of the player data: rank-up steps, and the car parts and characters the player
 // can unlock from the shards it owns.
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/tables/XPTableDataManager.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
 #include "engine/util/Log.h"
@@ -21,6 +23,61 @@ QFResourceData* Resources() {
     return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
 }
 } // namespace
+
+namespace {
+int ClampXp(long long xp) {
+    return static_cast<int>(std::clamp<long long>(xp, INT_MIN, INT_MAX));
+}
+} // namespace
+
+void QFPlayerData::RefreshRankXpData() {
+    if (RankXPTable) {
+        RankXpLevelData = RankXPTable->GetLevelData(ClampXp(RankXP), -1);
+    }
+}
+
+XPLevelData QFPlayerData::RankXpLevelDataAt(long long xp) const {
+    if (RankXPTable) {
+        return RankXPTable->GetLevelData(ClampXp(xp), -1);
+    }
+    XPLevelData rank;
+    rank.mCurrentLevel = 1;
+    return rank;
+}
+
+int QFPlayerData::GetPlayerRankFromXp(long long xp) const {
+    return RankXPTable ? RankXPTable->GetCurrentLevel(ClampXp(xp), -1) : 1;
+}
+
+int QFPlayerData::GetXpToReachRank(int rank) const {
+    return RankXPTable ? RankXPTable->GetXpToReachLevel(rank) : -1;
+}
+
+void QFPlayerData::SetPlayerRankXP(long long xp) {
+    if (xp == RankXP) {
+        return;
+    }
+    const long long added = xp - RankXP;
+    RankXP = xp;
+    RefreshRankXpData();
+    CheckForLevelUpFromXp(added, false);
+}
+
+void QFPlayerData::AddPlayerRankXP(long long xp) {
+    if (xp == 0) {
+        return;
+    }
+    RankXP += xp;
+    RefreshRankXpData();
+    CheckForLevelUpFromXp(xp, false);
+}
+
+bool QFPlayerData::CheckForLevelUpFromXp(long long xpAdded, bool immediatePresentation) {
+    if (xpAdded < 1) {
+        return false;
+    }
+    return CheckForLevelUp(GetPlayerRankFromXp(PreMatchRankXP), GetPlayerRank(), immediatePresentation);
+}
 
 bool QFPlayerData::CheckForLevelUp(int previousRank, int currentRank, bool immediatePresentation) {
     (void)immediatePresentation;

@@ -128,7 +128,7 @@ std::vector<SampleRow> SampleRows() {
         {&RecipeDataManager::Instance(), "Recipes_1", &Found<RecipeDataManager>},
         {&AllianceLogoDataManager::Instance(), "AllianceLogos_1", &Found<AllianceLogoDataManager>},
         {&StoreDataManager::Instance(), "Store_SoftCurrency_1", &Found<StoreDataManager>},
-        {&XPTableDataManager::Instance(), "RankXP", &Found<XPTableDataManager>},
+        {&XPTableDataManager::Instance(), "PlayerRank", &Found<XPTableDataManager>},
         {&TriggerScriptDataManager::Instance(), "AbilityTriggerScript_1", &Found<TriggerScriptDataManager>},
         {&AbilityDataManager::Instance(), "Ability_1", &Found<AbilityDataManager>},
         {&PassiveTriggerScriptDataManager::Instance(), "PassiveTriggerScript_1",

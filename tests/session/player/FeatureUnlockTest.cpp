@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/util/Log.h"
+#include "characters/tables/XPTableDataManager.h"
 #include "engine/testing/World.h"
+#include "engine/util/Log.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"
 
@@ -68,6 +69,55 @@ TEST_F(FeatureUnlock, AMenuOpensAtTheFirstRankThatListsItAndSaysWhichRankWhenLoc
     PlayerRankRewardsDataManager::Instance().Unload();
     player.RankXpLevelData.mCurrentLevel = 1;
     EXPECT_TRUE(player.IsFeatureUnlocked(MenuType::Roster));
+}
+
+// The rank follows the rank XP through the "PlayerRank" thresholds, and a gain that crosses ranks
+// is a rank-up; without the table every player stays rank 1.
+TEST(PlayerRank, TheRankFollowsRankXpThroughThePlayerRankTable) {
+    Engine::Testing::World world;
+    XPTableData table("PlayerRank");
+    for (int xp : {0, 250, 750, 1500}) {
+        table.AddLevel(xp);
+    }
+    QFPlayerData player;
+    EXPECT_EQ(player.GetPlayerRank(), 1);
+    player.SetPlayerRankXP(900); // no table: nothing to read a rank from
+    EXPECT_EQ(player.GetPlayerRank(), 1);
+    EXPECT_EQ(player.GetXpToReachRank(2), -1);
+
+    player.RankXPTable = &table;
+    struct Case {
+        long long xp;
+        int rank;
+    };
+    for (const Case c : {Case{-5, 1}, Case{0, 1}, Case{249, 1}, Case{250, 2}, Case{1499, 3}, Case{1500, 4},
+                         Case{99999, 4}}) {
+        SCOPED_TRACE(c.xp);
+        player.RankXP = c.xp;
+        player.RefreshRankXpData();
+        EXPECT_EQ(player.GetPlayerRank(), c.rank);
+        EXPECT_EQ(player.RankXpLevelData.mCurrentLevel, c.rank);
+        EXPECT_EQ(player.GetPlayerRankFromXp(c.xp), c.rank);
+    }
+    EXPECT_EQ(player.GetXpToReachRank(3), 750);
+    EXPECT_EQ(player.GetXpToReachRank(0), -1);
+    EXPECT_EQ(player.GetXpToReachRank(5), -1);
+
+    // A gain from the match's starting XP across two ranks is a rank-up; a gain within a rank is not.
+    player.RankXP = 100;
+    player.RefreshRankXpData();
+    player.PreMatchRankXP = 100;
+    player.LevelupAt = 0;
+    player.AddPlayerRankXP(700);
+    EXPECT_EQ(player.RankXP, 800);
+    EXPECT_EQ(player.GetPlayerRank(), 3);
+    EXPECT_NE(player.LevelupAt, 0);
+    player.PreMatchRankXP = 800;
+    player.LevelupAt = 0;
+    player.SetPlayerRankXP(900);
+    EXPECT_EQ(player.GetPlayerRank(), 3);
+    EXPECT_EQ(player.LevelupAt, 0);
+    EXPECT_FALSE(player.CheckForLevelUpFromXp(0, false));
 }
 
 } // namespace
