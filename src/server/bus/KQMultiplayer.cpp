@@ -21,6 +21,7 @@
 #include "server/bus/KQWaitIndicator.h"
 #include "server/bus/MatchMessages.h"
 #include "server/bus/QuillfenErrorCode.h"
+#include "server/bus/RewardNoticeMessages.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
@@ -386,6 +387,7 @@ void KQMultiplayer::Awake() {
     RegisterEconomyHandlers(*this);
     RegisterCampaignHandlers(*this);
     RegisterMatchHandlers(*this);
+    RegisterRewardNoticeHandlers(*this);
     InitSslPinning();
 }
 

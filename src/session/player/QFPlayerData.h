@@ -230,6 +230,15 @@ public:
     bool IsFeatureUnlocked(MenuType menuType, std::string& requirement) const;
     bool IsFeatureUnlocked(MenuType menuType) const;
 
+    // ---- rank ups ----------------------------------------------------------------------------
+    // The rank of the rank XP by the "PlayerRank" XP table; without the table, the cached level.
+    int GetPlayerRank() const;
+    // After rank XP was added: nothing for 0 or less; otherwise the rank-up check from the rank at
+    // the match's start to the current one.
+    bool CheckForLevelUpFromXp(int xpAdded, bool immediate);
+    // One rank-up notice per rank gained that was not presented yet; false when none was gained.
+    bool CheckForLevelUp(int previous, int current, bool immediate);
+
     Engine::Event<const std::string&> onBlockUser;
     Engine::Event<const std::string&> onUnblockUser;
 
