@@ -1,5 +1,5 @@
-// The rank XP a reply adds, the day's daily rewards and the offers list as the bus hands them on:
-// rank-up and daily-reward notices saved, and the offers table replaced.
+// What the server says of the player's standing as the bus hands it on: rank-up and daily-reward
+// notices saved, the offers table replaced, and the player's faction rank, role and lists read.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,8 @@
 #include "characters/tables/XPTableDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionPermissionsDataManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
 #include "social/GameNoticeNode.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-class RewardNotices : public EconomyTest::Economy {
+class PlayerStanding : public EconomyTest::Economy {
 protected:
     void SetUp() override {
         Economy::SetUp();
@@ -45,7 +47,7 @@ protected:
 
 using Texts = std::vector<std::string>;
 
-TEST_F(RewardNotices, AddedRankXPSavesOneNoticePerRankGainedNotYetShown) {
+TEST_F(PlayerStanding, AddedRankXPSavesOneNoticePerRankGainedNotYetShown) {
     const struct {
         const char* name;
         const char* message;
@@ -74,7 +76,7 @@ TEST_F(RewardNotices, AddedRankXPSavesOneNoticePerRankGainedNotYetShown) {
     }
 }
 
-TEST_F(RewardNotices, TheLevelUpCheckNeedsARankGained) {
+TEST_F(PlayerStanding, TheLevelUpCheckNeedsARankGained) {
     EXPECT_FALSE(Player().CheckForLevelUp(3, 3, false));
     EXPECT_FALSE(Player().CheckForLevelUp(0, 1, false));
     EXPECT_TRUE(Player().Notices.empty());
@@ -83,7 +85,7 @@ TEST_F(RewardNotices, TheLevelUpCheckNeedsARankGained) {
     EXPECT_EQ(Player().GetPlayerRank(), 1);
 }
 
-TEST_F(RewardNotices, DailyRewardsSaveOneNoticeOfTheDayPerReward) {
+TEST_F(PlayerStanding, DailyRewardsSaveOneNoticeOfTheDayPerReward) {
     Dispatch(R"([[3080,0,[3,"gold:100","gems"]]])");
     EXPECT_EQ(Notices("DailyReward_DayCount"),
               (Texts{"DailyRewardNoticeNode 3 3", "DailyRewardNoticeNode 3 3"}));
@@ -99,7 +101,7 @@ TEST_F(RewardNotices, DailyRewardsSaveOneNoticeOfTheDayPerReward) {
     EXPECT_EQ(Notices("DailyReward_DayCount"), (Texts{"DailyRewardNoticeNode 5 5"}));
 }
 
-TEST_F(RewardNotices, OffersReplaceTheTableAndARepeatedIdKeepsTheFirst) {
+TEST_F(PlayerStanding, OffersReplaceTheTableAndARepeatedIdKeepsTheFirst) {
     Engine::LogCapture log;
     Dispatch(R"([[7050,0,[{"OffersID":"O1","HardCurrencyPackageID":"P1","StockQuantity":2},
         {"OffersID":"O2"},{"OffersID":"O1","StockQuantity":9}]]])");
@@ -115,6 +117,45 @@ TEST_F(RewardNotices, OffersReplaceTheTableAndARepeatedIdKeepsTheFirst) {
     Dispatch(R"([[7050,0,[{"OffersID":"O3"}]]])");
     EXPECT_EQ(offers.GetData("O1"), nullptr);
     EXPECT_NE(offers.GetData("O3"), nullptr);
+    EXPECT_FALSE(log.Contains("has no message processor"));
+}
+
+TEST_F(PlayerStanding, TheProfileGivesThePlayersFactionRankRoleAndLists) {
+    EconomyTest::Reload(FactionPermissionsDataManager::Instance(), R"([
+      {"RoleID": "Leader", "FactionRank": 0}, {"RoleID": "Officer", "FactionRank": 1},
+      {"RoleID": "Member", "FactionRank": 2}])");
+    auto& factions = AllianceManager::Instance();
+    const struct {
+        const char* profile;
+        int rank;
+        const char* role;
+    } cases[] = {
+        {R"({\"role\":\"Officer\"})", 1, "Officer"},
+        {R"({\"role\":\"Nobody\",\"rank\":0})", 2147483647, "Nobody"},
+        {R"({\"rank\":\"1\"})", 1, "Officer"},
+        {R"({\"rank\":\"Leader\"})", 0, "Leader"},
+        {R"({\"rank\":7})", 7, "Recruit"},
+        {R"({\"user_id\":\"p1\"})", 2, "Recruit"},
+    };
+    for (const auto& c : cases) {
+        Dispatch(std::string(R"([[48,0,"[)") + c.profile + R"(]"]])");
+        EXPECT_EQ(factions.PlayerRank, c.rank) << c.profile;
+        EXPECT_EQ(factions.PlayerRole, c.role) << c.profile;
+    }
+    Dispatch(
+        R"([[48,0,"[{\"blocked_syndicate_ids\":[\"F1\"],\"pending_invite_syndicate_ids\":[\"F2\",\"F3\"],\"pending_apply_syndicate_ids\":[\"F4\",\"F4\"]}]"]])");
+    EXPECT_EQ(factions.BlockedAllianceIds, (Texts{"F1"}));
+    EXPECT_EQ(factions.PendingInviteAllianceIds, (Texts{"F2", "F3"}));
+    EXPECT_EQ(factions.PendingApplications().size(), 1u);
+    // Not found, refused, empty or unreadable: the standing stays.
+    Engine::LogCapture log;
+    for (const char* message :
+         {R"([[48,-1,"[{\"role\":\"Leader\"}]"]])", R"([[48,-5,"[{\"role\":\"Leader\"}]"]])",
+          R"([[48,0,"[]"]])", R"([[48,0,"{oops"]])", R"([[48,0,[{"role":"Leader"}]]])"}) {
+        Dispatch(message);
+        EXPECT_EQ(factions.PlayerRole, "Recruit") << message;
+    }
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 2) << "the unreadable two; a refusal is a warning";
     EXPECT_FALSE(log.Contains("has no message processor"));
 }
 
