@@ -1,13 +1,18 @@
-// The table "db_FactionPermission.json". So far its rows read only their ID; the rest belongs to the
-// factions.
+// The table "db_FactionPermission.json": the faction roles. So far its rows read their role id and
+// rank number; the permission flags belong to the faction screens.
 #pragma once
+#include "core/RJUtils.h"
 #include "core/data/DataManager.h"
 
 class FactionPermissionData : public OrvCore::LoadableData {
 public:
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "RoleID"));
+        FactionRank = OrvCore::RJUtils::LoadInt(OrvCore::DataTables::RowOrEmpty(row), "FactionRank", 999999);
     }
+
+    // A smaller number is a higher role.
+    int FactionRank = 999999;
 };
 
 class FactionPermissionsDataManager

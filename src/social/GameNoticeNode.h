@@ -45,9 +45,16 @@ public:
 class DailyRewardNoticeNode : public GameNoticeNode {
 public:
     std::string MyType() const override { return "DailyRewardNoticeNode"; }
+
+    // Saves the notice of a reward day (keyed by the day, "DailyReward_DayCount" = the day); what
+    // the day grants is the server's, so the reward and its amount are not kept.
+    static void CreateDailyRewardNotice(int day, const std::string& reward, int amount);
 };
 
 class RankupRewardNoticeNode : public GameNoticeNode {
 public:
     std::string MyType() const override { return "RankupRewardNoticeNode"; }
+
+    // Saves the notice of a rank reached (keyed by the rank, "RankupReward_Level" = the rank).
+    static void CreateRankupRewardNotice(int rank);
 };

@@ -11,16 +11,17 @@
 #include <mutex>
 
 #include "campaign/progress/PVEProgressMessages.h"
+#include "engine/objects/Time.h"
 #include "events/EventMessages.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "engine/objects/Time.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "server/bus/MatchMessages.h"
+#include "server/bus/PlayerStandingMessages.h"
 #include "server/bus/QuillfenErrorCode.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -73,7 +74,8 @@ std::optional<int> KQMultiplayer::ReadErrorCode(const Engine::Json::Value* v) {
     }
     if (v->is_uint64()) {
         const std::uint64_t n = v->as_uint64();
-        return n <= std::uint64_t(std::numeric_limits<int>::max()) ? std::optional<int>(int(n)) : std::nullopt;
+        return n <= std::uint64_t(std::numeric_limits<int>::max()) ? std::optional<int>(int(n))
+                                                                   : std::nullopt;
     }
     if (v->is_double()) {
         const double d = v->as_double();
@@ -137,8 +139,8 @@ void KQMultiplayer::SetMessageHandler(const std::string& messageType, OnMessageR
 void KQMultiplayer::LogErrorToConsole(const KQMessageResponse& response, const std::string& messageType) {
     Engine::Debug::LogWarning("Error Code" + std::to_string(response.errorCode) + " : " + messageType);
     if (QFAnalyticsManager::HasInstance()) {
-        QFAnalyticsManager::Instance()->TrackErrorNotification("server_response_with_errorcode",
-                                                               std::to_string(response.errorCode), messageType, "");
+        QFAnalyticsManager::Instance()->TrackErrorNotification(
+            "server_response_with_errorcode", std::to_string(response.errorCode), messageType, "");
     }
 }
 
@@ -180,7 +182,9 @@ void KQMultiplayer::SetupPlayerChannel() {
     Engine::Ref<KQMultiplayer> self(this);
     pubnub->Subscribe(
         "user_" + playerId,
-        [self](const std::string& text, double time) { return self ? self->UpdateMessagesHandler(text, time) : false; },
+        [self](const std::string& text, double time) {
+            return self ? self->UpdateMessagesHandler(text, time) : false;
+        },
         [self](const std::string& result) {
             if (self) {
                 self->UserChannelReady(result);
@@ -388,12 +392,14 @@ void KQMultiplayer::Awake() {
     RegisterCampaignHandlers(*this);
     RegisterEventHandlers(*this);
     RegisterMatchHandlers(*this);
+    RegisterPlayerStandingHandlers(*this);
     InitSslPinning();
 }
 
 void KQMultiplayer::InitSslPinning() {
     static std::once_flag once;
-    std::call_once(once, [] { Engine::Http::SetCertificateCheck(&KQMultiplayer::ValidateServerCertificate); });
+    std::call_once(once,
+                   [] { Engine::Http::SetCertificateCheck(&KQMultiplayer::ValidateServerCertificate); });
 }
 
 bool KQMultiplayer::ValidateServerCertificate(const Engine::Http::CertificateCheckInput& input) {
@@ -401,11 +407,12 @@ bool KQMultiplayer::ValidateServerCertificate(const Engine::Http::CertificateChe
         return false;
     }
     const std::string& domain = HXSettings::SERVER_DOMAIN_NAME;
-    const bool gameHost = !domain.empty() &&
-                          (input.host == domain || (input.host.size() > domain.size() &&
-                                                    input.host.compare(input.host.size() - domain.size(),
-                                                                       domain.size(), domain) == 0 &&
-                                                    input.host[input.host.size() - domain.size() - 1] == '.'));
+    const bool gameHost =
+        !domain.empty() &&
+        (input.host == domain ||
+         (input.host.size() > domain.size() &&
+          input.host.compare(input.host.size() - domain.size(), domain.size(), domain) == 0 &&
+          input.host[input.host.size() - domain.size() - 1] == '.'));
     if (!gameHost) {
         return input.policyOk;
     }
@@ -431,8 +438,9 @@ bool KQMultiplayer::IsValidPinnedCertificate(const PinnedCertificate& pin,
     return FindValidCertCA(input.chain, pin.caPublicKey) != nullptr;
 }
 
-const Engine::Http::Certificate* KQMultiplayer::FindValidCertCA(const std::vector<Engine::Http::Certificate>& chain,
-                                                                const std::string& caPublicKey) {
+const Engine::Http::Certificate*
+KQMultiplayer::FindValidCertCA(const std::vector<Engine::Http::Certificate>& chain,
+                               const std::string& caPublicKey) {
     const std::string& name = HXSettings::CA_CERTIFICATE_CN;
     if (name.empty() || caPublicKey.empty()) {
         return nullptr;
@@ -476,7 +484,9 @@ void KQMultiplayer::BlockTillMessage(int blockMessage, OnShouldUnblockUI callbac
                                      std::shared_ptr<RJServerOp> serverOp) {
     OnShouldUnblockUIV2 check;
     if (callback) {
-        check = [callback = std::move(callback), blockMessage](const std::string&) { return callback(blockMessage); };
+        check = [callback = std::move(callback), blockMessage](const std::string&) {
+            return callback(blockMessage);
+        };
     }
     BlockTillMessage(std::to_string(blockMessage), std::move(check), std::move(serverOp));
 }

@@ -223,8 +223,10 @@ public:
 
     // ---- rank -----------------------------------------------------------------------------------
     // The player's rank thresholds (the "PlayerRank" XP table), attached by the saved-state load;
-    // without it every player is rank 1.
+    // until then the loaded table of that name stands in, and without either the rank is the
+    // cached level (1 for a new player).
     const XPTableData* RankXPTable = nullptr;
+    const XPTableData* RankTable() const;
     // The rank snapshot at RankXP. Whoever writes RankXP directly calls RefreshRankXpData.
     XPLevelData RankXpLevelData = [] {
         XPLevelData rank;
@@ -237,7 +239,7 @@ public:
     int GetPlayerRankFromXp(long long xp) const;
     // The XP at which a rank begins; -1 for a rank of 0 or less, beyond the table, or no table.
     int GetXpToReachRank(int rank) const;
-    int GetPlayerRank() const { return RankXPTable ? RankXpLevelData.mCurrentLevel : 1; }
+    int GetPlayerRank() const;
     void SetPlayerRankXP(long long xp);
     void AddPlayerRankXP(long long xp);
     // The rank-up check after XP was added: from the rank at PreMatchRankXP to the current one.

@@ -16,6 +16,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
+#include "social/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
 
 namespace {
@@ -30,15 +31,27 @@ int ClampXp(long long xp) {
 }
 } // namespace
 
-void QFPlayerData::RefreshRankXpData() {
+const XPTableData* QFPlayerData::RankTable() const {
     if (RankXPTable) {
-        RankXpLevelData = RankXPTable->GetLevelData(ClampXp(RankXP), -1);
+        return RankXPTable;
+    }
+    return XPTableDataManager::HasInstance() ? XPTableDataManager::Instance().GetData("PlayerRank", true) : nullptr;
+}
+
+void QFPlayerData::RefreshRankXpData() {
+    if (const XPTableData* table = RankTable()) {
+        RankXpLevelData = table->GetLevelData(ClampXp(RankXP), -1);
     }
 }
 
+int QFPlayerData::GetPlayerRank() const {
+    const XPTableData* table = RankTable();
+    return table ? table->GetCurrentLevel(ClampXp(RankXP), -1) : RankXpLevelData.mCurrentLevel;
+}
+
 XPLevelData QFPlayerData::RankXpLevelDataAt(long long xp) const {
-    if (RankXPTable) {
-        return RankXPTable->GetLevelData(ClampXp(xp), -1);
+    if (const XPTableData* table = RankTable()) {
+        return table->GetLevelData(ClampXp(xp), -1);
     }
     XPLevelData rank;
     rank.mCurrentLevel = 1;
@@ -46,11 +59,13 @@ XPLevelData QFPlayerData::RankXpLevelDataAt(long long xp) const {
 }
 
 int QFPlayerData::GetPlayerRankFromXp(long long xp) const {
-    return RankXPTable ? RankXPTable->GetCurrentLevel(ClampXp(xp), -1) : 1;
+    const XPTableData* table = RankTable();
+    return table ? table->GetCurrentLevel(ClampXp(xp), -1) : 1;
 }
 
 int QFPlayerData::GetXpToReachRank(int rank) const {
-    return RankXPTable ? RankXPTable->GetXpToReachLevel(rank) : -1;
+    const XPTableData* table = RankTable();
+    return table ? table->GetXpToReachLevel(rank) : -1;
 }
 
 void QFPlayerData::SetPlayerRankXP(long long xp) {
@@ -86,8 +101,8 @@ bool QFPlayerData::CheckForLevelUp(int previousRank, int currentRank, bool immed
     }
     for (int rank = previousRank + 1; rank <= currentRank; ++rank) {
         if (rank - 1 >= HighestRankUpShown) {
-            // The rank-up notice and popup come with the notice manager.
-            LevelupAt = ScenicExtensions::UnixTimestamp(OrvCore::RJUtils::ServerTimeUtc());
+            SetTimeForLevelUp();
+            RankupRewardNoticeNode::CreateRankupRewardNotice(rank);
         }
     }
     return true;
