@@ -51,7 +51,6 @@ inline int InflateAndParse(const std::vector<std::uint8_t>& zip) {
     std::size_t at = Le(&zip[end + 16], 4);
     std::string text;
     unsigned char buffer[64 * 1024];
-    boost::json::monotonic_resource memory(buffer, sizeof buffer);
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
         throw std::runtime_error("no inflate");
@@ -77,7 +76,9 @@ inline int InflateAndParse(const std::vector<std::uint8_t>& zip) {
                 throw std::runtime_error("bad entry");
             }
         }
-        memory.release();
+        // A fresh arena over the same buffer for each entry: a released one keeps doubling the
+        // size of the blocks it asks for, until a large set asks for more than there is.
+        boost::json::monotonic_resource memory(buffer, sizeof buffer);
         boost::json::value value = boost::json::parse(text, &memory);
         if (value.is_null() && !text.empty() && text != "null") {
             throw std::runtime_error("bad JSON");

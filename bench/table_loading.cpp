@@ -8,7 +8,9 @@
 // a busy machine does not stretch one side of a ratio.
 #include <benchmark/benchmark.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "PlainTables.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
@@ -30,16 +32,18 @@ std::string Blueprints() {
     return path;
 }
 
-// The sample entries with each list's rows repeated. The settings table names each parameter
-// once (a repeated name is a data error), so it stays as it is, as do texts that are no list.
-Engine::Zip::Entries Scaled(const Engine::Zip::Entries& entries, int times) {
+// The sample entries with each list's rows repeated, but for the entries named in kept (tables in
+// which a repeated row is a data error: a parameter or a pair named twice) and texts that are no
+// list.
+Engine::Zip::Entries Scaled(const Engine::Zip::Entries& entries, int times,
+                            const std::set<std::string>& kept) {
     if (times == 1) {
         return entries;
     }
     Engine::Zip::Entries out;
     for (const auto& [name, text] : entries) {
         auto value = Engine::Json::TryParse(text);
-        if (!value || !value->is_array() || name == "blueprints/db_MiscParams.json") {
+        if (!value || !value->is_array() || kept.count(name)) {
             out.emplace_back(name, text);
             continue;
         }
@@ -67,12 +71,10 @@ double RawSeconds(const std::string& zip, const Engine::Zip::Entries& entries) {
 
 void BM_LoadAllTables(benchmark::State& state) {
     Engine::Debug::defaultLogger().logEnabled = false;
-    const Engine::Zip::Entries entries =
-        Scaled(OrvCore::BlueprintPacker::Collect(Blueprints()), static_cast<int>(state.range(0)));
-    std::size_t bytes = 0;
-    for (const auto& entry : entries) {
-        bytes += entry.second.size();
-    }
+    const int times = static_cast<int>(state.range(0));
+    const Engine::Zip::Entries sample = OrvCore::BlueprintPacker::Collect(Blueprints());
+    std::set<std::string> kept;
+    Engine::Zip::Entries entries = Scaled(sample, times, kept);
 
     Engine::Testing::World world;
     const std::string zip = world.persistentPath() + "/blueprints.zip";
@@ -86,6 +88,27 @@ void BM_LoadAllTables(benchmark::State& state) {
     auto* loading = root->AddComponent<OrvCore::LoadingManager>();
     auto* downloader = root->AddComponent<OrvCore::QFAssetBundleDownloader>();
     GameSegmentationManager::Instance().IsReady = true;
+    // A table that refuses the repeated rows keeps its sample rows: each load that stops names the
+    // table it stopped on.
+    for (int round = 0; times > 1 && round < 64; ++round) {
+        bool finished = false;
+        loading->StartRoutine(loading->LoadAll([&] { finished = true; }));
+        world.StepUntil([&] { return finished || loading->WasInterrupted(); }, 2000);
+        loading->UnloadAll();
+        session->UnloadBlueprint();
+        const std::string why = downloader->Messages().empty() ? "" : downloader->Messages().back().body;
+        const std::size_t at = why.rfind("Blueprints/");
+        if (finished || at == std::string::npos ||
+            !kept.insert("blueprints/" + why.substr(at + std::string_view("Blueprints/").size())).second) {
+            break;
+        }
+        entries = Scaled(sample, times, kept);
+        Engine::Zip::Write(zip, entries);
+    }
+    std::size_t bytes = 0;
+    for (const auto& entry : entries) {
+        bytes += entry.second.size();
+    }
 
     double load = 0;
     double raw = 0;
@@ -113,6 +136,7 @@ void BM_LoadAllTables(benchmark::State& state) {
     }
     const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
     state.counters["tables"] = tables;
+    state.counters["unscaled_tables"] = static_cast<double>(kept.size());
     state.counters["json_kB"] = static_cast<double>(bytes) / 1024.0;
     state.counters["raw_ms"] = raw / n * 1000.0;
     state.counters["load_ms"] = load / n * 1000.0;

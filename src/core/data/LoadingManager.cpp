@@ -4,12 +4,14 @@
 #include <functional>
 
 #include "core/RJUtils.h"
+#include "core/TargetFrameRate.h"
 #include "core/data/DataTables.h"
 #include "core/data/TableHost.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Time.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
-#include "engine/objects/Time.h"
 
 namespace OrvCore {
 
@@ -23,6 +25,31 @@ void EraseDataManager(std::string& name) {
 
 std::string SecondsText(double seconds) {
     return Engine::Json::DoubleText(seconds);
+}
+
+// The registered tables share frames: the next table loads in the same frame until a frame's
+// slice of real time (1/60 s, as sliced routines get) has gone since the frame's first table. A
+// frame of game time per table made the start-up a hundred frames longer than its work. Loads run
+// on the main thread, one at a time.
+struct FrameShare {
+    const Engine::Runtime* runtime = nullptr;
+    long long frame = -1;
+    double start = 0;
+};
+FrameShare gShare;
+
+void NoteFrame() {
+    const Engine::Runtime* runtime = Engine::Runtime::Current();
+    const long long frame = Engine::Time::frameCount();
+    if (runtime != gShare.runtime || frame != gShare.frame) {
+        gShare.runtime = runtime;
+        gShare.frame = frame;
+        gShare.start = Engine::Time::realtimeSinceStartupAsDouble();
+    }
+}
+
+bool FrameShareSpent() {
+    return Engine::Time::realtimeSinceStartupAsDouble() - gShare.start >= 1.0 / kTargetFrameRate;
 }
 } // namespace
 
@@ -85,13 +112,16 @@ Engine::Routine LoadingManager::LoadAllCo(OnFinishedDelegate callback) {
         co_return;
     }
     for (; i < LoadableList.size(); ++i) {
+        NoteFrame();
         if (Engine::Routine rest = LoadOne(LoadableList[i], &loadLog_)) {
             co_await std::move(rest);
         }
         if (interrupted_) {
             co_return;
         }
-        co_await Engine::NextFrame{};
+        if (FrameShareSpent()) {
+            co_await Engine::NextFrame{};
+        }
     }
     if (DataTables::Logging()) {
         Engine::Debug::Log("EEEEEE : LoadAllDone\n" + loadLog_ + "\n" +

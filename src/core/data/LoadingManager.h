@@ -1,6 +1,7 @@
 // The table loading manager: loads the feature-gate table alone, raises FeatureGatesLoadedEvent,
 // registers every other table (some only behind their gate, then the game features' tables),
-// sorts them so that each table's dependencies come first, and loads them one table per frame.
+// sorts them so that each table's dependencies come first, and loads them in that order, as many
+// a frame as fit in a frame's slice of real time.
 #pragma once
 #include <functional>
 #include <mutex>

@@ -17,6 +17,11 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/ZipInflate.h"
 
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#include <immintrin.h>
+#define QUILLFEN_ZIP_CLMUL 1
+#endif
+
 namespace Engine::Zip {
 
 namespace {
@@ -97,6 +102,70 @@ std::uint32_t U32(const std::uint8_t* p) {
 }
 std::uint64_t U64(const std::uint8_t* p) {
     return static_cast<std::uint64_t>(U32(p)) | (static_cast<std::uint64_t>(U32(p + 4)) << 32);
+}
+
+// The entries' checksum (CRC-32 of the zip format). Every entry read is checked, and zlib's
+// table-driven checksum took about a sixth of the time of reading a table; where the processor
+// multiplies without carries, 64-byte blocks are folded that way (about four times as fast) and
+// zlib checks only the tail.
+#if QUILLFEN_ZIP_CLMUL
+#define QUILLFEN_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
+QUILLFEN_CLMUL_TARGET inline __m128i Load128(const std::uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+// x times the folding constants k, added to next.
+QUILLFEN_CLMUL_TARGET inline __m128i Fold128(__m128i x, __m128i k, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x11), _mm_clmulepi64_si128(x, k, 0x00)),
+                         next);
+}
+// The checksum register after size bytes (at least 64, a multiple of 16), from register crc (the
+// register, not the finished checksum: no inversions here).
+QUILLFEN_CLMUL_TARGET std::uint32_t FoldedCrc(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
+    alignas(16) static constexpr std::uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
+    alignas(16) static constexpr std::uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
+    alignas(16) static constexpr std::uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
+    alignas(16) static constexpr std::uint64_t poly[] = {0x01db710641, 0x01f7011641};
+    __m128i x1 = _mm_xor_si128(Load128(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = Load128(data + 16), x3 = Load128(data + 32), x4 = Load128(data + 48);
+    __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
+    data += 64;
+    size -= 64;
+    for (; size >= 64; data += 64, size -= 64) {
+        x1 = Fold128(x1, k, Load128(data));
+        x2 = Fold128(x2, k, Load128(data + 16));
+        x3 = Fold128(x3, k, Load128(data + 32));
+        x4 = Fold128(x4, k, Load128(data + 48));
+    }
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
+    x1 = Fold128(Fold128(Fold128(x1, k, x2), k, x3), k, x4);
+    for (; size >= 16; data += 16, size -= 16) {
+        x1 = Fold128(x1, k, Load128(data));
+    }
+    // 128 bits to 64, then a Barrett reduction to 32.
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k, 0x10));
+    k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k, 0x00), _mm_srli_si128(x1, 4));
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(poly));
+    __m128i r = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), k, 0x10);
+    r = _mm_clmulepi64_si128(_mm_and_si128(r, low32), k, 0x00);
+    return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(x1, r), 1));
+}
+#endif
+
+std::uint32_t Crc32(const void* bytes, std::size_t size) {
+    const auto* data = static_cast<const std::uint8_t*>(bytes);
+    std::uint32_t crc = 0;
+#if QUILLFEN_ZIP_CLMUL
+    static const bool folds = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    if (folds && size >= 64) {
+        const std::size_t blocks = size & ~std::size_t(15);
+        crc = ~FoldedCrc(data, blocks, ~crc);
+        data += blocks;
+        size -= blocks;
+    }
+#endif
+    return static_cast<std::uint32_t>(crc32_z(crc, data, size));
 }
 
 constexpr std::uint32_t kEndSignature = 0x06054b50;
@@ -377,8 +446,7 @@ std::optional<std::string> Archive::Read(std::string_view name, int* errorCode) 
     } else {
         return fail(ZIP_ER_COMPNOTSUPP);
     }
-    if (static_cast<std::uint32_t>(crc32_z(0L, reinterpret_cast<const Bytef*>(out.data()), out.size())) !=
-        entry.crc) {
+    if (Crc32(out.data(), out.size()) != entry.crc) {
         return fail(ZIP_ER_CRC);
     }
     return out;
@@ -454,7 +522,7 @@ std::vector<std::uint8_t> Pack(const Entries& given) {
                               [](char c) { return static_cast<unsigned char>(c) >= 0x80; })
                       ? 0x0800 // the name is UTF-8
                       : 0;
-        w.crc = static_cast<std::uint32_t>(crc32_z(0L, data, content.size()));
+        w.crc = Crc32(data, content.size());
         w.size = static_cast<std::uint32_t>(content.size());
         w.offset = static_cast<std::uint32_t>(out.size());
         std::vector<std::uint8_t> packed(deflateBound(nullptr, uLong(content.size())) + 16);

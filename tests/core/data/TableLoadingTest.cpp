@@ -136,6 +136,8 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     int loadedAtEvent = -1;
     w.loading->FeatureGatesLoadedEvent.Subscribe([&] { loadedAtEvent = w.loading->loadingCount; });
     Engine::LogCapture log;
+    // A device on which every table takes more than a frame's slice of real time.
+    w.world.runtime().SetRealtimeSource([realtime = 0.0]() mutable { return realtime += 0.02; });
     ASSERT_TRUE(RunLoad()) << (w.downloader->Messages().empty() ? "" : w.downloader->Messages().back().body);
     EXPECT_TRUE(w.downloader->Messages().empty());
 
@@ -143,7 +145,7 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), &FeatureGateDataManager::Instance());
     EXPECT_EQ(loadedAtEvent, 1);
-    // Every entry loads, in list order, one table per frame.
+    // Every entry loads, in list order, one table per frame: each spends a frame's slice.
     EXPECT_EQ(order, w.loading->LoadableList);
     EXPECT_GE(frames, w.loading->totalLoadProgress() - 1);
     EXPECT_EQ(w.loading->currentLoadProgress, w.loading->totalLoadProgress());
@@ -173,6 +175,19 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     EXPECT_NE(IndexOf(order, "RBEEventDataManager"), -1);
     EXPECT_EQ(w.loading->totalLoadProgress(), 107 + 8);
     EXPECT_EQ(IndexOf(order, "GXProto.GemDataManager") + 1, IndexOf(order, "GXProto.GemModifierDataManager"));
+}
+
+// On the virtual clock no real time passes within a frame: after the gate table's frame every
+// other table loads in the next one, in the same order.
+TEST_F(AllTables, TablesShareAFrameWhileItsSliceLasts) {
+    w.UseBlueprintFolder(RepoBlueprints());
+    ASSERT_TRUE(RunLoad());
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(order.front(), &FeatureGateDataManager::Instance());
+    EXPECT_EQ(order.size(), w.loading->LoadableList.size());
+    EXPECT_EQ(w.loading->currentLoadProgress, w.loading->totalLoadProgress());
+    EXPECT_EQ(w.loading->loadingCount, w.loading->totalLoadProgress());
+    EXPECT_TRUE(OrvCore::LoadingManager::IsDoneLoading());
 }
 
 TEST_F(AllTables, SortedListWithEveryGateOn) {

@@ -271,6 +271,41 @@ TEST(Zip, EntriesThatLieAboutThemselvesReadAsNone) {
     EXPECT_EQ(archive->Read("e.json"), text);
 }
 
+// The checksum is checked in blocks with a tail: every length around the block sizes agrees with
+// the checksum zlib gives the same text, and one changed byte anywhere in a stored entry is caught.
+TEST(Zip, ChecksumsOfEveryLengthAgreeWithZlib) {
+    std::string text(300, ' ');
+    std::uint32_t seed = 12345;
+    for (char& c : text) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+        SCOPED_TRACE(length);
+        const std::string part = text.substr(text.size() - length); // starts at varying alignments
+        RawEntry stored = Valid(part);
+        stored.method = 0;
+        stored.data.assign(part.begin(), part.end());
+        for (const RawEntry& e : {Valid(part), stored}) {
+            auto archive = Zip::Archive::FromBytes(Build(e));
+            ASSERT_NE(archive, nullptr);
+            EXPECT_EQ(archive->Read("e.json"), part);
+        }
+        for (std::size_t at : {std::size_t(0), length / 2, length - 1}) {
+            if (length == 0) {
+                break;
+            }
+            RawEntry changed = stored;
+            changed.data[at] ^= 0x10;
+            auto archive = Zip::Archive::FromBytes(Build(changed));
+            ASSERT_NE(archive, nullptr);
+            int code = 0;
+            EXPECT_EQ(archive->Read("e.json", &code), std::nullopt) << at;
+            EXPECT_EQ(Zip::ErrorText(code), "CRC error") << at;
+        }
+    }
+}
+
 // A directory whose counts or places do not fit the archive is no archive.
 TEST(Zip, DirectoriesThatDoNotFitAreRefused) {
     const std::vector<std::uint8_t> good = Build(Valid("{}"));
