@@ -19,12 +19,14 @@
 #include "services/QFAnalyticsManager.h"
 #include "services/attribution/AppsFlyerInit.h"
 #include "session/ConnectScreenController.h"
-#include "ui/screens/LoadingAnimPanelController.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/FrontEndLayouts.h"
+#include "ui/screens/LoadingAnimPanelController.h"
+#include "ui/screens/LoadingScreenController.h"
 #include "ui/screens/UIManager.h"
 
 namespace QuillfenApp {
@@ -55,6 +57,9 @@ void BuildPersistentManagers() {
     add("KQDisconnectIndicator")->AddComponent<KQDisconnectIndicator>();
     // Binds the leagues to their map templates once the session is ready.
     add("LeagueManager")->AddComponent<LeagueManager>();
+    // The tutorial runs its steps every frame and shows them on its panel, above the screens.
+    add("TutorialController")->AddComponent<TutorialController>();
+    TutorialPanel::GetController(root->transform());
 }
 
 } // namespace
@@ -71,8 +76,10 @@ void RegisterScenes() {
         auto* panel = Engine::GameObject::Create("LoadingAnimPanel");
         panel->AddComponent<Engine::Canvas>();
         auto* controller = panel->AddComponent<LoadingAnimPanelController>();
-        controller->val_Version.Reset(Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
-        controller->val_UserID.Reset(Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
+        controller->val_Version.Reset(
+            Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
+        controller->val_UserID.Reset(
+            Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
     });
     // The start-up session and its connect screen.
     RegisterScene("ConnectScene", &ConnectScreenController::BuildScene);

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "campaign/tables/QuestDataManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scene.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "engine/objects/Runtime.h"
 #include "engine/util/Text.h"
-#include "engine/ui/Selectable.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
@@ -43,6 +45,30 @@ bool SavedAsDone(const std::string& blockId) {
 
 } // namespace
 
+void TutorialController::Awake() {
+    Singleton::Awake();
+    if (mInstance.Get() != this) {
+        return;
+    }
+    Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
+    sceneLoadedToken_ = Engine::SceneManager::sceneLoaded().Subscribe(
+        [](Engine::Scene*, Engine::LoadSceneMode) { OnSceneLoaded(); });
+}
+
+void TutorialController::OnDestroy() {
+    if (mInstance.Get() == this) {
+        Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
+        sceneLoadedToken_ = 0;
+    }
+    Singleton::OnDestroy();
+}
+
+void TutorialController::OnSceneLoaded() {
+    if (TutorialDataManager* table = Table()) {
+        table->ResetBlockCompletionForRepeat();
+    }
+}
+
 void TutorialController::Update() {
     Tick(Engine::Time::deltaTime());
     TutorialModuleController::Tick();
@@ -64,6 +90,8 @@ void TutorialController::EnsureBuiltIns() {
         }
     };
     sConditions["IsNarrativeDone"] = [](const Param&) { return true; };
+    RegisterMatchSteps();
+    RegisterNameEntrySteps();
     sActions["JumpIfGateIsActive"] = [](const Param& param) {
         if (!param) {
             return;
@@ -324,15 +352,6 @@ bool TutorialController::StartTutorialBlock(const std::string& blockId, bool can
     return true;
 }
 
-void TutorialController::Func_ShowNameEntry(bool allowCancel, const std::string& defaultText,
-                                            std::function<void()> onSuccess) {
-    (void)allowCancel;
-    (void)defaultText;
-    (void)onSuccess;
-    ++sNameEntryRequests;
-    Engine::Debug::Log("The player-name entry was asked for; it is not part of this client yet");
-}
-
 bool TutorialController::StartTutorial(const std::string& tutorialID) {
     sActiveTutorialState = tutorialID;
     TutorialDataManager* table = Table();
@@ -345,9 +364,12 @@ bool TutorialController::StartTutorial(const std::string& tutorialID) {
         return false;
     }
     if (!row->QuestID.empty()) {
-        // The active quest lives with the campaign's game state, which the tutorial does not
-        // reach yet: a row that needs one does not start.
-        return false;
+        const QuestData* quest = PlayerInfoScript::HasInstance()
+                                     ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest
+                                     : nullptr;
+        if (!quest || quest->ID() != row->QuestID) {
+            return false;
+        }
     }
     if (row->PrerequisiteBlocks) {
         for (const std::string& id : *row->PrerequisiteBlocks) {
@@ -672,7 +694,8 @@ void TutorialController::DropActive() {
 
 void TutorialController::CancelTutorial() {
     // The panel's arrows, highlights and chevron come with the panel; the lock is this
-    // controller's own and goes with the tutorial.
+    // controller's own and goes with the tutorial, and so do the match's pause and time scale.
+    RestoreMatchFlags();
     if (!sActive) {
         ReleaseLock();
     }
@@ -693,6 +716,25 @@ void TutorialController::ResetTutorialBlockProgress(const std::string& blockId) 
 }
 
 // ---- queries ----
+
+bool TutorialController::IsFTUEComplete() {
+    if (sFTUEComplete) {
+        return *sFTUEComplete;
+    }
+    if (!MiscParams::HasInstance() || !MiscParams::Instance().IsLoaded()) {
+        return false;
+    }
+    const auto& last = MiscParams::FtueLastBlocks();
+    if (last.empty()) {
+        return true;
+    }
+    TutorialDataManager* table = Table();
+    return std::any_of(last.begin(), last.end(), [&](const std::string& id) {
+        TutorialDataManager::TutorialBlock* block =
+            table && !id.empty() ? table->GetDefaultBlock(id) : nullptr;
+        return block && (block->Completed || SavedAsDone(id));
+    });
+}
 
 bool TutorialController::IsBlockComplete(const std::string& blockId) {
     TutorialDataManager* table = Table();
@@ -721,6 +763,15 @@ void TutorialController::ResetForTests() {
     sCanSkipByClickingNonTargetObject = false;
     sPanelReady = true;
     sEndTutorialSent = false;
+    sMatch = nullptr;
+    sSteerWaitState = nullptr;
+    sSteerWaitDirection = 0;
+    RestoreMatchFlags();
+    allowCancel = false;
+    onSuccess = nullptr;
+    defaultText.reset();
+    sentName.clear();
+    sNameEntryRequests = 0;
     ColliderRestrictionList.clear();
     mTrainerSSName.clear();
     sConditions.clear();

@@ -5,8 +5,9 @@
 #include "devserver/CampaignRoutes.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/FeatureRoutes.h"
-#include "devserver/SessionRoutes.h"
 #include "devserver/FormBody.h"
+#include "devserver/NameRoutes.h"
+#include "devserver/SessionRoutes.h"
 #include "devserver/StaticFiles.h"
 
 #include <httplib.h>
@@ -135,6 +136,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddEconomyRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
+    AddNameRoutes(http, options_, *store_, *replay_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);
 }

@@ -23,6 +23,8 @@ public:
     MatchMode matchMode = MatchMode::PVE;
     // The player team size of the active quest; none without an active quest.
     std::optional<int> CurrentActiveQuestTeamSize;
+    // The quest being played or set up; none outside a quest.
+    QuestData* CurrentActiveQuest = nullptr;
     // The quests the quest being played opens when it is won; empty for none.
     std::vector<QuestData*> NextQuests;
 
