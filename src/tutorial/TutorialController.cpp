@@ -654,6 +654,23 @@ void TutorialController::CompleteActiveBlock() {
     OnBlockComplete(sActive->Block);
 }
 
+void TutorialController::CompleteSimpleIndicatorBlock(TutorialState* state) {
+    if (!state) {
+        return;
+    }
+    state->Completed = true;
+    if (TutorialDataManager* table = Table()) {
+        if (std::vector<TutorialDataManager::TutorialBlock>* variants =
+                table->HasBlock(state->Block) ? table->GetBlocks(state->Block) : nullptr) {
+            for (auto& v : *variants) {
+                v.Completed = true;
+            }
+        }
+    }
+    Engine::Journey::Log("tutorial block " + state->Block + " complete");
+    TutorialModuleController::SaveProgress();
+}
+
 void TutorialController::CompleteTutorial(const std::string& tutorialID) {
     TutorialDataManager* table = Table();
     if (TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr) {

@@ -54,6 +54,8 @@ public:
     static void StopTutorial();
     static void CancelTutorial();
     static void CompleteActiveBlock();
+    // A simple indicator's block is done: the row and every variant complete, and saved.
+    static void CompleteSimpleIndicatorBlock(TutorialState* state);
     static void CompleteTutorial(const std::string& tutorialID);
     static void ResetTutorialBlockProgress(const std::string& blockId);
 

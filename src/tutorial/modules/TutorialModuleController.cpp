@@ -9,6 +9,7 @@
 #include "engine/util/Text.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialSimpleIndicatorObject.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
@@ -290,9 +291,76 @@ bool TutorialModuleController::CheckTrigger(const std::string& location) {
         }
         flush();
     }
-    // Pass C, the simple indicators, needs the panel's indicator arrows, which are not built.
+    // Pass C: every simple indicator whose conditions hold is hung on its targets.
+    for (Module* m : list) {
+        if (!m->State->SimpleIndicator || !Module::CheckTrigger(&m->Conditions)) {
+            continue;
+        }
+        if (m->DependencyConditions && Module::CheckTrigger(&*m->DependencyConditions)) {
+            Engine::Debug::Log("Tutorial Simple Indicator Trigger [" + m->State->Block +
+                               "] Activated. But Due to Dependency, didn't start this Tutorial.");
+            removals.push_back(m);
+            continue;
+        }
+        StartAttachSI(m);
+    }
     flush();
     return false;
+}
+
+void TutorialModuleController::StartAttachSI(Module* module) {
+    const std::string id = module->State->ID();
+    TutorialController* host = TutorialController::HasInstance() ? TutorialController::Instance() : nullptr;
+    if (auto running = CoDictForSI.find(id); running != CoDictForSI.end()) {
+        if (host && running->second.IsRunning()) {
+            host->StopRoutine(running->second);
+        }
+        CoDictForSI.erase(running);
+    }
+    if (!host) {
+        Engine::Debug::LogWarning("No tutorial controller to hang simple indicators from");
+        return;
+    }
+    CoDictForSI[id] = host->StartRoutine(AttachSI(module));
+}
+
+Engine::Routine TutorialModuleController::AttachSI(Module* module) {
+    co_await Engine::NextFrame{};
+    std::vector<Engine::GameObject*> targets;
+    for (;;) {
+        targets = TutorialController::GetTargetObject(*module->State, false);
+        if (!targets.empty()) {
+            break;
+        }
+        co_await Engine::NextFrame{};
+    }
+    for (Engine::GameObject* target : targets) {
+        if (TutorialSimpleIndicatorObject* indicator =
+                TutorialSimpleIndicatorObject::Attach(target, module)) {
+            module->GameObjesToDestroy.emplace_back(indicator);
+        }
+    }
+    CoDictForSI.erase(module->State->ID());
+}
+
+void TutorialModuleController::TargetClicked(Module* module) {
+    if (!module) {
+        return;
+    }
+    if (module->IncrementRepeat()) {
+        TutorialController::CompleteSimpleIndicatorBlock(module->State);
+        RemoveModule(module);
+    }
+    DestroySIs(module);
+}
+
+void TutorialModuleController::DestroySIs(Module* module) {
+    for (auto& indicator : module->GameObjesToDestroy) {
+        if (indicator) {
+            Engine::Object::Destroy(indicator.Get());
+        }
+    }
+    module->GameObjesToDestroy.clear();
 }
 
 void TutorialModuleController::Tick() {
