@@ -52,6 +52,9 @@ public:
     static bool Check_NotOpeningMission(const std::string& params);
     static bool Check_SessionCount(const std::string& params);
     static bool Check_CurrencyCapacity(const std::string& params);
+    // The campaign's tests: the active quest or league, a quest's stars, a league's boss, and
+    // what the player's progress has unlocked.
+    static bool Check_Campaign(TutorialModuleData::Condition type, const std::string& params);
 
     static inline int battleCountWithoutMissionMenu = 0;
 
