@@ -828,7 +828,22 @@ std::vector<Engine::GameObject*> TutorialController::GetTargetObject(const Tutor
         }
         // The keywords name screens of the city, missions, roster, store and the other features;
         // until those are built their targets are never on screen.
-        if (keyword || target.empty() || target.front() == '<') {
+        if (keyword) {
+            if (*keyword == "PlayerTeam") {
+                Engine::Debug::LogError(
+                    "Tutorial target 'PlayerTeam' not supported; HUDPlayerTeamController is removed in Dov");
+            } else if (*keyword == "Quest") {
+                Engine::Debug::LogError("VRN : MapCylinderController is removed. Need to Refactor");
+            }
+            continue;
+        }
+        if (target.empty()) {
+            continue;
+        }
+        if (target.front() == '<') {
+            for (Engine::GameObject* found : FindTargetObj(target)) {
+                out.push_back(found);
+            }
             continue;
         }
         const std::string path = TrimText(target.substr(0, target.find(',')));

@@ -101,6 +101,8 @@ public:
     // ---- targets ----
     // The live objects of the step's target (or highlight) entries, in entry order.
     static std::vector<Engine::GameObject*> GetTargetObject(const TutorialState& state, bool highlight);
+    // The objects a target query ("<find_claimable_gacha>") names, in order.
+    static std::vector<Engine::GameObject*> FindTargetObj(const std::string& name);
     // The low-end device's name of a cloned object's path: "low_" before each segment from the
     // one that holds "(Clone)".
     static std::string NameConvertToLowEndDevice(const std::string& name);

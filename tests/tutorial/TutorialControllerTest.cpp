@@ -272,4 +272,17 @@ TEST_F(TutorialControllerTest, ARepeatingBlockMayRunAgainAfterASceneLoad) {
     TutorialController::sFTUEComplete.reset();
 }
 
+TEST_F(TutorialControllerTest, TargetsOfScreensNotHereFindNothingAndPathsFindTheirObject) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "T1", "Block": "T", "PopupType": "Finger",
+       "TargetObjectName": "PlayerTeam: a;Quest: b;Mission: c;<FIND_CLAIMABLE_GACHA>;<find_level_upgradable_characters(5)>;Root/Button, extra"}
+    ])json");
+    Engine::Testing::World world;
+    Engine::GameObject* root = Engine::GameObject::Create("Root");
+    Engine::GameObject* button = Engine::GameObject::Create("Button", root->transform());
+    const TutorialState& row = *TutorialDataManager::Instance().GetData("T1");
+    ASSERT_EQ(row.TargetCount(), 6);
+    EXPECT_EQ(TutorialController::GetTargetObject(row, false), std::vector<Engine::GameObject*>{button});
+}
+
 } // namespace
