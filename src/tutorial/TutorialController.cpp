@@ -472,6 +472,14 @@ void TutorialController::SetState(TutorialState* state, TutorialPhase phase) {
             if (state->State == TutorialPhase::Done || !state->IsTargetReady()) {
                 return;
             }
+            if (TutorialPanel* panel = TutorialPanel::Current()) {
+                for (Engine::GameObject* target : GetTargetObject(*state, true)) {
+                    panel->ShowHighlight(target, state);
+                }
+                if (state->DarkenBackground) {
+                    panel->DarkenBackground(state);
+                }
+            }
             phase = TutorialPhase::Active;
             break;
         case TutorialPhase::Active:
@@ -554,6 +562,9 @@ void TutorialController::PassCurrentState() {
 }
 
 void TutorialController::AdvanceTutorialState() {
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->HideHighlight();
+    }
     TutorialState* state = sActive;
     if (!state) {
         Engine::Debug::LogWarning("Attempting to advance the tutorial state when no state is active");
@@ -713,6 +724,9 @@ void TutorialController::CancelTutorial() {
     // The panel's arrows, highlights and chevron come with the panel; the lock is this
     // controller's own and goes with the tutorial, and so do the match's pause and time scale.
     RestoreMatchFlags();
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->HideHighlight();
+    }
     if (!sActive) {
         ReleaseLock();
     }
