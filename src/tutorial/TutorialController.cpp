@@ -111,7 +111,12 @@ void TutorialController::EnsureBuiltIns() {
             OverwriteNextState = row;
         }
     };
-    sActions["HideArrows"] = [](const Param&) {};
+    // Arrows come with the panel's pointers; the highlights go now.
+    sActions["HideArrows"] = [](const Param&) {
+        if (TutorialPanel* panel = TutorialPanel::Current()) {
+            panel->HideHighlight();
+        }
+    };
     sActions["LockButtonInput"] = [](const Param&) {
         if (sActive) {
             LockButtonInputForState(*sActive);

@@ -61,6 +61,9 @@ TEST_F(TutorialHighlightTest, TheHighlightIsAShownCopyAndTheDarkeningWaitsForRea
     EXPECT_TRUE(panel->IsBackgroundDark()) << "on real time, while game time stands";
     Engine::Time::SetTimeScale(1);
 
+    TutorialController::RunActions({"HideArrows"});
+    EXPECT_TRUE(panel->highlights.empty()) << "the step function takes the highlight down";
+    EXPECT_FALSE(panel->IsBackgroundDark());
     ASSERT_TRUE(Engine::Testing::Tap(button));
     Frames(2);
     EXPECT_EQ(manager->GetScreen<Probe<1>>()->taps, 1) << "the tap reaches the button under the copy";
