@@ -19,14 +19,16 @@
 #include "services/QFAnalyticsManager.h"
 #include "services/attribution/AppsFlyerInit.h"
 #include "session/ConnectScreenController.h"
-#include "ui/screens/LoadingAnimPanelController.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "services/DeepLinkManager.h"
 #include "social/GameNoticeManager.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/FrontEndLayouts.h"
+#include "ui/screens/LoadingAnimPanelController.h"
+#include "ui/screens/LoadingScreenController.h"
 #include "ui/screens/UIManager.h"
 
 namespace QuillfenApp {
@@ -60,6 +62,9 @@ void BuildPersistentManagers() {
     // The home's notice chain and the deep-link walker.
     add("GameNoticeManager")->AddComponent<GameNoticeManager>();
     add("DeepLinkManager")->AddComponent<DeepLinkManager>();
+    // The tutorial runs its steps every frame and shows them on its panel, above the screens.
+    add("TutorialController")->AddComponent<TutorialController>();
+    TutorialPanel::GetController(root->transform());
 }
 
 } // namespace
@@ -76,8 +81,10 @@ void RegisterScenes() {
         auto* panel = Engine::GameObject::Create("LoadingAnimPanel");
         panel->AddComponent<Engine::Canvas>();
         auto* controller = panel->AddComponent<LoadingAnimPanelController>();
-        controller->val_Version.Reset(Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
-        controller->val_UserID.Reset(Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
+        controller->val_Version.Reset(
+            Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
+        controller->val_UserID.Reset(
+            Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
     });
     // The start-up session and its connect screen.
     RegisterScene("ConnectScene", &ConnectScreenController::BuildScene);

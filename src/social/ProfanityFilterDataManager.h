@@ -1,16 +1,33 @@
-// The table "db_Profanity.json". So far its rows read only their ID; the rest belongs to the chat.
+// The table "db_Profanity.json": listed words and phrases, each compiled into a pattern when its
+// row is read. It tells whether a name may be used and stars listed words out of free text.
 #pragma once
+#include <optional>
+#include <regex>
+#include <string>
+
 #include "core/data/DataManager.h"
 
 class ProfanityFilterData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "Index"));
-    }
+    void Populate(const Engine::Json::Object* row) override;
+
+    std::string BadWord;
+    // Matches the whole word that holds the listed word (or the symbols alone, exactly); none for
+    // an empty word.
+    std::optional<std::regex> RegEx;
+
+    // The pattern of a listed word: blanks between its words match any white space or none.
+    static std::string BuildPattern(const std::string& badWord);
 };
 
 class ProfanityFilterDataManager
     : public OrvCore::DataManager<ProfanityFilterDataManager, ProfanityFilterData> {
+public:
+    // Whether any row matches the name, trimmed and lower-cased.
+    bool ContainsProfanity(const std::string& name) const;
+    // The text with every listed word's matches replaced by one asterisk per character.
+    std::string ReplaceProfanity(const std::string& input) const;
+
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Profanity.json"); }
 };

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "campaign/tables/QuestDataManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scene.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "engine/objects/Runtime.h"
 #include "engine/util/Text.h"
-#include "engine/ui/Selectable.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
@@ -43,6 +45,30 @@ bool SavedAsDone(const std::string& blockId) {
 
 } // namespace
 
+void TutorialController::Awake() {
+    Singleton::Awake();
+    if (mInstance.Get() != this) {
+        return;
+    }
+    Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
+    sceneLoadedToken_ = Engine::SceneManager::sceneLoaded().Subscribe(
+        [](Engine::Scene*, Engine::LoadSceneMode) { OnSceneLoaded(); });
+}
+
+void TutorialController::OnDestroy() {
+    if (mInstance.Get() == this) {
+        Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
+        sceneLoadedToken_ = 0;
+    }
+    Singleton::OnDestroy();
+}
+
+void TutorialController::OnSceneLoaded() {
+    if (TutorialDataManager* table = Table()) {
+        table->ResetBlockCompletionForRepeat();
+    }
+}
+
 void TutorialController::Update() {
     Tick(Engine::Time::deltaTime());
     TutorialModuleController::Tick();
@@ -64,6 +90,8 @@ void TutorialController::EnsureBuiltIns() {
         }
     };
     sConditions["IsNarrativeDone"] = [](const Param&) { return true; };
+    RegisterMatchSteps();
+    RegisterNameEntrySteps();
     sActions["JumpIfGateIsActive"] = [](const Param& param) {
         if (!param) {
             return;
@@ -83,7 +111,12 @@ void TutorialController::EnsureBuiltIns() {
             OverwriteNextState = row;
         }
     };
-    sActions["HideArrows"] = [](const Param&) {};
+    // Arrows come with the panel's pointers; the highlights go now.
+    sActions["HideArrows"] = [](const Param&) {
+        if (TutorialPanel* panel = TutorialPanel::Current()) {
+            panel->HideHighlight();
+        }
+    };
     sActions["LockButtonInput"] = [](const Param&) {
         if (sActive) {
             LockButtonInputForState(*sActive);
@@ -324,15 +357,6 @@ bool TutorialController::StartTutorialBlock(const std::string& blockId, bool can
     return true;
 }
 
-void TutorialController::Func_ShowNameEntry(bool allowCancel, const std::string& defaultText,
-                                            std::function<void()> onSuccess) {
-    (void)allowCancel;
-    (void)defaultText;
-    (void)onSuccess;
-    ++sNameEntryRequests;
-    Engine::Debug::Log("The player-name entry was asked for; it is not part of this client yet");
-}
-
 bool TutorialController::StartTutorial(const std::string& tutorialID) {
     sActiveTutorialState = tutorialID;
     TutorialDataManager* table = Table();
@@ -345,9 +369,12 @@ bool TutorialController::StartTutorial(const std::string& tutorialID) {
         return false;
     }
     if (!row->QuestID.empty()) {
-        // The active quest lives with the campaign's game state, which the tutorial does not
-        // reach yet: a row that needs one does not start.
-        return false;
+        const QuestData* quest = PlayerInfoScript::HasInstance()
+                                     ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest()
+                                     : nullptr;
+        if (!quest || quest->ID() != row->QuestID) {
+            return false;
+        }
     }
     if (row->PrerequisiteBlocks) {
         for (const std::string& id : *row->PrerequisiteBlocks) {
@@ -450,6 +477,14 @@ void TutorialController::SetState(TutorialState* state, TutorialPhase phase) {
             if (state->State == TutorialPhase::Done || !state->IsTargetReady()) {
                 return;
             }
+            if (TutorialPanel* panel = TutorialPanel::Current()) {
+                for (Engine::GameObject* target : GetTargetObject(*state, true)) {
+                    panel->ShowHighlight(target, state);
+                }
+                if (state->DarkenBackground) {
+                    panel->DarkenBackground(state);
+                }
+            }
             phase = TutorialPhase::Active;
             break;
         case TutorialPhase::Active:
@@ -532,6 +567,9 @@ void TutorialController::PassCurrentState() {
 }
 
 void TutorialController::AdvanceTutorialState() {
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->HideHighlight();
+    }
     TutorialState* state = sActive;
     if (!state) {
         Engine::Debug::LogWarning("Attempting to advance the tutorial state when no state is active");
@@ -632,6 +670,23 @@ void TutorialController::CompleteActiveBlock() {
     OnBlockComplete(sActive->Block);
 }
 
+void TutorialController::CompleteSimpleIndicatorBlock(TutorialState* state) {
+    if (!state) {
+        return;
+    }
+    state->Completed = true;
+    if (TutorialDataManager* table = Table()) {
+        if (std::vector<TutorialDataManager::TutorialBlock>* variants =
+                table->HasBlock(state->Block) ? table->GetBlocks(state->Block) : nullptr) {
+            for (auto& v : *variants) {
+                v.Completed = true;
+            }
+        }
+    }
+    Engine::Journey::Log("tutorial block " + state->Block + " complete");
+    TutorialModuleController::SaveProgress();
+}
+
 void TutorialController::CompleteTutorial(const std::string& tutorialID) {
     TutorialDataManager* table = Table();
     if (TutorialState* row = table ? table->GetData(tutorialID, true) : nullptr) {
@@ -672,7 +727,11 @@ void TutorialController::DropActive() {
 
 void TutorialController::CancelTutorial() {
     // The panel's arrows, highlights and chevron come with the panel; the lock is this
-    // controller's own and goes with the tutorial.
+    // controller's own and goes with the tutorial, and so do the match's pause and time scale.
+    RestoreMatchFlags();
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->HideHighlight();
+    }
     if (!sActive) {
         ReleaseLock();
     }
@@ -693,6 +752,25 @@ void TutorialController::ResetTutorialBlockProgress(const std::string& blockId) 
 }
 
 // ---- queries ----
+
+bool TutorialController::IsFTUEComplete() {
+    if (sFTUEComplete) {
+        return *sFTUEComplete;
+    }
+    if (!MiscParams::HasInstance() || !MiscParams::Instance().IsLoaded()) {
+        return false;
+    }
+    const auto& last = MiscParams::FtueLastBlocks();
+    if (last.empty()) {
+        return true;
+    }
+    TutorialDataManager* table = Table();
+    return std::any_of(last.begin(), last.end(), [&](const std::string& id) {
+        TutorialDataManager::TutorialBlock* block =
+            table && !id.empty() ? table->GetDefaultBlock(id) : nullptr;
+        return block && (block->Completed || SavedAsDone(id));
+    });
+}
 
 bool TutorialController::IsBlockComplete(const std::string& blockId) {
     TutorialDataManager* table = Table();
@@ -721,6 +799,15 @@ void TutorialController::ResetForTests() {
     sCanSkipByClickingNonTargetObject = false;
     sPanelReady = true;
     sEndTutorialSent = false;
+    sMatch = nullptr;
+    sSteerWaitState = nullptr;
+    sSteerWaitDirection = 0;
+    RestoreMatchFlags();
+    allowCancel = false;
+    onSuccess = nullptr;
+    defaultText.reset();
+    sentName.clear();
+    sNameEntryRequests = 0;
     ColliderRestrictionList.clear();
     mTrainerSSName.clear();
     sConditions.clear();
@@ -760,7 +847,22 @@ std::vector<Engine::GameObject*> TutorialController::GetTargetObject(const Tutor
         }
         // The keywords name screens of the city, missions, roster, store and the other features;
         // until those are built their targets are never on screen.
-        if (keyword || target.empty() || target.front() == '<') {
+        if (keyword) {
+            if (*keyword == "PlayerTeam") {
+                Engine::Debug::LogError(
+                    "Tutorial target 'PlayerTeam' not supported; HUDPlayerTeamController is removed in Dov");
+            } else if (*keyword == "Quest") {
+                Engine::Debug::LogError("VRN : MapCylinderController is removed. Need to Refactor");
+            }
+            continue;
+        }
+        if (target.empty()) {
+            continue;
+        }
+        if (target.front() == '<') {
+            for (Engine::GameObject* found : FindTargetObj(target)) {
+                out.push_back(found);
+            }
             continue;
         }
         const std::string path = TrimText(target.substr(0, target.find(',')));

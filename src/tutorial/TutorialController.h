@@ -11,10 +11,13 @@
 
 #include "core/Singleton.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
+
+class ITutorialMatch;
 
 class TutorialController : public OrvCore::Singleton<TutorialController> {
 public:
@@ -22,7 +25,11 @@ public:
     using Condition = std::function<bool(const Param&)>;
     using Action = std::function<void(const Param&)>;
 
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
+    // At every scene load: blocks that repeat may run again.
+    static void OnSceneLoaded();
 
     // ---- starting ----
     // Starts the block's variant for the current screen; false when a state is active, the block
@@ -47,6 +54,8 @@ public:
     static void StopTutorial();
     static void CancelTutorial();
     static void CompleteActiveBlock();
+    // A simple indicator's block is done: the row and every variant complete, and saved.
+    static void CompleteSimpleIndicatorBlock(TutorialState* state);
     static void CompleteTutorial(const std::string& tutorialID);
     static void ResetTutorialBlockProgress(const std::string& blockId);
 
@@ -70,10 +79,11 @@ public:
     static bool IsBlockActive(const std::string& blockId) { return sActive && sActive->Block == blockId; }
     static bool IsBlockComplete(const std::string& blockId);
     static bool IsTutorialComplete(const std::string& tutorialID);
-    // Whether the first-run tutorial is done (done by default, so lists scroll in runs without a
-    // tutorial, until the first-run blocks' completion is wired to the start-up road).
-    static bool IsFTUEComplete() { return sFTUEComplete; }
-    static inline bool sFTUEComplete = true;
+    // Whether the first-run tutorial is done: false before the parameters are read, true when
+    // they name no last block, else whether any last block is complete.
+    static bool IsFTUEComplete();
+    // A fixed answer of IsFTUEComplete for tests of other features; none asks the table.
+    static inline std::optional<bool> sFTUEComplete;
     // Whether the controller holds its count of the input lock.
     static bool HoldsInputLock() { return sLock.has_value() && sLock->held(); }
 
@@ -91,6 +101,8 @@ public:
     // ---- targets ----
     // The live objects of the step's target (or highlight) entries, in entry order.
     static std::vector<Engine::GameObject*> GetTargetObject(const TutorialState& state, bool highlight);
+    // The objects a target query ("<find_claimable_gacha>") names, in order.
+    static std::vector<Engine::GameObject*> FindTargetObj(const std::string& name);
     // The low-end device's name of a cloned object's path: "low_" before each segment from the
     // one that holds "(Clone)".
     static std::string NameConvertToLowEndDevice(const std::string& name);
@@ -120,12 +132,39 @@ public:
     static inline std::string sActiveBlock;
     static inline std::string sActiveTutorialState;
 
-    // The player-name entry, as the PVP hub asks for it before the player has a multiplayer name.
-    // Until the name entry is built the request is only recorded; onSuccess runs once a name is
-    // chosen.
+    // ---- the player-name entry ----
+    static constexpr int MAX_NAME_LENGTH = 15;
+    enum class UniqueNameStatus { NotChecked = 0, Unique = 1, NotUnique = 2 };
+    // Opens the entry; onSuccess runs once after the server has accepted a name.
     static void Func_ShowNameEntry(bool allowCancel, const std::string& defaultText,
                                    std::function<void()> onSuccess);
+    static void NameEntryDoneCallback();
+    static void NameEntryCancelCallback();
+    // The server's answer to the name check (message 17).
+    static void ProcessUniqueName(int message, const std::string& alternateName);
+    static void ShowNameEntryAgain();
+    static bool IsPlayerNameSet();
     static inline int sNameEntryRequests = 0;
+    static inline bool allowCancel = false;
+    static inline std::function<void()> onSuccess;
+    static inline std::optional<std::string> defaultText;
+    // The name last sent for the check: the one stored when the server accepts it.
+    static inline std::string sentName;
+    static inline UniqueNameStatus uniqueNameStatus = UniqueNameStatus::NotChecked;
+
+    // ---- the match ----
+    // While set, the match's per-frame state update and its move input stop.
+    static inline bool IsBattlePaused = false;
+    static inline bool IsBattleUserInputDisabled = false;
+    // Clears both match flags and gives time its normal scale (a step may have left them set).
+    static void RestoreMatchFlags();
+    // The running match, or none when it ends (which also restores the match flags).
+    static void SetMatch(ITutorialMatch* match);
+    static ITutorialMatch* GetMatch() { return sMatch; }
+    // The steering control saw the steer a step waits for: the step advances, unless its panel
+    // has closed since, which drops the wait.
+    static void OnTutorialSteer(int direction);
+    static inline int sSteerWaitDirection = 0;
 
     static inline bool sCanSkipByClickingNonTargetObject = false;
     static inline int sLockedClicks = 0;
@@ -149,6 +188,12 @@ private:
     static void OnBlockComplete(const std::string& blockId);
     static void EnsureBuiltIns();
     static TutorialDataManager* Table();
+
+    static void RegisterMatchSteps();
+    static void RegisterNameEntrySteps();
+    static inline ITutorialMatch* sMatch = nullptr;
+    static inline TutorialState* sSteerWaitState = nullptr;
+    static inline Engine::SubscriptionToken sceneLoadedToken_ = 0;
 
     static inline TutorialState* sActive = nullptr;
     static inline float mStartDelayTimer = -1;

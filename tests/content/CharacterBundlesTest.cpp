@@ -2,6 +2,7 @@
 // superstar groups' default skins, one bundle at a time, the retry popup of a failed bundle, and
 // the counters that tell the connect screen the pass is over.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "ContentServer.h"
 #include "ContentTesting.h"
@@ -66,7 +67,7 @@ protected:
 
     ContentTesting::ContentServer content;
     QFAssetBundleDownloader* downloader = nullptr;
-    bool savedFTUE = true;
+    std::optional<bool> savedFTUE = true;
 };
 
 TEST_F(CharacterBundles, ListFollowsTheRowsSkippingMissingGroupsAndDuplicates) {

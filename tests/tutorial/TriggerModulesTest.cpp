@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "campaign/tables/QuestDataManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/testing/World.h"
+#include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"
@@ -126,6 +128,28 @@ TEST_F(TriggerModulesTest, RepeatTwoFiresThreeTimesAcrossSceneLoads) {
     table.LoadFromDict(saved);
     EXPECT_TRUE(TutorialController::IsBlockComplete("R"));
     EXPECT_EQ(TutorialModuleController::ModulesAt("home"), nullptr);
+}
+
+TEST_F(TriggerModulesTest, TheActiveQuestConditionsReadTheMatchBeingSetUp) {
+    using C = TutorialModuleData::Condition;
+    auto holds = [](C type, const std::string& params) {
+        return TutorialModuleController::Check(TutorialModuleData::TriggerCondition{type, params});
+    };
+    EXPECT_FALSE(holds(C::CurrentQuest, "CurrentQuest,q1")) << "no player";
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    QuestData quest;
+    quest.SetID("q1");
+    EXPECT_FALSE(holds(C::CurrentQuest, "CurrentQuest,q1")) << "no active quest";
+    player->StateData.SetActiveQuest(&quest, nullptr);
+    EXPECT_TRUE(holds(C::CurrentQuest, "CurrentQuest,q1"));
+    EXPECT_FALSE(holds(C::CurrentQuest, "CurrentQuest, q1")) << "the argument keeps its leading blank";
+    EXPECT_FALSE(holds(C::CurrentQuest, "CurrentQuest,q2"));
+    EXPECT_FALSE(holds(C::CurrentLeague, "CurrentLeague, L1")) << "a quest without a league";
+    EXPECT_FALSE(holds(C::CompleteQuest, "CompleteQuest, nowhere, 0, 1")) << "a quest the tables lack";
+    EXPECT_FALSE(holds(C::QuestUnlocked, "QuestUnlocked, nowhere"));
+    EXPECT_FALSE(holds(C::LeagueUnlocked, "LeagueUnlocked")) << "the league is required";
+    EXPECT_FALSE(holds(C::CompleteLeague, "CompleteLeague, nowhere"));
+    player->StateData.SetActiveQuest(nullptr, nullptr);
 }
 
 } // namespace

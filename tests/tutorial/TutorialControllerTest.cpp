@@ -3,8 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "campaign/tables/QuestDataManager.h"
+#include "core/data/MiscParams.h"
+#include "engine/objects/Scene.h"
+#include "engine/testing/World.h"
+#include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 
@@ -165,6 +171,7 @@ TEST_F(TutorialControllerTest, AFailedConditionStepStopsTheTutorialItRunsIn) {
       {"State": "C2", "PopupType": "Stay",
        "EntryFunctionCall": "CheckCondition([IsFTUEComplete:true], TIP_KEY)"}
     ])json");
+    TutorialController::sFTUEComplete = true;
     ASSERT_TRUE(TutorialController::StartTutorial("C2"));
     EXPECT_TRUE(TutorialController::IsStateActive("C2")) << "the condition holds: nothing happens";
     TutorialController::StopTutorial();
@@ -173,6 +180,7 @@ TEST_F(TutorialControllerTest, AFailedConditionStepStopsTheTutorialItRunsIn) {
     EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
     EXPECT_EQ(c1->State, TutorialPhase::Done) << "marked done after the stop found it";
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+    TutorialController::sFTUEComplete.reset();
 }
 
 TEST_F(TutorialControllerTest, CallsParseAndMissingOnesAnswerFalse) {
@@ -205,6 +213,76 @@ TEST_F(TutorialControllerTest, UnknownStateAndBadOffsetAreRefusedWithoutALock) {
     TutorialState row;
     Engine::Json::Object bad{{"State", "S"}, {"TargetOffset", "1,x"}};
     EXPECT_ANY_THROW(row.Populate(&bad));
+}
+
+TEST_F(TutorialControllerTest, FirstRunIsCompleteWhenAnyLastBlockIs) {
+    auto& params = MiscParams::Instance();
+    const bool wasLoaded = params.IsLoaded();
+    const auto wasLast = MiscParams::FtueLastBlocks();
+    TutorialController::sFTUEComplete.reset();
+    params.SetIsLoaded(false);
+    EXPECT_FALSE(TutorialController::IsFTUEComplete()) << "before the parameters are read";
+    params.SetIsLoaded(true);
+    MiscParams::SetFtueLastBlocks({});
+    EXPECT_TRUE(TutorialController::IsFTUEComplete()) << "no last block";
+    MiscParams::SetFtueLastBlocks({"A", "B"});
+    EXPECT_FALSE(TutorialController::IsFTUEComplete());
+    TutorialDataManager::Instance().ForceCompleteBlock("B");
+    EXPECT_TRUE(TutorialController::IsFTUEComplete()) << "either last block will do";
+    MiscParams::SetFtueLastBlocks(wasLast);
+    params.SetIsLoaded(wasLoaded);
+}
+
+TEST_F(TutorialControllerTest, ARowForAQuestStartsOnlyWhileThatQuestIsActive) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "Q1", "Block": "Q", "QuestID": "quest_1", "PopupType": "Stay"}
+    ])json");
+    Engine::Testing::World world;
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    QuestData other;
+    other.SetID("quest_2");
+    QuestData quest;
+    quest.SetID("quest_1");
+    for (QuestData* active : {static_cast<QuestData*>(nullptr), &other}) {
+        player->StateData.SetActiveQuest(active, nullptr);
+        EXPECT_FALSE(TutorialController::StartTutorialBlock("Q", false));
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+    }
+    player->StateData.SetActiveQuest(&quest, nullptr);
+    EXPECT_TRUE(TutorialController::StartTutorialBlock("Q", false));
+    TutorialController::StopTutorial();
+    player->StateData.SetActiveQuest(nullptr, nullptr);
+}
+
+TEST_F(TutorialControllerTest, ARepeatingBlockMayRunAgainAfterASceneLoad) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "R1", "Block": "R", "EndState": true, "PopupType": "None",
+       "Condition": "[Repeat, 2][Menu, home]"}
+    ])json");
+    TutorialController::sFTUEComplete = true;
+    Engine::Testing::World world;
+    world.AddScene("Home", nullptr);
+    Engine::GameObject* holder = Engine::GameObject::Create("TutorialController");
+    Engine::DontDestroyOnLoad(holder);
+    holder->AddComponent<TutorialController>();
+    ASSERT_TRUE(TutorialModuleController::CheckTrigger("home"));
+    EXPECT_FALSE(TutorialModuleController::CheckTrigger("home")) << "complete until the next scene load";
+    world.LoadSceneNow("Home");
+    EXPECT_TRUE(TutorialModuleController::CheckTrigger("home"));
+    TutorialController::sFTUEComplete.reset();
+}
+
+TEST_F(TutorialControllerTest, TargetsOfScreensNotHereFindNothingAndPathsFindTheirObject) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "T1", "Block": "T", "PopupType": "Finger",
+       "TargetObjectName": "PlayerTeam: a;Quest: b;Mission: c;<FIND_CLAIMABLE_GACHA>;<find_level_upgradable_characters(5)>;Root/Button, extra"}
+    ])json");
+    Engine::Testing::World world;
+    Engine::GameObject* root = Engine::GameObject::Create("Root");
+    Engine::GameObject* button = Engine::GameObject::Create("Button", root->transform());
+    const TutorialState& row = *TutorialDataManager::Instance().GetData("T1");
+    ASSERT_EQ(row.TargetCount(), 6);
+    EXPECT_EQ(TutorialController::GetTargetObject(row, false), std::vector<Engine::GameObject*>{button});
 }
 
 } // namespace

@@ -7,8 +7,9 @@
 #include "devserver/ContentRoutes.h"
 #include "devserver/EventRoutes.h"
 #include "devserver/FeatureRoutes.h"
-#include "devserver/SessionRoutes.h"
 #include "devserver/FormBody.h"
+#include "devserver/NameRoutes.h"
+#include "devserver/SessionRoutes.h"
 #include "devserver/StaticFiles.h"
 
 #include <httplib.h>
@@ -139,6 +140,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddEventRoutes(http, options_, *store_, *replay_);
     AddMatchRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
+    AddNameRoutes(http, options_, *store_, *replay_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);
 }

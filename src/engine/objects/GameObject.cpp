@@ -1,8 +1,8 @@
 #include "engine/objects/GameObject.h"
 
-#include "engine/util/Log.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Runtime.h"
+#include "engine/util/Log.h"
 
 namespace Engine {
 
@@ -111,10 +111,10 @@ bool GameObject::SendMessageToSelfAndChildren(std::string_view method, const std
     return taken;
 }
 
-
 void GameObject::BroadcastMessage(std::string_view method, const std::any& arg) const {
     std::vector<Ref<GameObject>> targets;
-    const_cast<GameObject*>(this)->ForEachInHierarchy([&](GameObject& go) { targets.emplace_back(&go); }, false);
+    const_cast<GameObject*>(this)->ForEachInHierarchy([&](GameObject& go) { targets.emplace_back(&go); },
+                                                      false);
     for (auto& ref : targets) {
         if (GameObject* go = ref.Get()) {
             go->SendMessage(method, arg);
@@ -134,6 +134,33 @@ void GameObject::ForEachInHierarchy(const std::function<void(GameObject&)>& visi
     }
 }
 
+namespace {
+
+// Whether the object's hierarchy ends with the path's names ("Root/Panel/Button"); a path that
+// begins with '/' must also start at a root.
+bool EndsWithPath(const GameObject& go, std::string_view path) {
+    const bool fromRoot = !path.empty() && path.front() == '/';
+    if (fromRoot) {
+        path.remove_prefix(1);
+    }
+    const Transform* at = go.transform();
+    while (at) {
+        const std::size_t slash = path.rfind('/');
+        const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (at->gameObject()->name != last) {
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            return !fromRoot || !at->parent();
+        }
+        path = path.substr(0, slash);
+        at = at->parent();
+    }
+    return false;
+}
+
+} // namespace
+
 GameObject* GameObject::Find(std::string_view objectName) {
     GameObject* found = nullptr;
     Runtime::Get().ForEachSceneObject(
@@ -145,6 +172,18 @@ GameObject* GameObject::Find(std::string_view objectName) {
             return true;
         },
         false);
+    // A name with '/' that no object carries is a path through the hierarchy.
+    if (!found && objectName.find('/') != std::string_view::npos) {
+        Runtime::Get().ForEachSceneObject(
+            [&](GameObject& go) {
+                if (EndsWithPath(go, objectName)) {
+                    found = &go;
+                    return false;
+                }
+                return true;
+            },
+            false);
+    }
     return found;
 }
 
@@ -166,9 +205,15 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
 Component::Component(const Component& other) : Object(other) {}
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_ && gameObject_->tag == t;
+}
 bool Component::SendMessage(std::string_view method, const std::any& arg) const {
     return gameObject_ && gameObject_->SendMessage(method, arg);
 }
@@ -178,7 +223,9 @@ bool Component::SendMessage(std::string_view method, const std::any& arg) const 
 Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 Behaviour::~Behaviour() = default;
 
-void Behaviour::SetEnabled(bool value) { Runtime::Get().SetEnabled(this, value); }
+void Behaviour::SetEnabled(bool value) {
+    Runtime::Get().SetEnabled(this, value);
+}
 
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !gameObject()->isTemplate();
@@ -188,7 +235,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine, std::string routineName) 
     return Runtime::Get().StartRoutine(this, std::move(routine), std::move(routineName));
 }
 
-RoutineHandle Behaviour::StartRoutineKeeping(Routine routine, std::string routineName, std::shared_ptr<void> keepAlive) {
+RoutineHandle Behaviour::StartRoutineKeeping(Routine routine, std::string routineName,
+                                             std::shared_ptr<void> keepAlive) {
     RoutineHandle handle = Runtime::Get().StartRoutine(this, std::move(routine), std::move(routineName));
     if (auto state = handle.State()) {
         state->keepAlive = std::move(keepAlive);
@@ -207,7 +255,9 @@ void Behaviour::StopRoutine(std::string_view routineName) {
     Runtime::Get().StopRoutines(this, &n);
 }
 
-void Behaviour::StopAllRoutines() { Runtime::Get().StopRoutines(this, nullptr); }
+void Behaviour::StopAllRoutines() {
+    Runtime::Get().StopRoutines(this, nullptr);
+}
 
 int Behaviour::RunningRoutineCount() const {
     int n = 0;
@@ -220,11 +270,15 @@ int Behaviour::RunningRoutineCount() const {
 void Behaviour::Invoke(std::string_view method, float delaySeconds) {
     Runtime::Get().Invoke(this, std::string(method), delaySeconds);
 }
-void Behaviour::CancelInvoke() { Runtime::Get().CancelInvoke(this, nullptr); }
+void Behaviour::CancelInvoke() {
+    Runtime::Get().CancelInvoke(this, nullptr);
+}
 void Behaviour::CancelInvoke(std::string_view method) {
     std::string m(method);
     Runtime::Get().CancelInvoke(this, &m);
 }
-bool Behaviour::IsInvoking(std::string_view method) const { return Runtime::Get().IsInvoking(this, method); }
+bool Behaviour::IsInvoking(std::string_view method) const {
+    return Runtime::Get().IsInvoking(this, method);
+}
 
 } // namespace Engine

@@ -71,6 +71,8 @@ public:
     void BroadcastMessage(std::string_view method, const std::any& arg = {}) const;
 
     // Searches of the loaded scenes, in hierarchy order.
+    // By name, else (for a name with '/') by a path of names ending at the object; a leading
+    // '/' anchors the path at a root.
     static GameObject* Find(std::string_view name);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 

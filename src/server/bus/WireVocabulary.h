@@ -10,6 +10,7 @@ namespace OrvCore {
 // The numbered server messages. The bus keys messages by their decimal text ("3016"), beside the
 // feature messages' "<feature id>/<name>"; MessageTypeText gives that text.
 enum class KQMPMessageType : int {
+    UNIQUE_PLAYERNAME_CHECK = 17,
     GET_PLAYER_PROFILE = 48,
     CHECK_SESSION_TOKEN = 90,
     CALLBACK_DATA = 1000,
@@ -206,6 +207,7 @@ inline std::string MessageTypeText(KQMPMessageType type) {
 template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
     static constexpr bool flags = false;
     static constexpr Engine::EnumMember<OrvCore::KQMPMessageType> members[] = {
+        {"UNIQUE_PLAYERNAME_CHECK", OrvCore::KQMPMessageType::UNIQUE_PLAYERNAME_CHECK},
         {"GET_PLAYER_PROFILE", OrvCore::KQMPMessageType::GET_PLAYER_PROFILE},
         {"CHECK_SESSION_TOKEN", OrvCore::KQMPMessageType::CHECK_SESSION_TOKEN},
         {"CALLBACK_DATA", OrvCore::KQMPMessageType::CALLBACK_DATA},

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <limits>
 
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialSimpleIndicatorObject.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
@@ -63,6 +67,17 @@ void TutorialModuleController::AddToDict(TutorialState* state) {
 }
 
 void TutorialModuleController::Clear() {
+    // An indicator routine still waiting holds a module about to go.
+    TutorialController* host = TutorialController::HasInstance() ? TutorialController::Instance() : nullptr;
+    for (auto& [id, routine] : CoDictForSI) {
+        if (host && routine.IsRunning()) {
+            host->StopRoutine(routine);
+        }
+    }
+    CoDictForSI.clear();
+    for (auto& module : owned) {
+        DestroySIs(module.get());
+    }
     Dict.clear();
     owned.clear();
     recheckFrames = -1;
@@ -290,9 +305,76 @@ bool TutorialModuleController::CheckTrigger(const std::string& location) {
         }
         flush();
     }
-    // Pass C, the simple indicators, needs the panel's indicator arrows, which are not built.
+    // Pass C: every simple indicator whose conditions hold is hung on its targets.
+    for (Module* m : list) {
+        if (!m->State->SimpleIndicator || !Module::CheckTrigger(&m->Conditions)) {
+            continue;
+        }
+        if (m->DependencyConditions && Module::CheckTrigger(&*m->DependencyConditions)) {
+            Engine::Debug::Log("Tutorial Simple Indicator Trigger [" + m->State->Block +
+                               "] Activated. But Due to Dependency, didn't start this Tutorial.");
+            removals.push_back(m);
+            continue;
+        }
+        StartAttachSI(m);
+    }
     flush();
     return false;
+}
+
+void TutorialModuleController::StartAttachSI(Module* module) {
+    const std::string id = module->State->ID();
+    TutorialController* host = TutorialController::HasInstance() ? TutorialController::Instance() : nullptr;
+    if (auto running = CoDictForSI.find(id); running != CoDictForSI.end()) {
+        if (host && running->second.IsRunning()) {
+            host->StopRoutine(running->second);
+        }
+        CoDictForSI.erase(running);
+    }
+    if (!host) {
+        Engine::Debug::LogWarning("No tutorial controller to hang simple indicators from");
+        return;
+    }
+    CoDictForSI[id] = host->StartRoutine(AttachSI(module));
+}
+
+Engine::Routine TutorialModuleController::AttachSI(Module* module) {
+    co_await Engine::NextFrame{};
+    std::vector<Engine::GameObject*> targets;
+    for (;;) {
+        targets = TutorialController::GetTargetObject(*module->State, false);
+        if (!targets.empty()) {
+            break;
+        }
+        co_await Engine::NextFrame{};
+    }
+    for (Engine::GameObject* target : targets) {
+        if (TutorialSimpleIndicatorObject* indicator =
+                TutorialSimpleIndicatorObject::Attach(target, module)) {
+            module->GameObjesToDestroy.emplace_back(indicator);
+        }
+    }
+    CoDictForSI.erase(module->State->ID());
+}
+
+void TutorialModuleController::TargetClicked(Module* module) {
+    if (!module) {
+        return;
+    }
+    if (module->IncrementRepeat()) {
+        TutorialController::CompleteSimpleIndicatorBlock(module->State);
+        RemoveModule(module);
+    }
+    DestroySIs(module);
+}
+
+void TutorialModuleController::DestroySIs(Module* module) {
+    for (auto& indicator : module->GameObjesToDestroy) {
+        if (indicator) {
+            Engine::Object::Destroy(indicator.Get());
+        }
+    }
+    module->GameObjesToDestroy.clear();
 }
 
 void TutorialModuleController::Tick() {
@@ -327,9 +409,77 @@ bool TutorialModuleController::Check(const TutorialModuleData::TriggerCondition&
         return Check_SessionCount(condition.Params);
     case C::CurrencyCapacity:
         return Check_CurrencyCapacity(condition.Params);
+    case C::CurrentQuest:
+    case C::CurrentLeague:
+    case C::CompleteQuest:
+    case C::CompleteLeague:
+    case C::QuestUnlocked:
+    case C::LeagueUnlocked:
+        return Check_Campaign(condition.Type, condition.Params);
     default:
         // Board, battle and the other subsystems' tests answer false until those are built; the
         // types without a test never hold.
+        return false;
+    }
+}
+
+bool TutorialModuleController::Check_Campaign(TutorialModuleData::Condition type, const std::string& params) {
+    using C = TutorialModuleData::Condition;
+    PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!player) {
+        return false;
+    }
+    const QuestData* active = player->StateData.CurrentActiveQuest();
+    const std::string& ftueQuest = MiscParams::FirstFTUEQuest();
+    // A league left empty is the first-run quest's league.
+    auto leagueId = [&]() -> std::string {
+        std::string id = Module::GetStringParameter(1, params, "");
+        if (id.empty()) {
+            const QuestData* quest = QuestDataManagerShared::GetDataWithDifficulty(ftueQuest, 0);
+            const LeagueData* league = quest ? quest->League() : nullptr;
+            id = league ? league->ID() : std::string();
+        }
+        return id;
+    };
+    // Asked only by the tests that take one, so the others log no missing piece.
+    auto difficulty = [&] { return Module::GetIntParameter(2, params, 0); };
+    QFPVEProgressionData& progress = player->SaveData.PVEProgressionData;
+    switch (type) {
+    case C::CurrentQuest:
+        return active && active->ID() == Module::GetStringParameter(1, params, ftueQuest);
+    case C::CurrentLeague: {
+        const LeagueData* league = active ? active->League() : nullptr;
+        return league && league->ID() == leagueId();
+    }
+    case C::CompleteQuest:
+    case C::QuestUnlocked: {
+        const int level = difficulty();
+        const QuestData* quest = QuestDataManagerShared::GetDataWithDifficulty(
+            Module::GetStringParameter(1, params, ftueQuest), level);
+        int stars = -1;
+        const bool known = quest && progress.GetQuestStarCount(level, quest, stars);
+        return type == C::QuestUnlocked ? known : quest && stars >= Module::GetIntParameter(3, params, 1);
+    }
+    case C::CompleteLeague: {
+        const LeagueData* league = LeagueDataManager::HasInstance()
+                                       ? LeagueDataManager::Instance().GetData(leagueId(), true)
+                                       : nullptr;
+        int total = 0, current = 0;
+        bool neverPlayed = false, bossDefeated = false;
+        if (league) {
+            progress.GetLeagueQuestStarsEarnedRate(difficulty(), league, total, current, neverPlayed,
+                                                   bossDefeated, false);
+        }
+        return league && bossDefeated;
+    }
+    case C::LeagueUnlocked: {
+        const std::string id = Module::GetStringParameter(1, params, "");
+        const LeagueData* league = LeagueDataManager::HasInstance() && !id.empty()
+                                       ? LeagueDataManager::Instance().GetData(id, true)
+                                       : nullptr;
+        return league && progress.IsLeagueUnlocked(difficulty(), league);
+    }
+    default:
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/objects/Routine.h"
 #include "engine/util/JsonFwd.h"
 #include "tutorial/modules/TutorialModuleData.h"
 
@@ -28,6 +29,10 @@ public:
     static void RemoveModule(TutorialModuleData* module);
     static void CheckDependencyAndRemove(TutorialModuleData* module);
     static void CleanModuleDict();
+    // A simple indicator's target was tapped: counts the repeat, completes the block when they are
+    // used up, and takes the module's indicators down.
+    static void TargetClicked(TutorialModuleData* module);
+    static void DestroySIs(TutorialModuleData* module);
     static void IncrementBattleCountForMissionTutorialTrigger() { ++battleCountWithoutMissionMenu; }
     static void ClearBattleCountForMissionTutorialTrigger() { battleCountWithoutMissionMenu = 0; }
     // Writes the tutorial progress into the player's save and saves it.
@@ -47,10 +52,17 @@ public:
     static bool Check_NotOpeningMission(const std::string& params);
     static bool Check_SessionCount(const std::string& params);
     static bool Check_CurrencyCapacity(const std::string& params);
+    // The campaign's tests: the active quest or league, a quest's stars, a league's boss, and
+    // what the player's progress has unlocked.
+    static bool Check_Campaign(TutorialModuleData::Condition type, const std::string& params);
 
     static inline int battleCountWithoutMissionMenu = 0;
 
 private:
+    // Hangs indicators on the module's targets once they are on screen.
+    static Engine::Routine AttachSI(TutorialModuleData* module);
+    static void StartAttachSI(TutorialModuleData* module);
+    static inline std::map<std::string, Engine::RoutineHandle> CoDictForSI;
     static inline std::vector<std::unique_ptr<TutorialModuleData>> owned;
     static inline std::map<std::string, std::vector<TutorialModuleData*>> Dict;
     // Frames waited by the re-check; -1 when none is pending.

@@ -1,6 +1,8 @@
 // A trigger module: a tutorial row with a condition text, the screens it may fire on, how often it
 // may repeat, and the conditions that must all hold.
 #pragma once
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +91,8 @@ public:
     std::vector<TriggerCondition> Conditions;
     std::optional<std::vector<std::string>> Dependencies;
     std::optional<std::vector<TriggerCondition>> DependencyConditions;
+    // The indicators a simple-indicator module hung on its targets.
+    std::vector<Engine::Ref<Engine::Behaviour>> GameObjesToDestroy;
 
     // ---- parameter readers: pieces of the text between ':' and ',' ----
     static std::string GetStringParameter(int index, std::string_view text, std::string fallback);

@@ -16,6 +16,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialPositionUpdater.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
@@ -121,9 +122,52 @@ void TutorialPanel::Update() {
             FullScreenCollider->SetActive(false);
         }
     }
+    if (darkenTimer >= 0) {
+        darkenTimer += Engine::Time::unscaledDeltaTime();
+        if (darkenTimer >= darkenDelay) {
+            darkenTimer = -1;
+            backgroundDark = true;
+        }
+    }
     if (tapToContinueTimer >= 0 && !tapToContinueShown) {
         tapToContinueTimer += Engine::Time::deltaTime();
         tapToContinueShown = tapToContinueTimer >= kTapToContinueSeconds;
+    }
+}
+
+void TutorialPanel::ShowHighlight(Engine::GameObject* target, TutorialState* state) {
+    if (!target || !state) {
+        return;
+    }
+    Engine::GameObject* lit = ScreenLayout::Box("HighlightBackground", transform(), {0, 0}, {10, 10});
+    highlightBackgrounds.emplace_back(lit);
+    if (Engine::GameObject* copy = TutorialPositionUpdater::MakeHighlight(target, transform(), lit)) {
+        highlights.emplace_back(copy);
+    }
+}
+
+void TutorialPanel::HideHighlight() {
+    for (auto& list : {&highlights, &highlightBackgrounds}) {
+        for (auto& object : *list) {
+            if (object) {
+                Engine::Object::Destroy(object.Get());
+            }
+        }
+        list->clear();
+    }
+    darkenTimer = -1;
+    backgroundDark = false;
+}
+
+void TutorialPanel::DarkenBackground(TutorialState* state) {
+    if (!state) {
+        return;
+    }
+    if (state->HighlightDelay <= 0) {
+        backgroundDark = true;
+    } else if (darkenTimer < 0) {
+        darkenDelay = state->HighlightDelay;
+        darkenTimer = 0;
     }
 }
 

@@ -38,6 +38,16 @@ public:
 
     void Update() override;
 
+    // ---- highlights ----
+    // A live copy of the target over a lit background, above the darkening.
+    void ShowHighlight(Engine::GameObject* target, TutorialState* state);
+    void HideHighlight();
+    // At once without a delay, else after the step's delay of real time.
+    void DarkenBackground(TutorialState* state);
+    bool IsBackgroundDark() const { return backgroundDark; }
+    std::vector<Engine::Ref<Engine::GameObject>> highlights;
+    std::vector<Engine::Ref<Engine::GameObject>> highlightBackgrounds;
+
     PopupType mPopupType = PopupType::Reguler_Left;
     bool isTutorialPanelOpen = false;
     bool deactivateFullScreenCollider = false;
@@ -49,6 +59,9 @@ public:
 
 private:
     float tapToContinueTimer = -1;
+    float darkenTimer = -1;
+    float darkenDelay = 0;
+    bool backgroundDark = false;
     static inline Engine::Ref<TutorialPanel> sPanel;
 };
 

@@ -18,6 +18,7 @@ using OrvCore::KQMPMessageType;
 using OrvCore::QuillfenErrorCode;
 
 constexpr std::pair<KQMPMessageType, int> kTypes[] = {
+    {KQMPMessageType::UNIQUE_PLAYERNAME_CHECK, 17},
     {KQMPMessageType::GET_PLAYER_PROFILE, 48},
     {KQMPMessageType::CHECK_SESSION_TOKEN, 90},
     {KQMPMessageType::CALLBACK_DATA, 1000},

@@ -32,6 +32,7 @@ class ScrollerFixture : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
+        TutorialController::sFTUEComplete = true; // lists scroll once the first run is over
         UIPrefabs::Reset();
         for (const char* name : {"row", "header", "text"}) {
             auto* go = MakeBox(name, root(), {0, 0}, {400, 100});

@@ -22,11 +22,13 @@ protected:
         ScreensFixture::SetUp();
         TutorialController::ResetForTests();
         TableRows::Reload(TutorialDataManager::Instance(), kModules);
+        TutorialController::sFTUEComplete = true;
         RegisterScreen<Probe<1>>("shop");
         RegisterScreen<Probe<2>>("bag");
     }
     void TearDown() override {
         TutorialController::ResetForTests();
+        TutorialController::sFTUEComplete.reset();
         TableRows::Reload(TutorialDataManager::Instance(), "[]");
         ScreensFixture::TearDown();
     }

@@ -1,0 +1,55 @@
+// The swipe hint: a hand that fades in on one target, glides to the next leaving a trail of
+// echoes, and fades out, pass after pass, on real time (it moves while the game's time is
+// stopped). And the arrow that turns itself over low on the screen.
+#pragma once
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/ui/Canvas.h"
+#include "ui/tweens/UITweenController.h"
+
+class TutorialChevron : public Engine::Behaviour {
+public:
+    static constexpr float kFadeSeconds = 0.333f;
+    static constexpr float kGlideSeconds = 0.666f;
+    static constexpr float kEchoSpacing = 22.0f;
+
+    // The targets, in order (kept as given); with onlyFirst every pass runs from target 0 to 1.
+    void Setup(const std::vector<Engine::GameObject*>& targets, bool onlyFirst);
+    void StartMove();
+    void StopMove();
+    // A show waits while a swap board is filling (none is built here, so it applies at once).
+    void SetVisible(bool v);
+    void DoSetVisible(bool v);
+    void Update() override;
+
+    Engine::Ref<Engine::GameObject> visiblilityRoot;
+    Engine::Ref<Engine::CanvasGroup> mainChevron;
+    Engine::Ref<Engine::GameObject> echoTemplate;
+    Engine::Ref<Engine::GameObject> echoRoot;
+    Engine::Ref<Engine::GameObject> uprightHandRoot;
+    Engine::Ref<Engine::GameObject> actualHandRoot;
+    Engine::Ref<UITweenController> HandSwipingLRTween, HandSwipingRLTween, HandSwipingUDTween,
+        HandSwipingDUTween;
+    std::vector<Engine::Ref<Engine::GameObject>> tutorialHandSlideTargets;
+    bool needToSetVisible = false;
+    bool visible = false;
+    bool onlyAllowTappingOnFirstGridCell = false;
+    int targetIndex = 1;
+
+private:
+    Engine::Routine MoveRoutine();
+    void SpawnEcho();
+    Engine::RoutineHandle moveCo;
+};
+
+class TutorialArrow : public Engine::Behaviour {
+public:
+    // Below this world height the arrow points the other way.
+    static constexpr float kFlipBelowY = -3.6f;
+    void Update() override;
+    Engine::Ref<Engine::GameObject> rotationOffsetRoot;
+};

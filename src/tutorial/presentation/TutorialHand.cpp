@@ -1,0 +1,99 @@
+#include "tutorial/presentation/TutorialHand.h"
+
+#include <algorithm>
+
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+
+void TutorialHand::Awake() {
+    if (auto* image = GetComponentInChildren<Engine::Image>(true)) {
+        handImage.Reset(image);
+    }
+}
+
+void TutorialHand::Setup(const std::vector<Engine::GameObject*>& targets, bool playForward) {
+    tutorialHandSlideTargets.clear();
+    for (Engine::GameObject* target : targets) {
+        tutorialHandSlideTargets.emplace_back(target);
+    }
+    onlyAllowTappingOnFirstGridCell = playForward;
+    currDir = 1;
+    gcIndex = 0;
+    ComputeDestination();
+    transform()->SetPosition(dest);
+    alpha = 0;
+    destAlpha = 1;
+    ApplyAlpha();
+}
+
+void TutorialHand::SetVisible(bool show) {
+    needToSetVisible = false;
+    if (handImage) {
+        handImage->SetEnabled(show);
+    }
+}
+
+void TutorialHand::ComputeDestination() {
+    const int count = static_cast<int>(tutorialHandSlideTargets.size());
+    Engine::GameObject* target =
+        gcIndex >= 0 && gcIndex < count ? tutorialHandSlideTargets[std::size_t(gcIndex)].Get() : nullptr;
+    dest = target ? target->transform()->position() : transform()->position();
+}
+
+void TutorialHand::ApplyAlpha() {
+    if (handImage) {
+        Engine::Color c = handImage->color();
+        c.a = alpha;
+        handImage->SetColor(c);
+    }
+}
+
+void TutorialHand::FixedUpdate() {
+    velocity = std::min(MAX_VELOCITY, velocity + ACCELERATION * Engine::Time::fixedDeltaTime());
+}
+
+void TutorialHand::Update() {
+    if (needToSetVisible) {
+        SetVisible(visible);
+    }
+    const int count = static_cast<int>(tutorialHandSlideTargets.size());
+    if (!handImage || !handImage->enabled() || count == 0) {
+        return;
+    }
+    const float dt = Engine::Time::deltaTime();
+    if (alpha != destAlpha) {
+        const float step = FADE_SPEED * dt;
+        alpha = alpha < destAlpha ? std::min(destAlpha, alpha + step) : std::max(destAlpha, alpha - step);
+        ApplyAlpha();
+        return;
+    }
+    const bool travelling = (currDir == 1 && gcIndex < count) || (currDir == -1 && gcIndex >= 0);
+    if (travelling) {
+        const Engine::Vector3 here = transform()->position();
+        const Engine::Vector3 toDest = dest - here;
+        const Engine::Vector3 moved = here + toDest.normalized() * (velocity * dt);
+        const Engine::Vector3 left = dest - moved;
+        const bool arrived = Engine::Vector3::Dot(left, toDest) <= 0;
+        transform()->SetPosition(arrived ? dest : moved);
+        if (arrived) {
+            gcIndex += currDir;
+            ComputeDestination();
+            if ((currDir == 1 && gcIndex >= count) || (currDir == -1 && gcIndex < 0)) {
+                destAlpha = 0;
+                velocity = 0;
+            }
+        }
+        return;
+    }
+    // The run has faded out: start again, from the same end or back the other way.
+    if (!onlyAllowTappingOnFirstGridCell) {
+        currDir = -currDir;
+    }
+    gcIndex = currDir == 1 ? 0 : count - 1;
+    ComputeDestination();
+    transform()->SetPosition(dest);
+    velocity = 0;
+    alpha = 0;
+    destAlpha = 1;
+    ApplyAlpha();
+}

@@ -1,0 +1,42 @@
+// A hand that slides along a row of targets: it fades in at the first, speeds up towards each
+// next one, fades out after the last, and starts over from the same end or slides back.
+#pragma once
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Math.h"
+
+class TutorialHand : public Engine::Behaviour {
+public:
+    float ACCELERATION = 0.5f;
+    float MAX_VELOCITY = 0.3f;
+    float FADE_SPEED = 1.0f;
+
+    // The targets in order; with playForward every run starts again from the first.
+    void Setup(const std::vector<Engine::GameObject*>& targets, bool playForward);
+    // A show waits while a swap board is filling (none is built here, so it applies at once).
+    void SetVisible(bool show);
+
+    void Awake() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+    std::vector<Engine::Ref<Engine::GameObject>> tutorialHandSlideTargets;
+    int gcIndex = 0;
+    int currDir = 1;
+    float velocity = 0;
+    Engine::Vector3 dest{};
+    float alpha = 0;
+    float destAlpha = 0;
+    Engine::Ref<Engine::Image> handImage;
+    bool onlyAllowTappingOnFirstGridCell = false;
+    bool needToSetVisible = false;
+    bool visible = false;
+
+private:
+    void ComputeDestination();
+    void ApplyAlpha();
+};

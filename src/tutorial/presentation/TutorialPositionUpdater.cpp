@@ -1,0 +1,53 @@
+#include "tutorial/presentation/TutorialPositionUpdater.h"
+
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "tutorial/presentation/TutorialPanel.h"
+
+Engine::GameObject* TutorialPositionUpdater::MakeHighlight(Engine::GameObject* target,
+                                                           Engine::Transform* parent,
+                                                           Engine::GameObject* background) {
+    if (!target) {
+        return nullptr;
+    }
+    Engine::GameObject* copy = Engine::Instantiate(target, parent);
+    // The copy is only shown: the target under the darkening keeps every tap.
+    for (auto* group : copy->GetComponentsInChildren<Engine::CanvasGroup>(true)) {
+        group->SetBlocksRaycasts(false);
+    }
+    for (auto* graphic : copy->GetComponentsInChildren<Engine::Graphic>(true)) {
+        graphic->raycastTarget = false;
+    }
+    for (auto* marker : copy->GetComponentsInChildren<TutorialObject>(true)) {
+        Engine::Object::DestroyImmediate(marker);
+    }
+    auto* updater = copy->AddComponent<TutorialPositionUpdater>();
+    updater->target.Reset(target);
+    updater->copy.Reset(copy);
+    updater->background.Reset(background);
+    updater->Update();
+    return copy;
+}
+
+void TutorialPositionUpdater::Align(Engine::GameObject* follower) const {
+    auto* from = dynamic_cast<Engine::RectTransform*>(target->transform());
+    auto* to = dynamic_cast<Engine::RectTransform*>(follower->transform());
+    if (from && to) {
+        to->SetAnchorMin(from->anchorMin());
+        to->SetAnchorMax(from->anchorMax());
+        to->SetPivot(from->pivot());
+        to->SetSizeDelta(from->sizeDelta());
+    }
+    follower->transform()->SetPosition(target->transform()->position());
+}
+
+void TutorialPositionUpdater::Update() {
+    if (!target || !copy || !background) {
+        return;
+    }
+    Align(copy.Get());
+    Align(background.Get());
+}

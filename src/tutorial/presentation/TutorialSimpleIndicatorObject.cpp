@@ -1,0 +1,69 @@
+#include "tutorial/presentation/TutorialSimpleIndicatorObject.h"
+
+#include "engine/components/Camera.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/util/Log.h"
+#include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/modules/TutorialModuleData.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "ui/screens/ScreenLayout.h"
+
+TutorialSimpleIndicatorObject* TutorialSimpleIndicatorObject::Attach(Engine::GameObject* target,
+                                                                     TutorialModuleData* module) {
+    if (!target || !module || !module->State) {
+        return nullptr;
+    }
+    for (auto* existing : target->GetComponents<TutorialSimpleIndicatorObject>()) {
+        if (existing->Module && existing->Module->State &&
+            existing->Module->State->ID() == module->State->ID()) {
+            return nullptr;
+        }
+    }
+    TutorialPanel* panel = TutorialPanel::Current();
+    Engine::Transform* parent = panel ? panel->transform() : target->transform();
+    Engine::GameObject* arrow = ScreenLayout::Box("SimpleIndicatorArrow", parent, {0, 0}, {120, 120});
+    auto* indicator = target->AddComponent<TutorialSimpleIndicatorObject>();
+    indicator->Module = module;
+    indicator->arrow.Reset(arrow);
+    indicator->offset = Engine::Vector3(module->State->TargetOffset[0], module->State->TargetOffset[1], 0);
+    if (auto* button = target->GetComponent<Engine::Button>()) {
+        Engine::Ref<TutorialSimpleIndicatorObject> self(indicator);
+        button->onClick.AddListener([self] {
+            if (self && self->Module) {
+                TutorialModuleController::TargetClicked(self->Module);
+            }
+        });
+    }
+    indicator->Update();
+    Engine::Debug::Log("Tutorial Simple Indicator Attached for State ID [" + module->State->ID() + "]");
+    return indicator;
+}
+
+float TutorialSimpleIndicatorObject::GetArrowRotationZ(Engine::Vector3 worldPosition) {
+    TutorialPanel* panel = TutorialPanel::Current();
+    Engine::Canvas* canvas = panel ? panel->GetComponent<Engine::Canvas>() : nullptr;
+    Engine::Camera* camera = canvas ? canvas->EventCamera() : nullptr;
+    const float y = camera ? camera->WorldToScreenPoint(worldPosition).y : worldPosition.y;
+    const float h = static_cast<float>(Engine::Screen::height()) / 2;
+    return h > 0 && (y - h) / h > 0.75f ? 0.0f : 180.0f;
+}
+
+void TutorialSimpleIndicatorObject::Update() {
+    if (!arrow) {
+        return;
+    }
+    // Follows the target, shifted by the step's offset.
+    Engine::Transform* follow = arrow->transform();
+    follow->SetPosition(transform()->position());
+    follow->SetLocalPosition(follow->localPosition() + offset);
+    follow->SetLocalEulerAngles(Engine::Vector3(0, 0, GetArrowRotationZ(follow->position())));
+}
+
+void TutorialSimpleIndicatorObject::OnDestroy() {
+    if (arrow) {
+        Engine::Object::Destroy(arrow.Get());
+    }
+}

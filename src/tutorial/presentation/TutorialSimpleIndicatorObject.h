@@ -1,0 +1,25 @@
+// The arrow a trigger module hangs on a target without opening the panel's popup: it follows the
+// target, points down from the top of the screen and up elsewhere, and a tap on the target tells
+// the module.
+#pragma once
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Math.h"
+
+class TutorialModuleData;
+
+class TutorialSimpleIndicatorObject : public Engine::Behaviour {
+public:
+    // None when the target already carries an indicator for the same step.
+    static TutorialSimpleIndicatorObject* Attach(Engine::GameObject* target, TutorialModuleData* module);
+    // 0 in the top eighth of the screen, else 180.
+    static float GetArrowRotationZ(Engine::Vector3 worldPosition);
+
+    void Update() override;
+    void OnDestroy() override;
+
+    TutorialModuleData* Module = nullptr;
+    Engine::Ref<Engine::GameObject> arrow;
+    Engine::Vector3 offset{};
+};

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
+#include "tutorial/presentation/TutorialHand.h"
+
+namespace {
+
+class HandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::GameObject* object = Engine::GameObject::Create("Hand");
+        object->AddComponent<Engine::Image>();
+        hand = object->AddComponent<TutorialHand>();
+        hand->ACCELERATION = 200;
+        hand->MAX_VELOCITY = 200;
+        for (float x : {0.0f, 100.0f}) {
+            Engine::GameObject* target = Engine::GameObject::Create("Target");
+            target->transform()->SetPosition(Engine::Vector3(x, 0, 0));
+            targets.push_back(target);
+        }
+    }
+    float X() const { return hand->transform()->position().x; }
+    // Steps until the hand's alpha reaches the value, at most the given seconds.
+    bool UntilAlpha(float value, float seconds) {
+        return world.StepUntil([&] { return hand->alpha == value; },
+                               static_cast<int>(seconds / Engine::Testing::World::kFrame));
+    }
+    Engine::Testing::World world;
+    TutorialHand* hand = nullptr;
+    std::vector<Engine::GameObject*> targets;
+};
+
+TEST_F(HandTest, TheHandFadesInSlidesFadesOutAndSlidesBack) {
+    hand->Setup(targets, false);
+    EXPECT_EQ(X(), 0.0f);
+    EXPECT_EQ(hand->alpha, 0.0f);
+    ASSERT_TRUE(UntilAlpha(1, 1.5f));
+    EXPECT_EQ(X(), 0.0f) << "no travel while fading in";
+    ASSERT_TRUE(world.StepUntil([&] { return hand->destAlpha == 0; }, 300));
+    EXPECT_EQ(X(), 100.0f) << "snapped onto the last target";
+    ASSERT_TRUE(UntilAlpha(0, 1.5f));
+    world.Step(2);
+    EXPECT_EQ(hand->currDir, -1) << "back the other way";
+    EXPECT_EQ(X(), 100.0f);
+    ASSERT_TRUE(UntilAlpha(1, 1.5f));
+    ASSERT_TRUE(world.StepUntil([&] { return hand->destAlpha == 0; }, 300));
+    EXPECT_EQ(X(), 0.0f);
+}
+
+TEST_F(HandTest, PlayingForwardStartsAgainFromTheFirstTarget) {
+    hand->Setup(targets, true);
+    ASSERT_TRUE(world.StepUntil([&] { return hand->destAlpha == 0; }, 300));
+    ASSERT_TRUE(UntilAlpha(0, 1.5f));
+    world.Step(2);
+    EXPECT_EQ(hand->currDir, 1);
+    EXPECT_EQ(X(), 0.0f);
+    EXPECT_EQ(hand->destAlpha, 1.0f);
+}
+
+TEST_F(HandTest, OneTargetFadesInAndOutInPlace) {
+    hand->Setup({targets[1]}, false);
+    ASSERT_TRUE(UntilAlpha(1, 1.5f));
+    ASSERT_TRUE(world.StepUntil([&] { return hand->destAlpha == 0; }, 10));
+    EXPECT_EQ(X(), 100.0f);
+    hand->SetVisible(false);
+    const float before = hand->alpha;
+    world.Step(5);
+    EXPECT_EQ(hand->alpha, before) << "a hidden hand stands still";
+}
+
+} // namespace

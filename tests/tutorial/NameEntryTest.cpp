@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/InputField.h"
+#include "session/PlayerInfoScript.h"
+#include "social/ProfanityFilterDataManager.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/ScreensFixture.h"
+
+namespace {
+
+using namespace ScreensTest;
+
+class NameEntryTest : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        TutorialController::ResetForTests();
+        TableRows::Reload(
+            ProfanityFilterDataManager::Instance(),
+            R"([{"Index": "P1", "BadWord": "badword"}, {"Index": "P2", "BadWord": "rude word"}])");
+        Engine::GameObject::Create("TutorialController", root->transform())
+            ->AddComponent<TutorialController>();
+        player = Engine::GameObject::Create("Player", root->transform())->AddComponent<PlayerInfoScript>();
+        Frames(2);
+    }
+    void TearDown() override {
+        TutorialController::ResetForTests();
+        ProfanityFilterDataManager::Instance().Unload();
+        ScreensFixture::TearDown();
+    }
+    std::string Title() const {
+        auto data = popups->currentPopupData();
+        return popups->GetPopupPriority() == OrvCore::PopupPriority::None || !data ? "" : data->Title;
+    }
+    std::string Body() const {
+        auto data = popups->currentPopupData();
+        return data ? data->Body : "";
+    }
+    void Open() {
+        TutorialController::Func_ShowNameEntry(true, "", [this] { ++successes; });
+        Frames(30);
+    }
+    // Types the name and presses the entry's OK. The field's own limit is lifted, as a pasted
+    // text may pass it.
+    void Submit(const std::string& name) {
+        popups->InputField->SetCharacterLimit(0);
+        popups->SetInputValue(name);
+        ASSERT_TRUE(Engine::Testing::Tap(popups->YesButton->gameObject()));
+        Frames(60);
+    }
+    PlayerInfoScript* player = nullptr;
+    int successes = 0;
+};
+
+TEST_F(NameEntryTest, EachBadNameShowsItsNoticeAndItsOkReopensTheEntry) {
+    struct Case {
+        const char* name;
+        const char* body;
+    };
+    const std::string tooLong = "!!ERR_TOO_LONG_NAME_BODY_START15!!ERR_TOO_LONG_NAME_BODY_END";
+    for (const Case& c :
+         {Case{"", "!!ERR_EMPTY_NAME_BODY"}, Case{"   ", "!!ERR_EMPTY_NAME_BODY"},
+          Case{"abcdefghijklmnop", tooLong.c_str()}, Case{"Caf\xC3\xA9", "!!ERR_EMPTY_NAME_BODY"},
+          Case{" BADWORDS ", "!!ERR_EMPTY_NAME_BODY"}, Case{"rudeword", "!!ERR_EMPTY_NAME_BODY"},
+          // Profanity is tested before the length.
+          Case{"myverylongbadword", "!!ERR_EMPTY_NAME_BODY"}}) {
+        Open();
+        ASSERT_EQ(Title(), "!!TYPE_YOUR_NAME") << c.name;
+        Submit(c.name);
+        EXPECT_EQ(Title(), "!!ERR_INVALID_NAME_TITLE") << c.name;
+        EXPECT_EQ(Body(), c.body) << c.name;
+        ASSERT_TRUE(Engine::Testing::Tap(popups->OkButton->gameObject()));
+        Frames(60);
+        EXPECT_EQ(Title(), "!!TYPE_YOUR_NAME") << "the notice's OK reopens the entry: " << c.name;
+        ASSERT_TRUE(Engine::Testing::Tap(popups->NoButton->gameObject()));
+        Frames(60);
+    }
+    EXPECT_EQ(successes, 0);
+    EXPECT_TRUE(player->SaveData.PlayerData->MultiplayerPlayerName.empty());
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(NameEntryTest, ServerRefusalsShowTheirNoticesAndASuggestionFillsTheEntry) {
+    struct Case {
+        int code;
+        const char* alternate;
+        const char* title;
+        const char* body;
+    };
+    for (const Case& c : {Case{-36, "", "!!NAME_TAKEN_TITLE", "!!NAME_TAKEN_MESSAGE"},
+                          Case{-44, "", "!!ERR_INVALID_NAME_TITLE", "!!ERR_EMPTY_NAME_BODY"},
+                          Case{-60, "Racer77", "!!NAME_TAKEN_TITLE", "!!NAME_TAKEN_MESSAGE_DEFER"},
+                          // A suggestion without a name is a taken name, not a name to offer.
+                          Case{-60, "", "!!NAME_TAKEN_TITLE", "!!NAME_TAKEN_MESSAGE"},
+                          Case{-5, "", "!!ERR_INVALID_NAME_TITLE", "!!ERR_INVALID_NAME_BODY"}}) {
+        Open();
+        Submit("Racer"); // no session here: nothing is sent, the entry has closed
+        TutorialController::ProcessUniqueName(c.code, c.alternate);
+        Frames(60);
+        EXPECT_EQ(Title(), c.title) << c.code;
+        EXPECT_EQ(Body(), c.body) << c.code;
+        ASSERT_TRUE(Engine::Testing::Tap(popups->OkButton->gameObject()));
+        Frames(60);
+        ASSERT_EQ(Title(), "!!TYPE_YOUR_NAME") << c.code;
+        EXPECT_EQ(popups->GetInputValue(), *c.alternate ? c.alternate : "") << c.code;
+        ASSERT_TRUE(Engine::Testing::Tap(popups->NoButton->gameObject()));
+        Frames(60);
+    }
+    EXPECT_EQ(successes, 0);
+}
+
+TEST_F(NameEntryTest, AnAcceptedNameIsTheOneSentAndTheActionRunsOnceInputIsFree) {
+    Open();
+    TutorialController::sentName = "Racer";
+    popups->SetInputValue("Changed since");
+    {
+        InputLock::Scope held;
+        TutorialController::ProcessUniqueName(0, "");
+        Frames(10);
+        EXPECT_EQ(successes, 0) << "waits for the input lock";
+    }
+    Frames(10);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(player->SaveData.PlayerData->MultiplayerPlayerName, "Racer");
+    EXPECT_EQ(player->SaveData.PlayerData->Name, "Racer");
+    EXPECT_TRUE(TutorialController::IsPlayerNameSet());
+    TutorialController::ProcessUniqueName(0, "");
+    Frames(10);
+    EXPECT_EQ(successes, 1) << "the action runs once";
+}
+
+} // namespace
