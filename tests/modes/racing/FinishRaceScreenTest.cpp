@@ -9,9 +9,12 @@
 #include "RaceScreensTesting.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Transform.h"
+#include "engine/util/Json.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
+#include "session/economy/RewardManager.h"
 #include "session/tiles/ItemTileScript.h"
+#include "teams/PostMatchUtils.h"
 #include "ui/input/InputLock.h"
 
 using namespace RaceScreensTest;
@@ -188,6 +191,30 @@ TEST_F(FinishRaceScreen, NoTwoVisibleLabelsOverlap) {
     const auto labels = VisibleLabels(screen->gameObject());
     EXPECT_GE(labels.size(), 6u);
     EXPECT_EQ(Overlaps(labels), std::vector<std::string>{});
+}
+
+} // namespace
+
+namespace {
+
+TEST(FinishEndReply, TheScreenReadsThePostMatchResultAndTheRewardBundle) {
+    PostMatchUtils::ResetEndMatchResult();
+    EXPECT_EQ(ZUUIFinishRace::ReadEndReply().state, FinishRaceResult::State::Waiting);
+
+    auto rewards = std::make_shared<RewardManager::QuestRewards>();
+    RewardManager::SetCurrentQuestRewards(rewards);
+    RewardManager::SetCharacterProgress(Engine::Json::Parse(R"({"Level": 3, "Xp": 420})").as_object());
+    PostMatchUtils::resultReceived = true;
+    const FinishRaceResult received = ZUUIFinishRace::ReadEndReply();
+    EXPECT_EQ(received.state, FinishRaceResult::State::Received);
+    EXPECT_EQ(received.level, 3);
+    EXPECT_EQ(received.xp, 420);
+    EXPECT_TRUE(received.rewards.empty());
+
+    PostMatchUtils::resultErrorCode = -3;
+    EXPECT_EQ(ZUUIFinishRace::ReadEndReply().state, FinishRaceResult::State::Failed);
+    PostMatchUtils::ResetEndMatchResult();
+    RewardManager::SetCharacterProgress(std::nullopt);
 }
 
 } // namespace

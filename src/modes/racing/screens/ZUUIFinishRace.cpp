@@ -22,8 +22,11 @@
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
 #include "session/tiles/ItemTileScript.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
+#include "teams/PostMatchUtils.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 
@@ -34,6 +37,33 @@ int ForceToMainMenu(const QuestData* quest) {
     return quest ? quest->ForceToMainMenu() : 0;
 }
 } // namespace
+
+FinishRaceResult ZUUIFinishRace::ReadEndReply() {
+    FinishRaceResult result;
+    if (PostMatchUtils::resultErrorCode) {
+        result.state = FinishRaceResult::State::Failed;
+        return result;
+    }
+    if (!PostMatchUtils::resultReceived) {
+        return result;
+    }
+    result.state = FinishRaceResult::State::Received;
+    if (const auto& progress = RewardManager::CharacterProgress()) {
+        for (auto [key, out] : {std::pair{"Level", &result.level}, std::pair{"Xp", &result.xp}}) {
+            if (const auto* value = progress->if_contains(key); value && value->is_number()) {
+                *out = value->to_number<int>();
+            }
+        }
+    }
+    if (const auto& rewards = RewardManager::CurrentQuestRewards()) {
+        for (const auto& entry : rewards->GetAllRewards()) {
+            if (entry) {
+                result.rewards.emplace_back(entry->GetItemID(), entry->Amount);
+            }
+        }
+    }
+    return result;
+}
 
 std::string ZUUIFinishRace::PlaceKey(int place) {
     static const std::array<const char*, 7> keys = {"!!1ST", "!!2ND", "!!3RD", "!!4TH",

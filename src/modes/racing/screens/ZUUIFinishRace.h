@@ -61,8 +61,10 @@ public:
         bool isPlayer = false;
     };
 
-    // Where the screen reads the end reply; the race's match code sets it.
+    // Where the screen reads the end reply: the post-match result and the reward manager's bundle,
+    // unless a reader is set in their place.
     static inline std::function<FinishRaceResult()> ResultReader;
+    static FinishRaceResult ReadEndReply();
     // How the race is left (none: no return location) and restarted in place; the race controller
     // sets them. Without a leave the front end is loaded at the location.
     static inline std::function<void(std::optional<ReturnLocation>)> LeaveRace;
