@@ -164,6 +164,8 @@ TEST_F(FinishRaceScreen, AQuestThatForcesTheMainMenuSkipsTheFlyOutAndTheKartButt
     result = Received();
     Win(Quest("Q4"));
     world.StepSeconds(30);
+    screen->OnAcceptTrophy(); // the league's last race
+    Frames(2);
     ASSERT_TRUE(screen->ButtonsShown());
     EXPECT_FALSE(screen->kartsButtObjwin->activeSelf());
     EXPECT_FALSE(screen->homeButtObjwin->activeSelf());
@@ -172,6 +174,18 @@ TEST_F(FinishRaceScreen, AQuestThatForcesTheMainMenuSkipsTheFlyOutAndTheKartButt
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.front(), ZUUIFinishRace::ReturnLocation::MainMenu);
     EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FinishRaceScreen, TheLeaguesLastRaceWaitsForItsTrophyToBeAccepted) {
+    result = Received();
+    Win(Quest("Q4"));
+    world.StepSeconds(30);
+    EXPECT_TRUE(screen->trophyPresentation->activeSelf());
+    EXPECT_FALSE(screen->ButtonsShown());
+    ASSERT_TRUE(Engine::Testing::TapButton("OK"));
+    Frames(2);
+    EXPECT_FALSE(screen->trophyPresentation->activeSelf());
+    EXPECT_TRUE(screen->ButtonsShown());
 }
 
 TEST_F(FinishRaceScreen, AReplayOfACompletedQuestOffersReplay) {

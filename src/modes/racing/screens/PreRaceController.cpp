@@ -23,7 +23,12 @@
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 #include "teams/PreMatchUtils.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
@@ -348,12 +353,26 @@ Engine::Routine PreRaceController::DelayBeforeRaceStart(QFAdsPlacementType adPla
                                       [answered](bool, const Engine::Json::Object*) { *answered = true; });
         Engine::WaitUntil wait{[answered] { return *answered; }};
         co_await std::move(wait);
+        StartPVPMatch();
         adPlacement = QFAdsPlacementType::Invalid;
     } else {
         PreMatchUtils::SetDefenseTeam(defence, nullptr);
     }
     starting_ = false;
     GoToBattle(currentMode, Racers, adPlacement, std::move(lock));
+}
+
+void PreRaceController::StartPVPMatch() {
+    SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (pvpOpponentId.empty() || !sessions || !sessions->session) {
+        Engine::Debug::LogWarning("no PVP opponent is selected: the match start is not sent");
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::MatchStart(*sessions->session, pvpOpponentId, nullptr);
+    if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+        bus->BlockTillMessage(OrvCore::KQMPMessageType::MATCH_START, nullptr, op);
+    }
+    op->Execute();
 }
 
 void PreRaceController::GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,

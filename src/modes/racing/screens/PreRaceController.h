@@ -81,6 +81,8 @@ public:
     QuestData* currentPvEQuest = nullptr;
     bool okToRace = true;
     int currentPvPOpponentIndex = 0;
+    // The PVP opponent the match start names; the PVP hub sets it when it holds its opponents.
+    std::string pvpOpponentId;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -117,6 +119,8 @@ private:
     void UpdateBadges();
     void ShowStartError();
     Engine::Routine DelayBeforeRaceStart(QFAdsPlacementType adPlacement);
+    // Sends the PVP match start with the UI blocked until its message; the race does not wait.
+    void StartPVPMatch();
     // The quest the costs and track panel read: the one pushed, else none.
     const QuestData* CostQuest() const { return currentPvEQuest; }
     bool starting_ = false;

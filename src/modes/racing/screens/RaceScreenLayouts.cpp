@@ -31,6 +31,7 @@ namespace {
     Engine::Methods::Register<ZUUIFinishRace>("OnTapKarts", &ZUUIFinishRace::OnTapKarts);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapExit", &ZUUIFinishRace::OnTapExit);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapTryAgain", &ZUUIFinishRace::OnTapTryAgain);
+    Engine::Methods::Register<ZUUIFinishRace>("OnAcceptTrophy", &ZUUIFinishRace::OnAcceptTrophy);
     return true;
 }();
 
@@ -317,6 +318,12 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     screen->homeButtObjwin.Reset(home->gameObject());
     screen->levelUpDisplay.Reset(LevelUpPanel(win->transform()));
     screen->unlockDisplay.Reset(UnlockPanel(win->transform()));
+    Engine::GameObject* trophy = Box("Trophy", win->transform(), {0, 80}, {900, 500});
+    Paint(trophy, kPanel);
+    KeyLabel(Box("TrophyTitle", trophy->transform(), {0, 120}, {800, 70}), "!!LEAGUE_TROPHY", 44);
+    KeyButton("AcceptTrophy", trophy->transform(), {0, -120}, {400, 120}, "!!OK", screen, "OnAcceptTrophy");
+    trophy->SetActive(false);
+    screen->trophyPresentation.Reset(trophy);
     win->SetActive(false);
 
     Engine::GameObject* lose = Fill("Lose", top);

@@ -359,6 +359,19 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
         }
     }
     SetLabel(continueButtonLabel, OrvCore::OrvLocalization::Get(label));
+
+    // The league's last race, won for the first time, gives its trophy.
+    const LeagueData* league = activeQuest_ ? activeQuest_->League() : nullptr;
+    if (matchMode_ != MatchMode::PVP && !replayingLevel && league && !league->Quests.empty() &&
+        league->Quests.back() == activeQuest_) {
+        co_await Engine::WaitForSeconds{1.0f};
+        showTrophy = true;
+        SetShown(trophyPresentation, true);
+        while (showTrophy) {
+            co_await Engine::NextFrame{};
+        }
+        SetShown(trophyPresentation, false);
+    }
     ShowButtons();
 }
 

@@ -86,6 +86,9 @@ public:
     Engine::Ref<ZUUIUnlockDIsplay> unlockDisplay;
     Engine::Ref<ZUUIRaceResultTile> firstPlaceTilePrefab, resultTilePrefab;
     Engine::Ref<Engine::GameObject> resultParent, lostResultParent;
+    Engine::Ref<Engine::GameObject> trophyPresentation;
+    // The league trophy waits for the player to accept it.
+    bool showTrophy = false;
 
     bool replayingLevel = false, wonRace = false;
     int endStarRating = 0, score = 0;
@@ -114,6 +117,7 @@ public:
     void OnTapKarts() { StartAction(FinishAction::GoToKarts); }
     void OnTapExit() { StartAction(FinishAction::Exit); }
     void OnTapTryAgain() { StartAction(FinishAction::TryAgain); }
+    void OnAcceptTrophy() { showTrophy = false; }
 
     // The localised place key of a position: "!!1ST" to "!!7TH", "!!1ST" past those.
     static std::string PlaceKey(int place);
