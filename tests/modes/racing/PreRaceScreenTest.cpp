@@ -119,17 +119,19 @@ TEST_F(PreRaceScreen, WithoutARacerTheStartIsRefusedWithAnErrorAndNoLock) {
     EXPECT_TRUE(JourneyWith("prerace start").empty());
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_FALSE(BattleGameZU::PendingBattle.has_value());
+    EXPECT_EQ(JourneyWith("popup").size(), 1u);
 }
 
-TEST_F(PreRaceScreen, APVPStartWithoutAMultiplayerNameStillEndsWithTheInputFree) {
+TEST_F(PreRaceScreen, APVPStartWithoutAMultiplayerNameStopsWithAnErrorAndTheInputFree) {
     Own("A");
     PreRaceController* screen = PushPreRace("", MatchMode::PVP);
     ASSERT_NE(screen, nullptr);
     screen->OnTapStart();
+    EXPECT_TRUE(InputLock::IsLocked());
     world.StepSeconds(2.5f);
     EXPECT_FALSE(InputLock::IsLocked());
-    ASSERT_TRUE(BattleGameZU::PendingBattle.has_value());
-    EXPECT_EQ(BattleGameZU::PendingBattle->matchMode, MatchMode::PVP);
+    EXPECT_FALSE(BattleGameZU::PendingBattle.has_value());
+    EXPECT_EQ(JourneyWith("popup").size(), 1u) << "the player is told";
 }
 
 TEST_F(PreRaceScreen, StoringTheDefenceWithoutAMultiplayerNameCallsBackWithFailure) {

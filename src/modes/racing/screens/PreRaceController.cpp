@@ -302,11 +302,10 @@ void PreRaceController::UpdateBadges() {
 
 // ---- start ----------------------------------------------------------------------------------------
 
-void PreRaceController::ShowStartError() {
+void PreRaceController::ShowStartError(const char* key, const char* fallback) {
     if (OrvCore::SimplePopupController::HasInstance()) {
         OrvCore::SimplePopupController::Instance()->ShowMessage(
-            OrvCore::OrvLocalization::Get("!!ERROR", "Error"),
-            OrvCore::OrvLocalization::Get("!!PRERACE_NO_RACER", "No racer for this race."));
+            OrvCore::OrvLocalization::Get("!!ERROR", "Error"), OrvCore::OrvLocalization::Get(key, fallback));
     }
 }
 
@@ -317,7 +316,7 @@ void PreRaceController::OnTapStart() {
     if (Racers.empty() || !Racers[0]) {
         // Nothing could race: say so instead of locking the screen for a race that cannot start.
         Engine::Debug::LogError(kNullRacerError);
-        ShowStartError();
+        ShowStartError("!!PRERACE_NO_RACER", "No racer can take this race.");
         return;
     }
     if (okToRace) {
@@ -346,11 +345,17 @@ Engine::Routine PreRaceController::DelayBeforeRaceStart(QFAdsPlacementType adPla
     co_await Engine::WaitForSeconds{kStartDelaySeconds};
     const std::vector<CharacterPtr> defence{Racers[0]};
     if (currentMode == MatchMode::PVP) {
-        // The race waits for the stored defence; a refusal still lets the race go on, as the
-        // server keeps the last defence it had.
+        // The race waits for the stored defence, whatever the server answers (it keeps the last
+        // defence it had). A defence that cannot be sent at all (no multiplayer name) stops the
+        // start with an error instead of waiting for an answer that never comes.
         auto answered = std::make_shared<bool>(false);
-        PreMatchUtils::SetDefenseTeam(defence,
-                                      [answered](bool, const Engine::Json::Object*) { *answered = true; });
+        if (!PreMatchUtils::SetDefenseTeam(
+                defence, [answered](bool, const Engine::Json::Object*) { *answered = true; })) {
+            starting_ = false;
+            lock.Release();
+            ShowStartError("!!PRERACE_NO_DEFENCE", "Your PVP team could not be saved.");
+            co_return;
+        }
         Engine::WaitUntil wait{[answered] { return *answered; }};
         co_await std::move(wait);
         StartPVPMatch();

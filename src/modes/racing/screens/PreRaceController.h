@@ -117,7 +117,7 @@ private:
     void UpdateRacerSlot(int slot, const CharacterItem* racer);
     void UpdateRaceCosts();
     void UpdateBadges();
-    void ShowStartError();
+    void ShowStartError(const char* key, const char* fallback);
     Engine::Routine DelayBeforeRaceStart(QFAdsPlacementType adPlacement);
     // Sends the PVP match start with the UI blocked until its message; the race does not wait.
     void StartPVPMatch();
