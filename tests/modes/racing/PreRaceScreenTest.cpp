@@ -7,6 +7,7 @@
 #include "RaceScreensTesting.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/KartStand.h"
 #include "teams/PreMatchUtils.h"
 #include "ui/input/InputLock.h"
@@ -157,6 +158,16 @@ TEST_F(PreRaceScreen, ARacerGroupRequirementHidesTheSwitchKartControl) {
     Quest("Q3")->SetQuestRequirements({std::string("SS_Hero")});
     screen->OnFocus();
     EXPECT_FALSE(screen->switchKartsButton->activeSelf());
+}
+
+TEST_F(PreRaceScreen, TheSwitchKartControlOpensTheRosterToPickARacer) {
+    Own("A");
+    Own("B");
+    MenuLayouts::RegisterTemplates();
+    PushPreRace("Q3");
+    ASSERT_TRUE(Engine::Testing::TapButton("Switch kart"));
+    Settle();
+    EXPECT_EQ(JourneyWith("screen push frontEnd_roster_hub").size(), 1u);
 }
 
 TEST_F(PreRaceScreen, NoTwoVisibleLabelsOverlap) {

@@ -8,6 +8,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/RPSDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
@@ -23,6 +24,7 @@
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "roster/RosterHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -30,8 +32,10 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "teams/PreMatchUtils.h"
+#include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -207,10 +211,28 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
         return;
     }
     const CharacterItem* opponent = Racers.size() > 1 ? Racers[1].get() : nullptr;
-    if (currentMode == MatchMode::PVE) {
-        UpdateRacerSlot(1, opponent);
-    } else if (currentMode == MatchMode::PVP) {
-        UpdateRacerSlot(2, opponent);
+    if (currentMode != MatchMode::PVE && currentMode != MatchMode::PVP) {
+        return;
+    }
+    UpdateRacerSlot(currentMode == MatchMode::PVE ? 1 : 2, opponent);
+    const CharacterData* mine = !Racers.empty() && Racers[0] ? Racers[0]->Form : nullptr;
+    const CharacterData* theirs = opponent ? opponent->Form : nullptr;
+    const bool strong = RPSDataManager::IsStrongAgainstRacer(mine, theirs);
+    const bool weak = RPSDataManager::IsStrongAgainstRacer(theirs, mine);
+    SetShown(RPSAdvantageObj, strong && !weak);
+    SetShown(RPSDisadvantageObj, weak && !strong);
+    if (currentMode == MatchMode::PVE && weak && !strong &&
+        !TutorialController::IsBlockComplete("ConditionalRPS")) {
+        TutorialController::StartTutorialBlock("ConditionalRPS", false);
+    }
+}
+
+void PreRaceController::OnTapCar(int carIndex) {
+    (void)carIndex;
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("Mode", std::string("WrestlerSelect"));
+        UIManager::Instance()->QueuePush(RosterHubController::kShortName, info);
     }
 }
 

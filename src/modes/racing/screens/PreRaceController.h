@@ -92,6 +92,9 @@ public:
 
     // Bound to the start button.
     void OnTapStart();
+    // The switch-kart control: the roster opens to pick another racer.
+    void OnTapCar(int carIndex);
+    void OnTapSwitchKarts() { OnTapCar(0); }
     // The race entry: the match context gets the player's racer and the first opponent, then the
     // race takes over (and with it the input lock the start tap took).
     static void GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,

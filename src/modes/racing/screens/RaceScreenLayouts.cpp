@@ -26,6 +26,7 @@ using namespace ScreenLayout;
 namespace {
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<PreRaceController>("OnTapStart", &PreRaceController::OnTapStart);
+    Engine::Methods::Register<PreRaceController>("OnTapSwitchKarts", &PreRaceController::OnTapSwitchKarts);
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClick", &ZUUIRaceSelectTile::OnClick);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapContinue", &ZUUIFinishRace::OnTapContinue);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapKarts", &ZUUIFinishRace::OnTapKarts);
@@ -131,9 +132,19 @@ Engine::GameObject* BuildPreRace() {
     screen->PVEOpponentRootObj.Reset(pve);
     screen->PVPOpponentRootObj.Reset(pvp);
 
+    // The class advantage and disadvantage markers sit between the two racers.
+    Engine::GameObject* advantage = Box("RPSAdvantage", top, {0, 60}, {36, 36});
+    Paint(advantage, Engine::Color(0.3f, 0.8f, 0.3f));
+    advantage->SetActive(false);
+    screen->RPSAdvantageObj.Reset(advantage);
+    Engine::GameObject* disadvantage = Box("RPSDisadvantage", top, {0, 60}, {36, 36});
+    Paint(disadvantage, Engine::Color(0.85f, 0.25f, 0.25f));
+    disadvantage->SetActive(false);
+    screen->RPSDisadvantageObj.Reset(disadvantage);
     screen->upgradeBadge.Reset(LabelAt("UpgradeBadge", top, {0, 240}, {36, 36}, 30));
     Engine::GameObject* switchButton = Box("SwitchKarts", top, {-270, -370}, {420, 90});
     Paint(switchButton, kTile);
+    switchButton->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnTapSwitchKarts");
     screen->switchKartsButton.Reset(switchButton);
     screen->switchKartsLabel.Reset(
         KeyLabel(Box("SwitchKartsLabel", switchButton->transform(), {0, 0}, {400, 80}), "!!SWITCH_KARTS", 34)

@@ -346,12 +346,12 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
     std::string label = "!!CONTINUE";
     if (matchMode_ != MatchMode::PVP && activeQuest_) {
         if (activeQuest_->ID() == "Q_B1_CH1_N3") {
-            TutorialController::StartTutorial("Race3Finish");
+            TutorialController::StartTutorialBlock("Race3Finish", false);
         } else if (activeQuest_->ID() != "Q_B1_CH1_N2") {
             if (!replayingLevel || ForceToMainMenu(activeQuest_) != 0) {
                 if (ZUUIRaceSelectTile::FindFrontierQuest() == activeQuest_ &&
                     !TutorialController::IsBlockComplete("CompletePVE")) {
-                    TutorialController::StartTutorial("CompletePVE");
+                    TutorialController::StartTutorialBlock("CompletePVE", false);
                 }
             } else {
                 label = "!!REPLAY";
