@@ -1,8 +1,35 @@
-// The battle scene's registry. Only the developer-battle mark exists yet.
+// The battle scene's registry: battle code reaches the running match and its board through it.
+// The match driver registers when it wakes, the board when it wakes; the registry forgets both
+// with its scene.
 #pragma once
+#include "battle/model/IBattleGame.h"
+#include "core/Singleton.h"
 
-class BattleSceneRegistry {
+class BattleSceneRegistry : public OrvCore::Singleton<BattleSceneRegistry> {
 public:
-    // A battle started from the developer tools.
-    static inline bool IsDebugBattle = false;
+    // True until the start-up scene wakes: a battle scene opened without start-up is a developer
+    // battle.
+    static inline bool IsDebugBattle = true;
+
+    IBattleGame* BattleGame() const { return battleGame_; }
+    IPuzzleGame* PuzzleGame() const { return puzzleGame_; }
+    void Register(IBattleGame* game) { battleGame_ = game; }
+    void Register(IPuzzleGame* board) { puzzleGame_ = board; }
+
+    void OnDestroy() override {
+        battleGame_ = nullptr;
+        puzzleGame_ = nullptr;
+        OrvCore::Singleton<BattleSceneRegistry>::OnDestroy();
+    }
+
+private:
+    IBattleGame* battleGame_ = nullptr;
+    IPuzzleGame* puzzleGame_ = nullptr;
+};
+
+// A scene-placed singleton the scene flow asks to unload the characters' models when the front
+// end loads; there is nothing to unload.
+class QFGame : public OrvCore::Singleton<QFGame> {
+public:
+    void UnloadWrestlers() {}
 };

@@ -130,6 +130,7 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
     }
     PostMatchUtils::StartPostMatch(win);
     PostMatchUtils::SetMatchQuest(match.quest, request.difficulty);
+    PostMatchUtils::SetFFResult(match.score, std::nullopt);
     if (match.activeQuestLeague) {
         request.league_id = match.activeQuestLeague->ID();
     }

@@ -3,6 +3,7 @@
 // match-end error and leads back to the front end. Also the in-match spend of a consumable.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
         std::vector<std::string> racerIds;
         // The analytics session's battle id.
         std::string battleId;
+        // The race's final score, which the result screens show; none for other modes.
+        std::optional<int> score;
     };
 
     // starRating 0..3 (clamped); battleStats is the match's statistics record as JSON text, sent

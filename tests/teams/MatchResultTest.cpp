@@ -11,6 +11,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/QFBattleReward.h"
+#include "events/pvp/QFOpponentData.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -287,6 +288,56 @@ TEST(QuestRewards, PopulateAddAndStars) {
     for (const auto& s : stars) {
         EXPECT_EQ(RewardManager::GetStarCount(s.won, s.down), s.stars);
     }
+}
+
+TEST_F(MatchMessages, LoadoutsAndOpponentsAreReadFieldByField) {
+    using OrvCore::KQMultiplayer;
+    const auto pairs =
+        KQMultiplayer::ReadOpponentItemsList(Engine::Json::Parse(R"(["a", 3, "b", 5])").as_array());
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[1].ID, "b");
+    EXPECT_EQ(pairs[1].level, 5);
+    EXPECT_TRUE(KQMultiplayer::ReadOpponentItemsList(Engine::Json::Array()).empty());
+
+    EconomyTest::LoadParams(R"({"Parameter": "GantrekGearSlotCount", "Value": 4})");
+    const auto loadout = KQMultiplayer::ParsePVPLoadout(Engine::Json::Parse(R"([
+        {"ID": "A_1", "level": 3, "cards": ["Move_1", 2]},
+        {"ID": "B_1", "level": 1, "cards": [], "GearSlots": [1, 0, "False"], "Weapons": [null, {"ID": "W_1", "Level": 2}]}])")
+                                                            .as_array());
+    ASSERT_EQ(loadout.size(), 2u);
+    EXPECT_EQ(loadout[0].gearSlots, std::vector<bool>(4, false))
+        << "no gear slots: the parameter's count, empty";
+    EXPECT_FALSE(loadout[0].weapons);
+    EXPECT_EQ(loadout[0].cards.at(0).level, 2);
+    EXPECT_EQ(loadout[1].gearSlots, (std::vector<bool>{true, false, false}));
+    ASSERT_TRUE(loadout[1].weapons);
+    ASSERT_EQ(loadout[1].weapons->size(), 2u);
+    EXPECT_FALSE(loadout[1].weapons->at(0));
+    EXPECT_TRUE(loadout[1].weapons->at(1));
+    EXPECT_THROW(
+        KQMultiplayer::ParsePVPLoadout(Engine::Json::Parse(R"([{"ID": "A_1", "level": 1}])").as_array()),
+        std::exception)
+        << "cards are required";
+
+    const auto opponent = [](const std::string& talent, const std::string& loadoutText) {
+        return KQMultiplayer::ParseOpponentData(
+            Engine::Json::Parse(R"({"user_id": "u1", "player_name": "Rex", "talent": )" + talent +
+                                R"(, "elo": 1000, "league_id": "L", "elos_expected": {"p1_win_delta": 12,
+                "p1_lose_delta": -8}, "loadout": ")" +
+                                loadoutText + "\"}")
+                .as_object());
+    };
+    EXPECT_FALSE(opponent("700", "")) << "an empty loadout text drops the opponent";
+    Engine::LogCapture log;
+    const auto broken = opponent("700", "not json");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->numCharacters, 0);
+    EXPECT_TRUE(log.Contains("Exception trying to parse the loadout for user u1 (Rex)"));
+    EXPECT_EQ(broken->rankpointLoseDelta, -8);
+    EXPECT_EQ(opponent("600", "[]")->talent, 600) << "600 and above stay as sent";
+    EXPECT_EQ(opponent("450", "[]")->talent, 0) << "below it, the loadout's own sum";
+    EXPECT_TRUE(log.Contains("opponent talent 450 is too low to be valid, recalculated as 0"));
+    EXPECT_FALSE(KQMultiplayer::ParseOpponentData(Engine::Json::Object()));
 }
 
 TEST(PVPRecords, AMatchResultWithoutARequiredKeyIsMalformed) {

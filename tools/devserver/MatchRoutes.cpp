@@ -417,6 +417,11 @@ std::string EndMatch(const ServerOptions& options, Store& store, const std::stri
         reply.emplace_back(JArray());
         const auto* pvp = rules.if_contains("pvp");
         reply.emplace_back(pvp && pvp->is_object() ? pvp->as_object() : JObject());
+    } else if (matchType == "ff") {
+        // The feud scores its brawls elsewhere: no war score and no breakdown here.
+        reply.emplace_back(JArray());
+        reply.emplace_back(0);
+        reply.emplace_back(JObject());
     } else {
         const JObject rule = won ? QuestRule(rules, questId) : JObject();
         JObject results;

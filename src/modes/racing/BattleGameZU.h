@@ -3,6 +3,7 @@
 // racers it uses its debug racers), and the scene component holds the values the track reads and
 // sets.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,19 @@ public:
     bool IsInTutorialRace = false;
     // The lap total the HUD shows; the track sets it when it is set up.
     int DisplayedTotalLapCount = 1;
+
+    // The race's counters for the end statistics.
+    int mNumQTEJumpsGreats = 0;
+    int mNumQTEDriftGreats = 0;
+    int mNumTurboUses = 0;
+    int NumCoinsPickedUp = 0;
+    // The coin pickups the track holds.
+    int TotalCoinPickups = 0;
+    int GetNumQTEJumpGreats() const { return mNumQTEJumpsGreats; }
+    int GetNumQTEDriftGreats() const { return mNumQTEDriftGreats; }
+    int GetNumTurboUses() const { return mNumTurboUses; }
+    // "SoftCurrency" -> "[picked up,total]".
+    std::map<std::string, std::string> GetTrackPickups() const;
 
     struct BattleRequest {
         MatchMode matchMode = MatchMode::PVE;

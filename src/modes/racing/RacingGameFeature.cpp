@@ -1,18 +1,59 @@
 #include "modes/racing/RacingGameFeature.h"
 
+#include "characters/CharacterItem.h"
 #include "characters/visuals/costume/CharacterAccessoryDataManager.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
+#include "core/data/TableInstance.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
+#include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "modes/racing/data/RacingQuestData.h"
+#include "modes/racing/racers/RacingCharacterData.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "tutorial/table/PopupTipsDataManager.h"
 
 namespace Orv::GameFeatures {
+
+namespace {
+template <class T> T* Registered(const char* id) {
+    auto* manager = GameFeatureManager::HasInstance() ? GameFeatureManager::Instance() : nullptr;
+    if (!manager || !manager->IsInitialized()) {
+        return nullptr;
+    }
+    return dynamic_cast<T*>(manager->GetFeature(id));
+}
+} // namespace
+
+void RacingGameFeature::Initialize() {
+    CharacterDataManager::Instance().SetTypeToInstantiate<RacingCharacterData>();
+    RacingCharacterDataManager::Instance();
+    QuestDataManager::Instance().SetTypeToInstantiate<RacingQuestData>();
+    CharacterItem::SetTypeToInstantiate<RacingCharacterItem>();
+}
+
+RacingGameFeature* RacingGameFeature::Instance() {
+    return Registered<RacingGameFeature>(FEATURE_ID);
+}
 
 std::vector<OrvCore::IDataManager*> ZumbaloPrototypeFeature::GetDataManagers() {
     return {&SportsBattleParamsDataManager::Instance(), &PrototypeParamsDataManager::Instance(),
             &AnimationVariationDataManager::Instance(), &CostumeDataManager::Instance(),
             &CharacterAccessoryDataManager::Instance(), &PopupTipsDataManager::Instance()};
+}
+
+void ZumbaloPrototypeFeature::Initialize() {
+    AbilityDataManager::Instance().SetTypeToInstantiate<SportsAbilityData>();
+    TriggerScriptDataManager::Instance().SetTypeToInstantiate<SportsTriggerScriptData>();
+    CharacterDataManager::Instance().SetTypeToInstantiate<RacingCharacterData>();
+    RacingCharacterDataManager::Instance();
+    SportsQuestDataManager::Instance();
+    CharacterItem::SetTypeToInstantiate<RacingCharacterItem>();
+}
+
+ZumbaloPrototypeFeature* ZumbaloPrototypeFeature::Instance() {
+    return Registered<ZumbaloPrototypeFeature>(FEATURE_ID);
 }
 
 } // namespace Orv::GameFeatures

@@ -28,6 +28,9 @@
 class QFAnalyticsTransaction;
 class QFBattleReward;
 class QFTournamentPlayerData;
+class QFOpponentData;
+class QFOpponentCharacterData;
+struct QFOpponentItemInfo;
 class RewardEntry;
 
 namespace OrvCore {
@@ -162,6 +165,18 @@ public:
     static void ProcessUpdateWrestlersAndPVP(const Engine::Json::Object& wrestlerUpdate);
     // A match-result record; raises ReaderErrors for a missing or unreadable required key.
     static std::shared_ptr<QFBattleReward> ParseMatchResults(const Engine::Json::Object& dict);
+    // ---- PVP records (PVPRecords.cpp); a malformed record raises ReaderErrors -------------------
+    // A loadout list of character records.
+    static std::vector<QFOpponentCharacterData> ParsePVPLoadout(const Engine::Json::Array& loadout);
+    // [id0, level0, id1, level1, ...] as (id, level) pairs.
+    static std::vector<QFOpponentItemInfo> ReadOpponentItemsList(const Engine::Json::Array& itemsData);
+    // Null gives none; a list one flag per element (true/false, a number, "True"/"False").
+    static std::vector<bool> DeserializeBoolArray(const Engine::Json::Value* obj);
+    // An opponent; none for an empty record or an empty loadout text. A loadout text that does not
+    // parse is logged and read as no characters.
+    static std::shared_ptr<QFOpponentData> ParseOpponentData(const Engine::Json::Object& opponentDataRaw);
+    // A talent of 599 or less is checked against the loadout's own and replaced when it differs.
+    static void FixOpponentDataTalent(QFOpponentData& opponentData);
     // The PVP error popup for a refused match start (and other PVP refusals).
     static void ProcessPVPMatchStartError(int errorCode, std::function<void()> callback);
     static void MatchChannelUnsubscribe();

@@ -90,6 +90,7 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
             return;
         }
         KQMultiplayer::lastPVPBattleReward = reward;
+        // The race's score, recorded when the race ended, with no breakdown.
         PostMatchUtils::SetFFResult(PostMatchUtils::matchWarScore, std::nullopt);
         PostMatchUtils::EndMatchResultReceived(reward);
         PostMatchUtils::MatchResultReceived();
@@ -110,6 +111,7 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
         const Engine::Json::Value* progress = payload.Current();
         RewardManager::SetCharacterProgress(
             progress && progress->is_object() ? std::optional(progress->as_object()) : std::nullopt);
+        // The race's score, recorded when the race ended, with no breakdown.
         PostMatchUtils::SetFFResult(PostMatchUtils::matchWarScore, std::nullopt);
         PostMatchUtils::EndMatchResultReceived(nullptr);
         PostMatchUtils::MatchResultReceived();

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/Singleton.h"
-#include "engine/util/Json.h"
+#include "engine/util/JsonFwd.h"
 
 namespace OrvCore {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/util/Json.h"
+#include "engine/util/JsonFwd.h"
 #include "tutorial/modules/TutorialModuleData.h"
 
 class TutorialState;

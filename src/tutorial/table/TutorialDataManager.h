@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/data/DataManager.h"
-#include "engine/util/Json.h"
+#include "engine/util/JsonFwd.h"
 
 enum class TutorialPhase {
     None = 0,

@@ -121,7 +121,7 @@ template <class P> bool Found(const std::string& id) {
 
 std::vector<SampleRow> SampleRows() {
     return {
-        {&RacingScoringDataManager::Instance(), "RacingScoring_1", &Found<RacingScoringDataManager>},
+        {&RacingScoringDataManager::Instance(), "CoinPickup", &Found<RacingScoringDataManager>},
         {&CharacterGemDataManager::Instance(), "CharGem_1", &Found<CharacterGemDataManager>},
         {&ProfanityFilterDataManager::Instance(), "Profanity_1", &Found<ProfanityFilterDataManager>},
         {&CurrencyDataManager::Instance(), "SoftCurrency", &Found<CurrencyDataManager>},

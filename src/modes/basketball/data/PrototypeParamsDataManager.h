@@ -8,6 +8,9 @@
 
 class PrototypeParamsDataManager : public OrvCore::ParamsDataManager<PrototypeParamsDataManager> {
 public:
+    // The parameter sets a match may play by.
+    enum class ParamSetType { None = 0, Collapse = 1, Collapse2 = 2, Collapse3 = 3, Collapse4 = 4 };
+
     PrototypeParamsDataManager() {
         AddDependency(PassiveAbilityDataManager::Instance());
         AddDependency(ConsumableDataManager::Instance());

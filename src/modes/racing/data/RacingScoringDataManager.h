@@ -1,24 +1,35 @@
-// The table "db_RacingScoring.json". So far its rows read only their ID; the rest belongs to the kart racing.
+// The table "db_RacingScoring.json": the points a scoring event gives (negative takes points
+// away, 0 scores nothing) and the key of the name popped up for it (empty: no popup).
 #pragma once
+#include <optional>
+#include <string>
+
 #include "core/JSONSerializer.h"
 #include "core/data/DataManagerV2.h"
 
 class RacingScoringData : public OrvCore::LoadableDataV2 {
 public:
     std::string id;
+    int p = 0;
+    std::string n;
+    // The localised text of "n"; none while "n" is empty.
+    std::optional<std::string> LocalizedName;
 
     const std::string& ID() const override { return id; }
     void SetID(std::string value) override { id = std::move(value); }
+    int Points() const { return p; }
+
+    void LocalizeName();
 };
 
-inline void FromJson(const Engine::Json::Object& in, RacingScoringData& row) {
-    OrvCore::JsonFields::Read(in, "id", row.id);
-}
-inline void ToJson(Engine::Json::Object& out, const RacingScoringData& row) {
-    OrvCore::JsonFields::Write(out, "id", row.id);
-}
+void FromJson(const Engine::Json::Object& in, RacingScoringData& row);
+void ToJson(Engine::Json::Object& out, const RacingScoringData& row);
 
 class RacingScoringDataManager : public OrvCore::DataManagerV2<RacingScoringDataManager, RacingScoringData> {
+public:
+    // Localises every row's name.
+    void LocalizeNames();
+
 protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_RacingScoring.json");

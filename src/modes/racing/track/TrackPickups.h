@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/components/Physics.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
@@ -14,6 +15,7 @@
 namespace ZUProto {
 
 class RacingGameVehicle;
+class RacingGame;
 
 class CoinPickup : public Engine::Behaviour {
 public:
@@ -40,6 +42,15 @@ class CoinPickupExecutor : public Engine::Behaviour {
 public:
     Engine::Ref<CoinPickup> mPickup;
     void Awake() override { mPickup.Reset(GetComponent<CoinPickup>()); }
+    // Only the player's kart takes coins, and not once it has finished.
+    void OnTriggerEnter(Engine::Collider* other);
+    // Counts the coin for the race, releases its effect so that it plays on, and destroys the coin.
+    void PickUp();
+    // The race the coin counts for (the kart that touched it knows it).
+    RacingGame* race = nullptr;
+    // The spinning part's start angle about up, and its spin over a frame of dt seconds.
+    void SetSpinAngle(float degrees);
+    void Spin(float dt);
 };
 
 // A pickup that acts on the karts whose colliders enter its trigger volume.
@@ -50,8 +61,13 @@ public:
         // Seconds left.
         float Time = 0;
     };
+    static constexpr float kCooldownSeconds = 5;
     std::vector<Cooldown> mCooldowns;
     virtual void OnVehicleHit(RacingGameVehicle* vehicle) { (void)vehicle; }
+    // A kart's collider entered the volume: acts on that kart at most once every 5 seconds.
+    void OnTriggerEnter(Engine::Collider* other);
+    // Called once per race frame.
+    void CountDown(float dt);
 };
 
 // The steering-target values of a placed pickup; its placement is its own object.
@@ -71,12 +87,17 @@ private:
 class TurboPadExecutor : public SteeringTargetExecutor {
 public:
     bool Avoid() const override { return false; }
+    void OnVehicleHit(RacingGameVehicle* vehicle) override;
 };
 
 class OilSlickExecutor : public SteeringTargetExecutor {
 public:
     Engine::Ref<TrackCollisionParticles> trackParticles;
     bool Avoid() const override { return true; }
+    void OnVehicleHit(RacingGameVehicle* vehicle) override;
+
+private:
+    bool particlesLookedUp_ = false;
 };
 
 } // namespace ZUProto

@@ -1,0 +1,68 @@
+// What battle code reaches of the running match and of its board. Every match driver implements
+// IBattleGame; a mode with a match-3 board implements IPuzzleGame for it.
+#pragma once
+#include <vector>
+
+#include "battle/model/PlayerType.h"
+
+class AbilityState;
+class PlayerState;
+
+class IBattleGame {
+public:
+    virtual ~IBattleGame() = default;
+
+    virtual int TeamCount() const = 0;
+    // The side whose turn it is.
+    virtual const OrvCore::PlayerType& CurrentTeam() const = 0;
+    virtual bool isMatchOver() const = 0;
+    // The ability being used, if any.
+    virtual AbilityState* usingAbilityState() const = 0;
+    virtual int GetTeamSize(int teamIndex) const = 0;
+    virtual bool TeamExists(int teamIndex) const = 0;
+    virtual std::vector<PlayerState*> GetTeamPlayers(int teamIndex) const = 0;
+    virtual PlayerState* GetTeammate(int teamIndex, int teammateIndex) const = 0;
+    virtual int GetTeammateIndex(const PlayerState* player) const = 0;
+    // The players of the team that are in play.
+    virtual std::vector<PlayerState*> GetActivePlayers(int teamIndex) const = 0;
+    virtual PlayerState* GetCurrentTarget(const PlayerState* attacker) const = 0;
+    virtual PlayerState* GetTeamTarget(int attackerTeam) const = 0;
+    virtual bool OKToPause() const = 0;
+    virtual bool OKToAcceptInputForMoveSimple() const = 0;
+    virtual bool OKToAcceptInputForMove() const = 0;
+    virtual bool OKToAcceptInputForAbility() const = 0;
+};
+
+class IPuzzleGame {
+public:
+    virtual ~IPuzzleGame() = default;
+
+    virtual bool IsReady() const = 0;
+    virtual void OnBeginTurn() = 0;
+    virtual void BeginPuzzleGameplay(bool allowShuffle) = 0;
+    virtual void StopPuzzleGameplay() = 0;
+    virtual bool IsInPuzzleGameplay() const = 0;
+    virtual bool IsPuzzleStateInvalidMove() const = 0;
+    virtual void UpdateUserActiveTurnColor(bool active) = 0;
+};
+
+// Operations over any match.
+class IBattleGameExtensions {
+public:
+    // The players of every team, team by team (the team count is read again after each team).
+    static std::vector<PlayerState*> GetAllPlayers(const IBattleGame& game) {
+        std::vector<PlayerState*> all;
+        for (int t = 0; t < game.TeamCount(); ++t) {
+            for (PlayerState* player : game.GetTeamPlayers(t)) {
+                all.push_back(player);
+            }
+        }
+        return all;
+    }
+    static std::vector<PlayerState*> GetUserPlayers(const IBattleGame& game) {
+        return game.GetTeamPlayers(0);
+    }
+    static std::vector<PlayerState*> GetOpponentPlayers(const IBattleGame& game) {
+        return game.GetTeamPlayers(1);
+    }
+};

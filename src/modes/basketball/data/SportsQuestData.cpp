@@ -1,0 +1,147 @@
+#include "modes/basketball/data/SportsQuestData.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "campaign/progress/QFPVEProgressionData.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager_1.h"
+#include "campaign/tables/QuestDataManager_2.h"
+#include "characters/CharacterItem.h"
+#include "core/data/TableInstance.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "modes/racing/racers/RacingCharacterData.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
+#include "session/PlayerInfoScript.h"
+
+void FromJson(const Engine::Json::Object& in, SportsQuestData& row) {
+    FromJson(in, static_cast<QuestData&>(row));
+    OrvCore::JsonFields::Read(in, "j0", row.j0);
+    OrvCore::JsonFields::Read(in, "j1", row.j1);
+    OrvCore::JsonFields::Read(in, "j2", row.j2);
+    OrvCore::JsonFields::Read(in, "j3", row.j3);
+    OrvCore::JsonFields::Read(in, "ovr", row.ovr);
+}
+
+void ToJson(Engine::Json::Object& out, const SportsQuestData& row) {
+    ToJson(out, static_cast<const QuestData&>(row));
+    OrvCore::JsonFields::Write(out, "j0", row.j0);
+    OrvCore::JsonFields::Write(out, "j1", row.j1);
+    OrvCore::JsonFields::Write(out, "j2", row.j2);
+    OrvCore::JsonFields::Write(out, "j3", row.j3);
+    OrvCore::JsonFields::Write(out, "ovr", row.ovr);
+}
+
+namespace {
+
+// The loadout's character as a racer; null when it is not a racing character.
+std::shared_ptr<CharacterItem> RacerFrom(const QuestLoadoutData& loadout) {
+    std::shared_ptr<CharacterItem> character = QuestData::CharacterFromLoadout(loadout);
+    return std::dynamic_pointer_cast<RacingCharacterItem>(character) ? character : nullptr;
+}
+
+// Fisher-Yates from the end; every order equally likely.
+void Shuffle(std::vector<QuestLoadoutData*>& list, Engine::RandomStream& rules) {
+    for (std::size_t n = list.size(); n > 1; --n) {
+        const auto k = std::size_t(rules.Next(0, int(n)));
+        std::swap(list[k], list[n - 1]);
+    }
+}
+
+} // namespace
+
+void SportsQuestData::PopulateOpponents(std::vector<std::shared_ptr<CharacterItem>>& racers,
+                                        Engine::RandomStream& rules) const {
+    const std::size_t count = racers.size();
+    if (count < 2) {
+        return;
+    }
+    std::size_t filled = 0;
+    const std::vector<WaveData>* waves = Waves();
+    if (waves && !waves->empty() && !waves->front().Loadouts.empty()) {
+        for (const QuestLoadoutData* loadout : waves->front().Loadouts) {
+            if (!loadout) {
+                continue;
+            }
+            if (filled + 1 >= count) {
+                break;
+            }
+            racers[filled + 1] = RacerFrom(*loadout);
+            ++filled;
+        }
+    }
+    if (filled >= count - 1) {
+        return;
+    }
+    const bool anyEmpty = std::any_of(racers.begin() + 1, racers.end(), [](const auto& r) { return !r; });
+    const QuestLoadoutGroupData* group = RandomLoadoutGroup();
+    if (!group) {
+        if (anyEmpty) {
+            Engine::Debug::LogError(
+                "Quest " + QuestID +
+                " needs either a loadout group, or for all of its opponents to be manually specified");
+        }
+        return;
+    }
+    std::vector<QuestLoadoutData*> list = group->GetLoadoutList();
+    if (list.empty()) {
+        Engine::Debug::LogError("QuestLoadoutGroup " + group->ID() + " contains no valid loadouts!");
+        return;
+    }
+    for (std::size_t slot = 1; slot < count; ++slot) {
+        if (!racers[slot]) {
+            continue;
+        }
+        const std::string& groupId = racers[slot]->SSGroupID;
+        std::erase_if(list, [&](const QuestLoadoutData* loadout) {
+            const RacingCharacterData* row =
+                loadout ? RacingCharacterDataManager::Instance().GetData(loadout->CharacterID(), true)
+                        : nullptr;
+            return row && row->GroupID() == groupId;
+        });
+    }
+    if (list.empty()) {
+        Engine::Debug::LogWarning("QuestLoadoutGroup " + group->ID() +
+                                  " contains entirely duplicate characters for quest " + QuestID);
+        list = group->GetLoadoutList();
+    }
+    Shuffle(list, rules);
+    std::size_t n = 0;
+    for (std::size_t slot = 1; slot < count; ++slot) {
+        if (racers[slot]) {
+            continue;
+        }
+        const QuestLoadoutData* loadout = list[n % list.size()];
+        racers[slot] = loadout ? RacerFrom(*loadout) : nullptr;
+        ++n;
+    }
+}
+
+void SportsQuestData::Validate() {
+    QuestData::Validate();
+    if (!League()) {
+        Engine::Debug::LogError("DATA ERROR: quest league does not exist: " + a0);
+    }
+}
+
+SportsQuestDataManager::SportsQuestDataManager() {
+    // Every difficulty's quests are sports rows, so a race reads its quest the same way at each.
+    QuestDataManager::Instance().SetTypeToInstantiate<SportsQuestData>();
+    QuestDataManager_1::Instance().SetTypeToInstantiate<SportsQuestData>();
+    QuestDataManager_2::Instance().SetTypeToInstantiate<SportsQuestData>();
+}
+
+SportsQuestData* SportsQuestDataManager::GetCurrentPVEData(QuestLineEnum questType) {
+    const LeagueData* league = nullptr;
+    if (LeagueDataManager::HasInstance()) {
+        league = LeagueDataManager::Instance().Find(
+            [&](const LeagueData& row) { return row.QuestLine == questType; });
+    }
+    if (!PlayerInfoScript::HasInstance()) {
+        return nullptr;
+    }
+    QuestData* quest = PlayerInfoScript::Instance()->SaveData.PVEProgressionData.FindFurthestQuest(league);
+    return dynamic_cast<SportsQuestData*>(quest);
+}

@@ -1,0 +1,57 @@
+// A quest row in its sports form: the shared quest row with the opponent team, game type,
+// formation and costume ids and the overall-rating overrides, and the operation that fills a
+// race's opponent racers from the quest. The sports quest view makes every quest table build these
+// rows and finds the player's current quest of a quest line.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "campaign/tables/QuestDataManager.h"
+#include "core/data/DataManagerWrapper.h"
+#include "core/data/QuestLineEnum.h"
+
+class CharacterItem;
+namespace Engine {
+class RandomStream;
+}
+
+class SportsQuestData : public QuestData {
+public:
+    std::string j0;
+    std::string j1;
+    std::string j2;
+    std::string j3;
+    std::optional<std::vector<float>> ovr;
+
+    const std::optional<std::vector<float>>& OverallRatingOverrides() const { return ovr; }
+
+    // Fills the opponent slots 1.. of a race's racers (slot 0, the player's racer, is never
+    // touched): the first wave's loadouts in order, then loadouts of the random loadout group
+    // without the superstar groups already racing, shuffled and used in turn. The shuffle draws
+    // from the given rules stream, so a race's opponents follow from its seed. Errors leave
+    // slots empty.
+    void PopulateOpponents(std::vector<std::shared_ptr<CharacterItem>>& racers,
+                           Engine::RandomStream& rules) const;
+    // The quest row's checks, then a data error for a league that does not resolve. (The season
+    // schedule's loadout check comes with the formation loadouts.)
+    void Validate() override;
+};
+
+void FromJson(const Engine::Json::Object& in, SportsQuestData& row);
+void ToJson(Engine::Json::Object& out, const SportsQuestData& row);
+
+// The quest table seen with sports rows.
+class SportsQuestDataManager : public OrvCore::DataManagerWrapper<SportsQuestDataManager, SportsQuestData,
+                                                                  QuestDataManager, QuestData> {
+public:
+    // Makes the quest tables build sports rows from now on.
+    SportsQuestDataManager();
+
+    // The player's current quest of the first league (in file order) of that quest line, as a
+    // sports row; null when there is none or it is not one.
+    SportsQuestData* GetCurrentPVEData(QuestLineEnum questType);
+    // The same for the season schedule's line, PVESimple.
+    SportsQuestData* GetCurrentPVESimpleData() { return GetCurrentPVEData(QuestLineEnum::PVESimple); }
+};

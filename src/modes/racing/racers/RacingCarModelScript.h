@@ -1,0 +1,23 @@
+// On the object that holds a kart's model: the character it was assembled for, and the assembly
+// of the kart from its loaded car, driver and part objects.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/objects/Component.h"
+
+namespace Engine {
+class GameObject;
+}
+class CharacterItem;
+
+class RacingCarModelScript : public Engine::Behaviour {
+public:
+    std::shared_ptr<CharacterItem> characterItem;
+
+    // objects: the car first (it carries the kart's references), the driver second, then the car
+    // parts. The driver sits on the car's character spawn point at a hundredth of its size, turned
+    // (90, 0, 0), and its animator becomes the references' character animator. The animation
+    // controllers and packages come with the animator's controller model.
+    void SetupCar(std::shared_ptr<CharacterItem> character, const std::vector<Engine::GameObject*>& objects);
+};

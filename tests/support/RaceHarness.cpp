@@ -1,0 +1,274 @@
+#include "support/RaceHarness.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+#include "content/OrvResourceManager.h"
+#include "content/bundles/BattleBGODBManager.h"
+#include "core/data/BlueprintPacker.h"
+#include "engine/components/PhysicsQueries.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Bundle.h"
+#include "engine/platform/Zip.h"
+#include "engine/util/AnimationCurve.h"
+#include "engine/util/Journey.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/RacingComponentTypes.h"
+#include "modes/racing/data/RacingGameSettings.h"
+#include "modes/racing/data/RacingGameSettingsData.h"
+#include "modes/racing/kart/KartPresentation.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/qte/ZUUIQTEJudge.h"
+#include "modes/racing/track/RacingGameTrack.h"
+#include "modes/racing/track/RacingGameTrackEventHandler.h"
+
+namespace RaceTesting {
+
+using ZUProto::RacingGame;
+
+namespace {
+
+std::shared_ptr<Engine::AssetBundle> Packed(const std::string& name) {
+    const auto path = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/content/odb/1001/Android" / name;
+    std::string error;
+    auto bundle = Engine::AssetBundle::FromFile(path.string(), &error);
+    if (!bundle) {
+        throw std::runtime_error("no packed bundle " + name + ": " + error);
+    }
+    return bundle;
+}
+
+// The settings table from a blueprint zip packed from the fixture folder.
+void LoadSettings(const std::string& folder) {
+    const std::vector<std::uint8_t> bytes = OrvCore::BlueprintPacker::PackToBytes(folder);
+    auto archive = Engine::Zip::Archive::FromBytes(bytes);
+    if (!archive) {
+        throw std::runtime_error("fixture zip of " + folder + " does not open");
+    }
+    for (const std::string& entry : archive->EntryNames()) {
+        if (entry.ends_with("db_RacingGameSettings.json")) {
+            auto text = archive->Read(entry);
+            RacingGameSettingsData::Instance().Unload();
+            RacingGameSettingsData::Instance().Load(text.value_or("[]"));
+            return;
+        }
+    }
+    throw std::runtime_error("fixture " + folder + " has no db_RacingGameSettings.json");
+}
+
+} // namespace
+
+std::string FixtureFolder(const std::string& name) {
+    return (std::filesystem::path(QUILLFEN_SOURCE_DIR) / "tests/fixtures/race" / name).string();
+}
+
+ZUProto::RacerStats FixtureRacer(float power, float accel) {
+    ZUProto::RacerStats r;
+    r.Power = power;
+    r.Accel = accel;
+    r.Jump = r.Drift = r.Control = 10;
+    r.BoostPoints = 3;
+    r.TurboSpeed = 10;
+    r.TurboDuration = 2;
+    return r;
+}
+
+RaceSetup GoldenRace() {
+    RaceSetup s;
+    s.fixtureFolder = FixtureFolder("golden");
+    s.track = "golden_straight";
+    s.quest.TrackDifficulty = 1;
+    s.quest.stt = 10;
+    s.quest.trb = 1;
+    s.racers = {FixtureRacer(40), FixtureRacer(36), FixtureRacer(36)};
+    s.scene = [](ZUProto::RacingGameSettings& scene) {
+        scene.FullAccelerationCurve = Engine::AnimationCurve{{0, 1, 0, 0}, {1, 1, 0, 0}};
+        scene.EndRaceDecelerationTime = 2;
+    };
+    return s;
+}
+
+RaceSetup LoopRace(int seed) {
+    RaceSetup s;
+    s.fixtureFolder = FixtureFolder("golden");
+    s.track = "track_loop";
+    s.props = "track_loop_props";
+    s.quest.TrackDifficulty = 2;
+    s.quest.stt = 10;
+    s.quest.trb = 1;
+    s.quest.al = 1;
+    s.seed = seed;
+    s.racers = {FixtureRacer(40), FixtureRacer(38), FixtureRacer(37, 22), FixtureRacer(39, 18)};
+    s.taps = {{80.0f}, {90.0f}, {50.0f}, {}, {80.0f}};
+    s.useTurbo = true;
+    return s;
+}
+
+RaceHarness::RaceHarness(RaceSetup setup) : setup_(std::move(setup)) {
+    Build();
+}
+
+RaceHarness::~RaceHarness() {
+    Engine::Journey::lineLogged().Unsubscribe(journeyToken_);
+}
+
+void RaceHarness::Build() {
+    world_ = std::make_unique<Engine::Testing::World>();
+    journeyToken_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+        if (line.starts_with("race ")) {
+            journey_.push_back(line);
+        }
+    });
+    ZUProto::RegisterRacingComponentTypes();
+    LoadSettings(setup_.fixtureFolder);
+
+    Engine::GameObject::Create("BattleGameZU")->AddComponent<BattleGameZU>();
+    auto* scene = Engine::GameObject::Create("Settings")->AddComponent<ZUProto::RacingGameSettings>();
+    if (setup_.scene) {
+        setup_.scene(*scene);
+    }
+    Engine::GameObject* trackObject = Engine::GameObject::Create("Track");
+    track_ = trackObject->AddComponent<ZUProto::RacingGameTrack>();
+    trackObject->AddComponent<ZUProto::RacingGameTrackEventHandler>();
+
+    auto* manager = OrvCore::BattleBGODBManager::Instance();
+    manager->commonPackage = std::make_shared<OrvCore::BattleBGBundle>("common_track_objects", true);
+    manager->commonPackage->odbPackageBundle = Packed("odb/battlebg/common_track_objects");
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    manager->bgPackage = std::make_shared<OrvCore::BattleBGBundle>(setup_.track, false);
+    manager->bgPackage->odbPackageBundle = Packed("odb/battlebg/" + setup_.track);
+    if (!setup_.props.empty()) {
+        manager->trackPropPackage = std::make_shared<OrvCore::BattleBGBundle>(setup_.props, false);
+        manager->trackPropPackage->odbPackageBundle = Packed("odb/battlebg/" + setup_.props);
+    }
+    std::vector<Engine::GameObject*> loaded;
+    bool called = false;
+    manager->StartRoutine(manager->LoadTrackAndPropsCo(setup_.track, setup_.props, [&](const auto& objects) {
+        loaded = objects;
+        called = true;
+    }));
+    if (!world_->StepUntil([&] { return called; }, 60) || loaded.empty() || !loaded[0]) {
+        throw std::runtime_error("track " + setup_.track + " did not load");
+    }
+    auto* refs = loaded[0]->GetComponent<ZUProto::RacingGameTrackReferences>();
+    if (loaded.size() > 1) {
+        refs->propCollection.Reset(loaded[1]);
+    }
+    track_->Init(refs, &setup_.quest);
+    bool populated = false;
+    track_->StartRoutine(track_->PopulateCommonTrackObjects([&] { populated = true; }));
+    if (!world_->StepUntil([&] { return populated; }, 600)) {
+        throw std::runtime_error("track " + setup_.track + " did not populate");
+    }
+
+    // The karts: the template box on the root with a kinematic body.
+    for (std::size_t i = 0; i < setup_.racers.size(); ++i) {
+        Engine::GameObject* go = Engine::GameObject::Create("Kart" + std::to_string(i));
+        auto* box = go->AddComponent<Engine::BoxCollider>();
+        box->size = {1.5f, 1.0f, 3.0f};
+        box->center = {0, 0.5f, 0};
+        auto* animation = go->AddComponent<ZUProto::RacingGameVehicleAnimation>();
+        auto* sound = go->AddComponent<ZUProto::RacingGameVehicleSound>();
+        auto* driver = go->AddComponent<ZUProto::RacingGameCharacterAnimation>();
+        animation->recording = sound->recording = driver->recording = setup_.presentation;
+        karts_.push_back(go->AddComponent<ZUProto::RacingGameVehicle>());
+    }
+    race_ = Engine::GameObject::Create("RacingGame")->AddComponent<RacingGame>();
+    judge_ = std::make_unique<ZUProto::ZUUIQTEJudge>();
+    race_->QTE().judge = judge_.get();
+    race_->Init(
+        karts_, track_, setup_.rules,
+        std::make_shared<ZUProto::RaceRandomStreams>(setup_.seed, setup_.raceNumber, int(karts_.size())));
+    for (std::size_t i = 0; i < karts_.size(); ++i) {
+        karts_[i]->Init(setup_.racers[i], int(i), i == 0);
+    }
+
+    // The race controller's part: the start-line QTE prepared at the wait for gas and started one
+    // frame into the countdown; corner and jump QTEs set up and started when the player's kart asks.
+    race_->onWaitForGasEvent.push_back([this] {
+        const auto& t = RacingGameSettingsData::Instance().Settings();
+        const float y = t.StartLineQteYellowSize, g = t.StartLineQteGreenSize;
+        const float duration = 4 / (1 - (y + g) / 200);
+        race_->QTE().SetupQTE(
+            RacingGame::QTEType::Gas, duration, y, g, 1,
+            [this](RacingGame::QTEResult result, const std::shared_ptr<void>&) {
+                karts_[0]->OnStartQTEComplete(result);
+            },
+            nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+        currentTaps_ = qteIndex_ < setup_.taps.size() ? setup_.taps[qteIndex_] : std::vector<float>{};
+        ++qteIndex_;
+    });
+    race_->onCountdownEvent.push_back([this] { startGasNextFrame_ = true; });
+    race_->onStartCorneringQTEEvent.push_back([this](const RacingGame::CornerQTE& qte) {
+        const ZUProto::RacingGameTrackEventHandler::TrackCurve curve{qte.Start, qte.End,
+                                                                     qte.LinkedToPreviousCurve};
+        SetupAndStartQTE(
+            RacingGame::QTEType::Turn, qte.timeToCurve, qte.corneringStat, qte.skillBonus,
+            [this, curve](RacingGame::QTEResult result) { karts_[0]->OnEndCorneringQTE(result, curve); });
+    });
+    race_->onStartJumpQTEEvent.push_back([this](float timeToJump, float stat, float bonus) {
+        SetupAndStartQTE(RacingGame::QTEType::Jump, timeToJump, stat, bonus,
+                         [this](RacingGame::QTEResult result) { karts_[0]->OnEndJumpQTE(result); });
+    });
+    race_->onFrameInput = [this] { FrameInput(); };
+}
+
+void RaceHarness::SetupAndStartQTE(RacingGame::QTEType type, float duration, float stat, float bonus,
+                                   std::function<void(RacingGame::QTEResult)> onResult) {
+    const auto& t = RacingGameSettingsData::Instance().Settings();
+    const float d = stat - track_->questStatThreshold();
+    const int tier = d >= t.TopTierStatThreshold ? 2 : (d >= 0 ? 1 : 0);
+    auto pick = [tier](Engine::Vector3 v) { return tier == 0 ? v.x : (tier == 1 ? v.y : v.z); };
+    race_->QTE().SetupQTE(
+        type, duration, pick(t.QteYellowSizes), pick(t.QteGreenSizes) * (1 + bonus), 1,
+        [onResult = std::move(onResult)](RacingGame::QTEResult result, const std::shared_ptr<void>&) {
+            onResult(result);
+        },
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    currentTaps_ = qteIndex_ < setup_.taps.size() ? setup_.taps[qteIndex_] : std::vector<float>{};
+    ++qteIndex_;
+    race_->QTE().StartQTE(race_->Now());
+}
+
+void RaceHarness::FrameInput() {
+    if (startGasNextFrame_) {
+        startGasNextFrame_ = false;
+        race_->QTE().StartQTE(race_->Now());
+        return;
+    }
+    if (!currentTaps_.empty() && judge_->IsShowingQTE() &&
+        judge_->lastPctDone() * 100 >= currentTaps_.front()) {
+        currentTaps_.erase(currentTaps_.begin());
+        judge_->OnQTEButtonPressed(race_->Now());
+    }
+    if (setup_.useTurbo && karts_[0]->CanUseTurbo()) {
+        karts_[0]->UseTurbo();
+    }
+}
+
+void RaceHarness::Step(float dt) {
+    world_->Step(1, dt);
+}
+
+RaceOutcome RaceHarness::Run(int maxFrames) {
+    race_->StartRace();
+    RaceOutcome outcome;
+    for (; outcome.frames < maxFrames; ++outcome.frames) {
+        if (race_->GetRaceState() == RacingGame::RaceState::RaceOver && race_->AllCarsFinished()) {
+            break;
+        }
+        Step(setup_.dt);
+        outcome.simulatedSeconds += setup_.dt;
+    }
+    outcome.over = race_->GetRaceState() == RacingGame::RaceState::RaceOver;
+    for (std::size_t i = 0; i < karts_.size(); ++i) {
+        outcome.finishTimes.push_back(race_->GetRaceCompleteTime(int(i)));
+    }
+    outcome.winner = race_->winner() ? race_->winner()->VehicleIndex : -1;
+    outcome.coins = race_->CoinsPickedUp();
+    outcome.journey = journey_;
+    return outcome;
+}
+
+} // namespace RaceTesting
