@@ -19,7 +19,11 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RaceEntry.h"
+#include "modes/racing/race/RaceRandomStreams.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/ScreenParts.h"
@@ -82,18 +86,18 @@ std::vector<PreRaceController::CharacterPtr> PreRaceController::GetSelectableCha
     return resources->Characters;
 }
 
-PreRaceController::CharacterPtr
+std::shared_ptr<RacingCharacterItem>
 PreRaceController::GetCurrentlySelectedCharacterItem(const std::vector<CharacterPtr>* selectableCharacters) {
     const std::string id = QFResourceData::SelectedCharacterID();
     if (!id.empty()) {
         QFResourceData* resources = Resources();
         if (CharacterPtr owned = resources ? resources->GetCharacter(id) : nullptr) {
-            return owned;
+            return std::dynamic_pointer_cast<RacingCharacterItem>(owned);
         }
         if (CharacterDataManager::HasInstance() && CharacterDataManager::Instance().GetData(id, true)) {
             CharacterPtr built = CharacterItem::Create();
             built->Populate(id, 0);
-            return built;
+            return std::dynamic_pointer_cast<RacingCharacterItem>(built);
         }
         return nullptr;
     }
@@ -102,22 +106,26 @@ PreRaceController::GetCurrentlySelectedCharacterItem(const std::vector<Character
     const std::vector<CharacterPtr> fresh =
         selectableCharacters ? std::vector<CharacterPtr>{} : GetSelectableCharacterList();
     const std::vector<CharacterPtr>& list = selectableCharacters ? *selectableCharacters : fresh;
-    return list.empty() ? nullptr : list.front();
+    return list.empty() ? nullptr : std::dynamic_pointer_cast<RacingCharacterItem>(list.front());
+}
+
+int& PreRaceController::racesEntered() {
+    static int count = 0;
+    return count;
+}
+
+int PreRaceController::RacesEntered() {
+    return racesEntered();
 }
 
 void PreRaceController::FillOpponents(const QuestData& quest) {
-    const auto* waves = quest.Waves();
-    const std::vector<QuestLoadoutData*>* loadouts =
-        waves && !waves->empty() ? &waves->front().Loadouts : quest.SetLoadouts();
-    for (std::size_t i = 1; i < Racers.size(); ++i) {
-        QuestLoadoutData* loadout = loadouts && i - 1 < loadouts->size() ? (*loadouts)[i - 1] : nullptr;
-        if (!loadout) {
-            continue;
-        }
-        CharacterPtr opponent = CharacterItem::Create();
-        opponent->Populate(*loadout, true);
-        Racers[i] = std::move(opponent);
+    const auto* sports = dynamic_cast<const SportsQuestData*>(&quest);
+    if (!sports) {
+        Engine::Debug::LogError("quest " + quest.ID() + " is not a racing quest: it has no opponents");
+        return;
     }
+    ZUProto::RaceRandomStreams streams(Engine::Random::RunSeed(), RacesEntered(), int(Racers.size()));
+    sports->PopulateOpponents(Racers, streams.Race());
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------------
@@ -163,13 +171,15 @@ void PreRaceController::Populate() {
         Racers.assign(std::size_t(quest->PlayerCount()), nullptr);
         Racers[0] = GetCurrentlySelectedCharacterItem(&Characters);
         FillOpponents(*quest);
+        // The stats shown include what the parts and the class match-up give for this race.
+        RacingCharacterItem::PopulateRaceBuffs(Racers);
     } else {
         Engine::Debug::LogError(kNoQuestError);
     }
     oppRoot = pvp ? PVPOpponentRootObj : PVEOpponentRootObj;
     UpdateTrackPanel();
     UpdateOpponentTile(true);
-    UpdateRacerSlot(0, Racers.empty() ? nullptr : Racers[0].get());
+    UpdateRacerSlot(0, Racers.empty() ? nullptr : dynamic_cast<const RacingCharacterItem*>(Racers[0].get()));
     UpdateRaceCosts();
     UpdateBadges();
     if (Racers.empty() || !Racers[0]) {
@@ -210,7 +220,8 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
     if (!forceUpdate) {
         return;
     }
-    const CharacterItem* opponent = Racers.size() > 1 ? Racers[1].get() : nullptr;
+    const auto* opponent =
+        Racers.size() > 1 ? dynamic_cast<const RacingCharacterItem*>(Racers[1].get()) : nullptr;
     if (currentMode != MatchMode::PVE && currentMode != MatchMode::PVP) {
         return;
     }
@@ -236,11 +247,11 @@ void PreRaceController::OnTapCar(int carIndex) {
     }
 }
 
-void PreRaceController::UpdateRacerSlot(int slot, const CharacterItem* racer) {
+void PreRaceController::UpdateRacerSlot(int slot, const RacingCharacterItem* racer) {
     const auto index = std::size_t(slot);
-    SetText(charNameText[index], racer ? OrvCore::OrvLocalization::Get(racer->Name()) : std::string());
+    SetText(charNameText[index], racer ? OrvCore::OrvLocalization::Get(racer->GetFullName()) : std::string());
     SetText(charLevelText[index], racer ? std::to_string(racer->Level) : std::string());
-    SetText(charPowerText[index], racer ? std::to_string(racer->GetPower()) : std::string());
+    SetText(charPowerText[index], racer ? std::to_string(racer->GetOverallRating()) : std::string());
     SetText(charGearLevelText[index], racer ? std::to_string(racer->GearLevel) : std::string());
     if (charStats[index]) {
         charStats[index]->PopulateStats(racer, true);
@@ -409,5 +420,6 @@ void PreRaceController::GoToBattle(MatchMode matchMode, const std::vector<Charac
         context.PlayerCharacters[0] = racers[0];
         context.OpponentCharacters[0] = racers.size() > 1 ? racers[1] : nullptr;
     }
+    ++racesEntered();
     RaceEntry::Enter(RaceEntryRequest{matchMode, racers, adPlacement}, std::move(lock));
 }

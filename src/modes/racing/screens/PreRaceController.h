@@ -25,6 +25,7 @@ class Transform;
 } // namespace Engine
 class CharacterItem;
 class GameplayStatsDisplayScript;
+class RacingCharacterItem;
 class QuestData;
 class ZUUIRaceSelectTile;
 
@@ -102,10 +103,13 @@ public:
 
     // The characters the mode lets the player race with: every owned one in PVE and PVP.
     static std::vector<CharacterPtr> GetSelectableCharacterList();
-    // The saved selection (owned, or built from its row); without one, the first selectable
-    // racer (none when there is none).
-    static CharacterPtr
+    // The saved selection (owned, or built from its row) when it is a racer; without one, the
+    // first selectable character when it is a racer; otherwise none.
+    static std::shared_ptr<RacingCharacterItem>
     GetCurrentlySelectedCharacterItem(const std::vector<CharacterPtr>* selectableCharacters);
+    // How many races the front end has entered in this run: the opponents of the next race are
+    // drawn from a stream seeded from the run's seed and this number, so a seed replays them.
+    static int RacesEntered();
 
     // What the race asks to be entered, in order: currency and amount (none in PVP).
     std::vector<std::pair<std::string, int>> RequiredItems() const;
@@ -115,9 +119,10 @@ public:
 private:
     void Populate();
     void FillOpponents(const QuestData& quest);
+    static int& racesEntered();
     void UpdateTrackPanel();
     void UpdateOpponentTile(bool forceUpdate);
-    void UpdateRacerSlot(int slot, const CharacterItem* racer);
+    void UpdateRacerSlot(int slot, const RacingCharacterItem* racer);
     void UpdateRaceCosts();
     void UpdateBadges();
     void ShowStartError(const char* key, const char* fallback);
