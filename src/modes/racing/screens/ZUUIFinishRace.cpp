@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <tuple>
 
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
+#include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
@@ -175,9 +177,8 @@ void ZUUIFinishRace::Show(bool win, int comboStreak, int starRating, int drops,
         const LeagueData* league = activeQuest_->League();
         title = (league ? OrvCore::OrvLocalization::Get(league->BookName) : std::string()) + ": " +
                 OrvCore::OrvLocalization::Get(activeQuest_->LevelName());
-        int best = -1;
-        float bestTime = 0;
-        ZUUIRaceSelectTile::GetQuestScore(activeQuest_, best, bestTime);
+        const float bestTime =
+            std::get<2>(RacingBattle::RacingBattleStatsExtensions::GetQuestScore(activeQuest_));
         SetShown(newRecordObj, elapsedTime_ < bestTime || bestTime >= std::numeric_limits<float>::max());
     }
     if (!win && !pvp && StarRating) {
