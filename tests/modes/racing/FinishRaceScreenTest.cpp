@@ -99,6 +99,8 @@ TEST_F(FinishRaceScreen, ALossListsTheOrderAndOffersTryAgainAtOnce) {
     EXPECT_EQ(Places(screen->lostResultParent),
               (std::vector<std::string>{"RacerRow(Clone) 1st", "PlayerRow(Clone) 2nd"}));
     EXPECT_EQ(screen->timeText.front()->text(), "50.500");
+    // The league belongs to no book: the title is the level name without a leading ": ".
+    EXPECT_EQ(screen->raceNameLabel->text(), OrvCore::OrvLocalization::Get("!!Q3_NAME"));
     screen->OnTapTryAgain();
     Frames(1);
     EXPECT_EQ(JourneyWith("finish"), std::vector<std::string>{"finish tryagain"});

@@ -175,8 +175,10 @@ void ZUUIFinishRace::Show(bool win, int comboStreak, int starRating, int drops,
         }
     } else if (activeQuest_) {
         const LeagueData* league = activeQuest_->League();
-        title = (league ? OrvCore::OrvLocalization::Get(league->BookName) : std::string()) + ": " +
-                OrvCore::OrvLocalization::Get(activeQuest_->LevelName());
+        // A league outside any book has no book name: the level name alone, not ": name".
+        const std::string book = league ? OrvCore::OrvLocalization::Get(league->BookName) : std::string();
+        const std::string level = OrvCore::OrvLocalization::Get(activeQuest_->LevelName());
+        title = book.empty() ? level : book + ": " + level;
         const float bestTime =
             std::get<2>(RacingBattle::RacingBattleStatsExtensions::GetQuestScore(activeQuest_));
         SetShown(newRecordObj, elapsedTime_ < bestTime || bestTime >= std::numeric_limits<float>::max());
