@@ -9,9 +9,12 @@
 #include "RaceScreensTesting.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Transform.h"
+#include "engine/util/Json.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
+#include "session/economy/RewardManager.h"
 #include "session/tiles/ItemTileScript.h"
+#include "teams/PostMatchUtils.h"
 #include "ui/input/InputLock.h"
 
 using namespace RaceScreensTest;
@@ -96,6 +99,8 @@ TEST_F(FinishRaceScreen, ALossListsTheOrderAndOffersTryAgainAtOnce) {
     EXPECT_EQ(Places(screen->lostResultParent),
               (std::vector<std::string>{"RacerRow(Clone) 1st", "PlayerRow(Clone) 2nd"}));
     EXPECT_EQ(screen->timeText.front()->text(), "50.500");
+    // The league belongs to no book: the title is the level name without a leading ": ".
+    EXPECT_EQ(screen->raceNameLabel->text(), OrvCore::OrvLocalization::Get("!!Q3_NAME"));
     screen->OnTapTryAgain();
     Frames(1);
     EXPECT_EQ(JourneyWith("finish"), std::vector<std::string>{"finish tryagain"});
@@ -161,6 +166,8 @@ TEST_F(FinishRaceScreen, AQuestThatForcesTheMainMenuSkipsTheFlyOutAndTheKartButt
     result = Received();
     Win(Quest("Q4"));
     world.StepSeconds(30);
+    screen->OnAcceptTrophy(); // the league's last race
+    Frames(2);
     ASSERT_TRUE(screen->ButtonsShown());
     EXPECT_FALSE(screen->kartsButtObjwin->activeSelf());
     EXPECT_FALSE(screen->homeButtObjwin->activeSelf());
@@ -169,6 +176,18 @@ TEST_F(FinishRaceScreen, AQuestThatForcesTheMainMenuSkipsTheFlyOutAndTheKartButt
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.front(), ZUUIFinishRace::ReturnLocation::MainMenu);
     EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FinishRaceScreen, TheLeaguesLastRaceWaitsForItsTrophyToBeAccepted) {
+    result = Received();
+    Win(Quest("Q4"));
+    world.StepSeconds(30);
+    EXPECT_TRUE(screen->trophyPresentation->activeSelf());
+    EXPECT_FALSE(screen->ButtonsShown());
+    ASSERT_TRUE(Engine::Testing::TapButton("OK"));
+    Frames(2);
+    EXPECT_FALSE(screen->trophyPresentation->activeSelf());
+    EXPECT_TRUE(screen->ButtonsShown());
 }
 
 TEST_F(FinishRaceScreen, AReplayOfACompletedQuestOffersReplay) {
@@ -188,6 +207,30 @@ TEST_F(FinishRaceScreen, NoTwoVisibleLabelsOverlap) {
     const auto labels = VisibleLabels(screen->gameObject());
     EXPECT_GE(labels.size(), 6u);
     EXPECT_EQ(Overlaps(labels), std::vector<std::string>{});
+}
+
+} // namespace
+
+namespace {
+
+TEST(FinishEndReply, TheScreenReadsThePostMatchResultAndTheRewardBundle) {
+    PostMatchUtils::ResetEndMatchResult();
+    EXPECT_EQ(ZUUIFinishRace::ReadEndReply().state, FinishRaceResult::State::Waiting);
+
+    auto rewards = std::make_shared<RewardManager::QuestRewards>();
+    RewardManager::SetCurrentQuestRewards(rewards);
+    RewardManager::SetCharacterProgress(Engine::Json::Parse(R"({"Level": 3, "Xp": 420})").as_object());
+    PostMatchUtils::resultReceived = true;
+    const FinishRaceResult received = ZUUIFinishRace::ReadEndReply();
+    EXPECT_EQ(received.state, FinishRaceResult::State::Received);
+    EXPECT_EQ(received.level, 3);
+    EXPECT_EQ(received.xp, 420);
+    EXPECT_TRUE(received.rewards.empty());
+
+    PostMatchUtils::resultErrorCode = -3;
+    EXPECT_EQ(ZUUIFinishRace::ReadEndReply().state, FinishRaceResult::State::Failed);
+    PostMatchUtils::ResetEndMatchResult();
+    RewardManager::SetCharacterProgress(std::nullopt);
 }
 
 } // namespace

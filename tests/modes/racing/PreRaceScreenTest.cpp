@@ -7,6 +7,8 @@
 #include "RaceScreensTesting.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "menus/navigation/MenuLayouts.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/KartStand.h"
 #include "teams/PreMatchUtils.h"
 #include "ui/input/InputLock.h"
@@ -50,6 +52,27 @@ TEST_F(PreRaceScreen, ACampaignRaceListsItsRacersWithOnePortraitPerOpponent) {
     EXPECT_EQ(screen->opponentPortraitsParent->transform()->childCount(), 3);
     EXPECT_EQ(JourneyWith("prerace"), std::vector<std::string>{"prerace quest=Q2 mode=pve racers=4 cost=ok"});
     EXPECT_EQ(JourneyWith("screen push frontEnd_preRace").size(), 1u);
+}
+
+TEST_F(PreRaceScreen, TheRacersAreRacingCharactersShownWithTheirOverallRating) {
+    Own("A");
+    PreRaceController* screen = PushPreRace("Q1");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Racers.size(), 2u);
+    const auto* mine = dynamic_cast<const RacingCharacterItem*>(screen->Racers[0].get());
+    const auto* theirs = dynamic_cast<const RacingCharacterItem*>(screen->Racers[1].get());
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(theirs->ID, "OppA") << "the quest's wave gives the opponent";
+    EXPECT_EQ(screen->charPowerText[0]->text(), std::to_string(mine->GetOverallRating()));
+    EXPECT_EQ(screen->charPowerText[1]->text(), std::to_string(theirs->GetOverallRating()));
+
+    // A saved character that is not a racer gives no racer, and the start is refused.
+    auto plain = std::make_shared<CharacterItem>();
+    plain->ID = "Plain";
+    resources().Characters.push_back(plain);
+    holder->SaveData.PlayerData->SelectedCharacterID = "Plain";
+    EXPECT_EQ(PreRaceController::GetCurrentlySelectedCharacterItem(nullptr), nullptr);
 }
 
 TEST_F(PreRaceScreen, ShortCostsRaiseTheUpsellForTheFullAmountOfTheFirstShortCurrency) {
@@ -119,17 +142,19 @@ TEST_F(PreRaceScreen, WithoutARacerTheStartIsRefusedWithAnErrorAndNoLock) {
     EXPECT_TRUE(JourneyWith("prerace start").empty());
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_FALSE(BattleGameZU::PendingBattle.has_value());
+    EXPECT_EQ(JourneyWith("popup").size(), 1u);
 }
 
-TEST_F(PreRaceScreen, APVPStartWithoutAMultiplayerNameStillEndsWithTheInputFree) {
+TEST_F(PreRaceScreen, APVPStartWithoutAMultiplayerNameStopsWithAnErrorAndTheInputFree) {
     Own("A");
     PreRaceController* screen = PushPreRace("", MatchMode::PVP);
     ASSERT_NE(screen, nullptr);
     screen->OnTapStart();
+    EXPECT_TRUE(InputLock::IsLocked());
     world.StepSeconds(2.5f);
     EXPECT_FALSE(InputLock::IsLocked());
-    ASSERT_TRUE(BattleGameZU::PendingBattle.has_value());
-    EXPECT_EQ(BattleGameZU::PendingBattle->matchMode, MatchMode::PVP);
+    EXPECT_FALSE(BattleGameZU::PendingBattle.has_value());
+    EXPECT_EQ(JourneyWith("popup").size(), 1u) << "the player is told";
 }
 
 TEST_F(PreRaceScreen, StoringTheDefenceWithoutAMultiplayerNameCallsBackWithFailure) {
@@ -155,6 +180,16 @@ TEST_F(PreRaceScreen, ARacerGroupRequirementHidesTheSwitchKartControl) {
     Quest("Q3")->SetQuestRequirements({std::string("SS_Hero")});
     screen->OnFocus();
     EXPECT_FALSE(screen->switchKartsButton->activeSelf());
+}
+
+TEST_F(PreRaceScreen, TheSwitchKartControlOpensTheRosterToPickARacer) {
+    Own("A");
+    Own("B");
+    MenuLayouts::RegisterTemplates();
+    PushPreRace("Q3");
+    ASSERT_TRUE(Engine::Testing::TapButton("Switch kart"));
+    Settle();
+    EXPECT_EQ(JourneyWith("screen push frontEnd_roster_hub").size(), 1u);
 }
 
 TEST_F(PreRaceScreen, NoTwoVisibleLabelsOverlap) {

@@ -16,8 +16,10 @@
 #include "engine/platform/TextAssets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RaceEntry.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "session/PlayerInfoScript.h"
@@ -41,6 +43,17 @@ inline CampaignTesting::TableTexts Campaign() {
         {"QuestID": "Q4", "a0": "LG", "a1": "!!Q4_NAME", "o": 4, "opc": 1, "b": ["LO_A"], "fm": 1}])";
     return t;
 }
+
+// The racing mode's row and character types, as its feature sets them, while the tables load.
+struct RacingTypes {
+    RacingTypes() {
+        SportsQuestDataManager::Instance();
+        CharacterItem::SetTypeToInstantiate<RacingCharacterItem>();
+    }
+    ~RacingTypes() { CharacterItem::ResetTypeToInstantiate(); }
+    RacingTypes(const RacingTypes&) = delete;
+    RacingTypes& operator=(const RacingTypes&) = delete;
+};
 
 class RaceScreens : public ScreensTest::ScreensFixture {
 protected:
@@ -127,6 +140,7 @@ protected:
         return out;
     }
 
+    RacingTypes racingTypes;
     CampaignTesting::Tables tables{Campaign()};
     PlayerInfoScript* holder = nullptr;
     std::string savedTextFolder;

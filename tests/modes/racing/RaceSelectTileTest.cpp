@@ -4,10 +4,14 @@
 #include <string>
 
 #include "RaceScreensTesting.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "session/CurrencyDataManager.h"
+#include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
 
 using namespace RaceScreensTest;
@@ -118,6 +122,51 @@ TEST_F(RaceSelectTile, EveryRaceCompletedMakesTheFirstRaceTheFrontier) {
         Complete(id, "");
     }
     EXPECT_EQ(ZUUIRaceSelectTile::FindFrontierQuest(), Quest("Q1"));
+}
+
+// A race that asks for a racer of group G, whose base racer costs 120 shards of S.
+class RaceRequirementTile : public RaceSelectTile {
+protected:
+    void SetUp() override {
+        RaceSelectTile::SetUp();
+        TableRows::Reload(CurrencyDataManager::Instance(),
+                          R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+                              {"CurrencyID": "S", "CurrencyCategory": "CharacterShard"}])");
+        TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "a0": "!!NAME_G", "d4": "1"}])");
+        TableRows::Reload(CharacterDataManager::Instance(),
+                          R"([{"ID": "G1", "a0": "1", "e8": "G", "f1": "S", "f2": "120"}])");
+        Quest("Q3")->SetQuestRequirements({std::string("G")});
+        progress().AddQuestToCompList(0, Quest("Q3"), -1, -1);
+        tile->shardText.Reset(
+            ScreenLayout::Label(ScreenLayout::Box("Shards", tile->transform(), {0, 0}, {200, 40}), ""));
+        tile->shardBarFill.Reset(ScreenLayout::Box("Fill", tile->transform(), {0, 0}, {200, 20}));
+        tile->storeButton.Reset(ScreenLayout::Box("Store", tile->transform(), {0, 0}, {80, 40}));
+    }
+    void TearDown() override {
+        CharacterDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Unload();
+        RaceSelectTile::TearDown();
+    }
+};
+
+TEST_F(RaceRequirementTile, WithoutTheRacerTheTileShowsTheShardProgressAndCannotBeTapped) {
+    SetBalances({{"S", 30}});
+    tile->Populate(Quest("Q3"), false);
+    EXPECT_EQ(tile->shardText->text(), "30 / 120");
+    EXPECT_FLOAT_EQ(tile->shardBarFill->transform()->localScale().x, 0.25f);
+    EXPECT_TRUE(tile->storeButton->activeSelf());
+    EXPECT_FALSE(tile->questButton->IsInteractable());
+}
+
+TEST_F(RaceRequirementTile, WithTheRacerOwnedTheTileTapsWithThatRacerAsTheCurrentOne) {
+    Own("A");
+    auto racer = Own("G1");
+    racer->SSGroupID = "G";
+    tile->Populate(Quest("Q3"), false);
+    EXPECT_TRUE(tile->questButton->IsInteractable());
+    EXPECT_FALSE(tile->storeButton && tile->storeButton->activeSelf());
+    tile->OnClick();
+    EXPECT_EQ(resources().GetCurrentCharacter(), racer);
 }
 
 TEST_F(RaceSelectTile, ATapOpensThePreRaceScreenOfItsRace) {

@@ -63,6 +63,13 @@ QuestScore RacingBattleStatsExtensions::GetQuestScore(QFPVEProgressionData& prog
     return GetQuestScore(prog, prog.GetQuestDictObject(questData->Difficulty(), questData, nullptr));
 }
 
+QuestScore RacingBattleStatsExtensions::GetQuestScore(const QuestData* questData) {
+    if (!PlayerInfoScript::HasInstance()) {
+        return {-1, -1, NO_TIME};
+    }
+    return GetQuestScore(PlayerInfoScript::Instance()->SaveData.PVEProgressionData, questData);
+}
+
 std::string RacingBattleStatsExtensions::_CreateTrackDropsString(const RaceCounters& counters) {
     if (!counters.trackPickups) {
         return {};
@@ -109,11 +116,8 @@ Engine::Json::Object RacingBattleStatsExtensions::CreateRacingBattleStats(int pl
 Engine::Json::Object RacingBattleStatsExtensions::CreateRacingBattleStats(int playerScore, int opponentScore,
                                                                           float currentTime,
                                                                           const QuestData* quest) {
-    QuestScore stored{-1, -1, NO_TIME};
-    if (PlayerInfoScript::HasInstance()) {
-        stored = GetQuestScore(PlayerInfoScript::Instance()->SaveData.PVEProgressionData, quest);
-    }
-    return CreateRacingBattleStats(playerScore, opponentScore, currentTime, stored, CurrentCounters());
+    return CreateRacingBattleStats(playerScore, opponentScore, currentTime, GetQuestScore(quest),
+                                   CurrentCounters());
 }
 
 } // namespace RacingBattle

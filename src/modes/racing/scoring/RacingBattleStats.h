@@ -46,6 +46,8 @@ public:
     static QuestScore GetQuestScore(const QFPVEProgressionData& prog,
                                     const Engine::Json::Object* questObject);
     static QuestScore GetQuestScore(QFPVEProgressionData& prog, const QuestData* questData);
+    // The same from the player's own stored progress (the defaults without a player).
+    static QuestScore GetQuestScore(const QuestData* questData);
 
     // The track pickups as JSON text; empty without a race controller.
     static std::string _CreateTrackDropsString();

@@ -8,6 +8,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/RPSDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
@@ -18,15 +19,27 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RaceEntry.h"
+#include "modes/racing/race/RaceRandomStreams.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "roster/RosterHubController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 #include "teams/PreMatchUtils.h"
+#include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -73,18 +86,18 @@ std::vector<PreRaceController::CharacterPtr> PreRaceController::GetSelectableCha
     return resources->Characters;
 }
 
-PreRaceController::CharacterPtr
+std::shared_ptr<RacingCharacterItem>
 PreRaceController::GetCurrentlySelectedCharacterItem(const std::vector<CharacterPtr>* selectableCharacters) {
     const std::string id = QFResourceData::SelectedCharacterID();
     if (!id.empty()) {
         QFResourceData* resources = Resources();
         if (CharacterPtr owned = resources ? resources->GetCharacter(id) : nullptr) {
-            return owned;
+            return std::dynamic_pointer_cast<RacingCharacterItem>(owned);
         }
         if (CharacterDataManager::HasInstance() && CharacterDataManager::Instance().GetData(id, true)) {
             CharacterPtr built = CharacterItem::Create();
             built->Populate(id, 0);
-            return built;
+            return std::dynamic_pointer_cast<RacingCharacterItem>(built);
         }
         return nullptr;
     }
@@ -93,22 +106,26 @@ PreRaceController::GetCurrentlySelectedCharacterItem(const std::vector<Character
     const std::vector<CharacterPtr> fresh =
         selectableCharacters ? std::vector<CharacterPtr>{} : GetSelectableCharacterList();
     const std::vector<CharacterPtr>& list = selectableCharacters ? *selectableCharacters : fresh;
-    return list.empty() ? nullptr : list.front();
+    return list.empty() ? nullptr : std::dynamic_pointer_cast<RacingCharacterItem>(list.front());
+}
+
+int& PreRaceController::racesEntered() {
+    static int count = 0;
+    return count;
+}
+
+int PreRaceController::RacesEntered() {
+    return racesEntered();
 }
 
 void PreRaceController::FillOpponents(const QuestData& quest) {
-    const auto* waves = quest.Waves();
-    const std::vector<QuestLoadoutData*>* loadouts =
-        waves && !waves->empty() ? &waves->front().Loadouts : quest.SetLoadouts();
-    for (std::size_t i = 1; i < Racers.size(); ++i) {
-        QuestLoadoutData* loadout = loadouts && i - 1 < loadouts->size() ? (*loadouts)[i - 1] : nullptr;
-        if (!loadout) {
-            continue;
-        }
-        CharacterPtr opponent = CharacterItem::Create();
-        opponent->Populate(*loadout, true);
-        Racers[i] = std::move(opponent);
+    const auto* sports = dynamic_cast<const SportsQuestData*>(&quest);
+    if (!sports) {
+        Engine::Debug::LogError("quest " + quest.ID() + " is not a racing quest: it has no opponents");
+        return;
     }
+    ZUProto::RaceRandomStreams streams(Engine::Random::RunSeed(), RacesEntered(), int(Racers.size()));
+    sports->PopulateOpponents(Racers, streams.Race());
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------------
@@ -154,13 +171,15 @@ void PreRaceController::Populate() {
         Racers.assign(std::size_t(quest->PlayerCount()), nullptr);
         Racers[0] = GetCurrentlySelectedCharacterItem(&Characters);
         FillOpponents(*quest);
+        // The stats shown include what the parts and the class match-up give for this race.
+        RacingCharacterItem::PopulateRaceBuffs(Racers);
     } else {
         Engine::Debug::LogError(kNoQuestError);
     }
     oppRoot = pvp ? PVPOpponentRootObj : PVEOpponentRootObj;
     UpdateTrackPanel();
     UpdateOpponentTile(true);
-    UpdateRacerSlot(0, Racers.empty() ? nullptr : Racers[0].get());
+    UpdateRacerSlot(0, Racers.empty() ? nullptr : dynamic_cast<const RacingCharacterItem*>(Racers[0].get()));
     UpdateRaceCosts();
     UpdateBadges();
     if (Racers.empty() || !Racers[0]) {
@@ -201,19 +220,38 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
     if (!forceUpdate) {
         return;
     }
-    const CharacterItem* opponent = Racers.size() > 1 ? Racers[1].get() : nullptr;
-    if (currentMode == MatchMode::PVE) {
-        UpdateRacerSlot(1, opponent);
-    } else if (currentMode == MatchMode::PVP) {
-        UpdateRacerSlot(2, opponent);
+    const auto* opponent =
+        Racers.size() > 1 ? dynamic_cast<const RacingCharacterItem*>(Racers[1].get()) : nullptr;
+    if (currentMode != MatchMode::PVE && currentMode != MatchMode::PVP) {
+        return;
+    }
+    UpdateRacerSlot(currentMode == MatchMode::PVE ? 1 : 2, opponent);
+    const CharacterData* mine = !Racers.empty() && Racers[0] ? Racers[0]->Form : nullptr;
+    const CharacterData* theirs = opponent ? opponent->Form : nullptr;
+    const bool strong = RPSDataManager::IsStrongAgainstRacer(mine, theirs);
+    const bool weak = RPSDataManager::IsStrongAgainstRacer(theirs, mine);
+    SetShown(RPSAdvantageObj, strong && !weak);
+    SetShown(RPSDisadvantageObj, weak && !strong);
+    if (currentMode == MatchMode::PVE && weak && !strong &&
+        !TutorialController::IsBlockComplete("ConditionalRPS")) {
+        TutorialController::StartTutorialBlock("ConditionalRPS", false);
     }
 }
 
-void PreRaceController::UpdateRacerSlot(int slot, const CharacterItem* racer) {
+void PreRaceController::OnTapCar(int carIndex) {
+    (void)carIndex;
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("Mode", std::string("WrestlerSelect"));
+        UIManager::Instance()->QueuePush(RosterHubController::kShortName, info);
+    }
+}
+
+void PreRaceController::UpdateRacerSlot(int slot, const RacingCharacterItem* racer) {
     const auto index = std::size_t(slot);
-    SetText(charNameText[index], racer ? OrvCore::OrvLocalization::Get(racer->Name()) : std::string());
+    SetText(charNameText[index], racer ? OrvCore::OrvLocalization::Get(racer->GetFullName()) : std::string());
     SetText(charLevelText[index], racer ? std::to_string(racer->Level) : std::string());
-    SetText(charPowerText[index], racer ? std::to_string(racer->GetPower()) : std::string());
+    SetText(charPowerText[index], racer ? std::to_string(racer->GetOverallRating()) : std::string());
     SetText(charGearLevelText[index], racer ? std::to_string(racer->GearLevel) : std::string());
     if (charStats[index]) {
         charStats[index]->PopulateStats(racer, true);
@@ -297,11 +335,10 @@ void PreRaceController::UpdateBadges() {
 
 // ---- start ----------------------------------------------------------------------------------------
 
-void PreRaceController::ShowStartError() {
+void PreRaceController::ShowStartError(const char* key, const char* fallback) {
     if (OrvCore::SimplePopupController::HasInstance()) {
         OrvCore::SimplePopupController::Instance()->ShowMessage(
-            OrvCore::OrvLocalization::Get("!!ERROR", "Error"),
-            OrvCore::OrvLocalization::Get("!!PRERACE_NO_RACER", "No racer for this race."));
+            OrvCore::OrvLocalization::Get("!!ERROR", "Error"), OrvCore::OrvLocalization::Get(key, fallback));
     }
 }
 
@@ -312,7 +349,7 @@ void PreRaceController::OnTapStart() {
     if (Racers.empty() || !Racers[0]) {
         // Nothing could race: say so instead of locking the screen for a race that cannot start.
         Engine::Debug::LogError(kNullRacerError);
-        ShowStartError();
+        ShowStartError("!!PRERACE_NO_RACER", "No racer can take this race.");
         return;
     }
     if (okToRace) {
@@ -341,19 +378,39 @@ Engine::Routine PreRaceController::DelayBeforeRaceStart(QFAdsPlacementType adPla
     co_await Engine::WaitForSeconds{kStartDelaySeconds};
     const std::vector<CharacterPtr> defence{Racers[0]};
     if (currentMode == MatchMode::PVP) {
-        // The race waits for the stored defence; a refusal still lets the race go on, as the
-        // server keeps the last defence it had.
+        // The race waits for the stored defence, whatever the server answers (it keeps the last
+        // defence it had). A defence that cannot be sent at all (no multiplayer name) stops the
+        // start with an error instead of waiting for an answer that never comes.
         auto answered = std::make_shared<bool>(false);
-        PreMatchUtils::SetDefenseTeam(defence,
-                                      [answered](bool, const Engine::Json::Object*) { *answered = true; });
+        if (!PreMatchUtils::SetDefenseTeam(
+                defence, [answered](bool, const Engine::Json::Object*) { *answered = true; })) {
+            starting_ = false;
+            lock.Release();
+            ShowStartError("!!PRERACE_NO_DEFENCE", "Your PVP team could not be saved.");
+            co_return;
+        }
         Engine::WaitUntil wait{[answered] { return *answered; }};
         co_await std::move(wait);
+        StartPVPMatch();
         adPlacement = QFAdsPlacementType::Invalid;
     } else {
         PreMatchUtils::SetDefenseTeam(defence, nullptr);
     }
     starting_ = false;
     GoToBattle(currentMode, Racers, adPlacement, std::move(lock));
+}
+
+void PreRaceController::StartPVPMatch() {
+    SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (pvpOpponentId.empty() || !sessions || !sessions->session) {
+        Engine::Debug::LogWarning("no PVP opponent is selected: the match start is not sent");
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::MatchStart(*sessions->session, pvpOpponentId, nullptr);
+    if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+        bus->BlockTillMessage(OrvCore::KQMPMessageType::MATCH_START, nullptr, op);
+    }
+    op->Execute();
 }
 
 void PreRaceController::GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,
@@ -363,5 +420,6 @@ void PreRaceController::GoToBattle(MatchMode matchMode, const std::vector<Charac
         context.PlayerCharacters[0] = racers[0];
         context.OpponentCharacters[0] = racers.size() > 1 ? racers[1] : nullptr;
     }
+    ++racesEntered();
     RaceEntry::Enter(RaceEntryRequest{matchMode, racers, adPlacement}, std::move(lock));
 }

@@ -25,6 +25,7 @@ class Transform;
 } // namespace Engine
 class CharacterItem;
 class GameplayStatsDisplayScript;
+class RacingCharacterItem;
 class QuestData;
 class ZUUIRaceSelectTile;
 
@@ -81,6 +82,8 @@ public:
     QuestData* currentPvEQuest = nullptr;
     bool okToRace = true;
     int currentPvPOpponentIndex = 0;
+    // The PVP opponent the match start names; the PVP hub sets it when it holds its opponents.
+    std::string pvpOpponentId;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -90,6 +93,9 @@ public:
 
     // Bound to the start button.
     void OnTapStart();
+    // The switch-kart control: the roster opens to pick another racer.
+    void OnTapCar(int carIndex);
+    void OnTapSwitchKarts() { OnTapCar(0); }
     // The race entry: the match context gets the player's racer and the first opponent, then the
     // race takes over (and with it the input lock the start tap took).
     static void GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,
@@ -97,10 +103,13 @@ public:
 
     // The characters the mode lets the player race with: every owned one in PVE and PVP.
     static std::vector<CharacterPtr> GetSelectableCharacterList();
-    // The saved selection (owned, or built from its row); without one, the first selectable
-    // racer (none when there is none).
-    static CharacterPtr
+    // The saved selection (owned, or built from its row) when it is a racer; without one, the
+    // first selectable character when it is a racer; otherwise none.
+    static std::shared_ptr<RacingCharacterItem>
     GetCurrentlySelectedCharacterItem(const std::vector<CharacterPtr>* selectableCharacters);
+    // How many races the front end has entered in this run: the opponents of the next race are
+    // drawn from a stream seeded from the run's seed and this number, so a seed replays them.
+    static int RacesEntered();
 
     // What the race asks to be entered, in order: currency and amount (none in PVP).
     std::vector<std::pair<std::string, int>> RequiredItems() const;
@@ -110,13 +119,16 @@ public:
 private:
     void Populate();
     void FillOpponents(const QuestData& quest);
+    static int& racesEntered();
     void UpdateTrackPanel();
     void UpdateOpponentTile(bool forceUpdate);
-    void UpdateRacerSlot(int slot, const CharacterItem* racer);
+    void UpdateRacerSlot(int slot, const RacingCharacterItem* racer);
     void UpdateRaceCosts();
     void UpdateBadges();
-    void ShowStartError();
+    void ShowStartError(const char* key, const char* fallback);
     Engine::Routine DelayBeforeRaceStart(QFAdsPlacementType adPlacement);
+    // Sends the PVP match start with the UI blocked until its message; the race does not wait.
+    void StartPVPMatch();
     // The quest the costs and track panel read: the one pushed, else none.
     const QuestData* CostQuest() const { return currentPvEQuest; }
     bool starting_ = false;

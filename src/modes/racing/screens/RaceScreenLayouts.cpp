@@ -26,11 +26,13 @@ using namespace ScreenLayout;
 namespace {
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<PreRaceController>("OnTapStart", &PreRaceController::OnTapStart);
+    Engine::Methods::Register<PreRaceController>("OnTapSwitchKarts", &PreRaceController::OnTapSwitchKarts);
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClick", &ZUUIRaceSelectTile::OnClick);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapContinue", &ZUUIFinishRace::OnTapContinue);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapKarts", &ZUUIFinishRace::OnTapKarts);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapExit", &ZUUIFinishRace::OnTapExit);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapTryAgain", &ZUUIFinishRace::OnTapTryAgain);
+    Engine::Methods::Register<ZUUIFinishRace>("OnAcceptTrophy", &ZUUIFinishRace::OnAcceptTrophy);
     return true;
 }();
 
@@ -130,9 +132,19 @@ Engine::GameObject* BuildPreRace() {
     screen->PVEOpponentRootObj.Reset(pve);
     screen->PVPOpponentRootObj.Reset(pvp);
 
+    // The class advantage and disadvantage markers sit between the two racers.
+    Engine::GameObject* advantage = Box("RPSAdvantage", top, {0, 60}, {36, 36});
+    Paint(advantage, Engine::Color(0.3f, 0.8f, 0.3f));
+    advantage->SetActive(false);
+    screen->RPSAdvantageObj.Reset(advantage);
+    Engine::GameObject* disadvantage = Box("RPSDisadvantage", top, {0, 60}, {36, 36});
+    Paint(disadvantage, Engine::Color(0.85f, 0.25f, 0.25f));
+    disadvantage->SetActive(false);
+    screen->RPSDisadvantageObj.Reset(disadvantage);
     screen->upgradeBadge.Reset(LabelAt("UpgradeBadge", top, {0, 240}, {36, 36}, 30));
     Engine::GameObject* switchButton = Box("SwitchKarts", top, {-270, -370}, {420, 90});
     Paint(switchButton, kTile);
+    switchButton->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnTapSwitchKarts");
     screen->switchKartsButton.Reset(switchButton);
     screen->switchKartsLabel.Reset(
         KeyLabel(Box("SwitchKartsLabel", switchButton->transform(), {0, 0}, {400, 80}), "!!SWITCH_KARTS", 34)
@@ -317,6 +329,12 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     screen->homeButtObjwin.Reset(home->gameObject());
     screen->levelUpDisplay.Reset(LevelUpPanel(win->transform()));
     screen->unlockDisplay.Reset(UnlockPanel(win->transform()));
+    Engine::GameObject* trophy = Box("Trophy", win->transform(), {0, 80}, {900, 500});
+    Paint(trophy, kPanel);
+    KeyLabel(Box("TrophyTitle", trophy->transform(), {0, 120}, {800, 70}), "!!LEAGUE_TROPHY", 44);
+    KeyButton("AcceptTrophy", trophy->transform(), {0, -120}, {400, 120}, "!!OK", screen, "OnAcceptTrophy");
+    trophy->SetActive(false);
+    screen->trophyPresentation.Reset(trophy);
     win->SetActive(false);
 
     Engine::GameObject* lose = Fill("Lose", top);

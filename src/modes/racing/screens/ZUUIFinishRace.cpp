@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <tuple>
 
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -18,12 +19,16 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
+#include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
 #include "session/tiles/ItemTileScript.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
+#include "teams/PostMatchUtils.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 
@@ -34,6 +39,33 @@ int ForceToMainMenu(const QuestData* quest) {
     return quest ? quest->ForceToMainMenu() : 0;
 }
 } // namespace
+
+FinishRaceResult ZUUIFinishRace::ReadEndReply() {
+    FinishRaceResult result;
+    if (PostMatchUtils::resultErrorCode) {
+        result.state = FinishRaceResult::State::Failed;
+        return result;
+    }
+    if (!PostMatchUtils::resultReceived) {
+        return result;
+    }
+    result.state = FinishRaceResult::State::Received;
+    if (const auto& progress = RewardManager::CharacterProgress()) {
+        for (auto [key, out] : {std::pair{"Level", &result.level}, std::pair{"Xp", &result.xp}}) {
+            if (const auto* value = progress->if_contains(key); value && value->is_number()) {
+                *out = value->to_number<int>();
+            }
+        }
+    }
+    if (const auto& rewards = RewardManager::CurrentQuestRewards()) {
+        for (const auto& entry : rewards->GetAllRewards()) {
+            if (entry) {
+                result.rewards.emplace_back(entry->GetItemID(), entry->Amount);
+            }
+        }
+    }
+    return result;
+}
 
 std::string ZUUIFinishRace::PlaceKey(int place) {
     static const std::array<const char*, 7> keys = {"!!1ST", "!!2ND", "!!3RD", "!!4TH",
@@ -143,11 +175,12 @@ void ZUUIFinishRace::Show(bool win, int comboStreak, int starRating, int drops,
         }
     } else if (activeQuest_) {
         const LeagueData* league = activeQuest_->League();
-        title = (league ? OrvCore::OrvLocalization::Get(league->BookName) : std::string()) + ": " +
-                OrvCore::OrvLocalization::Get(activeQuest_->LevelName());
-        int best = -1;
-        float bestTime = 0;
-        ZUUIRaceSelectTile::GetQuestScore(activeQuest_, best, bestTime);
+        // A league outside any book has no book name: the level name alone, not ": name".
+        const std::string book = league ? OrvCore::OrvLocalization::Get(league->BookName) : std::string();
+        const std::string level = OrvCore::OrvLocalization::Get(activeQuest_->LevelName());
+        title = book.empty() ? level : book + ": " + level;
+        const float bestTime =
+            std::get<2>(RacingBattle::RacingBattleStatsExtensions::GetQuestScore(activeQuest_));
         SetShown(newRecordObj, elapsedTime_ < bestTime || bestTime >= std::numeric_limits<float>::max());
     }
     if (!win && !pvp && StarRating) {
@@ -316,12 +349,12 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
     std::string label = "!!CONTINUE";
     if (matchMode_ != MatchMode::PVP && activeQuest_) {
         if (activeQuest_->ID() == "Q_B1_CH1_N3") {
-            TutorialController::StartTutorial("Race3Finish");
+            TutorialController::StartTutorialBlock("Race3Finish", false);
         } else if (activeQuest_->ID() != "Q_B1_CH1_N2") {
             if (!replayingLevel || ForceToMainMenu(activeQuest_) != 0) {
                 if (ZUUIRaceSelectTile::FindFrontierQuest() == activeQuest_ &&
                     !TutorialController::IsBlockComplete("CompletePVE")) {
-                    TutorialController::StartTutorial("CompletePVE");
+                    TutorialController::StartTutorialBlock("CompletePVE", false);
                 }
             } else {
                 label = "!!REPLAY";
@@ -329,6 +362,19 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
         }
     }
     SetLabel(continueButtonLabel, OrvCore::OrvLocalization::Get(label));
+
+    // The league's last race, won for the first time, gives its trophy.
+    const LeagueData* league = activeQuest_ ? activeQuest_->League() : nullptr;
+    if (matchMode_ != MatchMode::PVP && !replayingLevel && league && !league->Quests.empty() &&
+        league->Quests.back() == activeQuest_) {
+        co_await Engine::WaitForSeconds{1.0f};
+        showTrophy = true;
+        SetShown(trophyPresentation, true);
+        while (showTrophy) {
+            co_await Engine::NextFrame{};
+        }
+        SetShown(trophyPresentation, false);
+    }
     ShowButtons();
 }
 

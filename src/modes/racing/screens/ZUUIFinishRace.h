@@ -61,8 +61,10 @@ public:
         bool isPlayer = false;
     };
 
-    // Where the screen reads the end reply; the race's match code sets it.
+    // Where the screen reads the end reply: the post-match result and the reward manager's bundle,
+    // unless a reader is set in their place.
     static inline std::function<FinishRaceResult()> ResultReader;
+    static FinishRaceResult ReadEndReply();
     // How the race is left (none: no return location) and restarted in place; the race controller
     // sets them. Without a leave the front end is loaded at the location.
     static inline std::function<void(std::optional<ReturnLocation>)> LeaveRace;
@@ -84,6 +86,9 @@ public:
     Engine::Ref<ZUUIUnlockDIsplay> unlockDisplay;
     Engine::Ref<ZUUIRaceResultTile> firstPlaceTilePrefab, resultTilePrefab;
     Engine::Ref<Engine::GameObject> resultParent, lostResultParent;
+    Engine::Ref<Engine::GameObject> trophyPresentation;
+    // The league trophy waits for the player to accept it.
+    bool showTrophy = false;
 
     bool replayingLevel = false, wonRace = false;
     int endStarRating = 0, score = 0;
@@ -112,6 +117,7 @@ public:
     void OnTapKarts() { StartAction(FinishAction::GoToKarts); }
     void OnTapExit() { StartAction(FinishAction::Exit); }
     void OnTapTryAgain() { StartAction(FinishAction::TryAgain); }
+    void OnAcceptTrophy() { showTrophy = false; }
 
     // The localised place key of a position: "!!1ST" to "!!7TH", "!!1ST" past those.
     static std::string PlaceKey(int place);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueData.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
+#include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ScreenParts.h"
 #include "session/CurrencyDataManager.h"
@@ -48,25 +50,6 @@ std::string ZUUIRaceSelectTile::BestTimeValue(float bestTime) {
         return "---";
     }
     return Engine::ToString(bestTime, "F2");
-}
-
-void ZUUIRaceSelectTile::GetQuestScore(const QuestData* quest, int& playerScore, float& bestTime) {
-    playerScore = -1;
-    bestTime = std::numeric_limits<float>::max();
-    QFPVEProgressionData* progress = Progress();
-    if (!quest || !progress) {
-        return;
-    }
-    const auto* stats = progress->GetBattleStats(quest->Difficulty(), quest);
-    if (!stats) {
-        return;
-    }
-    if (const auto* score = stats->if_contains("playerScore"); score && score->is_number()) {
-        playerScore = score->to_number<int>();
-    }
-    if (const auto* time = stats->if_contains("bestTime"); time && time->is_number()) {
-        bestTime = time->to_number<float>();
-    }
 }
 
 QuestData* ZUUIRaceSelectTile::FindFrontierQuest() {
@@ -189,9 +172,10 @@ void ZUUIRaceSelectTile::Populate(QuestData* quest, bool leagueLocked) {
     SetShown(difficultyStarsHolder, unlocked);
 
     if (unlocked && completed) {
-        int playerScore = -1;
-        float bestTime = 0;
-        GetQuestScore(quest, playerScore, bestTime);
+        const RacingBattle::QuestScore score =
+            RacingBattle::RacingBattleStatsExtensions::GetQuestScore(quest);
+        const int playerScore = std::get<0>(score);
+        const float bestTime = std::get<2>(score);
         if (bestTimeText) {
             const std::string value = "<color=#fba31e>" + BestTimeValue(bestTime);
             bestTimeText->SetText(

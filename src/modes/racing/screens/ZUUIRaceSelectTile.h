@@ -63,8 +63,6 @@ public:
     // The first quest of the main line's active leagues not completed at the player's difficulty
     // for its league; the first quest of the first league when every one is.
     static QuestData* FindFrontierQuest();
-    // The stored best result of a quest: stars and best time, (-1, largest float) when none.
-    static void GetQuestScore(const QuestData* quest, int& playerScore, float& bestTime);
 
     void OnEnable() override;
 

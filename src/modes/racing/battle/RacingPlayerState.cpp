@@ -1,0 +1,16 @@
+#include "modes/racing/battle/RacingPlayerState.h"
+
+#include <utility>
+
+#include "modes/racing/racers/RacingCharacterItem.h"
+
+void RacingPlayerState::Init(const OrvCore::PlayerType& player, std::shared_ptr<CharacterItem> character) {
+    PlayerState::Init(player, std::move(character));
+    if (const RacingCharacterItem* racer = Character()) {
+        TopSpeed = racer->TopSpeed();
+    }
+}
+
+RacingCharacterItem* RacingPlayerState::Character() const {
+    return dynamic_cast<RacingCharacterItem*>(PlayerState::Character().get());
+}
