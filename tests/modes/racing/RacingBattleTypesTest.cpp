@@ -12,6 +12,7 @@
 #include "modes/racing/battle/RacingPlayerState.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "session/PlayerInfoScript.h"
+#include "tutorial/TutorialController.h"
 
 using namespace RaceScreensTest;
 
@@ -64,6 +65,15 @@ TEST(RacingBattleGameAnswers, SidesTargetsAndInputFollowTheRaceState) {
         EXPECT_EQ(game.OKToAcceptInputForMoveSimple(), c.input) << int(c.state);
         EXPECT_EQ(game.OKToAcceptInputForMove(), c.input) << int(c.state);
     }
+    // The tutorial's pause and input switch each hold move input back, not the plain check.
+    game.gameState = State::Racing;
+    for (bool* flag : {&TutorialController::IsBattlePaused, &TutorialController::IsBattleUserInputDisabled}) {
+        *flag = true;
+        EXPECT_FALSE(game.OKToAcceptInputForMove());
+        EXPECT_TRUE(game.OKToAcceptInputForMoveSimple());
+        *flag = false;
+    }
+    EXPECT_TRUE(game.OKToAcceptInputForMove());
 }
 
 using RacingBattleRacers = RaceScreens;

@@ -7,6 +7,7 @@
 #include "characters/CharacterItem.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "session/PlayerInfoScript.h"
+#include "tutorial/TutorialController.h"
 
 namespace {
 std::shared_ptr<CharacterItem> FirstRacer(const std::shared_ptr<CharacterItem>* begin,
@@ -60,4 +61,9 @@ PlayerState* RacingBattleGame::GetCurrentTarget(const PlayerState* attacker) con
 
 RacingPlayerState* RacingBattleGame::RacerOf(int teamIndex) const {
     return TeamExists(teamIndex) ? Racers[std::size_t(teamIndex)].get() : nullptr;
+}
+
+bool RacingBattleGame::OKToAcceptInputForMove() const {
+    return OKToAcceptInputForMoveSimple() && !TutorialController::IsBattlePaused &&
+           !TutorialController::IsBattleUserInputDisabled;
 }

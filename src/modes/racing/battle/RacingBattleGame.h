@@ -48,9 +48,8 @@ public:
     bool OKToAcceptInputForMoveSimple() const override {
         return gameState == GameState::RaceCountdown || gameState == GameState::Racing;
     }
-    // The tutorial's battle pause and input switch are not kept by the tutorial yet; until they
-    // are, move input follows the race state alone.
-    bool OKToAcceptInputForMove() const override { return OKToAcceptInputForMoveSimple(); }
+    // Also refused while the tutorial pauses the battle or holds the player's input.
+    bool OKToAcceptInputForMove() const override;
     // A race takes no ability input: asking is a programming error.
     bool OKToAcceptInputForAbility() const override;
 
