@@ -1,16 +1,421 @@
 #include "modes/racing/BattleGameZU.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
+#include "battle/model/GameStateData.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "core/SceneFlowManager.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "modes/racing/controller/RaceTutorial.h"
+#include "modes/racing/data/RacingGameSettingsData.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/race/RaceText.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
+#include "modes/racing/scoring/RacingBattleStats.h"
+#include "modes/racing/scoring/RacingScoring.h"
+#include "modes/racing/track/RacingGameTrack.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
+#include "teams/BattleServerController.h"
+#include "teams/PostMatchUtils.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
 
-void BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<std::vector<std::string>> racers,
-                              QFAdsPlacementType adPlacement) {
-    Engine::Debug::Log("race requested, mode " + std::to_string(int(matchMode)));
-    PendingBattle = BattleRequest{matchMode, std::move(racers), adPlacement};
+namespace {
+
+PlayerInfoScript* PlayerInfo() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
 }
+
+Session* LiveSession() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return manager && manager->session ? manager->session.get() : nullptr;
+}
+
+const QuestData* ActiveQuest() {
+    PlayerInfoScript* player = PlayerInfo();
+    return player ? player->StateData.CurrentActiveQuest() : nullptr;
+}
+
+MatchMode CurrentMode() {
+    PlayerInfoScript* player = PlayerInfo();
+    return player ? player->StateData.GetMatchMode() : MatchMode::PVE;
+}
+
+std::string ModeName(MatchMode mode) {
+    static const char* const names[] = {"PVE", "PVP", "FC", "FF", "ALL"};
+    const int i = int(mode);
+    return i >= 0 && i < 5 ? names[i] : std::to_string(i);
+}
+
+// The placement's name, as the server knows the ad spots.
+std::string PlacementName(QFAdsPlacementType placement) {
+    static const char* const names[] = {"Invalid",  "Home",         "Map",   "Carousel", "Store",
+                                        "Bulletin", "Interstitial", "Daily", "PreRace",  "PostRace"};
+    const int i = int(placement);
+    return i >= 0 && i < 10 ? names[i] : std::to_string(i);
+}
+
+ZUProto::RacingGame* Race() {
+    return ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
+}
+
+void LoadBattleScene() {
+    InputLock::ForceUnlock();
+    if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
+        // Straight to the scene: the client's scene list has no loading scene to go through.
+        flow->LoadBattleScene(true, false);
+    }
+}
+
+} // namespace
+
+// ---- race entry ----------------------------------------------------------------------------------
+
+bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
+                              QFAdsPlacementType adPlacement) {
+    PendingBattle = BattleRequest{matchMode, given, adPlacement};
+    PlayerInfoScript* player = PlayerInfo();
+    if (player) {
+        player->StateData.SetMatchMode(matchMode);
+    }
+    SetRacers(given ? *given : DEBUG_GetCharacters(), false);
+    // Without a racer for the player there is no kart to drive and no character to send.
+    if (racers.empty() || !racers.front()) {
+        Engine::Debug::LogError("race entry refused: no racer for the player");
+        return false;
+    }
+    const QuestData* quest = matchMode == MatchMode::PVE ? ActiveQuest() : nullptr;
+    Engine::Journey::Log("race entry mode=" + ModeName(matchMode) +
+                         " quest=" + (quest ? quest->ID() : std::string("none")) +
+                         " racers=" + std::to_string(racers.size()));
+    if (player) {
+        player->SaveData.ResourceData.SetCurrentCharacter(racers.front(), 0);
+        player->SaveQF();
+    }
+    SendStartMatch(racers, matchMode, adPlacement);
+    // A client without a fade (headless) goes straight to the scene.
+    if (ScreenFadeController::HasInstance()) {
+        ScreenFadeController::Instance()->ShowBlackFade(&LoadBattleScene, true);
+    } else {
+        LoadBattleScene();
+    }
+    return true;
+}
+
+void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAdsPlacementType adPlacement) {
+    Session* session = LiveSession();
+    if (!session || list.empty() || !list.front()) {
+        Engine::Debug::LogError("no session or racer to start the race with");
+        return;
+    }
+    std::string book = "Default", league = "Default", questId = "Unknown";
+    int difficulty = 0;
+    if (matchMode == MatchMode::PVE) {
+        if (const QuestData* quest = ActiveQuest()) {
+            questId = quest->ID();
+            difficulty = quest->Difficulty();
+            if (const LeagueData* row = quest->League()) {
+                league = row->ID();
+                if (!row->BookID.empty()) {
+                    book = row->BookID;
+                }
+            }
+        }
+    }
+    std::vector<std::string> consumables;
+    if (PlayerInfoScript* player = PlayerInfo(); player && player->SaveData.PlayerData) {
+        for (const auto& id : player->SaveData.PlayerData->SelectedConsumableIDs) {
+            if (id) {
+                consumables.push_back(*id);
+            }
+        }
+    }
+    const std::string ad =
+        adPlacement == QFAdsPlacementType::Invalid ? std::string() : PlacementName(adPlacement);
+    auto op = Multiplayer::Multiplayer::StartMatch(*session, {list.front()->ID},
+                                                   matchMode == MatchMode::PVP ? "pvp" : "pve", book,
+                                                   difficulty, league, questId, consumables, nullptr, ad);
+    if (op) {
+        op->Execute();
+    }
+}
+
+void BattleGameZU::SetRacers(const Racers& newRacers, bool inFrontEnd) {
+    (void)inFrontEnd;
+    racers = newRacers;
+}
+
+BattleGameZU::Racers BattleGameZU::DEBUG_GetCharacters() {
+    const int count = std::max(RacingGameSettingsData::Instance().Settings().NumFrontEndRacers, 1);
+    Racers out = Racers(std::size_t(count));
+    PlayerInfoScript* player = PlayerInfo();
+    Racers owned;
+    if (player) {
+        for (const auto& character : player->SaveData.ResourceData.Characters) {
+            if (auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(character)) {
+                owned.push_back(racer);
+            }
+        }
+    }
+    if (owned.empty()) {
+        Engine::Debug::LogError(
+            "DEBUG_GetCharacters -- you cannot run a race without owning any characters!  "
+            "Please configure at least one character owned by default.");
+        return out;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = owned[std::min(i, owned.size() - 1)];
+    }
+    return out;
+}
+
+// ---- counting ------------------------------------------------------------------------------------
 
 std::map<std::string, std::string> BattleGameZU::GetTrackPickups() const {
     return {{"SoftCurrency",
              "[" + std::to_string(NumCoinsPickedUp) + "," + std::to_string(TotalCoinPickups) + "]"}};
+}
+
+float BattleGameZU::GetCoinPickupPercent() const {
+    return TotalCoinPickups < 1 ? 0.0f : float(NumCoinsPickedUp) / float(TotalCoinPickups);
+}
+
+void BattleGameZU::OnCoinPickedUp() {
+    ++NumCoinsPickedUp;
+    if (RacingScoring::HasInstance()) {
+        RacingScoring::Instance()->OnCoinPickedUp();
+    }
+}
+
+void BattleGameZU::ResetRaceStats() {
+    mNumQTEMisses = mNumQTEGoods = mNumQTEGreats = mNumQTEJumpsGreats = mNumQTEDriftGreats = mNumTurboUses =
+        0;
+}
+
+void BattleGameZU::AddToQTEResultCount(QTEResult result, QTEType type) {
+    switch (result) {
+    case QTEResult::Success_Yellow:
+        ++mNumQTEGoods;
+        break;
+    case QTEResult::Success_Green:
+        ++mNumQTEGreats;
+        if (type == QTEType::Turn) {
+            ++mNumQTEDriftGreats;
+        } else if (type == QTEType::Jump) {
+            ++mNumQTEJumpsGreats;
+        }
+        break;
+    case QTEResult::Fail_TooEarly:
+    case QTEResult::Fail_TooLate:
+    case QTEResult::Fail_Interrupted:
+        ++mNumQTEMisses;
+        break;
+    default:
+        return;
+    }
+    const bool failed = result == QTEResult::Fail_TooEarly || result == QTEResult::Fail_TooLate ||
+                        result == QTEResult::Fail_Interrupted;
+    RaceTutorial& tutorial = RaceTutorial::Current();
+    if (type != QTEType::Gas && failed && !tutorial.IsFirstRunComplete()) {
+        tutorial.ResetBlock("QTETapMiss");
+        tutorial.StartTutorial("QTETapMiss");
+        if (mNumQTEMisses == 1) {
+            tutorial.StartTutorial("ConditionalQTE_Miss1");
+        } else if (mNumQTEMisses == 2) {
+            tutorial.StartTutorial("ConditionalQTE_Miss2");
+        }
+    }
+}
+
+// ---- quest values --------------------------------------------------------------------------------
+
+bool BattleGameZU::IsRaceGuaranteedWin() const {
+    return IsInTutorialRace || (currentQuestData && currentQuestData->GuaranteedWin());
+}
+
+float BattleGameZU::AIAccuracyRating() const {
+    return currentQuestData ? currentQuestData->AIAccuracy() : 1.0f;
+}
+
+float BattleGameZU::QTETime() const {
+    return RacingGameSettingsData::Instance().Settings().QteTime *
+           (currentQuestData ? currentQuestData->QteTimeMult() : 1.0f);
+}
+
+int BattleGameZU::GetCarStatTier(float stat) const {
+    ZUProto::RacingGame* race = Race();
+    const float threshold = race && race->Track() ? race->Track()->questStatThreshold() : 0.0f;
+    const float d = stat - threshold;
+    if (d >= RacingGameSettingsData::Instance().Settings().TopTierStatThreshold) {
+        return 2;
+    }
+    return d >= 0 ? 1 : 0;
+}
+
+// ---- result --------------------------------------------------------------------------------------
+
+BattleGameZU::RaceResult BattleGameZU::DecideResult(bool won, bool pvp, const QuestData* quest, int raceScore,
+                                                    float elapsed) {
+    RaceResult r;
+    r.won = won;
+    r.finalScore = raceScore;
+    r.time = won ? elapsed : LOSE_TIME;
+    if (won && !pvp && quest) {
+        r.thresholds = quest->StarRatingThresholds();
+        if (!r.thresholds.empty()) {
+            r.finalScore = std::max(r.finalScore, r.thresholds.front());
+            for (int i = int(r.thresholds.size()) - 1; i >= 0; --i) {
+                if (r.thresholds[std::size_t(i)] <= r.finalScore) {
+                    r.starRating = i + 1;
+                    break;
+                }
+            }
+        }
+    }
+    return r;
+}
+
+// ---- game state ----------------------------------------------------------------------------------
+
+void BattleGameZU::SetGameState(GameState state, bool updateNow) {
+    gameState = state;
+    if (updateNow) {
+        UpdateGameState();
+    }
+}
+
+void BattleGameZU::Update() {
+    UpdateGameState();
+}
+
+void BattleGameZU::UpdateGameState() {
+    if (RaceTutorial::Current().PausesRace()) {
+        return;
+    }
+    ZUProto::RacingGame* race = Race();
+    switch (gameState) {
+    case GameState::LoadingData: {
+        SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        PlayerInfoScript* player = PlayerInfo();
+        if (manager && manager->state == SessionManager::States::READY && player && player->IsInitialized) {
+            currentQuestData = dynamic_cast<const SportsQuestData*>(ActiveQuest());
+            SetGameState(GameState::LoadingLevel);
+        }
+        break;
+    }
+    case GameState::StartRace:
+        SetGameState(GameState::Idle);
+        if (race) {
+            race->StartRace();
+        }
+        SetGameState(GameState::Racing);
+        break;
+    case GameState::Racing:
+        if (race && race->GetRaceState() == ZUProto::RacingGame::RaceState::RaceOver) {
+            SetGameState(GameState::RaceOver);
+        }
+        break;
+    case GameState::RaceOver: {
+        ZUProto::RacingGameVehicle* player = race ? race->playerCar() : nullptr;
+        if (!player || !player->Finished) {
+            break;
+        }
+        if (InFrontEnd) {
+            SetGameState(GameState::PostRace);
+            break;
+        }
+        const int score = RacingScoring::HasInstance() ? RacingScoring::Instance()->CurrentScore : 0;
+        const bool pvp = CurrentMode() == MatchMode::PVP;
+        const RaceResult result =
+            DecideResult(race->winner() == player, pvp, currentQuestData, score, race->GetElapsedTime());
+        if (RacingScoring::HasInstance()) {
+            RacingScoring::Instance()->OnRaceFinished(result.finalScore);
+        }
+        Engine::Journey::Log(std::string("race result ") + (result.won ? "win" : "lose") +
+                             " stars=" + std::to_string(result.starRating) +
+                             " score=" + std::to_string(result.finalScore) +
+                             " time=" + ZUProto::RaceText::Fixed(result.won ? result.time : 0.0, 3));
+        RaceTutorial& tutorial = RaceTutorial::Current();
+        if (tutorial.IsBlockComplete("Race1") && !tutorial.IsBlockComplete("Race2")) {
+            tutorial.AdvanceToState("Race2Finish");
+        }
+        if (IsInTutorialRace) {
+            tutorial.StartTutorial("Race1_Finish");
+        }
+        BattleServerController::MatchReport report;
+        report.quest = currentQuestData;
+        for (const auto& racer : racers) {
+            if (racer) {
+                report.racerIds.push_back(racer->ID);
+            }
+        }
+        report.score = result.finalScore;
+        const std::string stats =
+            Engine::Json::Write(RacingBattle::RacingBattleStatsExtensions::CreateRacingBattleStats(
+                result.starRating, 1, result.time, currentQuestData));
+        BattleServerController::OnMatchOver(result.won ? GameEndType::win : GameEndType::lose,
+                                            result.starRating, stats, report);
+        SetGameState(GameState::WinLoseSequence);
+        break;
+    }
+    case GameState::RestartRace:
+        if (race) {
+            for (ZUProto::RacingGameVehicle* kart : race->cars()) {
+                kart->ResetForRaceRestart();
+            }
+        }
+        SetGameState(GameState::StartRace);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- leaving -------------------------------------------------------------------------------------
+
+void BattleGameZU::RestartRace() {
+    ResetRaceStats();
+    if (gameState < GameState::StartRace || gameState > GameState::PostRace) {
+        return;
+    }
+    // The second run reports its own coins and stars.
+    NumCoinsPickedUp = 0;
+    if (RacingScoring::HasInstance()) {
+        RacingScoring::Instance()->CurrentScore = 0;
+    }
+    Engine::Journey::Log("race restart");
+    SetGameState(GameState::RestartRace);
+    SendStartMatch(racers, CurrentMode(), QFAdsPlacementType::Invalid);
+}
+
+void BattleGameZU::ForfeitGame() {
+    Engine::Journey::Log("race forfeit");
+    if (ZUProto::RacingGame* race = Race()) {
+        for (ZUProto::RacingGameVehicle* kart : race->cars()) {
+            kart->StopAudioOnForfeit();
+        }
+    }
+    if (!racers.empty() && racers.front()) {
+        racers.front()->ClearAssignedBuffs();
+    }
+    PostMatchUtils::Exit(OrvCore::SceneFlowManager::ReturnLocation::NotSet);
+}
+
+void BattleGameZU::Quit() {
+    if (ZUProto::RacingGame* race = Race(); race && race->playerCar()) {
+        race->playerCar()->TurnOffVehicleAudio();
+    }
+    PostMatchUtils::Exit(OrvCore::SceneFlowManager::ReturnLocation::NotSet);
 }

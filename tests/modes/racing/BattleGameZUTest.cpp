@@ -1,0 +1,141 @@
+// The race controller: the result and its stars, the quick-time counting and its miss tutorials,
+// restarts, and a race entry without a racer for the player.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "campaign/tables/QuestDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/controller/RaceTutorial.h"
+#include "modes/racing/scoring/RacingScoring.h"
+#include "tutorial/TutorialController.h"
+
+namespace {
+
+using QTEResult = BattleGameZU::QTEResult;
+using QTEType = BattleGameZU::QTEType;
+using State = BattleGameZU::GameState;
+
+TEST(RaceResult, StarsComeOnlyFromAWonQuestRaceOutsidePVP) {
+    QuestData quest;
+    quest.sta = "100,200,300";
+    QuestData noThresholds;
+    struct Case {
+        bool won, pvp;
+        const QuestData* quest;
+        int score;
+        int stars, finalScore;
+        std::vector<int> thresholds;
+    };
+    const std::vector<int> all{100, 200, 300};
+    const Case cases[] = {
+        {true, false, &quest, 40, 1, 100, all}, // a win always earns a star
+        {true, false, &quest, 250, 2, 250, all}, {true, false, &quest, 300, 3, 300, all},
+        {true, false, &quest, 999, 3, 999, all}, {true, true, &quest, 40, 0, 40, {}},
+        {true, false, nullptr, 40, 0, 40, {}},   {true, false, &noThresholds, 40, 0, 40, {}},
+        {false, false, &quest, 250, 0, 250, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.won << c.pvp << (c.quest != nullptr) << " " << c.score);
+        const auto r = BattleGameZU::DecideResult(c.won, c.pvp, c.quest, c.score, 61.5f);
+        EXPECT_EQ(r.starRating, c.stars);
+        EXPECT_EQ(r.finalScore, c.finalScore);
+        EXPECT_EQ(r.thresholds, c.thresholds);
+        EXPECT_EQ(r.time, c.won ? 61.5f : std::numeric_limits<float>::max());
+    }
+}
+
+class RaceController : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto standIn = std::make_unique<RaceTutorialStandIn>();
+        tutorial = standIn.get();
+        RaceTutorial::Install(std::move(standIn));
+        token = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { journey.push_back(line); });
+        race = Engine::GameObject::Create("race")->AddComponent<BattleGameZU>();
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        RaceTutorial::Install(nullptr);
+        TutorialController::sFTUEComplete = true;
+        BattleGameZU::racers.clear();
+        BattleGameZU::PendingBattle.reset();
+    }
+    Engine::Testing::World world;
+    RaceTutorialStandIn* tutorial = nullptr;
+    BattleGameZU* race = nullptr;
+    std::vector<std::string> journey;
+    std::size_t token = 0;
+};
+
+TEST_F(RaceController, QTEResultsAreCountedAndMissesBeforeTheFirstRunIsDoneStartTutorials) {
+    TutorialController::sFTUEComplete = false;
+    race->AddToQTEResultCount(QTEResult::Success_Green, QTEType::Turn);
+    race->AddToQTEResultCount(QTEResult::Success_Green, QTEType::Jump);
+    race->AddToQTEResultCount(QTEResult::Success_Yellow, QTEType::Turn);
+    race->AddToQTEResultCount(QTEResult::None, QTEType::Turn);
+    race->AddToQTEResultCount(QTEResult::Fail_TooEarly, QTEType::Gas); // counted, no tutorial
+    EXPECT_TRUE(tutorial->Calls.empty());
+    race->AddToQTEResultCount(QTEResult::Fail_TooLate, QTEType::Turn);
+    EXPECT_EQ(tutorial->Calls, (std::vector<std::string>{"reset QTETapMiss", "start QTETapMiss",
+                                                         "start ConditionalQTE_Miss2"}));
+    tutorial->Calls.clear();
+    race->AddToQTEResultCount(QTEResult::Fail_Interrupted, QTEType::Jump);
+    EXPECT_EQ(tutorial->Calls, (std::vector<std::string>{"reset QTETapMiss", "start QTETapMiss"}));
+
+    EXPECT_EQ(race->GetNumQTEGreats(), 2);
+    EXPECT_EQ(race->GetNumQTEDriftGreats(), 1);
+    EXPECT_EQ(race->GetNumQTEJumpGreats(), 1);
+    EXPECT_EQ(race->GetNumQTEGoods(), 1);
+    EXPECT_EQ(race->GetNumQTEMisses(), 3);
+
+    // Once the first-run tutorial is done a miss is only counted.
+    TutorialController::sFTUEComplete = true;
+    tutorial->Calls.clear();
+    race->AddToQTEResultCount(QTEResult::Fail_TooLate, QTEType::Turn);
+    EXPECT_TRUE(tutorial->Calls.empty());
+    EXPECT_EQ(race->GetNumQTEMisses(), 4);
+}
+
+TEST_F(RaceController, ARestartIsTakenOnlyOnceTheRaceHasStartedAndStartsFromNothing) {
+    auto* scoring = Engine::GameObject::Create("scoring")->AddComponent<RacingScoring>();
+    for (State loading : {State::Idle, State::LoadingData, State::LoadingLevel, State::RestartRace}) {
+        race->SetGameState(loading);
+        race->mNumTurboUses = 2;
+        race->RestartRace();
+        EXPECT_EQ(race->GetCurrentGameState(), loading);
+    }
+    EXPECT_TRUE(journey.empty());
+
+    race->SetGameState(State::PostRace);
+    race->mNumQTEGreats = race->mNumTurboUses = 2;
+    race->NumCoinsPickedUp = 3;
+    race->TotalCoinPickups = 12;
+    scoring->CurrentScore = 250;
+    race->RestartRace();
+    EXPECT_EQ(race->GetCurrentGameState(), State::RestartRace);
+    EXPECT_EQ(journey, (std::vector<std::string>{"race restart"}));
+    EXPECT_EQ(race->GetNumQTEGreats() + race->GetNumTurboUses(), 0);
+    EXPECT_EQ(race->GetTrackPickups().at("SoftCurrency"), "[0,12]");
+    EXPECT_EQ(scoring->CurrentScore, 0);
+}
+
+TEST_F(RaceController, ARaceEntryWithoutARacerForThePlayerIsRefused) {
+    Engine::LogCapture log;
+    EXPECT_FALSE(BattleGameZU::GoToBattle(MatchMode::PVE, std::nullopt, QFAdsPlacementType::Invalid));
+    EXPECT_TRUE(log.Contains("you cannot run a race without owning any characters"));
+    EXPECT_FALSE(BattleGameZU::GoToBattle(MatchMode::PVE, BattleGameZU::Racers{nullptr, nullptr},
+                                          QFAdsPlacementType::Invalid));
+    EXPECT_TRUE(log.Contains("race entry refused"));
+    EXPECT_TRUE(journey.empty());
+}
+
+} // namespace
