@@ -12,15 +12,22 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/Math.h"
+#include "engine/util/Random.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
+#include "modes/racing/data/RacingSkillsDataManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/race/RaceText.h"
+#include "modes/racing/racers/RacerKartStats.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/scoring/RacingScoring.h"
+#include "modes/racing/skills/KartSkillScript.h"
 #include "modes/racing/track/RacingGameTrack.h"
+#include "modes/racing/track/RacingGameTrackEventHandler.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
@@ -54,7 +61,7 @@ MatchMode CurrentMode() {
 }
 
 std::string ModeName(MatchMode mode) {
-    static const char* const names[] = {"PVE", "PVP", "FC", "FF", "ALL"};
+    static const char* const names[] = {"pve", "pvp", "fc", "ff", "all"};
     const int i = int(mode);
     return i >= 0 && i < 5 ? names[i] : std::to_string(i);
 }
@@ -285,6 +292,171 @@ BattleGameZU::RaceResult BattleGameZU::DecideResult(bool won, bool pvp, const Qu
         }
     }
     return r;
+}
+
+// ---- loading and set-up --------------------------------------------------------------------------
+
+void BattleGameZU::OnKartArrived(int racerIndex, ZUProto::RacingGameVehicle* kart) {
+    if (racerIndex < 0 || std::size_t(racerIndex) >= racers.size() || !kart) {
+        Engine::Debug::LogError("a kart arrived for racer " + std::to_string(racerIndex) + " of " +
+                                std::to_string(racers.size()));
+        return;
+    }
+    cars.resize(racers.size(), nullptr);
+    if (!cars[std::size_t(racerIndex)]) {
+        ++arrivedKarts_;
+    }
+    cars[std::size_t(racerIndex)] = kart;
+    if (arrivedKarts_ == int(racers.size())) {
+        SetupRace();
+        SetGameState(GameState::StartRace);
+    }
+}
+
+void BattleGameZU::OnLoadFailed(const std::string& what) {
+    Engine::Debug::LogError("race loading failed: " + what);
+    SetGameState(GameState::PostRace);
+    Quit();
+}
+
+ZUProto::RaceRules BattleGameZU::Rules() const {
+    ZUProto::RaceRules rules;
+    rules.QTETime = QTETime();
+    rules.AIAccuracyRating = AIAccuracyRating();
+    rules.GuaranteedWin = IsRaceGuaranteedWin();
+    rules.TutorialRace = IsInTutorialRace;
+    rules.InFrontEnd = InFrontEnd;
+    return rules;
+}
+
+void BattleGameZU::SetupRace() {
+    std::vector<ZUProto::RacerStats> stats;
+    for (const auto& racer : racers) {
+        stats.push_back(racer ? RacerKartStats(*racer) : ZUProto::RacerStats{});
+    }
+    SetupRace(stats,
+              std::make_shared<ZUProto::RaceRandomStreams>(Engine::Random::RunSeed(), ++raceNumber_,
+                                                           int(cars.size())),
+              Rules());
+}
+
+void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
+                             std::shared_ptr<ZUProto::RaceRandomStreams> streams,
+                             const ZUProto::RaceRules& rules) {
+    ZUProto::RacingGame* race = Race();
+    if (!race || cars.empty() || stats.size() < cars.size()) {
+        Engine::Debug::LogError("the race cannot be set up without its race, karts and racers");
+        return;
+    }
+    race->Init(cars, track, rules, std::move(streams));
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        cars[i]->Init(stats[i], int(i), i == 0);
+    }
+    if (track) {
+        const auto* handler = race->EventHandler();
+        TotalCoinPickups = track->TotalCoinPickups();
+        Engine::Journey::Log("race track " + track->TrackName() +
+                             " length=" + ZUProto::RaceText::Fixed(track->trackLength(), 2) +
+                             " laps=" + std::to_string(DisplayedTotalLapCount) +
+                             " curves=" + std::to_string(handler ? handler->Curves().size() : 0) +
+                             " coins=" + std::to_string(TotalCoinPickups));
+    }
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const ZUProto::CarStats& block = cars[i]->StatBlock();
+        std::string skills;
+        for (const ZUProto::ActiveSkill& skill : block.ActiveSkillScripts) {
+            const auto* script = dynamic_cast<const KartSkillScript*>(skill.Script.get());
+            if (script && script->Script().Data) {
+                skills += (skills.empty() ? "" : ",") + script->Script().Data->ID();
+            }
+        }
+        Engine::Journey::Log("race kart " + std::to_string(i) +
+                             " top=" + ZUProto::RaceText::Fixed(block.TopSpeed, 2) +
+                             " accel=" + ZUProto::RaceText::Fixed(block.Acceleration, 2) +
+                             " boost=" + std::to_string(cars[i]->BoostPoints) + " skills=" + skills);
+    }
+    if (RacingScoring::HasInstance()) {
+        RacingScoring::Instance()->Init();
+    }
+    race->QTE().ClearQTE();
+    race->onWaitForGasEvent.push_back([this] { OnWaitForGas(); });
+    race->onCountdownEvent.push_back([this] { startGasNextFrame_ = true; });
+    race->onStartCorneringQTEEvent.push_back([this](const ZUProto::RacingGame::CornerQTE& qte) {
+        if (IsInTutorialRace) {
+            if (!mCornerTutorialShown) {
+                mCornerTutorialShown = true;
+            } else if (!mSecondCornerHelpShown) {
+                mSecondCornerHelpShown = true;
+            } else if (mTurboTutorialShown) {
+                mFinalTutorialShown = true;
+            }
+        }
+        const ZUProto::RacingGameTrackEventHandler::TrackCurve curve{qte.Start, qte.End,
+                                                                     qte.LinkedToPreviousCurve};
+        SetupAndStartQTE(QTEType::Turn, qte.timeToCurve, qte.corneringStat, qte.skillBonus,
+                         [this, curve](QTEResult r) {
+                             AddToQTEResultCount(r, QTEType::Turn);
+                             if (PlayerCar()) {
+                                 PlayerCar()->OnEndCorneringQTE(r, curve);
+                             }
+                         });
+    });
+    race->onStartJumpQTEEvent.push_back([this](float timeToJump, float stat, float bonus) {
+        SetupAndStartQTE(QTEType::Jump, timeToJump, stat, bonus, [this](QTEResult r) {
+            AddToQTEResultCount(r, QTEType::Jump);
+            if (PlayerCar()) {
+                PlayerCar()->OnEndJumpQTE(r);
+            }
+        });
+    });
+    race->onCoinPickedUp.push_back([this] { OnCoinPickedUp(); });
+    // The start-line QTE starts one frame into the countdown, before the frame's own input.
+    race->onFrameInput = [this, race, input = race->onFrameInput] {
+        if (startGasNextFrame_) {
+            startGasNextFrame_ = false;
+            race->QTE().StartQTE(race->Now());
+        }
+        if (input) {
+            input();
+        }
+    };
+}
+
+void BattleGameZU::OnWaitForGas() {
+    ZUProto::RacingGame* race = Race();
+    if (!race) {
+        return;
+    }
+    const auto& t = RacingGameSettingsData::Instance().Settings();
+    const float y = t.StartLineQteYellowSize, g = t.StartLineQteGreenSize;
+    race->QTE().SetupQTE(
+        QTEType::Gas, 4 / (1 - (y + g) / 200), y, g, 1,
+        [this](QTEResult result, const std::shared_ptr<void>&) {
+            AddToQTEResultCount(result, QTEType::Gas);
+            if (PlayerCar()) {
+                PlayerCar()->OnStartQTEComplete(result);
+            }
+        },
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    allowTurboButton = !IsInTutorialRace;
+}
+
+void BattleGameZU::SetupAndStartQTE(QTEType type, float duration, float relevantCarStat, float skillBonus,
+                                    std::function<void(QTEResult)> onResult) {
+    ZUProto::RacingGame* race = Race();
+    if (!race) {
+        return;
+    }
+    const auto& t = RacingGameSettingsData::Instance().Settings();
+    const int tier = GetCarStatTier(relevantCarStat);
+    auto pick = [tier](Engine::Vector3 v) { return tier == 0 ? v.x : (tier == 1 ? v.y : v.z); };
+    race->QTE().SetupQTE(
+        type, duration, pick(t.QteYellowSizes), pick(t.QteGreenSizes) * (1 + skillBonus), 1,
+        [onResult = std::move(onResult)](QTEResult result, const std::shared_ptr<void>&) {
+            onResult(result);
+        },
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    race->QTE().StartQTE(race->Now());
 }
 
 // ---- game state ----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // quit, forfeit or a restart.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,13 @@
 
 class QuestData;
 class RacingCharacterItem;
+
+namespace ZUProto {
+class RacingGameTrack;
+class RacingGameVehicle;
+class RaceRandomStreams;
+struct RacerStats;
+} // namespace ZUProto
 
 class BattleGameZU : public OrvCore::Singleton<BattleGameZU> {
 public:
@@ -118,6 +126,26 @@ public:
     // Stars only for a won quest race outside PVP; a win lifts the score to the first threshold.
     static RaceResult DecideResult(bool won, bool pvp, const QuestData* quest, int raceScore, float elapsed);
 
+    // ---- loading and set-up ----
+    // One kart per racer, in racer order; empty slots until their kart has arrived.
+    std::vector<ZUProto::RacingGameVehicle*> cars;
+    ZUProto::RacingGameVehicle* PlayerCar() const { return cars.empty() ? nullptr : cars.front(); }
+    // A loaded kart for racer i, in whatever order they arrive; once every racer has one the race
+    // is set up. An index outside the racers is logged and dropped.
+    void OnKartArrived(int racerIndex, ZUProto::RacingGameVehicle* kart);
+    // Loading failed (a missing bundle, package or row): logged, and the race leaves to the
+    // front end instead of waiting.
+    void OnLoadFailed(const std::string& what);
+    // The track the karts race on; set before the karts arrive.
+    ZUProto::RacingGameTrack* track = nullptr;
+    // The race set-up: the race state machine gets the karts and this controller's rules, each
+    // kart its racer's stats, and the quick-time events are wired to the QTE controller and the
+    // player's kart. The stats overload takes each racer's driving numbers as given.
+    void SetupRace();
+    void SetupRace(const std::vector<ZUProto::RacerStats>& stats,
+                   std::shared_ptr<ZUProto::RaceRandomStreams> streams, const ZUProto::RaceRules& rules);
+    ZUProto::RaceRules Rules() const;
+
     // ---- game state ----
     GameState GetCurrentGameState() const { return gameState; }
     void SetGameState(GameState state, bool updateNow = false);
@@ -132,5 +160,17 @@ public:
     void Quit();
 
 private:
+    void SetupAndStartQTE(QTEType type, float duration, float relevantCarStat, float skillBonus,
+                          std::function<void(QTEResult)> onResult);
+    void OnWaitForGas();
+
     GameState gameState = GameState::LoadingData;
+    int arrivedKarts_ = 0;
+    bool startGasNextFrame_ = false;
+    bool mCornerTutorialShown = false;
+    bool mSecondCornerHelpShown = false;
+    bool mTurboTutorialShown = false;
+    bool mFinalTutorialShown = false;
+    // Races set up in this run: each race's random streams are seeded from its number.
+    static inline int raceNumber_ = 0;
 };

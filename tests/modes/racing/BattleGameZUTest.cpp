@@ -2,6 +2,7 @@
 // restarts, and a race entry without a racer for the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -14,7 +15,9 @@
 #include "engine/util/Log.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/controller/RaceTutorial.h"
+#include "modes/racing/race/RaceText.h"
 #include "modes/racing/scoring/RacingScoring.h"
+#include "support/RaceHarness.h"
 #include "tutorial/TutorialController.h"
 
 namespace {
@@ -136,6 +139,55 @@ TEST_F(RaceController, ARaceEntryWithoutARacerForThePlayerIsRefused) {
                                           QFAdsPlacementType::Invalid));
     EXPECT_TRUE(log.Contains("race entry refused"));
     EXPECT_TRUE(journey.empty());
+}
+
+TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
+    QuestData quest;
+    quest.sta = "100,200,300";
+    struct Case {
+        std::vector<std::vector<float>> taps;
+        bool won;
+        const char* result;
+        int greats, misses;
+    };
+    const Case cases[] = {
+        // A win with no race score is lifted to the first threshold: one star.
+        {{{80.0f}}, true, "race result win stars=1 score=100 time=", 1, 0},
+        {{}, false, "race result lose stars=0 score=0 time=0.000", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        BattleGameZU::currentQuestData = &quest;
+        RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+        setup.taps = c.taps;
+        RaceTesting::RaceHarness h(setup);
+        auto* controller = BattleGameZU::Instance();
+        controller->SetGameState(State::Racing);
+        const auto outcome = h.Run();
+        h.Step(Engine::Testing::World::kFrame);
+        h.Step(Engine::Testing::World::kFrame);
+        BattleGameZU::currentQuestData = nullptr;
+        ASSERT_TRUE(outcome.over);
+
+        const auto& j = h.journey();
+        auto line = [&](const std::string& prefix) {
+            const auto at =
+                std::find_if(j.begin(), j.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+            return at == j.end() ? std::string() : *at;
+        };
+        EXPECT_EQ(line("race track "), "race track golden_straight length=400.01 laps=1 curves=0 coins=10");
+        EXPECT_EQ(line("race kart 0 "), "race kart 0 top=40.00 accel=20.00 boost=0 skills=");
+        const std::string result = line("race result ");
+        ASSERT_TRUE(result.starts_with(c.result)) << result;
+        if (c.won) {
+            const float time = std::stof(result.substr(std::string(c.result).size()));
+            EXPECT_NEAR(time, outcome.finishTimes[0], 2 * Engine::Testing::World::kFrame);
+        }
+        EXPECT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
+        EXPECT_EQ(controller->GetNumQTEGreats(), c.greats);
+        EXPECT_EQ(controller->GetNumQTEMisses(), c.misses);
+        EXPECT_EQ(controller->NumCoinsPickedUp, 10);
+    }
 }
 
 } // namespace
