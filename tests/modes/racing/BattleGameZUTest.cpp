@@ -15,6 +15,7 @@
 #include "engine/util/Log.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/controller/RaceTutorial.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/scoring/RacingScoring.h"
 #include "support/RaceHarness.h"
@@ -188,6 +189,41 @@ TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
         EXPECT_EQ(controller->GetNumQTEMisses(), c.misses);
         EXPECT_EQ(controller->NumCoinsPickedUp, 10);
     }
+}
+
+TEST(RaceControllerInARace, KartsTakeTheirRacersSlotsWhateverOrderTheyArriveIn) {
+    RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+    auto* controller = BattleGameZU::Instance();
+    BattleGameZU::racers.assign(3, nullptr);
+    controller->cars.clear();
+    Engine::LogCapture log;
+    controller->OnKartArrived(3, &h.kart(0)); // no such racer
+    EXPECT_TRUE(log.Contains("a kart arrived for racer 3 of 3"));
+    controller->OnKartArrived(2, &h.kart(2));
+    controller->OnKartArrived(1, &h.kart(1));
+    EXPECT_EQ(controller->GetCurrentGameState(), State::LoadingData);
+    controller->OnKartArrived(0, &h.kart(0));
+    EXPECT_EQ(controller->cars,
+              (std::vector<ZUProto::RacingGameVehicle*>{&h.kart(0), &h.kart(1), &h.kart(2)}));
+    EXPECT_EQ(controller->GetCurrentGameState(), State::StartRace);
+    EXPECT_TRUE(h.kart(0).IsUserControlled);
+    EXPECT_FALSE(h.kart(2).IsUserControlled);
+    BattleGameZU::racers.clear();
+}
+
+TEST(RaceControllerInARace, AFailedLoadLeavesAndAForfeitSendsNoEnd) {
+    RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+    auto* controller = BattleGameZU::Instance();
+    Engine::LogCapture log;
+    controller->OnLoadFailed("track bundle golden_straight");
+    EXPECT_TRUE(log.Contains("race loading failed: track bundle golden_straight"));
+    EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
+
+    controller->SetGameState(State::Racing);
+    h.race().StartRace();
+    controller->ForfeitGame();
+    EXPECT_TRUE(std::count(h.journey().begin(), h.journey().end(), "race forfeit") == 1);
+    EXPECT_FALSE(log.Contains("no session to send the end of the match"));
 }
 
 } // namespace
