@@ -19,6 +19,7 @@
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/racers/RacerKartStats.h"
@@ -38,6 +39,7 @@
 #include "teams/PostMatchUtils.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/script/ScriptRunner.h"
 
 namespace {
 
@@ -379,6 +381,20 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
         RacingScoring::Instance()->Init();
     }
     race->QTE().ClearQTE();
+    qteStarts_ = scriptedQTE_ = handledQTE_ = 0;
+    if (!InFrontEnd) {
+        // Through the controller of the moment, so that a script outliving this scene drives none.
+        UIScript::GameInput& input = UIScript::Game();
+        input.qte = [](const std::string& zone, bool begin) {
+            return BattleGameZU::HasInstance() && BattleGameZU::Instance()->ScriptQTE(zone, begin);
+        };
+        input.turbo = [] { return BattleGameZU::HasInstance() && BattleGameZU::Instance()->ScriptTurbo(); };
+        input.steer = [](float position) {
+            if (BattleGameZU::HasInstance() && BattleGameZU::Instance()->PlayerCar()) {
+                BattleGameZU::Instance()->PlayerCar()->SteeringPosition = position;
+            }
+        };
+    }
     race->onWaitForGasEvent.push_back([this] { OnWaitForGas(); });
     race->onCountdownEvent.push_back([this] { startGasNextFrame_ = true; });
     race->onStartCorneringQTEEvent.push_back([this](const ZUProto::RacingGame::CornerQTE& qte) {
@@ -415,6 +431,7 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
         if (startGasNextFrame_) {
             startGasNextFrame_ = false;
             race->QTE().StartQTE(race->Now());
+            ++qteStarts_;
         }
         if (input) {
             input();
@@ -457,6 +474,54 @@ void BattleGameZU::SetupAndStartQTE(QTEType type, float duration, float relevant
         },
         nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
     race->QTE().StartQTE(race->Now());
+    ++qteStarts_;
+}
+
+bool BattleGameZU::ScriptQTE(const std::string& zone, bool begin) {
+    ZUProto::RacingGame* race = Race();
+    ZUProto::ZUUIQTEJudge* judge = race ? race->QTE().judge : nullptr;
+    if (!judge) {
+        return false;
+    }
+    if (begin) {
+        // A QTE on screen that no earlier step took is the next one.
+        scriptedQTE_ = judge->IsShowingQTE() && handledQTE_ < qteStarts_ ? qteStarts_ : qteStarts_ + 1;
+    }
+    if (qteStarts_ < scriptedQTE_) {
+        return false;
+    }
+    if (qteStarts_ > scriptedQTE_ || !judge->IsShowingQTE()) {
+        handledQTE_ = scriptedQTE_;
+        return true;
+    }
+    const bool line = judge->CurrentQTEType() == QTEType::Gas;
+    const Engine::Vector2 yellow = line ? judge->LineYellow() : judge->meter().yellowPctRange;
+    const Engine::Vector2 green = line ? judge->LineGreen() : judge->meter().greenPctRange;
+    float target = -1;
+    if (zone == "green") {
+        target = (green.x + green.y) / 2;
+    } else if (zone == "yellow") {
+        target = (yellow.x + green.x) / 2;
+    } else if (zone == "early") {
+        target = yellow.x / 2;
+    }
+    if (target >= 0 && judge->lastPctDone() * 100 >= target) {
+        judge->OnQTEButtonPressed(race->Now());
+        handledQTE_ = scriptedQTE_;
+        return true;
+    }
+    return false;
+}
+
+bool BattleGameZU::ScriptTurbo() {
+    ZUProto::RacingGameVehicle* player = PlayerCar();
+    if (!player || !allowTurboButton || !player->CanUseTurbo()) {
+        return false;
+    }
+    if (player->UseTurbo()) {
+        TurboUsed();
+    }
+    return true;
 }
 
 // ---- game state ----------------------------------------------------------------------------------

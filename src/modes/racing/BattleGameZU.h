@@ -146,6 +146,13 @@ public:
                    std::shared_ptr<ZUProto::RaceRandomStreams> streams, const ZUProto::RaceRules& rules);
     ZUProto::RaceRules Rules() const;
 
+    // ---- scripted input ----
+    // A scripted tap on the next quick-time event with the needle in the middle of the zone
+    // ("green", "yellow", "early"; "late" and "none" let it run out); true once that QTE is done.
+    bool ScriptQTE(const std::string& zone, bool begin);
+    // Presses the turbo button when it can be pressed; true once it was.
+    bool ScriptTurbo();
+
     // ---- game state ----
     GameState GetCurrentGameState() const { return gameState; }
     void SetGameState(GameState state, bool updateNow = false);
@@ -166,6 +173,10 @@ private:
 
     GameState gameState = GameState::LoadingData;
     int arrivedKarts_ = 0;
+    // QTEs started in this race, and the one a scripted QTE step waits for.
+    int qteStarts_ = 0;
+    int scriptedQTE_ = 0;
+    int handledQTE_ = 0;
     bool startGasNextFrame_ = false;
     bool mCornerTutorialShown = false;
     bool mSecondCornerHelpShown = false;
