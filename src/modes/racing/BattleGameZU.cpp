@@ -7,15 +7,21 @@
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "campaign/tables/QuestTrackColumns.h"
 #include "characters/CharacterItem.h"
+#include "content/bundles/BattleBGODBManager.h"
 #include "core/SceneFlowManager.h"
+#include "engine/components/Physics.h"
+#include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/controller/RaceTutorial.h"
+#include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
@@ -321,6 +327,89 @@ void BattleGameZU::OnLoadFailed(const std::string& what) {
     Quit();
 }
 
+std::string BattleGameZU::GetTrackPackageName() const {
+    const auto name = currentQuestData ? currentQuestData->TrackPrefab() : std::nullopt;
+    return name.value_or("");
+}
+
+std::string BattleGameZU::GetPropPackageName() const {
+    const auto name = currentQuestData ? currentQuestData->TrackPropPrefab() : std::nullopt;
+    return name.value_or("");
+}
+
+void BattleGameZU::BuildScene() {
+    ZUProto::RegisterRacingComponentTypes();
+    Engine::GameObject* root = Engine::GameObject::Create("BattleGameZU");
+    root->AddComponent<BattleGameZU>();
+    root->AddComponent<ZUProto::RacingGameTrack>();
+    root->AddComponent<ZUProto::RacingGameTrackEventHandler>();
+    Engine::GameObject::Create("Settings")->AddComponent<ZUProto::RacingGameSettings>();
+    Engine::GameObject::Create("RacingGame")->AddComponent<ZUProto::RacingGame>();
+    Engine::GameObject::Create("RacingScoring")->AddComponent<RacingScoring>();
+}
+
+void BattleGameZU::InitializeRacing() {
+    IsInTutorialRace = RaceTutorial::Current().IsBlockActive("Race1");
+    track = GetComponent<ZUProto::RacingGameTrack>();
+    const std::string trackName = GetTrackPackageName();
+    if (!track || trackName.empty() || racers.empty()) {
+        OnLoadFailed(trackName.empty() ? "the quest names no track" : "no track or racers to race with");
+        return;
+    }
+    static QuestTrackColumns columns;
+    columns = QuestTrackColumns{};
+    columns.TrackPrefab = trackName;
+    columns.TrackPropPrefab = GetPropPackageName();
+    if (currentQuestData) {
+        columns.TrackDifficulty = currentQuestData->TrackDifficulty();
+        if (!currentQuestData->AlternateSplineID().empty()) {
+            columns.asp = currentQuestData->AlternateSplineID();
+        }
+        if (!currentQuestData->TrackStartEndID().empty()) {
+            columns.sid = currentQuestData->TrackStartEndID();
+        }
+        columns.al = currentQuestData->AdditionalLaps();
+        columns.trb = currentQuestData->TrackTurboCharge();
+        columns.stt = currentQuestData->StatThreshold();
+    }
+    auto* manager = OrvCore::BattleBGODBManager::Instance();
+    Engine::Ref<BattleGameZU> self(this);
+    manager->StartRoutine(manager->LoadTrackAndPropsCo(
+        trackName, columns.TrackPropPrefab, [self](const std::vector<Engine::GameObject*>& objects) {
+            BattleGameZU* race = self.Get();
+            if (!race) {
+                return;
+            }
+            auto* refs = !objects.empty() && objects[0]
+                             ? objects[0]->GetComponent<ZUProto::RacingGameTrackReferences>()
+                             : nullptr;
+            if (!refs) {
+                race->OnLoadFailed("track bundle " + columns.TrackPrefab);
+                return;
+            }
+            if (objects.size() > 1 && objects[1]) {
+                refs->propCollection.Reset(objects[1]);
+            }
+            race->track->Init(refs, &columns);
+            race->track->StartRoutine(race->track->PopulateCommonTrackObjects([self] {
+                BattleGameZU* owner = self.Get();
+                if (!owner) {
+                    return;
+                }
+                // The karts: the template box with a kinematic body, one per racer.
+                owner->cars.clear();
+                owner->arrivedKarts_ = 0;
+                for (std::size_t i = 0; i < racers.size(); ++i) {
+                    Engine::GameObject* go = Engine::GameObject::Create("Kart" + std::to_string(i));
+                    auto* box = go->AddComponent<Engine::BoxCollider>();
+                    box->size = {1.5f, 1.0f, 3.0f};
+                    box->center = {0, 0.5f, 0};
+                    owner->OnKartArrived(int(i), go->AddComponent<ZUProto::RacingGameVehicle>());
+                }
+            }));
+        }));
+}
+
 ZUProto::RaceRules BattleGameZU::Rules() const {
     ZUProto::RaceRules rules;
     rules.QTETime = QTETime();
@@ -349,6 +438,10 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
     if (!race || cars.empty() || stats.size() < cars.size()) {
         Engine::Debug::LogError("the race cannot be set up without its race, karts and racers");
         return;
+    }
+    if (!race->QTE().judge) {
+        judge_ = std::make_shared<ZUProto::ZUUIQTEJudge>();
+        race->QTE().judge = judge_.get();
     }
     race->Init(cars, track, rules, std::move(streams));
     for (std::size_t i = 0; i < cars.size(); ++i) {
@@ -552,6 +645,10 @@ void BattleGameZU::UpdateGameState() {
         }
         break;
     }
+    case GameState::LoadingLevel:
+        SetGameState(GameState::Idle);
+        InitializeRacing();
+        break;
     case GameState::StartRace:
         SetGameState(GameState::Idle);
         if (race) {

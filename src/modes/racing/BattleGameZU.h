@@ -24,6 +24,7 @@ namespace ZUProto {
 class RacingGameTrack;
 class RacingGameVehicle;
 class RaceRandomStreams;
+class ZUUIQTEJudge;
 struct RacerStats;
 } // namespace ZUProto
 
@@ -136,6 +137,14 @@ public:
     // Loading failed (a missing bundle, package or row): logged, and the race leaves to the
     // front end instead of waiting.
     void OnLoadFailed(const std::string& what);
+    // Loads the quest's track and props, then one kart per racer from the kart template, and
+    // sets the race up; a failure at any step leaves to the front end.
+    void InitializeRacing();
+    // The bundle names of the race's track and props; empty when the quest names none.
+    std::string GetTrackPackageName() const;
+    std::string GetPropPackageName() const;
+    // The scene's race objects, made when the battle scene is built.
+    static void BuildScene();
     // The track the karts race on; set before the karts arrive.
     ZUProto::RacingGameTrack* track = nullptr;
     // The race set-up: the race state machine gets the karts and this controller's rules, each
@@ -172,6 +181,8 @@ private:
     void OnWaitForGas();
 
     GameState gameState = GameState::LoadingData;
+    // The QTE judge of a race without a widget of its own.
+    std::shared_ptr<ZUProto::ZUUIQTEJudge> judge_;
     int arrivedKarts_ = 0;
     // QTEs started in this race, and the one a scripted QTE step waits for.
     int qteStarts_ = 0;
