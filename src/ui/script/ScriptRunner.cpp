@@ -333,24 +333,18 @@ ScriptRunner::Status ScriptRunner::Advance() {
                         ")");
         }
         break;
+    // These wait for a game mode that takes them (a race that is still loading).
     case Step::Kind::Qte:
-        if (!Game().qte) {
-            return Fail("no quick-time events here");
-        }
-        done = Game().qte(step.text, stepFrame_++ == 0);
+        done = Game().qte && Game().qte(step.text, stepFrame_++ == 0);
         break;
     case Step::Kind::Turbo:
-        if (!Game().turbo) {
-            return Fail("no turbo button here");
-        }
-        done = Game().turbo();
+        done = Game().turbo && Game().turbo();
         break;
     case Step::Kind::Steer:
-        if (!Game().steer) {
-            return Fail("nothing to steer here");
+        if (Game().steer) {
+            Game().steer(step.seconds);
+            done = true;
         }
-        Game().steer(step.seconds);
-        done = true;
         break;
     case Step::Kind::Until:
         for (std::size_t i = 0; i < unmatched_.size(); ++i) {

@@ -36,7 +36,7 @@ struct Step {
     int line = 0;
 };
 
-// What a running game mode lets a script drive; the steps that need a missing one fail.
+// What a running game mode lets a script drive; the steps that need a missing one wait for it.
 struct GameInput {
     // Each frame of a "qte" step, with its zone and whether the step has just begun; true once
     // the step is done.
