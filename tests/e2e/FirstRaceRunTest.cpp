@@ -31,8 +31,9 @@ protected:
         const auto home = scratch / ("home" + std::to_string(++runs));
         const auto file = scratch / ("steps" + std::to_string(runs) + ".txt");
         std::ofstream(file) << steps << "until \"request qf_match/match/end_match/\" 120\n";
-        return E2e::RunQuillfen("--server " + server.Url() + " --home '" + home.string() + "' --fast --seed " +
-                                std::to_string(seed) + " --script '" + file.string() + "'");
+        return E2e::RunQuillfen("--server " + server.Url() + " --home '" + home.string() +
+                                "' --fast --seed " + std::to_string(seed) + " --script '" + file.string() +
+                                "'");
     }
     static std::vector<std::string> RaceLines(const std::string& out) {
         std::vector<std::string> lines;
@@ -77,7 +78,13 @@ TEST_F(FirstRaceRun, TheFirstRaceIsWonWithItsOwnScoreAndReplaysTheSame) {
     const auto greenLines = RaceLines(green.out), noneLines = RaceLines(none.out);
     EXPECT_NE(Line(greenLines, "race qte Gas Success_Green"), "");
     EXPECT_NE(Line(noneLines, "race qte Gas Fail_TooLate"), "");
-    EXPECT_NE(Line(greenLines, "race result "), Line(noneLines, "race result "));
+    // The green start scores; the timed-out one does not.
+    const auto score = [](const std::string& result) {
+        const auto at = result.find(" score=");
+        return at == std::string::npos ? std::string() : result.substr(at, result.find(' ', at + 1) - at);
+    };
+    EXPECT_NE(score(Line(greenLines, "race result win ")), "");
+    EXPECT_NE(score(Line(greenLines, "race result win ")), score(Line(noneLines, "race result win ")));
     EXPECT_EQ(greenLines, RaceLines(again.out));
 }
 

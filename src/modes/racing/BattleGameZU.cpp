@@ -519,6 +519,11 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
         });
     });
     race->onCoinPickedUp.push_back([this] { OnCoinPickedUp(); });
+    race->onScoringEvent.push_back([](const std::string& event, QTEResult result) {
+        if (RacingScoring::HasInstance()) {
+            RacingScoring::Instance()->OnScoringEvent(event, result);
+        }
+    });
     // The start-line QTE starts one frame into the countdown, before the frame's own input.
     race->onFrameInput = [this, race, input = race->onFrameInput] {
         if (startGasNextFrame_) {
