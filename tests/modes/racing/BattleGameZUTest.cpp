@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -189,6 +190,36 @@ TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
         EXPECT_EQ(controller->GetNumQTEMisses(), c.misses);
         EXPECT_EQ(controller->NumCoinsPickedUp, 10);
     }
+}
+
+TEST(RaceControllerInARace, ARestartRunsTheRaceAgainAndReportsItsOwnResult) {
+    QuestData quest;
+    quest.sta = "100,200,300";
+    BattleGameZU::currentQuestData = &quest;
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.taps = {{80.0f}};
+    RaceTesting::RaceHarness h(setup);
+    auto* controller = BattleGameZU::Instance();
+    controller->SetGameState(State::Racing);
+    ASSERT_TRUE(h.Run().over);
+    h.Step(Engine::Testing::World::kFrame);
+    ASSERT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
+    controller->RestartRace();
+    for (int frame = 0; frame < 60 * 60 && controller->GetCurrentGameState() != State::WinLoseSequence;
+         ++frame) {
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    BattleGameZU::currentQuestData = nullptr;
+    const auto& j = h.journey();
+    std::vector<std::string> results;
+    std::copy_if(j.begin(), j.end(), std::back_inserter(results),
+                 [](const std::string& l) { return l.starts_with("race result "); });
+    ASSERT_EQ(results.size(), 2u);
+    // No tap on the second start: it times out, and the coins already taken are not there again.
+    EXPECT_TRUE(results[1].starts_with("race result ")) << results[1];
+    EXPECT_EQ(controller->GetNumQTEGreats(), 0);
+    EXPECT_EQ(controller->GetNumQTEMisses(), 1);
+    EXPECT_EQ(controller->NumCoinsPickedUp, 0);
 }
 
 TEST(RaceControllerInARace, KartsTakeTheirRacersSlotsWhateverOrderTheyArriveIn) {
