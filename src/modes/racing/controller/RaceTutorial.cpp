@@ -28,6 +28,10 @@ bool RaceTutorialStandIn::IsBlockComplete(const std::string& blockId) const {
     return TutorialController::IsBlockComplete(blockId);
 }
 
+bool RaceTutorialStandIn::IsTutorialComplete(const std::string& tutorialId) const {
+    return TutorialController::IsTutorialComplete(tutorialId);
+}
+
 bool RaceTutorialStandIn::IsFirstRunComplete() const {
     return TutorialController::IsFTUEComplete();
 }
@@ -35,6 +39,10 @@ bool RaceTutorialStandIn::IsFirstRunComplete() const {
 void RaceTutorialStandIn::StartTutorial(const std::string& tutorialId) {
     Calls.push_back("start " + tutorialId);
     Engine::Debug::Log("race tutorial " + tutorialId);
+}
+
+void RaceTutorialStandIn::StartTutorialBlock(const std::string& blockId) {
+    Calls.push_back("block " + blockId);
 }
 
 void RaceTutorialStandIn::ResetBlock(const std::string& blockId) {

@@ -12,9 +12,11 @@ public:
     virtual ~RaceTutorial() = default;
     virtual bool IsBlockActive(const std::string& blockId) const = 0;
     virtual bool IsBlockComplete(const std::string& blockId) const = 0;
+    virtual bool IsTutorialComplete(const std::string& tutorialId) const = 0;
     // The first-run tutorial as a whole.
     virtual bool IsFirstRunComplete() const = 0;
     virtual void StartTutorial(const std::string& tutorialId) = 0;
+    virtual void StartTutorialBlock(const std::string& blockId) = 0;
     virtual void ResetBlock(const std::string& blockId) = 0;
     virtual void AdvanceToState(const std::string& stateId) = 0;
     // The tutorial holds the race still.
@@ -29,12 +31,14 @@ class RaceTutorialStandIn : public RaceTutorial {
 public:
     bool IsBlockActive(const std::string& blockId) const override;
     bool IsBlockComplete(const std::string& blockId) const override;
+    bool IsTutorialComplete(const std::string& tutorialId) const override;
     bool IsFirstRunComplete() const override;
     void StartTutorial(const std::string& tutorialId) override;
+    void StartTutorialBlock(const std::string& blockId) override;
     void ResetBlock(const std::string& blockId) override;
     void AdvanceToState(const std::string& stateId) override;
     bool PausesRace() const override { return false; }
 
-    // "start <id>", "reset <block>", "advance <state>", in call order.
+    // "start <id>", "block <id>", "reset <block>", "advance <state>", in call order.
     std::vector<std::string> Calls;
 };
