@@ -249,6 +249,12 @@ TEST(RaceControllerInARace, AFailedLoadLeavesAndAForfeitSendsNoEnd) {
     controller->OnLoadFailed("track bundle golden_straight");
     EXPECT_TRUE(log.Contains("race loading failed: track bundle golden_straight"));
     EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
+    // A quest that names no track never starts loading.
+    BattleGameZU::currentQuestData = nullptr;
+    controller->SetGameState(State::Idle);
+    controller->InitializeRacing();
+    EXPECT_TRUE(log.Contains("race loading failed: the quest names no track"));
+    EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
 
     controller->SetGameState(State::Racing);
     h.race().StartRace();
