@@ -356,7 +356,7 @@ void BattleGameZU::InitializeRacing() {
         OnLoadFailed(trackName.empty() ? "the quest names no track" : "no track or racers to race with");
         return;
     }
-    static QuestTrackColumns columns;
+    QuestTrackColumns& columns = trackColumns_;
     columns = QuestTrackColumns{};
     columns.TrackPrefab = trackName;
     columns.TrackPropPrefab = GetPropPackageName();
@@ -384,13 +384,13 @@ void BattleGameZU::InitializeRacing() {
                              ? objects[0]->GetComponent<ZUProto::RacingGameTrackReferences>()
                              : nullptr;
             if (!refs) {
-                race->OnLoadFailed("track bundle " + columns.TrackPrefab);
+                race->OnLoadFailed("track bundle " + race->trackColumns_.TrackPrefab);
                 return;
             }
             if (objects.size() > 1 && objects[1]) {
                 refs->propCollection.Reset(objects[1]);
             }
-            race->track->Init(refs, &columns);
+            race->track->Init(refs, &race->trackColumns_);
             race->track->StartRoutine(race->track->PopulateCommonTrackObjects([self] {
                 BattleGameZU* owner = self.Get();
                 if (!owner) {

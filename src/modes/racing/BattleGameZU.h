@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/model/MatchMode.h"
+#include "campaign/tables/QuestTrackColumns.h"
 #include "core/Singleton.h"
 #include "modes/racing/race/RacingGame.h"
 #include "services/ads/QFAdsPlacementType.h"
@@ -181,6 +182,8 @@ private:
     void OnWaitForGas();
 
     GameState gameState = GameState::LoadingData;
+    // The quest's track columns the track was set up from; the track keeps pointing at them.
+    QuestTrackColumns trackColumns_;
     // The QTE judge of a race without a widget of its own.
     std::shared_ptr<ZUProto::ZUUIQTEJudge> judge_;
     int arrivedKarts_ = 0;
