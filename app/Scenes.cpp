@@ -14,6 +14,7 @@
 #include "engine/objects/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "menus/SlideShowController.h"
+#include "modes/racing/BattleGameZU.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
@@ -100,7 +101,7 @@ void RegisterScenes() {
     });
     // The front end stands in for the home screen's menus: the main-menu root with a language button.
     RegisterScene("FrontEndScene", [](Engine::Scene&) { FrontEndLayouts::BuildFrontEnd(); });
-    RegisterScene("BattleScene", nullptr);
+    RegisterScene("BattleScene", [](Engine::Scene&) { BattleGameZU::BuildScene(); });
     RegisterScene("AppReloadScene", [](Engine::Scene&) {
         Engine::GameObject::Create("DestroyAndReload")->AddComponent<OrvCore::DestroyAndReload>();
     });

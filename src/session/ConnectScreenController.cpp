@@ -9,9 +9,14 @@
 #include "engine/platform/Device.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
 #include "server/bus/KQMultiplayer.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/race/RaceRandomStreams.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "services/OrvAdjustManager.h"
 #include "services/gameservice/QFGameCenterManager.h"
@@ -20,6 +25,8 @@
 #include "session/SessionManager.h"
 #include "session/UserSuspensionManager.h"
 #include "session/economy/CurrencyManager.h"
+#include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/CompanyLogoTweenController.h"
 #include "ui/screens/UIManager.h"
@@ -216,8 +223,36 @@ void ConnectScreenController::LaunchTutorial() {
 
 void ConnectScreenController::LaunchRace1() {
     TutorialController::StartTutorialBlock("Race1", false);
-    // The first-run race itself comes with its own subsystem; the battle scene stands in for it.
-    Engine::SceneManager::LoadScene("BattleScene");
+    SportsQuestData* quest = SportsQuestDataManager::Instance().GetCurrentPVESimpleData();
+    PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (player && quest) {
+        player->StateData.SetActiveQuest(quest, quest->League());
+    }
+    std::vector<std::shared_ptr<CharacterItem>> places(std::size_t(quest ? quest->PlayerCount() : 2));
+    if (player) {
+        const QFResourceData& owned = player->SaveData.ResourceData;
+        if (player->SaveData.PlayerData && !player->SaveData.PlayerData->SelectedCharacterID.empty()) {
+            auto selected = owned.GetCharacter(player->SaveData.PlayerData->SelectedCharacterID);
+            if (std::dynamic_pointer_cast<RacingCharacterItem>(selected)) {
+                places[0] = selected;
+            }
+        }
+        if (!places[0] && !owned.Characters.empty()) {
+            places[0] = owned.Characters.front();
+        }
+    }
+    if (quest) {
+        ZUProto::RaceRandomStreams streams(Engine::Random::RunSeed(), 0, int(places.size()));
+        quest->PopulateOpponents(places, streams.Race());
+    }
+    if (player && places.size() > 1) {
+        player->StateData.OpponentCharacter = places[1];
+    }
+    BattleGameZU::Racers racers;
+    for (const auto& place : places) {
+        racers.push_back(std::dynamic_pointer_cast<RacingCharacterItem>(place));
+    }
+    BattleGameZU::GoToBattle(MatchMode::PVE, racers, QFAdsPlacementType::Invalid);
 }
 
 // ---- the ads-tracking permission prompts ---------------------------------------------------------

@@ -58,6 +58,9 @@ protected:
     // Starts the first campaign race with the starter racer and waits for its reply.
     static void StartRace(ClientRun& run) {
         auto* bus = OrvCore::KQMultiplayer::Instance();
+        // The first-run race's entry starts a match of its own at READY; its reply comes first.
+        ASSERT_TRUE(run.StepUntil(
+            [&] { return bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH) != nullptr; }));
         auto op = Multiplayer::Multiplayer::StartMatch(*run.Manager()->session, {"Character_1"}, "pve",
                                                        "Default", 0, "B1_CH1", "Q_B1_CH1_N1", {}, nullptr);
         bus->BlockTillMessage(OrvCore::KQMPMessageType::START_MATCH, nullptr, op);

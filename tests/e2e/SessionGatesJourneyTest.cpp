@@ -52,6 +52,14 @@ bool AnyLineStartsWith(const ClientRun& run, const std::string& prefix) {
                        [&](const std::string& line) { return line.starts_with(prefix); });
 }
 
+// The same among the lines before the first race's entry (which saves the player's state itself).
+bool AnyLineBeforeTheRaceStartsWith(const ClientRun& run, const std::string& prefix) {
+    const auto entry = std::find_if(run.journey.begin(), run.journey.end(),
+                                    [](const std::string& line) { return line.starts_with("race entry "); });
+    return std::any_of(run.journey.begin(), entry,
+                       [&](const std::string& line) { return line.starts_with(prefix); });
+}
+
 } // namespace
 
 TEST_F(BeforeTheFirstRace, ABannedPlayerStopsAtTheBanPopup) {
@@ -142,7 +150,8 @@ TEST_F(BeforeTheFirstRace, PermissionPrompts) {
         if (asked) {
             EXPECT_EQ(answered, MiscParams::PermissionsVersion()) << c.name;
         }
-        EXPECT_EQ(AnyLineStartsWith(run, "save client_data "), asked && !c.answeredThisVersion) << c.name;
+        EXPECT_EQ(AnyLineBeforeTheRaceStartsWith(run, "save client_data "), asked && !c.answeredThisVersion)
+            << c.name;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "modes/racing/kart/KartPresentation.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
+#include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
 
@@ -177,66 +178,27 @@ void RaceHarness::Build() {
     race_ = Engine::GameObject::Create("RacingGame")->AddComponent<RacingGame>();
     judge_ = std::make_unique<ZUProto::ZUUIQTEJudge>();
     race_->QTE().judge = judge_.get();
-    race_->Init(
-        karts_, track_, setup_.rules,
-        std::make_shared<ZUProto::RaceRandomStreams>(setup_.seed, setup_.raceNumber, int(karts_.size())));
-    for (std::size_t i = 0; i < karts_.size(); ++i) {
-        karts_[i]->Init(setup_.racers[i], int(i), i == 0);
-    }
-
-    // The race controller's part: the start-line QTE prepared at the wait for gas and started one
-    // frame into the countdown; corner and jump QTEs set up and started when the player's kart asks.
-    race_->onWaitForGasEvent.push_back([this] {
-        const auto& t = RacingGameSettingsData::Instance().Settings();
-        const float y = t.StartLineQteYellowSize, g = t.StartLineQteGreenSize;
-        const float duration = 4 / (1 - (y + g) / 200);
-        race_->QTE().SetupQTE(
-            RacingGame::QTEType::Gas, duration, y, g, 1,
-            [this](RacingGame::QTEResult result, const std::shared_ptr<void>&) {
-                karts_[0]->OnStartQTEComplete(result);
-            },
-            nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
-        currentTaps_ = qteIndex_ < setup_.taps.size() ? setup_.taps[qteIndex_] : std::vector<float>{};
-        ++qteIndex_;
-    });
-    race_->onCountdownEvent.push_back([this] { startGasNextFrame_ = true; });
-    race_->onStartCorneringQTEEvent.push_back([this](const RacingGame::CornerQTE& qte) {
-        const ZUProto::RacingGameTrackEventHandler::TrackCurve curve{qte.Start, qte.End,
-                                                                     qte.LinkedToPreviousCurve};
-        SetupAndStartQTE(
-            RacingGame::QTEType::Turn, qte.timeToCurve, qte.corneringStat, qte.skillBonus,
-            [this, curve](RacingGame::QTEResult result) { karts_[0]->OnEndCorneringQTE(result, curve); });
-    });
-    race_->onStartJumpQTEEvent.push_back([this](float timeToJump, float stat, float bonus) {
-        SetupAndStartQTE(RacingGame::QTEType::Jump, timeToJump, stat, bonus,
-                         [this](RacingGame::QTEResult result) { karts_[0]->OnEndJumpQTE(result); });
-    });
+    // The race controller sets the race up and wires its quick-time events; the player's taps
+    // for each QTE are taken up as it is announced.
     race_->onFrameInput = [this] { FrameInput(); };
+    auto* controller = BattleGameZU::Instance();
+    controller->track = track_;
+    controller->cars = karts_;
+    controller->SetupRace(
+        setup_.racers,
+        std::make_shared<ZUProto::RaceRandomStreams>(setup_.seed, setup_.raceNumber, int(karts_.size())),
+        setup_.rules);
+    race_->onWaitForGasEvent.push_back([this] { NextTaps(); });
+    race_->onStartCorneringQTEEvent.push_back([this](const RacingGame::CornerQTE&) { NextTaps(); });
+    race_->onStartJumpQTEEvent.push_back([this](float, float, float) { NextTaps(); });
 }
 
-void RaceHarness::SetupAndStartQTE(RacingGame::QTEType type, float duration, float stat, float bonus,
-                                   std::function<void(RacingGame::QTEResult)> onResult) {
-    const auto& t = RacingGameSettingsData::Instance().Settings();
-    const float d = stat - track_->questStatThreshold();
-    const int tier = d >= t.TopTierStatThreshold ? 2 : (d >= 0 ? 1 : 0);
-    auto pick = [tier](Engine::Vector3 v) { return tier == 0 ? v.x : (tier == 1 ? v.y : v.z); };
-    race_->QTE().SetupQTE(
-        type, duration, pick(t.QteYellowSizes), pick(t.QteGreenSizes) * (1 + bonus), 1,
-        [onResult = std::move(onResult)](RacingGame::QTEResult result, const std::shared_ptr<void>&) {
-            onResult(result);
-        },
-        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+void RaceHarness::NextTaps() {
     currentTaps_ = qteIndex_ < setup_.taps.size() ? setup_.taps[qteIndex_] : std::vector<float>{};
     ++qteIndex_;
-    race_->QTE().StartQTE(race_->Now());
 }
 
 void RaceHarness::FrameInput() {
-    if (startGasNextFrame_) {
-        startGasNextFrame_ = false;
-        race_->QTE().StartQTE(race_->Now());
-        return;
-    }
     if (!currentTaps_.empty() && judge_->IsShowingQTE() &&
         judge_->lastPctDone() * 100 >= currentTaps_.front()) {
         currentTaps_.erase(currentTaps_.begin());

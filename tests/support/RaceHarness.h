@@ -87,8 +87,8 @@ public:
 
 private:
     void Build();
-    void SetupAndStartQTE(ZUProto::RacingGame::QTEType type, float duration, float stat, float bonus,
-                          std::function<void(ZUProto::RacingGame::QTEResult)> onResult);
+    // The player's taps for the QTE just announced.
+    void NextTaps();
     void FrameInput();
 
     RaceSetup setup_;
@@ -99,7 +99,6 @@ private:
     std::unique_ptr<ZUProto::ZUUIQTEJudge> judge_;
     std::vector<std::string> journey_;
     std::size_t journeyToken_ = 0;
-    bool startGasNextFrame_ = false;
     std::size_t qteIndex_ = 0;
     std::vector<float> currentTaps_;
 };

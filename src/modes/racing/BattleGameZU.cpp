@@ -1,16 +1,760 @@
 #include "modes/racing/BattleGameZU.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
+#include "battle/model/GameStateData.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "campaign/tables/QuestTrackColumns.h"
+#include "characters/CharacterItem.h"
+#include "content/bundles/BattleBGODBManager.h"
+#include "core/SceneFlowManager.h"
+#include "engine/components/Physics.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/Math.h"
+#include "engine/util/Random.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "modes/racing/RacingComponentTypes.h"
+#include "modes/racing/controller/RaceTutorial.h"
+#include "modes/racing/data/RacingGameSettings.h"
+#include "modes/racing/data/RacingGameSettingsData.h"
+#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/qte/ZUUIQTEJudge.h"
+#include "modes/racing/race/RaceRandomStreams.h"
+#include "modes/racing/race/RaceText.h"
+#include "modes/racing/racers/RacerKartStats.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
+#include "modes/racing/scoring/RacingBattleStats.h"
+#include "modes/racing/scoring/RacingScoring.h"
+#include "modes/racing/skills/KartSkillScript.h"
+#include "modes/racing/track/RacingGameTrack.h"
+#include "modes/racing/track/RacingGameTrackEventHandler.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
+#include "teams/BattleServerController.h"
+#include "teams/PostMatchUtils.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
+#include "ui/script/ScriptRunner.h"
 
-void BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<std::vector<std::string>> racers,
-                              QFAdsPlacementType adPlacement) {
-    Engine::Debug::Log("race requested, mode " + std::to_string(int(matchMode)));
-    PendingBattle = BattleRequest{matchMode, std::move(racers), adPlacement};
+namespace {
+
+PlayerInfoScript* PlayerInfo() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
 }
+
+Session* LiveSession() {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return manager && manager->session ? manager->session.get() : nullptr;
+}
+
+const QuestData* ActiveQuest() {
+    PlayerInfoScript* player = PlayerInfo();
+    return player ? player->StateData.CurrentActiveQuest() : nullptr;
+}
+
+MatchMode CurrentMode() {
+    PlayerInfoScript* player = PlayerInfo();
+    return player ? player->StateData.GetMatchMode() : MatchMode::PVE;
+}
+
+std::string ModeName(MatchMode mode) {
+    static const char* const names[] = {"pve", "pvp", "fc", "ff", "all"};
+    const int i = int(mode);
+    return i >= 0 && i < 5 ? names[i] : std::to_string(i);
+}
+
+// The placement's name, as the server knows the ad spots.
+std::string PlacementName(QFAdsPlacementType placement) {
+    static const char* const names[] = {"Invalid",  "Home",         "Map",   "Carousel", "Store",
+                                        "Bulletin", "Interstitial", "Daily", "PreRace",  "PostRace"};
+    const int i = int(placement);
+    return i >= 0 && i < 10 ? names[i] : std::to_string(i);
+}
+
+ZUProto::RacingGame* Race() {
+    return ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
+}
+
+void LoadBattleScene() {
+    InputLock::ForceUnlock();
+    if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
+        // Straight to the scene: the client's scene list has no loading scene to go through.
+        flow->LoadBattleScene(true, false);
+    }
+}
+
+} // namespace
+
+// ---- race entry ----------------------------------------------------------------------------------
+
+bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
+                              QFAdsPlacementType adPlacement) {
+    PendingBattle = BattleRequest{matchMode, given, adPlacement};
+    PlayerInfoScript* player = PlayerInfo();
+    if (player) {
+        player->StateData.SetMatchMode(matchMode);
+    }
+    SetRacers(given ? *given : DEBUG_GetCharacters(), false);
+    // Without a racer for the player there is no kart to drive and no character to send.
+    if (racers.empty() || !racers.front()) {
+        Engine::Debug::LogError("race entry refused: no racer for the player");
+        return false;
+    }
+    const QuestData* quest = matchMode == MatchMode::PVE ? ActiveQuest() : nullptr;
+    Engine::Journey::Log("race entry mode=" + ModeName(matchMode) +
+                         " quest=" + (quest ? quest->ID() : std::string("none")) +
+                         " racers=" + std::to_string(racers.size()));
+    if (player) {
+        player->SaveData.ResourceData.SetCurrentCharacter(racers.front(), 0);
+        player->SaveQF();
+    }
+    SendStartMatch(racers, matchMode, adPlacement);
+    // A client without a fade (headless) goes straight to the scene.
+    if (ScreenFadeController::HasInstance()) {
+        ScreenFadeController::Instance()->ShowBlackFade(&LoadBattleScene, true);
+    } else {
+        LoadBattleScene();
+    }
+    return true;
+}
+
+void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAdsPlacementType adPlacement) {
+    Session* session = LiveSession();
+    if (!session || list.empty() || !list.front()) {
+        Engine::Debug::LogError("no session or racer to start the race with");
+        return;
+    }
+    std::string book = "Default", league = "Default", questId = "Unknown";
+    int difficulty = 0;
+    if (matchMode == MatchMode::PVE) {
+        if (const QuestData* quest = ActiveQuest()) {
+            questId = quest->ID();
+            difficulty = quest->Difficulty();
+            if (const LeagueData* row = quest->League()) {
+                league = row->ID();
+                if (!row->BookID.empty()) {
+                    book = row->BookID;
+                }
+            }
+        }
+    }
+    std::vector<std::string> consumables;
+    if (PlayerInfoScript* player = PlayerInfo(); player && player->SaveData.PlayerData) {
+        for (const auto& id : player->SaveData.PlayerData->SelectedConsumableIDs) {
+            if (id) {
+                consumables.push_back(*id);
+            }
+        }
+    }
+    const std::string ad =
+        adPlacement == QFAdsPlacementType::Invalid ? std::string() : PlacementName(adPlacement);
+    auto op = Multiplayer::Multiplayer::StartMatch(*session, {list.front()->ID},
+                                                   matchMode == MatchMode::PVP ? "pvp" : "pve", book,
+                                                   difficulty, league, questId, consumables, nullptr, ad);
+    if (op) {
+        op->Execute();
+    }
+}
+
+void BattleGameZU::SetRacers(const Racers& newRacers, bool inFrontEnd) {
+    (void)inFrontEnd;
+    racers = newRacers;
+}
+
+BattleGameZU::Racers BattleGameZU::DEBUG_GetCharacters() {
+    const int count = std::max(RacingGameSettingsData::Instance().Settings().NumFrontEndRacers, 1);
+    Racers out = Racers(std::size_t(count));
+    PlayerInfoScript* player = PlayerInfo();
+    Racers owned;
+    if (player) {
+        for (const auto& character : player->SaveData.ResourceData.Characters) {
+            if (auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(character)) {
+                owned.push_back(racer);
+            }
+        }
+    }
+    if (owned.empty()) {
+        Engine::Debug::LogError(
+            "DEBUG_GetCharacters -- you cannot run a race without owning any characters!  "
+            "Please configure at least one character owned by default.");
+        return out;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = owned[std::min(i, owned.size() - 1)];
+    }
+    return out;
+}
+
+// ---- counting ------------------------------------------------------------------------------------
 
 std::map<std::string, std::string> BattleGameZU::GetTrackPickups() const {
     return {{"SoftCurrency",
              "[" + std::to_string(NumCoinsPickedUp) + "," + std::to_string(TotalCoinPickups) + "]"}};
+}
+
+float BattleGameZU::GetCoinPickupPercent() const {
+    return TotalCoinPickups < 1 ? 0.0f : float(NumCoinsPickedUp) / float(TotalCoinPickups);
+}
+
+void BattleGameZU::OnCoinPickedUp() {
+    ++NumCoinsPickedUp;
+    if (RacingScoring::HasInstance()) {
+        RacingScoring::Instance()->OnCoinPickedUp();
+    }
+}
+
+void BattleGameZU::ResetRaceStats() {
+    mNumQTEMisses = mNumQTEGoods = mNumQTEGreats = mNumQTEJumpsGreats = mNumQTEDriftGreats = mNumTurboUses =
+        0;
+}
+
+void BattleGameZU::AddToQTEResultCount(QTEResult result, QTEType type) {
+    switch (result) {
+    case QTEResult::Success_Yellow:
+        ++mNumQTEGoods;
+        break;
+    case QTEResult::Success_Green:
+        ++mNumQTEGreats;
+        if (type == QTEType::Turn) {
+            ++mNumQTEDriftGreats;
+        } else if (type == QTEType::Jump) {
+            ++mNumQTEJumpsGreats;
+        }
+        break;
+    case QTEResult::Fail_TooEarly:
+    case QTEResult::Fail_TooLate:
+    case QTEResult::Fail_Interrupted:
+        ++mNumQTEMisses;
+        break;
+    default:
+        return;
+    }
+    const bool failed = result == QTEResult::Fail_TooEarly || result == QTEResult::Fail_TooLate ||
+                        result == QTEResult::Fail_Interrupted;
+    RaceTutorial& tutorial = RaceTutorial::Current();
+    if (type != QTEType::Gas && failed && !tutorial.IsFirstRunComplete()) {
+        tutorial.ResetBlock("QTETapMiss");
+        tutorial.StartTutorial("QTETapMiss");
+        if (mNumQTEMisses == 1) {
+            tutorial.StartTutorial("ConditionalQTE_Miss1");
+        } else if (mNumQTEMisses == 2) {
+            tutorial.StartTutorial("ConditionalQTE_Miss2");
+        }
+    }
+}
+
+// ---- quest values --------------------------------------------------------------------------------
+
+bool BattleGameZU::IsRaceGuaranteedWin() const {
+    return IsInTutorialRace || (currentQuestData && currentQuestData->GuaranteedWin());
+}
+
+float BattleGameZU::AIAccuracyRating() const {
+    return currentQuestData ? currentQuestData->AIAccuracy() : 1.0f;
+}
+
+float BattleGameZU::QTETime() const {
+    return RacingGameSettingsData::Instance().Settings().QteTime *
+           (currentQuestData ? currentQuestData->QteTimeMult() : 1.0f);
+}
+
+int BattleGameZU::GetCarStatTier(float stat) const {
+    ZUProto::RacingGame* race = Race();
+    const float threshold = race && race->Track() ? race->Track()->questStatThreshold() : 0.0f;
+    const float d = stat - threshold;
+    if (d >= RacingGameSettingsData::Instance().Settings().TopTierStatThreshold) {
+        return 2;
+    }
+    return d >= 0 ? 1 : 0;
+}
+
+// ---- result --------------------------------------------------------------------------------------
+
+BattleGameZU::RaceResult BattleGameZU::DecideResult(bool won, bool pvp, const QuestData* quest, int raceScore,
+                                                    float elapsed) {
+    RaceResult r;
+    r.won = won;
+    r.finalScore = raceScore;
+    r.time = won ? elapsed : LOSE_TIME;
+    if (won && !pvp && quest) {
+        r.thresholds = quest->StarRatingThresholds();
+        if (!r.thresholds.empty()) {
+            r.finalScore = std::max(r.finalScore, r.thresholds.front());
+            for (int i = int(r.thresholds.size()) - 1; i >= 0; --i) {
+                if (r.thresholds[std::size_t(i)] <= r.finalScore) {
+                    r.starRating = i + 1;
+                    break;
+                }
+            }
+        }
+    }
+    return r;
+}
+
+// ---- loading and set-up --------------------------------------------------------------------------
+
+void BattleGameZU::OnKartArrived(int racerIndex, ZUProto::RacingGameVehicle* kart) {
+    if (racerIndex < 0 || std::size_t(racerIndex) >= racers.size() || !kart) {
+        Engine::Debug::LogError("a kart arrived for racer " + std::to_string(racerIndex) + " of " +
+                                std::to_string(racers.size()));
+        return;
+    }
+    cars.resize(racers.size(), nullptr);
+    if (!cars[std::size_t(racerIndex)]) {
+        ++arrivedKarts_;
+    }
+    cars[std::size_t(racerIndex)] = kart;
+    if (arrivedKarts_ == int(racers.size())) {
+        SetupRace();
+        SetGameState(GameState::StartRace);
+    }
+}
+
+void BattleGameZU::OnLoadFailed(const std::string& what) {
+    Engine::Debug::LogError("race loading failed: " + what);
+    SetGameState(GameState::PostRace);
+    Quit();
+}
+
+std::string BattleGameZU::GetTrackPackageName() const {
+    const auto name = currentQuestData ? currentQuestData->TrackPrefab() : std::nullopt;
+    return name.value_or("");
+}
+
+std::string BattleGameZU::GetPropPackageName() const {
+    const auto name = currentQuestData ? currentQuestData->TrackPropPrefab() : std::nullopt;
+    return name.value_or("");
+}
+
+void BattleGameZU::BuildScene() {
+    ZUProto::RegisterRacingComponentTypes();
+    Engine::GameObject* root = Engine::GameObject::Create("BattleGameZU");
+    root->AddComponent<BattleGameZU>();
+    root->AddComponent<ZUProto::RacingGameTrack>();
+    root->AddComponent<ZUProto::RacingGameTrackEventHandler>();
+    Engine::GameObject::Create("Settings")->AddComponent<ZUProto::RacingGameSettings>();
+    Engine::GameObject::Create("RacingGame")->AddComponent<ZUProto::RacingGame>();
+    Engine::GameObject::Create("RacingScoring")->AddComponent<RacingScoring>();
+}
+
+void BattleGameZU::InitializeRacing() {
+    IsInTutorialRace = RaceTutorial::Current().IsBlockActive("Race1");
+    track = GetComponent<ZUProto::RacingGameTrack>();
+    const std::string trackName = GetTrackPackageName();
+    if (!track || trackName.empty() || racers.empty()) {
+        OnLoadFailed(trackName.empty() ? "the quest names no track" : "no track or racers to race with");
+        return;
+    }
+    QuestTrackColumns& columns = trackColumns_;
+    columns = QuestTrackColumns{};
+    columns.TrackPrefab = trackName;
+    columns.TrackPropPrefab = GetPropPackageName();
+    if (currentQuestData) {
+        columns.TrackDifficulty = currentQuestData->TrackDifficulty();
+        if (!currentQuestData->AlternateSplineID().empty()) {
+            columns.asp = currentQuestData->AlternateSplineID();
+        }
+        if (!currentQuestData->TrackStartEndID().empty()) {
+            columns.sid = currentQuestData->TrackStartEndID();
+        }
+        columns.al = currentQuestData->AdditionalLaps();
+        columns.trb = currentQuestData->TrackTurboCharge();
+        columns.stt = currentQuestData->StatThreshold();
+    }
+    auto* manager = OrvCore::BattleBGODBManager::Instance();
+    Engine::Ref<BattleGameZU> self(this);
+    manager->StartRoutine(manager->LoadTrackAndPropsCo(
+        trackName, columns.TrackPropPrefab, [self](const std::vector<Engine::GameObject*>& objects) {
+            BattleGameZU* race = self.Get();
+            if (!race) {
+                return;
+            }
+            auto* refs = !objects.empty() && objects[0]
+                             ? objects[0]->GetComponent<ZUProto::RacingGameTrackReferences>()
+                             : nullptr;
+            if (!refs) {
+                race->OnLoadFailed("track bundle " + race->trackColumns_.TrackPrefab);
+                return;
+            }
+            if (objects.size() > 1 && objects[1]) {
+                refs->propCollection.Reset(objects[1]);
+            }
+            race->track->Init(refs, &race->trackColumns_);
+            race->track->StartRoutine(race->track->PopulateCommonTrackObjects([self] {
+                BattleGameZU* owner = self.Get();
+                if (!owner) {
+                    return;
+                }
+                // The karts: the template box with a kinematic body, one per racer.
+                owner->cars.clear();
+                owner->arrivedKarts_ = 0;
+                for (std::size_t i = 0; i < racers.size(); ++i) {
+                    Engine::GameObject* go = Engine::GameObject::Create("Kart" + std::to_string(i));
+                    auto* box = go->AddComponent<Engine::BoxCollider>();
+                    box->size = {1.5f, 1.0f, 3.0f};
+                    box->center = {0, 0.5f, 0};
+                    owner->OnKartArrived(int(i), go->AddComponent<ZUProto::RacingGameVehicle>());
+                }
+            }));
+        }));
+}
+
+ZUProto::RaceRules BattleGameZU::Rules() const {
+    ZUProto::RaceRules rules;
+    rules.QTETime = QTETime();
+    rules.AIAccuracyRating = AIAccuracyRating();
+    rules.GuaranteedWin = IsRaceGuaranteedWin();
+    rules.TutorialRace = IsInTutorialRace;
+    rules.InFrontEnd = InFrontEnd;
+    return rules;
+}
+
+void BattleGameZU::SetupRace() {
+    std::vector<ZUProto::RacerStats> stats;
+    for (const auto& racer : racers) {
+        stats.push_back(racer ? RacerKartStats(*racer) : ZUProto::RacerStats{});
+    }
+    SetupRace(stats,
+              std::make_shared<ZUProto::RaceRandomStreams>(Engine::Random::RunSeed(), ++raceNumber_,
+                                                           int(cars.size())),
+              Rules());
+}
+
+void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
+                             std::shared_ptr<ZUProto::RaceRandomStreams> streams,
+                             const ZUProto::RaceRules& rules) {
+    ZUProto::RacingGame* race = Race();
+    if (!race || cars.empty() || stats.size() < cars.size()) {
+        Engine::Debug::LogError("the race cannot be set up without its race, karts and racers");
+        return;
+    }
+    if (!race->QTE().judge) {
+        judge_ = std::make_shared<ZUProto::ZUUIQTEJudge>();
+        race->QTE().judge = judge_.get();
+    }
+    race->Init(cars, track, rules, std::move(streams));
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        cars[i]->Init(stats[i], int(i), i == 0);
+    }
+    if (track) {
+        const auto* handler = race->EventHandler();
+        TotalCoinPickups = track->TotalCoinPickups();
+        Engine::Journey::Log("race track " + track->TrackName() +
+                             " length=" + ZUProto::RaceText::Fixed(track->trackLength(), 2) +
+                             " laps=" + std::to_string(DisplayedTotalLapCount) +
+                             " curves=" + std::to_string(handler ? handler->Curves().size() : 0) +
+                             " coins=" + std::to_string(TotalCoinPickups));
+    }
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const ZUProto::CarStats& block = cars[i]->StatBlock();
+        std::string skills;
+        for (const ZUProto::ActiveSkill& skill : block.ActiveSkillScripts) {
+            const auto* script = dynamic_cast<const KartSkillScript*>(skill.Script.get());
+            if (script && script->Script().Data) {
+                skills += (skills.empty() ? "" : ",") + script->Script().Data->ID();
+            }
+        }
+        Engine::Journey::Log("race kart " + std::to_string(i) +
+                             " top=" + ZUProto::RaceText::Fixed(block.TopSpeed, 2) +
+                             " accel=" + ZUProto::RaceText::Fixed(block.Acceleration, 2) +
+                             " boost=" + std::to_string(cars[i]->BoostPoints) + " skills=" + skills);
+    }
+    if (RacingScoring::HasInstance()) {
+        RacingScoring::Instance()->Init();
+    }
+    race->QTE().ClearQTE();
+    qteStarts_ = scriptedQTE_ = handledQTE_ = 0;
+    if (!InFrontEnd) {
+        // Through the controller of the moment, so that a script outliving this scene drives none.
+        UIScript::GameInput& input = UIScript::Game();
+        input.qte = [](const std::string& zone, bool begin) {
+            return BattleGameZU::HasInstance() && BattleGameZU::Instance()->ScriptQTE(zone, begin);
+        };
+        input.turbo = [] { return BattleGameZU::HasInstance() && BattleGameZU::Instance()->ScriptTurbo(); };
+        input.steer = [](float position) {
+            if (BattleGameZU::HasInstance() && BattleGameZU::Instance()->PlayerCar()) {
+                BattleGameZU::Instance()->PlayerCar()->SteeringPosition = position;
+            }
+        };
+    }
+    race->onWaitForGasEvent.push_back([this] { OnWaitForGas(); });
+    race->onCountdownEvent.push_back([this] { startGasNextFrame_ = true; });
+    race->onStartCorneringQTEEvent.push_back([this](const ZUProto::RacingGame::CornerQTE& qte) {
+        if (IsInTutorialRace) {
+            if (!mCornerTutorialShown) {
+                mCornerTutorialShown = true;
+            } else if (!mSecondCornerHelpShown) {
+                mSecondCornerHelpShown = true;
+            } else if (mTurboTutorialShown) {
+                mFinalTutorialShown = true;
+            }
+        }
+        const ZUProto::RacingGameTrackEventHandler::TrackCurve curve{qte.Start, qte.End,
+                                                                     qte.LinkedToPreviousCurve};
+        SetupAndStartQTE(QTEType::Turn, qte.timeToCurve, qte.corneringStat, qte.skillBonus,
+                         [this, curve](QTEResult r) {
+                             AddToQTEResultCount(r, QTEType::Turn);
+                             if (PlayerCar()) {
+                                 PlayerCar()->OnEndCorneringQTE(r, curve);
+                             }
+                         });
+    });
+    race->onStartJumpQTEEvent.push_back([this](float timeToJump, float stat, float bonus) {
+        SetupAndStartQTE(QTEType::Jump, timeToJump, stat, bonus, [this](QTEResult r) {
+            AddToQTEResultCount(r, QTEType::Jump);
+            if (PlayerCar()) {
+                PlayerCar()->OnEndJumpQTE(r);
+            }
+        });
+    });
+    race->onCoinPickedUp.push_back([this] { OnCoinPickedUp(); });
+    race->onScoringEvent.push_back([](const std::string& event, QTEResult result) {
+        if (RacingScoring::HasInstance()) {
+            RacingScoring::Instance()->OnScoringEvent(event, result);
+        }
+    });
+    // The start-line QTE starts one frame into the countdown, before the frame's own input.
+    race->onFrameInput = [this, race, input = race->onFrameInput] {
+        if (startGasNextFrame_) {
+            startGasNextFrame_ = false;
+            race->QTE().StartQTE(race->Now());
+            ++qteStarts_;
+        }
+        if (input) {
+            input();
+        }
+    };
+}
+
+void BattleGameZU::OnWaitForGas() {
+    ZUProto::RacingGame* race = Race();
+    if (!race) {
+        return;
+    }
+    const auto& t = RacingGameSettingsData::Instance().Settings();
+    const float y = t.StartLineQteYellowSize, g = t.StartLineQteGreenSize;
+    race->QTE().SetupQTE(
+        QTEType::Gas, 4 / (1 - (y + g) / 200), y, g, 1,
+        [this](QTEResult result, const std::shared_ptr<void>&) {
+            AddToQTEResultCount(result, QTEType::Gas);
+            if (PlayerCar()) {
+                PlayerCar()->OnStartQTEComplete(result);
+            }
+        },
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    allowTurboButton = !IsInTutorialRace;
+}
+
+void BattleGameZU::SetupAndStartQTE(QTEType type, float duration, float relevantCarStat, float skillBonus,
+                                    std::function<void(QTEResult)> onResult) {
+    ZUProto::RacingGame* race = Race();
+    if (!race) {
+        return;
+    }
+    const auto& t = RacingGameSettingsData::Instance().Settings();
+    const int tier = GetCarStatTier(relevantCarStat);
+    auto pick = [tier](Engine::Vector3 v) { return tier == 0 ? v.x : (tier == 1 ? v.y : v.z); };
+    race->QTE().SetupQTE(
+        type, duration, pick(t.QteYellowSizes), pick(t.QteGreenSizes) * (1 + skillBonus), 1,
+        [onResult = std::move(onResult)](QTEResult result, const std::shared_ptr<void>&) {
+            onResult(result);
+        },
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    race->QTE().StartQTE(race->Now());
+    ++qteStarts_;
+}
+
+bool BattleGameZU::ScriptQTE(const std::string& zone, bool begin) {
+    ZUProto::RacingGame* race = Race();
+    ZUProto::ZUUIQTEJudge* judge = race ? race->QTE().judge : nullptr;
+    if (!judge) {
+        return false;
+    }
+    if (begin) {
+        // A QTE on screen that no earlier step took is the next one.
+        scriptedQTE_ = judge->IsShowingQTE() && handledQTE_ < qteStarts_ ? qteStarts_ : qteStarts_ + 1;
+    }
+    if (qteStarts_ < scriptedQTE_) {
+        return false;
+    }
+    if (qteStarts_ > scriptedQTE_ || !judge->IsShowingQTE()) {
+        handledQTE_ = scriptedQTE_;
+        return true;
+    }
+    const bool line = judge->CurrentQTEType() == QTEType::Gas;
+    const Engine::Vector2 yellow = line ? judge->LineYellow() : judge->meter().yellowPctRange;
+    const Engine::Vector2 green = line ? judge->LineGreen() : judge->meter().greenPctRange;
+    float target = -1;
+    if (zone == "green") {
+        target = (green.x + green.y) / 2;
+    } else if (zone == "yellow") {
+        target = (yellow.x + green.x) / 2;
+    } else if (zone == "early") {
+        target = yellow.x / 2;
+    }
+    if (target >= 0 && judge->lastPctDone() * 100 >= target) {
+        judge->OnQTEButtonPressed(race->Now());
+        handledQTE_ = scriptedQTE_;
+        return true;
+    }
+    return false;
+}
+
+bool BattleGameZU::ScriptTurbo() {
+    ZUProto::RacingGameVehicle* player = PlayerCar();
+    if (!player || !allowTurboButton || !player->CanUseTurbo()) {
+        return false;
+    }
+    if (player->UseTurbo()) {
+        TurboUsed();
+    }
+    return true;
+}
+
+// ---- game state ----------------------------------------------------------------------------------
+
+void BattleGameZU::SetGameState(GameState state, bool updateNow) {
+    gameState = state;
+    if (updateNow) {
+        UpdateGameState();
+    }
+}
+
+void BattleGameZU::Update() {
+    UpdateGameState();
+}
+
+void BattleGameZU::UpdateGameState() {
+    if (RaceTutorial::Current().PausesRace()) {
+        return;
+    }
+    ZUProto::RacingGame* race = Race();
+    switch (gameState) {
+    case GameState::LoadingData: {
+        SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        PlayerInfoScript* player = PlayerInfo();
+        if (manager && manager->state == SessionManager::States::READY && player && player->IsInitialized) {
+            currentQuestData = dynamic_cast<const SportsQuestData*>(ActiveQuest());
+            SetGameState(GameState::LoadingLevel);
+        }
+        break;
+    }
+    case GameState::LoadingLevel:
+        SetGameState(GameState::Idle);
+        InitializeRacing();
+        break;
+    case GameState::StartRace:
+        SetGameState(GameState::Idle);
+        if (race) {
+            race->StartRace();
+        }
+        SetGameState(GameState::Racing);
+        break;
+    case GameState::Racing:
+        if (race && race->GetRaceState() == ZUProto::RacingGame::RaceState::RaceOver) {
+            SetGameState(GameState::RaceOver);
+        }
+        break;
+    case GameState::RaceOver: {
+        ZUProto::RacingGameVehicle* player = race ? race->playerCar() : nullptr;
+        if (!player || !player->Finished) {
+            break;
+        }
+        if (InFrontEnd) {
+            SetGameState(GameState::PostRace);
+            break;
+        }
+        const int score = RacingScoring::HasInstance() ? RacingScoring::Instance()->CurrentScore : 0;
+        const bool pvp = CurrentMode() == MatchMode::PVP;
+        const RaceResult result =
+            DecideResult(race->winner() == player, pvp, currentQuestData, score, race->GetElapsedTime());
+        if (RacingScoring::HasInstance()) {
+            RacingScoring::Instance()->OnRaceFinished(result.finalScore);
+        }
+        Engine::Journey::Log(std::string("race result ") + (result.won ? "win" : "lose") +
+                             " stars=" + std::to_string(result.starRating) +
+                             " score=" + std::to_string(result.finalScore) +
+                             " time=" + ZUProto::RaceText::Fixed(result.won ? result.time : 0.0, 3));
+        RaceTutorial& tutorial = RaceTutorial::Current();
+        if (tutorial.IsBlockComplete("Race1") && !tutorial.IsBlockComplete("Race2")) {
+            tutorial.AdvanceToState("Race2Finish");
+        }
+        if (IsInTutorialRace) {
+            tutorial.StartTutorial("Race1_Finish");
+        }
+        BattleServerController::MatchReport report;
+        report.quest = currentQuestData;
+        for (const auto& racer : racers) {
+            if (racer) {
+                report.racerIds.push_back(racer->ID);
+            }
+        }
+        report.score = result.finalScore;
+        const std::string stats =
+            Engine::Json::Write(RacingBattle::RacingBattleStatsExtensions::CreateRacingBattleStats(
+                result.starRating, 1, result.time, currentQuestData));
+        BattleServerController::OnMatchOver(result.won ? GameEndType::win : GameEndType::lose,
+                                            result.starRating, stats, report);
+        SetGameState(GameState::WinLoseSequence);
+        break;
+    }
+    case GameState::RestartRace:
+        if (race) {
+            for (ZUProto::RacingGameVehicle* kart : race->cars()) {
+                kart->ResetForRaceRestart();
+            }
+        }
+        SetGameState(GameState::StartRace);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- leaving -------------------------------------------------------------------------------------
+
+void BattleGameZU::RestartRace() {
+    ResetRaceStats();
+    if (gameState < GameState::StartRace || gameState > GameState::PostRace) {
+        return;
+    }
+    // The second run reports its own coins and stars.
+    NumCoinsPickedUp = 0;
+    if (RacingScoring::HasInstance()) {
+        RacingScoring::Instance()->CurrentScore = 0;
+    }
+    Engine::Journey::Log("race restart");
+    SetGameState(GameState::RestartRace);
+    SendStartMatch(racers, CurrentMode(), QFAdsPlacementType::Invalid);
+}
+
+void BattleGameZU::ForfeitGame() {
+    Engine::Journey::Log("race forfeit");
+    if (ZUProto::RacingGame* race = Race()) {
+        for (ZUProto::RacingGameVehicle* kart : race->cars()) {
+            kart->StopAudioOnForfeit();
+        }
+    }
+    if (!racers.empty() && racers.front()) {
+        racers.front()->ClearAssignedBuffs();
+    }
+    PostMatchUtils::Exit(OrvCore::SceneFlowManager::ReturnLocation::NotSet);
+}
+
+void BattleGameZU::Quit() {
+    if (ZUProto::RacingGame* race = Race(); race && race->playerCar()) {
+        race->playerCar()->TurnOffVehicleAudio();
+    }
+    PostMatchUtils::Exit(OrvCore::SceneFlowManager::ReturnLocation::NotSet);
 }

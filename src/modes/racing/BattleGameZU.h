@@ -1,49 +1,201 @@
-// The race game's entry point and the race scene's controller. Until the race is built this holds
-// the least of it: the request to start a race is recorded for the race scene to take (with no
-// racers it uses its debug racers), and the scene component holds the values the track reads and
-// sets.
+// The race's controller. Its static side is the race entry: it records the racers and the match
+// mode, sends the start request (without waiting for the reply) and fades to the battle scene.
+// Its scene side steps the race's game state once per frame, counts the quick-time results, coins
+// and turbo uses the end request reports, decides the result and the stars, and leaves through
+// quit, forfeit or a restart.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/model/MatchMode.h"
+#include "campaign/tables/QuestTrackColumns.h"
 #include "core/Singleton.h"
+#include "modes/racing/race/RacingGame.h"
 #include "services/ads/QFAdsPlacementType.h"
+
+class QuestData;
+class RacingCharacterItem;
+
+namespace ZUProto {
+class RacingGameTrack;
+class RacingGameVehicle;
+class RaceRandomStreams;
+class ZUUIQTEJudge;
+struct RacerStats;
+} // namespace ZUProto
 
 class BattleGameZU : public OrvCore::Singleton<BattleGameZU> {
 public:
+    using QTEResult = ZUProto::RacingGame::QTEResult;
+    using QTEType = ZUProto::RacingGame::QTEType;
+    using Racers = std::vector<std::shared_ptr<RacingCharacterItem>>;
+
+    enum class GameState : std::int32_t {
+        Idle = 0,
+        LoadingData = 1,
+        LoadingLevel = 2,
+        StartRace = 3,
+        Racing = 4,
+        RaceOver = 5,
+        WinLoseSequence = 6,
+        PostRace = 7,
+        RestartRace = 8,
+    };
+
+    static constexpr float DELAY_BEFORE_COUNTDOWN_START = 0.0f;
+    static constexpr float LOSE_TIME = 3.4028235e38f;
+
+    // ---- static: set by the race entry, outliving scene changes ----
+    // Index 0 is the player's racer.
+    static inline Racers racers;
+    // The active quest captured when loading began; null when it is not a sports quest.
+    static inline const QuestData* currentQuestData = nullptr;
+
     // This controller runs the home screen's background race.
     bool InFrontEnd = false;
     // The tutorial block "Race1" was active when the controller was made.
     bool IsInTutorialRace = false;
     // The lap total the HUD shows; the track sets it when it is set up.
     int DisplayedTotalLapCount = 1;
+    bool allowTurboButton = true;
+    void AllowTurbo(bool allow) { allowTurboButton = allow; }
 
-    // The race's counters for the end statistics.
+    // ---- counters for the end statistics ----
+    int mNumQTEMisses = 0;
+    int mNumQTEGoods = 0;
+    int mNumQTEGreats = 0;
     int mNumQTEJumpsGreats = 0;
     int mNumQTEDriftGreats = 0;
     int mNumTurboUses = 0;
     int NumCoinsPickedUp = 0;
     // The coin pickups the track holds.
     int TotalCoinPickups = 0;
+    int GetNumQTEMisses() const { return mNumQTEMisses; }
+    int GetNumQTEGoods() const { return mNumQTEGoods; }
+    int GetNumQTEGreats() const { return mNumQTEGreats; }
     int GetNumQTEJumpGreats() const { return mNumQTEJumpsGreats; }
     int GetNumQTEDriftGreats() const { return mNumQTEDriftGreats; }
     int GetNumTurboUses() const { return mNumTurboUses; }
     // "SoftCurrency" -> "[picked up,total]".
     std::map<std::string, std::string> GetTrackPickups() const;
+    float GetCoinPickupPercent() const;
+    void OnCoinPickedUp();
+    void TurboUsed() { ++mNumTurboUses; }
+    // Zeroes the six QTE and turbo counters.
+    void ResetRaceStats();
+    // Counts results 1..5; a failed corner or jump before the first-run tutorial is done starts
+    // the miss tutorials.
+    void AddToQTEResultCount(QTEResult result, QTEType type);
 
+    // ---- the quest's race values ----
+    bool IsRaceGuaranteedWin() const;
+    float AIAccuracyRating() const;
+    float QTETime() const;
+    // 2 at or above the top-tier margin over the track's stat threshold, 1 at or above it, else 0.
+    int GetCarStatTier(float stat) const;
+    // The track's stat threshold the tiers are measured from.
+    float StatThreshold = 0;
+
+    // ---- the race entry ----
     struct BattleRequest {
         MatchMode matchMode = MatchMode::PVE;
-        // Unique ids of the racers; none given means the debug racers.
-        std::optional<std::vector<std::string>> racers;
+        std::optional<Racers> racers;
         QFAdsPlacementType adPlacement = QFAdsPlacementType::Invalid;
     };
-
-    static void GoToBattle(MatchMode matchMode, std::optional<std::vector<std::string>> racers,
-                           QFAdsPlacementType adPlacement);
-
-    // The last race asked for, until the race scene takes it.
+    // False when the race cannot start (no racer for the player); nothing is sent then.
+    static bool GoToBattle(MatchMode matchMode, std::optional<Racers> racers, QFAdsPlacementType adPlacement);
+    static void SendStartMatch(const Racers& racers, MatchMode matchMode, QFAdsPlacementType adPlacement);
+    static void SetRacers(const Racers& newRacers, bool inFrontEnd);
+    // The fallback racers: the player's first owned character, then opponents.
+    static Racers DEBUG_GetCharacters();
+    // The last race entry asked for, as it was asked.
     static inline std::optional<BattleRequest> PendingBattle;
+
+    // ---- the result ----
+    struct RaceResult {
+        bool won = false;
+        int starRating = 0;
+        int finalScore = 0;
+        // Passed to the finish screen; empty unless stars could be earned.
+        std::vector<int> thresholds;
+        float time = LOSE_TIME;
+    };
+    // Stars only for a won quest race outside PVP; a win lifts the score to the first threshold.
+    static RaceResult DecideResult(bool won, bool pvp, const QuestData* quest, int raceScore, float elapsed);
+
+    // ---- loading and set-up ----
+    // One kart per racer, in racer order; empty slots until their kart has arrived.
+    std::vector<ZUProto::RacingGameVehicle*> cars;
+    ZUProto::RacingGameVehicle* PlayerCar() const { return cars.empty() ? nullptr : cars.front(); }
+    // A loaded kart for racer i, in whatever order they arrive; once every racer has one the race
+    // is set up. An index outside the racers is logged and dropped.
+    void OnKartArrived(int racerIndex, ZUProto::RacingGameVehicle* kart);
+    // Loading failed (a missing bundle, package or row): logged, and the race leaves to the
+    // front end instead of waiting.
+    void OnLoadFailed(const std::string& what);
+    // Loads the quest's track and props, then one kart per racer from the kart template, and
+    // sets the race up; a failure at any step leaves to the front end.
+    void InitializeRacing();
+    // The bundle names of the race's track and props; empty when the quest names none.
+    std::string GetTrackPackageName() const;
+    std::string GetPropPackageName() const;
+    // The scene's race objects, made when the battle scene is built.
+    static void BuildScene();
+    // The track the karts race on; set before the karts arrive.
+    ZUProto::RacingGameTrack* track = nullptr;
+    // The race set-up: the race state machine gets the karts and this controller's rules, each
+    // kart its racer's stats, and the quick-time events are wired to the QTE controller and the
+    // player's kart. The stats overload takes each racer's driving numbers as given.
+    void SetupRace();
+    void SetupRace(const std::vector<ZUProto::RacerStats>& stats,
+                   std::shared_ptr<ZUProto::RaceRandomStreams> streams, const ZUProto::RaceRules& rules);
+    ZUProto::RaceRules Rules() const;
+
+    // ---- scripted input ----
+    // A scripted tap on the next quick-time event with the needle in the middle of the zone
+    // ("green", "yellow", "early"; "late" and "none" let it run out); true once that QTE is done.
+    bool ScriptQTE(const std::string& zone, bool begin);
+    // Presses the turbo button when it can be pressed; true once it was.
+    bool ScriptTurbo();
+
+    // ---- game state ----
+    GameState GetCurrentGameState() const { return gameState; }
+    void SetGameState(GameState state, bool updateNow = false);
+    void UpdateGameState();
+    void Update() override;
+
+    // ---- leaving ----
+    // A new start request only when the restart is taken (a race that is loading ignores it).
+    void RestartRace();
+    // Leaves without an end request.
+    void ForfeitGame();
+    void Quit();
+
+private:
+    void SetupAndStartQTE(QTEType type, float duration, float relevantCarStat, float skillBonus,
+                          std::function<void(QTEResult)> onResult);
+    void OnWaitForGas();
+
+    GameState gameState = GameState::LoadingData;
+    // The quest's track columns the track was set up from; the track keeps pointing at them.
+    QuestTrackColumns trackColumns_;
+    // The QTE judge of a race without a widget of its own.
+    std::shared_ptr<ZUProto::ZUUIQTEJudge> judge_;
+    int arrivedKarts_ = 0;
+    // QTEs started in this race, and the one a scripted QTE step waits for.
+    int qteStarts_ = 0;
+    int scriptedQTE_ = 0;
+    int handledQTE_ = 0;
+    bool startGasNextFrame_ = false;
+    bool mCornerTutorialShown = false;
+    bool mSecondCornerHelpShown = false;
+    bool mTurboTutorialShown = false;
+    bool mFinalTutorialShown = false;
+    // Races set up in this run: each race's random streams are seeded from its number.
+    static inline int raceNumber_ = 0;
 };

@@ -75,6 +75,11 @@ bool Blank(std::string_view rest) {
 }
 } // namespace
 
+GameInput& Game() {
+    static GameInput input;
+    return input;
+}
+
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error) {
     std::vector<Step> steps;
     std::istringstream in{std::string(script)};
@@ -121,6 +126,24 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         } else if (word == "unlocked") {
             step.kind = Step::Kind::Unlocked;
             ok = Blank(rest);
+        } else if (word == "qte") {
+            step.kind = Step::Kind::Qte;
+            std::string_view zone = rest;
+            while (!zone.empty() && zone.front() == ' ') {
+                zone.remove_prefix(1);
+            }
+            while (!zone.empty() && zone.back() == ' ') {
+                zone.remove_suffix(1);
+            }
+            step.text = std::string(zone);
+            ok = step.text == "green" || step.text == "yellow" || step.text == "early" ||
+                 step.text == "late" || step.text == "none";
+        } else if (word == "turbo") {
+            step.kind = Step::Kind::Turbo;
+            ok = Blank(rest);
+        } else if (word == "steer") {
+            step.kind = Step::Kind::Steer;
+            ok = Numbers(rest, 1, &step.seconds) && step.seconds >= -1 && step.seconds <= 1;
         } else if (word == "until") {
             step.kind = Step::Kind::Until;
             ok = Quoted(rest, step.text) && Seconds(rest, step.seconds);
@@ -197,6 +220,15 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
         break;
     case Step::Kind::Unlocked:
         what = "unlocked";
+        break;
+    case Step::Kind::Qte:
+        what = "qte " + step.text;
+        break;
+    case Step::Kind::Turbo:
+        what = "turbo";
+        break;
+    case Step::Kind::Steer:
+        what = "steer";
         break;
     }
     failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
@@ -299,6 +331,19 @@ ScriptRunner::Status ScriptRunner::Advance() {
         if (!done && now - stepStart_ > kUnlockedSeconds) {
             return Fail("the input lock is still held (count " + std::to_string(InputLock::lockInputCount()) +
                         ")");
+        }
+        break;
+    // These wait for a game mode that takes them (a race that is still loading).
+    case Step::Kind::Qte:
+        done = Game().qte && Game().qte(step.text, stepFrame_++ == 0);
+        break;
+    case Step::Kind::Turbo:
+        done = Game().turbo && Game().turbo();
+        break;
+    case Step::Kind::Steer:
+        if (Game().steer) {
+            Game().steer(step.seconds);
+            done = true;
         }
         break;
     case Step::Kind::Until:

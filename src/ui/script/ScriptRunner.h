@@ -7,11 +7,16 @@
 //   wait <seconds>                   lets game time pass
 //   until "<journey text>" <seconds> waits for a journey line containing the text
 //   unlocked                         waits up to 2 s for the input lock to be free (no count held)
+//   qte <green|yellow|early|late|none>  waits for the next quick-time event and taps it with the
+//                                    needle in the middle of that zone (late and none never tap)
+//   turbo                            presses the turbo button as soon as it can be pressed
+//   steer <-1..1>                    sets the steering
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
 // button, a button covered by something else, a time-out) ends the script with the reason.
 // The runner is advanced once per frame, before the frame runs, so its taps reach the frame as a
 // finger would.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +27,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, Back, Wait, Until, Hold, Double, Drag, Unlocked };
+    enum class Kind { Tap, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;
@@ -30,6 +35,17 @@ struct Step {
     float to[2] = {0, 0};
     int line = 0;
 };
+
+// What a running game mode lets a script drive; the steps that need a missing one wait for it.
+struct GameInput {
+    // Each frame of a "qte" step, with its zone and whether the step has just begun; true once
+    // the step is done.
+    std::function<bool(const std::string& zone, bool begin)> qte;
+    // True once the turbo button was pressed.
+    std::function<bool()> turbo;
+    std::function<void(float)> steer;
+};
+GameInput& Game();
 
 // The steps of a script text; nothing, with the reason in error, when a line is not a step.
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error);

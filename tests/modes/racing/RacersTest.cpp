@@ -29,6 +29,8 @@
 #include "modes/racing/racers/RacingCarModelScript.h"
 #include "modes/racing/racers/RacingCharacterData.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
+#include "modes/racing/racers/RacerKartStats.h"
+#include "modes/racing/skills/KartSkillScript.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {
@@ -186,6 +188,31 @@ TEST_F(SampleRacers, PersistentBuffsAddOnTheUnboostedBase) {
     EXPECT_EQ(r->BoostPoints(), 5);
     r->RemovePersistentBuff("Boost_RPS_Red");
     EXPECT_FLOAT_EQ(r->Power(), 40);
+}
+
+TEST_F(SampleRacers, AKartGetsTheBoostedStatsAndAFreshSkillStateEachTime) {
+    AddRow(R"({"ID": "Forty", "a7": "10", "e8": "SSGroup_1", "g1": "s1", "min_pwr": "40", "max_pwr": "40",
+               "min_acl": "2", "max_acl": "2", "min_tb": "5", "max_tb": "5", "tbts": "2", "min_bp": "3",
+               "tbr": "1.5"})");
+    auto r = Racer("Forty", 5);
+    r->AddPersistentBuff(Boost("Boost_RPS_Red")); // +10 % Power
+    r->AssignedParameterBoost[std::size_t(RacingStats::Accel)] = 0.5f;
+    const ZUProto::RacerStats kart = RacerKartStats(*r);
+    EXPECT_FLOAT_EQ(kart.Power, 44);
+    EXPECT_FLOAT_EQ(kart.Accel, r->Acceleration());
+    EXPECT_FLOAT_EQ(kart.Accel, 2.5f);
+    EXPECT_FLOAT_EQ(kart.TurboSpeed, 5);
+    EXPECT_FLOAT_EQ(kart.TurboDuration, 2);
+    EXPECT_EQ(kart.BoostPoints, 3);
+    EXPECT_FLOAT_EQ(kart.TurboRechargeMult, 1.5f);
+
+    // Character_1's stock engine brings RacingSkills_1 (BoostLength 0.2).
+    auto one = Racer("Character_1", 1);
+    const ZUProto::RacerStats a = RacerKartStats(*one), b = RacerKartStats(*one);
+    ASSERT_EQ(a.Skills.size(), 1u);
+    ASSERT_EQ(b.Skills.size(), 1u);
+    EXPECT_FLOAT_EQ(a.Skills[0].Script->TurboLengthBonus(), 0.2f);
+    EXPECT_NE(a.Skills[0].Script, b.Skills[0].Script);
 }
 
 TEST_F(SampleRacers, PartAndClassBoostsAreAssignedForTheRace) {

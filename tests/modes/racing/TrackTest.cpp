@@ -6,6 +6,7 @@
 
 #include "RacingTesting.h"
 #include "engine/util/Format.h"
+#include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/track/TrackPickups.h"
 
 namespace {
@@ -205,16 +206,19 @@ TEST_F(Track, TriggersFireWhenAKartCrossesThem) {
     // The markers stand on the spline, facing along the road.
     EXPECT_NEAR(triggers[0]->mLastPlacementPos.x, 0, 0.5f);
 
+    auto* tutorial = dynamic_cast<RaceTutorialStandIn*>(&RaceTutorial::Current());
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->Calls.clear();
     kart->calls.clear();
     handler->OnVehicleDistanceUpdated(kart, track->splineLength(), 0);
     EXPECT_EQ(kart->calls, (std::vector<std::string>{"turbo", "jump Jump", "vfx", "launch 6 10 25"}));
-    EXPECT_EQ(TutorialController::sActiveTutorialState, "") << "the prompt is for the tutorial race only";
+    EXPECT_TRUE(tutorial->Calls.empty()) << "the prompt is for the tutorial race only";
     race->IsInTutorialRace = true;
     RecordingKart* computer = MakeKart("Computer", false);
     handler->OnVehicleDistanceUpdated(computer, track->splineLength(), 0);
-    EXPECT_EQ(TutorialController::sActiveTutorialState, "") << "and for the player's kart only";
+    EXPECT_TRUE(tutorial->Calls.empty()) << "and for the player's kart only";
     handler->OnVehicleDistanceUpdated(kart, track->splineLength(), 0);
-    EXPECT_EQ(TutorialController::sActiveTutorialState, "Race1_Slime");
+    EXPECT_EQ(tutorial->Calls, (std::vector<std::string>{"start Race1_Slime"}));
 
     // The next trigger of a kind lies ahead; none past the last on a track that does not loop.
     const float jump = triggers[1]->CalculatedTrackDistance();

@@ -30,6 +30,8 @@ public:
 
     // The row's script; null for a row without one or naming no known script.
     RacingSkillScriptBase* ScriptRef() const { return script_.get(); }
+    // The same script, shared, so a kart can keep it past a reload of the table.
+    std::shared_ptr<RacingSkillScriptBase> SharedScript() const { return script_; }
 
     // v[index], or 0 past the end.
     float GetScriptValue(int index) const;

@@ -14,6 +14,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Noise.h"
 #include "modes/racing/MyExtensions.h"
+#include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/kart/KartPresentation.h"
@@ -22,7 +23,6 @@
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/track/TrackPickups.h"
 #include "modes/racing/track/TrackTriggers.h"
-#include "tutorial/TutorialController.h"
 
 namespace ZUProto {
 
@@ -1278,7 +1278,7 @@ bool RacingGameVehicle::CanUseTurbo() const {
 
 bool RacingGameVehicle::HasEnoughForTurbo() const {
     return State >= VehicleState::Racing && !mWaitingForStartQTE && !Finished && mTurboCharge >= 1 &&
-           TutorialController::IsTutorialComplete("Race1_Slime");
+           RaceTutorial::Current().IsTutorialComplete("Race1_Slime");
 }
 
 bool RacingGameVehicle::UseTurbo() {
@@ -1344,7 +1344,7 @@ void RacingGameVehicle::AddTurboCharge() {
         Present(mVehicleAnimation.Get(), "ShowTurboReadyExhaust");
     }
     if (IsUserControlled && race_ && race_->Rules().TutorialRace) {
-        TutorialController::StartTutorial("Race1_Slime");
+        RaceTutorial::Current().StartTutorial("Race1_Slime");
     }
 }
 
@@ -1355,8 +1355,8 @@ void RacingGameVehicle::AddSpecialTurboChargeAmount(float amount) {
 void RacingGameVehicle::StartConditionalTutorial(const char* block) const {
     if (IsUserControlled && !InFrontEnd() && race_ &&
         race_->GetRaceState() != RacingGame::RaceState::RaceOver &&
-        !TutorialController::IsBlockComplete(block)) {
-        TutorialController::StartTutorialBlock(block, false);
+        !RaceTutorial::Current().IsBlockComplete(block)) {
+        RaceTutorial::Current().StartTutorialBlock(block);
     }
 }
 

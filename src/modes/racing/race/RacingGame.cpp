@@ -5,13 +5,13 @@
 
 #include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
+#include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
 #include "modes/racing/track/TrackPickups.h"
-#include "tutorial/TutorialController.h"
 
 namespace ZUProto {
 
@@ -151,7 +151,7 @@ void RacingGame::PhaseStep() {
     case RaceState::CinematicIntro:
         if (!introSkipped || introSkipped()) {
             if (rules_.TutorialRace) {
-                TutorialController::StartTutorial("Race1_LearnControls");
+                RaceTutorial::Current().StartTutorial("Race1_LearnControls");
             }
             SetRaceState(RaceState::WaitForGas);
         }
@@ -159,11 +159,11 @@ void RacingGame::PhaseStep() {
     case RaceState::WaitForGas:
         if (rules_.InFrontEnd || !introDone || introDone()) {
             if (rules_.TutorialRace) {
-                TutorialController::StartTutorial("Race1_StartTap");
+                RaceTutorial::Current().StartTutorial("Race1_StartTap");
             }
-            if (!rules_.InFrontEnd && TutorialController::IsBlockComplete("Race1") &&
-                !TutorialController::IsBlockComplete("Race2")) {
-                TutorialController::AdvanceToState("Race2_Intro");
+            if (!rules_.InFrontEnd && RaceTutorial::Current().IsBlockComplete("Race1") &&
+                !RaceTutorial::Current().IsBlockComplete("Race2")) {
+                RaceTutorial::Current().AdvanceToState("Race2_Intro");
             }
             SetRaceState(RaceState::Countdown);
         }

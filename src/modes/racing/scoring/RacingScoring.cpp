@@ -31,6 +31,24 @@ void RacingScoring::Init() {
     }
 }
 
+void RacingScoring::OnScoringEvent(const std::string& event, QTEResult result) {
+    if (event == "StartQTEDone") {
+        OnStartQTEDone(result);
+    } else if (event == "CorneringQTEDone") {
+        OnCorneringQTEDone(result);
+    } else if (event == "JumpQTEDone") {
+        OnJumpQTEDone(result);
+    } else if (event == "HitTurboPad") {
+        OnHitTurboPad();
+    } else if (event == "HitSlimePuddle") {
+        OnHitSlimePuddle();
+    } else if (event == "HitOilSlick") {
+        OnHitOilSlick();
+    } else if (event == "UseTurboBoost") {
+        OnUseTurboBoost();
+    }
+}
+
 void RacingScoring::OnStartQTEDone(QTEResult result) {
     if (result == QTEResult::Success_Yellow) {
         ChangeScore(ScoreEvent::StartQTEGood);

@@ -3,6 +3,7 @@
 // score (nothing resets it but the component's creation).
 #pragma once
 #include <array>
+#include <string>
 
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
@@ -49,6 +50,9 @@ public:
     void OnHitOilSlick() { ChangeScore(ScoreEvent::OilSlick); }
     void OnUseTurboBoost() { ChangeScore(ScoreEvent::TurboBoost); }
     void OnRaceFinished(int finalScore) { CurrentScore = finalScore; }
+    // A scoring moment of the player's kart by the race's name for it ("StartQTEDone", ...);
+    // other names score nothing.
+    void OnScoringEvent(const std::string& event, QTEResult result);
 
     // The event's name as the table's rows name it.
     static const char* EventName(ScoreEvent scoreEvent);

@@ -1,9 +1,9 @@
 #include "modes/racing/track/TrackTriggers.h"
 
 #include "modes/racing/BattleGameZU.h"
+#include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/track/RacingGameTrack.h"
-#include "tutorial/TutorialController.h"
 
 namespace ZUProto {
 
@@ -73,7 +73,7 @@ void TutorialTriggerExecutor::OnTriggered(RacingGameVehicle* car) {
     auto* tutorial = dynamic_cast<TutorialTrigger*>(mTrigger.Get());
     BattleGameZU* race = BattleGameZU::HasInstance() ? BattleGameZU::Instance() : nullptr;
     if (car && tutorial && car->IsUserControlled && race && race->IsInTutorialRace) {
-        TutorialController::StartTutorial(tutorial->TutorialID);
+        RaceTutorial::Current().StartTutorial(tutorial->TutorialID);
     }
 }
 

@@ -1,0 +1,91 @@
+// A new player's first run in the client program against a development server: the first-run race
+// is entered from the connect screen, driven by a script, won, and ended on the server.
+#include <gtest/gtest.h>
+
+#include "ClientProcess.h"
+#include "support/TestDevserver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FirstRaceRun : public ::testing::Test {
+protected:
+    FirstRaceRun() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillfen-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            scratch = pattern;
+        }
+    }
+    ~FirstRaceRun() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+    // A fresh device each run, against a fresh player.
+    E2e::RunResult Play(const std::string& steps, int seed) {
+        const auto home = scratch / ("home" + std::to_string(++runs));
+        const auto file = scratch / ("steps" + std::to_string(runs) + ".txt");
+        std::ofstream(file) << steps << "until \"request qf_match/match/end_match/\" 120\n";
+        return E2e::RunQuillfen("--server " + server.Url() + " --home '" + home.string() +
+                                "' --fast --seed " + std::to_string(seed) + " --script '" + file.string() +
+                                "'");
+    }
+    static std::vector<std::string> RaceLines(const std::string& out) {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("race ")) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+    static std::string Line(const std::vector<std::string>& lines, const std::string& prefix) {
+        for (const auto& line : lines) {
+            if (line.starts_with(prefix)) {
+                return line;
+            }
+        }
+        return {};
+    }
+
+    std::filesystem::path scratch;
+    int runs = 0;
+    Testing::TestDevserver server;
+};
+
+TEST_F(FirstRaceRun, TheFirstRaceIsWonWithItsOwnScoreAndReplaysTheSame) {
+    ASSERT_FALSE(scratch.empty());
+    const E2e::RunResult green = Play("qte green\n", 11);
+    const E2e::RunResult none = Play("qte none\n", 11);
+    const E2e::RunResult again = Play("qte green\n", 11);
+    for (const E2e::RunResult* r : {&green, &none, &again}) {
+        ASSERT_EQ(r->status, 0) << r->out;
+        const std::string& out = r->out;
+        const auto at = [&](const char* line) { return out.find(line); };
+        ASSERT_NE(at("session READY"), std::string::npos);
+        EXPECT_LT(at("session READY"), at("race entry mode=pve "));
+        EXPECT_LT(at("race entry mode=pve "), at("scene BattleScene"));
+        EXPECT_LT(at("scene BattleScene"), at("race phase Racing"));
+        EXPECT_LT(at("race phase Racing"), at("race result win "));
+        EXPECT_LT(at("race result win "), at("request qf_match/match/end_match/"));
+    }
+    const auto greenLines = RaceLines(green.out), noneLines = RaceLines(none.out);
+    EXPECT_NE(Line(greenLines, "race qte Gas Success_Green"), "");
+    EXPECT_NE(Line(noneLines, "race qte Gas Fail_TooLate"), "");
+    // The green start scores; the timed-out one does not.
+    const auto score = [](const std::string& result) {
+        const auto at = result.find(" score=");
+        return at == std::string::npos ? std::string() : result.substr(at, result.find(' ', at + 1) - at);
+    };
+    EXPECT_NE(score(Line(greenLines, "race result win ")), "");
+    EXPECT_NE(score(Line(greenLines, "race result win ")), score(Line(noneLines, "race result win ")));
+    EXPECT_EQ(greenLines, RaceLines(again.out));
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+// The race controller: the result and its stars, the quick-time counting and its miss tutorials,
+// restarts, and a race entry without a racer for the player.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "campaign/tables/QuestDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/controller/RaceTutorial.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/race/RaceText.h"
+#include "modes/racing/scoring/RacingScoring.h"
+#include "support/RaceHarness.h"
+#include "tutorial/TutorialController.h"
+
+namespace {
+
+using QTEResult = BattleGameZU::QTEResult;
+using QTEType = BattleGameZU::QTEType;
+using State = BattleGameZU::GameState;
+
+TEST(RaceResult, StarsComeOnlyFromAWonQuestRaceOutsidePVP) {
+    QuestData quest;
+    quest.sta = "100,200,300";
+    QuestData noThresholds;
+    struct Case {
+        bool won, pvp;
+        const QuestData* quest;
+        int score;
+        int stars, finalScore;
+        std::vector<int> thresholds;
+    };
+    const std::vector<int> all{100, 200, 300};
+    const Case cases[] = {
+        {true, false, &quest, 40, 1, 100, all}, // a win always earns a star
+        {true, false, &quest, 250, 2, 250, all}, {true, false, &quest, 300, 3, 300, all},
+        {true, false, &quest, 999, 3, 999, all}, {true, true, &quest, 40, 0, 40, {}},
+        {true, false, nullptr, 40, 0, 40, {}},   {true, false, &noThresholds, 40, 0, 40, {}},
+        {false, false, &quest, 250, 0, 250, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.won << c.pvp << (c.quest != nullptr) << " " << c.score);
+        const auto r = BattleGameZU::DecideResult(c.won, c.pvp, c.quest, c.score, 61.5f);
+        EXPECT_EQ(r.starRating, c.stars);
+        EXPECT_EQ(r.finalScore, c.finalScore);
+        EXPECT_EQ(r.thresholds, c.thresholds);
+        EXPECT_EQ(r.time, c.won ? 61.5f : std::numeric_limits<float>::max());
+    }
+}
+
+class RaceController : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto standIn = std::make_unique<RaceTutorialStandIn>();
+        tutorial = standIn.get();
+        RaceTutorial::Install(std::move(standIn));
+        token = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { journey.push_back(line); });
+        race = Engine::GameObject::Create("race")->AddComponent<BattleGameZU>();
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        RaceTutorial::Install(nullptr);
+        TutorialController::sFTUEComplete = true;
+        BattleGameZU::racers.clear();
+        BattleGameZU::PendingBattle.reset();
+    }
+    Engine::Testing::World world;
+    RaceTutorialStandIn* tutorial = nullptr;
+    BattleGameZU* race = nullptr;
+    std::vector<std::string> journey;
+    std::size_t token = 0;
+};
+
+TEST_F(RaceController, QTEResultsAreCountedAndMissesBeforeTheFirstRunIsDoneStartTutorials) {
+    TutorialController::sFTUEComplete = false;
+    race->AddToQTEResultCount(QTEResult::Success_Green, QTEType::Turn);
+    race->AddToQTEResultCount(QTEResult::Success_Green, QTEType::Jump);
+    race->AddToQTEResultCount(QTEResult::Success_Yellow, QTEType::Turn);
+    race->AddToQTEResultCount(QTEResult::None, QTEType::Turn);
+    race->AddToQTEResultCount(QTEResult::Fail_TooEarly, QTEType::Gas); // counted, no tutorial
+    EXPECT_TRUE(tutorial->Calls.empty());
+    race->AddToQTEResultCount(QTEResult::Fail_TooLate, QTEType::Turn);
+    EXPECT_EQ(tutorial->Calls, (std::vector<std::string>{"reset QTETapMiss", "start QTETapMiss",
+                                                         "start ConditionalQTE_Miss2"}));
+    tutorial->Calls.clear();
+    race->AddToQTEResultCount(QTEResult::Fail_Interrupted, QTEType::Jump);
+    EXPECT_EQ(tutorial->Calls, (std::vector<std::string>{"reset QTETapMiss", "start QTETapMiss"}));
+
+    EXPECT_EQ(race->GetNumQTEGreats(), 2);
+    EXPECT_EQ(race->GetNumQTEDriftGreats(), 1);
+    EXPECT_EQ(race->GetNumQTEJumpGreats(), 1);
+    EXPECT_EQ(race->GetNumQTEGoods(), 1);
+    EXPECT_EQ(race->GetNumQTEMisses(), 3);
+
+    // Once the first-run tutorial is done a miss is only counted.
+    TutorialController::sFTUEComplete = true;
+    tutorial->Calls.clear();
+    race->AddToQTEResultCount(QTEResult::Fail_TooLate, QTEType::Turn);
+    EXPECT_TRUE(tutorial->Calls.empty());
+    EXPECT_EQ(race->GetNumQTEMisses(), 4);
+}
+
+TEST_F(RaceController, ARestartIsTakenOnlyOnceTheRaceHasStartedAndStartsFromNothing) {
+    auto* scoring = Engine::GameObject::Create("scoring")->AddComponent<RacingScoring>();
+    for (State loading : {State::Idle, State::LoadingData, State::LoadingLevel, State::RestartRace}) {
+        race->SetGameState(loading);
+        race->mNumTurboUses = 2;
+        race->RestartRace();
+        EXPECT_EQ(race->GetCurrentGameState(), loading);
+    }
+    EXPECT_TRUE(journey.empty());
+
+    race->SetGameState(State::PostRace);
+    race->mNumQTEGreats = race->mNumTurboUses = 2;
+    race->NumCoinsPickedUp = 3;
+    race->TotalCoinPickups = 12;
+    scoring->CurrentScore = 250;
+    race->RestartRace();
+    EXPECT_EQ(race->GetCurrentGameState(), State::RestartRace);
+    EXPECT_EQ(journey, (std::vector<std::string>{"race restart"}));
+    EXPECT_EQ(race->GetNumQTEGreats() + race->GetNumTurboUses(), 0);
+    EXPECT_EQ(race->GetTrackPickups().at("SoftCurrency"), "[0,12]");
+    EXPECT_EQ(scoring->CurrentScore, 0);
+}
+
+TEST_F(RaceController, ARaceEntryWithoutARacerForThePlayerIsRefused) {
+    Engine::LogCapture log;
+    EXPECT_FALSE(BattleGameZU::GoToBattle(MatchMode::PVE, std::nullopt, QFAdsPlacementType::Invalid));
+    EXPECT_TRUE(log.Contains("you cannot run a race without owning any characters"));
+    EXPECT_FALSE(BattleGameZU::GoToBattle(MatchMode::PVE, BattleGameZU::Racers{nullptr, nullptr},
+                                          QFAdsPlacementType::Invalid));
+    EXPECT_TRUE(log.Contains("race entry refused"));
+    EXPECT_TRUE(journey.empty());
+}
+
+TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
+    QuestData quest;
+    quest.sta = "100,200,300";
+    struct Case {
+        std::vector<std::vector<float>> taps;
+        bool won;
+        const char* result;
+        int greats, misses;
+    };
+    const Case cases[] = {
+        // A win with no race score is lifted to the first threshold: one star.
+        {{{80.0f}}, true, "race result win stars=1 score=100 time=", 1, 0},
+        {{}, false, "race result lose stars=0 score=0 time=0.000", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        BattleGameZU::currentQuestData = &quest;
+        RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+        setup.taps = c.taps;
+        RaceTesting::RaceHarness h(setup);
+        auto* controller = BattleGameZU::Instance();
+        controller->SetGameState(State::Racing);
+        const auto outcome = h.Run();
+        h.Step(Engine::Testing::World::kFrame);
+        h.Step(Engine::Testing::World::kFrame);
+        BattleGameZU::currentQuestData = nullptr;
+        ASSERT_TRUE(outcome.over);
+
+        const auto& j = h.journey();
+        auto line = [&](const std::string& prefix) {
+            const auto at =
+                std::find_if(j.begin(), j.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+            return at == j.end() ? std::string() : *at;
+        };
+        EXPECT_EQ(line("race track "), "race track golden_straight length=400.01 laps=1 curves=0 coins=10");
+        EXPECT_EQ(line("race kart 0 "), "race kart 0 top=40.00 accel=20.00 boost=0 skills=");
+        const std::string result = line("race result ");
+        ASSERT_TRUE(result.starts_with(c.result)) << result;
+        if (c.won) {
+            const float time = std::stof(result.substr(std::string(c.result).size()));
+            EXPECT_NEAR(time, outcome.finishTimes[0], 2 * Engine::Testing::World::kFrame);
+        }
+        EXPECT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
+        EXPECT_EQ(controller->GetNumQTEGreats(), c.greats);
+        EXPECT_EQ(controller->GetNumQTEMisses(), c.misses);
+        EXPECT_EQ(controller->NumCoinsPickedUp, 10);
+    }
+}
+
+TEST(RaceControllerInARace, ARestartRunsTheRaceAgainAndReportsItsOwnResult) {
+    QuestData quest;
+    quest.sta = "100,200,300";
+    BattleGameZU::currentQuestData = &quest;
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.taps = {{80.0f}};
+    RaceTesting::RaceHarness h(setup);
+    auto* controller = BattleGameZU::Instance();
+    controller->SetGameState(State::Racing);
+    ASSERT_TRUE(h.Run().over);
+    h.Step(Engine::Testing::World::kFrame);
+    ASSERT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
+    controller->RestartRace();
+    for (int frame = 0; frame < 60 * 60 && controller->GetCurrentGameState() != State::WinLoseSequence;
+         ++frame) {
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    BattleGameZU::currentQuestData = nullptr;
+    const auto& j = h.journey();
+    std::vector<std::string> results;
+    std::copy_if(j.begin(), j.end(), std::back_inserter(results),
+                 [](const std::string& l) { return l.starts_with("race result "); });
+    ASSERT_EQ(results.size(), 2u);
+    // No tap on the second start: it times out, and the coins already taken are not there again.
+    EXPECT_TRUE(results[1].starts_with("race result ")) << results[1];
+    EXPECT_EQ(controller->GetNumQTEGreats(), 0);
+    EXPECT_EQ(controller->GetNumQTEMisses(), 1);
+    EXPECT_EQ(controller->NumCoinsPickedUp, 0);
+}
+
+TEST(RaceControllerInARace, KartsTakeTheirRacersSlotsWhateverOrderTheyArriveIn) {
+    RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+    auto* controller = BattleGameZU::Instance();
+    BattleGameZU::racers.assign(3, nullptr);
+    controller->cars.clear();
+    Engine::LogCapture log;
+    controller->OnKartArrived(3, &h.kart(0)); // no such racer
+    EXPECT_TRUE(log.Contains("a kart arrived for racer 3 of 3"));
+    controller->OnKartArrived(2, &h.kart(2));
+    controller->OnKartArrived(1, &h.kart(1));
+    EXPECT_EQ(controller->GetCurrentGameState(), State::LoadingData);
+    controller->OnKartArrived(0, &h.kart(0));
+    EXPECT_EQ(controller->cars,
+              (std::vector<ZUProto::RacingGameVehicle*>{&h.kart(0), &h.kart(1), &h.kart(2)}));
+    EXPECT_EQ(controller->GetCurrentGameState(), State::StartRace);
+    EXPECT_TRUE(h.kart(0).IsUserControlled);
+    EXPECT_FALSE(h.kart(2).IsUserControlled);
+    BattleGameZU::racers.clear();
+}
+
+TEST(RaceControllerInARace, AFailedLoadLeavesAndAForfeitSendsNoEnd) {
+    RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+    auto* controller = BattleGameZU::Instance();
+    Engine::LogCapture log;
+    controller->OnLoadFailed("track bundle golden_straight");
+    EXPECT_TRUE(log.Contains("race loading failed: track bundle golden_straight"));
+    EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
+    // A quest that names no track never starts loading.
+    BattleGameZU::currentQuestData = nullptr;
+    controller->SetGameState(State::Idle);
+    controller->InitializeRacing();
+    EXPECT_TRUE(log.Contains("race loading failed: the quest names no track"));
+    EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
+
+    controller->SetGameState(State::Racing);
+    h.race().StartRace();
+    controller->ForfeitGame();
+    EXPECT_TRUE(std::count(h.journey().begin(), h.journey().end(), "race forfeit") == 1);
+    EXPECT_FALSE(log.Contains("no session to send the end of the match"));
+}
+
+} // namespace

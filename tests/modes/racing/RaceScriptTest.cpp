@@ -1,0 +1,64 @@
+// Script steps that drive a race: the quick-time taps by zone, the steering, and their parsing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/testing/World.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "support/RaceHarness.h"
+#include "ui/script/ScriptRunner.h"
+
+namespace {
+
+TEST(RaceScriptParse, QteTurboAndSteerSteps) {
+    for (const char* bad :
+         {"qte", "qte blue", "qte green now", "turbo 1", "steer", "steer 1.5", "steer -2"}) {
+        std::string error;
+        EXPECT_FALSE(UIScript::Parse(bad, &error)) << bad;
+    }
+    auto steps = UIScript::Parse("qte green\nqte none \nturbo\nsteer -0.5\n", nullptr);
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 4u);
+    EXPECT_EQ((*steps)[0].kind, UIScript::Step::Kind::Qte);
+    EXPECT_EQ((*steps)[1].text, "none");
+    EXPECT_EQ((*steps)[2].kind, UIScript::Step::Kind::Turbo);
+    EXPECT_EQ((*steps)[3].seconds, -0.5f);
+}
+
+TEST(RaceScript, AQteStepTapsTheStartLineInItsZone) {
+    struct Case {
+        const char* script;
+        const char* result;
+        int winner;
+    };
+    const Case cases[] = {
+        {"qte green\n", "race qte Gas Success_Green", 0},
+        {"qte yellow\n", "race qte Gas Success_Yellow", -1},
+        // An early tap on the start line is ignored, and the start runs out.
+        {"qte early\n", "race qte Gas Fail_TooLate", 1},
+        {"qte none\n", "race qte Gas Fail_TooLate", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+        UIScript::ScriptRunner runner(*UIScript::Parse(std::string(c.script) + "steer 0.25\n", nullptr));
+        h.race().StartRace();
+        for (int frame = 0; frame < 60 * 30 && !h.race().AllCarsFinished(); ++frame) {
+            runner.Advance();
+            h.Step(Engine::Testing::World::kFrame);
+        }
+        EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Done) << runner.failure();
+        const auto& j = h.journey();
+        EXPECT_EQ(std::count(j.begin(), j.end(), c.result), 1);
+        if (c.winner >= 0) {
+            ASSERT_NE(h.race().winner(), nullptr);
+            EXPECT_EQ(h.race().winner()->VehicleIndex, c.winner);
+        }
+        EXPECT_FLOAT_EQ(h.kart(0).SteeringPosition, 0.25f);
+    }
+}
+
+} // namespace
