@@ -1,11 +1,12 @@
 #include "modes/racing/RaceEntry.h"
 
-#include <string>
+#include <memory>
 #include <utility>
 
 #include "characters/CharacterItem.h"
 #include "engine/util/Log.h"
 #include "modes/racing/BattleGameZU.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 
 namespace {
 RaceEntry::Entry& Installed() {
@@ -13,13 +14,17 @@ RaceEntry::Entry& Installed() {
     return entry;
 }
 
-void RecordOnly(RaceEntryRequest request, InputLock::Scope lock) {
-    std::vector<std::string> ids;
+// The race controller's own entry: the racers as racing characters (a racer of another kind
+// stays empty, which the controller refuses), then the battle; the lock goes back either way, as
+// the battle scene's load replaces the front end.
+void StartRace(RaceEntryRequest request, InputLock::Scope lock) {
+    BattleGameZU::Racers racers;
     for (const auto& racer : request.racers) {
-        ids.push_back(racer ? racer->UniqueId : std::string());
+        racers.push_back(std::dynamic_pointer_cast<RacingCharacterItem>(racer));
     }
-    Engine::Debug::Log("no race controller takes the race yet; staying on the front end");
-    BattleGameZU::GoToBattle(request.matchMode, std::move(ids), request.adPlacement);
+    if (!BattleGameZU::GoToBattle(request.matchMode, std::move(racers), request.adPlacement)) {
+        Engine::Debug::LogWarning("the race was refused; staying on the front end");
+    }
     lock.Release();
 }
 } // namespace
@@ -32,6 +37,6 @@ void RaceEntry::Enter(RaceEntryRequest request, InputLock::Scope lock) {
     if (Installed()) {
         Installed()(std::move(request), std::move(lock));
     } else {
-        RecordOnly(std::move(request), std::move(lock));
+        StartRace(std::move(request), std::move(lock));
     }
 }

@@ -1,7 +1,7 @@
 // The hand-over from the front end to a race. The pre-race screen asks for a race with its racers
 // while it holds one count of the input lock; whoever takes the race keeps that count until its
-// fade has covered the screen. Until the race controller installs its entry, the default records
-// the request and leaves the player on the front end, releasing the lock.
+// fade has covered the screen. The default hands the racers to the race controller's battle entry;
+// tests install their own.
 #pragma once
 #include <functional>
 #include <memory>

@@ -111,9 +111,10 @@ TEST_F(PreRaceScreen, TheStartTapLocksInputForTwoSecondsThenHandsTheRacersToTheR
     EXPECT_EQ(BattleGameZU::PendingBattle->matchMode, MatchMode::PVE);
     ASSERT_TRUE(BattleGameZU::PendingBattle->racers.has_value());
     EXPECT_EQ(BattleGameZU::PendingBattle->racers->size(), 2u);
-    EXPECT_EQ(BattleGameZU::PendingBattle->racers->front(), "u_A");
+    ASSERT_NE(BattleGameZU::PendingBattle->racers->front(), nullptr);
+    EXPECT_EQ(BattleGameZU::PendingBattle->racers->front()->UniqueId, "u_A");
     EXPECT_EQ(holder->StateData.PlayerCharacters[0]->ID, "A");
-    EXPECT_FALSE(InputLock::IsLocked()) << "without a race to take it, the lock comes back";
+    EXPECT_FALSE(InputLock::IsLocked()) << "the race entry gives the lock back once the battle is asked for";
 }
 
 TEST_F(PreRaceScreen, AnInstalledRaceEntryKeepsTheLockUntilItsFade) {
