@@ -444,6 +444,9 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
         race->QTE().judge = judge_.get();
     }
     race->Init(cars, track, rules, std::move(streams));
+    if (!rules.InFrontEnd) {
+        tutorialMatch_.Join();
+    }
     for (std::size_t i = 0; i < cars.size(); ++i) {
         cars[i]->Init(stats[i], int(i), i == 0);
     }
@@ -632,7 +635,14 @@ void BattleGameZU::SetGameState(GameState state, bool updateNow) {
 }
 
 void BattleGameZU::Update() {
+    // A steer wait runs while the tutorial holds the race.
+    tutorialMatch_.Update();
     UpdateGameState();
+}
+
+void BattleGameZU::OnDestroy() {
+    tutorialMatch_.Leave();
+    OrvCore::Singleton<BattleGameZU>::OnDestroy();
 }
 
 void BattleGameZU::UpdateGameState() {
@@ -686,6 +696,8 @@ void BattleGameZU::UpdateGameState() {
                              " stars=" + std::to_string(result.starRating) +
                              " score=" + std::to_string(result.finalScore) +
                              " time=" + ZUProto::RaceText::Fixed(result.won ? result.time : 0.0, 3));
+        // The match is over: no step acts on it, and a pause or stopped time a step left goes.
+        tutorialMatch_.Leave();
         RaceTutorial& tutorial = RaceTutorial::Current();
         if (tutorial.IsBlockComplete("Race1") && !tutorial.IsBlockComplete("Race2")) {
             tutorial.AdvanceToState("Race2Finish");

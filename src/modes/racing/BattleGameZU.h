@@ -15,6 +15,7 @@
 #include "battle/model/MatchMode.h"
 #include "campaign/tables/QuestTrackColumns.h"
 #include "core/Singleton.h"
+#include "modes/racing/controller/RaceTutorialMatch.h"
 #include "modes/racing/race/RacingGame.h"
 #include "services/ads/QFAdsPlacementType.h"
 
@@ -168,6 +169,9 @@ public:
     void SetGameState(GameState state, bool updateNow = false);
     void UpdateGameState();
     void Update() override;
+    void OnDestroy() override;
+    // The race as the tutorial's match, from its set-up until the race is over.
+    RaceTutorialMatch& TutorialMatch() { return tutorialMatch_; }
 
     // ---- leaving ----
     // A new start request only when the restart is taken (a race that is loading ignores it).
@@ -182,6 +186,7 @@ private:
     void OnWaitForGas();
 
     GameState gameState = GameState::LoadingData;
+    RaceTutorialMatch tutorialMatch_{*this};
     // The quest's track columns the track was set up from; the track keeps pointing at them.
     QuestTrackColumns trackColumns_;
     // The QTE judge of a race without a widget of its own.

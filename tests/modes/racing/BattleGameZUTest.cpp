@@ -20,6 +20,7 @@
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/scoring/RacingScoring.h"
 #include "support/RaceHarness.h"
+#include "support/RecordingRaceTutorial.h"
 #include "tutorial/TutorialController.h"
 
 namespace {
@@ -60,9 +61,9 @@ TEST(RaceResult, StarsComeOnlyFromAWonQuestRaceOutsidePVP) {
 class RaceController : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto standIn = std::make_unique<RaceTutorialStandIn>();
-        tutorial = standIn.get();
-        RaceTutorial::Install(std::move(standIn));
+        auto recording = std::make_unique<RecordingRaceTutorial>();
+        tutorial = recording.get();
+        RaceTutorial::Install(std::move(recording));
         token = Engine::Journey::lineLogged().Subscribe(
             [this](const std::string& line) { journey.push_back(line); });
         race = Engine::GameObject::Create("race")->AddComponent<BattleGameZU>();
@@ -75,7 +76,7 @@ protected:
         BattleGameZU::PendingBattle.reset();
     }
     Engine::Testing::World world;
-    RaceTutorialStandIn* tutorial = nullptr;
+    RecordingRaceTutorial* tutorial = nullptr;
     BattleGameZU* race = nullptr;
     std::vector<std::string> journey;
     std::size_t token = 0;

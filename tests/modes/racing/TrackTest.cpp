@@ -8,6 +8,7 @@
 #include "engine/util/Format.h"
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/track/TrackPickups.h"
+#include "support/RecordingRaceTutorial.h"
 
 namespace {
 
@@ -206,9 +207,12 @@ TEST_F(Track, TriggersFireWhenAKartCrossesThem) {
     // The markers stand on the spline, facing along the road.
     EXPECT_NEAR(triggers[0]->mLastPlacementPos.x, 0, 0.5f);
 
-    auto* tutorial = dynamic_cast<RaceTutorialStandIn*>(&RaceTutorial::Current());
-    ASSERT_NE(tutorial, nullptr);
-    tutorial->Calls.clear();
+    auto recording = std::make_unique<RecordingRaceTutorial>();
+    RecordingRaceTutorial* tutorial = recording.get();
+    RaceTutorial::Install(std::move(recording));
+    struct Restore {
+        ~Restore() { RaceTutorial::Install(nullptr); }
+    } restore;
     kart->calls.clear();
     handler->OnVehicleDistanceUpdated(kart, track->splineLength(), 0);
     EXPECT_EQ(kart->calls, (std::vector<std::string>{"turbo", "jump Jump", "vfx", "launch 6 10 25"}));

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "engine/util/Log.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
 
 namespace {
 std::unique_ptr<RaceTutorial>& Slot() {
-    static std::unique_ptr<RaceTutorial> tutorial = std::make_unique<RaceTutorialStandIn>();
+    static std::unique_ptr<RaceTutorial> tutorial = std::make_unique<RaceTutorialController>();
     return tutorial;
 }
 } // namespace
@@ -17,38 +17,47 @@ RaceTutorial& RaceTutorial::Current() {
 }
 
 void RaceTutorial::Install(std::unique_ptr<RaceTutorial> tutorial) {
-    Slot() = tutorial ? std::move(tutorial) : std::make_unique<RaceTutorialStandIn>();
+    Slot() = tutorial ? std::move(tutorial) : std::make_unique<RaceTutorialController>();
 }
 
-bool RaceTutorialStandIn::IsBlockActive(const std::string& blockId) const {
+bool RaceTutorialController::IsBlockActive(const std::string& blockId) const {
+    // The first-run block's first row stays the active block across the load into the race.
     return TutorialController::IsBlockActive(blockId) || TutorialController::sActiveBlock == blockId;
 }
 
-bool RaceTutorialStandIn::IsBlockComplete(const std::string& blockId) const {
+bool RaceTutorialController::IsBlockComplete(const std::string& blockId) const {
     return TutorialController::IsBlockComplete(blockId);
 }
 
-bool RaceTutorialStandIn::IsTutorialComplete(const std::string& tutorialId) const {
+bool RaceTutorialController::IsTutorialComplete(const std::string& tutorialId) const {
     return TutorialController::IsTutorialComplete(tutorialId);
 }
 
-bool RaceTutorialStandIn::IsFirstRunComplete() const {
+bool RaceTutorialController::IsFirstRunComplete() const {
     return TutorialController::IsFTUEComplete();
 }
 
-void RaceTutorialStandIn::StartTutorial(const std::string& tutorialId) {
-    Calls.push_back("start " + tutorialId);
-    Engine::Debug::Log("race tutorial " + tutorialId);
+void RaceTutorialController::StartTutorial(const std::string& tutorialId) {
+    TutorialController::StartTutorial(tutorialId);
 }
 
-void RaceTutorialStandIn::StartTutorialBlock(const std::string& blockId) {
-    Calls.push_back("block " + blockId);
+void RaceTutorialController::StartTutorialBlock(const std::string& blockId) {
+    TutorialController::StartTutorialBlock(blockId, false);
 }
 
-void RaceTutorialStandIn::ResetBlock(const std::string& blockId) {
-    Calls.push_back("reset " + blockId);
+void RaceTutorialController::ResetBlock(const std::string& blockId) {
+    TutorialController::ResetTutorialBlockProgress(blockId);
+    if (TutorialDataManager::HasInstance()) {
+        if (TutorialState* row = TutorialDataManager::Instance().GetData(blockId, true)) {
+            row->Completed = false;
+        }
+    }
 }
 
-void RaceTutorialStandIn::AdvanceToState(const std::string& stateId) {
-    Calls.push_back("advance " + stateId);
+void RaceTutorialController::AdvanceToState(const std::string& stateId) {
+    TutorialController::AdvanceToState(stateId);
+}
+
+bool RaceTutorialController::PausesRace() const {
+    return TutorialController::IsBattlePaused;
 }

@@ -1,11 +1,9 @@
 // What the race asks of the tutorial, in one place: whether a block is running or done, and the
-// tutorial states it starts, resets or moves to. The stand-in in use until the race's tutorial
-// states exist only answers from the tutorial controller and writes the calls down; it never
-// pauses the race.
+// tutorial states it starts, resets or moves to. By default these go to the tutorial controller;
+// tests install their own.
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
 class RaceTutorial {
 public:
@@ -22,12 +20,13 @@ public:
     // The tutorial holds the race still.
     virtual bool PausesRace() const = 0;
 
-    // The one in use; the stand-in unless another was installed.
+    // The one in use; the tutorial controller's unless another was installed.
     static RaceTutorial& Current();
     static void Install(std::unique_ptr<RaceTutorial> tutorial);
 };
 
-class RaceTutorialStandIn : public RaceTutorial {
+// The race's calls handed to the tutorial controller.
+class RaceTutorialController : public RaceTutorial {
 public:
     bool IsBlockActive(const std::string& blockId) const override;
     bool IsBlockComplete(const std::string& blockId) const override;
@@ -35,10 +34,8 @@ public:
     bool IsFirstRunComplete() const override;
     void StartTutorial(const std::string& tutorialId) override;
     void StartTutorialBlock(const std::string& blockId) override;
+    // The block's progress and its state row of the same id start over.
     void ResetBlock(const std::string& blockId) override;
     void AdvanceToState(const std::string& stateId) override;
-    bool PausesRace() const override { return false; }
-
-    // "start <id>", "block <id>", "reset <block>", "advance <state>", in call order.
-    std::vector<std::string> Calls;
+    bool PausesRace() const override;
 };

@@ -1,0 +1,89 @@
+#include "modes/racing/controller/RaceTutorialMatch.h"
+
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/qte/ZUUIQTEJudge.h"
+#include "modes/racing/race/RacingGame.h"
+#include "tutorial/TutorialController.h"
+
+RaceTutorialMatch::~RaceTutorialMatch() {
+    Leave();
+}
+
+void RaceTutorialMatch::Join() {
+    TutorialController::SetMatch(this);
+}
+
+void RaceTutorialMatch::Leave() {
+    steerWait_ = 0;
+    tapScreenDisplay_ = false;
+    if (Joined()) {
+        TutorialController::SetMatch(nullptr);
+    }
+}
+
+bool RaceTutorialMatch::Joined() const {
+    return TutorialController::GetMatch() == this;
+}
+
+void RaceTutorialMatch::Update() {
+    if (steerWait_ == 0) {
+        return;
+    }
+    // The tutorial dropped the wait (its step ended or its flags were restored).
+    if (TutorialController::sSteerWaitDirection != steerWait_) {
+        steerWait_ = 0;
+        return;
+    }
+    const ZUProto::RacingGameVehicle* player = race_.PlayerCar();
+    if (player && player->SteeringPosition * float(steerWait_) >= kTutorialSteerThreshold) {
+        const int direction = steerWait_;
+        steerWait_ = 0;
+        TutorialController::OnTutorialSteer(direction);
+    }
+}
+
+void RaceTutorialMatch::FinishQTEInTutorial() {
+    ZUProto::RacingGame* race =
+        ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
+    ZUProto::ZUUIQTEJudge* judge = race ? race->QTE().judge : nullptr;
+    if (!judge || !judge->IsShowingQTE()) {
+        return;
+    }
+    // Judged as the player's own tap at this moment. A tap the judge refuses (the start line
+    // before its zones) would leave a QTE held by stopped time on screen for good: it ends green.
+    if (!judge->OnQTEButtonPressed(race->Now())) {
+        judge->FinishFrozen(race->Now());
+    }
+}
+
+void RaceTutorialMatch::UseTurbo() {
+    ZUProto::RacingGameVehicle* player = race_.PlayerCar();
+    if (player && player->UseTurbo()) {
+        race_.TurboUsed();
+    }
+}
+
+void RaceTutorialMatch::AllowTurbo(bool allow) {
+    race_.AllowTurbo(allow);
+}
+
+void RaceTutorialMatch::ShowTapScreenDisplay(bool show) {
+    tapScreenDisplay_ = show;
+}
+
+void RaceTutorialMatch::SetPlayerVehicleAudio(bool on) {
+    ZUProto::RacingGameVehicle* player = race_.PlayerCar();
+    if (!player) {
+        return;
+    }
+    if (on) {
+        player->TurnOnVehicleAudio();
+    } else {
+        player->TurnOffVehicleAudio();
+    }
+}
+
+void RaceTutorialMatch::WaitForTutorialSteer(int direction) {
+    steerWait_ = direction < 0 ? -1 : 1;
+}

@@ -1,0 +1,19 @@
+// A race tutorial for tests: answers from the tutorial controller and writes the race's calls
+// down instead of starting anything.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "modes/racing/controller/RaceTutorial.h"
+
+class RecordingRaceTutorial : public RaceTutorialController {
+public:
+    void StartTutorial(const std::string& tutorialId) override { Calls.push_back("start " + tutorialId); }
+    void StartTutorialBlock(const std::string& blockId) override { Calls.push_back("block " + blockId); }
+    void ResetBlock(const std::string& blockId) override { Calls.push_back("reset " + blockId); }
+    void AdvanceToState(const std::string& stateId) override { Calls.push_back("advance " + stateId); }
+    bool PausesRace() const override { return false; }
+
+    // "start <id>", "block <id>", "reset <block>", "advance <state>", in call order.
+    std::vector<std::string> Calls;
+};
