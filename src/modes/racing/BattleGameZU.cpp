@@ -722,6 +722,8 @@ void BattleGameZU::UpdateGameState() {
         break;
     }
     case GameState::RestartRace:
+        // The run starting again is the tutorial's match again.
+        tutorialMatch_.Join();
         if (race) {
             for (ZUProto::RacingGameVehicle* kart : race->cars()) {
                 kart->ResetForRaceRestart();

@@ -133,6 +133,12 @@ TEST_F(RaceTutorialMatchTest, TheMatchFlagsAndTimeScaleDoNotOutliveTheRace) {
         EXPECT_FALSE(TutorialController::IsBattlePaused);
         EXPECT_FALSE(TutorialController::IsBattleUserInputDisabled);
         EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+        if (c.finish) {
+            controller->RestartRace();
+            h.Step(kFrame);
+            EXPECT_EQ(TutorialController::GetMatch(), &controller->TutorialMatch())
+                << "a restart joins again";
+        }
     }
 }
 
