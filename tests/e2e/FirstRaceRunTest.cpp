@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientProcess.h"
+#include "FirstRaceSkipped.h"
 #include "support/TestDevserver.h"
 
 #include <cstdlib>
@@ -86,6 +87,29 @@ TEST_F(FirstRaceRun, TheFirstRaceIsWonWithItsOwnScoreAndReplaysTheSame) {
     EXPECT_NE(score(Line(greenLines, "race result win ")), "");
     EXPECT_NE(score(Line(greenLines, "race result win ")), score(Line(noneLines, "race result win ")));
     EXPECT_EQ(greenLines, RaceLines(again.out));
+}
+
+// The first race hands over to the finish screen, whose continue button leads to the front end
+// with the input free again.
+TEST_F(FirstRaceRun, TheFinishScreenShowsTheResultAndContinuesToTheFrontEnd) {
+    ASSERT_FALSE(scratch.empty());
+    const E2e::RunResult run = E2e::RunScript(server.Url(), scratch, R"(qte green
+until "race result win " 120
+until "finish xp " 60
+wait 15
+tap "Continue >"
+until "finish continue" 2
+until "scene FrontEndScene" 60
+unlocked
+)");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string& out = run.out;
+    const auto at = [&](const char* line) { return out.find(line); };
+    ASSERT_NE(at("finish xp "), std::string::npos) << out;
+    EXPECT_LT(at("race result win "), at("request qf_match/match/end_match/"));
+    EXPECT_LT(at("request qf_match/match/end_match/"), at("finish xp "));
+    EXPECT_LT(at("finish xp "), at("finish continue"));
+    EXPECT_LT(at("finish continue"), out.rfind("scene FrontEndScene"));
 }
 
 } // namespace

@@ -32,6 +32,9 @@
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/scoring/RacingScoring.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
+#include "modes/racing/screens/ZUUIFinishRace.h"
+#include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "modes/racing/skills/KartSkillScript.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
@@ -698,6 +701,7 @@ void BattleGameZU::UpdateGameState() {
                              " time=" + ZUProto::RaceText::Fixed(result.won ? result.time : 0.0, 3));
         // The match is over: no step acts on it, and a pause or stopped time a step left goes.
         tutorialMatch_.Leave();
+        ShowFinishScreen(result);
         RaceTutorial& tutorial = RaceTutorial::Current();
         if (tutorial.IsBlockComplete("Race1") && !tutorial.IsBlockComplete("Race2")) {
             tutorial.AdvanceToState("Race2Finish");
@@ -721,6 +725,11 @@ void BattleGameZU::UpdateGameState() {
         SetGameState(GameState::WinLoseSequence);
         break;
     }
+    case GameState::WinLoseSequence:
+        if (!finishScreen_ || !FinishScreen()->IsShown()) {
+            SetGameState(GameState::PostRace);
+        }
+        break;
     case GameState::RestartRace:
         // The run starting again is the tutorial's match again.
         tutorialMatch_.Join();
@@ -734,6 +743,54 @@ void BattleGameZU::UpdateGameState() {
     default:
         break;
     }
+}
+
+ZUUIFinishRace* BattleGameZU::FinishScreen() {
+    if (!finishScreen_) {
+        // The reward tiles' template, which the front end registers when it was shown first.
+        RaceScreenLayouts::RegisterTemplates();
+        ZUUIFinishRace* screen = RaceScreenLayouts::BuildFinishRace(nullptr);
+        screen->Init();
+        finishScreen_.Reset(screen);
+    }
+    return static_cast<ZUUIFinishRace*>(finishScreen_.Get());
+}
+
+void BattleGameZU::ShowFinishScreen(const RaceResult& result) {
+    ZUProto::RacingGame* race = Race();
+    ZUUIFinishRace* screen = FinishScreen();
+    std::vector<ZUUIFinishRace::RaceOrderTile> order;
+    for (std::size_t i = 0; i < racers.size(); ++i) {
+        ZUProto::RacingGameVehicle* kart = i < cars.size() ? cars[i] : nullptr;
+        order.push_back({racers[i], kart ? kart->TravelledDistance() : 0.0f, i == 0});
+    }
+    const MatchMode mode = CurrentMode();
+    // A campaign race other than the player's frontier quest is a replay of a completed one.
+    const bool replaying = mode != MatchMode::PVP && currentQuestData &&
+                           ZUUIRaceSelectTile::FindFrontierQuest() != currentQuestData;
+    screen->SetRace(mode, currentQuestData, std::move(order), race ? race->GetElapsedTime() : 0.0f,
+                    replaying);
+    if (!racers.empty() && racers.front()) {
+        const RacingCharacterItem& player = *racers.front();
+        screen->SetInitialCharacterStats(player.Level, player.Xp, player.GetOverallRating(), {});
+    }
+    Engine::Ref<BattleGameZU> self(this);
+    ZUUIFinishRace::LeaveRace = [self](std::optional<OrvCore::SceneFlowManager::ReturnLocation> location) {
+        const auto at = location.value_or(OrvCore::SceneFlowManager::ReturnLocation::NotSet);
+        if (self) {
+            self->Quit(at);
+        } else {
+            PostMatchUtils::Exit(at);
+        }
+    };
+    ZUUIFinishRace::RestartRace = [self] {
+        if (self) {
+            self->RestartRace();
+        }
+    };
+    ZUProto::RacingGameVehicle* player = PlayerCar();
+    screen->Show(result.won, player ? player->ComboStreak : 0, result.starRating, NumCoinsPickedUp,
+                 "SoftCurrency", result.finalScore, result.thresholds);
 }
 
 // ---- leaving -------------------------------------------------------------------------------------
@@ -767,8 +824,12 @@ void BattleGameZU::ForfeitGame() {
 }
 
 void BattleGameZU::Quit() {
+    Quit(OrvCore::SceneFlowManager::ReturnLocation::NotSet);
+}
+
+void BattleGameZU::Quit(OrvCore::SceneFlowManager::ReturnLocation nextLocation) {
     if (ZUProto::RacingGame* race = Race(); race && race->playerCar()) {
         race->playerCar()->TurnOffVehicleAudio();
     }
-    PostMatchUtils::Exit(OrvCore::SceneFlowManager::ReturnLocation::NotSet);
+    PostMatchUtils::Exit(nextLocation);
 }

@@ -14,13 +14,17 @@
 
 #include "battle/model/MatchMode.h"
 #include "campaign/tables/QuestTrackColumns.h"
+#include "core/SceneFlowManager.h"
 #include "core/Singleton.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "modes/racing/controller/RaceTutorialMatch.h"
 #include "modes/racing/race/RacingGame.h"
 #include "services/ads/QFAdsPlacementType.h"
 
 class QuestData;
 class RacingCharacterItem;
+class ZUUIFinishRace;
 
 namespace ZUProto {
 class RacingGameTrack;
@@ -179,11 +183,18 @@ public:
     // Leaves without an end request.
     void ForfeitGame();
     void Quit();
+    // Leaves through the post-match exit to the front end at the given location.
+    void Quit(OrvCore::SceneFlowManager::ReturnLocation nextLocation);
+    // The finish screen shown at the result; made with the first result of the scene.
+    ZUUIFinishRace* FinishScreen();
 
 private:
     void SetupAndStartQTE(QTEType type, float duration, float relevantCarStat, float skillBonus,
                           std::function<void(QTEResult)> onResult);
     void OnWaitForGas();
+    // Fills the finish screen with the race just decided and shows it; its buttons leave or
+    // restart through this controller.
+    void ShowFinishScreen(const RaceResult& result);
 
     GameState gameState = GameState::LoadingData;
     RaceTutorialMatch tutorialMatch_{*this};
@@ -192,6 +203,8 @@ private:
     // The QTE judge of a race without a widget of its own.
     std::shared_ptr<ZUProto::ZUUIQTEJudge> judge_;
     int arrivedKarts_ = 0;
+    // The finish screen (a ZUUIFinishRace), held by its base so this header need not include it.
+    Engine::Ref<Engine::Behaviour> finishScreen_;
     // QTEs started in this race, and the one a scripted QTE step waits for.
     int qteStarts_ = 0;
     int scriptedQTE_ = 0;

@@ -19,6 +19,7 @@
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/scoring/RacingScoring.h"
+#include "modes/racing/screens/ZUUIFinishRace.h"
 #include "support/RaceHarness.h"
 #include "support/RecordingRaceTutorial.h"
 #include "tutorial/TutorialController.h"
@@ -187,6 +188,14 @@ TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
             EXPECT_NEAR(time, outcome.finishTimes[0], 2 * Engine::Testing::World::kFrame);
         }
         EXPECT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
+        // The result is on the finish screen; the race waits for it to close.
+        ASSERT_TRUE(controller->FinishScreen()->IsShown());
+        EXPECT_EQ(controller->FinishScreen()->wonRace, c.won);
+        h.Step(Engine::Testing::World::kFrame);
+        EXPECT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
+        controller->FinishScreen()->Hide();
+        h.Step(Engine::Testing::World::kFrame);
+        EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
         EXPECT_EQ(controller->GetNumQTEGreats(), c.greats);
         EXPECT_EQ(controller->GetNumQTEMisses(), c.misses);
         EXPECT_EQ(controller->NumCoinsPickedUp, 10);

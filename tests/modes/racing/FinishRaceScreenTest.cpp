@@ -94,6 +94,8 @@ TEST_F(FinishRaceScreen, ALossListsTheOrderAndOffersTryAgainAtOnce) {
     screen->SetRace(MatchMode::PVE, Quest("Q3"), TwoRacers(400), 50.5f, false);
     screen->Show(false, 0, 0, 0, "", 10, {100, 200, 300});
     EXPECT_TRUE(screen->loseRoot->activeSelf());
+    // The race waits for the screen while only its lose side shows.
+    EXPECT_TRUE(screen->IsShown());
     EXPECT_FALSE(screen->StarRating->gameObject()->activeSelf());
     EXPECT_TRUE(screen->tryAgainButtObj->activeSelf());
     EXPECT_EQ(Places(screen->lostResultParent),

@@ -116,10 +116,8 @@ void ZUUIFinishRace::Hide() {
 }
 
 bool ZUUIFinishRace::IsShown() const {
-    if (winRoot) {
-        return winRoot->activeInHierarchy();
-    }
-    return loseRoot && loseRoot->activeInHierarchy();
+    // Either side counts: a lost race shows only the lose side.
+    return (winRoot && winRoot->activeInHierarchy()) || (loseRoot && loseRoot->activeInHierarchy());
 }
 
 void ZUUIFinishRace::SetInitialCharacterStats(int level, int xp, int ovr,
@@ -248,8 +246,7 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
     // The end reply can be refused or lost: the wait ends then, so the player is never left
     // without a way out of the race.
     for (;;) {
-        result =
-            ResultReader ? ResultReader() : FinishRaceResult{FinishRaceResult::State::Failed, {}, {}, {}};
+        result = ResultReader ? ResultReader() : ReadEndReply();
         if (result.state != FinishRaceResult::State::Waiting) {
             break;
         }
