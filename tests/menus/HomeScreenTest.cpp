@@ -162,6 +162,9 @@ TEST_F(HomeScreen, ALeagueJumpOpensTheModeSelectOnTheLeagueAndThePreRaceScreen) 
     EXPECT_LT(At("screen push frontEnd_battle_pve"), At("screen push frontEnd_preRace"));
     Settle();
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PreRaceController::kShortName);
+    // The pre-race screen starts the quest of the jump.
+    ASSERT_NE(player->StateData.CurrentActiveQuest(), nullptr);
+    EXPECT_EQ(player->StateData.CurrentActiveQuest()->ID(), "A2");
     EXPECT_FALSE(links->JumpActive);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), ReturnLocation::NotSet);

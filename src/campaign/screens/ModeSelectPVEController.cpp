@@ -343,6 +343,10 @@ void ModeSelectPVEController::OpenPreRace(QuestData* quest) {
     if (!quest || !UIManager::HasInstance()) {
         return;
     }
+    // The race that the pre-race screen starts is the match context's active quest.
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->StateData.SetActiveQuest(quest, quest->League());
+    }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Set(PreRaceController::kGameModeKey, MatchMode::PVE);
     info->Set(PreRaceController::kQuestDataKey, quest);

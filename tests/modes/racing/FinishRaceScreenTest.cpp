@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "RaceScreensTesting.h"
+#include "campaign/tables/LeagueData.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Json.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
+#include "services/DeepLinkManager.h"
 #include "session/economy/RewardManager.h"
 #include "session/tiles/ItemTileScript.h"
 #include "teams/PostMatchUtils.h"
@@ -199,6 +202,52 @@ TEST_F(FinishRaceScreen, AReplayOfACompletedQuestOffersReplay) {
     screen->Show(true, 0, 2, 0, "", 250, {100, 200, 300});
     world.StepSeconds(30);
     EXPECT_EQ(screen->continueButtonLabel->text(), "Replay");
+}
+
+// Outside PVP, Continue after a replay and Try again go back to the race's pre-race screen through
+// the campaign jump; Continue after a first win of a race other than the frontier goes to the
+// frontier's league. The front end walks the jump prepared here.
+TEST_F(FinishRaceScreen, ContinueAndTryAgainPrepareTheCampaignJumpTheFrontEndWalks) {
+    auto* links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
+    struct Case {
+        const char* name;
+        bool won, replaying;
+        ZUUIFinishRace::FinishAction action;
+        const char* quest;
+        bool preRace;
+    };
+    const Case cases[] = {
+        {"replay, Continue", true, true, ZUUIFinishRace::FinishAction::Continue, "Q3", true},
+        {"not the frontier, Continue", true, false, ZUUIFinishRace::FinishAction::Continue, "Q1", false},
+        {"loss, Try again", false, false, ZUUIFinishRace::FinishAction::TryAgain, "Q3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        left.clear();
+        OrvCore::SceneFlowManager::Instance()->ClearDeepLinkLocation();
+        links->ClearParameters();
+        result = Received();
+        auto* finish = RaceScreenLayouts::BuildFinishRace(nullptr);
+        finish->SetRace(MatchMode::PVE, Quest("Q3"), TwoRacers(c.won ? 1000 : 400), 42.0f, c.replaying);
+        finish->SetInitialCharacterStats(1, 50, 30, {});
+        finish->Show(c.won, 0, c.won ? 2 : 0, 0, "", 250, {100, 200, 300});
+        world.StepSeconds(30);
+        ASSERT_TRUE(c.won ? finish->ButtonsShown() : finish->tryAgainButtObj->activeSelf());
+        if (c.action == ZUUIFinishRace::FinishAction::Continue) {
+            finish->OnTapContinue();
+        } else {
+            finish->OnTapTryAgain();
+        }
+        world.StepSeconds(2);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left.front(), ZUUIFinishRace::ReturnLocation::MainMenu);
+        ASSERT_NE(links->mLeagueToOpen, nullptr);
+        EXPECT_EQ(links->mLeagueToOpen->ID(), "LG");
+        EXPECT_EQ(links->mPVEParamQuest, c.quest);
+        EXPECT_EQ(links->mOpenPrepScreen, c.preRace);
+        EXPECT_FALSE(InputLock::IsLocked());
+        Engine::Object::Destroy(finish->gameObject());
+    }
 }
 
 TEST_F(FinishRaceScreen, NoTwoVisibleLabelsOverlap) {

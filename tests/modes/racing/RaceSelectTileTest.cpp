@@ -177,6 +177,8 @@ TEST_F(RaceSelectTile, ATapOpensThePreRaceScreenOfItsRace) {
     Settle();
     ASSERT_NE(manager->GetScreen<PreRaceController>(), nullptr);
     EXPECT_EQ(manager->GetScreen<PreRaceController>()->currentPvEQuest, Quest("Q3"));
+    // The race the screen starts is the match context's active quest.
+    EXPECT_EQ(holder->StateData.CurrentActiveQuest(), Quest("Q3"));
     EXPECT_EQ(JourneyWith("prerace quest="),
               std::vector<std::string>{"prerace quest=Q3 mode=pve racers=2 cost=ok"});
 }

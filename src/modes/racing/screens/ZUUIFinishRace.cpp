@@ -23,6 +23,7 @@
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "services/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
@@ -452,19 +453,29 @@ void ZUUIFinishRace::Leave(std::optional<ReturnLocation> location) {
 void ZUUIFinishRace::RunAction(FinishAction action) {
     const bool pvp = matchMode_ == MatchMode::PVP;
     // The campaign jumps (to the next race's league, back to this race's pre-race screen) are
-    // prepared by the deep-link code, which names where the front end opens.
+    // prepared here; the deep-link code names where the front end opens and walks there.
     const auto jumpLocation = [] {
         return OrvCore::SceneFlowManager::HasInstance()
                    ? OrvCore::SceneFlowManager::Instance()->GetDeepLinkJumpLocation()
                    : ReturnLocation::NotSet;
     };
+    const auto prepareLeagueJump = [](const QuestData* quest, bool openPreRace) {
+        if (quest && DeepLinkManager::HasInstance()) {
+            DeepLinkManager::Instance()->JumpToPvELeague(quest->LeagueID(), quest->ID(), -1, openPreRace,
+                                                         nullptr);
+        }
+    };
     switch (action) {
     case FinishAction::Continue:
         if (pvp || ForceToMainMenu(activeQuest_) == 1) {
             Leave(ReturnLocation::MainMenu);
-        } else if (!replayingLevel && ZUUIRaceSelectTile::FindFrontierQuest() == activeQuest_) {
+        } else if (replayingLevel) {
+            prepareLeagueJump(activeQuest_, true);
+            Leave(jumpLocation());
+        } else if (const QuestData* frontier = ZUUIRaceSelectTile::FindFrontierQuest(); frontier == activeQuest_) {
             Leave(ReturnLocation::MainMenu);
         } else {
+            prepareLeagueJump(frontier, false);
             Leave(jumpLocation());
         }
         break;
@@ -481,6 +492,7 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
                 RestartRace();
             }
         } else {
+            prepareLeagueJump(activeQuest_, true);
             Leave(jumpLocation());
         }
         break;

@@ -231,6 +231,10 @@ void ZUUIRaceSelectTile::OnClick() {
     if (!questData) {
         return;
     }
+    // The race that the pre-race screen starts is the match context's active quest.
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->StateData.SetActiveQuest(questData, questData->League());
+    }
     if (requiresCharacter && requiredCharacter && PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveData.ResourceData.SetCurrentCharacter(requiredCharacter, 0);
     }
