@@ -16,8 +16,8 @@
 
 namespace {
 
-// From the home through the first campaign stage, won, back to the campaign and home again.
-const char* const kFirstStageWon = R"(until "scene FrontEndScene" 60
+// From the home through the campaign's mode select to the first stage's pre-race screen, and its start.
+const std::string kToThePreRaceScreen = R"(until "scene FrontEndScene" 60
 until "request qf_tournament/r6/get_tournaments/" 20
 until "home ready" 20
 unlocked
@@ -25,12 +25,16 @@ tap "Race"
 until "campaign league B1_CH1" 5
 until "race tile Q_B1_CH1_N1 stars -1" 5
 until "screen push frontEnd_battle_pve" 5
+until "CAMPAIGN" 5
 unlocked
 tap "Dockside Dash"
 until "screen push frontEnd_preRace" 5
 unlocked
 tap "Start race"
-until "race entry mode=pve quest=Q_B1_CH1_N1 racers=2" 5
+)";
+
+// On from there: the stage won, back to the campaign and home again.
+const std::string kFirstStageWon = kToThePreRaceScreen + R"(until "race entry mode=pve quest=Q_B1_CH1_N1 racers=2" 5
 until "request qf_match/match/start_match/" 10
 until "scene BattleScene" 60
 qte green
@@ -96,22 +100,7 @@ protected:
 
 TEST_F(HomeCampaignRun, TheRaceButtonOpensTheFrontierLeagueOfTheCampaign) {
     ASSERT_FALSE(scratch.path().empty());
-    const E2e::RunResult run = Run(R"(until "scene FrontEndScene" 60
-until "request qf_tournament/r6/get_tournaments/" 20
-until "home ready" 20
-unlocked
-tap "Race"
-until "campaign league B1_CH1" 5
-until "race tile Q_B1_CH1_N1 stars -1" 5
-until "screen push frontEnd_battle_pve" 5
-until "CAMPAIGN" 5
-unlocked
-tap "Dockside Dash"
-until "screen push frontEnd_preRace" 5
-unlocked
-tap "Start race"
-until "prerace start" 5
-)");
+    const E2e::RunResult run = Run(kToThePreRaceScreen + "until \"prerace start\" 5\n");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("request qf_rules_events/get_active_events/"), std::string::npos);
     EXPECT_NE(run.out.find("request qf_rules_events/get_progress/"), std::string::npos);
@@ -138,7 +127,7 @@ TEST_F(HomeCampaignRun, AReturningPlayerRacesACampaignStageAndItsTileShowsTheSta
 
 TEST_F(HomeCampaignRun, AReplayOfAWonRaceComesBackThroughTheCampaignJumpToItsPreRaceScreen) {
     ASSERT_FALSE(scratch.path().empty());
-    const E2e::RunResult run = Run(std::string(kFirstStageWon) + R"(tap "Dockside Dash"
+    const E2e::RunResult run = Run(kFirstStageWon + R"(tap "Dockside Dash"
 until "screen push frontEnd_preRace" 5
 unlocked
 tap "Start race"
