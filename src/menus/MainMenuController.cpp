@@ -223,7 +223,17 @@ void MainMenuController::RecoverScreens(const std::string& upTo) {
     if (UIManager::HasInstance()) {
         QuestMapDirectJumpInProcess = true;
         UIManager::Instance()->RecoverPreviousScreens(upTo);
+        StartRoutine(WaitForScreenRecovery(), "WaitForScreenRecovery");
     }
+}
+
+Engine::Routine MainMenuController::WaitForScreenRecovery() {
+    co_await Engine::NextFrame{};
+    while (UIManager::HasInstance() && UIManager::Instance()->MenuRecoveryInProgress()) {
+        co_await Engine::NextFrame{};
+    }
+    // Left set, the notice pass and the rank-up notice would wait until the next visit.
+    QuestMapDirectJumpInProcess = false;
 }
 
 void MainMenuController::PopulateIfReady() {

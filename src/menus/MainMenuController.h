@@ -104,6 +104,8 @@ private:
     void StopColorCycle();
     // Re-pushes the saved front-end stack up to that screen (all of it for "").
     void RecoverScreens(const std::string& upTo);
+    // Holds the home's waits back while the screen stack is being rebuilt, and no longer.
+    Engine::Routine WaitForScreenRecovery();
 
     Engine::RoutineHandle CoNotices;
     Engine::RoutineHandle BGColorCoroutine;

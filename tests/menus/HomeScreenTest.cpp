@@ -102,7 +102,9 @@ TEST_F(HomeScreen, TheReturnAfterAMatchFollowsItsLocation) {
         home->ProcessMenuJump();
         EXPECT_EQ(links->jumpLog, c.jumps);
         EXPECT_EQ(home->QuestMapDirectJumpInProcess, c.jumpWaits);
-        world.StepUntil([&] { return !links->JumpActive; }, 1200);
+        world.StepUntil([&] { return !links->JumpActive && !manager->MenuRecoveryInProgress(); }, 1200);
+        Frames(2);
+        EXPECT_FALSE(home->QuestMapDirectJumpInProcess) << "the recovered stack lets the home's waits go on";
         Flow().ClearReturnLocation();
     }
     EXPECT_TRUE(Told("deeplink start PVEQuest"));
