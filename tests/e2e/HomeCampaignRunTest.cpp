@@ -7,6 +7,7 @@
 // jump to its pre-race screen.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
