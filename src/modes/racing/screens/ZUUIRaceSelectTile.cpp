@@ -4,6 +4,7 @@
 #include <limits>
 #include <tuple>
 
+#include "battle/model/GameStateData.h"
 #include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
@@ -230,6 +231,10 @@ Engine::Routine ZUUIRaceSelectTile::UnlockRoutine() {
 void ZUUIRaceSelectTile::OnClick() {
     if (!questData) {
         return;
+    }
+    // The race entry, the end request and the finish screen all read the quest from here.
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->StateData.SetActiveQuest(questData, leagueData);
     }
     if (requiresCharacter && requiredCharacter && PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveData.ResourceData.SetCurrentCharacter(requiredCharacter, 0);
