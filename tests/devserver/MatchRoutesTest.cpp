@@ -101,6 +101,26 @@ TEST_F(MatchRoutes, AWonRaceGrantsTheRulesRewardsOnceAndARetryGetsTheSameReply) 
     EXPECT_EQ(Holdings(), holdings);
 }
 
+TEST_F(MatchRoutes, ALostRaceGrantsNoRewardAndNoCoinsAndCompletesNothing) {
+    ASSERT_EQ(Code(Post("/qf_match/match/start_match/", StartForm())), 0);
+    const auto before = Holdings();
+    Form end = EndForm();
+    end["win"] = "0";
+    end["stars"] = "0";
+    const auto reply = Post("/qf_match/match/end_match/", end);
+    ASSERT_EQ(reply.size(), 1u) << "no balances and no part: nothing was granted";
+    const auto& results = reply[0].as_array().at(5).as_object();
+    EXPECT_EQ(results.at("xp"), 0);
+    for (const char* key : {"base", "loot", "guaranteed", "track_drop"}) {
+        EXPECT_TRUE(results.at(key).as_array().empty()) << key;
+    }
+    const auto after = Holdings();
+    EXPECT_EQ(after.at("currency"), before.at("currency"));
+    EXPECT_EQ(after.at("weapons"), before.at("weapons"));
+    const auto record = Devserver::Campaign::Load(server->Store(), options, "p1");
+    EXPECT_EQ(record.at("difficulties").at("0").at("B1_CH1").at("quests").at("Q_B1_CH1_N1").at("stars"), 0);
+}
+
 TEST_F(MatchRoutes, AnEndFormThatDisagreesIsRefusedAndChangesNothing) {
     ASSERT_EQ(Code(Post("/qf_match/match/start_match/", StartForm())), 0);
     const auto before = Holdings();
