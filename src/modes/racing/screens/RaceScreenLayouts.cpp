@@ -129,6 +129,9 @@ Engine::GameObject* BuildPreRace() {
     Engine::GameObject* pvp = Box("PVPOpponent", top, {270, -45}, {500, 510});
     Paint(pvp, kPanel);
     RacerSlot(screen, 2, pvp->transform());
+    // Under the PVP opponent's racer: the player it belongs to and their rating.
+    screen->pvpOppPlayerNameText.Reset(LabelAt("OpponentPlayer", pvp->transform(), {-95, -212}, {290, 50}, 32));
+    screen->pvpOppEloText.Reset(LabelAt("OpponentRating", pvp->transform(), {160, -212}, {160, 50}, 32));
     pvp->SetActive(false);
     screen->PVEOpponentRootObj.Reset(pve);
     screen->PVPOpponentRootObj.Reset(pvp);
