@@ -107,8 +107,14 @@ TEST_F(FinishRaceScreen, ALossListsTheOrderAndOffersTryAgainAtOnce) {
     EXPECT_EQ(screen->timeText.front()->text(), "50.500");
     // The league belongs to no book: the title is the level name without a leading ": ".
     EXPECT_EQ(screen->raceNameLabel->text(), OrvCore::OrvLocalization::Get("!!Q3_NAME"));
+    // The race's buffs on the current racer end with the race.
+    auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(player);
+    ASSERT_NE(racer, nullptr);
+    resources().SetCurrentCharacter(player, 0);
+    racer->AssignedParameterBoost.fill(5);
     screen->OnTapTryAgain();
     Frames(1);
+    EXPECT_EQ(racer->AssignedParameterBoost.front(), 0);
     EXPECT_EQ(JourneyWith("finish"), std::vector<std::string>{"finish tryagain"});
     ASSERT_EQ(left.size(), 1u);
     EXPECT_FALSE(InputLock::IsLocked());

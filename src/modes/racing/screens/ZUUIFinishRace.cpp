@@ -497,6 +497,13 @@ void ZUUIFinishRace::Leave(std::optional<ReturnLocation> location) {
 }
 
 void ZUUIFinishRace::RunAction(FinishAction action) {
+    // The race's buffs end with the race, whichever way it is left.
+    if (PlayerInfoScript::HasInstance()) {
+        if (auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(
+                PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrentCharacter())) {
+            racer->ClearAssignedBuffs();
+        }
+    }
     const bool pvp = matchMode_ == MatchMode::PVP;
     // The campaign jumps (to the next race's league, back to this race's pre-race screen) are
     // prepared by the deep-link code, which names where the front end opens.
