@@ -98,9 +98,9 @@ unlocked
     EXPECT_LT(at("race entry "), at("request qf_match/match/start_match/"));
     EXPECT_LT(at("scene BattleScene"), at("race result win stars=2 "));
     EXPECT_LT(at("race result win "), at("request qf_match/match/end_match/"));
-    // The starter racer's 250 XP and the quest's 120, the rules' rewards with the coins picked up
+    // The starter racer's 300 XP and the quest's 120, the rules' rewards with the coins picked up
     // summed into the soft currency tile.
-    EXPECT_LT(at("request qf_match/match/end_match/"), at("finish xp 250->370 level 3->3\n"));
+    EXPECT_LT(at("request qf_match/match/end_match/"), at("finish xp 300->420 level 3->3\n"));
     const std::string coins = ValueIn(out, "race track ", "coins");
     ASSERT_FALSE(coins.empty()) << out;
     for (const std::string reward : {"finish reward Weapon_Exhaust_1 1\n", "finish reward HardCurrency 5\n"}) {
@@ -116,7 +116,7 @@ unlocked
     const auto afterWin = Holdings(player);
     EXPECT_EQ(Amount(afterWin, "SoftCurrency"), 1000 + 150 + std::stoi(coins));
     EXPECT_EQ(Amount(afterWin, "HardCurrency"), 55);
-    EXPECT_EQ(afterWin.at("characters").as_array().at(0).as_object().at("Xp"), 370);
+    EXPECT_EQ(afterWin.at("characters").as_array().at(0).as_object().at("Xp"), 420);
     const auto record = QuestRecord(player, "Q_B1_CH1_N1");
     EXPECT_EQ(record.at("stars"), 2);
     EXPECT_EQ(record.at("completed"), true);
