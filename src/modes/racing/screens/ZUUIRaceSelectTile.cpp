@@ -232,9 +232,9 @@ void ZUUIRaceSelectTile::OnClick() {
     if (!questData) {
         return;
     }
-    // The race entry, the end request and the finish screen all read the quest from here.
+    // The race that the pre-race screen starts is the match context's active quest.
     if (PlayerInfoScript::HasInstance()) {
-        PlayerInfoScript::Instance()->StateData.SetActiveQuest(questData, leagueData);
+        PlayerInfoScript::Instance()->StateData.SetActiveQuest(questData, questData->League());
     }
     if (requiresCharacter && requiredCharacter && PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveData.ResourceData.SetCurrentCharacter(requiredCharacter, 0);
