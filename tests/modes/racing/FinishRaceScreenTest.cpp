@@ -8,7 +8,6 @@
 
 #include "RaceScreensTesting.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/components/Camera.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Json.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"

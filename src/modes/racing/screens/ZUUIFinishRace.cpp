@@ -11,7 +11,6 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/GotoFrontEnd.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"

@@ -13,6 +13,7 @@
 #include "battle/model/MatchMode.h"
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "core/SceneFlowManager.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -21,7 +22,6 @@
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
-class Camera;
 class CanvasGroup;
 class GameObject;
 class TextLabel;
