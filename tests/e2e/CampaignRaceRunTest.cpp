@@ -32,6 +32,13 @@ std::string ValueIn(const std::string& out, const std::string& prefix, const std
     return out.substr(from, out.find_first_of(" \n", from) - from);
 }
 
+// The coins the player picked up in the race that ended at the line at end: the count of the last
+// "race coin <picked>/<total>" before it (0 without one).
+int CoinsPicked(const std::string& out, std::size_t end) {
+    const auto at = out.rfind("\nrace coin ", end);
+    return at == std::string::npos ? 0 : std::stoi(out.substr(at + 11));
+}
+
 // The player the server made for the device: the id in its game-data request.
 std::string PlayerOf(const std::string& out) {
     const std::string marker = "request kq_multiplayer/multiplayer_game/";
@@ -101,12 +108,11 @@ unlocked
     // The starter racer's 300 XP and the quest's 120, the rules' rewards with the coins picked up
     // summed into the soft currency tile.
     EXPECT_LT(at("request qf_match/match/end_match/"), at("finish xp 300->420 level 3->3\n"));
-    const std::string coins = ValueIn(out, "race track ", "coins");
-    ASSERT_FALSE(coins.empty()) << out;
+    const int coins = CoinsPicked(out, at("race result win "));
     for (const std::string reward : {"finish reward Weapon_Exhaust_1 1\n", "finish reward HardCurrency 5\n"}) {
         EXPECT_LT(at("finish xp "), out.find(reward)) << reward;
     }
-    const std::string soft = "finish reward SoftCurrency " + std::to_string(150 + std::stoi(coins)) + "\n";
+    const std::string soft = "finish reward SoftCurrency " + std::to_string(150 + coins) + "\n";
     EXPECT_NE(out.find(soft), std::string::npos) << out;
     EXPECT_LT(out.find(soft), at("finish continue\n"));
     EXPECT_LT(at("finish continue\n"), out.rfind("scene FrontEndScene"));
@@ -114,7 +120,7 @@ unlocked
     const std::string player = PlayerOf(out);
     ASSERT_FALSE(player.empty());
     const auto afterWin = Holdings(player);
-    EXPECT_EQ(Amount(afterWin, "SoftCurrency"), 1000 + 150 + std::stoi(coins));
+    EXPECT_EQ(Amount(afterWin, "SoftCurrency"), 1000 + 150 + coins);
     EXPECT_EQ(Amount(afterWin, "HardCurrency"), 55);
     EXPECT_EQ(afterWin.at("characters").as_array().at(0).as_object().at("Xp"), 420);
     const auto record = QuestRecord(player, "Q_B1_CH1_N1");
@@ -161,6 +167,7 @@ until "prerace quest=Q_B1_CH1_N1 " 5
     EXPECT_NE(again.find("race tile Q_B1_CH1_N1 stars 2\n"), std::string::npos);
     EXPECT_NE(again.find("race tile Q_B1_CH1_N2 stars 0\n"), std::string::npos);
 
+    EXPECT_GT(CoinsPicked(again, again.find("race result lose ")), 0) << "coins picked up, not kept";
     const auto afterLoss = Holdings(player);
     EXPECT_EQ(afterLoss.at("currency"), afterWin.at("currency")) << "nothing granted, nothing charged";
     EXPECT_EQ(afterLoss.at("weapons"), afterWin.at("weapons"));
