@@ -905,8 +905,12 @@ bool CharacterItem::UpdateCharacter(const Engine::Json::Object& dict) {
     HPUpdatedTime = UintOr(dict, "HPUpdatedTime", HPUpdatedTime);
     HPInjuredTime = UintOr(dict, "HPInjuredTime", HPInjuredTime);
     if (dict.contains("Level")) {
-        // The XP of the level reached; a partial update brings no XP of its own.
+        // The XP of the level reached, unless the record brings the XP too: a match's reply
+        // sends the racer's whole record, and its XP must not fall back to the threshold.
         SetLevel(IntOr(dict, "Level", Level));
+    }
+    if (const auto xp = WholeOf(dict.if_contains("Xp"))) {
+        Xp = static_cast<int>(std::clamp<long long>(*xp, 0, INT_MAX));
     }
     if (dict.contains("CurrentHP")) {
         SetCurrentHPBase(IntOr(dict, "CurrentHP", CurrentHPBase));

@@ -124,6 +124,8 @@ TEST_F(CharacterTables, StatColumnsShownAndTheirValues) {
     const CharacterStatsData copy(*shown[0]);
     EXPECT_EQ(copy.StatsColumnName(), "") << "a copy keeps the display fields only";
     EXPECT_FLOAT_EQ(copy.MaxValue(), 200.0f);
+    // Lists of copies are copied again as they grow: each copy keeps the value it shows.
+    EXPECT_FLOAT_EQ(copy.CurrentValue, 42.0f);
     // A row answers 0 for every field.
     LoadCharacters(R"([{"ID": "X"}])");
     EXPECT_FLOAT_EQ(

@@ -319,6 +319,12 @@ TEST_F(OwnedCharacter, PartialUpdatesActOnTheKeysTheyBring) {
     // The level puts XP at its threshold; HP 0 marks the injury from the server clock.
     EXPECT_TRUE(c->UpdateCharacter(Record(R"({"Level": 2, "CurrentHP": 0, "HPInjuredTime": 1})")));
     EXPECT_EQ(c->Xp, 100);
+    // A record that brings its XP keeps it, whether or not the level comes with it.
+    c->UpdateCharacter(Record(R"({"Level": 3, "Xp": 450})"));
+    EXPECT_EQ(c->Xp, 450);
+    c->UpdateCharacter(Record(R"({"Xp": 470})"));
+    EXPECT_EQ(c->Xp, 470);
+    EXPECT_EQ(c->Level, 3);
     EXPECT_EQ(c->HPInjuredTime, 5000u);
     EXPECT_EQ(c->HPUpdatedTime, 5000u);
     {

@@ -107,6 +107,35 @@ TEST(CampaignRecord, RacesKeepTheBestStarsAndOpenTheNextQuestLeagueAndDifficulty
     EXPECT_EQ(Engine::Json::Write(record), before);
 }
 
+TEST(CampaignRecord, AQuestKeepsItsBestScoreAndItsBestTimeWhateverOrderTheRacesCameIn) {
+    const CampaignTables tables = SampleTables();
+    Object record = Campaign::NewRecord(tables);
+    const auto race = [&](int stars, bool win, int score, double time) {
+        RaceResult r = Race("Q_B1_CH1_N1", stars, win);
+        r.stats = Object{{"playerScore", score}, {"opponentScore", -1}, {"bestTime", time}};
+        Campaign::ApplyRaceResult(record, tables, r);
+        return League(record, 0, "B1_CH1")->at("quests").at("Q_B1_CH1_N1").at("stats").as_object();
+    };
+    const struct {
+        int stars;
+        bool win;
+        double time;
+        int keptScore;
+        double keptTime;
+    } races[] = {
+        {2, true, 20.5, 2, 20.5}, // the first win sets both
+        {2, true, 25.0, 2, 20.5}, // as many stars, slower: the time stays
+        {1, true, 14.0, 2, 14.0}, // fewer stars, faster: the time improves, the score stays
+        {0, false, 3.4028234663852886e38, 2, 14.0}, // a loss changes neither
+        {3, true, 30.0, 3, 14.0},
+    };
+    for (const auto& r : races) {
+        const Object stats = race(r.stars, r.win, r.stars, r.time);
+        EXPECT_EQ(stats.at("playerScore"), r.keptScore) << r.stars << " " << r.time;
+        EXPECT_DOUBLE_EQ(stats.at("bestTime").to_number<double>(), r.keptTime) << r.stars << " " << r.time;
+    }
+}
+
 TEST(CampaignRecord, TheProgressRouteAnswersFromTheStoredRecordOfThePlayer) {
     Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
     options.logRequests = false;

@@ -84,14 +84,14 @@ TEST_F(MatchRoutes, AWonRaceGrantsTheRulesRewardsOnceAndARetryGetsTheSameReply) 
     EXPECT_EQ(results.at("base").as_array().size(), 1u);
     EXPECT_EQ(results.at("track_drop").as_array().at(0).as_object().at("amount"), 3);
     EXPECT_TRUE(done.at(6).is_object()) << "the campaign's partial tree";
-    EXPECT_EQ(done.at(8).as_object().at("Xp"), 250 + 120);
+    EXPECT_EQ(done.at(8).as_object().at("Xp"), 300 + 120);
 
     // The identical form again: the kept reply, nothing granted twice.
     EXPECT_EQ(Post("/qf_match/match/end_match/", end), reply);
     const auto holdings = Holdings();
     EXPECT_EQ(holdings.at("currency").as_object().at("SoftCurrency"), 1153);
     EXPECT_EQ(holdings.at("weapons").as_array().size(), 3u);
-    EXPECT_EQ(holdings.at("characters").as_array().at(0).as_object().at("Xp"), 370);
+    EXPECT_EQ(holdings.at("characters").as_array().at(0).as_object().at("Xp"), 420);
     const auto record = Devserver::Campaign::Load(server->Store(), options, "p1");
     EXPECT_EQ(record.at("difficulties").at("0").at("B1_CH1").at("quests").at("Q_B1_CH1_N1").at("stars"), 2);
 
@@ -99,6 +99,26 @@ TEST_F(MatchRoutes, AWonRaceGrantsTheRulesRewardsOnceAndARetryGetsTheSameReply) 
     end["unique_nonce"] = "end-2";
     EXPECT_EQ(Code(Post("/qf_match/match/end_match/", end)), -3008);
     EXPECT_EQ(Holdings(), holdings);
+}
+
+TEST_F(MatchRoutes, ALostRaceGrantsNoRewardAndNoCoinsAndCompletesNothing) {
+    ASSERT_EQ(Code(Post("/qf_match/match/start_match/", StartForm())), 0);
+    const auto before = Holdings();
+    Form end = EndForm();
+    end["win"] = "0";
+    end["stars"] = "0";
+    const auto reply = Post("/qf_match/match/end_match/", end);
+    ASSERT_EQ(reply.size(), 1u) << "no balances and no part: nothing was granted";
+    const auto& results = reply[0].as_array().at(5).as_object();
+    EXPECT_EQ(results.at("xp"), 0);
+    for (const char* key : {"base", "loot", "guaranteed", "track_drop"}) {
+        EXPECT_TRUE(results.at(key).as_array().empty()) << key;
+    }
+    const auto after = Holdings();
+    EXPECT_EQ(after.at("currency"), before.at("currency"));
+    EXPECT_EQ(after.at("weapons"), before.at("weapons"));
+    const auto record = Devserver::Campaign::Load(server->Store(), options, "p1");
+    EXPECT_EQ(record.at("difficulties").at("0").at("B1_CH1").at("quests").at("Q_B1_CH1_N1").at("stars"), 0);
 }
 
 TEST_F(MatchRoutes, AnEndFormThatDisagreesIsRefusedAndChangesNothing) {

@@ -171,7 +171,7 @@ TEST_F(EconomyJourney, CharactersArriveWholeAndAWriteBackAndAFreshRunGiveTheSame
         ASSERT_EQ(Resources().Characters.size(), 1u);
         const CharacterItem& c = *Resources().Characters.front();
         EXPECT_EQ(c.Level, 3);
-        EXPECT_EQ(c.Xp, 250);
+        EXPECT_EQ(c.Xp, 300);
         ASSERT_TRUE(c.Form);
         EXPECT_GT(c.GetBaseStat(0), c.Form->MinHP());
         ASSERT_EQ(c.WeaponSet.size(), 3u);

@@ -106,6 +106,8 @@ unlocked
     const std::string& out = run.out;
     const auto at = [&](const char* line) { return out.find(line); };
     ASSERT_NE(at("finish xp "), std::string::npos) << out;
+    // The starter racer's own XP before the race, and the first race's racer XP after it.
+    EXPECT_NE(at("finish xp 300->350 level 3->3\n"), std::string::npos) << out;
     EXPECT_LT(at("race result win "), at("request qf_match/match/end_match/"));
     EXPECT_LT(at("request qf_match/match/end_match/"), at("finish xp "));
     EXPECT_LT(at("finish xp "), at("finish continue"));

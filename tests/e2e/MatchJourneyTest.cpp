@@ -106,11 +106,11 @@ TEST_F(MatchJourney, ARaceIsStartedAndEndedAndItsRewardsArriveOnceEvenWhenTheRep
     ASSERT_EQ(rewards->BaseRewards.size(), 1u);
     EXPECT_EQ(rewards->TrackDropRewards.size(), 1u);
     ASSERT_TRUE(RewardManager::CharacterProgress());
-    EXPECT_EQ(RewardManager::CharacterProgress()->at("Xp"), 370);
+    EXPECT_EQ(RewardManager::CharacterProgress()->at("Xp"), 420);
 
     const auto holdings = Holdings(player);
     EXPECT_EQ(holdings.at("currency").as_object().at("SoftCurrency"), 1000 + 150 + 3);
-    EXPECT_EQ(holdings.at("characters").as_array().at(0).as_object().at("Xp"), 370);
+    EXPECT_EQ(holdings.at("characters").as_array().at(0).as_object().at("Xp"), 420);
     EXPECT_EQ(Soft(), softBefore + 153);
     const auto record =
         Devserver::Campaign::Load(server.Store(), Testing::TestDevserver::DefaultOptions(), player);

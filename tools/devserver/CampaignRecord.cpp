@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace Devserver {
 
@@ -52,6 +54,28 @@ std::string Index(int difficulty) {
 }
 
 // The league's record at a difficulty, or null; nothing is made on the way.
+// The statistics of the best race, with the best score and the best time of every race: a
+// slower race that earns as many stars must not lose the time the player already set.
+JObject MergedStats(const Engine::Json::Value* kept, const JObject& race, bool raceIsBest) {
+    if (!kept || !kept->is_object()) {
+        return race;
+    }
+    const JObject& old = kept->as_object();
+    JObject merged = raceIsBest ? race : old;
+    const auto number = [](const JObject& o, const char* key) -> std::optional<double> {
+        const auto* v = o.if_contains(key);
+        return v && v->is_number() ? std::optional<double>(v->to_number<double>()) : std::nullopt;
+    };
+    for (const auto& [key, better] :
+         {std::pair{"playerScore", +1}, std::pair{"bestTime", -1}}) {
+        const auto a = number(old, key), b = number(race, key);
+        if (a && b) {
+            merged[key] = (better > 0 ? *a > *b : *a < *b) ? old.at(key) : race.at(key);
+        }
+    }
+    return merged;
+}
+
 JObject* LeagueRecord(JObject& record, int difficulty, std::string_view leagueId) {
     auto* difficulties = record.if_contains("difficulties");
     auto* level = difficulties && difficulties->is_object()
@@ -233,9 +257,9 @@ std::vector<std::string> ApplyRaceResult(JObject& record, const CampaignTables& 
     const long long best = IntOf(quest, "stars", -1);
     if (earned >= best) {
         quest["stars"] = earned;
-        if (race.stats) {
-            quest["stats"] = *race.stats;
-        }
+    }
+    if (race.stats) {
+        quest["stats"] = MergedStats(quest.if_contains("stats"), *race.stats, earned >= best);
     }
     if (earned > 0) {
         quest["completed"] = true;

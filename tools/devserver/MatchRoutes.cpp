@@ -429,9 +429,10 @@ std::string EndMatch(const ServerOptions& options, Store& store, const std::stri
         for (const char* key : {"base", "loot", "guaranteed"}) {
             results[key] = Grant(options, holdings, rule.if_contains(key), grants);
         }
+        // The coins picked up count as a reward: a lost race keeps none.
         JArray coinRule;
         const auto* coin = rules.if_contains("coin");
-        if (coins > 0 && coin && coin->is_object()) {
+        if (won && coins > 0 && coin && coin->is_object()) {
             JObject drop;
             drop["item_id"] = TextOf(coin->as_object(), "item_id");
             drop["amount"] =

@@ -334,7 +334,11 @@ Engine::GameObject* ModeSelectPVEController::DefaultRaceTile(Engine::Transform* 
     button->onClick.AddPersistentListener(tile, "OnClick");
     tile->questButton.Reset(button);
     tile->raceName.Reset(
-        ScreenLayout::Label(ScreenLayout::Box("RaceName", go->transform(), {0, 0}, {290, 150}), "", 34));
+        ScreenLayout::Label(ScreenLayout::Box("RaceName", go->transform(), {0, 25}, {290, 100}), "", 34));
+    // A completed race shows its best time under the name.
+    Engine::GameObject* bestTime = ScreenLayout::Box("BestTime", go->transform(), {0, -50}, {290, 44});
+    tile->bestTimeText.Reset(ScreenLayout::Label(bestTime, "", 26));
+    bestTime->SetActive(false);
     tile->Populate(quest, locked);
     return go;
 }

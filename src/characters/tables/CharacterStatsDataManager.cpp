@@ -11,6 +11,7 @@ CharacterStatsData::CharacterStatsData(const CharacterStatsData& other)
     : OrvCore::LoadableData(), _DisplayName(other._DisplayName), _ForDisplay(other._ForDisplay),
       _MaxValue(other._MaxValue), _ToolTip(other._ToolTip) {
     SetID(other.ID());
+    CurrentValue = other.CurrentValue;
 }
 
 void CharacterStatsData::Populate(const Engine::Json::Object* row) {

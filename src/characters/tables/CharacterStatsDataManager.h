@@ -12,8 +12,9 @@
 class CharacterStatsData : public OrvCore::LoadableData {
 public:
     CharacterStatsData() = default;
-    // Copies the ID, display name, shown flag, maximum and tooltip (not the column name or value),
-    // so that display code can fill values of its own.
+    // Copies the ID, display name, shown flag, maximum, tooltip and value (not the column name), so
+    // that display code can fill values of its own; lists of copies copy them again as they grow,
+    // and each keeps the value it shows.
     CharacterStatsData(const CharacterStatsData& other);
 
     void Populate(const Engine::Json::Object* row) override;

@@ -32,6 +32,7 @@
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/scoring/RacingScoring.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
@@ -40,6 +41,7 @@
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/QFResourceData.h"
@@ -772,7 +774,8 @@ void BattleGameZU::ShowFinishScreen(const RaceResult& result) {
                     replaying);
     if (!racers.empty() && racers.front()) {
         const RacingCharacterItem& player = *racers.front();
-        screen->SetInitialCharacterStats(player.Level, player.Xp, player.GetOverallRating(), {});
+        screen->SetInitialCharacterStats(player.Level, player.Xp, player.GetOverallRating(),
+                                         GameplayStatsDisplayScript::PullStatsList(player));
     }
     Engine::Ref<BattleGameZU> self(this);
     ZUUIFinishRace::LeaveRace = [self](std::optional<OrvCore::SceneFlowManager::ReturnLocation> location) {
@@ -790,7 +793,18 @@ void BattleGameZU::ShowFinishScreen(const RaceResult& result) {
     };
     ZUProto::RacingGameVehicle* player = PlayerCar();
     screen->Show(result.won, player ? player->ComboStreak : 0, result.starRating, NumCoinsPickedUp,
-                 "SoftCurrency", result.finalScore, result.thresholds);
+                 DropCurrency(currentQuestData), result.finalScore, result.thresholds);
+}
+
+std::string BattleGameZU::DropCurrency(const QuestData* quest) {
+    const std::string text = quest ? quest->TrackDropsString() : std::string();
+    const std::string id = text.substr(0, text.find(':'));
+    if (!id.empty() && CurrencyDataManager::HasInstance()) {
+        if (const CurrencyData* row = CurrencyDataManager::Instance().GetData(id, true)) {
+            return row->ID();
+        }
+    }
+    return "SoftCurrency";
 }
 
 // ---- leaving -------------------------------------------------------------------------------------

@@ -132,6 +132,9 @@ public:
     };
     // Stars only for a won quest race outside PVP; a win lifts the score to the first threshold.
     static RaceResult DecideResult(bool won, bool pvp, const QuestData* quest, int raceScore, float elapsed);
+    // The currency the quest's track drops are paid in: the first part of its drops text when that
+    // names a currency row, else the soft currency.
+    static std::string DropCurrency(const QuestData* quest);
 
     // ---- loading and set-up ----
     // One kart per racer, in racer order; empty slots until their kart has arrived.

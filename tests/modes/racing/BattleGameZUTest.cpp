@@ -20,8 +20,10 @@
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
+#include "session/CurrencyDataManager.h"
 #include "support/RaceHarness.h"
 #include "support/RecordingRaceTutorial.h"
+#include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 
 namespace {
@@ -57,6 +59,25 @@ TEST(RaceResult, StarsComeOnlyFromAWonQuestRaceOutsidePVP) {
         EXPECT_EQ(r.thresholds, c.thresholds);
         EXPECT_EQ(r.time, c.won ? 61.5f : std::numeric_limits<float>::max());
     }
+}
+
+TEST(RaceDrops, TheDropsArePaidInTheCurrencyTheQuestNamesOrElseInSoftCurrency) {
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+    const struct {
+        const char* drops;
+        const char* currency;
+    } cases[] = {
+        {"HardCurrency:3", "HardCurrency"}, {"HardCurrency", "HardCurrency"}, {"", "SoftCurrency"},
+        {"Gems:3", "SoftCurrency"},         {":3", "SoftCurrency"},
+    };
+    for (const auto& c : cases) {
+        QuestData quest;
+        quest.td = c.drops;
+        EXPECT_EQ(BattleGameZU::DropCurrency(&quest), c.currency) << c.drops;
+    }
+    EXPECT_EQ(BattleGameZU::DropCurrency(nullptr), "SoftCurrency");
+    CurrencyDataManager::Instance().Unload();
 }
 
 class RaceController : public ::testing::Test {

@@ -13,9 +13,12 @@
 #include "engine/objects/Transform.h"
 #include "engine/util/Json.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "services/DeepLinkManager.h"
 #include "session/economy/RewardManager.h"
+#include "support/TableRows.h"
 #include "session/tiles/ItemTileScript.h"
 #include "teams/PostMatchUtils.h"
 #include "ui/input/InputLock.h"
@@ -106,8 +109,14 @@ TEST_F(FinishRaceScreen, ALossListsTheOrderAndOffersTryAgainAtOnce) {
     EXPECT_EQ(screen->timeText.front()->text(), "50.500");
     // The league belongs to no book: the title is the level name without a leading ": ".
     EXPECT_EQ(screen->raceNameLabel->text(), OrvCore::OrvLocalization::Get("!!Q3_NAME"));
+    // The race's buffs on the current racer end with the race.
+    auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(player);
+    ASSERT_NE(racer, nullptr);
+    resources().SetCurrentCharacter(player, 0);
+    racer->AssignedParameterBoost.fill(5);
     screen->OnTapTryAgain();
     Frames(1);
+    EXPECT_EQ(racer->AssignedParameterBoost.front(), 0);
     EXPECT_EQ(JourneyWith("finish"), std::vector<std::string>{"finish tryagain"});
     ASSERT_EQ(left.size(), 1u);
     EXPECT_FALSE(InputLock::IsLocked());
@@ -151,6 +160,51 @@ TEST_F(FinishRaceScreen, AWinWaitsForTheEndReplyThenShowsXPRewardsAndTheButtons)
     EXPECT_EQ(screen->numRewardFlyoutsComplete, 1);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(JourneyWith("finish continue").size(), 1u);
+}
+
+TEST_F(FinishRaceScreen, ALevelUpShowsTheKartOnItsTurntableAndCountsTheStatRowsUpFromBeforeTheRace) {
+    // Two displayed rows the racer answers without a character row: its level and its XP.
+    TableRows::Reload(CharacterStatsDataManager::Instance(),
+                      R"([{"ID": "Level", "ForDisplay": true}, {"ID": "Xp", "ForDisplay": true}])");
+    player->Level = 1;
+    player->Xp = 50;
+    screen->SetRace(MatchMode::PVE, Quest("Q3"), TwoRacers(1000), 42.0f, false);
+    screen->SetInitialCharacterStats(1, 50, 30, GameplayStatsDisplayScript::PullStatsList(*player));
+    screen->Show(true, 0, 2, 0, "", 250, {100, 200, 300});
+    result = Received();
+    // What the end reply's character update does to the racer.
+    player->Level = 2;
+    player->Xp = 150;
+    ZUUILevelUpDisplay& panel = *screen->levelUpDisplay;
+    for (int frame = 0; frame < 2000 && !panel.isAnimating; ++frame) {
+        world.StepSeconds(0.02f);
+    }
+    ASSERT_TRUE(panel.isAnimating);
+    EXPECT_EQ(panel.powerVal->text(), "1") << "the rows count up from their values before the race";
+    EXPECT_EQ(panel.accelVal->text(), "50");
+    ASSERT_TRUE(screen->loadedVehicleParent);
+    const Engine::Ref<ZUProto::FrontEndRacingGameVehicle> kart = screen->loadedVehicleParent;
+    EXPECT_EQ(kart->transform()->parent(), screen->carSpawnPoint->transform());
+    EXPECT_EQ(kart->gameObject()->name, "Kart_A");
+    EXPECT_EQ(screen->carSpawnPoint->GetComponentsInChildren<ZUProto::FrontEndRacingGameVehicle>(true).size(),
+              1u)
+        << "one kart at a time";
+    EXPECT_TRUE(screen->vehicleCamera->enabled());
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(kart->played, std::vector<std::string>{"levelup"});
+    for (int frame = 0; frame < 2000 && panel.isAnimating; ++frame) {
+        world.StepSeconds(0.02f);
+    }
+    EXPECT_EQ(panel.powerVal->text(), "2");
+    EXPECT_EQ(panel.accelVal->text(), "150");
+    const auto* racer = dynamic_cast<const RacingCharacterItem*>(player.get());
+    ASSERT_NE(racer, nullptr);
+    EXPECT_EQ(panel.ovrVal->text(), std::to_string(racer->GetOverallRating()));
+    Frames(2);
+    EXPECT_FALSE(kart) << "the kart leaves with the level-up";
+    EXPECT_FALSE(screen->loadedVehicleParent);
+    EXPECT_FALSE(screen->vehicleCamera->enabled());
+    TableRows::Reload(CharacterStatsDataManager::Instance(), "[]");
 }
 
 TEST_F(FinishRaceScreen, AFailedEndReplyStopsTheWaitAndShowsTheButtons) {

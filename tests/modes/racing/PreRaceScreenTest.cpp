@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "RaceScreensTesting.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "events/pvp/QFOpponentData.h"
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/KartStand.h"
+#include "support/TableRows.h"
 #include "teams/PreMatchUtils.h"
 #include "ui/input/InputLock.h"
 
@@ -156,6 +161,48 @@ TEST_F(PreRaceScreen, APVPStartWithoutAMultiplayerNameStopsWithAnErrorAndTheInpu
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_FALSE(BattleGameZU::PendingBattle.has_value());
     EXPECT_EQ(JourneyWith("popup").size(), 1u) << "the player is told";
+}
+
+TEST_F(PreRaceScreen, APVPRaceIsAgainstTheFirstRacerOfTheSelectedOpponentWithTheirNameAndRating) {
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "a0": "!!NAME_G", "d4": "1"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "OppB", "a0": "1", "e8": "G"}])");
+    Own("A");
+    auto opponent = std::make_shared<QFOpponentData>();
+    opponent->ID = "opp-7";
+    opponent->playerName = "Ann";
+    opponent->elo = 1234;
+    QFOpponentCharacterData first;
+    first.ID = "OppB";
+    first.level = 4;
+    QFOpponentCharacterData second;
+    second.ID = "OppC";
+    opponent->characterData = {first, second};
+    holder->StateData.PVPOpponent = opponent;
+
+    PreRaceController* screen = PushPreRace("", MatchMode::PVP);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Racers.size(), 2u);
+    ASSERT_NE(screen->Racers[1], nullptr);
+    EXPECT_EQ(screen->Racers[1]->ID, "OppB");
+    EXPECT_EQ(screen->Racers[1]->Level, 4);
+    EXPECT_FALSE(screen->Racers[1]->isPlayerOwned);
+    EXPECT_EQ(screen->pvpOpponentId, "opp-7");
+    EXPECT_TRUE(screen->PVPOpponentRootObj->activeSelf());
+    EXPECT_FALSE(screen->PVEOpponentRootObj->activeSelf());
+    EXPECT_EQ(screen->pvpOppPlayerNameText->text(), "Ann");
+    EXPECT_EQ(screen->pvpOppEloText->text(), "1234");
+    EXPECT_EQ(screen->charLevelText[2]->text(), "4");
+    EXPECT_EQ(JourneyWith("prerace quest=none mode=pvp racers=2").size(), 1u);
+    EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{});
+
+    // An opponent whose racer has no character row leaves the player's racer alone.
+    first.ID = "Nobody";
+    opponent->characterData = {first};
+    screen->OnFocus();
+    EXPECT_EQ(screen->Racers.size(), 2u);
+    EXPECT_EQ(screen->Racers[1], nullptr);
+    CharacterDataManager::Instance().Unload();
+    SSGroupDataManager::Instance().Unload();
 }
 
 TEST_F(PreRaceScreen, StoringTheDefenceWithoutAMultiplayerNameCallsBackWithFailure) {

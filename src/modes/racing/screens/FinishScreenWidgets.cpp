@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Random.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/ScreenParts.h"
 
@@ -191,7 +192,8 @@ Engine::Routine ZUUILevelUpDisplay::CountUp(Engine::Ref<Engine::TextLabel> label
 Engine::Routine ZUUILevelUpDisplay::LevelUpRoutine(int newLevel) {
     co_await Engine::WaitForSeconds{0.2f};
     // The rating and stats after the race, read the way the stat lists read them.
-    const int newOvr = character ? character->GetPower() : oldOvr;
+    const auto* racer = dynamic_cast<const RacingCharacterItem*>(character.get());
+    const int newOvr = racer ? racer->GetOverallRating() : oldOvr;
     std::vector<int> news(5, 0);
     if (character) {
         const auto rows = GameplayStatsDisplayScript::PullStatsList(*character);

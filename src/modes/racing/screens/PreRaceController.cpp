@@ -20,6 +20,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "events/pvp/QFOpponentData.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RaceEntry.h"
 #include "modes/racing/race/RaceRandomStreams.h"
@@ -109,6 +110,16 @@ PreRaceController::GetCurrentlySelectedCharacterItem(const std::vector<Character
     return list.empty() ? nullptr : std::dynamic_pointer_cast<RacingCharacterItem>(list.front());
 }
 
+PreRaceController::CharacterPtr PreRaceController::BuildPVPOpponentRacer(const QFOpponentCharacterData& character) {
+    if (!CharacterDataManager::HasInstance() || !CharacterDataManager::Instance().GetData(character.ID, true)) {
+        Engine::Debug::LogError("PVP opponent character " + character.ID + " has no character row");
+        return nullptr;
+    }
+    CharacterPtr built = CharacterItem::Create();
+    built->Populate(character, 0, false, true);
+    return built;
+}
+
 int& PreRaceController::racesEntered() {
     static int count = 0;
     return count;
@@ -165,8 +176,15 @@ void PreRaceController::Populate() {
     SetShown(PVPOpponentRootObj, pvp);
     SetShown(PVEOpponentRootObj, !pvp);
     if (pvp) {
-        // The PVP hub that holds the opponents is not built yet: the player's racer alone.
         Racers = {GetCurrentlySelectedCharacterItem(&Characters)};
+        pvpOpponent_ = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->StateData.PVPOpponent
+                                                       : nullptr;
+        if (pvpOpponent_) {
+            pvpOpponentId = pvpOpponent_->ID;
+            if (!pvpOpponent_->characterData.empty()) {
+                Racers.push_back(BuildPVPOpponentRacer(pvpOpponent_->characterData.front()));
+            }
+        }
     } else if (quest) {
         Racers.assign(std::size_t(quest->PlayerCount()), nullptr);
         Racers[0] = GetCurrentlySelectedCharacterItem(&Characters);
@@ -226,6 +244,11 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
         return;
     }
     UpdateRacerSlot(currentMode == MatchMode::PVE ? 1 : 2, opponent);
+    if (currentMode == MatchMode::PVP) {
+        SetText(pvpOppPlayerNameText,
+                pvpOpponent_ ? OrvCore::OrvLocalization::Get(pvpOpponent_->playerName) : std::string());
+        SetText(pvpOppEloText, pvpOpponent_ ? std::to_string(pvpOpponent_->elo) : std::string());
+    }
     const CharacterData* mine = !Racers.empty() && Racers[0] ? Racers[0]->Form : nullptr;
     const CharacterData* theirs = opponent ? opponent->Form : nullptr;
     const bool strong = RPSDataManager::IsStrongAgainstRacer(mine, theirs);

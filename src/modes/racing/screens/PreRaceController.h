@@ -25,6 +25,8 @@ class Transform;
 } // namespace Engine
 class CharacterItem;
 class GameplayStatsDisplayScript;
+class QFOpponentCharacterData;
+class QFOpponentData;
 class RacingCharacterItem;
 class QuestData;
 class ZUUIRaceSelectTile;
@@ -70,6 +72,8 @@ public:
     Engine::Ref<Engine::GameObject> opponentPortraitsParent;
     Engine::Ref<Engine::GameObject> PVEOpponentRootObj;
     Engine::Ref<Engine::GameObject> PVPOpponentRootObj;
+    Engine::Ref<Engine::TextLabel> pvpOppPlayerNameText;
+    Engine::Ref<Engine::TextLabel> pvpOppEloText;
     Engine::Ref<Engine::TextLabel> trackNameText;
     Engine::Ref<Engine::TextLabel> cupNameText;
     Engine::Ref<Engine::TextLabel> trackStyleText;
@@ -82,7 +86,8 @@ public:
     QuestData* currentPvEQuest = nullptr;
     bool okToRace = true;
     int currentPvPOpponentIndex = 0;
-    // The PVP opponent the match start names; the PVP hub sets it when it holds its opponents.
+    // The PVP opponent the match start names: the match context's PVP opponent, which the PVP
+    // hub selects among the opponents the server offered.
     std::string pvpOpponentId;
 
     void Setup() override {}
@@ -119,6 +124,9 @@ public:
 private:
     void Populate();
     void FillOpponents(const QuestData& quest);
+    // The PVP opponent's first character as a racer of the opponent's (not owned); none when its
+    // row is unknown.
+    static CharacterPtr BuildPVPOpponentRacer(const QFOpponentCharacterData& character);
     static int& racesEntered();
     void UpdateTrackPanel();
     void UpdateOpponentTile(bool forceUpdate);
@@ -132,4 +140,5 @@ private:
     // The quest the costs and track panel read: the one pushed, else none.
     const QuestData* CostQuest() const { return currentPvEQuest; }
     bool starting_ = false;
+    std::shared_ptr<QFOpponentData> pvpOpponent_;
 };

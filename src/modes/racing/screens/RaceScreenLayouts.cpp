@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -128,6 +129,9 @@ Engine::GameObject* BuildPreRace() {
     Engine::GameObject* pvp = Box("PVPOpponent", top, {270, -45}, {500, 510});
     Paint(pvp, kPanel);
     RacerSlot(screen, 2, pvp->transform());
+    // Under the PVP opponent's racer: the player it belongs to and their rating.
+    screen->pvpOppPlayerNameText.Reset(LabelAt("OpponentPlayer", pvp->transform(), {-95, -212}, {290, 50}, 32));
+    screen->pvpOppEloText.Reset(LabelAt("OpponentRating", pvp->transform(), {160, -212}, {160, 50}, 32));
     pvp->SetActive(false);
     screen->PVEOpponentRootObj.Reset(pve);
     screen->PVPOpponentRootObj.Reset(pvp);
@@ -327,6 +331,12 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
         KeyButton("Home", win->transform(), {300, -730}, {340, 110}, "!!BUTTON_HOME", screen, "OnTapExit");
     home->gameObject()->SetActive(false);
     screen->homeButtObjwin.Reset(home->gameObject());
+    // The kart shown with a level-up or an unlock stands on a turntable seen by its own camera.
+    Engine::GameObject* turntable = Engine::GameObject::Create("CarSpawnPoint", win->transform());
+    screen->carSpawnPoint.Reset(turntable);
+    auto* camera = Engine::GameObject::Create("VehicleCamera", win->transform())->AddComponent<Engine::Camera>();
+    camera->SetEnabled(false);
+    screen->vehicleCamera.Reset(camera);
     screen->levelUpDisplay.Reset(LevelUpPanel(win->transform()));
     screen->unlockDisplay.Reset(UnlockPanel(win->transform()));
     Engine::GameObject* trophy = Box("Trophy", win->transform(), {0, 80}, {900, 500});

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/ScreenParts.h"
@@ -38,6 +39,11 @@ using ScreenParts::SetLabel;
 using ScreenParts::SetShown;
 int ForceToMainMenu(const QuestData* quest) {
     return quest ? quest->ForceToMainMenu() : 0;
+}
+void SetCameraOn(const Engine::Ref<Engine::Camera>& camera, bool on) {
+    if (camera) {
+        camera->SetEnabled(on);
+    }
 }
 } // namespace
 
@@ -285,15 +291,26 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
 
     if (newLevel > oldLevel && levelUpDisplay && winner) {
         co_await Engine::WaitForSeconds{1.0f};
+        LoadCarForLevelUp(*winner);
+        while (!loadedVehicleParent) {
+            co_await Engine::NextFrame{};
+        }
+        loadedVehicleParent->transform()->SetLocalScale(carScale);
+        SetCameraOn(vehicleCamera, true);
         levelUpDisplay->SetInitialValues(winner, startingLevel, startingOVR, startingStats);
         levelUpDisplay->PlayLevelUp(newLevel);
         if (xpTile) {
             xpTile->ShowPortraitHighlight(false);
         }
         co_await Engine::WaitForSeconds{0.3f};
+        if (loadedVehicleParent) {
+            loadedVehicleParent->PlayeLevelUpAnimation();
+        }
         while (levelUpDisplay && levelUpDisplay->isAnimating) {
             co_await Engine::NextFrame{};
         }
+        UnloadCar();
+        SetCameraOn(vehicleCamera, false);
         if (xpTile) {
             xpTile->ShowPortraitHighlight(true);
         }
@@ -331,15 +348,28 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
             }
             auto unlocked = CharacterItem::Create();
             unlocked->Populate(id, 0);
+            if (!std::dynamic_pointer_cast<RacingCharacterItem>(unlocked)) {
+                continue; // nor does one that cannot race
+            }
             Engine::Journey::Log("finish unlock " + id);
             if (!unlockDisplay) {
                 continue;
             }
+            LoadCarForLevelUp(*unlocked);
+            while (!loadedVehicleParent) {
+                co_await Engine::NextFrame{};
+            }
+            SetCameraOn(vehicleCamera, true);
             unlockDisplay->ShowUnlock(*unlocked);
             co_await Engine::WaitForSeconds{0.3f};
+            if (loadedVehicleParent) {
+                loadedVehicleParent->PlayEvoAnimation();
+            }
             while (unlockDisplay && unlockDisplay->IsShowingUnlock()) {
                 co_await Engine::NextFrame{};
             }
+            UnloadCar();
+            SetCameraOn(vehicleCamera, false);
             co_await Engine::WaitForSeconds{0.5f};
         }
     }
@@ -374,6 +404,22 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
         SetShown(trophyPresentation, false);
     }
     ShowButtons();
+}
+
+void ZUUIFinishRace::LoadCarForLevelUp(const CharacterItem& character) {
+    UnloadCar();
+    Engine::Transform* turntable = carSpawnPoint ? carSpawnPoint->transform() : transform();
+    turntable->SetRotation(Engine::Quaternion::Euler(carRotation));
+    auto* carrier = Engine::GameObject::Create("Kart_" + character.ID, turntable);
+    carrier->transform()->SetLocalPosition(Engine::Vector3(0, 0, 1.3f));
+    loadedVehicleParent.Reset(carrier->AddComponent<ZUProto::FrontEndRacingGameVehicle>());
+}
+
+void ZUUIFinishRace::UnloadCar() {
+    if (loadedVehicleParent) {
+        Engine::Object::Destroy(loadedVehicleParent->gameObject());
+    }
+    loadedVehicleParent.Reset(nullptr);
 }
 
 void ZUUIFinishRace::ShowButtons() {
@@ -451,6 +497,13 @@ void ZUUIFinishRace::Leave(std::optional<ReturnLocation> location) {
 }
 
 void ZUUIFinishRace::RunAction(FinishAction action) {
+    // The race's buffs end with the race, whichever way it is left.
+    if (PlayerInfoScript::HasInstance()) {
+        if (auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(
+                PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrentCharacter())) {
+            racer->ClearAssignedBuffs();
+        }
+    }
     const bool pvp = matchMode_ == MatchMode::PVP;
     // The campaign jumps (to the next race's league, back to this race's pre-race screen) are
     // prepared here; the deep-link code names where the front end opens and walks there.

@@ -13,9 +13,12 @@
 #include "battle/model/MatchMode.h"
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "core/SceneFlowManager.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
+#include "modes/racing/screens/KartStand.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
@@ -87,6 +90,12 @@ public:
     Engine::Ref<ZUUIRaceResultTile> firstPlaceTilePrefab, resultTilePrefab;
     Engine::Ref<Engine::GameObject> resultParent, lostResultParent;
     Engine::Ref<Engine::GameObject> trophyPresentation;
+    // The turntable of the kart shown with a level-up or an unlock, and its camera, on only while
+    // a kart is shown.
+    Engine::Ref<Engine::GameObject> carSpawnPoint;
+    Engine::Vector3 carRotation{0, 180, 0}, carScale{1, 1, 1};
+    Engine::Ref<Engine::Camera> vehicleCamera;
+    Engine::Ref<ZUProto::FrontEndRacingGameVehicle> loadedVehicleParent;
     // The league trophy waits for the player to accept it.
     bool showTrophy = false;
 
@@ -136,6 +145,10 @@ private:
     void Leave(std::optional<ReturnLocation> location);
     void ShowButtons();
     void RewardLandedAtKart() { ++numRewardFlyoutsComplete; }
+    // Puts the racer's kart on the turntable; the kart bundles are not loaded, so the carrier
+    // stands for the kart and records its celebrations.
+    void LoadCarForLevelUp(const CharacterItem& character);
+    void UnloadCar();
     Engine::Routine StarMeterAfterDelay();
     Engine::Routine ShowRewards();
     Engine::Routine RewardFlyoutCo();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <tuple>
 
+#include "battle/model/GameStateData.h"
 #include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
