@@ -474,9 +474,8 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
     }
     race->Init(cars, track, rules, std::move(streams));
     // The QTEs go to the HUD's widget; a race without a HUD judges them with no screen.
-    if (BattleHudControllerZU* hud = Hud(); hud && !rules.InFrontEnd) {
-        hud->Init();
-    } else if (!race->QTE().judge) {
+    BattleHudControllerZU* hud = rules.InFrontEnd ? nullptr : Hud();
+    if (!hud && !race->QTE().judge) {
         judge_ = std::make_shared<ZUProto::ZUUIQTEJudge>();
         race->QTE().judge = judge_.get();
     }
@@ -501,6 +500,9 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
     }
     for (std::size_t i = 0; i < cars.size(); ++i) {
         cars[i]->Init(stats[i], int(i), i == 0);
+    }
+    if (hud) {
+        hud->Init();
     }
     if (track) {
         const auto* handler = race->EventHandler();

@@ -260,11 +260,12 @@ void BattleHudControllerZU::UpdateRaceClock() {
 }
 
 void BattleHudControllerZU::UpdateLapCounter() {
-    ZUProto::RacingGameVehicle* player = Player();
-    if (!player) {
-        return;
+    if (ZUProto::RacingGameVehicle* player = Player()) {
+        UpdateLapCounter(player->GetFractionalLapsRemaining());
     }
-    const float r = player->GetFractionalLapsRemaining();
+}
+
+void BattleHudControllerZU::UpdateLapCounter(float r) {
     if (r <= 0) {
         return;
     }
@@ -463,7 +464,9 @@ void BattleHudControllerZU::HideTrackDisplayInfo() {
 }
 
 void BattleHudControllerZU::FinishQTEInTutorial() {
-    qteUI->OnQTEButtonPressed(true);
+    if (qteUI) {
+        qteUI->OnQTEButtonPressed(true);
+    }
 }
 
 void BattleHudControllerZU::ShowNitrousButton(bool show) {

@@ -126,6 +126,8 @@ public:
     // Pieces of the per-frame step, public for tests that drive them directly.
     void UpdateRaceClock();
     void UpdateLapCounter();
+    // The lap counter with r laps remaining for the player (fractional).
+    void UpdateLapCounter(float r);
     void UpdateSpecialButton();
     // "65<size=90%>.432": the decimals at 90 %.
     static std::string FormatRaceClock(float seconds);

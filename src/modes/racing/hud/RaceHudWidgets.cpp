@@ -296,7 +296,8 @@ Engine::Routine ZUUISkillNotifications::Callouts() {
 
 void PlayerCarIndicator::Update() {
     ZUProto::RacingGame* race = Race();
-    if (ContentParent && !ContentParent->activeSelf() && race &&
+    // Without the race camera's projection the marker has nowhere to point.
+    if (ContentParent && !ContentParent->activeSelf() && race && WorldToViewportPoint &&
         race->GetRaceState() == RaceState::WaitForGas) {
         ContentParent->SetActive(true);
         Engine::Ref<PlayerCarIndicator> self(this);

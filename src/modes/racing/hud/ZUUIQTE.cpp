@@ -206,7 +206,10 @@ void ZUUIQTE::SetupQTE(QTEType type, float duration, float yellowPercentage, flo
         ScreenParts::SetShown(lineParent, true);
         SetupLineFill(lineFill1.Get(), judge.LineYellow());
         SetupLineFill(lineFill2.Get(), judge.LineGreen());
-        SetupLineFill(lineNeedle.Get(), {0, 0});
+        if (lineNeedle && lineParent) {
+            auto* parent = dynamic_cast<Engine::RectTransform*>(lineParent->transform());
+            lineNeedle->SetAnchoredPosition({parent->rect().xMin(), 0});
+        }
     } else {
         ScreenParts::SetShown(lineParent, false);
         if (driftMeterR) {
