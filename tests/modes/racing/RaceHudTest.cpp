@@ -234,6 +234,19 @@ TEST(RaceHud, TheBoostPipsAndTheTurboButtonFollowTheKart) {
     EXPECT_FALSE(hud.nitrousButton->activeSelf());
 }
 
+// A turbo button with a pip template under it; the pips are made when it starts.
+ZUUITurboButton* TurboButton() {
+    Engine::GameObject* go = Engine::GameObject::Create("Turbo");
+    auto* button = go->AddComponent<ZUUITurboButton>();
+    button->parentTransform.Reset(Engine::GameObject::Create("Pips", go->transform())->transform());
+    Engine::GameObject* pip = Engine::GameObject::Create("Pip", go->transform());
+    auto* pipScript = pip->AddComponent<ZUUITurboChargePip>();
+    pipScript->chargePipImage.Reset(pip->AddComponent<Engine::Image>());
+    pip->SetActive(false);
+    button->chargePrefab.Reset(pipScript);
+    return button;
+}
+
 TEST(RaceHud, TurboPipsFanOutAndFillFromTheCharge) {
     Engine::Testing::World world;
     struct Case {
@@ -244,34 +257,20 @@ TEST(RaceHud, TurboPipsFanOutAndFillFromTheCharge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxTurbo);
         LoadSettingsWithMaxTurbo(c.maxTurbo);
-        Engine::GameObject* go = Engine::GameObject::Create("Turbo");
-        auto* button = go->AddComponent<ZUUITurboButton>();
-        Engine::GameObject* parent = Engine::GameObject::Create("Pips", go->transform());
-        button->parentTransform.Reset(parent->transform());
-        Engine::GameObject* pip = Engine::GameObject::Create("Pip", go->transform());
-        auto* pipScript = pip->AddComponent<ZUUITurboChargePip>();
-        pipScript->chargePipImage.Reset(pip->AddComponent<Engine::Image>());
-        pip->SetActive(false);
-        button->chargePrefab.Reset(pipScript);
+        ZUUITurboButton* button = TurboButton();
+        Engine::Transform* parent = button->parentTransform.Get();
         world.Step();
         ASSERT_EQ(button->chargePips.size(), c.angles.size());
         for (std::size_t i = 0; i < c.angles.size(); ++i) {
-            const float angle = parent->transform()->localEulerAngles().z +
+            const float angle = parent->localEulerAngles().z +
                                 button->chargePips[i]->transform()->localEulerAngles().z;
             EXPECT_NEAR(angle, c.angles[i], 0.01f) << i;
         }
-        Engine::Object::DestroyImmediate(go);
+        Engine::Object::DestroyImmediate(button->gameObject());
     }
     // "MaxTurboAmount" 2.5 and a charge of 1.6: the first pip full, the second at 0.6, the third empty.
     LoadSettingsWithMaxTurbo(2.5f);
-    Engine::GameObject* go = Engine::GameObject::Create("Turbo");
-    auto* button = go->AddComponent<ZUUITurboButton>();
-    button->parentTransform.Reset(go->transform());
-    Engine::GameObject* pip = Engine::GameObject::Create("Pip", go->transform());
-    auto* pipScript = pip->AddComponent<ZUUITurboChargePip>();
-    pipScript->chargePipImage.Reset(pip->AddComponent<Engine::Image>());
-    pip->SetActive(false);
-    button->chargePrefab.Reset(pipScript);
+    ZUUITurboButton* button = TurboButton();
     world.Step();
     button->Refresh(1.6f / 2.5f, true, kFrame);
     std::vector<float> fills;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
+#include "modes/racing/hud/HudParts.h"
 #include "modes/racing/hud/RaceHudWidgets.h"
 #include "modes/racing/hud/ZUUIQTE.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
@@ -26,20 +27,12 @@ namespace {
 
 using RaceState = ZUProto::RacingGame::RaceState;
 
-ZUProto::RacingGame* Race() {
-    return ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
-}
+using HudParts::Play;
+using HudParts::Player;
+using HudParts::Race;
+
 BattleGameZU* Controller() {
     return BattleGameZU::HasInstance() ? BattleGameZU::Instance() : nullptr;
-}
-ZUProto::RacingGameVehicle* Player() {
-    ZUProto::RacingGame* race = Race();
-    return race ? race->playerCar() : nullptr;
-}
-void Play(const Engine::Ref<UITweenController>& tween) {
-    if (tween) {
-        tween->Play();
-    }
 }
 // Plays intro, then outro when the intro has finished.
 void PlayThen(const Engine::Ref<UITweenController>& intro, const Engine::Ref<UITweenController>& outro) {

@@ -18,6 +18,7 @@
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingScoringDataManager.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
+#include "modes/racing/hud/HudParts.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
@@ -30,23 +31,10 @@ namespace {
 
 using RaceState = ZUProto::RacingGame::RaceState;
 
-ZUProto::RacingGame* Race() {
-    return ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
-}
-ZUProto::RacingGameVehicle* Player() {
-    ZUProto::RacingGame* race = Race();
-    return race ? race->playerCar() : nullptr;
-}
-void Play(const Engine::Ref<UITweenController>& tween) {
-    if (tween) {
-        tween->Play();
-    }
-}
-void StopAndReset(const Engine::Ref<UITweenController>& tween) {
-    if (tween && tween->AnyTweenPlaying()) {
-        tween->StopAndReset();
-    }
-}
+using HudParts::Play;
+using HudParts::Player;
+using HudParts::Race;
+using HudParts::StopAndReset;
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/hud/BattleHudControllerZU.h"
+#include "modes/racing/hud/HudParts.h"
 #include "modes/racing/screens/ScreenParts.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -24,9 +25,9 @@ namespace {
 using QTEType = ZUProto::RacingGame::QTEType;
 using QTEResult = ZUProto::RacingGame::QTEResult;
 
-ZUProto::RacingGame* Race() {
-    return ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
-}
+using HudParts::Play;
+using HudParts::Race;
+
 BattleHudControllerZU* Hud() {
     return BattleHudControllerZU::HasInstance() ? BattleHudControllerZU::Instance() : nullptr;
 }
@@ -34,11 +35,6 @@ BattleHudControllerZU* Hud() {
 double Now() {
     ZUProto::RacingGame* race = Race();
     return race && race->Now() > 0 ? std::max(race->Now(), Engine::Time::timeAsDouble()) : Engine::Time::timeAsDouble();
-}
-void Play(const Engine::Ref<UITweenController>& tween) {
-    if (tween) {
-        tween->Play();
-    }
 }
 // The button strings (and the meter's header) by QTE type.
 const char* ButtonKey(QTEType type) {
