@@ -219,6 +219,11 @@ void BattleHudControllerZU::Update() {
     }
     ScreenParts::SetShown(topPanelRoot, true);
     ScreenParts::SetShown(bottomPanelRoot, true);
+    // The kart announces its QTEs to the judge; the warning icon shows what it was told.
+    if (qteUI && qteUI->judge.IsShowingQTEWarning() && qteUI->qteWarningParent &&
+        !qteUI->qteWarningParent->activeSelf()) {
+        qteUI->ShowQTEWarning(qteUI->judge.WarningType(), qteUI->judge.WarningDirection());
+    }
     if (countdownUI) {
         countdownUI->UpdateCountdown();
     }

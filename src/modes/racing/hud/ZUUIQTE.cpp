@@ -245,11 +245,6 @@ void ZUUIQTE::OnQTEPress() {
 
 void ZUUIQTE::OnQTEButtonPressed(bool pressed) {
     (void)pressed;
-    // The tutorial race holds taps while its green-zone tutorial is still to come.
-    BattleGameZU* race = BattleGameZU::HasInstance() ? BattleGameZU::Instance() : nullptr;
-    if (race && race->IsInTutorialRace && !triggerTutorialInGreen.empty()) {
-        return;
-    }
     judge.OnQTEButtonPressed(Now());
 }
 

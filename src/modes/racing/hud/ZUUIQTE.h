@@ -86,7 +86,7 @@ public:
     std::vector<Engine::Ref<Engine::Transform>> meterFlimpTransforms;
 
     bool active = false;
-    // Set when the QTE's set-up named them; started through the race's tutorial.
+    // The tutorial state the QTE's set-up named for its green zone (the race names none).
     std::string triggerTutorialInGreen;
 
     void Awake() override;
