@@ -329,9 +329,6 @@ void SteeringUI::Awake() {
 void SteeringUI::OnPressScreen() {
     mPressed = true;
     mTimeSincePressed = 0;
-    if (mWaitingForTutorialSteer != 0 && !TiltSteeringEnabled) {
-        mWaitingForTutorialSteer = 0;
-    }
 }
 
 void SteeringUI::OnReleaseScreen() {

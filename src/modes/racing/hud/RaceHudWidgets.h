@@ -138,15 +138,16 @@ public:
     void LateUpdate() override;
 };
 
+// The tutorial's wait for a steer is the race's tutorial match's, which reads the kart's steering
+// this writes.
 class SteeringUI : public OrvCore::Singleton<SteeringUI> {
 public:
-    float TutorialSteerThreshold = 0.5f, ReleaseRecenterDelay = 0.25f, ReleaseRecenterRate = 4,
+    float ReleaseRecenterDelay = 0.25f, ReleaseRecenterRate = 4,
           TouchSteeringScreenUsage = 0.8f;
     Engine::Ref<Engine::GameObject> SteeringWheel;
     float SteeringPosition = 0;
     bool mPressed = false;
     float mTimeSincePressed = 0;
-    int mWaitingForTutorialSteer = 0;
     bool TiltSteeringEnabled = false;
     // The finger on the steering area, in screen pixels.
     float touchX = 0;
@@ -154,7 +155,6 @@ public:
     void Awake() override;
     void OnPressScreen();
     void OnReleaseScreen();
-    void WaitForTutorialSteer(int direction) { mWaitingForTutorialSteer = direction < 0 ? -1 : 1; }
     void Update() override;
     // One frame's steering from the touch (tilt is not read on this device).
     void Step(float dt);
