@@ -13,6 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/testing/UiTesting.h"
@@ -495,6 +496,35 @@ TEST(RaceHud, NoTwoVisibleHudLabelsOverlapAtAnyPhase) {
     }
     EXPECT_EQ(checked, (std::vector<RaceState>{RaceState::WaitForGas, RaceState::Countdown, RaceState::Racing,
                                                 RaceState::RaceOver}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RaceHud, AFingerOnTheBackgroundSteersThePlayersKart) {
+    RaceTesting::RaceHarness h(HudRace());
+    h.race().StartRace();
+    ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
+    h.Step(kFrame);
+    ZUProto::RacingGameVehicle& player = h.kart(0);
+    const float width = float(Engine::Screen::width()), middle = float(Engine::Screen::height()) / 2;
+    const float usage = SteeringUI::Instance()->TouchSteeringScreenUsage;
+    Engine::Input::BeginTouch(1, {0.75f * width, middle});
+    h.Step(kFrame);
+    h.Step(kFrame);
+    EXPECT_NEAR(player.SteeringPosition, 0.5f / usage, 1e-4f);
+    for (int i = 1; i <= 5; ++i) {
+        Engine::Input::MoveTouch(1, {(0.75f - 0.1f * float(i)) * width, middle});
+        h.Step(kFrame);
+    }
+    h.Step(kFrame);
+    EXPECT_NEAR(player.SteeringPosition, -0.5f / usage, 1e-4f);
+    Engine::Input::EndTouch(1);
+    for (int i = 0; i < 120; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_EQ(player.SteeringPosition, 0) << "released, the wheel comes back to the centre";
 }
 
 } // namespace

@@ -255,6 +255,11 @@ BattleHudControllerZU* Build() {
             self->OnTapBackgroundCollider();
         }
     });
+    area->moved.Subscribe([steer, touch] {
+        if (steer && touch) {
+            steer->touchX = touch->lastPosition.x;
+        }
+    });
     area->released.Subscribe([steer] {
         if (steer) {
             steer->OnReleaseScreen();

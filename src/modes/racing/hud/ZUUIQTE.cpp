@@ -67,6 +67,11 @@ void HudPressArea::OnPointerUp(Engine::PointerEventData&) {
     released.Invoke();
 }
 
+void HudPressArea::OnDrag(Engine::PointerEventData& eventData) {
+    lastPosition = eventData.position;
+    moved.Invoke();
+}
+
 // ---- rotary meter --------------------------------------------------------------------------------
 
 void ZUUIQTEMeter::Setup(const ZUProto::ZUUIQTEJudge::Meter& meter) {

@@ -24,15 +24,21 @@ class TextLabel;
 } // namespace Engine
 class UITweenController;
 
-// A touch area that reports its press and release (the QTE button, the steering area).
-class HudPressArea : public Engine::Behaviour, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
+// A touch area that reports its press, the finger's moves and its release (the QTE button, the
+// steering area).
+class HudPressArea : public Engine::Behaviour,
+                     public Engine::IPointerDownHandler,
+                     public Engine::IPointerUpHandler,
+                     public Engine::IDragHandler {
 public:
     Engine::Event<> pressed;
+    Engine::Event<> moved;
     Engine::Event<> released;
     // Where the last press landed, in screen pixels.
     Engine::Vector2 lastPosition;
     void OnPointerDown(Engine::PointerEventData& eventData) override;
     void OnPointerUp(Engine::PointerEventData& eventData) override;
+    void OnDrag(Engine::PointerEventData& eventData) override;
 };
 
 class ZUUIQTEMeter : public Engine::Behaviour {
