@@ -528,3 +528,20 @@ TEST(RaceHud, AFingerOnTheBackgroundSteersThePlayersKart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RaceHud, EveryTurboChargeThePlayerGathersLightsTheTurboButton) {
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    setup.hud = true;
+    RaceTesting::RaceHarness h(setup);
+    int gathered = 0;
+    h.race().onScoringEvent.push_back([&](const std::string& event, ZUProto::RacingGame::QTEResult) {
+        gathered += event == "HitSlimePuddle";
+    });
+    ASSERT_TRUE(h.Run().over);
+    EXPECT_GT(gathered, 0) << "the loop track has slime gates";
+    EXPECT_EQ(Hud().turbo->gatheredEffects, gathered);
+}
+
+} // namespace

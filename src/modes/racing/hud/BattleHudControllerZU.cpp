@@ -186,6 +186,12 @@ void BattleHudControllerZU::Init() {
                 self->OnStartRacingEvent();
             }
         });
+        // The player's kart gathering turbo charge (a slime gate) lights the turbo button.
+        race->onScoringEvent.push_back([self](const std::string& event, QTEResult) {
+            if (self && event == "HitSlimePuddle") {
+                self->TurboGathered();
+            }
+        });
     }
     lastLapsRemaining = std::numeric_limits<float>::lowest();
     UpdateSpecialButton();
