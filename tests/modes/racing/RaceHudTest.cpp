@@ -545,3 +545,32 @@ TEST(RaceHud, EveryTurboChargeThePlayerGathersLightsTheTurboButton) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RaceHud, AScriptedTurboTapsTheTurboButtonOnceItCanBePressed) {
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    setup.hud = true;
+    setup.useTurbo = false;
+    RaceTesting::RaceHarness h(setup);
+    BattleGameZU* controller = BattleGameZU::Instance();
+    h.race().StartRace();
+    // The step waits while the button is down or the kart has no turbo; then a finger goes down
+    // on it for a frame.
+    bool done = false;
+    bool pressing = false;
+    for (int i = 0; i < 60 * 60 && !done; ++i) {
+        pressing = pressing || Hud().CanPressNitrous();
+        done = controller->ScriptTurbo();
+        EXPECT_TRUE(pressing || !done);
+        EXPECT_EQ(controller->GetNumTurboUses(), 0);
+        h.Step(kFrame);
+    }
+    ASSERT_TRUE(done);
+    h.Step(kFrame);
+    EXPECT_EQ(controller->GetNumTurboUses(), 1);
+    EXPECT_EQ(Hud().turbo->pushEffects, 1);
+    EXPECT_TRUE(h.kart(0).IsTurboActive());
+}
+
+} // namespace
