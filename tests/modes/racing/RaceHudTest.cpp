@@ -582,3 +582,34 @@ TEST(RaceHud, AScriptedTurboTapsTheTurboButtonOnceItCanBePressed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RaceHud, AfterATimeOutTheNeedleSweepsOnUntilTheWidgetHides) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUProto::QTEController& qte = h.race().QTE();
+    int results = 0;
+    qte.SetupQTE(
+        QTEType::Turn, 2.0f, 30, 10, 1,
+        [&](ZUProto::RacingGame::QTEResult, const std::shared_ptr<void>&) { ++results; }, nullptr, 1,
+        ZUProto::QTEController::SwipeDirection::None);
+    h.Step(kFrame);
+    qte.StartQTE(h.race().Now());
+    ZUUIQTE& widget = *Hud().qteUI;
+    while (results == 0) {
+        h.Step(kFrame);
+    }
+    const float atTimeOut = widget.judge.meter().needleRot;
+    for (int i = 0; i < 10; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_NE(widget.judge.meter().needleRot, atTimeOut);
+    EXPECT_TRUE(widget.gameObject()->activeSelf());
+    EXPECT_EQ(results, 1) << "the QTE is judged once";
+    for (int i = 0; i < 90; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_FALSE(widget.gameObject()->activeSelf());
+}
+
+} // namespace
