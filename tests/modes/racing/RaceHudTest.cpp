@@ -613,3 +613,28 @@ TEST(RaceHud, AfterATimeOutTheNeedleSweepsOnUntilTheWidgetHides) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RaceHud, TheTutorialsTapPromptAndTurboSwitchActOnTheHud) {
+    RaceTesting::RaceHarness h(HudRace());
+    BattleGameZU* controller = BattleGameZU::Instance();
+    controller->TutorialMatch().ShowTapScreenDisplay(true);
+    EXPECT_TRUE(Hud().tapScreenDisplay->activeSelf());
+    controller->TutorialMatch().ShowTapScreenDisplay(false);
+    EXPECT_FALSE(Hud().tapScreenDisplay->activeSelf());
+    // The first-run race hides the turbo button until the tutorial allows it.
+    controller->IsInTutorialRace = true;
+    h.race().StartRace();
+    ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
+    h.Step(kFrame);
+    EXPECT_FALSE(Hud().nitrousButton->activeSelf());
+    controller->TutorialMatch().AllowTurbo(true);
+    h.Step(kFrame);
+    EXPECT_TRUE(Hud().nitrousButton->activeSelf());
+    controller->TutorialMatch().AllowTurbo(false);
+    h.Step(kFrame);
+    EXPECT_FALSE(Hud().nitrousButton->activeSelf());
+}
+
+} // namespace
