@@ -127,22 +127,34 @@ Position PositionOf(std::string_view text, std::size_t offset) {
     return p;
 }
 
+// One parser per thread, kept between texts: its stack of unfinished values keeps the room it grew
+// to, which a table of many rows would otherwise grow again, copy by copy, for every text.
+boost::json::basic_parser<Builder>& ThreadParser() {
+    static thread_local boost::json::basic_parser<Builder> parser(Options());
+    return parser;
+}
+
 // Parses; on failure fills reason and offset.
 std::optional<Value> ParseImpl(std::string_view text, std::string& reason, std::size_t& offset,
                                boost::json::storage_ptr storage = {}) {
-    boost::json::basic_parser<Builder> parser(Options());
-    parser.handler().st.reset(std::move(storage));
+    boost::json::basic_parser<Builder>& parser = ThreadParser();
+    parser.reset();
+    Builder& builder = parser.handler();
+    builder.numberText.clear();
+    builder.outOfRange = false;
+    builder.st.reset(std::move(storage));
     boost::json::error_code ec;
     std::size_t n = parser.write_some(false, text.data(), text.size(), ec);
     if (!ec && n < text.size()) {
         ec = boost::json::error::extra_data;
     }
     if (ec) {
-        reason = parser.handler().outOfRange ? std::string("number out of range") : ec.message();
+        reason = builder.outOfRange ? std::string("number out of range") : ec.message();
         offset = n;
+        builder.st.reset(); // the values read so far, and so their arena, go now
         return std::nullopt;
     }
-    return parser.handler().st.release();
+    return builder.st.release();
 }
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -403,7 +415,7 @@ private:
         std::size_t size = 0;
     };
     // The largest block kept between parses; a bigger one is released.
-    static constexpr std::size_t kKeptLimit = 1 << 20;
+    static constexpr std::size_t kKeptLimit = std::size_t(1) << 24;
 
     static Block& Spare() {
         static thread_local Block spare;
