@@ -456,6 +456,27 @@ std::optional<Value> TryParseInArena(std::string_view text, std::string* error) 
     return TryParseWith(text, error, boost::json::make_shared_resource<ReusedArena>(text.size() * 2 + 256));
 }
 
+const Value* Member(const Object& record, std::string_view key) {
+    // Only a hint: the member there is taken only when its key is the one asked for, and keys
+    // are unique in a record, so a stale hint (even a record since gone) costs one comparison.
+    static thread_local const Object* last = nullptr;
+    static thread_local std::size_t next = 0;
+    if (&record == last && next < record.size()) {
+        const boost::json::key_value_pair& member = record.begin()[next];
+        if (member.key() == key) {
+            ++next;
+            return &member.value();
+        }
+    }
+    auto it = record.find(key);
+    if (it == record.end()) {
+        return nullptr;
+    }
+    last = &record;
+    next = std::size_t(it - record.begin()) + 1;
+    return &it->value();
+}
+
 std::string Write(const Value& value) {
     std::string out;
     Write(value, out);
