@@ -127,17 +127,9 @@ Position PositionOf(std::string_view text, std::size_t offset) {
     return p;
 }
 
-// One parser per thread, kept between texts: its stack of unfinished values keeps the room it grew
-// to, which a table of many rows would otherwise grow again, copy by copy, for every text.
-boost::json::basic_parser<Builder>& ThreadParser() {
-    static thread_local boost::json::basic_parser<Builder> parser(Options());
-    return parser;
-}
-
-// Parses; on failure fills reason and offset.
-std::optional<Value> ParseImpl(std::string_view text, std::string& reason, std::size_t& offset,
-                               boost::json::storage_ptr storage = {}) {
-    boost::json::basic_parser<Builder>& parser = ThreadParser();
+// Parses text with parser; on failure fills reason and offset.
+std::optional<Value> ParseWith(boost::json::basic_parser<Builder>& parser, std::string_view text,
+                               std::string& reason, std::size_t& offset, boost::json::storage_ptr storage) {
     parser.reset();
     Builder& builder = parser.handler();
     builder.numberText.clear();
@@ -155,6 +147,26 @@ std::optional<Value> ParseImpl(std::string_view text, std::string& reason, std::
         return std::nullopt;
     }
     return builder.st.release();
+}
+
+// Set once this thread's kept parser is gone (at the thread's end), for texts parsed after it.
+thread_local bool keptParserGone = false;
+
+// One parser per thread, kept between texts: its stack of unfinished values keeps the room it grew
+// to, which a table of many rows would otherwise grow again, copy by copy, for every text.
+struct KeptParser {
+    boost::json::basic_parser<Builder> parser{Options()};
+    ~KeptParser() { keptParserGone = true; }
+};
+
+std::optional<Value> ParseImpl(std::string_view text, std::string& reason, std::size_t& offset,
+                               boost::json::storage_ptr storage = {}) {
+    if (keptParserGone) {
+        boost::json::basic_parser<Builder> parser(Options());
+        return ParseWith(parser, text, reason, offset, std::move(storage));
+    }
+    static thread_local KeptParser kept;
+    return ParseWith(kept.parser, text, reason, offset, std::move(storage));
 }
 
 constexpr char kHex[] = "0123456789abcdef";
