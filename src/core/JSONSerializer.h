@@ -64,7 +64,7 @@ template <class T> void Write(Engine::Json::Object& out, std::string_view key, c
 }
 
 template <class T> void Read(const Engine::Json::Object& in, std::string_view key, T& value) {
-    if (const Engine::Json::Value* v = in.if_contains(key)) {
+    if (const Engine::Json::Value* v = Engine::Json::Member(in, key)) {
         FromValue(*v, value, key);
     }
 }

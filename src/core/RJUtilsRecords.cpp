@@ -528,7 +528,7 @@ const Object& Require(RecordRef record, std::string_view key) {
 }
 
 const Array& RequireList(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         ThrowKeyNotFound(key);
     }
@@ -576,7 +576,7 @@ using RJDetail::ThrowKeyNotFound;
 // ---- text ------------------------------------------------------------------------------------------
 
 std::optional<std::string> RJRecordUtils::LoadString(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         ThrowKeyNotFound(key);
     }
@@ -590,7 +590,7 @@ std::optional<std::string> RJRecordUtils::LoadString(RecordRef record, std::stri
 }
 
 std::string RJRecordUtils::LoadString(RecordRef record, std::string_view key, std::string_view defaultValue) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v || v->is_null()) {
         return std::string(defaultValue);
     }
@@ -601,7 +601,7 @@ std::string RJRecordUtils::LoadString(RecordRef record, std::string_view key, st
 }
 
 std::optional<std::string> RJRecordUtils::TryLoadString(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v || v->is_null()) {
         return std::nullopt;
     }
@@ -617,7 +617,7 @@ std::optional<std::string> RJRecordUtils::LoadNullableString(RecordRef record, s
 
 bool RJRecordUtils::TryLoadString(RecordRef record, std::string_view key,
                                   std::optional<std::string>& output) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     output.reset();
     if (!v) {
         return false;
@@ -636,7 +636,7 @@ bool RJRecordUtils::TryLoadString(RecordRef record, std::string_view key,
 
 int RJRecordUtils::LoadInt(RecordRef record, std::string_view key) {
     const Object& r = Require(record, key);
-    const Value* v = r.if_contains(key);
+    const Value* v = Engine::Json::Member(r, key);
     try {
         if (!v) {
             ThrowKeyNotFound(key);
@@ -650,7 +650,7 @@ int RJRecordUtils::LoadInt(RecordRef record, std::string_view key) {
 
 int RJRecordUtils::LoadInt(RecordRef record, std::string_view key, int defaultValue) {
     const Object& r = Require(record, key);
-    const Value* v = r.if_contains(key);
+    const Value* v = Engine::Json::Member(r, key);
     if (!v) {
         return defaultValue;
     }
@@ -679,7 +679,7 @@ std::optional<int> RJRecordUtils::TryLoadNullableInt(RecordRef record, std::stri
     if (!record) {
         return std::nullopt;
     }
-    const Value* v = record.get()->if_contains(key);
+    const Value* v = Engine::Json::Member(*record.get(), key);
     if (!v || IsEmptyText(*v)) {
         return std::nullopt;
     }
@@ -696,7 +696,7 @@ std::optional<int> RJRecordUtils::TryLoadNullableInt(RecordRef record, std::stri
 }
 
 std::optional<int> RJRecordUtils::LoadNullableInt(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         ThrowKeyNotFound(key);
     }
@@ -714,7 +714,7 @@ bool RJRecordUtils::TryLoadInt(int& ret, RecordRef record, std::string_view key)
     if (!record) {
         return false;
     }
-    const Value* v = record.get()->if_contains(key);
+    const Value* v = Engine::Json::Member(*record.get(), key);
     if (!v) {
         return false;
     }
@@ -749,7 +749,7 @@ bool RJRecordUtils::LoadBoolAsInt(RecordRef record, std::string_view key, bool d
 // ---- other integer widths ----------------------------------------------------------------------------
 
 std::uint32_t RJRecordUtils::LoadUint(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         ThrowKeyNotFound(key);
     }
@@ -757,7 +757,7 @@ std::uint32_t RJRecordUtils::LoadUint(RecordRef record, std::string_view key) {
 }
 
 std::uint32_t RJRecordUtils::LoadUint(RecordRef record, std::string_view key, std::uint32_t defaultValue) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v || IsEmptyText(*v)) {
         return defaultValue;
     }
@@ -765,7 +765,7 @@ std::uint32_t RJRecordUtils::LoadUint(RecordRef record, std::string_view key, st
 }
 
 std::optional<std::uint32_t> RJRecordUtils::TryLoadUint(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         return std::nullopt;
     }
@@ -773,7 +773,7 @@ std::optional<std::uint32_t> RJRecordUtils::TryLoadUint(RecordRef record, std::s
 }
 
 std::optional<std::uint32_t> RJRecordUtils::LoadNullableUInt(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         ThrowKeyNotFound(key);
     }
@@ -784,7 +784,7 @@ std::optional<std::uint32_t> RJRecordUtils::LoadNullableUInt(RecordRef record, s
 }
 
 std::optional<std::uint32_t> RJRecordUtils::TryLoadNullableUInt(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v || v->is_null()) {
         return std::nullopt;
     }
@@ -796,7 +796,7 @@ std::int64_t RJRecordUtils::LoadLong(RecordRef record, std::string_view key) {
 }
 
 std::int64_t RJRecordUtils::LoadLong(RecordRef record, std::string_view key, std::int64_t defaultValue) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         return defaultValue;
     }
@@ -805,7 +805,7 @@ std::int64_t RJRecordUtils::LoadLong(RecordRef record, std::string_view key, std
 
 std::uint64_t RJRecordUtils::LoadULong(RecordRef record, std::string_view key, std::uint64_t defaultValue) {
     const Object& r = Require(record, key);
-    const Value* v = r.if_contains(key);
+    const Value* v = Engine::Json::Member(r, key);
     try {
         if (!v) {
             ThrowKeyNotFound(key);
@@ -818,7 +818,7 @@ std::uint64_t RJRecordUtils::LoadULong(RecordRef record, std::string_view key, s
 }
 
 std::int16_t RJRecordUtils::LoadShort(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         ThrowKeyNotFound(key);
     }
@@ -827,7 +827,7 @@ std::int16_t RJRecordUtils::LoadShort(RecordRef record, std::string_view key) {
 
 std::int16_t RJRecordUtils::LoadShort(RecordRef record, std::string_view key, std::int16_t defaultValue) {
     const Object& r = Require(record, key);
-    const Value* v = r.if_contains(key);
+    const Value* v = Engine::Json::Member(r, key);
     if (!v || IsEmptyText(*v)) {
         return defaultValue;
     }
@@ -849,7 +849,7 @@ std::int16_t RJRecordUtils::LoadShort(RecordRef record, std::string_view key, st
 }
 
 std::optional<std::int16_t> RJRecordUtils::TryLoadShort(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         return std::nullopt;
     }
@@ -860,7 +860,7 @@ std::optional<std::int16_t> RJRecordUtils::TryLoadShort(RecordRef record, std::s
 
 float RJRecordUtils::LoadFloat(RecordRef record, std::string_view key) {
     const Object& r = Require(record, key);
-    const Value* v = r.if_contains(key);
+    const Value* v = Engine::Json::Member(r, key);
     try {
         if (!v) {
             ThrowKeyNotFound(key);
@@ -874,7 +874,7 @@ float RJRecordUtils::LoadFloat(RecordRef record, std::string_view key) {
 
 float RJRecordUtils::LoadFloat(RecordRef record, std::string_view key, float defaultValue) {
     const Object& r = Require(record, key);
-    const Value* v = r.if_contains(key);
+    const Value* v = Engine::Json::Member(r, key);
     if (!v || IsEmptyText(*v)) {
         return defaultValue;
     }
@@ -887,7 +887,7 @@ float RJRecordUtils::LoadFloat(RecordRef record, std::string_view key, float def
 }
 
 std::optional<float> RJRecordUtils::TryLoadFloat(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         return std::nullopt;
     }
@@ -901,7 +901,7 @@ std::optional<float> RJRecordUtils::TryLoadNullableFloat(RecordRef record, std::
     if (!record) {
         return std::nullopt;
     }
-    const Value* v = record.get()->if_contains(key);
+    const Value* v = Engine::Json::Member(*record.get(), key);
     if (!v || IsEmptyText(*v)) {
         return std::nullopt;
     }
@@ -915,7 +915,7 @@ std::optional<float> RJRecordUtils::TryLoadNullableFloat(RecordRef record, std::
 // ---- booleans ----------------------------------------------------------------------------------------
 
 bool RJRecordUtils::LoadBool(RecordRef record, std::string_view key, bool defaultValue) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         return defaultValue;
     }
@@ -945,7 +945,7 @@ bool RJRecordUtils::LoadBool(RecordRef record, std::string_view key, bool defaul
 }
 
 std::optional<bool> RJRecordUtils::LoadNullableBool(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         ThrowKeyNotFound(key);
     }
@@ -962,7 +962,7 @@ std::optional<bool> RJRecordUtils::TryLoadNullableBool(RecordRef record, std::st
     if (!record) {
         return std::nullopt;
     }
-    const Value* v = record.get()->if_contains(key);
+    const Value* v = Engine::Json::Member(*record.get(), key);
     if (!v || !v->is_string()) {
         return std::nullopt;
     }
@@ -972,7 +972,7 @@ std::optional<bool> RJRecordUtils::TryLoadNullableBool(RecordRef record, std::st
 // ---- nested records and vectors ----------------------------------------------------------------------
 
 const Object* RJRecordUtils::LoadDict(RecordRef record, std::string_view key) {
-    const Value* v = Require(record, key).if_contains(key);
+    const Value* v = Engine::Json::Member(Require(record, key), key);
     if (!v) {
         ThrowKeyNotFound(key);
     }

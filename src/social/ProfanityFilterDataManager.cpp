@@ -41,15 +41,23 @@ std::string ProfanityFilterData::BuildPattern(const std::string& badWord) {
 void ProfanityFilterData::Populate(const Engine::Json::Object* row) {
     SetID(OrvCore::DataTables::RowText(row, "Index"));
     BadWord = OrvCore::DataTables::RowText(row, "BadWord");
-    RegEx.reset();
-    if (BadWord.empty()) {
-        return; // an empty pattern would match every name
+    regEx_.reset();
+    compiled_ = false;
+}
+
+const std::regex* ProfanityFilterData::RegEx() const {
+    if (!compiled_) {
+        compiled_ = true;
+        if (BadWord.empty()) {
+            return nullptr; // an empty pattern would match every name
+        }
+        try {
+            regEx_.emplace(BuildPattern(BadWord), std::regex::ECMAScript | std::regex::icase);
+        } catch (const std::regex_error&) {
+            Engine::Debug::LogError("Profanity pattern refused: " + BadWord);
+        }
     }
-    try {
-        RegEx.emplace(BuildPattern(BadWord), std::regex::ECMAScript | std::regex::icase);
-    } catch (const std::regex_error&) {
-        Engine::Debug::LogError("Profanity pattern refused: " + BadWord);
-    }
+    return regEx_ ? &*regEx_ : nullptr;
 }
 
 bool ProfanityFilterDataManager::ContainsProfanity(const std::string& name) const {
@@ -57,7 +65,8 @@ bool ProfanityFilterDataManager::ContainsProfanity(const std::string& name) cons
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return std::any_of(DatabaseArray.begin(), DatabaseArray.end(), [&](const ProfanityFilterData* row) {
-        return row->RegEx && std::regex_search(text, *row->RegEx);
+        const std::regex* pattern = row->RegEx();
+        return pattern && std::regex_search(text, *pattern);
     });
 }
 
@@ -66,11 +75,12 @@ std::string ProfanityFilterDataManager::ReplaceProfanity(const std::string& inpu
     std::set<std::string> seen;
     for (const ProfanityFilterData* row : DatabaseArray) {
         // The first row of each id, as the keyed table holds them.
-        if (!seen.insert(row->ID()).second || !row->RegEx) {
+        const std::regex* pattern = seen.insert(row->ID()).second ? row->RegEx() : nullptr;
+        if (!pattern) {
             continue;
         }
         std::vector<std::string> matches;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), *row->RegEx);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), *pattern);
              it != std::sregex_iterator(); ++it) {
             if (!it->str().empty()) {
                 matches.push_back(it->str());

@@ -1,5 +1,7 @@
-// The table "db_Profanity.json": listed words and phrases, each compiled into a pattern when its
-// row is read. It tells whether a name may be used and stars listed words out of free text.
+// The table "db_Profanity.json": listed words and phrases, each compiled into a pattern the first
+// time a text is checked against it (compiling every pattern while the tables load cost more than
+// reading all the other tables). It tells whether a name may be used and stars listed words out of
+// free text.
 #pragma once
 #include <optional>
 #include <regex>
@@ -12,12 +14,16 @@ public:
     void Populate(const Engine::Json::Object* row) override;
 
     std::string BadWord;
-    // Matches the whole word that holds the listed word (or the symbols alone, exactly); none for
-    // an empty word.
-    std::optional<std::regex> RegEx;
+    // Matches the whole word that holds the listed word (or the symbols alone, exactly); null for
+    // an empty word or a pattern the library refuses (logged once).
+    const std::regex* RegEx() const;
 
     // The pattern of a listed word: blanks between its words match any white space or none.
     static std::string BuildPattern(const std::string& badWord);
+
+private:
+    mutable std::optional<std::regex> regEx_;
+    mutable bool compiled_ = false;
 };
 
 class ProfanityFilterDataManager

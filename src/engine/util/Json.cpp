@@ -127,22 +127,46 @@ Position PositionOf(std::string_view text, std::size_t offset) {
     return p;
 }
 
-// Parses; on failure fills reason and offset.
-std::optional<Value> ParseImpl(std::string_view text, std::string& reason, std::size_t& offset,
-                               boost::json::storage_ptr storage = {}) {
-    boost::json::basic_parser<Builder> parser(Options());
-    parser.handler().st.reset(std::move(storage));
+// Parses text with parser; on failure fills reason and offset.
+std::optional<Value> ParseWith(boost::json::basic_parser<Builder>& parser, std::string_view text,
+                               std::string& reason, std::size_t& offset, boost::json::storage_ptr storage) {
+    parser.reset();
+    Builder& builder = parser.handler();
+    builder.numberText.clear();
+    builder.outOfRange = false;
+    builder.st.reset(std::move(storage));
     boost::json::error_code ec;
     std::size_t n = parser.write_some(false, text.data(), text.size(), ec);
     if (!ec && n < text.size()) {
         ec = boost::json::error::extra_data;
     }
     if (ec) {
-        reason = parser.handler().outOfRange ? std::string("number out of range") : ec.message();
+        reason = builder.outOfRange ? std::string("number out of range") : ec.message();
         offset = n;
+        builder.st.reset(); // the values read so far, and so their arena, go now
         return std::nullopt;
     }
-    return parser.handler().st.release();
+    return builder.st.release();
+}
+
+// Set once this thread's kept parser is gone (at the thread's end), for texts parsed after it.
+thread_local bool keptParserGone = false;
+
+// One parser per thread, kept between texts: its stack of unfinished values keeps the room it grew
+// to, which a table of many rows would otherwise grow again, copy by copy, for every text.
+struct KeptParser {
+    boost::json::basic_parser<Builder> parser{Options()};
+    ~KeptParser() { keptParserGone = true; }
+};
+
+std::optional<Value> ParseImpl(std::string_view text, std::string& reason, std::size_t& offset,
+                               boost::json::storage_ptr storage = {}) {
+    if (keptParserGone) {
+        boost::json::basic_parser<Builder> parser(Options());
+        return ParseWith(parser, text, reason, offset, std::move(storage));
+    }
+    static thread_local KeptParser kept;
+    return ParseWith(kept.parser, text, reason, offset, std::move(storage));
 }
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -403,7 +427,7 @@ private:
         std::size_t size = 0;
     };
     // The largest block kept between parses; a bigger one is released.
-    static constexpr std::size_t kKeptLimit = 1 << 20;
+    static constexpr std::size_t kKeptLimit = std::size_t(1) << 24;
 
     static Block& Spare() {
         static thread_local Block spare;
@@ -442,6 +466,27 @@ namespace Engine::Json {
 std::optional<Value> TryParseInArena(std::string_view text, std::string* error) {
     // Nodes take about as much room again as their text; the arena grows past that when needed.
     return TryParseWith(text, error, boost::json::make_shared_resource<ReusedArena>(text.size() * 2 + 256));
+}
+
+const Value* Member(const Object& record, std::string_view key) {
+    // Only a hint: the member there is taken only when its key is the one asked for, and keys
+    // are unique in a record, so a stale hint (even a record since gone) costs one comparison.
+    static thread_local const Object* last = nullptr;
+    static thread_local std::size_t next = 0;
+    if (&record == last && next < record.size()) {
+        const boost::json::key_value_pair& member = record.begin()[next];
+        if (member.key() == key) {
+            ++next;
+            return &member.value();
+        }
+    }
+    auto it = record.find(key);
+    if (it == record.end()) {
+        return nullptr;
+    }
+    last = &record;
+    next = std::size_t(it - record.begin()) + 1;
+    return &it->value();
 }
 
 std::string Write(const Value& value) {

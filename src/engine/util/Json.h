@@ -40,6 +40,11 @@ std::optional<Value> TryParse(std::string_view text, std::string* error = nullpt
 // copied out of it: quick to build and to drop, for a text that is read once and let go.
 std::optional<Value> TryParseInArena(std::string_view text, std::string* error = nullptr);
 
+// The member of record named key, or null: the library's lookup, but tried first at the member after
+// the one this thread found last in the same record, as a record's fields are mostly read in the
+// order they were written.
+const Value* Member(const Object& record, std::string_view key);
+
 // The compact wire form: no blanks, members in insertion order, '"' and '\' escaped, \b \f \n \r
 // \t, every other UTF-16 unit outside 0x20..0x7E as \u and four lower-case hex digits (invalid
 // UTF-8 bytes as \ufffd), integers in decimal, doubles in their shortest round-trip form with "."

@@ -86,6 +86,50 @@ TEST(JsonParse, ArenaParseMatchesAndItsPartsOutliveTheTree) {
     }
 }
 
+// One parser serves every text of a thread: a text that fails part-way (a number out of range, a
+// list cut short, a number split at the end) leaves nothing behind for the next.
+TEST(JsonParse, AFailedTextLeavesNothingForTheNext) {
+    const std::string valid = R"([{"a":1.5,"b":"x"},2])";
+    for (const char* bad : {"[1e400]", "[1, 2.5, {\"k\": [3", "[12.", "{\"a\": 1} [", "[\"open"}) {
+        std::string error;
+        ASSERT_FALSE(Json::TryParseInArena(bad, &error)) << bad;
+        const bool range = std::string(bad) == "[1e400]";
+        EXPECT_EQ(error.find("number out of range") != std::string::npos, range) << bad << ": " << error;
+        std::string after;
+        std::optional<Json::Value> next = Json::TryParse("[1,", &after);
+        EXPECT_FALSE(next);
+        EXPECT_EQ(after.find("number out of range"), std::string::npos) << "after " << bad << ": " << after;
+        std::optional<Json::Value> good = Json::TryParseInArena(valid);
+        ASSERT_TRUE(good) << "after " << bad;
+        EXPECT_EQ(Json::Write(*good), R"([{"a":1.5,"b":"x"},2])");
+    }
+}
+
+// The member lookup answers as the library's does, whatever order the keys are asked in, for
+// absent keys, and with records that come and go at the same address.
+TEST(JsonMember, AnswersAsTheLibraryInAnyOrder) {
+    const Json::Value v = Json::Parse(R"({"a":1,"b":2,"c":3,"d":4})");
+    const Json::Object& o = v.as_object();
+    const std::vector<std::vector<std::string>> orders = {
+        {"a", "b", "c", "d"}, {"d", "c", "b", "a"}, {"b", "x", "c", "c", "a", ""}, {"c", "d", "a", "zz", "b"}};
+    for (const auto& order : orders) {
+        for (const std::string& key : order) {
+            EXPECT_EQ(Json::Member(o, key), o.if_contains(key)) << key;
+        }
+    }
+    // A record rebuilt in the same place with other keys: the last lookup's place is no answer.
+    for (int i = 0; i < 3; ++i) {
+        Json::Object first{{"k", 1}, {"m", 2}};
+        ASSERT_EQ(Json::Member(first, "k")->as_int64(), 1);
+        first.clear();
+        first.emplace("z", 3);
+        first.emplace("m", 4);
+        EXPECT_EQ(Json::Member(first, "m")->as_int64(), 4);
+        EXPECT_EQ(Json::Member(first, "k"), nullptr);
+        EXPECT_EQ(Json::Member(first, "z")->as_int64(), 3);
+    }
+}
+
 TEST(JsonParse, AcceptsDeepNesting) {
     std::string text(200, '[');
     text += std::string(200, ']');
