@@ -114,6 +114,9 @@ int main(int argc, char** argv) {
                 pendingShots.push_back("push-" + line.substr(12));
             } else if (line.rfind("popup ", 0) == 0) {
                 pendingShots.push_back("popup");
+            } else if (line.rfind("race phase ", 0) == 0) {
+                // The race HUD at each phase of the race.
+                pendingShots.push_back("race-" + line.substr(11));
             } else if (line.rfind("finish xp ", 0) == 0) {
                 // The finish screen is an overlay of the race, not a pushed screen.
                 pendingShots.push_back("finish");

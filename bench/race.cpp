@@ -1,12 +1,15 @@
 // The pure simulation of one race on the sample loop track with four karts (state machine, karts,
 // track, triggers and pickups; no HUD): races per second, and the counter "realtime", simulated
-// race seconds per wall second, which must stay at 1,000 or more. Setting the race up (loading the
-// track) is outside the timing.
+// race seconds per wall second, which must stay at 1,000 or more. The same race with the race
+// HUD, its QTE widgets tapped through the input module, the score and the finish screen at the
+// result must stay at 100 or more. Setting the race up (loading the track, building the HUD) is
+// outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 
+#include "modes/racing/BattleGameZU.h"
 #include "support/RaceHarness.h"
 
 namespace {
@@ -18,14 +21,24 @@ RaceTesting::RaceSetup LoopRace() {
     return s;
 }
 
-void BM_RaceLoopTrackFourKarts(benchmark::State& state) {
+RaceTesting::RaceSetup LoopRaceWithHud() {
+    RaceTesting::RaceSetup s = LoopRace();
+    s.hud = s.inputTaps = s.scoring = true;
+    return s;
+}
+
+void TimeRaces(benchmark::State& state, RaceTesting::RaceSetup (*setup)(), bool controller) {
     double simulated = 0, wall = 0;
     std::unique_ptr<RaceTesting::RaceHarness> harness;
     for (auto _ : state) {
         // The last race's world is torn down and the next one loaded outside the timing.
         state.PauseTiming();
         harness.reset();
-        harness = std::make_unique<RaceTesting::RaceHarness>(LoopRace());
+        harness = std::make_unique<RaceTesting::RaceHarness>(setup());
+        if (controller) {
+            // The race controller decides the result and shows the finish screen.
+            BattleGameZU::Instance()->SetGameState(BattleGameZU::GameState::Racing);
+        }
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const auto outcome = harness->Run();
@@ -38,7 +51,16 @@ void BM_RaceLoopTrackFourKarts(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["realtime"] = wall > 0 ? simulated / wall : 0;
 }
+
+void BM_RaceLoopTrackFourKarts(benchmark::State& state) {
+    TimeRaces(state, &LoopRace, false);
+}
 BENCHMARK(BM_RaceLoopTrackFourKarts)->Unit(benchmark::kMillisecond);
+
+void BM_RaceLoopTrackWithHud(benchmark::State& state) {
+    TimeRaces(state, &LoopRaceWithHud, true);
+}
+BENCHMARK(BM_RaceLoopTrackWithHud)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,8 +8,11 @@
 #include "content/bundles/BattleBGODBManager.h"
 #include "core/data/BlueprintPacker.h"
 #include "engine/components/PhysicsQueries.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Bundle.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Zip.h"
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/Journey.h"
@@ -17,10 +20,15 @@
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
+#include "modes/racing/data/RacingScoringDataManager.h"
+#include "modes/racing/hud/BattleHudControllerZU.h"
+#include "modes/racing/hud/BattleHudLayout.h"
+#include "modes/racing/hud/ZUUIQTE.h"
 #include "modes/racing/kart/KartPresentation.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RaceRandomStreams.h"
+#include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
 
@@ -178,6 +186,17 @@ void RaceHarness::Build() {
     race_ = Engine::GameObject::Create("RacingGame")->AddComponent<RacingGame>();
     judge_ = std::make_unique<ZUProto::ZUUIQTEJudge>();
     race_->QTE().judge = judge_.get();
+    if (setup_.scoring || setup_.hud) {
+        const auto table = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/blueprints/db_RacingScoring.json";
+        RacingScoringDataManager::Instance().Unload();
+        RacingScoringDataManager::Instance().Load(
+            setup_.scoring ? Engine::Files::ReadAllText(table.string()) : std::string("[]"));
+        Engine::GameObject::Create("RacingScoring")->AddComponent<RacingScoring>();
+    }
+    if (setup_.hud) {
+        Engine::Testing::EnsureEventSystem();
+        BattleHudLayout::Build();
+    }
     // The race controller sets the race up and wires its quick-time events; the player's taps
     // for each QTE are taken up as it is announced.
     race_->onFrameInput = [this] { FrameInput(); };
@@ -198,11 +217,16 @@ void RaceHarness::NextTaps() {
     ++qteIndex_;
 }
 
+ZUProto::ZUUIQTEJudge& RaceHarness::judge() {
+    return race_->QTE().judge ? *race_->QTE().judge : *judge_;
+}
+
 void RaceHarness::FrameInput() {
-    if (!currentTaps_.empty() && judge_->IsShowingQTE() &&
-        judge_->lastPctDone() * 100 >= currentTaps_.front()) {
+    ZUProto::ZUUIQTEJudge& j = judge();
+    if (!setup_.inputTaps && !currentTaps_.empty() && j.IsShowingQTE() &&
+        j.lastPctDone() * 100 >= currentTaps_.front()) {
         currentTaps_.erase(currentTaps_.begin());
-        judge_->OnQTEButtonPressed(race_->Now());
+        j.OnQTEButtonPressed(race_->Now());
     }
     if (setup_.useTurbo && karts_[0]->CanUseTurbo()) {
         karts_[0]->UseTurbo();
@@ -210,6 +234,21 @@ void RaceHarness::FrameInput() {
 }
 
 void RaceHarness::Step(float dt) {
+    // A finger on the QTE button before the frame, lifted before the next one.
+    constexpr int kFinger = 3;
+    if (fingerDown_) {
+        Engine::Input::EndTouch(kFinger);
+        fingerDown_ = false;
+    } else if (setup_.inputTaps && !currentTaps_.empty() && judge().IsShowingQTE() &&
+               judge().lastPctDone() * 100 >= currentTaps_.front() && BattleHudControllerZU::HasInstance()) {
+        const ZUUIQTE* widget = BattleHudControllerZU::Instance()->qteUI.Get();
+        const auto at = widget ? Engine::Testing::ScreenPointOf(widget->qteButton.Get()) : std::nullopt;
+        if (at) {
+            currentTaps_.erase(currentTaps_.begin());
+            Engine::Input::BeginTouch(kFinger, *at);
+            fingerDown_ = true;
+        }
+    }
     world_->Step(1, dt);
 }
 

@@ -43,6 +43,12 @@ struct RaceSetup {
     // The player's turbo button: pressed whenever it is allowed.
     bool useTurbo = false;
     bool presentation = true;
+    // The race HUD with its QTE and HUD widgets and the finish screen, as the battle scene has it.
+    bool hud = false;
+    // The player's QTE taps land on the HUD's QTE button through the input module (needs hud).
+    bool inputTaps = false;
+    // The race's score from the sample scoring table.
+    bool scoring = false;
     float dt = Engine::Testing::World::kFrame;
 };
 
@@ -81,7 +87,8 @@ public:
     ZUProto::RacingGame& race() { return *race_; }
     ZUProto::RacingGameVehicle& kart(int i) { return *karts_.at(std::size_t(i)); }
     ZUProto::RacingGameTrack& track() { return *track_; }
-    ZUProto::ZUUIQTEJudge& judge() { return *judge_; }
+    // The judge the race's QTEs go to (the HUD widget's when there is a HUD).
+    ZUProto::ZUUIQTEJudge& judge();
     Engine::Testing::World& world() { return *world_; }
     const std::vector<std::string>& journey() const { return journey_; }
 
@@ -101,6 +108,7 @@ private:
     std::size_t journeyToken_ = 0;
     std::size_t qteIndex_ = 0;
     std::vector<float> currentTaps_;
+    bool fingerDown_ = false;
 };
 
 } // namespace RaceTesting

@@ -13,6 +13,8 @@
 #include "core/SceneFlowManager.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -24,6 +26,9 @@
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
+#include "modes/racing/hud/BattleHudControllerZU.h"
+#include "modes/racing/hud/BattleHudLayout.h"
+#include "modes/racing/hud/ZUUIQTE.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RaceRandomStreams.h"
@@ -87,6 +92,30 @@ std::string PlacementName(QFAdsPlacementType placement) {
 
 ZUProto::RacingGame* Race() {
     return ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
+}
+
+BattleHudControllerZU* Hud() {
+    return BattleHudControllerZU::HasInstance() ? BattleHudControllerZU::Instance() : nullptr;
+}
+
+CinematicIntroControllerZU* Intro() {
+    return CinematicIntroControllerZU::HasInstance() ? CinematicIntroControllerZU::Instance() : nullptr;
+}
+
+// The finger a scripted QTE or turbo tap uses, apart from the script runner's own.
+constexpr int kScriptGameFinger = 7;
+
+// Puts the scripted finger down on the object's centre when a tap there reaches it.
+bool PressOn(const Engine::GameObject* object) {
+    const auto at = object ? Engine::Testing::ScreenPointOf(object) : std::nullopt;
+    Engine::GameObject* hit = at ? Engine::Testing::ObjectAt(*at) : nullptr;
+    for (Engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject() == object) {
+            Engine::Input::BeginTouch(kScriptGameFinger, *at);
+            return true;
+        }
+    }
+    return false;
 }
 
 void LoadBattleScene() {
@@ -349,6 +378,7 @@ void BattleGameZU::BuildScene() {
     Engine::GameObject::Create("Settings")->AddComponent<ZUProto::RacingGameSettings>();
     Engine::GameObject::Create("RacingGame")->AddComponent<ZUProto::RacingGame>();
     Engine::GameObject::Create("RacingScoring")->AddComponent<RacingScoring>();
+    BattleHudLayout::Build();
 }
 
 void BattleGameZU::InitializeRacing() {
@@ -442,16 +472,37 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
         Engine::Debug::LogError("the race cannot be set up without its race, karts and racers");
         return;
     }
-    if (!race->QTE().judge) {
+    race->Init(cars, track, rules, std::move(streams));
+    // The QTEs go to the HUD's widget; a race without a HUD judges them with no screen.
+    BattleHudControllerZU* hud = rules.InFrontEnd ? nullptr : Hud();
+    if (!hud && !race->QTE().judge) {
         judge_ = std::make_shared<ZUProto::ZUUIQTEJudge>();
         race->QTE().judge = judge_.get();
     }
-    race->Init(cars, track, rules, std::move(streams));
+    if (CinematicIntroControllerZU* intro = Intro(); intro && !rules.InFrontEnd) {
+        Engine::Ref<CinematicIntroControllerZU> ref(intro);
+        race->introSkipped = [ref] { return !ref || ref->TrackDisplayFinished(); };
+        race->introDone = [ref] { return !ref || ref->DonePlaying(); };
+        race->startIntroSequence = [ref] {
+            if (ref) {
+                ref->StartIntroSequence();
+            }
+        };
+        race->onStartRacingEvent.push_back([ref] {
+            // The camera rig ends the intro's cameras too; ending it twice changes nothing.
+            if (ref) {
+                ref->EndIntroCinematics();
+            }
+        });
+    }
     if (!rules.InFrontEnd) {
         tutorialMatch_.Join();
     }
     for (std::size_t i = 0; i < cars.size(); ++i) {
         cars[i]->Init(stats[i], int(i), i == 0);
+    }
+    if (hud) {
+        hud->Init();
     }
     if (track) {
         const auto* handler = race->EventHandler();
@@ -557,6 +608,9 @@ void BattleGameZU::OnWaitForGas() {
             if (PlayerCar()) {
                 PlayerCar()->OnStartQTEComplete(result);
             }
+            if (BattleHudControllerZU* hud = Hud()) {
+                hud->OnCompleteStartLineQTE(result);
+            }
         },
         nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
     allowTurboButton = !IsInTutorialRace;
@@ -587,6 +641,12 @@ bool BattleGameZU::ScriptQTE(const std::string& zone, bool begin) {
     if (!judge) {
         return false;
     }
+    if (scriptFingerDown_) {
+        Engine::Input::EndTouch(kScriptGameFinger);
+        scriptFingerDown_ = false;
+        handledQTE_ = scriptedQTE_;
+        return true;
+    }
     if (begin) {
         // A QTE on screen that no earlier step took is the next one.
         scriptedQTE_ = judge->IsShowingQTE() && handledQTE_ < qteStarts_ ? qteStarts_ : qteStarts_ + 1;
@@ -610,14 +670,31 @@ bool BattleGameZU::ScriptQTE(const std::string& zone, bool begin) {
         target = yellow.x / 2;
     }
     if (target >= 0 && judge->lastPctDone() * 100 >= target) {
-        judge->OnQTEButtonPressed(race->Now());
-        handledQTE_ = scriptedQTE_;
-        return true;
+        // A finger on the QTE button, lifted in the next frame; a race without a HUD is tapped
+        // on its judge.
+        BattleHudControllerZU* hud = Hud();
+        if (!hud || !hud->qteUI) {
+            judge->OnQTEButtonPressed(race->Now());
+            handledQTE_ = scriptedQTE_;
+            return true;
+        }
+        scriptFingerDown_ = PressOn(hud->qteUI->qteButton.Get());
     }
     return false;
 }
 
 bool BattleGameZU::ScriptTurbo() {
+    if (scriptFingerDown_) {
+        Engine::Input::EndTouch(kScriptGameFinger);
+        scriptFingerDown_ = false;
+        return true;
+    }
+    if (BattleHudControllerZU* hud = Hud()) {
+        if (hud->CanPressNitrous()) {
+            scriptFingerDown_ = PressOn(hud->nitrousButton.Get());
+        }
+        return false;
+    }
     ZUProto::RacingGameVehicle* player = PlayerCar();
     if (!player || !allowTurboButton || !player->CanUseTurbo()) {
         return false;
@@ -726,13 +803,16 @@ void BattleGameZU::UpdateGameState() {
         break;
     }
     case GameState::WinLoseSequence:
-        if (!finishScreen_ || !FinishScreen()->IsShown()) {
+        if (!FinishScreen() || !FinishScreen()->IsShown()) {
             SetGameState(GameState::PostRace);
         }
         break;
     case GameState::RestartRace:
         // The run starting again is the tutorial's match again.
         tutorialMatch_.Join();
+        if (CinematicIntroControllerZU* intro = Intro()) {
+            intro->ResetCamerasForRestart();
+        }
         if (race) {
             for (ZUProto::RacingGameVehicle* kart : race->cars()) {
                 kart->ResetForRaceRestart();
@@ -746,19 +826,17 @@ void BattleGameZU::UpdateGameState() {
 }
 
 ZUUIFinishRace* BattleGameZU::FinishScreen() {
-    if (!finishScreen_) {
-        // The reward tiles' template, which the front end registers when it was shown first.
-        RaceScreenLayouts::RegisterTemplates();
-        ZUUIFinishRace* screen = RaceScreenLayouts::BuildFinishRace(nullptr);
-        screen->Init();
-        finishScreen_.Reset(screen);
-    }
-    return static_cast<ZUUIFinishRace*>(finishScreen_.Get());
+    BattleHudControllerZU* hud = Hud();
+    return hud ? hud->finishRaceUI.Get() : nullptr;
 }
 
 void BattleGameZU::ShowFinishScreen(const RaceResult& result) {
     ZUProto::RacingGame* race = Race();
+    BattleHudControllerZU* hud = Hud();
     ZUUIFinishRace* screen = FinishScreen();
+    if (!hud || !screen) {
+        return; // a race without a HUD has no finish screen to wait for
+    }
     std::vector<ZUUIFinishRace::RaceOrderTile> order;
     for (std::size_t i = 0; i < racers.size(); ++i) {
         ZUProto::RacingGameVehicle* kart = i < cars.size() ? cars[i] : nullptr;
@@ -772,7 +850,7 @@ void BattleGameZU::ShowFinishScreen(const RaceResult& result) {
                     replaying);
     if (!racers.empty() && racers.front()) {
         const RacingCharacterItem& player = *racers.front();
-        screen->SetInitialCharacterStats(player.Level, player.Xp, player.GetOverallRating(), {});
+        hud->SetInitialPlayerRacerInfo(player.Level, player.Xp, player.GetOverallRating());
     }
     Engine::Ref<BattleGameZU> self(this);
     ZUUIFinishRace::LeaveRace = [self](std::optional<OrvCore::SceneFlowManager::ReturnLocation> location) {
@@ -789,8 +867,8 @@ void BattleGameZU::ShowFinishScreen(const RaceResult& result) {
         }
     };
     ZUProto::RacingGameVehicle* player = PlayerCar();
-    screen->Show(result.won, player ? player->ComboStreak : 0, result.starRating, NumCoinsPickedUp,
-                 "SoftCurrency", result.finalScore, result.thresholds);
+    hud->ShowFinishRaceUI(result.won, player ? player->ComboStreak : 0, result.starRating, NumCoinsPickedUp,
+                          "SoftCurrency", result.finalScore, result.thresholds);
 }
 
 // ---- leaving -------------------------------------------------------------------------------------

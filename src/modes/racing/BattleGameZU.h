@@ -174,6 +174,8 @@ public:
     void UpdateGameState();
     void Update() override;
     void OnDestroy() override;
+    // The tutorial race has shown its last tutorial (the tap prompt then comes with each QTE).
+    bool FinalTutorialShown() const { return mFinalTutorialShown; }
     // The race as the tutorial's match, from its set-up until the race is over.
     RaceTutorialMatch& TutorialMatch() { return tutorialMatch_; }
 
@@ -185,7 +187,7 @@ public:
     void Quit();
     // Leaves through the post-match exit to the front end at the given location.
     void Quit(OrvCore::SceneFlowManager::ReturnLocation nextLocation);
-    // The finish screen shown at the result; made with the first result of the scene.
+    // The HUD's finish screen shown at the result; none without a HUD.
     ZUUIFinishRace* FinishScreen();
 
 private:
@@ -203,8 +205,8 @@ private:
     // The QTE judge of a race without a widget of its own.
     std::shared_ptr<ZUProto::ZUUIQTEJudge> judge_;
     int arrivedKarts_ = 0;
-    // The finish screen (a ZUUIFinishRace), held by its base so this header need not include it.
-    Engine::Ref<Engine::Behaviour> finishScreen_;
+    // A scripted QTE or turbo tap has its finger down until the next frame.
+    bool scriptFingerDown_ = false;
     // QTEs started in this race, and the one a scripted QTE step waits for.
     int qteStarts_ = 0;
     int scriptedQTE_ = 0;

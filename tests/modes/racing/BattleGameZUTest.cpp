@@ -155,15 +155,21 @@ TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
         int greats, misses;
     };
     const Case cases[] = {
-        // A win with no race score is lifted to the first threshold: one star.
-        {{{80.0f}}, true, "race result win stars=1 score=100 time=", 1, 0},
-        {{}, false, "race result lose stars=0 score=0 time=0.000", 0, 1},
+        // A green start (100) and ten coins (10 each): 200, two stars.
+        {{{80.0f}}, true, "race result win stars=2 score=200 time=", 1, 0},
+        // A failed start scores nothing; the coins still count, but a loss has no stars.
+        {{}, false, "race result lose stars=0 score=100 time=0.000", 0, 1},
+        // A tap before the zones is ignored on the start line; the next one is green.
+        {{{50.0f, 80.0f}}, true, "race result win stars=2 score=200 time=", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         BattleGameZU::currentQuestData = &quest;
         RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
         setup.taps = c.taps;
+        // The battle scene's HUD and widgets, the taps through the input module on the QTE button,
+        // and the sample scoring table.
+        setup.hud = setup.inputTaps = setup.scoring = true;
         RaceTesting::RaceHarness h(setup);
         auto* controller = BattleGameZU::Instance();
         controller->SetGameState(State::Racing);
@@ -183,9 +189,16 @@ TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
         EXPECT_EQ(line("race kart 0 "), "race kart 0 top=40.00 accel=20.00 boost=0 skills=");
         const std::string result = line("race result ");
         ASSERT_TRUE(result.starts_with(c.result)) << result;
+        // By hand: the player launches at 0.75 x 40 = 30, reaches 40 after 0.5 s (17.5 m) and runs
+        // the other 382.5 m in 9.5625 s, the green landing a frame into racing; the opponents
+        // time out (9 m/s), reach 36 after 1.35 s (30.375 m) and run 361.625 m from 8 m ahead.
+        const float handPlayer = 0.5f + 382.5f / 40 + Engine::Testing::World::kFrame;
+        const float handOpponent = 1.35f + (400 - 8 - 30.375f) / 36;
         if (c.won) {
             const float time = std::stof(result.substr(std::string(c.result).size()));
             EXPECT_NEAR(time, outcome.finishTimes[0], 2 * Engine::Testing::World::kFrame);
+            EXPECT_NEAR(time, handPlayer, 2 * Engine::Testing::World::kFrame);
+            EXPECT_NEAR(outcome.finishTimes[1], handOpponent, 2 * Engine::Testing::World::kFrame);
         }
         EXPECT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
         // The result is on the finish screen; the race waits for it to close.
@@ -208,6 +221,7 @@ TEST(RaceControllerInARace, ARestartRunsTheRaceAgainAndReportsItsOwnResult) {
     BattleGameZU::currentQuestData = &quest;
     RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
     setup.taps = {{80.0f}};
+    setup.hud = setup.scoring = true;
     RaceTesting::RaceHarness h(setup);
     auto* controller = BattleGameZU::Instance();
     controller->SetGameState(State::Racing);
@@ -225,8 +239,10 @@ TEST(RaceControllerInARace, ARestartRunsTheRaceAgainAndReportsItsOwnResult) {
     std::copy_if(j.begin(), j.end(), std::back_inserter(results),
                  [](const std::string& l) { return l.starts_with("race result "); });
     ASSERT_EQ(results.size(), 2u);
-    // No tap on the second start: it times out, and the coins already taken are not there again.
-    EXPECT_TRUE(results[1].starts_with("race result ")) << results[1];
+    EXPECT_TRUE(results[0].starts_with("race result win stars=2 score=200 ")) << results[0];
+    // No tap on the second start: it times out, the coins already taken are not there again, and
+    // the score starts from nothing.
+    EXPECT_TRUE(results[1].starts_with("race result lose stars=0 score=0 ")) << results[1];
     EXPECT_EQ(controller->GetNumQTEGreats(), 0);
     EXPECT_EQ(controller->GetNumQTEMisses(), 1);
     EXPECT_EQ(controller->NumCoinsPickedUp, 0);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "LabelRects.h"
 #include "campaign/CampaignTesting.h"
 #include "characters/CharacterItem.h"
 #include "core/data/Language.h"
@@ -105,39 +106,13 @@ protected:
         return manager->GetScreen<PreRaceController>();
     }
 
-    // Every active label under the object with its rectangle in world space; with fillEmpty the
-    // empty ones get a text first, so the layout is checked with every place it can fill.
+    // The label rectangles of a screen and their overlaps (LabelRects.h).
     static std::vector<std::pair<std::string, Engine::Rect>> VisibleLabels(const Engine::GameObject* top,
                                                                            bool fillEmpty = true) {
-        std::vector<std::pair<std::string, Engine::Rect>> out;
-        for (auto* label : top->GetComponentsInChildren<Engine::TextLabel>(false)) {
-            if (fillEmpty && label->text().empty()) {
-                label->SetText("00");
-            }
-            if (!label->text().empty() && label->gameObject()->activeInHierarchy()) {
-                out.emplace_back(label->gameObject()->name + " \"" + label->text() + "\"",
-                                 Engine::RectTransformUtility::WorldRect(
-                                     dynamic_cast<const Engine::RectTransform*>(label->transform())));
-            }
-        }
-        return out;
+        return LabelRects::VisibleLabels(top, fillEmpty);
     }
-    // The pairs of labels whose rectangles share some area.
-    static std::vector<std::string>
-    Overlaps(const std::vector<std::pair<std::string, Engine::Rect>>& labels) {
-        std::vector<std::string> out;
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            for (std::size_t j = i + 1; j < labels.size(); ++j) {
-                const Engine::Rect& a = labels[i].second;
-                const Engine::Rect& b = labels[j].second;
-                const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
-                const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
-                if (w > 0.5f && h > 0.5f) {
-                    out.push_back(labels[i].first + " / " + labels[j].first);
-                }
-            }
-        }
-        return out;
+    static std::vector<std::string> Overlaps(const std::vector<std::pair<std::string, Engine::Rect>>& labels) {
+        return LabelRects::Overlaps(labels);
     }
 
     RacingTypes racingTypes;

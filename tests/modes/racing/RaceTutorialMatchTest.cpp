@@ -116,6 +116,7 @@ TEST_F(RaceTutorialMatchTest, TheMatchFlagsAndTimeScaleDoNotOutliveTheRace) {
         BattleGameZU::currentQuestData = &quest;
         RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
         setup.taps = {{80.0f}};
+        setup.hud = true;
         RaceTesting::RaceHarness h(setup);
         BattleGameZU* controller = BattleGameZU::Instance();
         controller->SetGameState(State::Racing);

@@ -1,6 +1,7 @@
 #include "modes/racing/controller/RaceTutorialMatch.h"
 
 #include "modes/racing/BattleGameZU.h"
+#include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RacingGame.h"
@@ -70,6 +71,9 @@ void RaceTutorialMatch::AllowTurbo(bool allow) {
 
 void RaceTutorialMatch::ShowTapScreenDisplay(bool show) {
     tapScreenDisplay_ = show;
+    if (BattleHudControllerZU::HasInstance()) {
+        BattleHudControllerZU::Instance()->ShowTapScreenDisplay(show);
+    }
 }
 
 void RaceTutorialMatch::SetPlayerVehicleAudio(bool on) {

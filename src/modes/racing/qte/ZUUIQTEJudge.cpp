@@ -128,6 +128,9 @@ void ZUUIQTEJudge::Resolve(QTEResult result, double now) {
     if (onResult) {
         onResult(result);
     }
+    if (onJudged) {
+        onJudged(result);
+    }
 }
 
 void ZUUIQTEJudge::Tick(double now) {

@@ -49,8 +49,9 @@ public:
     // Ends the QTE as green (the tutorial finishing a frozen QTE).
     void FinishFrozen(double now);
 
-    // Where the result goes (the QTE controller).
+    // Where the result goes (the QTE controller), then who shows it (the widget).
     std::function<void(QTEResult)> onResult;
+    std::function<void(QTEResult)> onJudged;
 
     // The warning that announces a QTE: shown between x and y seconds before a QTE starts.
     Engine::Vector2 qteWarningTime{0.5f, 1.5f};

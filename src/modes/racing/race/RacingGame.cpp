@@ -66,6 +66,9 @@ void RacingGame::StartRace() {
     }
     raceState = RaceState::CinematicIntro;
     Engine::Journey::Log("race phase " + Engine::EnumToString(raceState));
+    if (startIntroSequence) {
+        startIntroSequence();
+    }
 }
 
 void RacingGame::SetRaceState(RaceState state) {
@@ -337,21 +340,27 @@ void QTEController::SetupQTE(
     int greenZoneCount,
     std::function<void(RacingGame::QTEResult, const std::shared_ptr<void>&)> resultCallback,
     std::shared_ptr<void> resultCallbackParam, float resultTimeout, SwipeDirection swipeDirection) {
-    (void)greenZoneCount, (void)swipeDirection;
     if (currQTE) {
         OnQTEResult(RacingGame::QTEResult::Fail_TooLate);
         currQTE.reset();
     }
     currQTE = QTEInfo{std::move(resultCallback), std::move(resultCallbackParam)};
     currentType = qteType;
-    if (judge) {
+    if (onSetupUI) {
+        onSetupUI(qteType, duration, yellowPercentage, greenPercentage, greenZoneCount, resultTimeout,
+                  swipeDirection);
+    } else if (judge) {
         judge->SetupQTE(qteType, duration, yellowPercentage, greenPercentage, resultTimeout);
+    }
+    if (judge) {
         judge->onResult = [this](RacingGame::QTEResult result) { OnQTEResult(result); };
     }
 }
 
 void QTEController::StartQTE(double now) {
-    if (judge) {
+    if (onStartUI) {
+        onStartUI();
+    } else if (judge) {
         judge->StartQTE(now);
     }
 }

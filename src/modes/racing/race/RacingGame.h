@@ -99,6 +99,8 @@ public:
     // done at once).
     std::function<bool()> introSkipped;
     std::function<bool()> introDone;
+    // Starts the intro's sequence as a match race begins.
+    std::function<void()> startIntroSequence;
 
     // ---- the frame ----
     // Runs one race frame of dt seconds ending at engine time now (see the order above).
@@ -243,6 +245,12 @@ public:
     ZUUIQTEJudge* judge = nullptr;
     // The type of the QTE set up last, for the journey line of its result.
     RacingGame::QTEType currentType = RacingGame::QTEType::None;
+    // The QTE widget of the player's HUD: when set, a set-up and a start go through it (and it
+    // prepares the judge), else straight to the judge.
+    std::function<void(RacingGame::QTEType, float duration, float yellowPercentage, float greenPercentage,
+                       int greenZoneCount, float resultTimeout, SwipeDirection)>
+        onSetupUI;
+    std::function<void()> onStartUI;
 };
 
 } // namespace ZUProto

@@ -1,0 +1,191 @@
+// The race HUD: the top and bottom panels shown by race phase, the race clock, lap counter and
+// its popup, the speedometer, the turbo button with its boost pips, the QTE widget the race's QTE
+// controller drives, the 3-2-1-GO countdown, the intro's tap-to-skip prompt and track banner, and
+// the finish screen the race hands its result to. Beside it, the intro controller plays the
+// track's intro timeline until a tap, then the standard start-line intro, and tells the race
+// when each is over.
+#pragma once
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/components/Timeline.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
+#include "modes/racing/race/RacingGame.h"
+
+namespace Engine {
+class GameObject;
+class TextLabel;
+} // namespace Engine
+class UITweenController;
+class ZUUIFinishRace;
+class ZUUIQTE;
+class ZUUIMiniMap;
+class ZUUITurboButton;
+
+// The 3-2-1-GO display: every step whose time has come fires in one frame, in order.
+class ZUUICountdown : public Engine::Behaviour {
+public:
+    int currentCount = 3;
+    bool getReadyShown = false;
+    bool countDownFinished = false;
+    Engine::Ref<UITweenController> getReadyIntroTween, getReadyOutroTween, threeIntroTween, threeOutroTween,
+        twoIntroTween, twoOutroTween, oneIntroTween, oneOutroTween, goIntroTween, goOutroTween;
+    // The clips played, by name, in order (tick, start, voices, engine rev): the display's sound.
+    std::vector<std::string> playedClips;
+
+    void UpdateCountdown();
+    void InitializeCountdown() { currentCount = 3; }
+    void PlayGoOutroTween();
+    void CountDownComplete();
+    void OnCountdownStart() {}
+    void ShowBlimp() {}
+    void HideBlimp() {}
+
+private:
+    void CountStep(UITweenController* intro, UITweenController* outro, const char* voice);
+};
+
+class BattleHudControllerZU : public OrvCore::Singleton<BattleHudControllerZU> {
+public:
+    using QTEType = ZUProto::RacingGame::QTEType;
+    using QTEResult = ZUProto::RacingGame::QTEResult;
+
+    Engine::Ref<Engine::GameObject> topPanelRoot, bottomPanelRoot, cameraButton;
+    Engine::Ref<ZUUIMiniMap> minimap;
+    Engine::Ref<Engine::TextLabel> timerText, lapCounterText, speedometerText;
+    Engine::Ref<Engine::GameObject> nitrousButton;
+    Engine::Ref<ZUUITurboButton> turbo;
+    Engine::Ref<ZUUICountdown> countdownUI;
+    Engine::Ref<ZUUIFinishRace> finishRaceUI;
+    // One pip and one glow per boost point; a pip's slot is its parent.
+    std::vector<Engine::Ref<Engine::GameObject>> boostIcons, boostIconGlows;
+    Engine::Ref<Engine::GameObject> boostEndGlow, vfxTurboLines;
+    Engine::Ref<ZUUIQTE> qteUI;
+    Engine::Ref<Engine::GameObject> tapScreenDisplay, trackInfoDisplay;
+    Engine::Ref<Engine::TextLabel> trackName, leagueName;
+    Engine::Ref<Engine::GameObject> lapPopupParent;
+    Engine::Ref<UITweenController> lapPopupTween;
+    Engine::Ref<Engine::TextLabel> lapPopupText;
+    Engine::Ref<Engine::GameObject> lapPopupNonFinalLabel, lapPopupFinalLabel;
+    // The lap sounds played, by name ("nextLap", "finalLap").
+    std::vector<std::string> playedSounds;
+    Engine::Event<> onTapScreenBackground;
+    float lastLapsRemaining = std::numeric_limits<float>::lowest();
+
+    // What a tap on the pause button opens; nothing while no pause controller has set it.
+    static inline std::function<void()> OnPauseButton;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ---- the race controller ----
+    void Init();
+    void SetInitialPlayerRacerInfo(int level, int xp, int ovr);
+    void ShowFinishRaceUI(bool playerWin, int comboStreak, int starRating, int dropsPickedUp,
+                          const std::string& dropCurrency, int score, const std::vector<int>& starThresholds);
+    bool IsFinishRaceUIShown() const;
+    void HideFinishRaceUI();
+    void OnCountdownStart();
+    void ShowQTEButton(bool show, bool showIntro);
+
+    // ---- the QTE controller ----
+    void SetupQTEUI(QTEType qteType, float duration, float yellowPercentage, float greenPercentage,
+                    int greenZoneCount, float resultTimeout, const std::string& triggerTutorialAtStart,
+                    const std::string& triggerTutorialInGreen, ZUProto::QTEController::SwipeDirection swipe);
+    void StartQTE();
+
+    // ---- karts and widgets ----
+    void TurboGathered();
+    void OnCompleteStartLineQTE(QTEResult result);
+    void TriggerBlimpIntro();
+    void TriggerBlimpOutro();
+    void TriggerTurboLines(float duration);
+    void ShowTapScreenDisplay(bool show);
+    void PopulateTrackDisplayInfo();
+    void HideTrackDisplayInfo();
+    void FinishQTEInTutorial();
+    void ShowNitrousButton(bool show);
+
+    // ---- controls ----
+    void OnTapPause();
+    void OnPressNitrous();
+    void OnTapBackgroundCollider();
+    // The turbo button is up and the player's kart would take a turbo.
+    bool CanPressNitrous() const;
+
+    // The shown lap, for tests: "!!LAP" text aside.
+    int shownLap() const { return shownLap_; }
+
+    // Pieces of the per-frame step, public for tests that drive them directly.
+    void UpdateRaceClock();
+    void UpdateLapCounter();
+    // The lap counter with r laps remaining for the player (fractional).
+    void UpdateLapCounter(float r);
+    void UpdateSpecialButton();
+    // "65<size=90%>.432": the decimals at 90 %.
+    static std::string FormatRaceClock(float seconds);
+
+private:
+    void OnStartRacingEvent();
+    void UpdateSpeedometer();
+
+    int shownLap_ = 0;
+    bool subscribed_ = false;
+};
+
+// The start-line intro's three signals, handed to the HUD and the race controller.
+class RacingGameKartIntroSignals : public Engine::Behaviour {
+public:
+    void ShowBlimpIntro();
+    void ShowQTEButtonIntro();
+    void ShowPlayerIntroAnimation();
+    // Takes the signals of a timeline by their names.
+    void Listen(Engine::TimelineDirector& director);
+};
+
+class CinematicIntroControllerZU : public OrvCore::Singleton<CinematicIntroControllerZU> {
+public:
+    // The seconds of the standard start-line intro, and its signals' times, when the camera rig
+    // gives none of its own.
+    static constexpr float kStandardIntroSeconds = 1.5f;
+
+    Engine::Ref<Engine::TimelineDirector> mDirector;
+    // The virtual cameras of the sequences played (whatever the camera rig keeps them as).
+    std::vector<Engine::Ref<Engine::Behaviour>> mCameras;
+    bool mIntroSkipped = false;
+    bool mIsRestart = false;
+    bool mInitialized = false;
+
+    // The camera rig's standard start-line intro; the controller makes one when none is given.
+    Engine::Ref<Engine::GameObject> standardIntro;
+    // Seams to the camera rig: its preparation of the standard intro, the binding of a
+    // timeline's camera track to the camera brain (false: no camera track), and the virtual
+    // cameras under an object. None of them is needed for the race to run.
+    static inline std::function<void()> SetupStandardIntro;
+    static inline std::function<bool(Engine::TimelineDirector&)> BindCameraBrain;
+    static inline std::function<std::vector<Engine::Behaviour*>(Engine::GameObject&)> FindVirtualCameras;
+
+    bool DonePlaying() const;
+    bool TrackDisplayFinished() const { return mIntroSkipped; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void StartIntroSequence();
+    void SkipIntro();
+    void EndIntroCinematics();
+    void ResetCamerasForRestart();
+    static void DisableAllIntroCameras();
+
+private:
+    Engine::TimelineDirector* StandardDirector();
+    void AddCameras(Engine::GameObject& under);
+    void Bind(Engine::TimelineDirector& director);
+    Engine::SubscriptionToken tapToken_ = 0;
+};

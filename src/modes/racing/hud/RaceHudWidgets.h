@@ -1,0 +1,179 @@
+// The race HUD's small widgets, each stepped once per frame from the race: the mini map with the
+// player's placing, the turbo button with one charge pip per unit of turbo charge, the speed
+// gauge, the combo meter, the queue of racing-skill callouts, the marker over the player's kart
+// before the start, the steering input, and the score display with its popup.
+#pragma once
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class RectTransform;
+class TextLabel;
+} // namespace Engine
+namespace ZUProto {
+class RacingGameVehicle;
+}
+class UITweenController;
+class RacingScoringData;
+class RacingSkillsData;
+
+class ZUUIMiniMap : public Engine::Behaviour {
+public:
+    static constexpr const char* iconPage = "UI/RaceMeter/";
+    struct CarIcon {
+        ZUProto::RacingGameVehicle* Car = nullptr;
+        Engine::Ref<Engine::RectTransform> Icon;
+    };
+    Engine::Ref<Engine::RectTransform> track;
+    // 0 the player's icon, 1 the opponents' (copied for every further kart).
+    std::vector<Engine::Ref<Engine::RectTransform>> carIcons;
+    std::vector<Engine::Ref<Engine::GameObject>> placementText;
+    std::vector<Engine::Ref<UITweenController>> placementTweens;
+    std::vector<CarIcon> allCarIcons;
+    int lastPlayerPlacement = -1;
+    // The portrait each icon asked for ("UI/RaceMeter/" + the skin's icon).
+    std::vector<std::string> portraits;
+
+    void Awake() override;
+    void Init();
+    void Show(bool show);
+    void Update() override;
+};
+
+class ZUUITurboChargePip : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> chargePipImage;
+    bool charged = false;
+    bool fullChargeEffect = false;
+    int flashes = 0;
+    void SetChargePipFill(float amount);
+    void SetFullChargeEffect(bool full) { fullChargeEffect = full; }
+    void PlayChargeGainedFlash() { ++flashes; }
+};
+
+class ZUUITurboButton : public Engine::Behaviour {
+public:
+    float LerpSpeed = 8;
+    Engine::Ref<Engine::Image> ButtonImage;
+    Engine::Ref<ZUUITurboChargePip> chargePrefab;
+    std::vector<Engine::Ref<ZUUITurboChargePip>> chargePips;
+    float rotationAmount = 25;
+    Engine::Ref<Engine::Transform> parentTransform;
+    Engine::Ref<Engine::GameObject> activeEffects;
+    float currentFill = 0, targetFill = 0, lastTargetFill = 0, maxCharge = 0;
+    bool mFirstFrame = true;
+    // The button's look: the active sprite while a turbo can be used.
+    bool activeLook = false;
+    int gatheredEffects = 0, pushEffects = 0;
+
+    void Start() override;
+    void LateUpdate() override;
+    void PlayTurboGatheredEffects() { ++gatheredEffects; }
+    void PlayPushEffect() { ++pushEffects; }
+    // Sets the pips from the kart's charge fraction (0..1 of "MaxTurboAmount") and the frame time.
+    void Refresh(float chargeFraction, bool canUse, float dt);
+
+private:
+    void MakePips();
+};
+
+class ZUUISpeedGuage : public OrvCore::Singleton<ZUUISpeedGuage> {
+public:
+    float SpeedFillLerpSpeed = 6, SpeedFillMinWidth = 10, SpeedFillMaxWidth = 300;
+    Engine::Ref<Engine::GameObject> SpeedFill;
+    Engine::Ref<Engine::RectTransform> SpeedFillXForm;
+    void ResetForNewRace();
+    void Initialize(ZUProto::RacingGameVehicle*) { ResetForNewRace(); }
+    void LateUpdate() override;
+};
+
+class ZUUIComboMeter : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> ComboLabelNumber, ComboLabelText;
+    Engine::Ref<UITweenController> ComboIncreaseTween, ComboBreakTween;
+    int mLastCombo = 0;
+    int increases = 0, breaks = 0;
+    void Awake() override;
+    void Update() override;
+    // One frame's step with the race's state and the player's combo streak.
+    void Step(bool racing, int streak);
+};
+
+class ZUUISkillNotifications : public OrvCore::Singleton<ZUUISkillNotifications> {
+public:
+    float DelayBetweenCallouts = 1.5f;
+    Engine::Ref<Engine::TextLabel> SkillLabel;
+    Engine::Ref<UITweenController> ShowTween;
+    std::deque<const RacingSkillsData*> mQueuedCallouts;
+    // The skill names called out, in order.
+    std::vector<std::string> shown;
+    void ShowSkillTriggered(const RacingSkillsData& skill) { mQueuedCallouts.push_back(&skill); }
+    void Start() override;
+
+private:
+    Engine::Routine Callouts();
+};
+
+class PlayerCarIndicator : public Engine::Behaviour {
+public:
+    Engine::Ref<UITweenController> ShowTween;
+    Engine::Ref<Engine::GameObject> ContentParent;
+    Engine::Ref<Engine::RectTransform> mCanvasRect;
+    // The race camera's projection of a world point to viewport coordinates (x, y, depth); none
+    // until the camera rig gives it.
+    static inline std::function<std::optional<Engine::Vector3>(Engine::Vector3)> WorldToViewportPoint;
+    void Update() override;
+    void LateUpdate() override;
+};
+
+// The tutorial's wait for a steer is the race's tutorial match's, which reads the kart's steering
+// this writes.
+class SteeringUI : public OrvCore::Singleton<SteeringUI> {
+public:
+    float ReleaseRecenterDelay = 0.25f, ReleaseRecenterRate = 4,
+          TouchSteeringScreenUsage = 0.8f;
+    Engine::Ref<Engine::GameObject> SteeringWheel;
+    float SteeringPosition = 0;
+    bool mPressed = false;
+    float mTimeSincePressed = 0;
+    bool TiltSteeringEnabled = false;
+    // The finger on the steering area, in screen pixels.
+    float touchX = 0;
+
+    void Awake() override;
+    void OnPressScreen();
+    void OnReleaseScreen();
+    void Update() override;
+    // One frame's steering from the touch (tilt is not read on this device).
+    void Step(float dt);
+};
+
+class RacingScoringDisplay : public OrvCore::Singleton<RacingScoringDisplay> {
+public:
+    float TickRate = 200;
+    Engine::Ref<Engine::TextLabel> ScoreLabel, ScoreChangeLabel;
+    Engine::Ref<UITweenController> ScoreChangePositiveTween, ScoreChangeNegativeTween;
+    double mDisplayedScore = 0;
+
+    void Start() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+    void ShowScoreAction(const RacingScoringData& row);
+    // Moves the shown score towards the real one by TickRate x dt.
+    void Tick(int currentScore, float dt);
+
+private:
+    std::uint64_t token_ = 0;
+};

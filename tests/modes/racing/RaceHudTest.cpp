@@ -1,0 +1,547 @@
+// The race HUD in a race: the countdown's steps, the intro's timelines, the clock and the lap
+// counter, the turbo button and its pips, the QTE widgets tapped through the input module, the
+// score display, the HUD widgets, and the HUD's labels at every phase.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LabelRects.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Timeline.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/data/RacingGameSettingsData.h"
+#include "modes/racing/data/RacingScoringDataManager.h"
+#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "modes/racing/hud/BattleHudControllerZU.h"
+#include "modes/racing/hud/RaceHudWidgets.h"
+#include "modes/racing/hud/ZUUIQTE.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/track/RacingGameTrack.h"
+#include "support/RaceHarness.h"
+#include "support/TableRows.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using RaceState = ZUProto::RacingGame::RaceState;
+using QTEType = ZUProto::RacingGame::QTEType;
+constexpr float kFrame = Engine::Testing::World::kFrame;
+
+// The golden race's settings with another "MaxTurboAmount".
+void LoadSettingsWithMaxTurbo(float amount) {
+    std::string text = Engine::Files::ReadAllText(RaceTesting::FixtureFolder("golden") + "/db_RacingGameSettings.json");
+    const std::string key = "\"MaxTurboAmount\",\n    \"Value\": 3";
+    const auto at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, key.size(), "\"MaxTurboAmount\",\n    \"Value\": " + std::to_string(amount));
+    TableRows::Reload(RacingGameSettingsData::Instance(), text);
+}
+
+RaceTesting::RaceSetup HudRace() {
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.hud = true;
+    return setup;
+}
+
+BattleHudControllerZU& Hud() {
+    return *BattleHudControllerZU::Instance();
+}
+
+bool StepUntilState(RaceTesting::RaceHarness& h, RaceState state, int frames = 60 * 20) {
+    for (int i = 0; i < frames && h.race().GetRaceState() != state; ++i) {
+        h.Step(kFrame);
+    }
+    return h.race().GetRaceState() == state;
+}
+
+TEST(RaceHud, ALateCountdownFrameFiresEveryStepDueInOrder) {
+    RaceTesting::RaceHarness h(HudRace());
+    h.race().StartRace();
+    ASSERT_TRUE(StepUntilState(h, RaceState::Countdown));
+    ZUUICountdown& countdown = *Hud().countdownUI;
+    EXPECT_TRUE(countdown.getReadyShown);
+    EXPECT_EQ(countdown.currentCount, 3);
+    // The HUD misses the frames until the countdown is at 0.1 s, then gets one.
+    Hud().SetEnabled(false);
+    while (h.race().GetCountdown() > 0.1f) {
+        h.Step(kFrame);
+    }
+    Hud().SetEnabled(true);
+    h.Step(kFrame);
+    EXPECT_EQ(countdown.currentCount, -1);
+    EXPECT_EQ(countdown.playedClips,
+              (std::vector<std::string>{"countdownClip", "countdown3voice", "countdownClip", "countdown2voice",
+                                        "countdownClip", "countdown1voice", "countdownGovoice"}));
+    // The last step comes with racing; the display goes once the GO has faded.
+    ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
+    h.Step(kFrame);
+    EXPECT_EQ(countdown.currentCount, -2);
+    for (int i = 0; i < 120; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_TRUE(countdown.countDownFinished);
+    EXPECT_FALSE(countdown.gameObject()->activeSelf());
+}
+
+TEST(RaceHud, ATrackIntroPlaysUntilATapThenTheStandardIntroLeadsToTheCountdown) {
+    RaceTesting::RaceHarness h(HudRace());
+    // The track's own intro sequence: a long timeline.
+    Engine::GameObject* sequence = Engine::GameObject::Create("IntroSequence");
+    sequence->AddComponent<Engine::TimelineDirector>()->duration = 30;
+    h.track().TrackObject()->trackDisplaySequence.Reset(sequence);
+    h.race().StartRace();
+    for (int i = 0; i < 30; ++i) {
+        h.Step(kFrame);
+    }
+    ASSERT_EQ(h.race().GetRaceState(), RaceState::CinematicIntro);
+    EXPECT_TRUE(Hud().tapScreenDisplay->activeSelf());
+    EXPECT_TRUE(Hud().trackInfoDisplay->activeSelf());
+    // Both panels stay hidden while the countdown display is already up.
+    EXPECT_FALSE(Hud().topPanelRoot->activeSelf());
+    EXPECT_FALSE(Hud().bottomPanelRoot->activeSelf());
+    EXPECT_TRUE(Hud().countdownUI->gameObject()->activeSelf());
+    EXPECT_FALSE(Hud().countdownUI->getReadyShown);
+    EXPECT_EQ(LabelRects::Overlaps(LabelRects::VisibleLabels(Hud().gameObject())), std::vector<std::string>{});
+
+    // A tap on the background (the left edge, clear of every widget) skips it.
+    Engine::Testing::TapAt({10, float(Engine::Screen::height()) / 2});
+    h.Step(kFrame);
+    ASSERT_EQ(h.race().GetRaceState(), RaceState::WaitForGas);
+    EXPECT_FALSE(Hud().tapScreenDisplay->activeSelf());
+    EXPECT_FALSE(Hud().trackInfoDisplay->activeSelf());
+    EXPECT_FALSE(sequence->GetComponent<Engine::TimelineDirector>()->IsPlaying());
+    int frames = 0;
+    while (h.race().GetRaceState() == RaceState::WaitForGas && frames < 600) {
+        h.Step(kFrame);
+        ++frames;
+    }
+    EXPECT_EQ(h.race().GetRaceState(), RaceState::Countdown);
+    EXPECT_NEAR(frames * kFrame, CinematicIntroControllerZU::kStandardIntroSeconds, 2 * kFrame);
+    // The standard intro's signal showed the QTE button with its intro animation.
+    EXPECT_EQ(Hud().qteUI->visualsAnimator->currentState(), "qte_button_intro");
+}
+
+TEST(RaceHud, ATrackWithoutAnIntroGoesStraightToTheStandardIntro) {
+    RaceTesting::RaceHarness h(HudRace());
+    h.race().StartRace();
+    bool promptSeen = false;
+    for (int i = 0; i < 60 && h.race().GetRaceState() != RaceState::Countdown; ++i) {
+        h.Step(kFrame);
+        promptSeen = promptSeen || Hud().tapScreenDisplay->activeSelf();
+    }
+    EXPECT_FALSE(promptSeen);
+    EXPECT_EQ(h.race().GetRaceState(), RaceState::WaitForGas) << "the standard intro still plays";
+}
+
+TEST(RaceHud, TheClockShowsItsDecimalsSmallerAndTheLapCounterFollowsTheLapsRemaining) {
+    EXPECT_EQ(BattleHudControllerZU::FormatRaceClock(65.4321f), "65<size=90%>.432");
+    EXPECT_EQ(BattleHudControllerZU::FormatRaceClock(0), "0<size=90%>.000");
+
+    RaceTesting::RaceHarness h(HudRace());
+    BattleGameZU::Instance()->DisplayedTotalLapCount = 3;
+    BattleHudControllerZU& hud = Hud();
+    struct Case {
+        float remaining;
+        int lap;
+        const char* counter;
+        bool popup;
+        const char* sound;
+    };
+    const Case cases[] = {
+        // The first frame with laps remaining sets the counter, without a popup.
+        {2.4f, 1, " 1<size=90%>/3", false, ""},
+        {2.1f, 1, " 1<size=90%>/3", false, ""},
+        {1.9f, 2, " 2<size=90%>/3", true, "nextLap"},
+        {0.9f, 3, " 3<size=90%>/3", true, "finalLap"},
+        // None left: nothing changes.
+        {0, 3, " 3<size=90%>/3", true, "finalLap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remaining);
+        const std::size_t sounds = hud.playedSounds.size();
+        hud.UpdateLapCounter(c.remaining);
+        EXPECT_EQ(hud.shownLap(), c.lap);
+        EXPECT_EQ(hud.lapCounterText->text(), OrvCore::OrvLocalization::Get("!!LAP") + c.counter);
+        EXPECT_EQ(hud.lapPopupParent->activeSelf(), c.popup);
+        if (std::string(c.sound).empty() || c.remaining <= 0) {
+            EXPECT_EQ(hud.playedSounds.size(), sounds);
+        } else {
+            ASSERT_EQ(hud.playedSounds.size(), sounds + 1);
+            EXPECT_EQ(hud.playedSounds.back(), c.sound);
+            EXPECT_EQ(hud.lapPopupText->text(), std::to_string(c.lap) + "/3");
+            EXPECT_EQ(hud.lapPopupFinalLabel->activeSelf(), c.lap == 3);
+            EXPECT_EQ(hud.lapPopupNonFinalLabel->activeSelf(), c.lap != 3);
+        }
+    }
+}
+
+TEST(RaceHud, TheBoostPipsAndTheTurboButtonFollowTheKart) {
+    RaceTesting::RaceSetup setup = HudRace();
+    setup.taps = {{80.0f}};
+    RaceTesting::RaceHarness h(setup);
+    BattleHudControllerZU& hud = Hud();
+    ZUProto::RacingGameVehicle& player = h.kart(0);
+    ASSERT_EQ(player.MaxBoostPoints(), 3);
+    auto shown = [](const std::vector<Engine::Ref<Engine::GameObject>>& objects) {
+        std::vector<bool> out;
+        for (const auto& o : objects) {
+            out.push_back(o->activeSelf());
+        }
+        return out;
+    };
+    // A slot for each boost point the kart can hold.
+    EXPECT_EQ(hud.boostIcons[2]->transform()->parent()->gameObject()->activeSelf(), true);
+    EXPECT_EQ(hud.boostIcons[3]->transform()->parent()->gameObject()->activeSelf(), false);
+    player.BoostPoints = 2;
+    hud.UpdateSpecialButton();
+    EXPECT_EQ(shown(hud.boostIcons), (std::vector<bool>{true, true, false, false, false}));
+    EXPECT_EQ(shown(hud.boostIconGlows), (std::vector<bool>{false, false, false, false, false}));
+    EXPECT_FALSE(hud.boostEndGlow->activeSelf());
+    player.BoostPoints = 3;
+    hud.UpdateSpecialButton();
+    EXPECT_EQ(shown(hud.boostIcons), (std::vector<bool>{false, false, false, false, false}));
+    EXPECT_EQ(shown(hud.boostIconGlows), (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_TRUE(hud.boostEndGlow->activeSelf());
+    // The end glow stays after the points drop, until the next set-up.
+    player.BoostPoints = 1;
+    hud.UpdateSpecialButton();
+    EXPECT_TRUE(hud.boostEndGlow->activeSelf());
+    hud.Init();
+    EXPECT_FALSE(hud.boostEndGlow->activeSelf());
+
+    // The turbo button: hidden through the countdown, up in the race while turbos are allowed.
+    h.race().StartRace();
+    ASSERT_TRUE(StepUntilState(h, RaceState::Countdown));
+    h.Step(kFrame);
+    EXPECT_FALSE(hud.nitrousButton->activeSelf());
+    ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
+    h.Step(kFrame);
+    EXPECT_TRUE(hud.nitrousButton->activeSelf());
+    BattleGameZU::Instance()->AllowTurbo(false);
+    h.Step(kFrame);
+    EXPECT_FALSE(hud.nitrousButton->activeSelf());
+}
+
+// A turbo button with a pip template under it; the pips are made when it starts.
+ZUUITurboButton* TurboButton() {
+    Engine::GameObject* go = Engine::GameObject::Create("Turbo");
+    auto* button = go->AddComponent<ZUUITurboButton>();
+    button->parentTransform.Reset(Engine::GameObject::Create("Pips", go->transform())->transform());
+    Engine::GameObject* pip = Engine::GameObject::Create("Pip", go->transform());
+    auto* pipScript = pip->AddComponent<ZUUITurboChargePip>();
+    pipScript->chargePipImage.Reset(pip->AddComponent<Engine::Image>());
+    pip->SetActive(false);
+    button->chargePrefab.Reset(pipScript);
+    return button;
+}
+
+TEST(RaceHud, TurboPipsFanOutAndFillFromTheCharge) {
+    Engine::Testing::World world;
+    struct Case {
+        float maxTurbo;
+        std::vector<float> angles;
+    };
+    const Case cases[] = {{3, {25, 0, -25}}, {4, {37.5f, 12.5f, -12.5f, -37.5f}}, {2.5f, {12.5f, -12.5f, -37.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxTurbo);
+        LoadSettingsWithMaxTurbo(c.maxTurbo);
+        ZUUITurboButton* button = TurboButton();
+        Engine::Transform* parent = button->parentTransform.Get();
+        world.Step();
+        ASSERT_EQ(button->chargePips.size(), c.angles.size());
+        for (std::size_t i = 0; i < c.angles.size(); ++i) {
+            const float angle = parent->localEulerAngles().z +
+                                button->chargePips[i]->transform()->localEulerAngles().z;
+            EXPECT_NEAR(angle, c.angles[i], 0.01f) << i;
+        }
+        Engine::Object::DestroyImmediate(button->gameObject());
+    }
+    // "MaxTurboAmount" 2.5 and a charge of 1.6: the first pip full, the second at 0.6, the third empty.
+    LoadSettingsWithMaxTurbo(2.5f);
+    ZUUITurboButton* button = TurboButton();
+    world.Step();
+    button->Refresh(1.6f / 2.5f, true, kFrame);
+    std::vector<float> fills;
+    std::vector<bool> charged;
+    for (const auto& p : button->chargePips) {
+        fills.push_back(p->chargePipImage->fillAmount());
+        charged.push_back(p->charged);
+    }
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_FLOAT_EQ(fills[0], 1);
+    EXPECT_NEAR(fills[1], 0.6f, 1e-5f);
+    EXPECT_FLOAT_EQ(fills[2], 0);
+    EXPECT_EQ(charged, (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(button->activeLook);
+    // A rise in charge flashes every pip it reaches; the shown fill moves towards it.
+    button->Refresh(2.2f / 2.5f, false, kFrame);
+    EXPECT_EQ(button->chargePips[2]->flashes, 1);
+    EXPECT_LT(button->currentFill, 2.2f);
+    EXPECT_FALSE(button->activeLook);
+}
+
+TEST(RaceHud, QTETapsOnTheWidgetAreJudgedThroughTheInputModule) {
+    struct Case {
+        QTEType type;
+        float tapAt;
+        const char* line;
+    };
+    const Case cases[] = {
+        // Rotary meter, yellow 30 and green 10: yellow (60, 100), green (75, 85).
+        {QTEType::Turn, 50, "race qte Turn Fail_TooEarly"},
+        {QTEType::Turn, 66, "race qte Turn Success_Yellow"},
+        {QTEType::Jump, 79, "race qte Jump Success_Green"},
+        // The start line ignores an early tap: the needle runs on and times out.
+        {QTEType::Gas, 50, "race qte Gas Fail_TooLate"},
+        {QTEType::Gas, 70, "race qte Gas Success_Yellow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RaceTesting::RaceHarness h(HudRace());
+        ZUProto::QTEController& qte = h.race().QTE();
+        std::vector<ZUProto::RacingGame::QTEResult> results;
+        qte.SetupQTE(
+            c.type, c.type == QTEType::Gas ? 5.0f : 2.0f, 30, 10, 1,
+            [&](ZUProto::RacingGame::QTEResult r, const std::shared_ptr<void>&) { results.push_back(r); }, nullptr,
+            1, ZUProto::QTEController::SwipeDirection::None);
+        h.Step(kFrame);
+        qte.StartQTE(h.race().Now());
+        ZUUIQTE& widget = *Hud().qteUI;
+        ASSERT_TRUE(widget.IsShowingQTE());
+        while (widget.judge.lastPctDone() * 100 < c.tapAt) {
+            h.Step(kFrame);
+        }
+        ASSERT_TRUE(Engine::Testing::Tap(widget.qteButton.Get()));
+        for (int i = 0; i < 400 && results.empty(); ++i) {
+            h.Step(kFrame);
+        }
+        ASSERT_EQ(results.size(), 1u);
+        const auto& j = h.journey();
+        EXPECT_NE(std::find(j.begin(), j.end(), c.line), j.end());
+        // The result shows for its time-out, then the widget fades out.
+        for (int i = 0; i < 120; ++i) {
+            h.Step(kFrame);
+        }
+        EXPECT_FALSE(widget.gameObject()->activeSelf());
+    }
+}
+
+TEST(RaceHud, TheAssistIndicatorTurnsWithTheNeedle) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUProto::QTEController& qte = h.race().QTE();
+    qte.SetupQTE(QTEType::Turn, 2.0f, 30, 10, 1, [](ZUProto::RacingGame::QTEResult, const std::shared_ptr<void>&) {},
+                 nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    h.Step(kFrame);
+    qte.StartQTE(h.race().Now());
+    auto* assist = Engine::GameObject::Find("QTEAssist")->GetComponent<ZUUIQTEAssistButton>();
+    using S = ZUUIQTEAssistButton::StateEnum;
+    std::vector<S> states;
+    for (int i = 0; i < 200; ++i) {
+        h.Step(kFrame);
+        if (states.empty() || states.back() != assist->mButtonState) {
+            states.push_back(assist->mButtonState);
+        }
+    }
+    // Gray, yellow, green, yellow on the way up; then back down and out with the time-out.
+    ASSERT_GE(states.size(), 4u);
+    EXPECT_EQ(std::vector<S>(states.begin(), states.begin() + 4), (std::vector<S>{S::Gray, S::Yellow, S::Green, S::Yellow}));
+    EXPECT_EQ(states.back(), S::Hidden);
+}
+
+TEST(RaceHud, TheScoreCountsTowardsTheRealOneAndPopsUpEachEvent) {
+    Engine::Testing::World world;
+    auto* go = Engine::GameObject::Create("Score");
+    auto* display = go->AddComponent<RacingScoringDisplay>();
+    display->TickRate = 100;
+    display->ScoreLabel.Reset(Engine::GameObject::Create("Label", go->transform())->AddComponent<Engine::Text>());
+    display->ScoreChangeLabel.Reset(Engine::GameObject::Create("Change", go->transform())->AddComponent<Engine::Text>());
+    int frames = 0;
+    float highest = 0;
+    while (display->mDisplayedScore < 250 && frames < 1000) {
+        display->Tick(250, kFrame);
+        highest = std::max(highest, std::stof(display->ScoreLabel->text()));
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kFrame, 2.5f, 2 * kFrame);
+    EXPECT_EQ(highest, 250);
+    // The label rounds halves to even.
+    display->mDisplayedScore = 2.5;
+    display->Tick(0, 0);
+    EXPECT_EQ(display->ScoreLabel->text(), "2");
+    display->mDisplayedScore = 3.5;
+    display->Tick(0, 0);
+    EXPECT_EQ(display->ScoreLabel->text(), "4");
+
+    RacingScoringData gain, loss;
+    gain.p = 100;
+    gain.LocalizedName = "Perfect start";
+    loss.p = -50;
+    loss.LocalizedName = "Oil slick";
+    display->ShowScoreAction(gain);
+    EXPECT_EQ(display->ScoreChangeLabel->text(), "Perfect start +100");
+    display->ShowScoreAction(loss);
+    EXPECT_EQ(display->ScoreChangeLabel->text(), "Oil slick -50");
+}
+
+TEST(RaceHud, TheComboMeterSteeringAndSkillCallouts) {
+    Engine::Testing::World world;
+    auto* combo = Engine::GameObject::Create("Combo")->AddComponent<ZUUIComboMeter>();
+    for (int streak : {0, 1, 2, 0}) {
+        combo->Step(true, streak);
+    }
+    EXPECT_EQ(combo->increases, 2);
+    EXPECT_EQ(combo->breaks, 1);
+    combo->Step(false, 3);
+    EXPECT_EQ(combo->mLastCombo, 0);
+
+    auto* steering = Engine::GameObject::Create("Steering")->AddComponent<SteeringUI>();
+    steering->TouchSteeringScreenUsage = 0.5f;
+    const float width = float(Engine::Screen::width());
+    struct Touch {
+        float x, steer;
+    };
+    for (const Touch& t : {Touch{0.75f * width, 1}, Touch{0.5f * width, 0}, Touch{0.375f * width, -0.5f}}) {
+        steering->touchX = t.x;
+        steering->OnPressScreen();
+        steering->Step(kFrame);
+        EXPECT_NEAR(steering->SteeringPosition, t.steer, 1e-5f) << t.x;
+    }
+    // Released, it recentres after its delay, faster the longer it is released.
+    steering->OnReleaseScreen();
+    steering->Step(steering->ReleaseRecenterDelay);
+    EXPECT_NEAR(steering->SteeringPosition, -0.5f, 1e-5f);
+    for (int i = 0; i < 120; ++i) {
+        steering->Step(kFrame);
+    }
+    EXPECT_EQ(steering->SteeringPosition, 0);
+
+    // Three callouts in one frame come one after another.
+    auto* notices = Engine::GameObject::Create("Notices")->AddComponent<ZUUISkillNotifications>();
+    notices->DelayBetweenCallouts = 1;
+    notices->SkillLabel.Reset(Engine::GameObject::Create("Label")->AddComponent<Engine::Text>());
+    world.Step();
+    RacingSkillsData a, b, c;
+    a.n = "A";
+    b.n = "B";
+    c.n = "C";
+    for (const RacingSkillsData* row : {&a, &b, &c}) {
+        notices->ShowSkillTriggered(*row);
+    }
+    world.Step();
+    EXPECT_EQ(notices->shown.size(), 1u);
+    world.StepSeconds(0.9f);
+    EXPECT_EQ(notices->shown.size(), 1u);
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(notices->shown.size(), 2u);
+    world.StepSeconds(1.1f);
+    EXPECT_EQ(notices->shown.size(), 3u);
+}
+
+TEST(RaceHud, TheMiniMapHasAnIconPerKartAndShowsThePlayersPlacing) {
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    setup.hud = true;
+    RaceTesting::RaceHarness h(setup);
+    ZUUIMiniMap& map = *Hud().minimap;
+    ASSERT_EQ(map.allCarIcons.size(), 4u);
+    // The two template icons and two copies of the opponents' one.
+    EXPECT_EQ(map.allCarIcons[0].Icon.Get(), map.carIcons[0].Get());
+    EXPECT_EQ(map.allCarIcons[1].Icon.Get(), map.carIcons[1].Get());
+    EXPECT_NE(map.allCarIcons[3].Icon.Get(), map.carIcons[1].Get());
+    h.race().StartRace();
+    ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
+    h.kart(0).SetTravelledDistance(50);
+    h.kart(1).SetTravelledDistance(60);
+    h.kart(2).SetTravelledDistance(10);
+    h.kart(3).SetTravelledDistance(20);
+    map.Update();
+    EXPECT_EQ(map.lastPlayerPlacement, 1);
+    EXPECT_TRUE(map.placementText[1]->activeSelf());
+    EXPECT_FALSE(map.placementText[0]->activeSelf());
+}
+
+TEST(RaceHud, NoTwoVisibleHudLabelsOverlapAtAnyPhase) {
+    RaceTesting::RaceSetup setup = HudRace();
+    setup.taps = {{80.0f}};
+    setup.scoring = true;
+    RaceTesting::RaceHarness h(setup);
+    Engine::GameObject* root = Hud().gameObject();
+    h.race().StartRace();
+    RaceState last = RaceState::None;
+    std::vector<RaceState> checked;
+    for (int i = 0; i < 60 * 30; ++i) {
+        h.Step(kFrame);
+        const RaceState state = h.race().GetRaceState();
+        if (state != last) {
+            last = state;
+            checked.push_back(state);
+            const auto labels = LabelRects::VisibleLabels(root);
+            EXPECT_EQ(LabelRects::Overlaps(labels), std::vector<std::string>{}) << int(state);
+        }
+        if (state == RaceState::RaceOver) {
+            break;
+        }
+    }
+    EXPECT_EQ(checked, (std::vector<RaceState>{RaceState::WaitForGas, RaceState::Countdown, RaceState::Racing,
+                                                RaceState::RaceOver}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RaceHud, AFingerOnTheBackgroundSteersThePlayersKart) {
+    RaceTesting::RaceHarness h(HudRace());
+    h.race().StartRace();
+    ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
+    h.Step(kFrame);
+    ZUProto::RacingGameVehicle& player = h.kart(0);
+    const float width = float(Engine::Screen::width()), middle = float(Engine::Screen::height()) / 2;
+    const float usage = SteeringUI::Instance()->TouchSteeringScreenUsage;
+    Engine::Input::BeginTouch(1, {0.75f * width, middle});
+    h.Step(kFrame);
+    h.Step(kFrame);
+    EXPECT_NEAR(player.SteeringPosition, 0.5f / usage, 1e-4f);
+    for (int i = 1; i <= 5; ++i) {
+        Engine::Input::MoveTouch(1, {(0.75f - 0.1f * float(i)) * width, middle});
+        h.Step(kFrame);
+    }
+    h.Step(kFrame);
+    EXPECT_NEAR(player.SteeringPosition, -0.5f / usage, 1e-4f);
+    Engine::Input::EndTouch(1);
+    for (int i = 0; i < 120; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_EQ(player.SteeringPosition, 0) << "released, the wheel comes back to the centre";
+}
+
+} // namespace
+
+namespace {
+
+TEST(RaceHud, EveryTurboChargeThePlayerGathersLightsTheTurboButton) {
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    setup.hud = true;
+    RaceTesting::RaceHarness h(setup);
+    int gathered = 0;
+    h.race().onScoringEvent.push_back([&](const std::string& event, ZUProto::RacingGame::QTEResult) {
+        gathered += event == "HitSlimePuddle";
+    });
+    ASSERT_TRUE(h.Run().over);
+    EXPECT_GT(gathered, 0) << "the loop track has slime gates";
+    EXPECT_EQ(Hud().turbo->gatheredEffects, gathered);
+}
+
+} // namespace
