@@ -7,6 +7,7 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
@@ -21,6 +22,24 @@
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
+
+namespace {
+
+// Hands on targets low on the screen come from above; with the gate the step's index tells.
+std::string HandAnimationFor(Engine::GameObject* target, const TutorialState& state) {
+    if (FeatureGateManager::IsFeatureActive(FeatureGate::aspectPointer)) {
+        return state.AnimationIndex == 1 ? "TapEnhancedTopToBottom" : "TapEnhancedBottomToTop";
+    }
+    TutorialPanel* panel = TutorialPanel::Current();
+    Engine::Camera* camera = panel ? panel->mUICam() : nullptr;
+    const Engine::Vector3 at = target->transform()->position();
+    const float height = camera ? camera->WorldToScreenPoint(at).y : at.y;
+    const Engine::Canvas* canvas = panel ? panel->GetComponent<Engine::Canvas>() : nullptr;
+    const float canvasHeight = canvas ? canvas->pixelRect().height : 0.0f;
+    return height < 0.19f * canvasHeight ? "TapEnhancedTopToBottom" : "TapEnhancedBottomToTop";
+}
+
+} // namespace
 
 TutorialPanel* TutorialPanel::Current() {
     return sPanel.Get();
@@ -45,6 +64,10 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     skip->onClick.AddListener([panel] { panel->OnClickSkipTutorial(); });
     skip->gameObject()->SetActive(false);
     panel->skipButtonRoot.Reset(skip->gameObject());
+    // The template hand; more are copied from it when a step has several targets.
+    Engine::GameObject* hand = ScreenLayout::Box("PointerObject", root->transform(), {0, 0}, {120, 120});
+    hand->SetActive(false);
+    panel->PointerObject.Reset(hand->transform());
     sPanel.Reset(panel);
     return panel;
 }
@@ -59,9 +82,22 @@ void TutorialPanel::DisplayState(TutorialState* state) {
         deactivateFullScreenCollider = false;
         allowed.emplace_back(FullScreenCollider.Get());
     } else {
+        const std::vector<Engine::GameObject*> targets = TutorialController::GetTargetObject(*state, false);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            TutorialObject::Attach(targets[i], state->ID());
+            allowed.emplace_back(targets[i]);
+            if (state->PopupType == TutorialState::PopupTypeEnum::Finger) {
+                SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
+                for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
+                    TutorialObject::Attach(expander, state->ID(), true);
+                }
+            }
+        }
+    }
+    if (state->NeedArrow()) {
+        const Engine::Vector2 offset(state->TargetOffset[0], state->TargetOffset[1]);
         for (Engine::GameObject* target : TutorialController::GetTargetObject(*state, false)) {
-            TutorialObject::Attach(target, state->ID());
-            allowed.emplace_back(target);
+            ShowArrows(target->transform()->position(), target, offset);
         }
     }
     TutorialController::LockButtonInputForState(*state);
@@ -86,6 +122,8 @@ void TutorialPanel::DisplayState(TutorialState* state) {
 
 void TutorialPanel::PassCurrentState(TutorialState* state) {
     deactivateFullScreenCollider = true;
+    ResetPointers();
+    mTapForcedObject.Reset();
     TutorialController::ColliderRestrictionList.clear();
     if (Engine::Runtime::Current()) {
         InputLock::StopButtonLock();
@@ -116,6 +154,13 @@ bool TutorialPanel::IsFullScreenColliderActive() const {
 }
 
 void TutorialPanel::Update() {
+    // A forced tap's mark goes with each click; while the object is still the forced one it
+    // takes the next click too.
+    if (mTapForcedObject && !mTapForcedObject->GetComponent<TutorialObject>()) {
+        const TutorialState* active = TutorialController::GetActiveState();
+        AttachTutorialObjectForTapForcedObject(mTapForcedObject.Get(), active ? active->ID() : std::string());
+    }
+    UpdatePointers();
     if (deactivateFullScreenCollider) {
         deactivateFullScreenCollider = false;
         if (FullScreenCollider) {
@@ -141,9 +186,44 @@ void TutorialPanel::ShowHighlight(Engine::GameObject* target, TutorialState* sta
     }
     Engine::GameObject* lit = ScreenLayout::Box("HighlightBackground", transform(), {0, 0}, {10, 10});
     highlightBackgrounds.emplace_back(lit);
-    if (Engine::GameObject* copy = TutorialPositionUpdater::MakeHighlight(target, transform(), lit)) {
-        highlights.emplace_back(copy);
+    Engine::GameObject* copy = TutorialPositionUpdater::MakeHighlight(target, transform(), lit);
+    if (!copy) {
+        return;
     }
+    highlights.emplace_back(copy);
+    const auto from = target->GetComponentsInChildren<Engine::Image>(true);
+    const auto to = copy->GetComponentsInChildren<Engine::Image>(true);
+    if (!from.empty() && from.size() == to.size()) {
+        if (imageCopy_) {
+            StopRoutine(imageCopy_);
+        }
+        imageCopy_ = StartRoutine(CopyImages({from.begin(), from.end()}, {to.begin(), to.end()}, state));
+    }
+}
+
+Engine::Routine TutorialPanel::CopyImages(std::vector<Engine::Ref<Engine::Image>> from,
+                                          std::vector<Engine::Ref<Engine::Image>> to, TutorialState* state) {
+    while (!state || !state->Passed) {
+        bool complete = true;
+        for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+            Engine::Image* source = from[i].Get();
+            Engine::Image* image = to[i].Get();
+            if (!source || !image || !source->gameObject()->activeInHierarchy()) {
+                continue;
+            }
+            if (!source->sprite()) {
+                complete = false;
+            } else if (!image->sprite()) {
+                image->SetSprite(source->sprite());
+            }
+            image->SetColor(source->color());
+        }
+        if (complete) {
+            break;
+        }
+        co_await Engine::NextFrame{};
+    }
+    imageCopy_ = {};
 }
 
 void TutorialPanel::HideHighlight() {
@@ -171,7 +251,7 @@ void TutorialPanel::DarkenBackground(TutorialState* state) {
     }
 }
 
-TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::string& stateId) {
+TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::string& stateId, bool expander) {
     if (!target) {
         return nullptr;
     }
@@ -180,6 +260,7 @@ TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::st
         marker = target->AddComponent<TutorialObject>();
     }
     marker->StateId = stateId;
+    marker->isExpander = expander;
     if (!marker->listening) {
         if (auto* button = target->GetComponent<Engine::Button>()) {
             button->onClick.AddListener([marker] {
