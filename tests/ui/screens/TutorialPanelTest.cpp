@@ -1,5 +1,5 @@
 #include "tutorial/presentation/TutorialPanel.h"
-#include "ScreensFixture.h"
+#include "TutorialScreenFixture.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
@@ -14,25 +14,9 @@ constexpr const char* kSteps = R"json([
   {"State": "F1", "PopupType": "Finger", "TargetObjectName": "Button", "EndState": true}
 ])json";
 
-class TutorialPanelTest : public ScreensFixture {
+class TutorialPanelTest : public TutorialScreenFixture {
 protected:
-    void SetUp() override {
-        ScreensFixture::SetUp();
-        TutorialController::ResetForTests();
-        TableRows::Reload(TutorialDataManager::Instance(), kSteps);
-        RegisterScreen<Probe<1>>("shop", "Buy");
-        panel = TutorialPanel::GetController(root->transform());
-        // Steps the active step every frame.
-        Engine::GameObject::Create("TutorialController", root->transform())->AddComponent<TutorialController>();
-        manager->QueuePush("shop");
-        Settle();
-    }
-    void TearDown() override {
-        TutorialController::ResetForTests();
-        TableRows::Reload(TutorialDataManager::Instance(), "[]");
-        ScreensFixture::TearDown();
-    }
-    TutorialPanel* panel = nullptr;
+    TutorialPanelTest() : TutorialScreenFixture(kSteps) {}
 };
 
 TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) {

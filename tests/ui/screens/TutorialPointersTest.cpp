@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ScreensFixture.h"
+#include "TutorialScreenFixture.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "support/TableRows.h"
@@ -28,23 +28,12 @@ constexpr const char* kSteps = R"json([
    "EndState": true}
 ])json";
 
-class TutorialPointersTest : public ScreensFixture {
+class TutorialPointersTest : public TutorialScreenFixture {
 protected:
+    TutorialPointersTest() : TutorialScreenFixture(kSteps) {}
     void SetUp() override {
-        ScreensFixture::SetUp();
-        TutorialController::ResetForTests();
-        TableRows::Reload(TutorialDataManager::Instance(), kSteps);
-        RegisterScreen<Probe<1>>("shop", "Buy");
-        panel = TutorialPanel::GetController(root->transform());
-        Engine::GameObject::Create("TutorialController", root->transform())->AddComponent<TutorialController>();
-        manager->QueuePush("shop");
-        Settle();
+        TutorialScreenFixture::SetUp();
         button = Engine::GameObject::Find("Button");
-    }
-    void TearDown() override {
-        TutorialController::ResetForTests();
-        TableRows::Reload(TutorialDataManager::Instance(), "[]");
-        ScreensFixture::TearDown();
     }
     bool Allowed(Engine::GameObject* object) const {
         const auto& list = TutorialController::ColliderRestrictionList;
@@ -56,7 +45,6 @@ protected:
         const Engine::Rect r = rect->rect();
         return rect->TransformPoint(Engine::Vector3(r.center().x, r.center().y, 0));
     }
-    TutorialPanel* panel = nullptr;
     Engine::GameObject* button = nullptr;
 };
 
