@@ -6,6 +6,7 @@
 #include "FirstRaceSkipped.h"
 #include "support/TestDevserver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,28 @@ TEST_F(FirstRaceRun, TheFirstRaceIsWonWithItsOwnScoreAndReplaysTheSame) {
     EXPECT_NE(score(Line(greenLines, "race result win ")), "");
     EXPECT_NE(score(Line(greenLines, "race result win ")), score(Line(noneLines, "race result win ")));
     EXPECT_EQ(greenLines, RaceLines(again.out));
+}
+
+// The race's HUD is pictured at each phase of the race.
+TEST_F(FirstRaceRun, TheHudIsPicturedAtEachPhase) {
+    ASSERT_FALSE(scratch.empty());
+    const auto shots = scratch / "shots";
+    const auto file = scratch / "hud.txt";
+    std::ofstream(file) << "qte green\nuntil \"race result win \" 120\n";
+    const E2e::RunResult run = E2e::RunQuillfen(
+        "--server " + server.Url() + " --home '" + (scratch / "hudhome").string() +
+        "' --fast --seed 5 --screenshots '" + shots.string() + "' --script '" + file.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> phases;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) {
+        const std::string name = entry.path().filename().string();
+        if (const auto at = name.find("-race-"); at != std::string::npos) {
+            phases.push_back(name.substr(at + 6, name.size() - at - 6 - 4));
+        }
+    }
+    std::sort(phases.begin(), phases.end());
+    EXPECT_EQ(phases,
+              (std::vector<std::string>{"CinematicIntro", "Countdown", "RaceOver", "Racing", "WaitForGas"}));
 }
 
 // The first race hands over to the finish screen, whose continue button leads to the front end

@@ -8,12 +8,12 @@
 #include "content/bundles/BattleBGODBManager.h"
 #include "core/data/BlueprintPacker.h"
 #include "engine/components/PhysicsQueries.h"
-#include "engine/testing/UiTesting.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Bundle.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Zip.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/Journey.h"
 #include "modes/racing/BattleGameZU.h"
@@ -187,10 +187,11 @@ void RaceHarness::Build() {
     judge_ = std::make_unique<ZUProto::ZUUIQTEJudge>();
     race_->QTE().judge = judge_.get();
     if (setup_.scoring || setup_.hud) {
-        const auto table = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/blueprints/db_RacingScoring.json";
+        const auto table =
+            std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/blueprints/db_RacingScoring.json";
         RacingScoringDataManager::Instance().Unload();
-        RacingScoringDataManager::Instance().Load(
-            setup_.scoring ? Engine::Files::ReadAllText(table.string()) : std::string("[]"));
+        RacingScoringDataManager::Instance().Load(setup_.scoring ? Engine::Files::ReadAllText(table.string())
+                                                                 : std::string("[]"));
         Engine::GameObject::Create("RacingScoring")->AddComponent<RacingScoring>();
     }
     if (setup_.hud) {

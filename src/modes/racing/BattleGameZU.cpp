@@ -102,8 +102,8 @@ CinematicIntroControllerZU* Intro() {
     return CinematicIntroControllerZU::HasInstance() ? CinematicIntroControllerZU::Instance() : nullptr;
 }
 
-// The finger a scripted QTE or turbo tap uses, apart from the script runner's own.
-constexpr int kScriptGameFinger = 7;
+// The finger a scripted QTE or turbo tap uses, apart from the script runner's own (7 and 8).
+constexpr int kScriptGameFinger = 9;
 
 // Puts the scripted finger down on the object's centre when a tap there reaches it.
 bool PressOn(const Engine::GameObject* object) {

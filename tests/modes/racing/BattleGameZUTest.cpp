@@ -199,6 +199,9 @@ TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
             EXPECT_NEAR(time, outcome.finishTimes[0], 2 * Engine::Testing::World::kFrame);
             EXPECT_NEAR(time, handPlayer, 2 * Engine::Testing::World::kFrame);
             EXPECT_NEAR(outcome.finishTimes[1], handOpponent, 2 * Engine::Testing::World::kFrame);
+        } else {
+            // The start times out 1 s into racing and launches at 10 m/s: 1.5 s to 40 (37.5 m).
+            EXPECT_NEAR(outcome.finishTimes[0], 1 + 1.5f + (400 - 37.5f) / 40, 2 * Engine::Testing::World::kFrame);
         }
         EXPECT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
         // The result is on the finish screen; the race waits for it to close.

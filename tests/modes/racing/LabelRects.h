@@ -30,8 +30,7 @@ inline std::vector<std::pair<std::string, Engine::Rect>> VisibleLabels(const Eng
     return out;
 }
 // The pairs of labels whose rectangles share some area.
-inline std::vector<std::string>
-Overlaps(const std::vector<std::pair<std::string, Engine::Rect>>& labels) {
+inline std::vector<std::string> Overlaps(const std::vector<std::pair<std::string, Engine::Rect>>& labels) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
@@ -46,6 +45,5 @@ Overlaps(const std::vector<std::pair<std::string, Engine::Rect>>& labels) {
     }
     return out;
 }
-
 
 } // namespace LabelRects

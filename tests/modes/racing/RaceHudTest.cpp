@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LabelRects.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Timeline.h"
 #include "engine/objects/GameObject.h"
@@ -15,7 +16,6 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
-#include "core/data/OrvLocalization.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
@@ -42,7 +42,8 @@ constexpr float kFrame = Engine::Testing::World::kFrame;
 
 // The golden race's settings with another "MaxTurboAmount".
 void LoadSettingsWithMaxTurbo(float amount) {
-    std::string text = Engine::Files::ReadAllText(RaceTesting::FixtureFolder("golden") + "/db_RacingGameSettings.json");
+    std::string text =
+        Engine::Files::ReadAllText(RaceTesting::FixtureFolder("golden") + "/db_RacingGameSettings.json");
     const std::string key = "\"MaxTurboAmount\",\n    \"Value\": 3";
     const auto at = text.find(key);
     ASSERT_NE(at, std::string::npos);
@@ -82,9 +83,10 @@ TEST(RaceHud, ALateCountdownFrameFiresEveryStepDueInOrder) {
     Hud().SetEnabled(true);
     h.Step(kFrame);
     EXPECT_EQ(countdown.currentCount, -1);
-    EXPECT_EQ(countdown.playedClips,
-              (std::vector<std::string>{"countdownClip", "countdown3voice", "countdownClip", "countdown2voice",
-                                        "countdownClip", "countdown1voice", "countdownGovoice"}));
+    EXPECT_EQ(
+        countdown.playedClips,
+        (std::vector<std::string>{"countdownClip", "countdown3voice", "countdownClip", "countdown2voice",
+                                  "countdownClip", "countdown1voice", "countdownGovoice"}));
     // The last step comes with racing; the display goes once the GO has faded.
     ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
     h.Step(kFrame);
@@ -114,7 +116,8 @@ TEST(RaceHud, ATrackIntroPlaysUntilATapThenTheStandardIntroLeadsToTheCountdown) 
     EXPECT_FALSE(Hud().bottomPanelRoot->activeSelf());
     EXPECT_TRUE(Hud().countdownUI->gameObject()->activeSelf());
     EXPECT_FALSE(Hud().countdownUI->getReadyShown);
-    EXPECT_EQ(LabelRects::Overlaps(LabelRects::VisibleLabels(Hud().gameObject())), std::vector<std::string>{});
+    EXPECT_EQ(LabelRects::Overlaps(LabelRects::VisibleLabels(Hud().gameObject())),
+              std::vector<std::string>{});
 
     // A tap on the background (the left edge, clear of every widget) skips it.
     Engine::Testing::TapAt({10, float(Engine::Screen::height()) / 2});
@@ -254,7 +257,8 @@ TEST(RaceHud, TurboPipsFanOutAndFillFromTheCharge) {
         float maxTurbo;
         std::vector<float> angles;
     };
-    const Case cases[] = {{3, {25, 0, -25}}, {4, {37.5f, 12.5f, -12.5f, -37.5f}}, {2.5f, {12.5f, -12.5f, -37.5f}}};
+    const Case cases[] = {
+        {3, {25, 0, -25}}, {4, {37.5f, 12.5f, -12.5f, -37.5f}}, {2.5f, {12.5f, -12.5f, -37.5f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxTurbo);
         LoadSettingsWithMaxTurbo(c.maxTurbo);
@@ -263,8 +267,8 @@ TEST(RaceHud, TurboPipsFanOutAndFillFromTheCharge) {
         world.Step();
         ASSERT_EQ(button->chargePips.size(), c.angles.size());
         for (std::size_t i = 0; i < c.angles.size(); ++i) {
-            const float angle = parent->localEulerAngles().z +
-                                button->chargePips[i]->transform()->localEulerAngles().z;
+            const float angle =
+                parent->localEulerAngles().z + button->chargePips[i]->transform()->localEulerAngles().z;
             EXPECT_NEAR(angle, c.angles[i], 0.01f) << i;
         }
         Engine::Object::DestroyImmediate(button->gameObject());
@@ -315,8 +319,8 @@ TEST(RaceHud, QTETapsOnTheWidgetAreJudgedThroughTheInputModule) {
         std::vector<ZUProto::RacingGame::QTEResult> results;
         qte.SetupQTE(
             c.type, c.type == QTEType::Gas ? 5.0f : 2.0f, 30, 10, 1,
-            [&](ZUProto::RacingGame::QTEResult r, const std::shared_ptr<void>&) { results.push_back(r); }, nullptr,
-            1, ZUProto::QTEController::SwipeDirection::None);
+            [&](ZUProto::RacingGame::QTEResult r, const std::shared_ptr<void>&) { results.push_back(r); },
+            nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
         h.Step(kFrame);
         qte.StartQTE(h.race().Now());
         ZUUIQTE& widget = *Hud().qteUI;
@@ -342,8 +346,9 @@ TEST(RaceHud, QTETapsOnTheWidgetAreJudgedThroughTheInputModule) {
 TEST(RaceHud, TheAssistIndicatorTurnsWithTheNeedle) {
     RaceTesting::RaceHarness h(HudRace());
     ZUProto::QTEController& qte = h.race().QTE();
-    qte.SetupQTE(QTEType::Turn, 2.0f, 30, 10, 1, [](ZUProto::RacingGame::QTEResult, const std::shared_ptr<void>&) {},
-                 nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    qte.SetupQTE(
+        QTEType::Turn, 2.0f, 30, 10, 1, [](ZUProto::RacingGame::QTEResult, const std::shared_ptr<void>&) {},
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
     h.Step(kFrame);
     qte.StartQTE(h.race().Now());
     auto* assist = Engine::GameObject::Find("QTEAssist")->GetComponent<ZUUIQTEAssistButton>();
@@ -357,7 +362,8 @@ TEST(RaceHud, TheAssistIndicatorTurnsWithTheNeedle) {
     }
     // Gray, yellow, green, yellow on the way up; then back down and out with the time-out.
     ASSERT_GE(states.size(), 4u);
-    EXPECT_EQ(std::vector<S>(states.begin(), states.begin() + 4), (std::vector<S>{S::Gray, S::Yellow, S::Green, S::Yellow}));
+    EXPECT_EQ(std::vector<S>(states.begin(), states.begin() + 4),
+              (std::vector<S>{S::Gray, S::Yellow, S::Green, S::Yellow}));
     EXPECT_EQ(states.back(), S::Hidden);
 }
 
@@ -366,8 +372,10 @@ TEST(RaceHud, TheScoreCountsTowardsTheRealOneAndPopsUpEachEvent) {
     auto* go = Engine::GameObject::Create("Score");
     auto* display = go->AddComponent<RacingScoringDisplay>();
     display->TickRate = 100;
-    display->ScoreLabel.Reset(Engine::GameObject::Create("Label", go->transform())->AddComponent<Engine::Text>());
-    display->ScoreChangeLabel.Reset(Engine::GameObject::Create("Change", go->transform())->AddComponent<Engine::Text>());
+    display->ScoreLabel.Reset(
+        Engine::GameObject::Create("Label", go->transform())->AddComponent<Engine::Text>());
+    display->ScoreChangeLabel.Reset(
+        Engine::GameObject::Create("Change", go->transform())->AddComponent<Engine::Text>());
     int frames = 0;
     float highest = 0;
     while (display->mDisplayedScore < 250 && frames < 1000) {
@@ -495,7 +503,7 @@ TEST(RaceHud, NoTwoVisibleHudLabelsOverlapAtAnyPhase) {
         }
     }
     EXPECT_EQ(checked, (std::vector<RaceState>{RaceState::WaitForGas, RaceState::Countdown, RaceState::Racing,
-                                                RaceState::RaceOver}));
+                                               RaceState::RaceOver}));
 }
 
 } // namespace
@@ -542,6 +550,91 @@ TEST(RaceHud, EveryTurboChargeThePlayerGathersLightsTheTurboButton) {
     ASSERT_TRUE(h.Run().over);
     EXPECT_GT(gathered, 0) << "the loop track has slime gates";
     EXPECT_EQ(Hud().turbo->gatheredEffects, gathered);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RaceHud, AScriptedTurboTapsTheTurboButtonOnceItCanBePressed) {
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    setup.hud = true;
+    setup.useTurbo = false;
+    RaceTesting::RaceHarness h(setup);
+    BattleGameZU* controller = BattleGameZU::Instance();
+    h.race().StartRace();
+    // The step waits while the button is down or the kart has no turbo; then a finger goes down
+    // on it for a frame.
+    bool done = false;
+    bool pressing = false;
+    for (int i = 0; i < 60 * 60 && !done; ++i) {
+        pressing = pressing || Hud().CanPressNitrous();
+        done = controller->ScriptTurbo();
+        EXPECT_TRUE(pressing || !done);
+        EXPECT_EQ(controller->GetNumTurboUses(), 0);
+        h.Step(kFrame);
+    }
+    ASSERT_TRUE(done);
+    h.Step(kFrame);
+    EXPECT_EQ(controller->GetNumTurboUses(), 1);
+    EXPECT_EQ(Hud().turbo->pushEffects, 1);
+    EXPECT_TRUE(h.kart(0).IsTurboActive());
+}
+
+} // namespace
+
+namespace {
+
+TEST(RaceHud, AfterATimeOutTheNeedleSweepsOnUntilTheWidgetHides) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUProto::QTEController& qte = h.race().QTE();
+    int results = 0;
+    qte.SetupQTE(
+        QTEType::Turn, 2.0f, 30, 10, 1,
+        [&](ZUProto::RacingGame::QTEResult, const std::shared_ptr<void>&) { ++results; }, nullptr, 1,
+        ZUProto::QTEController::SwipeDirection::None);
+    h.Step(kFrame);
+    qte.StartQTE(h.race().Now());
+    ZUUIQTE& widget = *Hud().qteUI;
+    while (results == 0) {
+        h.Step(kFrame);
+    }
+    const float atTimeOut = widget.judge.meter().needleRot;
+    for (int i = 0; i < 10; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_NE(widget.judge.meter().needleRot, atTimeOut);
+    EXPECT_TRUE(widget.gameObject()->activeSelf());
+    EXPECT_EQ(results, 1) << "the QTE is judged once";
+    for (int i = 0; i < 90; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_FALSE(widget.gameObject()->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+TEST(RaceHud, TheTutorialsTapPromptAndTurboSwitchActOnTheHud) {
+    RaceTesting::RaceHarness h(HudRace());
+    BattleGameZU* controller = BattleGameZU::Instance();
+    controller->TutorialMatch().ShowTapScreenDisplay(true);
+    EXPECT_TRUE(Hud().tapScreenDisplay->activeSelf());
+    controller->TutorialMatch().ShowTapScreenDisplay(false);
+    EXPECT_FALSE(Hud().tapScreenDisplay->activeSelf());
+    // The first-run race hides the turbo button until the tutorial allows it.
+    controller->IsInTutorialRace = true;
+    h.race().StartRace();
+    ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
+    h.Step(kFrame);
+    EXPECT_FALSE(Hud().nitrousButton->activeSelf());
+    controller->TutorialMatch().AllowTurbo(true);
+    h.Step(kFrame);
+    EXPECT_TRUE(Hud().nitrousButton->activeSelf());
+    controller->TutorialMatch().AllowTurbo(false);
+    h.Step(kFrame);
+    EXPECT_FALSE(Hud().nitrousButton->activeSelf());
 }
 
 } // namespace

@@ -111,7 +111,8 @@ protected:
                                                                            bool fillEmpty = true) {
         return LabelRects::VisibleLabels(top, fillEmpty);
     }
-    static std::vector<std::string> Overlaps(const std::vector<std::pair<std::string, Engine::Rect>>& labels) {
+    static std::vector<std::string>
+    Overlaps(const std::vector<std::pair<std::string, Engine::Rect>>& labels) {
         return LabelRects::Overlaps(labels);
     }
 

@@ -1,7 +1,11 @@
 #include "modes/racing/hud/BattleHudControllerZU.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -166,8 +170,8 @@ void BattleHudControllerZU::Init() {
         ZUUIQTE* widget = qteUI.Get();
         race->QTE().judge = &widget->judge;
         Engine::Ref<BattleHudControllerZU> self(this);
-        race->QTE().onSetupUI = [self](QTEType type, float duration, float y, float g, int zones, float timeout,
-                                       ZUProto::QTEController::SwipeDirection swipe) {
+        race->QTE().onSetupUI = [self](QTEType type, float duration, float y, float g, int zones,
+                                       float timeout, ZUProto::QTEController::SwipeDirection swipe) {
             if (self) {
                 self->SetupQTEUI(type, duration, y, g, zones, timeout, "", "", swipe);
             }
@@ -273,13 +277,15 @@ void BattleHudControllerZU::UpdateLapCounter(float r) {
     if (r <= 0) {
         return;
     }
-    if (lastLapsRemaining == std::numeric_limits<float>::lowest() || std::ceil(r) != std::ceil(lastLapsRemaining)) {
+    if (lastLapsRemaining == std::numeric_limits<float>::lowest() ||
+        std::ceil(r) != std::ceil(lastLapsRemaining)) {
         BattleGameZU* controller = Controller();
         const int total = std::max(1, controller ? controller->DisplayedTotalLapCount : 1);
         const int lap = std::clamp(total - int(std::ceil(r)) + 1, 1, total);
         shownLap_ = lap;
-        ScreenParts::SetLabel(lapCounterText, OrvCore::OrvLocalization::Get("!!LAP") + " " + std::to_string(lap) +
-                                                  "<size=90%>/" + std::to_string(total));
+        ScreenParts::SetLabel(lapCounterText, OrvCore::OrvLocalization::Get("!!LAP") + " " +
+                                                  std::to_string(lap) + "<size=90%>/" +
+                                                  std::to_string(total));
         if (lap > 1) {
             ScreenParts::SetShown(lapPopupParent, true);
             Play(lapPopupTween);
@@ -379,8 +385,8 @@ void BattleHudControllerZU::OnCompleteStartLineQTE(QTEResult result) {
     }
 }
 
-void BattleHudControllerZU::ShowFinishRaceUI(bool playerWin, int comboStreak, int starRating, int dropsPickedUp,
-                                             const std::string& dropCurrency, int score,
+void BattleHudControllerZU::ShowFinishRaceUI(bool playerWin, int comboStreak, int starRating,
+                                             int dropsPickedUp, const std::string& dropCurrency, int score,
                                              const std::vector<int>& starThresholds) {
     ScreenParts::SetShown(topPanelRoot, false);
     ScreenParts::SetShown(bottomPanelRoot, false);
@@ -388,7 +394,8 @@ void BattleHudControllerZU::ShowFinishRaceUI(bool playerWin, int comboStreak, in
         qteUI->gameObject()->SetActive(false);
     }
     if (finishRaceUI) {
-        finishRaceUI->Show(playerWin, comboStreak, starRating, dropsPickedUp, dropCurrency, score, starThresholds);
+        finishRaceUI->Show(playerWin, comboStreak, starRating, dropsPickedUp, dropCurrency, score,
+                           starThresholds);
     }
 }
 
@@ -581,7 +588,8 @@ void CinematicIntroControllerZU::StartIntroSequence() {
     ZUProto::RacingGameTrack* track = race ? race->Track() : nullptr;
     auto* refs = track ? track->TrackObject() : nullptr;
     Engine::GameObject* sequence = refs ? refs->trackDisplaySequence.Get() : nullptr;
-    Engine::TimelineDirector* director = sequence ? sequence->GetComponentInChildren<Engine::TimelineDirector>(true) : nullptr;
+    Engine::TimelineDirector* director =
+        sequence ? sequence->GetComponentInChildren<Engine::TimelineDirector>(true) : nullptr;
     if (director && director->duration > 0) {
         if (standardIntro) {
             standardIntro->SetActive(false);

@@ -26,7 +26,8 @@ namespace {
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<BattleHudControllerZU>("OnTapPause", &BattleHudControllerZU::OnTapPause);
-    Engine::Methods::Register<BattleHudControllerZU>("OnPressNitrous", &BattleHudControllerZU::OnPressNitrous);
+    Engine::Methods::Register<BattleHudControllerZU>("OnPressNitrous",
+                                                     &BattleHudControllerZU::OnPressNitrous);
     return true;
 }();
 
@@ -86,7 +87,8 @@ void TopPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Trans
     auto* barRect = dynamic_cast<Engine::RectTransform*>(bar->transform());
     map->track.Reset(barRect);
     for (int i = 0; i < 2; ++i) {
-        Engine::GameObject* icon = Box(i == 0 ? "PlayerIcon" : "OpponentIcon", bar->transform(), {0, 0}, {44, 44});
+        Engine::GameObject* icon =
+            Box(i == 0 ? "PlayerIcon" : "OpponentIcon", bar->transform(), {0, 0}, {44, 44});
         auto* rect = dynamic_cast<Engine::RectTransform*>(icon->transform());
         rect->SetAnchorMin({0.5f, 0});
         rect->SetAnchorMax({0.5f, 0});
@@ -95,7 +97,8 @@ void TopPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Trans
     }
     static const char* const places[] = {"!!1ST", "!!2ND", "!!3RD", "!!4TH", "!!5TH", "!!6TH", "!!7TH"};
     for (int i = 0; i < 7; ++i) {
-        Engine::GameObject* place = KeyLabelAt("Place" + std::to_string(i + 1), t, {0, 880}, {240, 80}, places[i], 52);
+        Engine::GameObject* place =
+            KeyLabelAt("Place" + std::to_string(i + 1), t, {0, 880}, {240, 80}, places[i], 52);
         place->SetActive(false);
         map->placementText.emplace_back(place);
         map->placementTweens.emplace_back(Group("PlaceTween" + std::to_string(i + 1), tweens));
@@ -124,13 +127,15 @@ void BottomPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Tr
     Engine::GameObject* combo = Box("ComboMeter", b, {-330, -640}, {240, 130});
     auto* meter = combo->AddComponent<ZUUIComboMeter>();
     meter->ComboLabelNumber.Reset(LabelAt("ComboNumber", combo->transform(), {0, 30}, {220, 70}, 52));
-    Engine::GameObject* comboText = KeyLabelAt("ComboText", combo->transform(), {0, -35}, {220, 50}, "!!COMBO", 30);
+    Engine::GameObject* comboText =
+        KeyLabelAt("ComboText", combo->transform(), {0, -35}, {220, 50}, "!!COMBO", 30);
     meter->ComboLabelText.Reset(comboText->GetComponent<Engine::TextLabel>());
     meter->ComboIncreaseTween.Reset(Group("ComboUp", tweens));
     meter->ComboBreakTween.Reset(Group("ComboBreak", tweens));
 
     // The turbo button, shown only while racing and allowed; its pips fan out above it.
-    Engine::Button* nitrous = KeyButton("Turbo", b, {380, -780}, {220, 140}, "!!TURBO", hud, "OnPressNitrous");
+    Engine::Button* nitrous =
+        KeyButton("Turbo", b, {380, -780}, {220, 140}, "!!TURBO", hud, "OnPressNitrous");
     hud->nitrousButton.Reset(nitrous->gameObject());
     auto* turbo = nitrous->gameObject()->AddComponent<ZUUITurboButton>();
     turbo->ButtonImage.Reset(nitrous->gameObject()->GetComponent<Engine::Image>());
@@ -148,7 +153,8 @@ void BottomPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Tr
     hud->turbo.Reset(turbo);
     // One boost pip and glow per boost point, in slots beside the button.
     for (int i = 0; i < 5; ++i) {
-        Engine::GameObject* slot = Box("BoostSlot" + std::to_string(i), b, {230 + float(i) * 50, -640}, {40, 40});
+        Engine::GameObject* slot =
+            Box("BoostSlot" + std::to_string(i), b, {230 + float(i) * 50, -640}, {40, 40});
         Engine::GameObject* icon = Box("BoostIcon", slot->transform(), {0, 0}, {36, 36});
         Paint(icon, kYellow);
         Engine::GameObject* glow = Box("BoostGlow", slot->transform(), {0, 0}, {40, 40});
@@ -285,7 +291,8 @@ BattleHudControllerZU* Build() {
     assist->HideTween.Reset(Group("AssistHide", tweens));
     assist->GreenTween.Reset(Group("AssistGreenTween", tweens));
     qte->qteWarningParent.Reset(Box("QTEWarning", r, {0, -250}, {120, 120}));
-    qte->qteIconScaleHolder.Reset(Box("QTEWarningIcon", qte->qteWarningParent->transform(), {0, 0}, {100, 100}));
+    qte->qteIconScaleHolder.Reset(
+        Box("QTEWarningIcon", qte->qteWarningParent->transform(), {0, 0}, {100, 100}));
     Paint(qte->qteIconScaleHolder.Get(), kYellow);
     qte->qteWarningParent->SetActive(false);
     qte->qteWarningIntro.Reset(Group("WarningIntro", tweens));
@@ -295,8 +302,10 @@ BattleHudControllerZU* Build() {
     Engine::GameObject* popup = Box("LapPopup", r, {0, 400}, {600, 200});
     hud->lapPopupParent.Reset(popup);
     hud->lapPopupText.Reset(LabelAt("LapPopupText", popup->transform(), {0, 40}, {500, 100}, 72));
-    hud->lapPopupNonFinalLabel.Reset(KeyLabelAt("NextLap", popup->transform(), {0, -55}, {500, 60}, "!!NEXT_LAP", 40));
-    hud->lapPopupFinalLabel.Reset(KeyLabelAt("FinalLap", popup->transform(), {0, -55}, {500, 60}, "!!FINAL_LAP", 40));
+    hud->lapPopupNonFinalLabel.Reset(
+        KeyLabelAt("NextLap", popup->transform(), {0, -55}, {500, 60}, "!!NEXT_LAP", 40));
+    hud->lapPopupFinalLabel.Reset(
+        KeyLabelAt("FinalLap", popup->transform(), {0, -55}, {500, 60}, "!!FINAL_LAP", 40));
     hud->lapPopupTween.Reset(Fade(popup, tweens, "LapPopupOut", false, 1.5f, true));
 
     // The countdown, the intro's banner and its tap prompt.

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/OrvLODManager.h"
 #include "core/data/OrvLocalization.h"
-#include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -25,6 +26,7 @@
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/skills/RacingSkillScriptBase.h"
+#include "modes/racing/track/RacingGameTrack.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -82,7 +84,8 @@ void ZUUIMiniMap::Update() {
     const float height = track ? track->rect().height : 0;
     for (const CarIcon& pair : allCarIcons) {
         if (pair.Car && pair.Icon) {
-            const float progress = length > 0 ? Engine::Mathf::Clamp01(pair.Car->TravelledDistance() / length) : 0;
+            const float progress =
+                length > 0 ? Engine::Mathf::Clamp01(pair.Car->TravelledDistance() / length) : 0;
             const Engine::Vector2 at = pair.Icon->anchoredPosition();
             pair.Icon->SetAnchoredPosition({at.x, progress * height});
         }
@@ -99,7 +102,8 @@ void ZUUIMiniMap::Update() {
         }
     }
     for (const CarIcon& pair : allCarIcons) {
-        if (pair.Car && player && pair.Car != player && pair.Car->TravelledDistance() > player->TravelledDistance()) {
+        if (pair.Car && player && pair.Car != player &&
+            pair.Car->TravelledDistance() > player->TravelledDistance()) {
             ++placing;
         }
     }
@@ -204,8 +208,8 @@ void ZUUISpeedGuage::LateUpdate() {
         return;
     }
     // The kart has no gears: its top speed is the cap.
-    const float target =
-        Engine::Mathf::Lerp(SpeedFillMinWidth, SpeedFillMaxWidth, Engine::Mathf::Clamp01(player->SpeedPercent()));
+    const float target = Engine::Mathf::Lerp(SpeedFillMinWidth, SpeedFillMaxWidth,
+                                             Engine::Mathf::Clamp01(player->SpeedPercent()));
     const Engine::Vector2 size = SpeedFillXForm->sizeDelta();
     SpeedFillXForm->SetSizeDelta(
         {Engine::Mathf::Lerp(size.x, target, SpeedFillLerpSpeed * Engine::Time::deltaTime()), size.y});
@@ -313,7 +317,8 @@ void PlayerCarIndicator::LateUpdate() {
     }
     const Engine::Rect canvas = mCanvasRect->rect();
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(ContentParent->transform())) {
-        rect->SetAnchoredPosition({(viewport->x - 0.5f) * canvas.width, (viewport->y - 0.5f) * canvas.height});
+        rect->SetAnchoredPosition(
+            {(viewport->x - 0.5f) * canvas.width, (viewport->y - 0.5f) * canvas.height});
     }
 }
 
@@ -415,5 +420,6 @@ void RacingScoringDisplay::Tick(int currentScore, float dt) {
 }
 
 void RacingScoringDisplay::LateUpdate() {
-    Tick(RacingScoring::HasInstance() ? RacingScoring::Instance()->CurrentScore : 0, Engine::Time::deltaTime());
+    Tick(RacingScoring::HasInstance() ? RacingScoring::Instance()->CurrentScore : 0,
+         Engine::Time::deltaTime());
 }

@@ -142,8 +142,7 @@ public:
 // this writes.
 class SteeringUI : public OrvCore::Singleton<SteeringUI> {
 public:
-    float ReleaseRecenterDelay = 0.25f, ReleaseRecenterRate = 4,
-          TouchSteeringScreenUsage = 0.8f;
+    float ReleaseRecenterDelay = 0.25f, ReleaseRecenterRate = 4, TouchSteeringScreenUsage = 0.8f;
     Engine::Ref<Engine::GameObject> SteeringWheel;
     float SteeringPosition = 0;
     bool mPressed = false;

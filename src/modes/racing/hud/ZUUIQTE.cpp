@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Animator.h"
@@ -34,7 +35,8 @@ BattleHudControllerZU* Hud() {
 // The race's clock when a race runs, else the engine's.
 double Now() {
     ZUProto::RacingGame* race = Race();
-    return race && race->Now() > 0 ? std::max(race->Now(), Engine::Time::timeAsDouble()) : Engine::Time::timeAsDouble();
+    return race && race->Now() > 0 ? std::max(race->Now(), Engine::Time::timeAsDouble())
+                                   : Engine::Time::timeAsDouble();
 }
 // The button strings (and the meter's header) by QTE type.
 const char* ButtonKey(QTEType type) {
@@ -83,7 +85,8 @@ void ZUUIQTEMeter::Setup(const ZUProto::ZUUIQTEJudge::Meter& meter) {
         const float start = Engine::Mathf::Lerp(meter.needleMinRot, meter.needleMaxRot, range.x / 100);
         fill->SetLocalEulerAngles({0, 0, start});
         if (auto* image = fill->gameObject()->GetComponent<Engine::Image>()) {
-            image->SetFillAmount((range.y - range.x) / 100 * std::fabs(meter.needleMinRot - meter.needleMaxRot) / 360);
+            image->SetFillAmount((range.y - range.x) / 100 *
+                                 std::fabs(meter.needleMinRot - meter.needleMaxRot) / 360);
         }
     };
     place(fill1, meter.yellowPctRange);
@@ -120,7 +123,8 @@ void ZUUIQTEMeter::ShowResult(QTEResult result, bool isStartLine) {
     case QTEResult::Fail_TooLate:
         feedback.push_back("missed");
         Play(resultMissedTween);
-        if (isStartLine && result == QTEResult::Fail_TooLate && !RaceTutorial::Current().IsFirstRunComplete()) {
+        if (isStartLine && result == QTEResult::Fail_TooLate &&
+            !RaceTutorial::Current().IsFirstRunComplete()) {
             RaceTutorial::Current().StartTutorialBlock("StartTapMiss");
         }
         break;
@@ -190,9 +194,9 @@ void ZUUIQTE::ButtonLook(bool waiting) {
     ScreenParts::SetShown(buttonDefaultGroup, !waiting);
 }
 
-void ZUUIQTE::SetupQTE(QTEType type, float duration, float yellowPercentage, float greenPercentage, int greenZoneCount,
-                       float resultTimeout, const std::string& tutorialAtStart, const std::string& tutorialInGreen,
-                       SwipeDirection direction) {
+void ZUUIQTE::SetupQTE(QTEType type, float duration, float yellowPercentage, float greenPercentage,
+                       int greenZoneCount, float resultTimeout, const std::string& tutorialAtStart,
+                       const std::string& tutorialInGreen, SwipeDirection direction) {
     (void)greenZoneCount;
     judge.SetupQTE(type, duration, yellowPercentage, greenPercentage, resultTimeout);
     triggerTutorialInGreen = tutorialInGreen;
@@ -222,7 +226,8 @@ void ZUUIQTE::SetupQTE(QTEType type, float duration, float yellowPercentage, flo
         for (const auto& t : meterFlimpTransforms) {
             if (t) {
                 const Engine::Vector3 s = t->localScale();
-                t->SetLocalScale({direction == SwipeDirection::Left ? -std::fabs(s.x) : std::fabs(s.x), s.y, s.z});
+                t->SetLocalScale(
+                    {direction == SwipeDirection::Left ? -std::fabs(s.x) : std::fabs(s.x), s.y, s.z});
             }
         }
     }

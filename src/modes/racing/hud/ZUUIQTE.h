@@ -49,8 +49,8 @@ public:
     Engine::Ref<Engine::RectTransform> fill1, fill2, needle;
     std::vector<Engine::Ref<Engine::TextLabel>> QTELabels;
     Engine::Ref<Engine::GameObject> qteGraphicObj, startlineGraphicObj;
-    Engine::Ref<UITweenController> resultMissedTween, resultGreenTween, resultYellowTween, resultGreenStartTween,
-        introTween, nudgeFeedbackTween;
+    Engine::Ref<UITweenController> resultMissedTween, resultGreenTween, resultYellowTween,
+        resultGreenStartTween, introTween, nudgeFeedbackTween;
     float startlineFeedbackDelay = 0.2f;
     // The QTE type whose graphic is shown.
     QTEType shownGraphic = QTEType::None;
@@ -101,9 +101,9 @@ public:
     void LateUpdate() override;
 
     // Prepares the judge and shows the QTE; the green zone count is not used (one green zone).
-    void SetupQTE(QTEType type, float duration, float yellowPercentage, float greenPercentage, int greenZoneCount,
-                  float resultTimeout, const std::string& tutorialAtStart, const std::string& tutorialInGreen,
-                  SwipeDirection direction);
+    void SetupQTE(QTEType type, float duration, float yellowPercentage, float greenPercentage,
+                  int greenZoneCount, float resultTimeout, const std::string& tutorialAtStart,
+                  const std::string& tutorialInGreen, SwipeDirection direction);
     void StartQTE();
     void OnQTEPress();
     void OnQTERelease() {}

@@ -69,6 +69,7 @@ void ZUUIQTEJudge::SetupQTE(QTEType type, float duration, float yellowPct, float
     startTime_.reset();
     doneTime_.reset();
     hasResult_ = false;
+    timedOut_ = false;
     shown_ = true;
     warningShown_ = false; // showing the QTE closes its warning
 }
@@ -137,7 +138,8 @@ void ZUUIQTEJudge::Tick(double now) {
     if (hasResult_ && doneTime_ && resultTimeout_ >= 0 && now - *doneTime_ > resultTimeout_) {
         shown_ = false;
     }
-    if (!startTime_ || hasResult_) {
+    // After a time-out the needle sweeps on until the widget hides; a judged tap stops it.
+    if (!startTime_ || !shown_ || (hasResult_ && !timedOut_)) {
         return;
     }
     const float t = TimingTime(now);
@@ -156,7 +158,8 @@ void ZUUIQTEJudge::Tick(double now) {
     if (IsRotary()) {
         meter_.UpdateNeedlePosition(fraction);
     }
-    if (timeUp) {
+    if (timeUp && !hasResult_) {
+        timedOut_ = true;
         Resolve(QTEResult::Fail_TooLate, now);
     }
     lastPctDone_ = fraction;

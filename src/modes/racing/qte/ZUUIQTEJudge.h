@@ -85,6 +85,7 @@ private:
     std::optional<double> startTime_;
     std::optional<double> doneTime_;
     bool hasResult_ = false;
+    bool timedOut_ = false;
     float lastPctDone_ = -1;
     Engine::Vector2 lineYellow_;
     Engine::Vector2 lineGreen_;
