@@ -111,7 +111,7 @@ TEST_F(FirstRaceRun, TheHudIsPicturedAtEachPhase) {
     ASSERT_FALSE(scratch.empty());
     const auto shots = scratch / "shots";
     const auto file = scratch / "hud.txt";
-    std::ofstream(file) << "qte green\nuntil \"race result win \" 120\n";
+    std::ofstream(file) << kTutorialStart << "qte green\n" << kTutorialSlime << "until \"race result win \" 120\n";
     const E2e::RunResult run = E2e::RunQuillfen(
         "--server " + server.Url() + " --home '" + (scratch / "hudhome").string() +
         "' --fast --seed 5 --screenshots '" + shots.string() + "' --script '" + file.string() + "'");
