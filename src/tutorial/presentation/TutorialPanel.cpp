@@ -9,6 +9,7 @@
 #include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -56,6 +57,10 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     Engine::Button* catcher = ScreenLayout::MakeButton("FullScreenCollider", root->transform(), {0, 0},
                                                        {1080, 1920}, kTapCatcherLabel);
     auto* panel = root->AddComponent<TutorialPanel>();
+    // The catcher dims what is under it, so the step's text stands out and the scene still shows.
+    if (auto* dim = catcher->GetComponent<Engine::Image>()) {
+        dim->SetColor(Engine::Color(0, 0, 0, 0.4f));
+    }
     panel->FullScreenCollider.Reset(catcher->gameObject());
     catcher->onClick.AddListener([panel] { panel->OnClickFullScreenCollider(); });
     catcher->gameObject()->SetActive(false);
@@ -64,6 +69,14 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     skip->onClick.AddListener([panel] { panel->OnClickSkipTutorial(); });
     skip->gameObject()->SetActive(false);
     panel->skipButtonRoot.Reset(skip->gameObject());
+    // The step's text, above the catcher; it takes no taps.
+    Engine::TextLabel* text = ScreenLayout::Label(
+        ScreenLayout::Box("PopupText", root->transform(), {0, TutorialState::PopupLocationLowOffsetFromCenter},
+                          {960, 220}),
+        "", 44);
+    text->raycastTarget = false;
+    text->gameObject()->SetActive(false);
+    panel->popupText.Reset(text);
     // The template hand; more are copied from it when a step has several targets.
     Engine::GameObject* hand = ScreenLayout::Box("PointerObject", root->transform(), {0, 0}, {120, 120});
     hand->SetActive(false);
@@ -114,6 +127,13 @@ void TutorialPanel::DisplayState(TutorialState* state) {
     if (!state->Text.empty()) {
         isTutorialPanelOpen = true;
         shownText = TutorialController::GetOrvLocalizationAndReplaceUserName(state->Text);
+        if (popupText) {
+            popupText->SetText(shownText);
+            if (auto* rect = popupText->rectTransform()) {
+                rect->SetAnchoredPosition(Engine::Vector2(0, state->PopupPosY));
+            }
+            popupText->gameObject()->SetActive(true);
+        }
     }
     tapToContinueShown = false;
     tapToContinueTimer = state->PopupType == TutorialState::PopupTypeEnum::Dialog ? 0.0f : -1.0f;
@@ -130,6 +150,9 @@ void TutorialPanel::PassCurrentState(TutorialState* state) {
     }
     if (state && !state->Text.empty()) {
         isTutorialPanelOpen = false;
+        if (popupText) {
+            popupText->gameObject()->SetActive(false);
+        }
         if (skipButtonRoot) {
             skipButtonRoot->SetActive(false);
         }

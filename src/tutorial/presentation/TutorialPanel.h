@@ -11,6 +11,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Math.h"
 
 class TutorialState;
@@ -101,6 +102,7 @@ public:
     bool tapToContinueShown = false;
     std::string shownText;
     Engine::Ref<Engine::GameObject> FullScreenCollider;
+    Engine::Ref<Engine::TextLabel> popupText;
     Engine::Ref<Engine::GameObject> skipButtonRoot;
 
 private:
