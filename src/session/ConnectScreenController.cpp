@@ -222,12 +222,13 @@ void ConnectScreenController::LaunchTutorial() {
 }
 
 void ConnectScreenController::LaunchRace1() {
-    TutorialController::StartTutorialBlock("Race1", false);
     SportsQuestData* quest = SportsQuestDataManager::Instance().GetCurrentPVESimpleData();
     PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     if (player && quest) {
         player->StateData.SetActiveQuest(quest, quest->League());
     }
+    // The block names the first-run quest, so that quest is made active before the block starts.
+    TutorialController::StartTutorialBlock("Race1", false);
     std::vector<std::shared_ptr<CharacterItem>> places(std::size_t(quest ? quest->PlayerCount() : 2));
     if (player) {
         const QFResourceData& owned = player->SaveData.ResourceData;

@@ -7,6 +7,7 @@
 #include "campaign/progress/PVEProgressMessages.h"
 #include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/GotoFrontEnd.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Json.h"
@@ -15,6 +16,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
+#include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
@@ -163,6 +165,11 @@ void PostMatchUtils::Exit(ReturnLocation returnLocation) {
 }
 
 void PostMatchUtils::LoadFrontEndSceneAfterFade() {
+    if (!TutorialController::IsFTUEComplete()) {
+        if (auto* downloader = OrvCore::QFAssetBundleDownloader::GetInstance(false, false)) {
+            downloader->RequestAfterFTUEDownload();
+        }
+    }
     if (UIManager::HasInstance()) {
         UIManager::Instance()->ForceClearQueue();
     }

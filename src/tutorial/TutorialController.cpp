@@ -111,12 +111,25 @@ void TutorialController::EnsureBuiltIns() {
             OverwriteNextState = row;
         }
     };
-    // Arrows come with the panel's pointers; the highlights go now.
     sActions["HideArrows"] = [](const Param&) {
         if (TutorialPanel* panel = TutorialPanel::Current()) {
+            panel->HideArrows();
             panel->HideHighlight();
         }
     };
+    sActions["SetTapObjectOffset"] = [](const Param& param) {
+        if (TutorialPanel* panel = TutorialPanel::Current()) {
+            panel->SetTapObjectOffset(param.value_or(""));
+        }
+    };
+    // The forced tap waits on the panel for its target, for as long as the panel lives.
+    auto forceTap = [](const Param& param) {
+        if (TutorialPanel* panel = TutorialPanel::Current()) {
+            panel->StartRoutine(panel->AttachTutorialObjectToTapTarget(param.value_or("")), "ForceTap");
+        }
+    };
+    sActions["ForceTapButtonWithSpawnWait"] = forceTap;
+    sActions["ForceTapButton"] = forceTap;
     sActions["LockButtonInput"] = [](const Param&) {
         if (sActive) {
             LockButtonInputForState(*sActive);
@@ -410,6 +423,9 @@ void TutorialController::EnterTutorialState(TutorialState* state) {
     }
     Engine::Debug::Log("%%%%%%%%Entering tutorial state '" + state->ID() + "'");
     Engine::Journey::Log("tutorial state " + state->ID());
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->ResetTapObjectOffset();
+    }
     state->ClearState();
     state->State = TutorialPhase::None;
     SetState(state, TutorialPhase::Awake);
@@ -568,7 +584,9 @@ void TutorialController::PassCurrentState() {
 
 void TutorialController::AdvanceTutorialState() {
     if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->HideArrows();
         panel->HideHighlight();
+        panel->ResetForceObjects();
     }
     TutorialState* state = sActive;
     if (!state) {

@@ -16,6 +16,21 @@
 
 namespace {
 
+// The first race's tutorial pauses it at each of its steps until the player taps on.
+constexpr const char* kTutorialStart = R"(until "tutorial state Race1_LearnControls" 60
+tap "Tap to continue"
+until "tutorial state Race1_StartTap" 30
+tap "Tap to continue"
+)";
+constexpr const char* kTutorialSlime = R"(until "tutorial state Race1_Slime" 120
+tap "Tap to continue"
+)";
+// The track's four curves and its jump, each taken green.
+constexpr const char* kCurvesGreen = "qte green\nqte green\nqte green\nqte green\nqte green\n";
+constexpr const char* kTutorialFinish = R"(until "tutorial state Race1_Finish" 30
+tap "Tap to continue"
+)";
+
 class FirstRaceRun : public ::testing::Test {
 protected:
     FirstRaceRun() {
@@ -32,7 +47,8 @@ protected:
     E2e::RunResult Play(const std::string& steps, int seed) {
         const auto home = scratch / ("home" + std::to_string(++runs));
         const auto file = scratch / ("steps" + std::to_string(runs) + ".txt");
-        std::ofstream(file) << steps << "until \"request qf_match/match/end_match/\" 120\n";
+        std::ofstream(file) << kTutorialStart << steps << kTutorialSlime << kCurvesGreen
+                            << "until \"request qf_match/match/end_match/\" 120\n";
         return E2e::RunQuillfen("--server " + server.Url() + " --home '" + home.string() +
                                 "' --fast --seed " + std::to_string(seed) + " --script '" + file.string() +
                                 "'");
@@ -95,7 +111,7 @@ TEST_F(FirstRaceRun, TheHudIsPicturedAtEachPhase) {
     ASSERT_FALSE(scratch.empty());
     const auto shots = scratch / "shots";
     const auto file = scratch / "hud.txt";
-    std::ofstream(file) << "qte green\nuntil \"race result win \" 120\n";
+    std::ofstream(file) << kTutorialStart << "qte green\n" << kTutorialSlime << "until \"race result win \" 120\n";
     const E2e::RunResult run = E2e::RunQuillfen(
         "--server " + server.Url() + " --home '" + (scratch / "hudhome").string() +
         "' --fast --seed 5 --screenshots '" + shots.string() + "' --script '" + file.string() + "'");
@@ -116,9 +132,9 @@ TEST_F(FirstRaceRun, TheHudIsPicturedAtEachPhase) {
 // with the input free again.
 TEST_F(FirstRaceRun, TheFinishScreenShowsTheResultAndContinuesToTheFrontEnd) {
     ASSERT_FALSE(scratch.empty());
-    const E2e::RunResult run = E2e::RunScript(server.Url(), scratch, R"(qte green
-until "race result win " 120
-until "finish xp " 60
+    const E2e::RunResult run = E2e::RunScript(server.Url(), scratch, std::string(kTutorialStart) + "qte green\n" +
+                                                                         kTutorialSlime + R"(until "race result win " 120
+)" + kTutorialFinish + R"(until "finish xp " 60
 wait 15
 tap "Continue >"
 until "finish continue" 2

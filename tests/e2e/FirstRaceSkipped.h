@@ -1,6 +1,6 @@
 // Client runs of the front end: a scratch folder for a test's runs, the sample data set copied into
-// it with the first race skipped by its gate (so a new player lands on the front end), and a
-// scripted run.
+// it with the first race skipped by its gate and no first-run blocks (so a new player lands on a
+// home without tutorial), and a scripted run.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +48,19 @@ inline std::filesystem::path DataSkippingTheFirstRace(const std::filesystem::pat
         }
     }
     std::ofstream(gates, std::ios::trunc) << Engine::Json::Write(rows);
+    // Without its first-run blocks the home's own first-run steps do not stand in the way either.
+    const std::filesystem::path misc = data / "blueprints" / "db_MiscParams.json";
+    std::ifstream miscIn(misc);
+    Engine::Json::Value params =
+        Engine::Json::Parse(std::string((std::istreambuf_iterator<char>(miscIn)), std::istreambuf_iterator<char>()));
+    miscIn.close();
+    for (auto& row : params.as_array()) {
+        const auto& name = row.as_object().at("Parameter").as_string();
+        if (name == "TutorialBlocks" || name == "TutorialLastBlock") {
+            row.as_object()["Value"] = "";
+        }
+    }
+    std::ofstream(misc, std::ios::trunc) << Engine::Json::Write(params);
     return data;
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/testing/World.h"
+#include "tutorial/TutorialController.h"
 
 namespace Testing {
 
@@ -41,6 +42,8 @@ void PrepareClientRun(const std::string& home, const std::string& serverUrl) {
     OrvCore::HXSettings::OverrideServerUrl(serverUrl);
     GameSegmentationManager::Instance().ResetIsReady();
     OrvCore::KQMultiplayer::Reset();
+    // A fresh process has no tutorial step running.
+    TutorialController::ResetForTests();
 }
 
 bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>& done) {

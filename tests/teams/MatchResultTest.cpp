@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/QFBattleReward.h"
@@ -22,6 +25,7 @@
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
 #include "teams/PostMatchUtils.h"
+#include "tutorial/TutorialController.h"
 
 namespace {
 
@@ -351,6 +355,25 @@ TEST(PVPRecords, AMatchResultWithoutARequiredKeyIsMalformed) {
     EXPECT_EQ(reward->winstreak, 3);
     EXPECT_EQ(reward->winstreakresettime, 99);
     EXPECT_TRUE(reward->otherRewards.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Leaving a match before the first-run tutorial is done asks for the after-tutorial download and
+// its slide show; afterwards it does not.
+TEST(MatchExit, TheFirstReturnBeforeTheTutorialEndsAsksForTheAfterTutorialDownload) {
+    for (const bool ftueDone : {false, true}) {
+        Engine::Testing::World world;
+        auto* downloader =
+            Engine::GameObject::Create("Downloader")->AddComponent<OrvCore::QFAssetBundleDownloader>();
+        TutorialController::sFTUEComplete = ftueDone;
+        PostMatchUtils::LoadFrontEndSceneAfterFade();
+        EXPECT_EQ(downloader->IsAfterFTUEDownloadRequested(), !ftueDone) << ftueDone;
+        EXPECT_EQ(downloader->IsSlideShowRequested(), !ftueDone) << ftueDone;
+        TutorialController::sFTUEComplete.reset();
+    }
 }
 
 } // namespace

@@ -200,6 +200,11 @@ public:
     void AddTotalCharLoadProgress() { ++totalCharLoadProgress; }
     void StartSlideShow(int tipsType);
     void StopSlideShow();
+    // A return to the front end before the first-run tutorial is done asks for the after-tutorial
+    // download and its slide show.
+    void RequestAfterFTUEDownload() { ShouldTriggerAfterFTUEDownload = ShouldTriggerSlideShow = true; }
+    bool IsAfterFTUEDownloadRequested() const { return ShouldTriggerAfterFTUEDownload; }
+    bool IsSlideShowRequested() const { return ShouldTriggerSlideShow; }
 
     struct Message {
         std::string title;

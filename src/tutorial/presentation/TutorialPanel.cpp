@@ -7,7 +7,9 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -21,6 +23,24 @@
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
+
+namespace {
+
+// Hands on targets low on the screen come from above; with the gate the step's index tells.
+std::string HandAnimationFor(Engine::GameObject* target, const TutorialState& state) {
+    if (FeatureGateManager::IsFeatureActive(FeatureGate::aspectPointer)) {
+        return state.AnimationIndex == 1 ? "TapEnhancedTopToBottom" : "TapEnhancedBottomToTop";
+    }
+    TutorialPanel* panel = TutorialPanel::Current();
+    Engine::Camera* camera = panel ? panel->mUICam() : nullptr;
+    const Engine::Vector3 at = target->transform()->position();
+    const float height = camera ? camera->WorldToScreenPoint(at).y : at.y;
+    const Engine::Canvas* canvas = panel ? panel->GetComponent<Engine::Canvas>() : nullptr;
+    const float canvasHeight = canvas ? canvas->pixelRect().height : 0.0f;
+    return height < 0.19f * canvasHeight ? "TapEnhancedTopToBottom" : "TapEnhancedBottomToTop";
+}
+
+} // namespace
 
 TutorialPanel* TutorialPanel::Current() {
     return sPanel.Get();
@@ -37,6 +57,10 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     Engine::Button* catcher = ScreenLayout::MakeButton("FullScreenCollider", root->transform(), {0, 0},
                                                        {1080, 1920}, kTapCatcherLabel);
     auto* panel = root->AddComponent<TutorialPanel>();
+    // The catcher dims what is under it, so the step's text stands out and the scene still shows.
+    if (auto* dim = catcher->GetComponent<Engine::Image>()) {
+        dim->SetColor(Engine::Color(0, 0, 0, 0.4f));
+    }
     panel->FullScreenCollider.Reset(catcher->gameObject());
     catcher->onClick.AddListener([panel] { panel->OnClickFullScreenCollider(); });
     catcher->gameObject()->SetActive(false);
@@ -45,6 +69,18 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     skip->onClick.AddListener([panel] { panel->OnClickSkipTutorial(); });
     skip->gameObject()->SetActive(false);
     panel->skipButtonRoot.Reset(skip->gameObject());
+    // The step's text, above the catcher; it takes no taps.
+    Engine::TextLabel* text = ScreenLayout::Label(
+        ScreenLayout::Box("PopupText", root->transform(), {0, TutorialState::PopupLocationLowOffsetFromCenter},
+                          {960, 220}),
+        "", 44);
+    text->raycastTarget = false;
+    text->gameObject()->SetActive(false);
+    panel->popupText.Reset(text);
+    // The template hand; more are copied from it when a step has several targets.
+    Engine::GameObject* hand = ScreenLayout::Box("PointerObject", root->transform(), {0, 0}, {120, 120});
+    hand->SetActive(false);
+    panel->PointerObject.Reset(hand->transform());
     sPanel.Reset(panel);
     return panel;
 }
@@ -59,9 +95,22 @@ void TutorialPanel::DisplayState(TutorialState* state) {
         deactivateFullScreenCollider = false;
         allowed.emplace_back(FullScreenCollider.Get());
     } else {
+        const std::vector<Engine::GameObject*> targets = TutorialController::GetTargetObject(*state, false);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            TutorialObject::Attach(targets[i], state->ID());
+            allowed.emplace_back(targets[i]);
+            if (state->PopupType == TutorialState::PopupTypeEnum::Finger) {
+                SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
+                for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
+                    TutorialObject::Attach(expander, state->ID(), true);
+                }
+            }
+        }
+    }
+    if (state->NeedArrow()) {
+        const Engine::Vector2 offset(state->TargetOffset[0], state->TargetOffset[1]);
         for (Engine::GameObject* target : TutorialController::GetTargetObject(*state, false)) {
-            TutorialObject::Attach(target, state->ID());
-            allowed.emplace_back(target);
+            ShowArrows(target->transform()->position(), target, offset);
         }
     }
     TutorialController::LockButtonInputForState(*state);
@@ -78,6 +127,13 @@ void TutorialPanel::DisplayState(TutorialState* state) {
     if (!state->Text.empty()) {
         isTutorialPanelOpen = true;
         shownText = TutorialController::GetOrvLocalizationAndReplaceUserName(state->Text);
+        if (popupText) {
+            popupText->SetText(shownText);
+            if (auto* rect = popupText->rectTransform()) {
+                rect->SetAnchoredPosition(Engine::Vector2(0, state->PopupPosY));
+            }
+            popupText->gameObject()->SetActive(true);
+        }
     }
     tapToContinueShown = false;
     tapToContinueTimer = state->PopupType == TutorialState::PopupTypeEnum::Dialog ? 0.0f : -1.0f;
@@ -86,12 +142,17 @@ void TutorialPanel::DisplayState(TutorialState* state) {
 
 void TutorialPanel::PassCurrentState(TutorialState* state) {
     deactivateFullScreenCollider = true;
+    ResetPointers();
+    mTapForcedObject.Reset();
     TutorialController::ColliderRestrictionList.clear();
     if (Engine::Runtime::Current()) {
         InputLock::StopButtonLock();
     }
     if (state && !state->Text.empty()) {
         isTutorialPanelOpen = false;
+        if (popupText) {
+            popupText->gameObject()->SetActive(false);
+        }
         if (skipButtonRoot) {
             skipButtonRoot->SetActive(false);
         }
@@ -116,6 +177,13 @@ bool TutorialPanel::IsFullScreenColliderActive() const {
 }
 
 void TutorialPanel::Update() {
+    // A forced tap's mark goes with each click; while the object is still the forced one it
+    // takes the next click too.
+    if (mTapForcedObject && !mTapForcedObject->GetComponent<TutorialObject>()) {
+        const TutorialState* active = TutorialController::GetActiveState();
+        AttachTutorialObjectForTapForcedObject(mTapForcedObject.Get(), active ? active->ID() : std::string());
+    }
+    UpdatePointers();
     if (deactivateFullScreenCollider) {
         deactivateFullScreenCollider = false;
         if (FullScreenCollider) {
@@ -141,9 +209,44 @@ void TutorialPanel::ShowHighlight(Engine::GameObject* target, TutorialState* sta
     }
     Engine::GameObject* lit = ScreenLayout::Box("HighlightBackground", transform(), {0, 0}, {10, 10});
     highlightBackgrounds.emplace_back(lit);
-    if (Engine::GameObject* copy = TutorialPositionUpdater::MakeHighlight(target, transform(), lit)) {
-        highlights.emplace_back(copy);
+    Engine::GameObject* copy = TutorialPositionUpdater::MakeHighlight(target, transform(), lit);
+    if (!copy) {
+        return;
     }
+    highlights.emplace_back(copy);
+    const auto from = target->GetComponentsInChildren<Engine::Image>(true);
+    const auto to = copy->GetComponentsInChildren<Engine::Image>(true);
+    if (!from.empty() && from.size() == to.size()) {
+        if (imageCopy_) {
+            StopRoutine(imageCopy_);
+        }
+        imageCopy_ = StartRoutine(CopyImages({from.begin(), from.end()}, {to.begin(), to.end()}, state));
+    }
+}
+
+Engine::Routine TutorialPanel::CopyImages(std::vector<Engine::Ref<Engine::Image>> from,
+                                          std::vector<Engine::Ref<Engine::Image>> to, TutorialState* state) {
+    while (!state || !state->Passed) {
+        bool complete = true;
+        for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+            Engine::Image* source = from[i].Get();
+            Engine::Image* image = to[i].Get();
+            if (!source || !image || !source->gameObject()->activeInHierarchy()) {
+                continue;
+            }
+            if (!source->sprite()) {
+                complete = false;
+            } else if (!image->sprite()) {
+                image->SetSprite(source->sprite());
+            }
+            image->SetColor(source->color());
+        }
+        if (complete) {
+            break;
+        }
+        co_await Engine::NextFrame{};
+    }
+    imageCopy_ = {};
 }
 
 void TutorialPanel::HideHighlight() {
@@ -171,7 +274,7 @@ void TutorialPanel::DarkenBackground(TutorialState* state) {
     }
 }
 
-TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::string& stateId) {
+TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::string& stateId, bool expander) {
     if (!target) {
         return nullptr;
     }
@@ -180,6 +283,7 @@ TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::st
         marker = target->AddComponent<TutorialObject>();
     }
     marker->StateId = stateId;
+    marker->isExpander = expander;
     if (!marker->listening) {
         if (auto* button = target->GetComponent<Engine::Button>()) {
             button->onClick.AddListener([marker] {

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/Camera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Math.h"
 
 class TutorialState;
 
@@ -38,6 +43,48 @@ public:
 
     void Update() override;
 
+    // ---- pointers and arrows ----
+    // How the hands move and turn: Classic turns to face the target, the others stay upright.
+    enum class HandAnimationType { Classic = 0, TapEnhancedBottomToTop = 1, TapEnhancedTopToBottom = 2 };
+    static constexpr const char* kFrontEndUICamera = "FrontEnd UI Tutorial Camera";
+    static constexpr const char* kBattleUICamera = "UI TutorialCamera";
+    static constexpr const char* kFrontEnd3DCamera = "MapCylinderCamera";
+    static constexpr const char* kBattle3DCamera = "Puppet_Cam";
+    static constexpr const char* kGachaCamera = "FrontEnd GachaCam";
+    // The first active camera of that name for the scene; none outside the front end and battle.
+    Engine::Camera* mUICam() const;
+    Engine::Camera* m3DCam() const;
+    Engine::Camera* mGachaCam() const;
+    // False (and no hand) for a name that is no hand animation.
+    bool SetHandAnimation(const std::string& name, int index);
+    void SetHandPointerVisibility(int index);
+    // The template hand hidden, the copies gone.
+    void ResetPointers();
+    // "x, y, z" (missing ones 0); false, keeping the offset, for a piece that is no number.
+    bool SetTapObjectOffset(const std::string& text);
+    void ResetTapObjectOffset() { mTapObjectOffset = Engine::Vector3(); }
+    void ResetForceObjects() { mTapForcedObject.Reset(); }
+    // Waits for the named target, then lets only it take taps and points a hand at it; "name" or
+    // "name, HandAnimation".
+    Engine::Routine AttachTutorialObjectToTapTarget(std::string text);
+    // The object takes the step's taps; its button's next click drops that mark again.
+    void AttachTutorialObjectForTapForcedObject(Engine::GameObject* object, const std::string& stepId);
+    void ShowArrows(Engine::Vector3 position, Engine::GameObject* target, Engine::Vector2 offset);
+    void HideArrows();
+    // Where a hand in the panel's space points at the object, whatever camera draws it.
+    Engine::Vector3 GetObjectPosition(Engine::GameObject* object, Engine::Vector3 offset,
+                                      const std::string& targetCamera) const;
+    static Engine::GameObject* GetRootObject(Engine::GameObject* object);
+    // Places and turns the hands on the displayed step's targets.
+    void UpdatePointers();
+
+    Engine::Ref<Engine::Transform> PointerObject;
+    std::vector<Engine::Ref<Engine::Transform>> PointerObjects;
+    HandAnimationType mHandAnimationType = HandAnimationType::Classic;
+    Engine::Vector3 mTapObjectOffset{};
+    Engine::Ref<Engine::GameObject> mTapForcedObject;
+    std::vector<Engine::Ref<Engine::GameObject>> arrows;
+
     // ---- highlights ----
     // A live copy of the target over a lit background, above the darkening.
     void ShowHighlight(Engine::GameObject* target, TutorialState* state);
@@ -55,9 +102,14 @@ public:
     bool tapToContinueShown = false;
     std::string shownText;
     Engine::Ref<Engine::GameObject> FullScreenCollider;
+    Engine::Ref<Engine::TextLabel> popupText;
     Engine::Ref<Engine::GameObject> skipButtonRoot;
 
 private:
+    // Gives the copy's images the sprites and colours of the target's as they arrive.
+    Engine::Routine CopyImages(std::vector<Engine::Ref<Engine::Image>> from,
+                               std::vector<Engine::Ref<Engine::Image>> to, TutorialState* state);
+    Engine::RoutineHandle imageCopy_;
     float tapToContinueTimer = -1;
     float darkenTimer = -1;
     float darkenDelay = 0;
@@ -68,8 +120,10 @@ private:
 // Marks an object as a target of a tutorial step: a tap on it reaches the panel.
 class TutorialObject : public Engine::Behaviour {
 public:
-    static TutorialObject* Attach(Engine::GameObject* target, const std::string& stateId);
+    static TutorialObject* Attach(Engine::GameObject* target, const std::string& stateId, bool expander = false);
     std::string StateId;
+    // A button that shares the target's click: it counts as the target but gets no hand.
+    bool isExpander = false;
 
 private:
     bool listening = false;

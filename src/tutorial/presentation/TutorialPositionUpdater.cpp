@@ -1,11 +1,14 @@
 #include "tutorial/presentation/TutorialPositionUpdater.h"
 
+#include <typeinfo>
+
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "ui/widgets/UIButtonArt.h"
 
 Engine::GameObject* TutorialPositionUpdater::MakeHighlight(Engine::GameObject* target,
                                                            Engine::Transform* parent,
@@ -21,8 +24,17 @@ Engine::GameObject* TutorialPositionUpdater::MakeHighlight(Engine::GameObject* t
     for (auto* graphic : copy->GetComponentsInChildren<Engine::Graphic>(true)) {
         graphic->raycastTarget = false;
     }
+    // Only the plain marks and button arts go: kinds derived from them stay.
     for (auto* marker : copy->GetComponentsInChildren<TutorialObject>(true)) {
-        Engine::Object::DestroyImmediate(marker);
+        if (typeid(*marker) == typeid(TutorialObject)) {
+            Engine::Object::DestroyImmediate(marker);
+        }
+    }
+    for (auto* art : copy->GetComponentsInChildren<UIButtonArt>(true)) {
+        if (typeid(*art) == typeid(UIButtonArt)) {
+            art->DisablePricingOnFTUE();
+            Engine::Object::DestroyImmediate(art);
+        }
     }
     auto* updater = copy->AddComponent<TutorialPositionUpdater>();
     updater->target.Reset(target);

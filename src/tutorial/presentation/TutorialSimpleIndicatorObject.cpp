@@ -7,6 +7,7 @@
 #include "engine/util/Log.h"
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/modules/TutorialModuleData.h"
+#include "tutorial/presentation/TutorialObjectFollower.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/screens/ScreenLayout.h"
@@ -29,6 +30,10 @@ TutorialSimpleIndicatorObject* TutorialSimpleIndicatorObject::Attach(Engine::Gam
     indicator->Module = module;
     indicator->arrow.Reset(arrow);
     indicator->offset = Engine::Vector3(module->State->TargetOffset[0], module->State->TargetOffset[1], 0);
+    // The follower keeps the arrow on the target as the panel's camera sees it; the step's offset
+    // stays added (set once, it would be lost at the follower's next placing).
+    arrow->AddComponent<TutorialObjectFollower>()->StartFollow(
+        target, Engine::Vector2(indicator->offset.x, indicator->offset.y), module->State->AnimationIndex, false);
     if (auto* button = target->GetComponent<Engine::Button>()) {
         Engine::Ref<TutorialSimpleIndicatorObject> self(indicator);
         button->onClick.AddListener([self] {
@@ -55,10 +60,7 @@ void TutorialSimpleIndicatorObject::Update() {
     if (!arrow) {
         return;
     }
-    // Follows the target, shifted by the step's offset.
     Engine::Transform* follow = arrow->transform();
-    follow->SetPosition(transform()->position());
-    follow->SetLocalPosition(follow->localPosition() + offset);
     follow->SetLocalEulerAngles(Engine::Vector3(0, 0, GetArrowRotationZ(follow->position())));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/objects/Runtime.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -224,6 +225,7 @@ void TutorialController::ProcessUniqueName(int message, const std::string& alter
             PlayerInfoScript::Instance()->SaveQF();
         }
         Engine::Debug::Log("Player name accepted: " + sentName);
+        Engine::Journey::Log("player name " + sentName);
         if (onSuccess) {
             AfterPopupHides(
                 [] {

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/util/Journey.h"
 #include "engine/objects/Time.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "ui/input/InputLock.h"
 
@@ -117,6 +119,9 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
             float points[4];
             ok = Numbers(rest, 4, points);
             step.from[0] = points[0], step.from[1] = points[1], step.to[0] = points[2], step.to[1] = points[3];
+        } else if (word == "type") {
+            step.kind = Step::Kind::Type;
+            ok = Quoted(rest, step.text) && Blank(rest);
         } else if (word == "back") {
             step.kind = Step::Kind::Back;
             ok = Blank(rest);
@@ -212,6 +217,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     case Step::Kind::Back:
         what = "back";
         break;
+    case Step::Kind::Type:
+        what = "type \"" + step.text + "\"";
+        break;
     case Step::Kind::Wait:
         what = "wait";
         break;
@@ -244,7 +252,8 @@ ScriptRunner::Status ScriptRunner::Advance() {
         return status_ = Status::Done;
     }
     const Step& step = steps_[index_];
-    const float now = Engine::Time::time();
+    // Real time: a script's waits and limits run on while a game step stops time.
+    const float now = Engine::Time::unscaledTime();
     if (!stepStarted_) {
         stepStarted_ = true;
         stepStart_ = now;
@@ -323,6 +332,22 @@ ScriptRunner::Status ScriptRunner::Advance() {
         Engine::Input::TapKey(Engine::KeyCode::Escape);
         done = true;
         break;
+    case Step::Kind::Type: {
+        // The text goes into the text field on screen, as the device's keyboard would put it.
+        Engine::InputField* field = nullptr;
+        for (Engine::InputField* candidate : Engine::FindObjectsOfType<Engine::InputField>()) {
+            if (candidate->isActiveAndEnabled() && candidate->IsInteractable()) {
+                field = candidate;
+                break;
+            }
+        }
+        if (!field) {
+            return Fail("no text field on screen");
+        }
+        field->SetText(step.text);
+        done = true;
+        break;
+    }
     case Step::Kind::Wait:
         done = now - stepStart_ >= step.seconds;
         break;

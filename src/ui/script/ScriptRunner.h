@@ -27,7 +27,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer };
+    enum class Kind { Tap, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;

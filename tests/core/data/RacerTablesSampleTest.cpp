@@ -11,6 +11,7 @@
 #include "TableTestWorld.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
 #include "characters/tables/CharacterLevelDataManager.h"
@@ -28,6 +29,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
+#include "tutorial/table/TutorialDataManager.h"
 
 namespace {
 
@@ -129,6 +131,56 @@ TEST(RacerTables, TheSampleTablesLoadInTheirOrderAndAnswerTheRace) {
               1u);
     EXPECT_EQ(RPSDataManager::GetBoosts("Color_Red", "Color_Green").size(), 1u);
     EXPECT_EQ(RPSDataManager::Instance().GetStrongAgainstColor("Color_Red"), "Color_Green");
+    UnloadTables();
+}
+
+// The first-run blocks as the race and the home need them: "Race1" stays active across the load
+// into the race, each row the race starts ends after its step, and the block is bound to the
+// first-run quest, which counts as the frontier; "Home1" starts on the home and ends the first run.
+TEST(RacerTables, TheFirstRunBlocksFitTheFirstRaceAndTheHome) {
+    UnloadTables();
+    TableWorld w;
+    w.UseBlueprintFolder(RepoBlueprints());
+    bool done = false;
+    LoadAll(w, done);
+    ASSERT_TRUE(done);
+    TutorialDataManager& table = TutorialDataManager::Instance();
+    EXPECT_EQ(MiscParams::FtueBlocks(), (std::vector<std::string>{"Race1", "Home1"}));
+    EXPECT_EQ(MiscParams::FtueLastBlocks(), (std::vector<std::string>{"Home1"}));
+    EXPECT_NE(table.GetData(MiscParams::TutorialFirstID(), true), nullptr);
+
+    const TutorialDataManager::TutorialBlock* race = table.GetDefaultBlock("Race1");
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->PlayerLocation, "") << "the guidance starts it in the race by its quest";
+    const QuestData* quest = QuestDataManager::Instance().GetData(race->QuestID, true);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(race->QuestID, MiscParams::FirstFTUEQuest());
+    EXPECT_EQ(quest->ForceToMainMenu(), 1);
+    const TutorialState* load = table.GetData(race->StartState, true);
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->PopupType, TutorialState::PopupTypeEnum::Stay);
+    EXPECT_TRUE(load->ShouldEndFunctionCalls.empty());
+    EXPECT_FALSE(load->EndState);
+    for (const char* id : {"Race1_LearnControls", "Race1_StartTap", "Race1_Slime"}) {
+        const TutorialState* row = table.GetData(id, true);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_EQ(row->Block, "Race1") << id;
+        EXPECT_EQ(row->ContinueThrough, TutorialState::ContinueThroughType::False) << id;
+        EXPECT_EQ(row->PopupType, TutorialState::PopupTypeEnum::Dialog) << id;
+        EXPECT_FALSE(row->EndState) << id;
+    }
+    const TutorialState* finish = table.GetData("Race1_Finish", true);
+    ASSERT_NE(finish, nullptr);
+    EXPECT_TRUE(finish->EndState);
+
+    const TutorialDataManager::TutorialBlock* home = table.GetDefaultBlock("Home1");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->PlayerLocation, "");
+    EXPECT_EQ(home->QuestID, "") << "a quest would keep it from starting on the home";
+    const TutorialState* tap = table.GetData("Home1_TapRace", true);
+    ASSERT_NE(tap, nullptr);
+    EXPECT_TRUE(tap->EndState && tap->FTUE_EndState);
+    EXPECT_EQ(tap->TargetCount(), 1);
     UnloadTables();
 }
 

@@ -182,7 +182,7 @@ std::vector<SampleRow> SampleRows() {
         {&PVPMilestoneRewardDataManager::Instance(), "PVPMilestoneReward_1",
          &Found<PVPMilestoneRewardDataManager>},
         {&PVPScheduleDataManager::Instance(), "PVPSchedule_1", &Found<PVPScheduleDataManager>},
-        {&TutorialDataManager::Instance(), "Race1_Start", &Found<TutorialDataManager>},
+        {&TutorialDataManager::Instance(), "Race1_LoadBattleScene", &Found<TutorialDataManager>},
         {&DailyRewardDataManager::Instance(), "DailyReward_1", &Found<DailyRewardDataManager>},
         {&PlayerRankRewardsDataManager::Instance(), "1", &Found<PlayerRankRewardsDataManager>},
         {&WrestlerLinksDataManager::Instance(), "WrestlerLinks_1", &Found<WrestlerLinksDataManager>},

@@ -111,6 +111,20 @@ TEST_F(Popups, AnInputPopupTakesTypedTextWithoutEmojiAndConfirmsOnEnter) {
     EXPECT_EQ(Shown(), "");
 }
 
+TEST_F(Popups, AScriptTypesIntoTheTextFieldOnScreenAndFailsWithoutOne) {
+    UIScript::ScriptRunner none(*UIScript::Parse("type \"Ace\"\n", nullptr));
+    EXPECT_EQ(none.Advance(), UIScript::ScriptRunner::Status::Failed);
+    EXPECT_NE(none.failure().find("no text field on screen"), std::string::npos) << none.failure();
+
+    popups->ShowInput(
+        "Name", [] {}, nullptr, PopupPriority::Normal, std::nullopt, std::nullopt,
+        OrvCore::InputFieldConfig{8, std::string()});
+    Frames();
+    UIScript::ScriptRunner runner(*UIScript::Parse("type \"Ace of spades\"\n", nullptr));
+    EXPECT_EQ(runner.Advance(), UIScript::ScriptRunner::Status::Done) << runner.failure();
+    EXPECT_EQ(popups->GetInputValue(), "Ace of s") << "the field's limit holds for typed text";
+}
+
 TEST_F(Popups, AWarningReportsItsCheckBox) {
     std::vector<bool> toggles;
     bool continued = false;

@@ -3,6 +3,7 @@
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/presentation/TutorialObjectFollower.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/presentation/TutorialSimpleIndicatorObject.h"
 #include "tutorial/table/TutorialDataManager.h"
@@ -50,6 +51,9 @@ TEST_F(SimpleIndicatorTest, AnIndicatorHangsOnItsTargetUntilTheTargetIsTapped) {
         << "one indicator per step and target";
     Engine::Ref<Engine::GameObject> arrow = indicator->arrow;
     ASSERT_TRUE(arrow);
+    auto* follower = arrow->GetComponent<TutorialObjectFollower>();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->TargetObj.Get(), Button()) << "the arrow follows its target";
     ASSERT_TRUE(Engine::Testing::TapButton("Buy"));
     Frames(2);
     EXPECT_EQ(Button()->GetComponent<TutorialSimpleIndicatorObject>(), nullptr);

@@ -1,4 +1,4 @@
-#include "ScreensFixture.h"
+#include "TutorialScreenFixture.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "support/TableRows.h"
@@ -16,26 +16,9 @@ constexpr const char* kStep = R"json([
    "HighlightObjectName": "Button", "DarkenBackground": true, "HighlightDelay": 1.0, "EndState": true}
 ])json";
 
-class TutorialHighlightTest : public ScreensFixture {
+class TutorialHighlightTest : public TutorialScreenFixture {
 protected:
-    void SetUp() override {
-        ScreensFixture::SetUp();
-        TutorialController::ResetForTests();
-        TableRows::Reload(TutorialDataManager::Instance(), kStep);
-        RegisterScreen<Probe<1>>("shop", "Buy");
-        panel = TutorialPanel::GetController(root->transform());
-        Engine::GameObject::Create("TutorialController", root->transform())
-            ->AddComponent<TutorialController>();
-        manager->QueuePush("shop");
-        Settle();
-    }
-    void TearDown() override {
-        Engine::Time::SetTimeScale(1);
-        TutorialController::ResetForTests();
-        TableRows::Reload(TutorialDataManager::Instance(), "[]");
-        ScreensFixture::TearDown();
-    }
-    TutorialPanel* panel = nullptr;
+    TutorialHighlightTest() : TutorialScreenFixture(kStep) {}
 };
 
 TEST_F(TutorialHighlightTest, TheHighlightIsAShownCopyAndTheDarkeningWaitsForRealTime) {

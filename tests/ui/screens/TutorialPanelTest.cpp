@@ -1,5 +1,5 @@
 #include "tutorial/presentation/TutorialPanel.h"
-#include "ScreensFixture.h"
+#include "TutorialScreenFixture.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
@@ -14,25 +14,9 @@ constexpr const char* kSteps = R"json([
   {"State": "F1", "PopupType": "Finger", "TargetObjectName": "Button", "EndState": true}
 ])json";
 
-class TutorialPanelTest : public ScreensFixture {
+class TutorialPanelTest : public TutorialScreenFixture {
 protected:
-    void SetUp() override {
-        ScreensFixture::SetUp();
-        TutorialController::ResetForTests();
-        TableRows::Reload(TutorialDataManager::Instance(), kSteps);
-        RegisterScreen<Probe<1>>("shop", "Buy");
-        panel = TutorialPanel::GetController(root->transform());
-        // Steps the active step every frame.
-        Engine::GameObject::Create("TutorialController", root->transform())->AddComponent<TutorialController>();
-        manager->QueuePush("shop");
-        Settle();
-    }
-    void TearDown() override {
-        TutorialController::ResetForTests();
-        TableRows::Reload(TutorialDataManager::Instance(), "[]");
-        ScreensFixture::TearDown();
-    }
-    TutorialPanel* panel = nullptr;
+    TutorialPanelTest() : TutorialScreenFixture(kSteps) {}
 };
 
 TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) {
@@ -40,6 +24,9 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     ASSERT_TRUE(TutorialController::IsStateActive("D1"));
     EXPECT_TRUE(panel->IsFullScreenColliderActive());
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+    ASSERT_NE(panel->popupText.Get(), nullptr);
+    EXPECT_TRUE(panel->popupText->gameObject()->activeSelf());
+    EXPECT_EQ(panel->popupText->text(), "Hello") << "the step's text shows over the catcher";
     Frames(static_cast<int>(5 / Engine::Testing::World::kFrame));
     EXPECT_FALSE(panel->tapToContinueShown) << "not before ten seconds";
     Frames(static_cast<int>(6 / Engine::Testing::World::kFrame));
@@ -49,6 +36,7 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     Frames(2);
     ASSERT_TRUE(TutorialController::IsStateActive("F1"));
     EXPECT_EQ(shop->taps, 0) << "the catcher took the tap";
+    EXPECT_FALSE(panel->popupText->gameObject()->activeSelf()) << "the text goes with its step";
     EXPECT_FALSE(panel->IsFullScreenColliderActive()) << "off from the frame after the dialog";
     EXPECT_FALSE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
     Frames(2); // the finger step finds its target

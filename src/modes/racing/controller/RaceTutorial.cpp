@@ -21,8 +21,8 @@ void RaceTutorial::Install(std::unique_ptr<RaceTutorial> tutorial) {
 }
 
 bool RaceTutorialController::IsBlockActive(const std::string& blockId) const {
-    // The first-run block's first row stays the active block across the load into the race.
-    return TutorialController::IsBlockActive(blockId) || TutorialController::sActiveBlock == blockId;
+    // The first-run block's first row stays active across the load into the race.
+    return TutorialController::IsBlockActive(blockId);
 }
 
 bool RaceTutorialController::IsBlockComplete(const std::string& blockId) const {

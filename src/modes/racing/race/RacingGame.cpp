@@ -110,6 +110,10 @@ void RacingGame::SetRaceState(RaceState state) {
 }
 
 void RacingGame::Update() {
+    // A tutorial step that pauses the battle holds the whole race still, its phases included.
+    if (!rules_.InFrontEnd && RaceTutorial::Current().PausesRace()) {
+        return;
+    }
     Step(Engine::Time::deltaTime(), Engine::Time::timeAsDouble());
 }
 

@@ -1,0 +1,143 @@
+// A new player's whole first run in the client program, driven by the repository's journey script:
+// the first race taught and won, the home's first-run steps, the mode select. The same device then
+// comes back as a returning player, who meets no tutorial, and picks a public name on the way to
+// PVP: every bad name gets its notice, one another account holds is refused, a free one is kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ClientProcess.h"
+#include "FirstRaceSkipped.h"
+#include "devserver/FeatureRoutes.h"
+#include "support/ScriptedDevice.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FirstRunJourney : public ::testing::Test {
+protected:
+    FirstRunJourney()
+        : scratch("quillfen-first-run"), data(CopyData(scratch.path())), server(Options(data)) {}
+
+    static fs::path CopyData(const fs::path& scratch) {
+        const fs::path copy = scratch / "data";
+        fs::copy(Testing::TestDevserver::DataDir(), copy, fs::copy_options::recursive);
+        return copy;
+    }
+    static Devserver::ServerOptions Options(const fs::path& data) {
+        auto options = Testing::TestDevserver::DefaultOptions();
+        options.dataDir = data.string();
+        return options;
+    }
+    // One run of the program on the test's device, through a script file.
+    E2e::RunResult Play(const fs::path& script) {
+        return E2e::RunQuillfen("--server " + server.Url() + " --home '" + (scratch.path() / "home").string() +
+                                    "' --fast --seed 11 --seconds 400 --script '" + script.string() + "'",
+                                true);
+    }
+    E2e::RunResult PlaySteps(const std::string& steps) {
+        const fs::path file = scratch.path() / ("steps" + std::to_string(++scripts) + ".txt");
+        std::ofstream(file) << steps;
+        return Play(file);
+    }
+    // The player has raced up to rank 2 since, which opens PVP.
+    void RankTwo() {
+        std::ofstream(data / "devserver" / "qf_userdata" / "get_user_xp.json", std::ios::trunc)
+            << R"({"success": true, "data": [[3050, 0, 250]]})";
+    }
+    static std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
+        std::vector<std::string> found;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with(prefix)) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    E2e::ScratchDir scratch;
+    fs::path data;
+    Testing::TestDevserver server;
+    int scripts = 0;
+};
+
+TEST_F(FirstRunJourney, ANewPlayerIsTaughtTheFirstRaceAndTheHomeThenComesBackWithoutTutorial) {
+    ASSERT_FALSE(scratch.path().empty());
+    const E2e::RunResult first = Play(fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / "first-run.txt");
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(Lines(first.out, "tutorial state "),
+              (std::vector<std::string>{"tutorial state Race1_LoadBattleScene", "tutorial state Race1_LearnControls",
+                                        "tutorial state Race1_StartTap", "tutorial state Race1_Slime",
+                                        "tutorial state Race1_Finish", "tutorial state Home1_Welcome",
+                                        "tutorial state Home1_TapRace"}));
+    EXPECT_EQ(Lines(first.out, "tutorial block "),
+              (std::vector<std::string>{"tutorial block Race1 complete", "tutorial block Home1 complete"}));
+    // The first-run quest counts as the frontier: its finish leads home, not back to its league.
+    EXPECT_EQ(first.out.find("deeplink start"), std::string::npos);
+    // The end of the first-run tutorial is told to the server once.
+    EXPECT_EQ(Lines(first.out, "request kq_multiplayer/end_tutorial/").size(), 1u);
+    EXPECT_EQ(first.out.find("Invalid tutorial ID: Race1"), std::string::npos);
+
+    // Another account already holds one name.
+    Testing::ScriptedDevice other(server.Port(), Devserver::ReadSigningSecret(data));
+    ASSERT_FALSE(other.Login("other-phone", "other-login").empty());
+    ASSERT_TRUE(other.Post("/kq_multiplayer/check_and_set_player_name/", {{"name", "Taken"}, {"unique_nonce", "o1"}}));
+    RankTwo();
+
+    const E2e::RunResult second = PlaySteps(R"(until "session READY" 90
+until "scene FrontEndScene" 60
+until "home ready" 30
+unlocked
+tap "PVP"
+until "Type your name" 5
+type "badword"
+tap "OK"
+until "Invalid name" 5
+tap "OK"
+until "Type your name" 5
+type "   "
+tap "OK"
+until "Invalid name" 5
+tap "OK"
+until "Type your name" 5
+type "Zoë"
+tap "OK"
+until "Invalid name" 5
+tap "OK"
+until "Type your name" 5
+type "Taken"
+tap "OK"
+until "request kq_multiplayer/check_and_set_player_name/" 5
+until "Name taken" 10
+tap "OK"
+until "Type your name" 5
+type "Racer"
+tap "OK"
+until "player name Racer" 10
+until "menu PVPHub" 5
+unlocked
+)");
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_TRUE(Lines(second.out, "tutorial").empty()) << "a returning player meets no tutorial";
+    EXPECT_TRUE(Lines(second.out, "scene BattleScene").empty());
+    EXPECT_EQ(Lines(second.out, "request kq_multiplayer/check_and_set_player_name/").size(), 2u)
+        << "the client's own checks refuse the other names without asking the server";
+
+    // The name is the player's now: PVP opens without asking for one.
+    const E2e::RunResult third = PlaySteps(R"(until "home ready" 90
+unlocked
+tap "PVP"
+until "menu PVPHub" 5
+)");
+    ASSERT_EQ(third.status, 0) << third.out;
+    EXPECT_EQ(third.out.find("Type your name"), std::string::npos);
+}
+
+} // namespace

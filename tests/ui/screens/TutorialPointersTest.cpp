@@ -1,0 +1,178 @@
+// The tutorial panel's hands, arrows and forced taps on a screen's buttons, and the highlight copy
+// taking the target's pictures as they arrive.
+#include <algorithm>
+#include <string>
+
+#include "TutorialScreenFixture.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Graphic.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialObjectFollower.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/table/TutorialDataManager.h"
+
+namespace {
+
+using namespace ScreensTest;
+
+// A finger step on the shop's button, a dialog step pointing an arrow at it, a step that forces
+// the tap onto a button that shows up late, and a dialog step that highlights the button.
+constexpr const char* kSteps = R"json([
+  {"State": "F1", "Block": "F", "PopupType": "Finger", "TargetObjectName": "Button", "EndState": true},
+  {"State": "D1", "Block": "D", "PopupType": "Dialog", "Text": "Look", "TargetObjectName": "Button",
+   "TargetOffset": "0, 50", "EndState": true},
+  {"State": "T1", "Block": "T", "PopupType": "Stay", "EntryFunctionCall": "ForceTapButtonWithSpawnWait(Late)",
+   "EndState": true},
+  {"State": "H1", "Block": "H", "PopupType": "Dialog", "Text": "See", "HighlightObjectName": "Button",
+   "EndState": true}
+])json";
+
+class TutorialPointersTest : public TutorialScreenFixture {
+protected:
+    TutorialPointersTest() : TutorialScreenFixture(kSteps) {}
+    void SetUp() override {
+        TutorialScreenFixture::SetUp();
+        button = Engine::GameObject::Find("Button");
+    }
+    bool Allowed(Engine::GameObject* object) const {
+        const auto& list = TutorialController::ColliderRestrictionList;
+        return std::any_of(list.begin(), list.end(), [&](const auto& ref) { return ref.Get() == object; });
+    }
+    // Where a hand lands on the button: the centre of its picture.
+    Engine::Vector3 ButtonCentre() const {
+        auto* rect = button->GetComponent<Engine::Button>()->targetGraphic()->rectTransform();
+        const Engine::Rect r = rect->rect();
+        return rect->TransformPoint(Engine::Vector3(r.center().x, r.center().y, 0));
+    }
+    Engine::GameObject* button = nullptr;
+};
+
+TEST_F(TutorialPointersTest, AFingerStepPointsAHandAtItsTargetUntilItIsPassed) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("F", false));
+    Frames(3);
+    ASSERT_TRUE(TutorialController::IsStateActive("F1"));
+    ASSERT_EQ(panel->PointerObjects.size(), 1u);
+    Engine::Transform* hand = panel->PointerObjects[0].Get();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->gameObject()->activeSelf());
+    EXPECT_NE(panel->mHandAnimationType, TutorialPanel::HandAnimationType::Classic)
+        << "a finger step's hand taps upright";
+    const Engine::Vector3 centre = ButtonCentre();
+    EXPECT_NEAR(hand->position().x, centre.x, 0.01f);
+    const float lift = panel->mHandAnimationType == TutorialPanel::HandAnimationType::TapEnhancedTopToBottom;
+    EXPECT_NEAR(hand->position().y, centre.y + lift * 2 * Engine::Screen::width() / Engine::Screen::height(), 0.01f);
+
+    // A second target without a hand of its own gets none.
+    panel->SetHandPointerVisibility(0);
+    EXPECT_EQ(panel->PointerObjects.size(), 1u);
+
+    ASSERT_TRUE(Engine::Testing::Tap(button));
+    Frames(2);
+    EXPECT_TRUE(TutorialController::IsBlockComplete("F"));
+    EXPECT_FALSE(panel->PointerObject->gameObject()->activeSelf()) << "the hand goes with the passed step";
+    EXPECT_EQ(panel->PointerObjects.size(), 1u);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(TutorialPointersTest, BadHandNamesAndOffsetsAreRefusedAndKeepWhatWasThere) {
+    EXPECT_FALSE(panel->SetHandAnimation("Wave", 0));
+    EXPECT_EQ(panel->mHandAnimationType, TutorialPanel::HandAnimationType::Classic);
+    EXPECT_FALSE(panel->PointerObject->gameObject()->activeSelf()) << "no hand for a bad name";
+    EXPECT_TRUE(panel->SetHandAnimation("TapEnhancedTopToBottom", 2));
+    EXPECT_EQ(panel->PointerObjects.size(), 3u) << "copies of the template up to the index";
+    panel->ResetPointers();
+    EXPECT_EQ(panel->PointerObjects.size(), 1u);
+
+    const struct {
+        const char* text;
+        bool ok;
+        Engine::Vector3 offset;
+    } cases[] = {
+        {"1, 2", true, {1, 2, 0}},
+        {"1,2,3", true, {1, 2, 3}},
+        {"4", true, {4, 0, 0}},
+        {"x, 1", false, {4, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(panel->SetTapObjectOffset(c.text), c.ok) << c.text;
+        EXPECT_EQ(panel->mTapObjectOffset, c.offset) << c.text;
+    }
+}
+
+TEST_F(TutorialPointersTest, AUITargetsOffsetScalesOneAxisByTwiceTheAspect) {
+    ASSERT_NE(button, nullptr);
+    button->layer = 5;
+    const float k = 2.0f * Engine::Screen::width() / Engine::Screen::height();
+    const Engine::Vector3 none = panel->GetObjectPosition(button, {0, 0, 0}, "None");
+    const Engine::Vector3 city = panel->GetObjectPosition(button, {10, 10, 0}, "CityUI");
+    const Engine::Vector3 other = panel->GetObjectPosition(button, {10, 10, 0}, "None");
+    EXPECT_NEAR(city.x - none.x, 10 * k, 0.01f);
+    EXPECT_NEAR(city.y - none.y, 10, 0.01f);
+    EXPECT_NEAR(other.x - none.x, 10, 0.01f);
+    EXPECT_NEAR(other.y - none.y, 10 * k, 0.01f);
+}
+
+TEST_F(TutorialPointersTest, ADialogStepsArrowFollowsItsTargetUntilTheStepIsPassed) {
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("D", false));
+    Frames(3);
+    ASSERT_EQ(panel->arrows.size(), 1u);
+    Engine::GameObject* arrow = panel->arrows[0].Get();
+    ASSERT_NE(arrow, nullptr);
+    auto* follower = arrow->GetComponent<TutorialObjectFollower>();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->TargetObj.Get(), button);
+    EXPECT_EQ(follower->Offset, Engine::Vector2(0, 50));
+    button->transform()->SetPosition(button->transform()->position() + Engine::Vector3(0, 100, 0));
+    Frames(3);
+    EXPECT_NEAR(arrow->transform()->localPosition().y - button->transform()->localPosition().y, 50, 0.5f)
+        << "the arrow keeps to the moved target, shifted by the step's offset";
+    button->SetActive(false);
+    Frames(3);
+    ASSERT_TRUE(Engine::Testing::Tap(panel->FullScreenCollider.Get()));
+    Frames(2);
+    EXPECT_TRUE(panel->arrows.empty());
+}
+
+TEST_F(TutorialPointersTest, AForcedTapWaitsForItsButtonAndSeesEveryTapOnIt) {
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("T", false));
+    Frames(3);
+    EXPECT_EQ(panel->mTapForcedObject.Get(), nullptr) << "the button is not there yet";
+    Engine::Button* late = ScreenLayout::MakeButton("Late", root->transform(), {0, 500}, {300, 120}, "Later");
+    Frames(2);
+    ASSERT_EQ(panel->mTapForcedObject.Get(), late->gameObject());
+    EXPECT_TRUE(Allowed(late->gameObject()));
+    EXPECT_TRUE(TutorialController::GetActiveState()->TargetReady);
+    EXPECT_TRUE(panel->PointerObjects[0]->gameObject()->activeSelf());
+    ASSERT_NE(late->GetComponent<TutorialObject>(), nullptr);
+    Engine::Object::DestroyImmediate(late->GetComponent<TutorialObject>());
+    Frames(1);
+    EXPECT_NE(late->GetComponent<TutorialObject>(), nullptr) << "the forced button keeps taking the step's taps";
+    late->onClick.Invoke();
+    Frames(2);
+    EXPECT_EQ(late->GetComponent<TutorialObject>(), nullptr) << "the click took its mark off";
+    EXPECT_TRUE(TutorialController::IsBlockComplete("T")) << "and passed the step";
+    EXPECT_EQ(panel->mTapForcedObject.Get(), nullptr);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(TutorialPointersTest, TheHighlightCopyTakesTheTargetsPicturesAsTheyArrive) {
+    ASSERT_NE(button, nullptr);
+    auto* picture = button->GetComponent<Engine::Image>();
+    ASSERT_NE(picture, nullptr);
+    picture->SetSprite(nullptr);
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("H", false));
+    Frames(3);
+    ASSERT_EQ(panel->highlights.size(), 1u);
+    auto* copy = panel->highlights[0]->GetComponent<Engine::Image>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->sprite(), nullptr);
+    picture->SetSprite(Engine::Sprite::Create("Shop", {64, 64}));
+    picture->SetColor(Engine::Color(1, 0, 0, 1));
+    Frames(2);
+    EXPECT_EQ(copy->sprite(), picture->sprite()) << "the picture that arrived late is copied";
+    EXPECT_EQ(copy->color(), picture->color());
+}
+
+} // namespace
