@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "battle/model/GameStateData.h"
+#include "battle/ui/BattleAudioController.h"
+#include "battle/ui/BattlePauseController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "campaign/tables/QuestTrackColumns.h"
@@ -12,6 +14,7 @@
 #include "content/bundles/BattleBGODBManager.h"
 #include "core/SceneFlowManager.h"
 #include "engine/components/Physics.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
@@ -20,6 +23,7 @@
 #include "engine/util/Random.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RacingComponentTypes.h"
+#include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
@@ -48,6 +52,7 @@
 #include "teams/PostMatchUtils.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/BackButtonManager.h"
 #include "ui/script/ScriptRunner.h"
 
 namespace {
@@ -88,6 +93,17 @@ std::string PlacementName(QFAdsPlacementType placement) {
 ZUProto::RacingGame* Race() {
     return ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
 }
+
+ZUProto::RacingGameVantelCamera* Cameras() {
+    return ZUProto::RacingGameVantelCamera::HasInstance() ? ZUProto::RacingGameVantelCamera::Instance() : nullptr;
+}
+
+BattlePauseController* Pause() {
+    return BattlePauseController::HasInstance() ? BattlePauseController::Instance() : nullptr;
+}
+
+// The back key's call that opens the pause menu while the race runs.
+constexpr const char* kPauseBackMethod = "TryShowPauseMenu";
 
 void LoadBattleScene() {
     InputLock::ForceUnlock();
@@ -349,6 +365,9 @@ void BattleGameZU::BuildScene() {
     Engine::GameObject::Create("Settings")->AddComponent<ZUProto::RacingGameSettings>();
     Engine::GameObject::Create("RacingGame")->AddComponent<ZUProto::RacingGame>();
     Engine::GameObject::Create("RacingScoring")->AddComponent<RacingScoring>();
+    ZUProto::RacingGameVantelCamera::Build();
+    Engine::GameObject::Create("BattleAudioController")->AddComponent<BattleAudioController>();
+    BattlePauseController::Build();
 }
 
 void BattleGameZU::InitializeRacing() {
@@ -481,6 +500,15 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
     }
     race->QTE().ClearQTE();
     qteStarts_ = scriptedQTE_ = handledQTE_ = 0;
+    if (ZUProto::RacingGameVantelCamera* rig = Cameras(); rig && track) {
+        Engine::Vector3 start, end;
+        Engine::Quaternion startRotation, endRotation;
+        track->GetStartAndEndPoints(start, startRotation, end, endRotation);
+        // Looking straight down on the line, the road's direction at the top of the picture.
+        const Engine::Vector3 up = endRotation * Engine::Vector3::forward();
+        rig->Initialize(track, cars, start, startRotation, end,
+                        Engine::Quaternion::LookRotation(Engine::Vector3(0, -1, 0), up));
+    }
     if (!InFrontEnd) {
         // Through the controller of the moment, so that a script outliving this scene drives none.
         UIScript::GameInput& input = UIScript::Game();
@@ -488,6 +516,16 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
             return BattleGameZU::HasInstance() && BattleGameZU::Instance()->ScriptQTE(zone, begin);
         };
         input.turbo = [] { return BattleGameZU::HasInstance() && BattleGameZU::Instance()->ScriptTurbo(); };
+        input.pause = [] {
+            BattlePauseController* pause = Pause();
+            if (!pause) {
+                return false;
+            }
+            if (!pause->PauseMenuOpen()) {
+                pause->TryShowPauseMenu();
+            }
+            return pause->PauseMenuOpen();
+        };
         input.steer = [](float position) {
             if (BattleGameZU::HasInstance() && BattleGameZU::Instance()->PlayerCar()) {
                 BattleGameZU::Instance()->PlayerCar()->SteeringPosition = position;
@@ -632,6 +670,21 @@ bool BattleGameZU::ScriptTurbo() {
 
 void BattleGameZU::SetGameState(GameState state, bool updateNow) {
     gameState = state;
+    if (state == GameState::StartRace) {
+        if (ZUProto::RacingGameVantelCamera* rig = Cameras()) {
+            rig->SetupCamerasForRaceStart();
+        }
+        if (!InFrontEnd) {
+            Engine::Ref<BattleGameZU> self(this);
+            BackButtonManager::AddBackCall({this, kPauseBackMethod, [self] {
+                                                if (self && Pause()) {
+                                                    Pause()->TryShowPauseMenu();
+                                                }
+                                            }});
+        }
+    } else if (state >= GameState::RaceOver) {
+        BackButtonManager::RemoveBackCall(this, kPauseBackMethod);
+    }
     if (updateNow) {
         UpdateGameState();
     }
@@ -643,7 +696,24 @@ void BattleGameZU::Update() {
     UpdateGameState();
 }
 
+void BattleGameZU::Start() {
+    if (!InFrontEnd) {
+        if (BattlePauseController* pause = Pause()) {
+            Engine::Ref<BattleGameZU> self(this);
+            pause->AddForfeitHandler(this, [self] {
+                if (self) {
+                    self->ForfeitGame();
+                }
+            });
+        }
+    }
+}
+
 void BattleGameZU::OnDestroy() {
+    if (BattlePauseController* pause = Pause()) {
+        pause->RemoveForfeitHandler(this);
+    }
+    BackButtonManager::RemoveBackCall(this, kPauseBackMethod);
     tutorialMatch_.Leave();
     OrvCore::Singleton<BattleGameZU>::OnDestroy();
 }
@@ -675,15 +745,27 @@ void BattleGameZU::UpdateGameState() {
         SetGameState(GameState::Racing);
         break;
     case GameState::Racing:
+        // Under the pause menu the race stands still: nothing may start its clock again.
+        if (BattlePauseController::IsPauseMenuOpen()) {
+            break;
+        }
         if (race && race->GetRaceState() == ZUProto::RacingGame::RaceState::RaceOver) {
             SetGameState(GameState::RaceOver);
+        } else {
+            FinishLineCameraRule();
         }
         break;
     case GameState::RaceOver: {
         ZUProto::RacingGameVehicle* player = race ? race->playerCar() : nullptr;
-        if (!player || !player->Finished) {
+        if (!player || !player->Finished || BattlePauseController::IsPauseMenuOpen()) {
             break;
         }
+        ZUProto::RacingGameVantelCamera* rig = Cameras();
+        const bool finishCamOn = rig && rig->IsFinishLineCamEnabled();
+        if (Engine::Time::timeScale() != 1 && finishCamOn && player->IsVisible() && player->IsMoving()) {
+            break;
+        }
+        Engine::Time::SetTimeScale(1);
         if (InFrontEnd) {
             SetGameState(GameState::PostRace);
             break;
@@ -692,6 +774,9 @@ void BattleGameZU::UpdateGameState() {
         const bool pvp = CurrentMode() == MatchMode::PVP;
         const RaceResult result =
             DecideResult(race->winner() == player, pvp, currentQuestData, score, race->GetElapsedTime());
+        if (rig) {
+            rig->EnableRaceOverCam(result.won);
+        }
         if (RacingScoring::HasInstance()) {
             RacingScoring::Instance()->OnRaceFinished(result.finalScore);
         }
@@ -742,6 +827,45 @@ void BattleGameZU::UpdateGameState() {
         break;
     default:
         break;
+    }
+}
+
+bool BattleGameZU::FinishLineCameraDue(const std::vector<ZUProto::RacingGameVehicle*>& karts, float trackLength) {
+    std::vector<const ZUProto::RacingGameVehicle*> near;
+    for (const ZUProto::RacingGameVehicle* kart : karts) {
+        if (kart && !kart->Finished && trackLength - kart->TravelledDistance() <= kFinishLineCamDistance) {
+            near.push_back(kart);
+        }
+    }
+    if (near.empty()) {
+        return false;
+    }
+    if (near.size() >= 2 || karts.size() < 2) {
+        return near.size() >= 2;
+    }
+    const ZUProto::RacingGameVehicle* candidate = near.front();
+    const ZUProto::RacingGameVehicle* other = candidate == karts[0] ? karts[1] : karts[0];
+    if (!other) {
+        return false;
+    }
+    const float gap = candidate->TravelledDistance() - other->TravelledDistance();
+    const float speed = other->Speed();
+    // A kart ahead of the candidate (already over the line) always counts as close.
+    if (gap <= 0) {
+        return true;
+    }
+    return speed > 0 && gap / speed <= kFinishLineCamGapSeconds;
+}
+
+void BattleGameZU::FinishLineCameraRule() {
+    ZUProto::RacingGameVantelCamera* rig = Cameras();
+    ZUProto::RacingGame* race = Race();
+    if (!rig || !race || !race->Track() || rig->IsFinishLineCamEnabled()) {
+        return;
+    }
+    if (FinishLineCameraDue(race->cars(), race->Track()->trackLength())) {
+        rig->EnableFinishLineCam();
+        Engine::Time::SetTimeScale(1);
     }
 }
 

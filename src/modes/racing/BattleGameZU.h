@@ -172,8 +172,16 @@ public:
     GameState GetCurrentGameState() const { return gameState; }
     void SetGameState(GameState state, bool updateNow = false);
     void UpdateGameState();
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // ---- the finish-line camera ----
+    static constexpr float kFinishLineCamDistance = 8.0f;
+    static constexpr float kFinishLineCamGapSeconds = 1.0f;
+    // Whether the finish-line camera should come on: two karts within reach of the line, or one
+    // whose lead over the other kart (cars 0 and 1) that kart closes within a second.
+    static bool FinishLineCameraDue(const std::vector<ZUProto::RacingGameVehicle*>& karts, float trackLength);
     // The race as the tutorial's match, from its set-up until the race is over.
     RaceTutorialMatch& TutorialMatch() { return tutorialMatch_; }
 
@@ -192,6 +200,7 @@ private:
     void SetupAndStartQTE(QTEType type, float duration, float relevantCarStat, float skillBonus,
                           std::function<void(QTEResult)> onResult);
     void OnWaitForGas();
+    void FinishLineCameraRule();
     // Fills the finish screen with the race just decided and shows it; its buttons leave or
     // restart through this controller.
     void ShowFinishScreen(const RaceResult& result);
