@@ -43,6 +43,9 @@ struct RaceSetup {
     // The player's turbo button: pressed whenever it is allowed.
     bool useTurbo = false;
     bool presentation = true;
+    // The race's camera rig, and the pause menu with its battle audio.
+    bool cameras = false;
+    bool pauseMenu = false;
     float dt = Engine::Testing::World::kFrame;
 };
 

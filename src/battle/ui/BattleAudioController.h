@@ -5,12 +5,11 @@
 #include <memory>
 
 #include "core/Singleton.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/Object.h"
 
 namespace Engine {
 class AudioMixer;
-class AudioSource;
-struct AudioClip;
 } // namespace Engine
 
 class BattleAudioController : public OrvCore::Singleton<BattleAudioController> {

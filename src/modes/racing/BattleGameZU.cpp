@@ -830,31 +830,27 @@ void BattleGameZU::UpdateGameState() {
     }
 }
 
-bool BattleGameZU::FinishLineCameraDue(const std::vector<ZUProto::RacingGameVehicle*>& karts, float trackLength) {
-    std::vector<const ZUProto::RacingGameVehicle*> near;
-    for (const ZUProto::RacingGameVehicle* kart : karts) {
-        if (kart && !kart->Finished && trackLength - kart->TravelledDistance() <= kFinishLineCamDistance) {
-            near.push_back(kart);
+bool BattleGameZU::FinishLineCameraDue(const std::vector<KartProgress>& karts, float trackLength) {
+    std::vector<std::size_t> near;
+    for (std::size_t i = 0; i < karts.size(); ++i) {
+        if (!karts[i].finished && trackLength - karts[i].travelled <= kFinishLineCamDistance) {
+            near.push_back(i);
         }
     }
-    if (near.empty()) {
-        return false;
-    }
-    if (near.size() >= 2 || karts.size() < 2) {
+    if (near.size() != 1) {
         return near.size() >= 2;
     }
-    const ZUProto::RacingGameVehicle* candidate = near.front();
-    const ZUProto::RacingGameVehicle* other = candidate == karts[0] ? karts[1] : karts[0];
-    if (!other) {
+    if (karts.size() < 2) {
         return false;
     }
-    const float gap = candidate->TravelledDistance() - other->TravelledDistance();
-    const float speed = other->Speed();
-    // A kart ahead of the candidate (already over the line) always counts as close.
+    const KartProgress& candidate = karts[near.front()];
+    const KartProgress& other = near.front() == 0 ? karts[1] : karts[0];
+    // Against a kart ahead (over the line already) the gap is negative: always close enough.
+    const float gap = candidate.travelled - other.travelled;
     if (gap <= 0) {
         return true;
     }
-    return speed > 0 && gap / speed <= kFinishLineCamGapSeconds;
+    return other.speed > 0 && gap / other.speed <= kFinishLineCamGapSeconds;
 }
 
 void BattleGameZU::FinishLineCameraRule() {
@@ -863,7 +859,12 @@ void BattleGameZU::FinishLineCameraRule() {
     if (!rig || !race || !race->Track() || rig->IsFinishLineCamEnabled()) {
         return;
     }
-    if (FinishLineCameraDue(race->cars(), race->Track()->trackLength())) {
+    std::vector<KartProgress> karts;
+    for (const ZUProto::RacingGameVehicle* kart : race->cars()) {
+        karts.push_back(kart ? KartProgress{kart->TravelledDistance(), kart->Speed(), kart->Finished}
+                             : KartProgress{0, 0, true});
+    }
+    if (FinishLineCameraDue(karts, race->Track()->trackLength())) {
         rig->EnableFinishLineCam();
         Engine::Time::SetTimeScale(1);
     }

@@ -181,7 +181,12 @@ public:
     static constexpr float kFinishLineCamGapSeconds = 1.0f;
     // Whether the finish-line camera should come on: two karts within reach of the line, or one
     // whose lead over the other kart (cars 0 and 1) that kart closes within a second.
-    static bool FinishLineCameraDue(const std::vector<ZUProto::RacingGameVehicle*>& karts, float trackLength);
+    struct KartProgress {
+        float travelled = 0;
+        float speed = 0;
+        bool finished = false;
+    };
+    static bool FinishLineCameraDue(const std::vector<KartProgress>& karts, float trackLength);
     // The race as the tutorial's match, from its set-up until the race is over.
     RaceTutorialMatch& TutorialMatch() { return tutorialMatch_; }
 
