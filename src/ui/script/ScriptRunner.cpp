@@ -250,7 +250,8 @@ ScriptRunner::Status ScriptRunner::Advance() {
         return status_ = Status::Done;
     }
     const Step& step = steps_[index_];
-    const float now = Engine::Time::time();
+    // The player's clock: waits and time-outs run on while the game has stopped its time (a pause).
+    const float now = Engine::Time::unscaledTime();
     if (!stepStarted_) {
         stepStarted_ = true;
         stepStart_ = now;
