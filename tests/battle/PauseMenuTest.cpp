@@ -141,6 +141,27 @@ TEST_F(PauseMenu, GivingUpRunsTheClockThenRaisesTheForfeitAndStayKeepsTheMenu) {
     EXPECT_EQ(pause->ForfeitHandlerCount(), 0);
 }
 
+TEST_F(PauseMenu, TheBackKeyOnTheGiveUpPromptStaysAndThenResumes) {
+    world.LoadSceneNow("BattleScene");
+    BattlePauseController* pause = Build();
+    int forfeits = 0;
+    pause->AddForfeitHandler(this, [&] { ++forfeits; });
+    pause->TryShowPauseMenu();
+    Wait();
+    ASSERT_TRUE(Engine::Testing::TapButton("!!PAUSE_GIVE_UP"));
+    Wait();
+    ASSERT_TRUE(pause->popupData);
+    PressBack();
+    Wait();
+    EXPECT_EQ(forfeits, 0) << "the key never gives up";
+    EXPECT_FALSE(pause->popupData);
+    EXPECT_TRUE(pause->PauseMenuOpen());
+    PressBack();
+    Wait();
+    EXPECT_FALSE(pause->PauseMenuOpen());
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(PauseMenu, NoGivingUpBeforeTheFirstRunTutorialIsComplete) {
     Engine::GameObject::Create("Tutorial")->AddComponent<TutorialController>();
     BattlePauseController* pause = Build();

@@ -372,6 +372,11 @@ void BattleGameZU::BuildScene() {
 
 void BattleGameZU::InitializeRacing() {
     IsInTutorialRace = RaceTutorial::Current().IsBlockActive("Race1");
+    if (InFrontEnd) {
+        if (ZUProto::RacingGameVantelCamera* rig = Cameras()) {
+            rig->ShowFadeScreen(true);
+        }
+    }
     track = GetComponent<ZUProto::RacingGameTrack>();
     const std::string trackName = GetTrackPackageName();
     if (!track || trackName.empty() || racers.empty()) {

@@ -21,6 +21,7 @@
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
+#include "modes/racing/track/TrackTriggers.h"
 #include "support/RaceHarness.h"
 
 namespace {
@@ -134,6 +135,32 @@ TEST(RaceCameras, TheDefaultIntroAimsAtThePlayerOrMidwayBetweenTwoKarts) {
                       : Engine::Vector3::Lerp(h.kart(0).transform()->position(), h.kart(1).transform()->position(), 0.5f);
         EXPECT_LT((rig->StandardIntroLookAt->position() - expected).magnitude(), 1e-4f) << karts;
     }
+}
+
+TEST(RaceCameras, ACameraMarkerTakesItsShotsOverForThePlayerAndCutsOnlyWhenTheSettingsAllow) {
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.cameras = true;
+    RaceTesting::RaceHarness h(setup);
+    Engine::GameObject* standIn = Engine::GameObject::Create("PlayerStandIn");
+    Engine::GameObject* marker = Engine::GameObject::Create("CameraMarker");
+    Engine::GameObject* shotObject = Engine::GameObject::Create("MarkerShot", marker->transform());
+    auto* shot = shotObject->AddComponent<Engine::VirtualCamera>();
+    shot->follow.Reset(standIn->transform());
+    shot->lookAt.Reset(standIn->transform());
+    auto* executor = marker->AddComponent<ZUProto::CameraTriggerExecutor>();
+    ASSERT_EQ(executor->cameras.size(), 1u);
+    EXPECT_FALSE(shot->enabled()) << "the marker's shots wait for their cut";
+
+    executor->SetCameraTargets(h.kart(0).CameraFollow.Get(), standIn);
+    EXPECT_EQ(shot->follow.Get(), h.kart(0).CameraFollow.Get());
+    EXPECT_EQ(shot->lookAt.Get(), h.kart(0).CameraFollow.Get());
+
+    // The sample settings leave camera cuts off; a computer kart never cuts either.
+    auto* rig = ZUProto::RacingGameVantelCamera::Instance();
+    executor->OnTriggered(&h.kart(0));
+    executor->OnTriggered(&h.kart(1));
+    EXPECT_EQ(rig->CurrentActiveTrackCamera(), nullptr);
+    EXPECT_FALSE(shot->enabled());
 }
 
 class TurboLook : public ::testing::Test {

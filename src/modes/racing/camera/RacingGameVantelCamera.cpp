@@ -181,6 +181,11 @@ void RacingGameVantelCamera::SetActiveVirtualCamera(Engine::VirtualCamera* cam) 
 }
 
 void RacingGameVantelCamera::SetupCamerasForRaceStart() {
+    // A restarted race ends an orbit still running from the last one.
+    if (mIsInWinSpin) {
+        StopRoutine(winSpin_);
+        mIsInWinSpin = false;
+    }
     SetActiveVirtualCamera(nullptr);
     SetCameraEnabled(CurrentFinishLineCam(), false);
     SetCameraEnabled(CurrentRaceOverCam(), false);
@@ -217,7 +222,8 @@ void RacingGameVantelCamera::EnableRaceOverCam(bool won) {
     }
     SetCameraEnabled(CurrentRaceOverCam(), true);
     mIsInWinSpin = true;
-    StartRoutine(WinSpin());
+    StopRoutine(winSpin_);
+    winSpin_ = StartRoutine(WinSpin());
 }
 
 Engine::Routine RacingGameVantelCamera::WinSpin() {

@@ -111,6 +111,7 @@ private:
     std::vector<Engine::Ref<Engine::Transform>> mCameraFollowTargets;
     std::vector<RacingGameVehicle*> cars_;
     bool mIsInWinSpin = false;
+    Engine::RoutineHandle winSpin_;
     bool mShowingFadeScreen = false;
     int confettiPlays_ = 0;
 };
