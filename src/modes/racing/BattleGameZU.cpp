@@ -747,6 +747,10 @@ void BattleGameZU::UpdateGameState() {
         if (race) {
             race->StartRace();
         }
+        // The home screen's race starts racing at once: no intro blend to wait for.
+        if (ZUProto::RacingGameVantelCamera* rig = Cameras(); rig && InFrontEnd) {
+            rig->SkipCurrentBlend();
+        }
         SetGameState(GameState::Racing);
         break;
     case GameState::Racing:
@@ -755,6 +759,11 @@ void BattleGameZU::UpdateGameState() {
             break;
         }
         if (race && race->GetRaceState() == ZUProto::RacingGame::RaceState::RaceOver) {
+            ZUProto::RacingGameVantelCamera* rig = Cameras();
+            if (rig && !InFrontEnd && race->winner() && race->winner() == race->playerCar() &&
+                WonLeaguesLastQuest()) {
+                rig->PlayVictoryConffeti();
+            }
             SetGameState(GameState::RaceOver);
         } else {
             FinishLineCameraRule();
@@ -875,6 +884,18 @@ void BattleGameZU::FinishLineCameraRule() {
     }
 }
 
+bool BattleGameZU::ReplayingCompletedLevel() const {
+    // A campaign race other than the player's frontier quest is a replay of a completed one.
+    return CurrentMode() != MatchMode::PVP && currentQuestData &&
+           ZUUIRaceSelectTile::FindFrontierQuest() != currentQuestData;
+}
+
+bool BattleGameZU::WonLeaguesLastQuest() const {
+    const LeagueData* league = currentQuestData ? currentQuestData->League() : nullptr;
+    return league && !league->Quests.empty() && league->Quests.back() == currentQuestData &&
+           !ReplayingCompletedLevel();
+}
+
 ZUUIFinishRace* BattleGameZU::FinishScreen() {
     if (!finishScreen_) {
         // The reward tiles' template, which the front end registers when it was shown first.
@@ -895,9 +916,7 @@ void BattleGameZU::ShowFinishScreen(const RaceResult& result) {
         order.push_back({racers[i], kart ? kart->TravelledDistance() : 0.0f, i == 0});
     }
     const MatchMode mode = CurrentMode();
-    // A campaign race other than the player's frontier quest is a replay of a completed one.
-    const bool replaying = mode != MatchMode::PVP && currentQuestData &&
-                           ZUUIRaceSelectTile::FindFrontierQuest() != currentQuestData;
+    const bool replaying = ReplayingCompletedLevel();
     screen->SetRace(mode, currentQuestData, std::move(order), race ? race->GetElapsedTime() : 0.0f,
                     replaying);
     if (!racers.empty() && racers.front()) {

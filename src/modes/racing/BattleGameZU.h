@@ -198,6 +198,10 @@ public:
     void Quit();
     // Leaves through the post-match exit to the front end at the given location.
     void Quit(OrvCore::SceneFlowManager::ReturnLocation nextLocation);
+    // A campaign race other than the player's frontier quest.
+    bool ReplayingCompletedLevel() const;
+    // The active quest is the last of its league and not a replay (a first win there is cheered).
+    bool WonLeaguesLastQuest() const;
     // The finish screen shown at the result; made with the first result of the scene.
     ZUUIFinishRace* FinishScreen();
 
