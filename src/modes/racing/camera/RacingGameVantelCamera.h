@@ -61,7 +61,8 @@ public:
     float LookAheadMaxVerticalRatio = 0.5f;
     float FarObjectCullDistance = 300.0f;
 
-    // Ends the intro's cinematics once racing has begun; the intro controller installs it.
+    // Called every frame of racing outside the home screen: the intro controller installs it and
+    // ends its cinematics when it is still enabled.
     static inline std::function<void()> EndIntroCinematics;
 
     // ---- state ----
