@@ -50,6 +50,7 @@
 #include "session/player/QFPlayerData.h"
 #include "teams/BattleServerController.h"
 #include "teams/PostMatchUtils.h"
+#include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/BackButtonManager.h"
@@ -880,7 +881,10 @@ void BattleGameZU::FinishLineCameraRule() {
     }
     if (FinishLineCameraDue(karts, race->Track()->trackLength())) {
         rig->EnableFinishLineCam();
-        Engine::Time::SetTimeScale(1);
+        // Time a tutorial step stopped stays stopped.
+        if (!TutorialController::TimePausedByTutorial()) {
+            Engine::Time::SetTimeScale(1);
+        }
     }
 }
 

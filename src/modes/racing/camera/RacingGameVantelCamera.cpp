@@ -96,8 +96,9 @@ void RacingGameVantelCamera::Initialize(RacingGameTrack* track, const std::vecto
             }
         }
     }
+    // The orbit's track point stands at the kart's centre every frame.
     if (RaceOverCam && player) {
-        RaceOverCam->lookAt.Reset(player->transform());
+        RaceOverCam->lookAt.Reset(FinishCamTrack ? FinishCamTrack.Get() : player->transform());
     }
 
     if (!finishLine_) {
