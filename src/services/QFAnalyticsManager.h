@@ -46,6 +46,9 @@ public:
     void SetDevicePropertiesForUser() { ++DevicePropertiesSent; }
     void ForceUpdateUserAttributeForLeanplum() { ++UserAttributeUpdates; }
     void SetCrashReportingCustomMetaData() { ++CrashMetadataUpdates; }
+    // Seconds a match spent in its pause menu, added when the menu closes.
+    void AddBattlePauseTime(float seconds) { BattlePauseSeconds += seconds; }
+    float BattlePauseSeconds = 0;
     int DevicePropertiesSent = 0;
     int UserAttributeUpdates = 0;
     int CrashMetadataUpdates = 0;

@@ -158,6 +158,8 @@ public:
     static inline bool IsBattleUserInputDisabled = false;
     // Clears both match flags and gives time its normal scale (a step may have left them set).
     static void RestoreMatchFlags();
+    // A step stopped time and no step has let it run again.
+    static bool TimePausedByTutorial();
     // The running match, or none when it ends (which also restores the match flags).
     static void SetMatch(ITutorialMatch* match);
     static ITutorialMatch* GetMatch() { return sMatch; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -151,6 +152,26 @@ unlocked
     EXPECT_LT(at("request qf_match/match/end_match/"), at("finish xp "));
     EXPECT_LT(at("finish xp "), at("finish continue"));
     EXPECT_LT(at("finish continue"), out.rfind("scene FrontEndScene"));
+}
+
+// A pause in the middle of the race stops it where it is: resumed, it runs to the same result as
+// a race never paused.
+TEST_F(FirstRaceRun, APauseMidRaceChangesNothingOfTheRace) {
+    ASSERT_FALSE(scratch.empty());
+    const E2e::RunResult plain = Play("qte green\n", 5);
+    const E2e::RunResult paused = Play(R"(qte green
+until "race phase Racing" 60
+pause
+wait 1
+tap "Resume"
+)",
+                                       5);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    ASSERT_EQ(paused.status, 0) << paused.out;
+    auto lines = RaceLines(paused.out);
+    ASSERT_EQ(std::count(lines.begin(), lines.end(), "race pause"), 1) << paused.out;
+    std::erase(lines, "race pause");
+    EXPECT_EQ(lines, RaceLines(plain.out));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "battle/ui/BattleAudioController.h"
+#include "battle/ui/BattlePauseController.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/BattleBGODBManager.h"
 #include "core/data/BlueprintPacker.h"
@@ -18,6 +20,7 @@
 #include "engine/util/Journey.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RacingComponentTypes.h"
+#include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingScoringDataManager.h"
@@ -201,6 +204,13 @@ void RaceHarness::Build() {
     // The race controller sets the race up and wires its quick-time events; the player's taps
     // for each QTE are taken up as it is announced.
     race_->onFrameInput = [this] { FrameInput(); };
+    if (setup_.cameras) {
+        ZUProto::RacingGameVantelCamera::Build();
+    }
+    if (setup_.pauseMenu) {
+        Engine::GameObject::Create("BattleAudioController")->AddComponent<BattleAudioController>();
+        BattlePauseController::Build();
+    }
     auto* controller = BattleGameZU::Instance();
     controller->track = track_;
     controller->cars = karts_;

@@ -49,6 +49,9 @@ struct RaceSetup {
     bool inputTaps = false;
     // The race's score from the sample scoring table.
     bool scoring = false;
+    // The race's camera rig, and the pause menu with its battle audio.
+    bool cameras = false;
+    bool pauseMenu = false;
     float dt = Engine::Testing::World::kFrame;
 };
 

@@ -3,6 +3,7 @@
 // mask, depth, the main camera). Nothing is drawn. A camera looks along its local +z axis with
 // +y up; screen points are in pixels with the origin at the bottom-left.
 #pragma once
+#include <array>
 #include <vector>
 
 #include "engine/objects/Component.h"
@@ -26,6 +27,9 @@ public:
     float depth = 0.0f;    // cameras with a higher depth draw later (on top)
     int cullingMask = -1;  // bit (layer mod 32) set: the layer is seen
     Rect rect{0, 0, 1, 1}; // normalized viewport on the screen
+    // Per layer (mod 32): the distance beyond which objects of the layer are culled; 0 uses the
+    // far clip plane.
+    std::array<float, 32> layerCullDistances{};
 
     Rect pixelRect() const;
     int pixelWidth() const;

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "battle/model/GameStateData.h"
+#include "battle/ui/BattleAudioController.h"
+#include "battle/ui/BattlePauseController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "campaign/tables/QuestTrackColumns.h"
@@ -12,6 +14,7 @@
 #include "content/bundles/BattleBGODBManager.h"
 #include "core/SceneFlowManager.h"
 #include "engine/components/Physics.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/UiTesting.h"
@@ -22,6 +25,7 @@
 #include "engine/util/Random.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RacingComponentTypes.h"
+#include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
@@ -53,8 +57,10 @@
 #include "session/player/QFPlayerData.h"
 #include "teams/BattleServerController.h"
 #include "teams/PostMatchUtils.h"
+#include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/BackButtonManager.h"
 #include "ui/script/ScriptRunner.h"
 
 namespace {
@@ -119,6 +125,17 @@ bool PressOn(const Engine::GameObject* object) {
     }
     return false;
 }
+
+ZUProto::RacingGameVantelCamera* Cameras() {
+    return ZUProto::RacingGameVantelCamera::HasInstance() ? ZUProto::RacingGameVantelCamera::Instance() : nullptr;
+}
+
+BattlePauseController* Pause() {
+    return BattlePauseController::HasInstance() ? BattlePauseController::Instance() : nullptr;
+}
+
+// The back key's call that opens the pause menu while the race runs.
+constexpr const char* kPauseBackMethod = "TryShowPauseMenu";
 
 void LoadBattleScene() {
     InputLock::ForceUnlock();
@@ -381,10 +398,18 @@ void BattleGameZU::BuildScene() {
     Engine::GameObject::Create("RacingGame")->AddComponent<ZUProto::RacingGame>();
     Engine::GameObject::Create("RacingScoring")->AddComponent<RacingScoring>();
     BattleHudLayout::Build();
+    ZUProto::RacingGameVantelCamera::Build();
+    Engine::GameObject::Create("BattleAudioController")->AddComponent<BattleAudioController>();
+    BattlePauseController::Build();
 }
 
 void BattleGameZU::InitializeRacing() {
     IsInTutorialRace = RaceTutorial::Current().IsBlockActive("Race1");
+    if (InFrontEnd) {
+        if (ZUProto::RacingGameVantelCamera* rig = Cameras()) {
+            rig->ShowFadeScreen(true);
+        }
+    }
     track = GetComponent<ZUProto::RacingGameTrack>();
     const std::string trackName = GetTrackPackageName();
     if (!track || trackName.empty() || racers.empty()) {
@@ -534,6 +559,15 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
     }
     race->QTE().ClearQTE();
     qteStarts_ = scriptedQTE_ = handledQTE_ = 0;
+    if (ZUProto::RacingGameVantelCamera* rig = Cameras(); rig && track) {
+        Engine::Vector3 start, end;
+        Engine::Quaternion startRotation, endRotation;
+        track->GetStartAndEndPoints(start, startRotation, end, endRotation);
+        // Looking straight down on the line, the road's direction at the top of the picture.
+        const Engine::Vector3 up = endRotation * Engine::Vector3::forward();
+        rig->Initialize(track, cars, start, startRotation, end,
+                        Engine::Quaternion::LookRotation(Engine::Vector3(0, -1, 0), up));
+    }
     if (!InFrontEnd) {
         // Through the controller of the moment, so that a script outliving this scene drives none.
         UIScript::GameInput& input = UIScript::Game();
@@ -541,6 +575,16 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
             return BattleGameZU::HasInstance() && BattleGameZU::Instance()->ScriptQTE(zone, begin);
         };
         input.turbo = [] { return BattleGameZU::HasInstance() && BattleGameZU::Instance()->ScriptTurbo(); };
+        input.pause = [] {
+            BattlePauseController* pause = Pause();
+            if (!pause) {
+                return false;
+            }
+            if (!pause->PauseMenuOpen()) {
+                pause->TryShowPauseMenu();
+            }
+            return pause->PauseMenuOpen();
+        };
         input.steer = [](float position) {
             if (BattleGameZU::HasInstance() && BattleGameZU::Instance()->PlayerCar()) {
                 BattleGameZU::Instance()->PlayerCar()->SteeringPosition = position;
@@ -711,6 +755,21 @@ bool BattleGameZU::ScriptTurbo() {
 
 void BattleGameZU::SetGameState(GameState state, bool updateNow) {
     gameState = state;
+    if (state == GameState::StartRace) {
+        if (ZUProto::RacingGameVantelCamera* rig = Cameras()) {
+            rig->SetupCamerasForRaceStart();
+        }
+        if (!InFrontEnd) {
+            Engine::Ref<BattleGameZU> self(this);
+            BackButtonManager::AddBackCall({this, kPauseBackMethod, [self] {
+                                                if (self && Pause()) {
+                                                    Pause()->TryShowPauseMenu();
+                                                }
+                                            }});
+        }
+    } else if (state >= GameState::RaceOver) {
+        BackButtonManager::RemoveBackCall(this, kPauseBackMethod);
+    }
     if (updateNow) {
         UpdateGameState();
     }
@@ -722,7 +781,24 @@ void BattleGameZU::Update() {
     UpdateGameState();
 }
 
+void BattleGameZU::Start() {
+    if (!InFrontEnd) {
+        if (BattlePauseController* pause = Pause()) {
+            Engine::Ref<BattleGameZU> self(this);
+            pause->AddForfeitHandler(this, [self] {
+                if (self) {
+                    self->ForfeitGame();
+                }
+            });
+        }
+    }
+}
+
 void BattleGameZU::OnDestroy() {
+    if (BattlePauseController* pause = Pause()) {
+        pause->RemoveForfeitHandler(this);
+    }
+    BackButtonManager::RemoveBackCall(this, kPauseBackMethod);
     tutorialMatch_.Leave();
     OrvCore::Singleton<BattleGameZU>::OnDestroy();
 }
@@ -751,18 +827,39 @@ void BattleGameZU::UpdateGameState() {
         if (race) {
             race->StartRace();
         }
+        // The home screen's race starts racing at once: no intro blend to wait for.
+        if (ZUProto::RacingGameVantelCamera* rig = Cameras(); rig && InFrontEnd) {
+            rig->SkipCurrentBlend();
+        }
         SetGameState(GameState::Racing);
         break;
     case GameState::Racing:
+        // Under the pause menu the race stands still: nothing may start its clock again.
+        if (BattlePauseController::IsPauseMenuOpen()) {
+            break;
+        }
         if (race && race->GetRaceState() == ZUProto::RacingGame::RaceState::RaceOver) {
+            ZUProto::RacingGameVantelCamera* rig = Cameras();
+            if (rig && !InFrontEnd && race->winner() && race->winner() == race->playerCar() &&
+                WonLeaguesLastQuest()) {
+                rig->PlayVictoryConffeti();
+            }
             SetGameState(GameState::RaceOver);
+        } else {
+            FinishLineCameraRule();
         }
         break;
     case GameState::RaceOver: {
         ZUProto::RacingGameVehicle* player = race ? race->playerCar() : nullptr;
-        if (!player || !player->Finished) {
+        if (!player || !player->Finished || BattlePauseController::IsPauseMenuOpen()) {
             break;
         }
+        ZUProto::RacingGameVantelCamera* rig = Cameras();
+        const bool finishCamOn = rig && rig->IsFinishLineCamEnabled();
+        if (Engine::Time::timeScale() != 1 && finishCamOn && player->IsVisible() && player->IsMoving()) {
+            break;
+        }
+        Engine::Time::SetTimeScale(1);
         if (InFrontEnd) {
             SetGameState(GameState::PostRace);
             break;
@@ -771,6 +868,9 @@ void BattleGameZU::UpdateGameState() {
         const bool pvp = CurrentMode() == MatchMode::PVP;
         const RaceResult result =
             DecideResult(race->winner() == player, pvp, currentQuestData, score, race->GetElapsedTime());
+        if (rig) {
+            rig->EnableRaceOverCam(result.won);
+        }
         if (RacingScoring::HasInstance()) {
             RacingScoring::Instance()->OnRaceFinished(result.finalScore);
         }
@@ -827,6 +927,61 @@ void BattleGameZU::UpdateGameState() {
     }
 }
 
+bool BattleGameZU::FinishLineCameraDue(const std::vector<KartProgress>& karts, float trackLength) {
+    std::vector<std::size_t> near;
+    for (std::size_t i = 0; i < karts.size(); ++i) {
+        if (!karts[i].finished && trackLength - karts[i].travelled <= kFinishLineCamDistance) {
+            near.push_back(i);
+        }
+    }
+    if (near.size() != 1) {
+        return near.size() >= 2;
+    }
+    if (karts.size() < 2) {
+        return false;
+    }
+    const KartProgress& candidate = karts[near.front()];
+    const KartProgress& other = near.front() == 0 ? karts[1] : karts[0];
+    // Against a kart ahead (over the line already) the gap is negative: always close enough.
+    const float gap = candidate.travelled - other.travelled;
+    if (gap <= 0) {
+        return true;
+    }
+    return other.speed > 0 && gap / other.speed <= kFinishLineCamGapSeconds;
+}
+
+void BattleGameZU::FinishLineCameraRule() {
+    ZUProto::RacingGameVantelCamera* rig = Cameras();
+    ZUProto::RacingGame* race = Race();
+    if (!rig || !race || !race->Track() || rig->IsFinishLineCamEnabled()) {
+        return;
+    }
+    std::vector<KartProgress> karts;
+    for (const ZUProto::RacingGameVehicle* kart : race->cars()) {
+        karts.push_back(kart ? KartProgress{kart->TravelledDistance(), kart->Speed(), kart->Finished}
+                             : KartProgress{0, 0, true});
+    }
+    if (FinishLineCameraDue(karts, race->Track()->trackLength())) {
+        rig->EnableFinishLineCam();
+        // Time a tutorial step stopped stays stopped.
+        if (!TutorialController::TimePausedByTutorial()) {
+            Engine::Time::SetTimeScale(1);
+        }
+    }
+}
+
+bool BattleGameZU::ReplayingCompletedLevel() const {
+    // A campaign race other than the player's frontier quest is a replay of a completed one.
+    return CurrentMode() != MatchMode::PVP && currentQuestData &&
+           ZUUIRaceSelectTile::FindFrontierQuest() != currentQuestData;
+}
+
+bool BattleGameZU::WonLeaguesLastQuest() const {
+    const LeagueData* league = currentQuestData ? currentQuestData->League() : nullptr;
+    return league && !league->Quests.empty() && league->Quests.back() == currentQuestData &&
+           !ReplayingCompletedLevel();
+}
+
 ZUUIFinishRace* BattleGameZU::FinishScreen() {
     BattleHudControllerZU* hud = Hud();
     return hud ? hud->finishRaceUI.Get() : nullptr;
@@ -845,9 +1000,7 @@ void BattleGameZU::ShowFinishScreen(const RaceResult& result) {
         order.push_back({racers[i], kart ? kart->TravelledDistance() : 0.0f, i == 0});
     }
     const MatchMode mode = CurrentMode();
-    // A campaign race other than the player's frontier quest is a replay of a completed one.
-    const bool replaying = mode != MatchMode::PVP && currentQuestData &&
-                           ZUUIRaceSelectTile::FindFrontierQuest() != currentQuestData;
+    const bool replaying = ReplayingCompletedLevel();
     screen->SetRace(mode, currentQuestData, std::move(order), race ? race->GetElapsedTime() : 0.0f,
                     replaying);
     if (!racers.empty() && racers.front()) {

@@ -175,10 +175,23 @@ public:
     GameState GetCurrentGameState() const { return gameState; }
     void SetGameState(GameState state, bool updateNow = false);
     void UpdateGameState();
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
     // The tutorial race has shown its last tutorial (the tap prompt then comes with each QTE).
     bool FinalTutorialShown() const { return mFinalTutorialShown; }
+
+    // ---- the finish-line camera ----
+    static constexpr float kFinishLineCamDistance = 8.0f;
+    static constexpr float kFinishLineCamGapSeconds = 1.0f;
+    // Whether the finish-line camera should come on: two karts within reach of the line, or one
+    // whose lead over the other kart (cars 0 and 1) that kart closes within a second.
+    struct KartProgress {
+        float travelled = 0;
+        float speed = 0;
+        bool finished = false;
+    };
+    static bool FinishLineCameraDue(const std::vector<KartProgress>& karts, float trackLength);
     // The race as the tutorial's match, from its set-up until the race is over.
     RaceTutorialMatch& TutorialMatch() { return tutorialMatch_; }
 
@@ -190,6 +203,10 @@ public:
     void Quit();
     // Leaves through the post-match exit to the front end at the given location.
     void Quit(OrvCore::SceneFlowManager::ReturnLocation nextLocation);
+    // A campaign race other than the player's frontier quest.
+    bool ReplayingCompletedLevel() const;
+    // The active quest is the last of its league and not a replay (a first win there is cheered).
+    bool WonLeaguesLastQuest() const;
     // The HUD's finish screen shown at the result; none without a HUD.
     ZUUIFinishRace* FinishScreen();
 
@@ -197,6 +214,7 @@ private:
     void SetupAndStartQTE(QTEType type, float duration, float relevantCarStat, float skillBonus,
                           std::function<void(QTEResult)> onResult);
     void OnWaitForGas();
+    void FinishLineCameraRule();
     // Fills the finish screen with the race just decided and shows it; its buttons leave or
     // restart through this controller.
     void ShowFinishScreen(const RaceResult& result);

@@ -40,6 +40,10 @@ void TutorialController::RestoreMatchFlags() {
     }
 }
 
+bool TutorialController::TimePausedByTutorial() {
+    return sTimePausedByTutorial;
+}
+
 void TutorialController::SetMatch(ITutorialMatch* match) {
     sMatch = match;
     if (!match) {

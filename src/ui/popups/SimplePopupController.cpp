@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/ui/BattlePauseController.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
@@ -525,6 +527,12 @@ void SimplePopupController::ProcessBackButton() {
         return;
     }
     if (click(OkButton)) {
+        return;
+    }
+    // Over a match's pause menu the key means "stay in the match": the prompt there asks whether
+    // to give up, and its yes button stays.
+    auto* flow = OrvCore::SceneFlowManager::Instance();
+    if (flow && flow->InBattleScene() && BattlePauseController::IsPauseMenuOpen() && click(YesButton)) {
         return;
     }
     click(NoButton);

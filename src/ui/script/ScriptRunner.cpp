@@ -146,6 +146,9 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         } else if (word == "turbo") {
             step.kind = Step::Kind::Turbo;
             ok = Blank(rest);
+        } else if (word == "pause") {
+            step.kind = Step::Kind::Pause;
+            ok = Blank(rest);
         } else if (word == "steer") {
             step.kind = Step::Kind::Steer;
             ok = Numbers(rest, 1, &step.seconds) && step.seconds >= -1 && step.seconds <= 1;
@@ -237,6 +240,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
         break;
     case Step::Kind::Steer:
         what = "steer";
+        break;
+    case Step::Kind::Pause:
+        what = "pause";
         break;
     }
     failure_ = "line " + std::to_string(step.line) + ": " + what + ": " + why;
@@ -364,6 +370,9 @@ ScriptRunner::Status ScriptRunner::Advance() {
         break;
     case Step::Kind::Turbo:
         done = Game().turbo && Game().turbo();
+        break;
+    case Step::Kind::Pause:
+        done = Game().pause && Game().pause();
         break;
     case Step::Kind::Steer:
         if (Game().steer) {

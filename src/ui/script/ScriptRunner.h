@@ -27,7 +27,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type };
+    enum class Kind { Tap, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Type, Pause };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;
@@ -44,6 +44,8 @@ struct GameInput {
     // True once the turbo button was pressed.
     std::function<bool()> turbo;
     std::function<void(float)> steer;
+    // Opens the match's pause menu; true once it is open.
+    std::function<bool()> pause;
 };
 GameInput& Game();
 

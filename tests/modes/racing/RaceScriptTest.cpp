@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/ui/BattlePauseController.h"
+#include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
@@ -13,15 +15,16 @@
 
 namespace {
 
-TEST(RaceScriptParse, QteTurboAndSteerSteps) {
+TEST(RaceScriptParse, QteTurboSteerAndPauseSteps) {
     for (const char* bad :
-         {"qte", "qte blue", "qte green now", "turbo 1", "steer", "steer 1.5", "steer -2"}) {
+         {"qte", "qte blue", "qte green now", "turbo 1", "steer", "steer 1.5", "steer -2", "pause now"}) {
         std::string error;
         EXPECT_FALSE(UIScript::Parse(bad, &error)) << bad;
     }
-    auto steps = UIScript::Parse("qte green\nqte none \nturbo\nsteer -0.5\n", nullptr);
+    auto steps = UIScript::Parse("qte green\nqte none \nturbo\nsteer -0.5\npause\n", nullptr);
     ASSERT_TRUE(steps);
-    ASSERT_EQ(steps->size(), 4u);
+    ASSERT_EQ(steps->size(), 5u);
+    EXPECT_EQ((*steps)[4].kind, UIScript::Step::Kind::Pause);
     EXPECT_EQ((*steps)[0].kind, UIScript::Step::Kind::Qte);
     EXPECT_EQ((*steps)[1].text, "none");
     EXPECT_EQ((*steps)[2].kind, UIScript::Step::Kind::Turbo);
@@ -59,6 +62,24 @@ TEST(RaceScript, AQteStepTapsTheStartLineInItsZone) {
         }
         EXPECT_FLOAT_EQ(h.kart(0).SteeringPosition, 0.25f);
     }
+}
+
+TEST(RaceScript, APauseStepWaitsForTheRaceThenOpensItsPauseMenu) {
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.pauseMenu = true;
+    RaceTesting::RaceHarness h(setup);
+    UIScript::ScriptRunner runner(*UIScript::Parse("wait 2\npause\n", nullptr));
+    h.race().StartRace();
+    for (int frame = 0; frame < 60 * 5 && runner.status() == UIScript::ScriptRunner::Status::Running; ++frame) {
+        runner.Advance();
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    ASSERT_EQ(runner.status(), UIScript::ScriptRunner::Status::Done) << runner.failure();
+    EXPECT_TRUE(BattlePauseController::IsPauseMenuOpen());
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(std::count(h.journey().begin(), h.journey().end(), "race pause"), 1);
+    BattlePauseController::Instance()->OnClicResume();
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/ui/BattlePauseController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/data/OrvLocalization.h"
@@ -486,8 +487,8 @@ void BattleHudControllerZU::ShowNitrousButton(bool show) {
 }
 
 void BattleHudControllerZU::OnTapPause() {
-    if (OnPauseButton) {
-        OnPauseButton();
+    if (BattlePauseController::HasInstance()) {
+        BattlePauseController::Instance()->TryShowPauseMenu();
     }
 }
 

@@ -78,9 +78,6 @@ public:
     Engine::Event<> onTapScreenBackground;
     float lastLapsRemaining = std::numeric_limits<float>::lowest();
 
-    // What a tap on the pause button opens; nothing while no pause controller has set it.
-    static inline std::function<void()> OnPauseButton;
-
     void Awake() override;
     void Start() override;
     void Update() override;

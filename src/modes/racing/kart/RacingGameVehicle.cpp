@@ -363,6 +363,10 @@ void RacingGameVehicle::StopRacing() {
 
 // ---- read-only -----------------------------------------------------------------------------------
 
+Engine::Vector3 RacingGameVehicle::CenterPosition() const {
+    return transform()->position() + transform()->rotation() * Engine::Vector3(0, mBounds.size().y * 0.5f, 0);
+}
+
 float RacingGameVehicle::Speed() const {
     float speed = mSpeedOverrideForJump != -1
                       ? mSpeedOverrideForJump

@@ -134,6 +134,8 @@ public:
     bool IsMoving() const { return Speed() > 0; }
     bool IsTurboActive() const { return mTurboDuration > 0; }
     bool IsVisible() const { return true; }
+    // The middle of the kart's body: the cameras orbit and aim at it.
+    Engine::Vector3 CenterPosition() const;
     int MaxBoostPoints() const { return mStatBlock.BoostPoints; }
     // Depth of the union of the kart's renderer bounds.
     float CarLength() const { return mBounds.size().z; }

@@ -1,6 +1,10 @@
 #include "modes/racing/track/TrackTriggers.h"
 
+#include "engine/components/VirtualCamera.h"
 #include "modes/racing/BattleGameZU.h"
+#include "modes/racing/camera/RacingGameVantelCamera.h"
+#include "modes/racing/data/RacingGameSettingsData.h"
+#include "modes/racing/race/RacingGame.h"
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/track/RacingGameTrack.h"
@@ -50,10 +54,46 @@ void TrackTriggerExecutorBase::ExecuteTrigger(RacingGameVehicle* car) {
     }
 }
 
+void CameraTriggerExecutor::SetUp() {
+    TrackTriggerExecutorBase::SetUp();
+    cameras.clear();
+    for (Engine::VirtualCamera* camera : GetComponentsInChildren<Engine::VirtualCamera>()) {
+        if (camera->enabled()) {
+            cameras.emplace_back(camera);
+            camera->SetEnabled(false);
+        }
+    }
+}
+
+void CameraTriggerExecutor::SetCameraTargets(Engine::Transform* playerFollow, const Engine::GameObject* standIn) {
+    if (!standIn) {
+        return;
+    }
+    for (const auto& camera : cameras) {
+        if (!camera) {
+            continue;
+        }
+        if (camera->follow && camera->follow->gameObject() == standIn) {
+            camera->follow.Reset(playerFollow);
+        }
+        if (camera->lookAt && camera->lookAt->gameObject() == standIn) {
+            camera->lookAt.Reset(playerFollow);
+        }
+    }
+}
+
 void CameraTriggerExecutor::OnTriggered(RacingGameVehicle* car) {
-    // The player's camera cuts to one of the marker's cameras when the racing settings allow camera
-    // triggers; the engine has no virtual cameras yet, so the list is empty and nothing cuts.
-    (void)car;
+    if (!car || !car->IsUserControlled || !RacingGameSettingsData::Instance().Settings().EnableCameraTriggers ||
+        !RacingGameVantelCamera::HasInstance()) {
+        return;
+    }
+    Engine::VirtualCamera* pick = nullptr;
+    if (!cameras.empty()) {
+        RacingGame* race = RacingGame::HasInstance() ? RacingGame::Instance() : nullptr;
+        const int i = race ? race->Streams().Presentation().Range(0, int(cameras.size())) : 0;
+        pick = cameras[std::size_t(i)].Get();
+    }
+    RacingGameVantelCamera::Instance()->SetActiveVirtualCamera(pick);
 }
 
 void JumpLaunchTriggerExecutor::OnTriggered(RacingGameVehicle* car) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/components/Animator.h"
+#include "engine/components/VirtualCamera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Math.h"
@@ -153,9 +154,12 @@ private:
 
 class CameraTriggerExecutor : public TrackTriggerExecutorBase {
 public:
-    // The active virtual cameras below the marker, switched off at set-up. The engine has no
-    // virtual cameras yet, so the list stays empty and a camera trigger cuts to nothing.
-    std::vector<Engine::Ref<Engine::GameObject>> cameras;
+    // The active virtual cameras below the marker, switched off at set-up.
+    std::vector<Engine::Ref<Engine::VirtualCamera>> cameras;
+    void SetUp() override;
+    // The player's kart takes the stand-in's place as its cameras' follow and look-at target.
+    void SetCameraTargets(Engine::Transform* playerFollow, const Engine::GameObject* standIn);
+    // The player's kart cuts to one of the cameras, drawn from the race's presentation stream.
     void OnTriggered(RacingGameVehicle* car) override;
 };
 

@@ -1,0 +1,66 @@
+// The offer to revive every fighter of the user's side for premium currency, through the
+// server's revive request; and the class-advantage wheel popup. Least forms: their templates are
+// not laid out, so their pushes are refused until they are.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Object.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class Image;
+class TextLabel;
+} // namespace Engine
+
+class ResurrectionPopup : public PopupContentScreen {
+public:
+    using Action = std::function<void()>;
+    static constexpr const char* prefabName = "battle_resurrection_popup";
+    static constexpr const char* infoResurrectCount = "resurrectCount";
+    static constexpr const char* infoOnResurrect = "onResurrect";
+    static constexpr const char* infoOnDontResurrect = "onDontResurrect";
+    static constexpr int kNoCost = 2147483647;
+
+    Engine::Ref<Engine::TextLabel> xpLabel;
+    Engine::Ref<Engine::TextLabel> costLabel;
+    bool shown = false;
+    int ResurrectCount = 0;
+    Action OnResurrect;
+    Action OnDontResurrect;
+    bool storePackOfferPopupShown = false;
+    bool isResurrected = false;
+
+    // Queues the push of the popup with its three entries.
+    static void ShowPopup(int resurrectCount, Action onResurrect, Action onDontResurrect);
+    // The cost of reviving fighters of these rarities at a revive count: each rarity's base cost
+    // plus count times its increase, stopping at the largest int (also for a rarity with no cost).
+    static int CostFor(const std::vector<int>& rarities, int resurrectCount);
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void Show(bool show);
+    bool ResurrectionPopupOpen() const { return shown; }
+    // Over the user's fighters in the running match.
+    int GetCost() const;
+    void YesClicked();
+    bool Resurrect();
+    void CloseScreen() override;
+    void CurrencyPurchaseDoneCallback() {}
+
+private:
+    void SetupPopup();
+    void OnReply(int errorCode);
+};
+
+class RPSPopupController : public PopupContentScreen {
+public:
+    static constexpr const char* prefabName = "all_rps_popup";
+    Engine::Ref<Engine::Image> WheelSprite;
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    // Closes outside the battle scene; in it, plays the outro tween only.
+    void OnClickBack();
+};
