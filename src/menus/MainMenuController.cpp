@@ -14,6 +14,7 @@
 #include "campaign/tiles/CircuitTileCell.h"
 #include "characters/CharacterItem.h"
 #include "content/OrvLODManager.h"
+#include "content/audio/OrvMusicController.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/Time.h"
@@ -107,6 +108,9 @@ Engine::Routine MainMenuController::StartUp() {
     }
     if (TutorialController::IsFTUEComplete()) {
         LiveEventAdvertisementTileScript::GetPvPTournamentEvent(nullptr);
+    }
+    if (auto* music = OrvCore::ZUMusicController::Instance(); music && music->GetCurrentPlayListIndex() != 0) {
+        music->StartPlayListMusic("FrontEnd", true, OrvCore::FadeMode::None, -1);
     }
 }
 

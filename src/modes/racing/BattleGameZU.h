@@ -143,9 +143,15 @@ public:
     // Loading failed (a missing bundle, package or row): logged, and the race leaves to the
     // front end instead of waiting.
     void OnLoadFailed(const std::string& what);
-    // Loads the quest's track and props, then one kart per racer from the kart template, and
-    // sets the race up; a failure at any step leaves to the front end.
+    // Loads the quest's track and props, then one kart per racer from its bundles, and sets the
+    // race up; a failure at any step leaves to the front end.
     void InitializeRacing();
+    // One kart per racer: its kart, driver and parts loaded and joined by the kart bundle
+    // manager, fitted onto a copy of the kart template.
+    void CreateCars();
+    // Racer i's loaded objects (kart, driver, parts). Without a kart model or a driver the race
+    // cannot be run: it is logged once and the race leaves to the front end.
+    void OnKartModelArrived(int racerIndex, const std::vector<Engine::GameObject*>& objects);
     // The bundle names of the race's track and props; empty when the quest names none.
     std::string GetTrackPackageName() const;
     std::string GetPropPackageName() const;
@@ -203,6 +209,8 @@ private:
     // The QTE judge of a race without a widget of its own.
     std::shared_ptr<ZUProto::ZUUIQTEJudge> judge_;
     int arrivedKarts_ = 0;
+    bool kartLoadFailed_ = false;
+    ZUProto::RacingGameVehicle* MakeKartFromTemplate(int racerIndex);
     // The finish screen (a ZUUIFinishRace), held by its base so this header need not include it.
     Engine::Ref<Engine::Behaviour> finishScreen_;
     // QTEs started in this race, and the one a scripted QTE step waits for.

@@ -19,6 +19,7 @@
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
+struct AudioClip;
 class CanvasGroup;
 class GameObject;
 class TextLabel;
@@ -76,6 +77,8 @@ public:
     Engine::Ref<Engine::CanvasGroup> alphagroup;
     Engine::Ref<Engine::TextLabel> raceNameLabel;
     Engine::Ref<Engine::GameObject> newRecordObj;
+    // The jingles played once at the result, before the results playlist starts.
+    std::shared_ptr<Engine::AudioClip> winMusic, loseMusic;
     Engine::Ref<Engine::TextLabel> continueButtonLabel;
     Engine::Ref<Engine::GameObject> continueButtObj, kartsButtObjwin, homeButtObjwin, tryAgainButtObj;
     Engine::Ref<Engine::GameObject> prizeGrid;
@@ -139,6 +142,7 @@ private:
     Engine::Routine StarMeterAfterDelay();
     Engine::Routine ShowRewards();
     Engine::Routine RewardFlyoutCo();
+    Engine::Routine PlayMusicCo(bool won);
 
     MatchMode matchMode_ = MatchMode::PVE;
     const QuestData* activeQuest_ = nullptr;
