@@ -24,6 +24,8 @@
 #include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/rbe/RBEManager.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "modes/racing/kart/CarODBManager.h"
+#include "modes/racing/screens/KartStand.h"
 #include "menus/navigation/MenuType.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "server/bus/KQWaitIndicator.h"
@@ -146,6 +148,7 @@ void MainMenuController::CheckOnFocus() {
         }
         StopColorCycle();
         mFocused = false;
+        CarODBManager::Instance()->onExitMainMenu();
         return;
     }
     if (!onTop) {
@@ -424,6 +427,9 @@ void MainMenuController::LoadCharacterModel() {
         mStandCharacter = std::make_shared<CharacterItem>();
         mStandCharacter->Populate(player->SelectedCharacterID, 0);
     }
+    CarODBManager::Instance()->onEnterMainMenu(mStandCharacter, [](Engine::GameObject*) {
+        KartStandParticleController::Instance()->PlaySpawnParticles();
+    });
 }
 
 // ---- star progress -------------------------------------------------------------------------------

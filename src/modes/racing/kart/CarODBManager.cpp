@@ -89,44 +89,31 @@ Engine::RoutineHandle CarODBManager::PreLoadCarPackage(const Character& characte
 }
 
 void CarODBManager::LoadCar(const Character& character, ObjectCallback callback) {
-    if (!character || CarBundle::PackageNameOf(*character).empty()) {
-        // A skin without a kart package: nothing to load.
-        if (callback) {
-            callback(nullptr);
-        }
-        return;
-    }
-    auto pkg = CarPackageFor(*character);
-    const std::string templateName = pkg->prefabName;
-    LoadFromPackage(std::move(pkg), templateName, std::move(callback));
+    auto pkg = character && !CarBundle::PackageNameOf(*character).empty() ? CarPackageFor(*character) : nullptr;
+    LoadFromPackage(pkg, pkg ? pkg->prefabName : "", std::move(callback));
 }
 
 void CarODBManager::LoadCharacter(const Character& character, ObjectCallback callback) {
-    if (!character || CharacterBundle::PackageNameOf(*character).empty()) {
-        if (callback) {
-            callback(nullptr);
-        }
-        return;
-    }
-    auto pkg = CharacterPackageFor(*character);
-    const std::string templateName = pkg->packageName;
-    LoadFromPackage(std::move(pkg), templateName, std::move(callback));
+    auto pkg = character && !CharacterBundle::PackageNameOf(*character).empty() ? CharacterPackageFor(*character)
+                                                                                : nullptr;
+    LoadFromPackage(pkg, pkg ? pkg->packageName : "", std::move(callback));
 }
 
 void CarODBManager::LoadCharacterHat(const Character& character, ObjectCallback callback) {
-    if (!character || CharacterBundle::PackageNameOf(*character).empty()) {
-        if (callback) {
-            callback(nullptr);
-        }
-        return;
-    }
-    auto pkg = CharacterPackageFor(*character);
-    const std::string templateName = pkg->packageName + "_hat";
-    LoadFromPackage(std::move(pkg), templateName, std::move(callback));
+    auto pkg = character && !CharacterBundle::PackageNameOf(*character).empty() ? CharacterPackageFor(*character)
+                                                                                : nullptr;
+    LoadFromPackage(pkg, pkg ? pkg->packageName + "_hat" : "", std::move(callback));
 }
 
 void CarODBManager::LoadFromPackage(std::shared_ptr<OrvCore::PackageBundle> pkg, std::string templateName,
                                     ObjectCallback callback) {
+    if (!pkg) {
+        // A skin without that package: nothing to load.
+        if (callback) {
+            callback(nullptr);
+        }
+        return;
+    }
     StartRoutine(LoadFromPackageCo(std::move(pkg), std::move(templateName), std::move(callback)), "LoadPackage");
 }
 
