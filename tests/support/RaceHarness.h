@@ -21,6 +21,10 @@ class ZUUIQTEJudge;
 class RacingGameSettings;
 } // namespace ZUProto
 
+namespace Testing {
+class KartLooks;
+}
+
 namespace RaceTesting {
 
 struct RaceSetup {
@@ -43,6 +47,8 @@ struct RaceSetup {
     // The player's turbo button: pressed whenever it is allowed.
     bool useTurbo = false;
     bool presentation = true;
+    // The karts wear the sample kart, driver and part models, joined from the packed bundles.
+    bool kartModels = true;
     float dt = Engine::Testing::World::kFrame;
 };
 
@@ -87,11 +93,14 @@ public:
 
 private:
     void Build();
+    void AttachSampleKartModels();
     // The player's taps for the QTE just announced.
     void NextTaps();
     void FrameInput();
 
     RaceSetup setup_;
+    // The racers' rows outlive the world whose objects point at them.
+    std::unique_ptr<Testing::KartLooks> looks_;
     std::unique_ptr<Engine::Testing::World> world_;
     ZUProto::RacingGame* race_ = nullptr;
     ZUProto::RacingGameTrack* track_ = nullptr;

@@ -444,34 +444,48 @@ void BattleGameZU::CreateCars() {
     }
 }
 
-void BattleGameZU::OnKartModelArrived(int racerIndex, const std::vector<Engine::GameObject*>& objects) {
+bool BattleGameZU::AttachKartModel(ZUProto::RacingGameVehicle* kart, const std::shared_ptr<CharacterItem>& racer,
+                                   const std::vector<Engine::GameObject*>& objects) {
     Engine::GameObject* model = objects.empty() ? nullptr : objects[0];
     auto* refs = model ? model->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true) : nullptr;
-    const bool complete = refs && objects.size() > 1 && objects[1];
-    if (!complete || kartLoadFailed_ || std::size_t(racerIndex) >= racers.size()) {
+    if (!kart || !refs || objects.size() < 2 || !objects[1]) {
+        return false;
+    }
+    model->AddComponent<RacingCarModelScript>()->SetupCar(racer, objects);
+    kart->InstantiateVisuals(refs, true);
+    return true;
+}
+
+void BattleGameZU::OnKartModelArrived(int racerIndex, const std::vector<Engine::GameObject*>& objects) {
+    auto destroyAll = [&objects] {
         for (Engine::GameObject* object : objects) {
             if (object) {
                 Engine::Object::Destroy(object);
             }
         }
-        if (!complete && !kartLoadFailed_) {
-            kartLoadFailed_ = true;
-            const auto& racer = std::size_t(racerIndex) < racers.size() ? racers[std::size_t(racerIndex)] : nullptr;
-            std::string what = "racer " + std::to_string(racerIndex);
-            if (!racer || CarBundle::PackageNameOf(*racer).empty() || CharacterBundle::PackageNameOf(*racer).empty()) {
-                what += "'s skin has no kart or driver bundle";
-            } else {
-                what += (!refs ? "'s kart package " + CarBundle::PackageNameOf(*racer)
-                               : "'s driver package " + CharacterBundle::PackageNameOf(*racer)) +
-                        " did not load";
-            }
-            OnLoadFailed(what);
-        }
+    };
+    if (kartLoadFailed_ || racerIndex < 0 || std::size_t(racerIndex) >= racers.size()) {
+        destroyAll();
         return;
     }
-    model->AddComponent<RacingCarModelScript>()->SetupCar(racers[std::size_t(racerIndex)], objects);
+    const std::shared_ptr<RacingCharacterItem>& racer = racers[std::size_t(racerIndex)];
     ZUProto::RacingGameVehicle* kart = MakeKartFromTemplate(racerIndex);
-    kart->InstantiateVisuals(refs, true);
+    if (!AttachKartModel(kart, racer, objects)) {
+        std::string what = "racer " + std::to_string(racerIndex);
+        if (!racer || CarBundle::PackageNameOf(*racer).empty() || CharacterBundle::PackageNameOf(*racer).empty()) {
+            what += "'s skin has no kart or driver bundle";
+        } else if (objects.empty() || !objects[0] ||
+                   !objects[0]->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true)) {
+            what += "'s kart package " + CarBundle::PackageNameOf(*racer) + " did not load";
+        } else {
+            what += "'s driver package " + CharacterBundle::PackageNameOf(*racer) + " did not load";
+        }
+        Engine::Object::Destroy(kart->gameObject());
+        destroyAll();
+        kartLoadFailed_ = true;
+        OnLoadFailed(what);
+        return;
+    }
     OnKartArrived(racerIndex, kart);
 }
 

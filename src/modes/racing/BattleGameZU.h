@@ -22,6 +22,7 @@
 #include "modes/racing/race/RacingGame.h"
 #include "services/ads/QFAdsPlacementType.h"
 
+class CharacterItem;
 class QuestData;
 class RacingCharacterItem;
 class ZUUIFinishRace;
@@ -152,6 +153,10 @@ public:
     // Racer i's loaded objects (kart, driver, parts). Without a kart model or a driver the race
     // cannot be run: it is logged once and the race leaves to the front end.
     void OnKartModelArrived(int racerIndex, const std::vector<Engine::GameObject*>& objects);
+    // Fits a racer's loaded kart model (kart, driver, parts) onto a kart; false, with nothing
+    // done, without a kart model or a driver.
+    static bool AttachKartModel(ZUProto::RacingGameVehicle* kart, const std::shared_ptr<CharacterItem>& racer,
+                                const std::vector<Engine::GameObject*>& objects);
     // The bundle names of the race's track and props; empty when the quest names none.
     std::string GetTrackPackageName() const;
     std::string GetPropPackageName() const;

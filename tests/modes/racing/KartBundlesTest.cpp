@@ -38,6 +38,7 @@
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/race/RacingGame.h"
+#include "support/KartLooks.h"
 
 namespace {
 
@@ -71,31 +72,11 @@ protected:
         resources->ODBassetBundleBaseURL = content.Base("odb/1");
         resources->SetUsingAssetBundles(true, true);
         host = Engine::GameObject::Create("Host")->AddComponent<RacingTesting::RoutineHost>();
-        for (auto [family, model] : {std::pair{WeaponType::Engine, "engine_1_model"},
-                                     std::pair{WeaponType::Exhaust, "exhaust_1_model"},
-                                     std::pair{WeaponType::Wheels, "wheels_1_model"}}) {
-            auto& row = parts[family];
-            row.WeaponModelPackageName = model;
-            row.Family = family;
-        }
     }
 
-    // A racer in a skin of those kart and driver packages, with the three sample parts.
     std::shared_ptr<RacingCharacterItem> Racer(const std::string& kart = "kart_kit",
                                                const std::string& driver = "driver_kit") {
-        auto visual = std::make_unique<SkinVisualData>();
-        const Engine::Json::Value row =
-            Engine::Json::Parse(R"({"a0": "Skin", "a16": ")" + kart + R"(", "a17": ")" + driver + R"("})");
-        visual->Populate(&row.as_object());
-        auto racer = std::make_shared<RacingCharacterItem>();
-        racer->EquipedSkinVisual = visual.get();
-        visuals.push_back(std::move(visual));
-        for (auto& [family, row] : parts) {
-            auto part = std::make_shared<WeaponItem>();
-            part->Weapon = &row;
-            racer->UpdateEquippedWeapon(part, int(family));
-        }
-        return racer;
+        return looks.Racer(kart, driver);
     }
 
     struct Assembled {
@@ -131,8 +112,8 @@ protected:
 
     ContentTesting::ContentServer content;
     RacingTesting::RoutineHost* host = nullptr;
-    std::map<WeaponType, WeaponData> parts;
-    std::vector<std::unique_ptr<SkinVisualData>> visuals;
+    Testing::KartLooks looks;
+    std::map<WeaponType, WeaponData>& parts = looks.parts;
 };
 
 TEST_F(KartBundles, AKartIsJoinedFromItsPackagesOnceLoadedThenWithinTheCall) {
