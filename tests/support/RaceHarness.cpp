@@ -216,12 +216,13 @@ void RaceHarness::AttachSampleKartModels() {
     }
     for (std::size_t i = 0; i < karts_.size(); ++i) {
         ZUProto::RacingGameVehicle* kart = karts_[i];
-        bool attached = false;
+        auto attached = std::make_shared<bool>(false);
         kart->StartRoutine(cars->LoadCarAndPartsCo(
-            racer, i > 0, nullptr, [&](const CarODBManager::Character&, const std::vector<Engine::GameObject*>& objects) {
-                attached = BattleGameZU::AttachKartModel(kart, racer, objects);
+            racer, i > 0, nullptr,
+            [kart, attached](const CarODBManager::Character& who, const std::vector<Engine::GameObject*>& objects) {
+                *attached = BattleGameZU::AttachKartModel(kart, who, objects);
             }));
-        if (!attached) {
+        if (!*attached) {
             throw std::runtime_error("kart " + std::to_string(i) + " was not joined from its bundles");
         }
     }

@@ -58,6 +58,13 @@ Engine::Routine PackageBundle::LoadOne(std::shared_ptr<PackageBundle> self, std:
 Engine::Routine PackageBundle::LoadRoutine(std::shared_ptr<PackageBundle> self, LoadCallback callback,
                                            std::any param) {
     const std::string base = self->GetAssetBundleName();
+    if (base.empty()) {
+        // A package without a name has no bundles to load.
+        if (callback) {
+            callback(nullptr, param);
+        }
+        co_return;
+    }
     co_await LoadOne(self, QFAssetBundleDownloader::GetHiLoVariantAssetBundleName(base),
                      &PackageBundle::odbPackageBundleTex);
     co_await LoadOne(self, base, &PackageBundle::odbPackageBundle);

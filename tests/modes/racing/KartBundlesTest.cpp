@@ -44,7 +44,7 @@ namespace {
 
 using ContentTesting::Pump;
 
-const char* kSampleBundles[] = {"odb/cars/kart_kit", "odb/chars/driver_kit", "odb/parts_engines/engine_1_model",
+const char* kSampleBundles[] = {"odb/battlebg/golden_straight", "odb/cars/kart_kit", "odb/chars/driver_kit", "odb/parts_engines/engine_1_model",
                                 "odb/parts_exhausts/exhaust_1_model", "odb/parts_wheels/wheels_1_model"};
 
 std::vector<std::uint8_t> SampleBundleBytes(const std::string& name) {
@@ -269,6 +269,36 @@ TEST_F(KartBundles, TheFrontEndReleasesEveryPackageAndOtherScenesKeepThem) {
     auto packed = Load(Racer(), false);
     ASSERT_TRUE(packed->called);
     EXPECT_EQ(Names(packed->objects), (std::vector<std::string>{"<none>", "<none>"}));
+}
+
+TEST_F(KartBundles, ALoadingScreensTrackPackagesAreMadeNewAndTheSharedOneOnce) {
+    struct TrackQuest : QuestData {
+        std::optional<std::string> TrackPrefab() const override { return "golden_straight"; }
+    } quest;
+    auto* tracks = OrvCore::BattleBGODBManager::Instance();
+    Engine::LogCapture log;
+    std::vector<std::string> delivered;
+    auto record = [&](const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any&) {
+        delivered.push_back(bundle ? bundle->name() : "<none>");
+    };
+    tracks->LoadBattleBGAssetBundleAsync(quest, record, {});
+    tracks->LoadBattleTrackPropAssetBundleAsync(quest, record, {}); // the quest names no props
+    ASSERT_TRUE(Pump(world, [&] { return delivered.size() == 2; }));
+    EXPECT_EQ(delivered, (std::vector<std::string>{"<none>", "odb/battlebg/golden_straight"}))
+        << "a package without a name calls back at once";
+    EXPECT_FALSE(log.Contains("already exists"));
+    auto first = tracks->bgPackage;
+    tracks->LoadBattleBGAssetBundleAsync(quest, record, {});
+    EXPECT_TRUE(log.Contains("battle BG ODB package bundle already exists when creating a new one"));
+    EXPECT_NE(tracks->bgPackage, first);
+    ASSERT_TRUE(Pump(world, [&] { return delivered.size() == 3; }));
+    EXPECT_EQ(delivered.back(), "odb/battlebg/golden_straight");
+
+    tracks->LoadBattleTrackCommonAssetBundleAsync(record, {});
+    auto common = tracks->commonPackage;
+    tracks->LoadBattleTrackCommonAssetBundleAsync(record, {});
+    EXPECT_EQ(tracks->commonPackage, common);
+    EXPECT_EQ(common->packageName, "common_track_objects");
 }
 
 // The race's karts, from the racers' bundles.
