@@ -28,8 +28,8 @@ void OrvMusicController::Start() {
 }
 
 void OrvMusicController::Record(Played entry) {
-    Engine::Debug::Log("music " + entry.what + (entry.name.empty() ? "" : " " + entry.name) + " fade=" +
-                       FadeModeName(entry.fadeMode));
+    Engine::Debug::Log("music " + entry.what + (entry.name.empty() ? "" : " " + entry.name) +
+                       " fade=" + FadeModeName(entry.fadeMode));
     played_.push_back(std::move(entry));
 }
 
@@ -42,8 +42,8 @@ int OrvMusicController::FindPlayListIndex(const std::string& playListID) const {
     return -1;
 }
 
-void OrvMusicController::StartPlayListMusic(const std::string& playListID, bool rotatePlaylist, FadeMode fadeMode,
-                                            float fadeTime) {
+void OrvMusicController::StartPlayListMusic(const std::string& playListID, bool rotatePlaylist,
+                                            FadeMode fadeMode, float fadeTime) {
     StartPlayListMusic(FindPlayListIndex(playListID), rotatePlaylist, fadeMode, fadeTime);
 }
 

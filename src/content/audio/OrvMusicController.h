@@ -51,7 +51,8 @@ public:
 
     // Starts the playlist of that ID (none: nothing). A playlist that already plays is not
     // started again. A negative fade time is the default.
-    void StartPlayListMusic(const std::string& playListID, bool rotatePlaylist, FadeMode fadeMode, float fadeTime);
+    void StartPlayListMusic(const std::string& playListID, bool rotatePlaylist, FadeMode fadeMode,
+                            float fadeTime);
     void StartPlayListMusic(int playListIndex, bool rotatePlaylist, FadeMode fadeMode, float fadeTime);
     int FindPlayListIndex(const std::string& playListID) const;
     int GetCurrentPlayListIndex() const { return mCurrentPlaylistIndex; }

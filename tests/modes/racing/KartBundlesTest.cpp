@@ -36,16 +36,20 @@
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/race/RacingGame.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "support/KartLooks.h"
 
 namespace {
 
 using ContentTesting::Pump;
 
-const char* kSampleBundles[] = {"odb/battlebg/golden_straight", "odb/cars/kart_kit", "odb/chars/driver_kit", "odb/parts_engines/engine_1_model",
-                                "odb/parts_exhausts/exhaust_1_model", "odb/parts_wheels/wheels_1_model"};
+const char* kSampleBundles[] = {"odb/battlebg/golden_straight",
+                                "odb/cars/kart_kit",
+                                "odb/chars/driver_kit",
+                                "odb/parts_engines/engine_1_model",
+                                "odb/parts_exhausts/exhaust_1_model",
+                                "odb/parts_wheels/wheels_1_model"};
 
 std::vector<std::uint8_t> SampleBundleBytes(const std::string& name) {
     const auto path = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/content/odb/1001/Android" / name;
@@ -173,8 +177,8 @@ TEST_F(KartBundles, AHatWithoutAHeadIsPutAwayAndMissingPackagesGiveNoObject) {
     EXPECT_EQ(Names(missing->objects)[1], "driver_kit");
     auto none = Load(Racer("", ""), false);
     ASSERT_TRUE(Pump(world, [&] { return none->called; }));
-    EXPECT_EQ(Names(none->objects), (std::vector<std::string>{"<none>", "<none>", "engine_1_model", "exhaust_1_model",
-                                                              "wheels_1_model"}));
+    EXPECT_EQ(Names(none->objects), (std::vector<std::string>{"<none>", "<none>", "engine_1_model",
+                                                              "exhaust_1_model", "wheels_1_model"}));
 }
 
 TEST_F(KartBundles, PartsArriveInTheOrderTheyCompleteAndKeepTheirFolders) {
@@ -182,14 +186,15 @@ TEST_F(KartBundles, PartsArriveInTheOrderTheyCompleteAndKeepTheirFolders) {
     auto* manager = PartsODBManager::Instance();
     for (WeaponType held : {WeaponType::Engine, WeaponType::Wheels}) {
         bool preloaded = false;
-        manager->PreLoadPartsPackage(parts[held], [&](const auto& bundle, const std::any&) { preloaded = bool(bundle); },
-                                     {});
+        manager->PreLoadPartsPackage(
+            parts[held], [&](const auto& bundle, const std::any&) { preloaded = bool(bundle); }, {});
         ASSERT_TRUE(Pump(world, [&] { return preloaded; }));
     }
     auto loaded = Load(Racer(), false);
     ASSERT_TRUE(Pump(world, [&] { return loaded->called; }));
-    EXPECT_EQ(Names(loaded->objects), (std::vector<std::string>{"kart_kit_wrapper", "driver_kit", "engine_1_model",
-                                                                "wheels_1_model", "exhaust_1_model"}));
+    EXPECT_EQ(Names(loaded->objects),
+              (std::vector<std::string>{"kart_kit_wrapper", "driver_kit", "engine_1_model", "wheels_1_model",
+                                        "exhaust_1_model"}));
 
     struct Case {
         WeaponType family;
@@ -218,11 +223,14 @@ TEST_F(KartBundles, ASecondLoadingRunReusesTheHeldPartPackage) {
     auto* manager = PartsODBManager::Instance();
     int calls = 0;
     std::shared_ptr<Engine::AssetBundle> firstBundle;
-    manager->PreLoadPartsPackage(parts[WeaponType::Wheels], [&](const auto& bundle, const std::any& param) {
-        ++calls;
-        firstBundle = bundle;
-        EXPECT_EQ(std::any_cast<std::string>(param), "wheels_1_model");
-    }, std::string("wheels_1_model"));
+    manager->PreLoadPartsPackage(
+        parts[WeaponType::Wheels],
+        [&](const auto& bundle, const std::any& param) {
+            ++calls;
+            firstBundle = bundle;
+            EXPECT_EQ(std::any_cast<std::string>(param), "wheels_1_model");
+        },
+        std::string("wheels_1_model"));
     ASSERT_TRUE(Pump(world, [&] { return calls == 1; }));
     ASSERT_TRUE(firstBundle);
     auto held = manager->PartsBundleDict.at("wheels_1_model");
@@ -316,7 +324,8 @@ protected:
         Engine::GameObject::Create("RacingGame")->AddComponent<ZUProto::RacingGame>();
         auto* manager = OrvCore::BattleBGODBManager::Instance();
         manager->commonPackage = std::make_shared<OrvCore::BattleBGBundle>("common_track_objects", true);
-        manager->commonPackage->odbPackageBundle = RacingTesting::PackedBundle("odb/battlebg/common_track_objects");
+        manager->commonPackage->odbPackageBundle =
+            RacingTesting::PackedBundle("odb/battlebg/common_track_objects");
         manager->bgPackage = std::make_shared<OrvCore::BattleBGBundle>("golden_straight", false);
         manager->bgPackage->odbPackageBundle = RacingTesting::PackedBundle("odb/battlebg/golden_straight");
         BattleGameZU::currentQuestData = &quest;
@@ -363,8 +372,10 @@ TEST_F(RaceKartBundles, AMissingKartPackageOrASkinWithoutBundlesLeavesTheRace) {
         const char* logged;
     };
     const Case cases[] = {
-        {"kart_nowhere", "driver_kit", "race loading failed: racer 1's kart package kart_nowhere did not load"},
-        {"kart_kit", "driver_nowhere", "race loading failed: racer 1's driver package driver_nowhere did not load"},
+        {"kart_nowhere", "driver_kit",
+         "race loading failed: racer 1's kart package kart_nowhere did not load"},
+        {"kart_kit", "driver_nowhere",
+         "race loading failed: racer 1's driver package driver_nowhere did not load"},
         {"", "", "race loading failed: racer 1's skin has no kart or driver bundle"},
     };
     for (const Case& c : cases) {
@@ -373,12 +384,14 @@ TEST_F(RaceKartBundles, AMissingKartPackageOrASkinWithoutBundlesLeavesTheRace) {
         BattleGameZU::racers = {Racer(), Racer(c.kart, c.driver)};
         race->SetGameState(BattleGameZU::GameState::Idle);
         race->InitializeRacing();
-        ASSERT_TRUE(Pump(world, [&] { return race->GetCurrentGameState() != BattleGameZU::GameState::Idle; }));
+        ASSERT_TRUE(
+            Pump(world, [&] { return race->GetCurrentGameState() != BattleGameZU::GameState::Idle; }));
         EXPECT_EQ(race->GetCurrentGameState(), BattleGameZU::GameState::PostRace);
         EXPECT_TRUE(log.Contains(c.logged));
-        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                                [](const auto& line) { return line.message.find("race loading failed") == 0; }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const auto& line) { return line.message.find("race loading failed") == 0; }),
+            1);
     }
 }
 

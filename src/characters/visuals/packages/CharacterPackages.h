@@ -52,8 +52,8 @@ public:
     // Starts the load of the part's package; the callback gets (model bundle or none, param) when
     // it ends. A package already held is reused, so a second loading run before the front end
     // loads finds its bundles at once.
-    Engine::RoutineHandle PreLoadPartsPackage(const WeaponData& weapon, OrvCore::PackageBundle::LoadCallback callback,
-                                              std::any param);
+    Engine::RoutineHandle PreLoadPartsPackage(const WeaponData& weapon,
+                                              OrvCore::PackageBundle::LoadCallback callback, std::any param);
     // Makes one instance of the part's model, loading its package first when needed; the callback
     // gets it, or none (no bundle, no template, or models not taken from bundles). With the
     // package loaded the callback runs before this returns.

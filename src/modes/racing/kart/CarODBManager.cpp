@@ -27,9 +27,11 @@ CarBundle::CarBundle(const CharacterItem& character) {
 }
 
 void CarAnimPackage::ApplyTo(Engine::Animator& animator) const {
-    const std::pair<const char*, const std::string*> clips[] = {
-        {"dash_end", &dash_end}, {"dash_loop", &dash_loop}, {"dash_start", &dash_start},
-        {"drive", &drive},       {"stand", &stand}};
+    const std::pair<const char*, const std::string*> clips[] = {{"dash_end", &dash_end},
+                                                                {"dash_loop", &dash_loop},
+                                                                {"dash_start", &dash_start},
+                                                                {"drive", &drive},
+                                                                {"stand", &stand}};
     for (const auto& [base, clip] : clips) {
         if (!clip->empty()) {
             animator.OverrideClip(base, *clip);
@@ -89,19 +91,22 @@ Engine::RoutineHandle CarODBManager::PreLoadCarPackage(const Character& characte
 }
 
 void CarODBManager::LoadCar(const Character& character, ObjectCallback callback) {
-    auto pkg = character && !CarBundle::PackageNameOf(*character).empty() ? CarPackageFor(*character) : nullptr;
+    auto pkg =
+        character && !CarBundle::PackageNameOf(*character).empty() ? CarPackageFor(*character) : nullptr;
     LoadFromPackage(pkg, pkg ? pkg->prefabName : "", std::move(callback));
 }
 
 void CarODBManager::LoadCharacter(const Character& character, ObjectCallback callback) {
-    auto pkg = character && !CharacterBundle::PackageNameOf(*character).empty() ? CharacterPackageFor(*character)
-                                                                                : nullptr;
+    auto pkg = character && !CharacterBundle::PackageNameOf(*character).empty()
+                   ? CharacterPackageFor(*character)
+                   : nullptr;
     LoadFromPackage(pkg, pkg ? pkg->packageName : "", std::move(callback));
 }
 
 void CarODBManager::LoadCharacterHat(const Character& character, ObjectCallback callback) {
-    auto pkg = character && !CharacterBundle::PackageNameOf(*character).empty() ? CharacterPackageFor(*character)
-                                                                                : nullptr;
+    auto pkg = character && !CharacterBundle::PackageNameOf(*character).empty()
+                   ? CharacterPackageFor(*character)
+                   : nullptr;
     LoadFromPackage(pkg, pkg ? pkg->packageName + "_hat" : "", std::move(callback));
 }
 
@@ -114,7 +119,8 @@ void CarODBManager::LoadFromPackage(std::shared_ptr<OrvCore::PackageBundle> pkg,
         }
         return;
     }
-    StartRoutine(LoadFromPackageCo(std::move(pkg), std::move(templateName), std::move(callback)), "LoadPackage");
+    StartRoutine(LoadFromPackageCo(std::move(pkg), std::move(templateName), std::move(callback)),
+                 "LoadPackage");
 }
 
 Engine::Routine CarODBManager::LoadFromPackageCo(std::shared_ptr<OrvCore::PackageBundle> pkg,
@@ -143,8 +149,8 @@ Engine::Transform* FindDescendant(Engine::Transform* root, const std::string& na
 }
 } // namespace
 
-Engine::Routine CarODBManager::LoadCarAndPartsCo(Character character, bool loadHat, Character debugOverrideCharacter,
-                                                 KartCallback callback) {
+Engine::Routine CarODBManager::LoadCarAndPartsCo(Character character, bool loadHat,
+                                                 Character debugOverrideCharacter, KartCallback callback) {
     (void)debugOverrideCharacter;
     struct Completion {
         int done = 0;
@@ -201,10 +207,10 @@ Engine::Routine CarODBManager::LoadCarAndPartsCo(Character character, bool loadH
         }
     }
     if (Engine::GameObject* hat = state->hat.Get()) {
-        auto* refs = kart ? kart->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true) : nullptr;
-        Engine::Transform* head = refs && state->driver
-                                      ? FindDescendant(state->driver->transform(), refs->HeadBoneName)
-                                      : nullptr;
+        auto* refs =
+            kart ? kart->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true) : nullptr;
+        Engine::Transform* head =
+            refs && state->driver ? FindDescendant(state->driver->transform(), refs->HeadBoneName) : nullptr;
         if (head) {
             hat->transform()->SetParent(head, false);
             hat->transform()->SetLocalPosition(Engine::Vector3::zero());

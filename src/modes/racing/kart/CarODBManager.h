@@ -60,10 +60,11 @@ public:
     void OnDestroy() override;
 
     // Start the package's load for a loading screen; a package already held is reused.
-    Engine::RoutineHandle PreLoadCharacterPackage(const Character& character, OrvCore::PackageBundle::LoadCallback callback,
+    Engine::RoutineHandle PreLoadCharacterPackage(const Character& character,
+                                                  OrvCore::PackageBundle::LoadCallback callback,
                                                   std::any param);
-    Engine::RoutineHandle PreLoadCarPackage(const Character& character, OrvCore::PackageBundle::LoadCallback callback,
-                                            std::any param);
+    Engine::RoutineHandle PreLoadCarPackage(const Character& character,
+                                            OrvCore::PackageBundle::LoadCallback callback, std::any param);
 
     // Each calls back exactly once with the made object, or none; with the package loaded, before
     // it returns.
