@@ -24,10 +24,10 @@
 #include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/rbe/RBEManager.h"
 #include "menus/navigation/BottomMenuController.h"
-#include "modes/racing/kart/CarODBManager.h"
-#include "modes/racing/screens/KartStand.h"
 #include "menus/navigation/MenuType.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
+#include "modes/racing/kart/CarODBManager.h"
+#include "modes/racing/screens/KartStand.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -111,7 +111,8 @@ Engine::Routine MainMenuController::StartUp() {
     if (TutorialController::IsFTUEComplete()) {
         LiveEventAdvertisementTileScript::GetPvPTournamentEvent(nullptr);
     }
-    if (auto* music = OrvCore::ZUMusicController::Instance(); music && music->GetCurrentPlayListIndex() != 0) {
+    if (auto* music = OrvCore::ZUMusicController::Instance();
+        music && music->GetCurrentPlayListIndex() != 0) {
         music->StartPlayListMusic("FrontEnd", true, OrvCore::FadeMode::None, -1);
     }
 }

@@ -217,11 +217,12 @@ void RaceHarness::AttachSampleKartModels() {
     for (std::size_t i = 0; i < karts_.size(); ++i) {
         ZUProto::RacingGameVehicle* kart = karts_[i];
         auto attached = std::make_shared<bool>(false);
-        kart->StartRoutine(cars->LoadCarAndPartsCo(
-            racer, i > 0, nullptr,
-            [kart, attached](const CarODBManager::Character& who, const std::vector<Engine::GameObject*>& objects) {
-                *attached = BattleGameZU::AttachKartModel(kart, who, objects);
-            }));
+        kart->StartRoutine(
+            cars->LoadCarAndPartsCo(racer, i > 0, nullptr,
+                                    [kart, attached](const CarODBManager::Character& who,
+                                                     const std::vector<Engine::GameObject*>& objects) {
+                                        *attached = BattleGameZU::AttachKartModel(kart, who, objects);
+                                    }));
         if (!*attached) {
             throw std::runtime_error("kart " + std::to_string(i) + " was not joined from its bundles");
         }

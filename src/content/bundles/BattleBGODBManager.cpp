@@ -3,9 +3,9 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
-#include "engine/platform/Bundle.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/Bundle.h"
 #include "engine/util/Log.h"
 
 namespace OrvCore {
@@ -148,18 +148,19 @@ Engine::RoutineHandle StartNewPackage(std::shared_ptr<PackageBundle>& slot, cons
 Engine::RoutineHandle BattleBGODBManager::LoadBattleBGAssetBundleAsync(const QuestData& quest,
                                                                        PackageBundle::LoadCallback callback,
                                                                        std::any param) {
-    return StartNewPackage(bgPackage, quest.TrackPrefab().value_or(""), std::move(callback), std::move(param));
+    return StartNewPackage(bgPackage, quest.TrackPrefab().value_or(""), std::move(callback),
+                           std::move(param));
 }
 
-Engine::RoutineHandle BattleBGODBManager::LoadBattleTrackPropAssetBundleAsync(const QuestData& quest,
-                                                                              PackageBundle::LoadCallback callback,
-                                                                              std::any param) {
+Engine::RoutineHandle BattleBGODBManager::LoadBattleTrackPropAssetBundleAsync(
+    const QuestData& quest, PackageBundle::LoadCallback callback, std::any param) {
     return StartNewPackage(trackPropPackage, quest.TrackPropPrefab().value_or(""), std::move(callback),
                            std::move(param));
 }
 
-Engine::RoutineHandle BattleBGODBManager::LoadBattleTrackCommonAssetBundleAsync(PackageBundle::LoadCallback callback,
-                                                                                std::any param) {
+Engine::RoutineHandle
+BattleBGODBManager::LoadBattleTrackCommonAssetBundleAsync(PackageBundle::LoadCallback callback,
+                                                          std::any param) {
     if (!commonPackage) {
         commonPackage = std::make_shared<BattleBGBundle>(COMMON_TRACK_OBJECTS, true);
     }

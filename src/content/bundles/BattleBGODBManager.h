@@ -43,11 +43,13 @@ public:
     // A loading screen's pre-loads: a new track (or props) package for the quest's template,
     // logging an error when one is still held, and the shared package (made once); each starts
     // its package's load, which calls back with (package bundle or none, param).
-    Engine::RoutineHandle LoadBattleBGAssetBundleAsync(const QuestData& quest, PackageBundle::LoadCallback callback,
-                                                       std::any param);
+    Engine::RoutineHandle LoadBattleBGAssetBundleAsync(const QuestData& quest,
+                                                       PackageBundle::LoadCallback callback, std::any param);
     Engine::RoutineHandle LoadBattleTrackPropAssetBundleAsync(const QuestData& quest,
-                                                              PackageBundle::LoadCallback callback, std::any param);
-    Engine::RoutineHandle LoadBattleTrackCommonAssetBundleAsync(PackageBundle::LoadCallback callback, std::any param);
+                                                              PackageBundle::LoadCallback callback,
+                                                              std::any param);
+    Engine::RoutineHandle LoadBattleTrackCommonAssetBundleAsync(PackageBundle::LoadCallback callback,
+                                                                std::any param);
 
 private:
     Engine::Routine LoadPackageCo(std::shared_ptr<PackageBundle> pkg,

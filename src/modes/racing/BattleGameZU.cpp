@@ -433,18 +433,20 @@ void BattleGameZU::CreateCars() {
         // A second racer in the player's own skin wears the driver's hat.
         const bool loadHat = i > 0 && racer && racers[0] && racer->EquipedSkinVisual &&
                              racer->EquipedSkinVisual == racers[0]->EquipedSkinVisual;
-        StartRoutine(carManager->LoadCarAndPartsCo(
-                         racer, loadHat, nullptr,
-                         [self, i](const CarODBManager::Character&, const std::vector<Engine::GameObject*>& objects) {
-                             if (BattleGameZU* owner = self.Get()) {
-                                 owner->OnKartModelArrived(int(i), objects);
-                             }
-                         }),
-                     "LoadKart");
+        StartRoutine(
+            carManager->LoadCarAndPartsCo(
+                racer, loadHat, nullptr,
+                [self, i](const CarODBManager::Character&, const std::vector<Engine::GameObject*>& objects) {
+                    if (BattleGameZU* owner = self.Get()) {
+                        owner->OnKartModelArrived(int(i), objects);
+                    }
+                }),
+            "LoadKart");
     }
 }
 
-bool BattleGameZU::AttachKartModel(ZUProto::RacingGameVehicle* kart, const std::shared_ptr<CharacterItem>& racer,
+bool BattleGameZU::AttachKartModel(ZUProto::RacingGameVehicle* kart,
+                                   const std::shared_ptr<CharacterItem>& racer,
                                    const std::vector<Engine::GameObject*>& objects) {
     Engine::GameObject* model = objects.empty() ? nullptr : objects[0];
     auto* refs = model ? model->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true) : nullptr;
@@ -472,7 +474,8 @@ void BattleGameZU::OnKartModelArrived(int racerIndex, const std::vector<Engine::
     ZUProto::RacingGameVehicle* kart = MakeKartFromTemplate(racerIndex);
     if (!AttachKartModel(kart, racer, objects)) {
         std::string what = "racer " + std::to_string(racerIndex);
-        if (!racer || CarBundle::PackageNameOf(*racer).empty() || CharacterBundle::PackageNameOf(*racer).empty()) {
+        if (!racer || CarBundle::PackageNameOf(*racer).empty() ||
+            CharacterBundle::PackageNameOf(*racer).empty()) {
             what += "'s skin has no kart or driver bundle";
         } else if (objects.empty() || !objects[0] ||
                    !objects[0]->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true)) {

@@ -151,8 +151,8 @@ TEST_F(FinishRaceScreen, TheResultStopsTheMusicPlaysItsJingleThenTheResultsPlayl
     for (const Played& p : music->played()) {
         kinds.push_back(p.what + " " + p.name);
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"stop ", "playlist RaceResults", "defeat BGM/Defeat_01", "stop ",
-                                               "restart "}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"stop ", "playlist RaceResults", "defeat BGM/Defeat_01",
+                                               "stop ", "restart "}));
 }
 
 TEST_F(FinishRaceScreen, AWinWaitsForTheEndReplyThenShowsXPRewardsAndTheButtons) {
