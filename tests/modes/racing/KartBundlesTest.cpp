@@ -250,6 +250,18 @@ TEST_F(KartBundles, ASecondLoadingRunReusesTheHeldPartPackage) {
     }
     ASSERT_EQ(made.size(), 2u);
     EXPECT_TRUE(made[0] && made[1] && made[0] != made[1]);
+
+    // The kart and driver pre-loads hold each name once the same way.
+    auto* cars = CarODBManager::Instance();
+    int loaded = 0;
+    auto count = [&](const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any&) { loaded += bool(bundle); };
+    for (int run = 0; run < 2; ++run) {
+        cars->PreLoadCarPackage(Racer(), count, {});
+        cars->PreLoadCharacterPackage(Racer(), count, {});
+        ASSERT_TRUE(Pump(world, [&] { return loaded == 2 * (run + 1); }));
+    }
+    EXPECT_EQ(cars->CarBundleDict.size(), 1u);
+    EXPECT_EQ(cars->CharacterBundleDict.size(), 1u);
 }
 
 TEST_F(KartBundles, TheFrontEndReleasesEveryPackageAndOtherScenesKeepThem) {
