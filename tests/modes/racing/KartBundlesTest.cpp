@@ -21,6 +21,7 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Physics.h"
+#include "engine/components/Render.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LayerMask.h"
@@ -371,6 +372,12 @@ TEST_F(RaceKartBundles, EachRacersKartIsAssembledFromItsBundles) {
         EXPECT_EQ(body->Find("WheelRF")->childCount(), 1);
         EXPECT_EQ(body->Find("Tilt/EngineNode")->childCount(), 1);
         EXPECT_EQ(Made(body->Find("Tilt/Seat")->GetChild(0)->gameObject()), "driver_kit");
+        // The renderers go on "Car"; their union, the chassis and the engine behind it, is the
+        // kart's length.
+        for (auto* renderer : kart->GetComponentsInChildren<Engine::Renderer>(true)) {
+            EXPECT_EQ(renderer->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
+        }
+        EXPECT_NEAR(kart->CarLength(), 2.7f, 1e-4f);
         // The kart's own clips replace the controller's base clips.
         EXPECT_EQ(body->gameObject()->GetComponent<Engine::Animator>()->clipOverrides().at("drive"),
                   "kart_kit_drive");
