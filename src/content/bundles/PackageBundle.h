@@ -59,6 +59,14 @@ private:
                                    std::shared_ptr<Engine::AssetBundle> PackageBundle::*slot);
 };
 
+// Releases every package of a map of packages by name, and empties it.
+template <class Map> void UnloadAllPackages(Map& packages) {
+    for (auto& entry : packages) {
+        entry.second->UnloadAssetBundle();
+    }
+    packages.clear();
+}
+
 // A track's package (its template "BattleBG/<name>/<name>") or the shared track-object package.
 class BattleBGBundle : public PackageBundle {
 public:

@@ -115,8 +115,5 @@ Engine::GameObject* PartsODBManager::LoadPartsPrefab(const PartsBundle& pkg) {
 }
 
 void PartsODBManager::UnloadCarPartsODB() {
-    for (auto& [name, pkg] : PartsBundleDict) {
-        pkg->UnloadAssetBundle();
-    }
-    PartsBundleDict.clear();
+    OrvCore::UnloadAllPackages(PartsBundleDict);
 }

@@ -226,15 +226,9 @@ Engine::Routine CarODBManager::LoadCarAndPartsCo(Character character, bool loadH
 }
 
 void CarODBManager::UnloadCarODB() {
-    for (auto& [name, pkg] : CarBundleDict) {
-        pkg->UnloadAssetBundle();
-    }
-    CarBundleDict.clear();
+    OrvCore::UnloadAllPackages(CarBundleDict);
 }
 
 void CarODBManager::UnloadCharODB() {
-    for (auto& [name, pkg] : CharacterBundleDict) {
-        pkg->UnloadAssetBundle();
-    }
-    CharacterBundleDict.clear();
+    OrvCore::UnloadAllPackages(CharacterBundleDict);
 }
