@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "content/ContentTesting.h"
+#include "content/audio/MusicTables.h"
 #include "content/audio/OrvMusicController.h"
+#include "core/data/LoadingManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -81,6 +84,51 @@ TEST_F(MusicController, TheVolumeIsDecibelsAndDisabledMusicDoesNotOverwriteTheSe
     world.Step(1);
     EXPECT_EQ(second->musicVolDB, -144.0f);
     EXPECT_EQ(OrvMusicController::GetVolumeInSetting(), 0.5f);
+}
+
+TEST_F(MusicController, TheTablesReplaceThePlacedListsOnceTheyHaveLoaded) {
+    TableRows::Reload(MusicPlaylistDataManager::Instance(), R"([
+        {"id": "Battle", "lp": true, "rp": false, "pt": ["Race_A", "Race_B"]},
+        {"id": "FrontEnd", "ds": true, "ad": true}])");
+    TableRows::Reload(MusicStemsDataManager::Instance(),
+                      R"([{"id": "Layers", "ad": true, "s": [{"sp": "Drums", "sv": 0.5}, {"sp": ""}]}])");
+    auto* placedOnly = Engine::GameObject::Create("Placed")->AddComponent<ZUMusicController>();
+    placedOnly->loadPlaylistFromBlueprint = placedOnly->loadStemsFromBlueprint = false;
+    music->StartPlayListMusic("FrontEnd", true, FadeMode::None, -1);
+    const int playing = music->GetCurrentPlayListIndex();
+
+    OrvCore::LoadingManager::doneLoading = false;
+    world.Step(2);
+    EXPECT_EQ(music->FindPlayListIndex("RaceResults"), 2) << "the placed lists until the tables are done";
+    OrvCore::LoadingManager::doneLoading = true;
+    world.Step(1);
+    ASSERT_EQ(music->PlayLists.size(), 2u);
+    const OrvCore::PlayList& battle = music->PlayLists[0];
+    EXPECT_EQ(battle.ID, "Battle");
+    EXPECT_TRUE(battle.loop);
+    EXPECT_FALSE(battle.randomPlayList);
+    EXPECT_EQ(battle.list, (std::vector<std::string>{"Race_A", "Race_B"}));
+    EXPECT_TRUE(music->PlayLists[1].dontShuffleFirstTrack);
+    EXPECT_TRUE(music->PlayLists[1].list.empty());
+    ASSERT_EQ(music->stemmedTracks.size(), 1u);
+    EXPECT_EQ(music->stemmedTracks[0].stems.size(), 2u);
+    EXPECT_EQ(music->stemmedTracks[0].stems[0].startingVolume, 0.5f);
+    EXPECT_EQ(music->stemmedTracks[0].stems[1].startingVolume, 1.0f);
+    EXPECT_EQ(music->GetCurrentPlayListIndex(), playing) << "the index keeps its position";
+    // A list without tracks starts nothing.
+    music->StopMusic(true);
+    music->StartPlayListMusic("FrontEnd", true, FadeMode::None, -1);
+    EXPECT_EQ(music->played().back().what, "stop");
+    // Once only: a reloaded table changes nothing more.
+    TableRows::Reload(MusicPlaylistDataManager::Instance(), R"([{"id": "Other", "pt": ["X"]}])");
+    world.Step(1);
+    EXPECT_EQ(music->PlayLists.size(), 2u);
+    // The controller told to keep its placed lists keeps them.
+    EXPECT_EQ(placedOnly->FindPlayListIndex("RaceResults"), 2);
+    EXPECT_TRUE(placedOnly->stemmedTracks.empty());
+    OrvCore::LoadingManager::doneLoading = false;
+    MusicPlaylistDataManager::Instance().Unload();
+    MusicStemsDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "content/audio/MusicTables.h"
+#include "core/data/LoadingManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Log.h"
 
@@ -119,6 +121,40 @@ void ZUMusicController::Awake() {
         }
     }
     OrvMusicController::Awake();
+}
+
+void ZUMusicController::Start() {
+    _loadPlaylistFromBlueprint = loadPlaylistFromBlueprint;
+    _loadStemsFromBlueprint = loadStemsFromBlueprint;
+    OrvMusicController::Start();
+}
+
+void ZUMusicController::Update() {
+    if (!LoadingManager::IsDoneLoading()) {
+        return;
+    }
+    // A table the loader did not read is left alone: the placed lists stay.
+    if (_loadPlaylistFromBlueprint && MusicPlaylistDataManager::Instance().IsLoaded()) {
+        _loadPlaylistFromBlueprint = false;
+        std::vector<PlayList> lists;
+        for (const MusicPlaylistData* row : MusicPlaylistDataManager::Instance().GetDatabase()) {
+            lists.push_back({row->ID(), row->Loop(), row->RandomPlaylist(), row->DontShuffleFirstTrack(),
+                             row->AllowDucking(), row->ODLPaths()});
+        }
+        PlayLists = std::move(lists);
+    }
+    if (_loadStemsFromBlueprint && MusicStemsDataManager::Instance().IsLoaded()) {
+        _loadStemsFromBlueprint = false;
+        std::vector<StemmedTrackInfo> tracks;
+        for (const MusicStemsData* row : MusicStemsDataManager::Instance().GetDatabase()) {
+            StemmedTrackInfo track{row->ID(), row->AllowDucking(), {}};
+            for (const auto& stem : row->Stems()) {
+                track.stems.push_back({stem.ODLPath(), stem.StartingVolume()});
+            }
+            tracks.push_back(std::move(track));
+        }
+        stemmedTracks = std::move(tracks);
+    }
 }
 
 void ZUMusicController::PlayVictoryMusic(bool win, FadeMode fadeMode, float fadeTime) {

@@ -22,6 +22,17 @@ struct PlayList {
     std::vector<std::string> list;
 };
 
+// One piece of music split into parallel layers ("BGM/<path>"; an empty path is silent).
+struct StemmedTrackInfo {
+    struct StemInfo {
+        std::string path;
+        float startingVolume = 1;
+    };
+    std::string ID;
+    bool allowDucking = false;
+    std::vector<StemInfo> stems;
+};
+
 class OrvMusicController : public Singleton<OrvMusicController> {
 public:
     static constexpr const char* MUSIC_VOLUME_KEY = "Music_Volume";
@@ -40,6 +51,7 @@ public:
 
     float defaultMusicFadeTime = 1.0f;
     std::vector<PlayList> PlayLists;
+    std::vector<StemmedTrackInfo> stemmedTracks;
     // Cleared only by the victory or defeat music, set again when a playlist starts.
     bool mMusicPlaying = true;
     bool RotatePlaylist = true;
@@ -80,19 +92,32 @@ private:
     std::vector<Played> played_;
 };
 
-// The game's music controller: the placed playlists ("FrontEnd", "Battle", "RaceResults") and the
-// fixed victory and defeat pieces.
+// The game's music controller: the playlists and stemmed tracks of the music tables once they
+// have loaded (until then the placed ones: "FrontEnd", "Battle", "RaceResults"), and the fixed
+// victory and defeat pieces.
 class ZUMusicController : public OrvMusicController {
 public:
     static constexpr const char* kVictoryClip = "BGM/Victory_01";
     static constexpr const char* kDefeatClip = "BGM/Defeat_01";
 
+    // Set where the controller is placed: take the playlists / stemmed tracks from the tables.
+    bool loadPlaylistFromBlueprint = true;
+    bool loadStemsFromBlueprint = true;
+
     // The controller when it is this variant, else none.
     static ZUMusicController* Instance();
 
     void Awake() override;
+    void Start() override;
+    // Replaces the placed playlists and stemmed tracks by the tables' rows once, when the tables
+    // have loaded.
+    void Update() override;
     // Plays the win or loss piece once: no playlist is current and music counts as not playing.
     void PlayVictoryMusic(bool win, FadeMode fadeMode, float fadeTime);
+
+private:
+    bool _loadPlaylistFromBlueprint = false;
+    bool _loadStemsFromBlueprint = false;
 };
 
 } // namespace OrvCore
