@@ -180,6 +180,13 @@ TEST_F(KartBundles, AHatWithoutAHeadIsPutAwayAndMissingPackagesGiveNoObject) {
     ASSERT_TRUE(Pump(world, [&] { return none->called; }));
     EXPECT_EQ(Names(none->objects), (std::vector<std::string>{"<none>", "<none>", "engine_1_model",
                                                               "exhaust_1_model", "wheels_1_model"}));
+    // A racer with no wheels, not even stock ones, is joined without them rather than waited for.
+    auto noWheels = Racer();
+    noWheels->WeaponSet[std::size_t(WeaponType::Wheels)] = nullptr;
+    auto partial = Load(noWheels, false);
+    ASSERT_TRUE(Pump(world, [&] { return partial->called; }));
+    EXPECT_EQ(Names(partial->objects),
+              (std::vector<std::string>{"kart_kit_wrapper", "driver_kit", "engine_1_model", "exhaust_1_model"}));
 }
 
 TEST_F(KartBundles, PartsArriveInTheOrderTheyCompleteAndKeepTheirFolders) {
