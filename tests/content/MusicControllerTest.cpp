@@ -8,7 +8,9 @@
 #include "content/ContentTesting.h"
 #include "content/audio/MusicTables.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/LoadingManager.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "support/TableRows.h"
@@ -49,6 +51,20 @@ TEST_F(MusicController, APlayingPlaylistIsNotStartedAgainAndUnknownOnesAreDroppe
     music->StartPlayListMusic("FrontEnd", false, FadeMode::FadeOut, 0.5f);
     EXPECT_EQ(music->played().back(), (Played{"playlist", "FrontEnd", FadeMode::FadeOut, 0.5f}));
     EXPECT_FALSE(music->RotatePlaylist);
+}
+
+TEST_F(MusicController, TheFirstPieceOfMusicEndsTheStartUpMusic) {
+    auto* downloader = OrvCore::QFAssetBundleDownloader::Instance();
+    auto* source = Engine::GameObject::Create("StartUpMusic")->AddComponent<Engine::AudioSource>();
+    source->clip = std::make_shared<Engine::AudioClip>(Engine::AudioClip{"Music_12", 60});
+    source->Play();
+    downloader->musicAudioSource.Reset(source);
+    EXPECT_TRUE(music->IsFirstMusicPlaying());
+    music->StopMusic(true);
+    EXPECT_TRUE(music->IsFirstMusicPlaying()) << "a stop starts nothing";
+    music->StartPlayListMusic("FrontEnd", true, FadeMode::None, -1);
+    EXPECT_FALSE(music->IsFirstMusicPlaying());
+    EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_F(MusicController, VictoryMusicLeavesNoPlaylistUntilTheMusicIsRestarted) {

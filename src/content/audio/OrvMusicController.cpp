@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "content/audio/MusicTables.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/LoadingManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Log.h"
@@ -30,6 +31,9 @@ void OrvMusicController::Start() {
 }
 
 void OrvMusicController::Record(Played entry) {
+    if (entry.what != "stop") {
+        StopFirstMusic();
+    }
     Engine::Debug::Log("music " + entry.what + (entry.name.empty() ? "" : " " + entry.name) +
                        " fade=" + FadeModeName(entry.fadeMode));
     played_.push_back(std::move(entry));
@@ -154,6 +158,16 @@ void ZUMusicController::Update() {
             tracks.push_back(std::move(track));
         }
         stemmedTracks = std::move(tracks);
+    }
+}
+
+bool ZUMusicController::IsFirstMusicPlaying() const {
+    return QFAssetBundleDownloader::HasInstance() && QFAssetBundleDownloader::Instance()->IsMusicPlaying();
+}
+
+void ZUMusicController::StopFirstMusic() {
+    if (QFAssetBundleDownloader::HasInstance()) {
+        QFAssetBundleDownloader::Instance()->StopMusic();
     }
 }
 

@@ -85,7 +85,12 @@ public:
 
     const std::vector<Played>& played() const { return played_; }
 
+    // The start-up music that plays before the controller's own (none here).
+    virtual bool IsFirstMusicPlaying() const { return false; }
+    virtual void StopFirstMusic() {}
+
 protected:
+    // Records a piece that starts playing; it ends the start-up music.
     void Record(Played entry);
 
 private:
@@ -114,6 +119,9 @@ public:
     void Update() override;
     // Plays the win or loss piece once: no playlist is current and music counts as not playing.
     void PlayVictoryMusic(bool win, FadeMode fadeMode, float fadeTime);
+    // The start-up bundle downloader's music.
+    bool IsFirstMusicPlaying() const override;
+    void StopFirstMusic() override;
 
 private:
     bool _loadPlaylistFromBlueprint = false;
