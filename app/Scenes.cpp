@@ -2,6 +2,7 @@
 
 #include "campaign/tables/LeagueManager.h"
 #include "content/AssetLoaderScene.h"
+#include "content/audio/OrvMusicController.h"
 #include "core/DestroyAndReload.h"
 #include "core/FPSRecorder.h"
 #include "core/MainThread.h"
@@ -65,6 +66,7 @@ void BuildPersistentManagers() {
     add("DeepLinkManager")->AddComponent<DeepLinkManager>();
     // The tutorial runs its steps every frame and shows them on its panel, above the screens.
     add("TutorialController")->AddComponent<TutorialController>();
+    add("MusicController")->AddComponent<OrvCore::ZUMusicController>();
     TutorialPanel::GetController(root->transform());
 }
 

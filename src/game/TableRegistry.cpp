@@ -40,6 +40,7 @@
 #include "classic/ai/AILevelDataManager.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/GemModifierDataManager.h"
+#include "content/audio/MusicTables.h"
 #include "content/bundles/ODLMiscDataManager.h"
 #include "content/bundles/RequiredWrestlerDataManager.h"
 #include "core/data/LoadingManager.h"
@@ -227,6 +228,9 @@ void LoadingManager::InitDataManagers() {
     Add(&NarrativeDataManager::Instance());
     Add(&NarrativeScriptDataManager::Instance());
     Add(&OrvAdRewardsDataManager::Instance());
+    // The game's music controller takes its playlists and stemmed tracks from these.
+    Add(&MusicPlaylistDataManager::Instance());
+    Add(&MusicStemsDataManager::Instance());
 
     // The features were created when the gate table had loaded; without the manager none is on.
     if (Orv::GameFeatures::GameFeatureManager* features =

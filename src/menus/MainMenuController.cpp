@@ -14,6 +14,7 @@
 #include "campaign/tiles/CircuitTileCell.h"
 #include "characters/CharacterItem.h"
 #include "content/OrvLODManager.h"
+#include "content/audio/OrvMusicController.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/Time.h"
@@ -25,6 +26,8 @@
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuType.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
+#include "modes/racing/kart/CarODBManager.h"
+#include "modes/racing/screens/KartStand.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -108,6 +111,10 @@ Engine::Routine MainMenuController::StartUp() {
     if (TutorialController::IsFTUEComplete()) {
         LiveEventAdvertisementTileScript::GetPvPTournamentEvent(nullptr);
     }
+    if (auto* music = OrvCore::ZUMusicController::Instance();
+        music && music->GetCurrentPlayListIndex() != 0) {
+        music->StartPlayListMusic("FrontEnd", true, OrvCore::FadeMode::None, -1);
+    }
 }
 
 void MainMenuController::Update() {
@@ -142,6 +149,7 @@ void MainMenuController::CheckOnFocus() {
         }
         StopColorCycle();
         mFocused = false;
+        CarODBManager::Instance()->onExitMainMenu();
         return;
     }
     if (!onTop) {
@@ -430,6 +438,9 @@ void MainMenuController::LoadCharacterModel() {
         mStandCharacter = std::make_shared<CharacterItem>();
         mStandCharacter->Populate(player->SelectedCharacterID, 0);
     }
+    CarODBManager::Instance()->onEnterMainMenu(mStandCharacter, [](Engine::GameObject*) {
+        KartStandParticleController::Instance()->PlaySpawnParticles();
+    });
 }
 
 // ---- star progress -------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/hud/BattleHudLayout.h"
 #include "modes/racing/hud/ZUUIQTE.h"
+#include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/KartPresentation.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
@@ -34,6 +35,7 @@
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
+#include "support/KartLooks.h"
 
 namespace RaceTesting {
 
@@ -186,6 +188,9 @@ void RaceHarness::Build() {
         animation->recording = sound->recording = driver->recording = setup_.presentation;
         karts_.push_back(go->AddComponent<ZUProto::RacingGameVehicle>());
     }
+    if (setup_.kartModels) {
+        AttachSampleKartModels();
+    }
     race_ = Engine::GameObject::Create("RacingGame")->AddComponent<RacingGame>();
     judge_ = std::make_unique<ZUProto::ZUUIQTEJudge>();
     race_->QTE().judge = judge_.get();
@@ -221,6 +226,37 @@ void RaceHarness::Build() {
     race_->onWaitForGasEvent.push_back([this] { NextTaps(); });
     race_->onStartCorneringQTEEvent.push_back([this](const RacingGame::CornerQTE&) { NextTaps(); });
     race_->onStartJumpQTEEvent.push_back([this](float, float, float) { NextTaps(); });
+}
+
+void RaceHarness::AttachSampleKartModels() {
+    looks_ = std::make_unique<Testing::KartLooks>();
+    const auto racer = looks_->Racer();
+    // Every package is held already, as after the loading screen: each kart is joined at once.
+    auto* cars = CarODBManager::Instance();
+    auto car = std::make_shared<CarBundle>(*racer);
+    car->odbPackageBundle = Packed(car->GetAssetBundleName());
+    cars->CarBundleDict[car->packageName] = car;
+    auto driver = std::make_shared<CharacterBundle>(*racer);
+    driver->odbPackageBundle = Packed(driver->GetAssetBundleName());
+    cars->CharacterBundleDict[driver->packageName] = driver;
+    for (auto& [family, row] : looks_->parts) {
+        auto part = std::make_shared<PartsBundle>(row);
+        part->odbPackageBundle = Packed(part->GetAssetBundleName());
+        PartsODBManager::Instance()->PartsBundleDict[part->packageName] = part;
+    }
+    for (std::size_t i = 0; i < karts_.size(); ++i) {
+        ZUProto::RacingGameVehicle* kart = karts_[i];
+        auto attached = std::make_shared<bool>(false);
+        kart->StartRoutine(
+            cars->LoadCarAndPartsCo(racer, i > 0, nullptr,
+                                    [kart, attached](const CarODBManager::Character& who,
+                                                     const std::vector<Engine::GameObject*>& objects) {
+                                        *attached = BattleGameZU::AttachKartModel(kart, who, objects);
+                                    }));
+        if (!*attached) {
+            throw std::runtime_error("kart " + std::to_string(i) + " was not joined from its bundles");
+        }
+    }
 }
 
 void RaceHarness::NextTaps() {

@@ -21,6 +21,10 @@ class ZUUIQTEJudge;
 class RacingGameSettings;
 } // namespace ZUProto
 
+namespace Testing {
+class KartLooks;
+}
+
 namespace RaceTesting {
 
 struct RaceSetup {
@@ -52,6 +56,8 @@ struct RaceSetup {
     // The race's camera rig, and the pause menu with its battle audio.
     bool cameras = false;
     bool pauseMenu = false;
+    // The karts wear the sample kart, driver and part models, joined from the packed bundles.
+    bool kartModels = true;
     float dt = Engine::Testing::World::kFrame;
 };
 
@@ -97,11 +103,14 @@ public:
 
 private:
     void Build();
+    void AttachSampleKartModels();
     // The player's taps for the QTE just announced.
     void NextTaps();
     void FrameInput();
 
     RaceSetup setup_;
+    // The racers' rows outlive the world whose objects point at them.
+    std::unique_ptr<Testing::KartLooks> looks_;
     std::unique_ptr<Engine::Testing::World> world_;
     ZUProto::RacingGame* race_ = nullptr;
     ZUProto::RacingGameTrack* track_ = nullptr;

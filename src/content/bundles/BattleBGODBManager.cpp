@@ -1,10 +1,12 @@
 #include "content/bundles/BattleBGODBManager.h"
 
+#include "campaign/tables/QuestDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
-#include "engine/platform/Bundle.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/Bundle.h"
+#include "engine/util/Log.h"
 
 namespace OrvCore {
 
@@ -126,6 +128,43 @@ void BattleBGODBManager::UnloadBattleBGAssetBundle() {
             slot->reset();
         }
     }
+}
+
+} // namespace OrvCore
+
+namespace OrvCore {
+
+namespace {
+Engine::RoutineHandle StartNewPackage(std::shared_ptr<PackageBundle>& slot, const std::string& name,
+                                      PackageBundle::LoadCallback callback, std::any param) {
+    if (slot) {
+        Engine::Debug::LogError("battle BG ODB package bundle already exists when creating a new one");
+    }
+    slot = std::make_shared<BattleBGBundle>(name, false);
+    return slot->LoadAssetBundleAsync(std::move(callback), std::move(param));
+}
+} // namespace
+
+Engine::RoutineHandle BattleBGODBManager::LoadBattleBGAssetBundleAsync(const QuestData& quest,
+                                                                       PackageBundle::LoadCallback callback,
+                                                                       std::any param) {
+    return StartNewPackage(bgPackage, quest.TrackPrefab().value_or(""), std::move(callback),
+                           std::move(param));
+}
+
+Engine::RoutineHandle BattleBGODBManager::LoadBattleTrackPropAssetBundleAsync(
+    const QuestData& quest, PackageBundle::LoadCallback callback, std::any param) {
+    return StartNewPackage(trackPropPackage, quest.TrackPropPrefab().value_or(""), std::move(callback),
+                           std::move(param));
+}
+
+Engine::RoutineHandle
+BattleBGODBManager::LoadBattleTrackCommonAssetBundleAsync(PackageBundle::LoadCallback callback,
+                                                          std::any param) {
+    if (!commonPackage) {
+        commonPackage = std::make_shared<BattleBGBundle>(COMMON_TRACK_OBJECTS, true);
+    }
+    return commonPackage->LoadAssetBundleAsync(std::move(callback), std::move(param));
 }
 
 } // namespace OrvCore

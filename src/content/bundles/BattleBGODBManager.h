@@ -1,6 +1,7 @@
 // Loads the race track of a match (its "battle background"), its props and the shared track
 // objects as on-demand packages, and makes their objects from the packages' templates.
 #pragma once
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 namespace Engine {
 class GameObject;
 }
+class QuestData;
 
 namespace OrvCore {
 
@@ -38,6 +40,16 @@ public:
                                            std::function<void(Engine::GameObject*)> callback);
     // Releases and forgets the track and props packages; the shared package stays.
     void UnloadBattleBGAssetBundle();
+    // A loading screen's pre-loads: a new track (or props) package for the quest's template,
+    // logging an error when one is still held, and the shared package (made once); each starts
+    // its package's load, which calls back with (package bundle or none, param).
+    Engine::RoutineHandle LoadBattleBGAssetBundleAsync(const QuestData& quest,
+                                                       PackageBundle::LoadCallback callback, std::any param);
+    Engine::RoutineHandle LoadBattleTrackPropAssetBundleAsync(const QuestData& quest,
+                                                              PackageBundle::LoadCallback callback,
+                                                              std::any param);
+    Engine::RoutineHandle LoadBattleTrackCommonAssetBundleAsync(PackageBundle::LoadCallback callback,
+                                                                std::any param);
 
 private:
     Engine::Routine LoadPackageCo(std::shared_ptr<PackageBundle> pkg,

@@ -1,8 +1,12 @@
 #include "content/bundles/PackageBundle.h"
 
 #include "content/OrvResourceManager.h"
+#include "content/bundles/BattleBGODBManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 
 namespace OrvCore {
 
@@ -54,6 +58,13 @@ Engine::Routine PackageBundle::LoadOne(std::shared_ptr<PackageBundle> self, std:
 Engine::Routine PackageBundle::LoadRoutine(std::shared_ptr<PackageBundle> self, LoadCallback callback,
                                            std::any param) {
     const std::string base = self->GetAssetBundleName();
+    if (base.empty()) {
+        // A package without a name has no bundles to load.
+        if (callback) {
+            callback(nullptr, param);
+        }
+        co_return;
+    }
     co_await LoadOne(self, QFAssetBundleDownloader::GetHiLoVariantAssetBundleName(base),
                      &PackageBundle::odbPackageBundleTex);
     co_await LoadOne(self, base, &PackageBundle::odbPackageBundle);
@@ -70,6 +81,20 @@ void PackageBundle::UnloadAssetBundle() {
         }
     }
     isDoneLoading = false;
+}
+
+Engine::GameObject* PackageBundle::InstantiateTemplate(const std::string& templateName) const {
+    if (!OrvResourceManager::Instance()->LoadSSFromODB() || !odbPackageBundle) {
+        return nullptr;
+    }
+    Engine::GameObject* prefab = FindTemplateByFileName(odbPackageBundle, templateName + ".prefab");
+    if (!prefab) {
+        return nullptr;
+    }
+    Engine::GameObject* instance = Engine::Instantiate(prefab);
+    instance->transform()->SetPosition(Engine::Vector3::zero());
+    instance->transform()->SetRotation(Engine::Quaternion::identity());
+    return instance;
 }
 
 BattleBGBundle::BattleBGBundle(const std::string& trackName, bool isSharedPkg) {

@@ -11,6 +11,10 @@
 #include "engine/platform/Bundle.h"
 #include "engine/objects/Routine.h"
 
+namespace Engine {
+class GameObject;
+}
+
 namespace OrvCore {
 
 class PackageBundle : public std::enable_shared_from_this<PackageBundle> {
@@ -42,6 +46,10 @@ public:
     Engine::Routine LoadAssetBundleCoroutine(LoadCallback callback, std::any param);
     // Releases both bundles at once, keeping what was already made from them.
     void UnloadAssetBundle();
+    // A copy, unparented at the origin with no rotation, of the package bundle's template named
+    // templateName (case-blind); none while models are not taken from bundles, without the bundle
+    // or without such a template.
+    Engine::GameObject* InstantiateTemplate(const std::string& templateName) const;
 
 private:
     // Holds the package alive while its load runs.
@@ -50,6 +58,14 @@ private:
     static Engine::Routine LoadOne(std::shared_ptr<PackageBundle> self, std::string name,
                                    std::shared_ptr<Engine::AssetBundle> PackageBundle::*slot);
 };
+
+// Releases every package of a map of packages by name, and empties it.
+template <class Map> void UnloadAllPackages(Map& packages) {
+    for (auto& entry : packages) {
+        entry.second->UnloadAssetBundle();
+    }
+    packages.clear();
+}
 
 // A track's package (its template "BattleBG/<name>/<name>") or the shared track-object package.
 class BattleBGBundle : public PackageBundle {

@@ -354,6 +354,16 @@ const char* PrimitiveName(PrimitiveType type) {
 
 } // namespace
 
+std::shared_ptr<Mesh> BuiltInMesh(std::string_view primitiveName) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
+                               PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad}) {
+        if (primitiveName == PrimitiveName(type)) {
+            return PrimitiveMesh(type);
+        }
+    }
+    return nullptr;
+}
+
 GameObject* CreatePrimitive(PrimitiveType type) {
     GameObject* go = GameObject::Create(PrimitiveName(type));
     go->AddComponent<MeshFilter>()->sharedMesh = PrimitiveMesh(type);

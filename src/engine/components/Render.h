@@ -184,5 +184,8 @@ enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plan
 // renderer on the default material and the kind's collider: a unit cube, a sphere of radius 0.5,
 // a capsule and a cylinder 2 high, a 10 x 10 plane on x-z and a 1 x 1 quad on x-y.
 GameObject* CreatePrimitive(PrimitiveType type);
+// The shared built-in mesh of the primitive kind of that name ("Cube", "Sphere"...); none for
+// another name.
+std::shared_ptr<Mesh> BuiltInMesh(std::string_view primitiveName);
 
 } // namespace Engine

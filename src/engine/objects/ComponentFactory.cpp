@@ -7,6 +7,7 @@
 #include "engine/components/AudioSource.h"
 #include "engine/objects/Object.h"
 #include "engine/components/PhysicsQueries.h"
+#include "engine/components/Render.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Json.h"
 
@@ -219,6 +220,17 @@ void ComponentFactory::EnsureBuiltIns() {
         .Field("mute", &AudioSource::mute);
     Register<Animator>("Engine.Animator");
     Register<Rigidbody>("Engine.Rigidbody").Field("isKinematic", &Rigidbody::isKinematic);
+    // Renderers as data: a built-in mesh by its primitive's name gives a renderer its bounds.
+    Register<MeshFilter>("Engine.MeshFilter")
+        .Field("mesh", std::function<void(MeshFilter&, const Json::Value&)>([](MeshFilter& f, const Json::Value& v) {
+                   std::string name;
+                   TemplateFields::Read(v, name);
+                   f.sharedMesh = BuiltInMesh(name);
+                   if (!f.sharedMesh) {
+                       throw TemplateError("no built-in mesh \"" + name + "\"");
+                   }
+               }));
+    Register<MeshRenderer>("Engine.MeshRenderer");
     auto colliderFields = [](auto builder) {
         using C = typename decltype(builder)::ComponentType;
         builder.Field("isTrigger", &C::isTrigger);

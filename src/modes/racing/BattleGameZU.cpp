@@ -11,6 +11,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "campaign/tables/QuestTrackColumns.h"
 #include "characters/CharacterItem.h"
+#include "content/audio/OrvMusicController.h"
 #include "content/bundles/BattleBGODBManager.h"
 #include "core/SceneFlowManager.h"
 #include "engine/components/Physics.h"
@@ -33,11 +34,14 @@
 #include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/hud/BattleHudLayout.h"
 #include "modes/racing/hud/ZUUIQTE.h"
+#include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/racers/RacerKartStats.h"
+#include "modes/racing/racers/RacingCarModelScript.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/scoring/RacingScoring.h"
@@ -456,18 +460,93 @@ void BattleGameZU::InitializeRacing() {
                 if (!owner) {
                     return;
                 }
-                // The karts: the template box with a kinematic body, one per racer.
-                owner->cars.clear();
-                owner->arrivedKarts_ = 0;
-                for (std::size_t i = 0; i < racers.size(); ++i) {
-                    Engine::GameObject* go = Engine::GameObject::Create("Kart" + std::to_string(i));
-                    auto* box = go->AddComponent<Engine::BoxCollider>();
-                    box->size = {1.5f, 1.0f, 3.0f};
-                    box->center = {0, 0.5f, 0};
-                    owner->OnKartArrived(int(i), go->AddComponent<ZUProto::RacingGameVehicle>());
-                }
+                owner->CreateCars();
             }));
         }));
+}
+
+ZUProto::RacingGameVehicle* BattleGameZU::MakeKartFromTemplate(int racerIndex) {
+    // The kart template: the kart on a root with the box the body collider is sized from.
+    Engine::GameObject* go = Engine::GameObject::Create("Kart" + std::to_string(racerIndex), transform());
+    auto* box = go->AddComponent<Engine::BoxCollider>();
+    box->size = {1.5f, 1.0f, 3.0f};
+    box->center = {0, 0.5f, 0};
+    return go->AddComponent<ZUProto::RacingGameVehicle>();
+}
+
+void BattleGameZU::CreateCars() {
+    for (ZUProto::RacingGameVehicle* old : cars) {
+        if (old) {
+            Engine::Object::Destroy(old->gameObject());
+        }
+    }
+    cars.assign(racers.size(), nullptr);
+    arrivedKarts_ = 0;
+    kartLoadFailed_ = false;
+    auto* carManager = CarODBManager::Instance();
+    Engine::Ref<BattleGameZU> self(this);
+    for (std::size_t i = 0; i < racers.size(); ++i) {
+        const std::shared_ptr<RacingCharacterItem>& racer = racers[i];
+        // A second racer in the player's own skin wears the driver's hat.
+        const bool loadHat = i > 0 && racer && racers[0] && racer->EquipedSkinVisual &&
+                             racer->EquipedSkinVisual == racers[0]->EquipedSkinVisual;
+        StartRoutine(
+            carManager->LoadCarAndPartsCo(
+                racer, loadHat, nullptr,
+                [self, i](const CarODBManager::Character&, const std::vector<Engine::GameObject*>& objects) {
+                    if (BattleGameZU* owner = self.Get()) {
+                        owner->OnKartModelArrived(int(i), objects);
+                    }
+                }),
+            "LoadKart");
+    }
+}
+
+bool BattleGameZU::AttachKartModel(ZUProto::RacingGameVehicle* kart,
+                                   const std::shared_ptr<CharacterItem>& racer,
+                                   const std::vector<Engine::GameObject*>& objects) {
+    Engine::GameObject* model = objects.empty() ? nullptr : objects[0];
+    auto* refs = model ? model->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true) : nullptr;
+    if (!kart || !refs || objects.size() < 2 || !objects[1]) {
+        return false;
+    }
+    model->AddComponent<RacingCarModelScript>()->SetupCar(racer, objects);
+    kart->InstantiateVisuals(refs, true);
+    return true;
+}
+
+void BattleGameZU::OnKartModelArrived(int racerIndex, const std::vector<Engine::GameObject*>& objects) {
+    auto destroyAll = [&objects] {
+        for (Engine::GameObject* object : objects) {
+            if (object) {
+                Engine::Object::Destroy(object);
+            }
+        }
+    };
+    if (kartLoadFailed_ || racerIndex < 0 || std::size_t(racerIndex) >= racers.size()) {
+        destroyAll();
+        return;
+    }
+    const std::shared_ptr<RacingCharacterItem>& racer = racers[std::size_t(racerIndex)];
+    ZUProto::RacingGameVehicle* kart = MakeKartFromTemplate(racerIndex);
+    if (!AttachKartModel(kart, racer, objects)) {
+        std::string what = "racer " + std::to_string(racerIndex);
+        if (!racer || CarBundle::PackageNameOf(*racer).empty() ||
+            CharacterBundle::PackageNameOf(*racer).empty()) {
+            what += "'s skin has no kart or driver bundle";
+        } else if (objects.empty() || !objects[0] ||
+                   !objects[0]->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true)) {
+            what += "'s kart package " + CarBundle::PackageNameOf(*racer) + " did not load";
+        } else {
+            what += "'s driver package " + CharacterBundle::PackageNameOf(*racer) + " did not load";
+        }
+        Engine::Object::Destroy(kart->gameObject());
+        destroyAll();
+        kartLoadFailed_ = true;
+        OnLoadFailed(what);
+        return;
+    }
+    OnKartArrived(racerIndex, kart);
 }
 
 ZUProto::RaceRules BattleGameZU::Rules() const {
@@ -819,6 +898,10 @@ void BattleGameZU::UpdateGameState() {
         break;
     }
     case GameState::LoadingLevel:
+        if (auto* music = OrvCore::ZUMusicController::Instance(); music && !InFrontEnd) {
+            const std::string track = GetTrackPackageName();
+            music->StartPlayListMusic(currentQuestData ? track : "Battle", true, OrvCore::FadeMode::None, -1);
+        }
         SetGameState(GameState::Idle);
         InitializeRacing();
         break;

@@ -22,6 +22,7 @@
 #include "modes/racing/race/RacingGame.h"
 #include "services/ads/QFAdsPlacementType.h"
 
+class CharacterItem;
 class QuestData;
 class RacingCharacterItem;
 class ZUUIFinishRace;
@@ -146,9 +147,19 @@ public:
     // Loading failed (a missing bundle, package or row): logged, and the race leaves to the
     // front end instead of waiting.
     void OnLoadFailed(const std::string& what);
-    // Loads the quest's track and props, then one kart per racer from the kart template, and
-    // sets the race up; a failure at any step leaves to the front end.
+    // Loads the quest's track and props, then one kart per racer from its bundles, and sets the
+    // race up; a failure at any step leaves to the front end.
     void InitializeRacing();
+    // One kart per racer: its kart, driver and parts loaded and joined by the kart bundle
+    // manager, fitted onto a copy of the kart template.
+    void CreateCars();
+    // Racer i's loaded objects (kart, driver, parts). Without a kart model or a driver the race
+    // cannot be run: it is logged once and the race leaves to the front end.
+    void OnKartModelArrived(int racerIndex, const std::vector<Engine::GameObject*>& objects);
+    // Fits a racer's loaded kart model (kart, driver, parts) onto a kart; false, with nothing
+    // done, without a kart model or a driver.
+    static bool AttachKartModel(ZUProto::RacingGameVehicle* kart, const std::shared_ptr<CharacterItem>& racer,
+                                const std::vector<Engine::GameObject*>& objects);
     // The bundle names of the race's track and props; empty when the quest names none.
     std::string GetTrackPackageName() const;
     std::string GetPropPackageName() const;
@@ -228,6 +239,8 @@ private:
     int arrivedKarts_ = 0;
     // A scripted QTE or turbo tap has its finger down until the next frame.
     bool scriptFingerDown_ = false;
+    bool kartLoadFailed_ = false;
+    ZUProto::RacingGameVehicle* MakeKartFromTemplate(int racerIndex);
     // QTEs started in this race, and the one a scripted QTE step waits for.
     int qteStarts_ = 0;
     int scriptedQTE_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/LayerMask.h"
 #include "modes/racing/data/RacingGameSettings.h"
+#include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/track/OrvSpline.h"
 #include "modes/racing/track/RacingGameTrack.h"
@@ -135,6 +136,12 @@ void RegisterKartTypes() {
         .Field("SpecialExhaustTrails", &E::SpecialExhaustTrails);
     ComponentFactory::Register<RacingGameEngineReferences>("ZUProto.RacingGameEngineReferences")
         .Field("Animator", &RacingGameEngineReferences::Animator);
+    ComponentFactory::Register<CarAnimPackage>("CarAnimPackage")
+        .Field("dash_end", &CarAnimPackage::dash_end)
+        .Field("dash_loop", &CarAnimPackage::dash_loop)
+        .Field("dash_start", &CarAnimPackage::dash_start)
+        .Field("drive", &CarAnimPackage::drive)
+        .Field("stand", &CarAnimPackage::stand);
 }
 
 void RegisterSettingsType() {

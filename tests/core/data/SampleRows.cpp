@@ -45,6 +45,7 @@
 #include "classic/board/GemModifierDataManager.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "collapse/board/tables/GemModifierDataManager.h"
+#include "content/audio/MusicTables.h"
 #include "content/bundles/ODLMiscDataManager.h"
 #include "content/bundles/RequiredWrestlerDataManager.h"
 #include "core/data/TPModifierDataManager.h"
@@ -218,6 +219,8 @@ std::vector<SampleRow> SampleRows() {
         {&SidebarLinkDataManager::Instance(), "SidebarLinks_1", &Found<SidebarLinkDataManager>},
         {&GrabBagMysteryDataManager::Instance(), "GrabBagMysteryData_1", &Found<GrabBagMysteryDataManager>},
         {&ODLMiscDataManager::Instance(), "ODLMisc_1", &Found<ODLMiscDataManager>},
+        {&MusicPlaylistDataManager::Instance(), "FrontEnd", &Found<MusicPlaylistDataManager>},
+        {&MusicStemsDataManager::Instance(), "Race_Stems", &Found<MusicStemsDataManager>},
         {&TrainerBuffDescDataManager::Instance(), "Power_Perc", &Found<TrainerBuffDescDataManager>},
         {&TrainerDataManager::Instance(), "Trainer_SSGroup_1_Power", &Found<TrainerDataManager>},
         {&StatusEffectDataManager::Instance(), "StatusEffects_1", &Found<StatusEffectDataManager>},

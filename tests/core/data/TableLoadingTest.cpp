@@ -173,7 +173,7 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     // character gem table's instance, so the features add eight tables.
     EXPECT_EQ(IndexOf(order, "AgeFeaturesDataManager"), -1);
     EXPECT_NE(IndexOf(order, "RBEEventDataManager"), -1);
-    EXPECT_EQ(w.loading->totalLoadProgress(), 107 + 8);
+    EXPECT_EQ(w.loading->totalLoadProgress(), 109 + 8);
     EXPECT_EQ(IndexOf(order, "GXProto.GemDataManager") + 1, IndexOf(order, "GXProto.GemModifierDataManager"));
 }
 
@@ -191,7 +191,7 @@ TEST_F(AllTables, TablesShareAFrameWhileItsSliceLasts) {
 }
 
 TEST_F(AllTables, SortedListWithEveryGateOn) {
-    ASSERT_EQ(SortedCount({}), 108);
+    ASSERT_EQ(SortedCount({}), 110);
     const auto& list = w.loading->LoadableList;
     auto at = [&](const char* name) { return IndexOf(list, name); };
     EXPECT_EQ(at("FeatureGateDataManager"), 0);
@@ -231,12 +231,12 @@ TEST_F(AllTables, GatesChooseTables) {
         std::set<std::string> off;
         int count;
     } cases[] = {
-        {{}, 108},
-        {{"gate_rbe"}, 101},
-        {{"gate_faction_wars"}, 101}, // five feud tables, the credits and the slot templates they need
-        {{"gate_hc_contract"}, 107},
-        {{"age_gate"}, 107},
-        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 92},
+        {{}, 110},
+        {{"gate_rbe"}, 103},
+        {{"gate_faction_wars"}, 103}, // five feud tables, the credits and the slot templates they need
+        {{"gate_hc_contract"}, 109},
+        {{"age_gate"}, 109},
+        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 94},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SortedCount(c.off), c.count) << c.off.size();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/Render.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
@@ -84,6 +85,15 @@ TEST_F(TemplateFieldsTest, ReferencesResolveByPathOnceTheTreeExists) {
     EXPECT_EQ(c->nodes[3].Get(), copy);
 }
 
+TEST_F(TemplateFieldsTest, ABuiltInMeshGivesARendererItsBounds) {
+    GameObject* root = Build(R"({"transform": {"position": [0, 1, 0], "scale": [2, 1, 4]}, "components":
+        [{"type": "Engine.MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "Engine.MeshRenderer"}]})");
+    const Bounds box = root->GetComponent<MeshRenderer>()->bounds();
+    EXPECT_EQ(box.size(), (Vector3{2, 1, 4}));
+    EXPECT_EQ(box.center, (Vector3{0, 1, 0}));
+    EXPECT_EQ(root->GetComponent<MeshFilter>()->sharedMesh, BuiltInMesh("Cube")) << "shared, not copied";
+}
+
 TEST_F(TemplateFieldsTest, BadValuesFailTheTemplateByName) {
     const char* bad[] = {
         R"({"components": [{"type": "Tests.Tuning", "fields": {"curve": [[1]]}}]})",
@@ -93,6 +103,7 @@ TEST_F(TemplateFieldsTest, BadValuesFailTheTemplateByName) {
         R"({"components": [{"type": "Tests.Tuning", "fields": {"target": "Missing"}}]})",
         R"({"components": [{"type": "Tests.Tuning", "fields": {"peer": "Plain"}}], "children": [{"name": "Plain"}]})",
         R"({"components": [{"type": "Tests.Tuning", "fields": {"nodes": "A"}}]})",
+        R"({"components": [{"type": "Engine.MeshFilter", "fields": {"mesh": "Teapot"}}]})",
     };
     for (const char* json : bad) {
         EXPECT_THROW(Build(json), TemplateError) << json;

@@ -6,10 +6,12 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "campaign/tables/QuestDataManager.h"
+#include "content/audio/OrvMusicController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
@@ -164,6 +166,44 @@ TEST_F(RaceController, ARaceEntryWithoutARacerForThePlayerIsRefused) {
                                           QFAdsPlacementType::Invalid));
     EXPECT_TRUE(log.Contains("race entry refused"));
     EXPECT_TRUE(journey.empty());
+}
+
+TEST_F(RaceController, LoadingStartsTheTracksPlaylistOrBattleWithoutAQuest) {
+    struct TrackQuest : QuestData {
+        std::optional<std::string> TrackPrefab() const override { return "golden_straight"; }
+    } quest;
+    auto* music = Engine::GameObject::Create("Music")->AddComponent<OrvCore::ZUMusicController>();
+    OrvCore::PlayList trackList;
+    trackList.ID = "golden_straight";
+    trackList.list = {"Track_01"};
+    music->PlayLists.push_back(trackList);
+    Engine::LogCapture log;
+    struct Case {
+        const QuestData* quest;
+        bool inFrontEnd;
+        std::vector<std::string> played;
+    };
+    const Case cases[] = {
+        {nullptr, false, {"Battle"}},
+        {&quest, false, {"Battle", "golden_straight"}},
+        {&quest, true, {"Battle", "golden_straight"}}, // the home-screen race has no music
+    };
+    for (const Case& c : cases) {
+        BattleGameZU::currentQuestData = c.quest;
+        race->InFrontEnd = c.inFrontEnd;
+        race->SetGameState(State::LoadingLevel);
+        race->UpdateGameState();
+        std::vector<std::string> played;
+        for (const auto& entry : music->played()) {
+            played.push_back(entry.name);
+            EXPECT_EQ(entry.fadeMode, OrvCore::FadeMode::None);
+        }
+        EXPECT_EQ(played, c.played);
+        EXPECT_TRUE(music->RotatePlaylist);
+        // Nothing to race on here: the race leaves rather than waiting.
+        EXPECT_EQ(race->GetCurrentGameState(), State::PostRace);
+    }
+    BattleGameZU::currentQuestData = nullptr;
 }
 
 TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {

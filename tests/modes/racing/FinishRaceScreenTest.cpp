@@ -9,7 +9,11 @@
 #include "RaceScreensTesting.h"
 #include "campaign/tables/LeagueData.h"
 #include "core/SceneFlowManager.h"
+#include "content/audio/OrvMusicController.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Json.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
@@ -130,6 +134,37 @@ TEST_F(FinishRaceScreen, APVPLossHidesTryAgainAndAPVPRetryRestartsInPlace) {
     Frames(1);
     EXPECT_EQ(restarts, 1);
     EXPECT_TRUE(left.empty());
+}
+
+TEST_F(FinishRaceScreen, TheResultStopsTheMusicPlaysItsJingleThenTheResultsPlaylist) {
+    auto* music = Engine::GameObject::Create("Music")->AddComponent<OrvCore::ZUMusicController>();
+    screen->winMusic = std::make_shared<Engine::AudioClip>(Engine::AudioClip{"Jingle_Win", 2.0f});
+    Win(Quest("Q3"));
+    using Played = OrvCore::OrvMusicController::Played;
+    const Played stop{"stop", "", OrvCore::FadeMode::None, 0.0f};
+    const Played results{"playlist", "RaceResults", OrvCore::FadeMode::None, 1.0f};
+    EXPECT_EQ(music->played(), std::vector<Played>{stop});
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Jingle_Win");
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(music->played(), std::vector<Played>{stop}) << "the jingle is still playing";
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(music->played(), (std::vector<Played>{stop, results}));
+
+    // A PVP retry brings the music back only when none plays (here: the loss jingle is still on).
+    screen->Hide();
+    music->PlayVictoryMusic(false, OrvCore::FadeMode::None, -1);
+    screen->loseMusic = std::make_shared<Engine::AudioClip>(Engine::AudioClip{"Jingle_Lose", 5.0f});
+    screen->SetRace(MatchMode::PVP, nullptr, TwoRacers(400), 50.5f, false);
+    screen->Show(false, 0, 0, 0, "", 10, {});
+    screen->OnTapTryAgain();
+    Frames(1);
+    EXPECT_EQ(restarts, 1);
+    std::vector<std::string> kinds;
+    for (const Played& p : music->played()) {
+        kinds.push_back(p.what + " " + p.name);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"stop ", "playlist RaceResults", "defeat BGM/Defeat_01",
+                                               "stop ", "restart "}));
 }
 
 TEST_F(FinishRaceScreen, AWinWaitsForTheEndReplyThenShowsXPRewardsAndTheButtons) {

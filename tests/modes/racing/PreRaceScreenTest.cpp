@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "events/pvp/QFOpponentData.h"
 #include "menus/navigation/MenuLayouts.h"
+#include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/KartStand.h"
 #include "support/TableRows.h"
@@ -238,6 +239,30 @@ TEST_F(PreRaceScreen, TheSwitchKartControlOpensTheRosterToPickARacer) {
     ASSERT_TRUE(Engine::Testing::TapButton("Switch kart"));
     Settle();
     EXPECT_EQ(JourneyWith("screen push frontEnd_roster_hub").size(), 1u);
+}
+
+TEST_F(PreRaceScreen, TheStandIsAskedToShowThePlayersRacerAndToDropItOnLeaving) {
+    Own("A");
+    Own("B");
+    MenuLayouts::RegisterTemplates();
+    auto* cars = CarODBManager::Instance();
+    std::vector<std::string> asked;
+    const auto enter = cars->onEnterPreRace.Subscribe([&](CarODBManager::Character racer, auto placed) {
+        asked.push_back("show " + racer->ID);
+        placed(nullptr);
+    });
+    const auto exit = cars->onExitPreRace.Subscribe([&] { asked.push_back("drop"); });
+    KartStandParticleController::Instance()->played.clear();
+    PushPreRace("Q3");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "show A");
+    EXPECT_EQ(KartStandParticleController::Instance()->played.back(), "spawn");
+    asked.clear();
+    ASSERT_TRUE(Engine::Testing::TapButton("Switch kart"));
+    Settle();
+    EXPECT_EQ(asked.front(), "drop") << "the roster covers the screen";
+    cars->onEnterPreRace.Unsubscribe(enter);
+    cars->onExitPreRace.Unsubscribe(exit);
 }
 
 TEST_F(PreRaceScreen, NoTwoVisibleLabelsOverlap) {

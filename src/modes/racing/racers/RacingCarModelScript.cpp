@@ -7,6 +7,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
+#include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
 
 void RacingCarModelScript::SetupCar(std::shared_ptr<CharacterItem> character,
@@ -17,6 +18,15 @@ void RacingCarModelScript::SetupCar(std::shared_ptr<CharacterItem> character,
     }
     Engine::GameObject* car = objects[0];
     Engine::GameObject* driver = objects[1];
+    // The kart's and the parts' own clips go onto their animators' controllers.
+    for (Engine::GameObject* object : objects) {
+        for (CarAnimPackage* package : object ? object->GetComponentsInChildren<CarAnimPackage>(true)
+                                              : std::vector<CarAnimPackage*>{}) {
+            if (auto* animator = package->GetComponent<Engine::Animator>()) {
+                package->ApplyTo(*animator);
+            }
+        }
+    }
     auto* references = car->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true);
     if (!references) {
         return;

@@ -17,7 +17,7 @@ public:
 
     // objects: the car first (it carries the kart's references), the driver second, then the car
     // parts. The driver sits on the car's character spawn point at a hundredth of its size, turned
-    // (90, 0, 0), and its animator becomes the references' character animator. The animation
-    // controllers and packages come with the animator's controller model.
+    // (90, 0, 0), and its animator becomes the references' character animator. Every kart clip
+    // package among the objects is applied to the animator on its own object.
     void SetupCar(std::shared_ptr<CharacterItem> character, const std::vector<Engine::GameObject*>& objects);
 };

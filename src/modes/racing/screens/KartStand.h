@@ -9,15 +9,13 @@
 #include "core/Singleton.h"
 #include "engine/objects/Component.h"
 #include "engine/util/Math.h"
+#include "modes/racing/kart/RacingGameVehicleReferences.h"
 
 namespace Engine {
 class Sprite;
 }
 
 namespace ZUProto {
-
-// Display sizes of a kart outside the race.
-enum class FrontEndCarSize { Medium = 0, Small = 1, Large = 2, XSmall = 3, XLarge = 4, RaceSceneSize = 5 };
 
 // A kart with its driver shown outside the race (roster, finish screen).
 class FrontEndRacingGameVehicle : public Engine::Behaviour {

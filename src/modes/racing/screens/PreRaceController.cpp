@@ -23,6 +23,7 @@
 #include "events/pvp/QFOpponentData.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RaceEntry.h"
+#include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
@@ -164,6 +165,16 @@ void PreRaceController::OnFocus() {
     UIScreen::OnFocus();
 }
 
+void PreRaceController::OnLostFocus() {
+    CarODBManager::Instance()->onExitPreRace();
+    UIScreen::OnLostFocus();
+}
+
+void PreRaceController::Back() {
+    CarODBManager::Instance()->onExitPreRace();
+    UIScreen::Back();
+}
+
 void PreRaceController::OnShowByOtherScreen() {
     UIScreen::OnShowByOtherScreen();
 }
@@ -202,6 +213,11 @@ void PreRaceController::Populate() {
     UpdateBadges();
     if (Racers.empty() || !Racers[0]) {
         Engine::Debug::LogError(kNullRacerError);
+    } else {
+        // The stand shows the player's racer; its spawn effect plays once the kart is placed.
+        CarODBManager::Instance()->onEnterPreRace(Racers[0], [](Engine::GameObject*) {
+            KartStandParticleController::Instance()->PlaySpawnParticles();
+        });
     }
     Engine::Journey::Log("prerace quest=" + (quest ? quest->ID() : std::string("none")) +
                          " mode=" + ModeText(currentMode) + " racers=" + std::to_string(Racers.size()) +

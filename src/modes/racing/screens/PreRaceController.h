@@ -94,6 +94,9 @@ public:
     Engine::Routine PushRoutine(InfoPtr info) override;
     void PostPush() override;
     void OnFocus() override;
+    // Leaving the screen drops the racer's kart from the stand.
+    void OnLostFocus() override;
+    void Back() override;
     void OnShowByOtherScreen() override;
 
     // Bound to the start button.

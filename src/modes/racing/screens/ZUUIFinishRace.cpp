@@ -9,8 +9,11 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/audio/OrvMusicController.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/GotoFrontEnd.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -195,6 +198,10 @@ void ZUUIFinishRace::Show(bool win, int comboStreak, int starRating, int drops,
     if (alphagroup) {
         alphagroup->SetAlpha(1);
     }
+    if (auto* music = OrvCore::ZUMusicController::Instance()) {
+        music->StopMusic(true);
+    }
+    StartRoutine(PlayMusicCo(win), "PlayMusic");
 
     if (!win) {
         ShowRaceResults(false);
@@ -230,6 +237,17 @@ void ZUUIFinishRace::Show(bool win, int comboStreak, int starRating, int drops,
     const std::string time = Engine::ToString(elapsedTime_, "F3");
     for (const auto& label : timeText) {
         SetLabel(label, time);
+    }
+}
+
+Engine::Routine ZUUIFinishRace::PlayMusicCo(bool won) {
+    const std::shared_ptr<Engine::AudioClip>& jingle = won ? winMusic : loseMusic;
+    if (jingle) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(jingle);
+        co_await Engine::WaitForSeconds{jingle->length};
+    }
+    if (auto* music = OrvCore::ZUMusicController::Instance()) {
+        music->StartPlayListMusic("RaceResults", true, OrvCore::FadeMode::None, -1);
     }
 }
 
@@ -540,6 +558,9 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
         break;
     case FinishAction::TryAgain:
         if (pvp) {
+            if (auto* music = OrvCore::ZUMusicController::Instance()) {
+                music->RestartMusicIfNotPlaying();
+            }
             Hide();
             if (RestartRace) {
                 RestartRace();

@@ -22,6 +22,7 @@
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
+struct AudioClip;
 class CanvasGroup;
 class GameObject;
 class TextLabel;
@@ -79,6 +80,8 @@ public:
     Engine::Ref<Engine::CanvasGroup> alphagroup;
     Engine::Ref<Engine::TextLabel> raceNameLabel;
     Engine::Ref<Engine::GameObject> newRecordObj;
+    // The jingles played once at the result, before the results playlist starts.
+    std::shared_ptr<Engine::AudioClip> winMusic, loseMusic;
     Engine::Ref<Engine::TextLabel> continueButtonLabel;
     Engine::Ref<Engine::GameObject> continueButtObj, kartsButtObjwin, homeButtObjwin, tryAgainButtObj;
     Engine::Ref<Engine::GameObject> prizeGrid;
@@ -152,6 +155,7 @@ private:
     Engine::Routine StarMeterAfterDelay();
     Engine::Routine ShowRewards();
     Engine::Routine RewardFlyoutCo();
+    Engine::Routine PlayMusicCo(bool won);
 
     MatchMode matchMode_ = MatchMode::PVE;
     const QuestData* activeQuest_ = nullptr;
