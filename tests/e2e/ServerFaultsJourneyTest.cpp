@@ -102,10 +102,12 @@ TEST_F(ServerFaultsJourney, AnOlderSnapshotArrivingAfterTheOtherDevicesSaveIsRef
     ASSERT_TRUE(savedByB && savedByB->status == 200);
 
     relay.Faults().Clear(); // A's snapshot goes on now
-    ASSERT_TRUE(a.StepUntil([&] { return PopupOf(a, "!!MULTI_DEVICE_TITLE"); }))
-        << ::testing::PrintToString(a.journey);
+    // Another of A's requests may meet the newer login first and raise the prompt; the held
+    // snapshot's refusal still arrives.
+    ASSERT_TRUE(a.StepUntil([&] {
+        return PopupOf(a, "!!MULTI_DEVICE_TITLE") && a.Journeyed("reply kq_multiplayer/set_client_data/ 400");
+    })) << ::testing::PrintToString(a.journey);
     EXPECT_EQ(server.Store().Get("client_data:" + player), progressOfB);
-    EXPECT_TRUE(a.Journeyed("reply kq_multiplayer/set_client_data/ 400"));
 
     // After the prompt A writes nothing more.
     const int saves = Count(a, "save client_data ");

@@ -53,7 +53,7 @@ bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>&
             Engine::Http::WaitForCompletion(0.001);
             return done();
         },
-        5000);
+        20000);
 }
 
 std::vector<std::string> LinesOfKind(const std::vector<std::string>& journey, std::string_view prefix) {

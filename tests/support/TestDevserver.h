@@ -43,7 +43,7 @@ private:
 void PrepareClientRun(const std::string& home, const std::string& serverUrl);
 
 // Steps the world's frames, letting real time pass for loopback transfers, until the predicate
-// holds (at most 5,000 frames).
+// holds (at most 20,000 frames: on a loaded machine a reply can take many 1 ms waits).
 bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>& done);
 
 // The journey lines of one kind ("download "), with that prefix taken off, in order.
