@@ -1,13 +1,11 @@
 #include "campaign/progress/MapNodeTemplateDataManager.h"
 
-#include <charconv>
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "campaign/tables/CampaignText.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
+#include "core/data/DataTables.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
 #include "session/SessionManager.h"
@@ -50,20 +48,15 @@ void MapNodeTemplateData::Populate(const Engine::Json::Object* row) {
     bgTheme_ = RowText(row, "BGTheme");
     nodes_.clear();
     icons_.reset();
-    // Most of the numbered columns are absent from a row: their names are built without an
-    // allocation, and a name is kept only for a column that is there.
-    char name[16] = {};
     for (int n = 0; n < kColumnCount; ++n) {
-        const std::size_t length =
-            static_cast<std::size_t>(std::to_chars(name + 1, name + sizeof name, n).ptr - name);
-        name[0] = 'Q';
-        if (std::string quest = RowText(row, std::string_view(name, length)); !quest.empty()) {
+        const OrvCore::DataTables::NumberedColumn questColumn('Q', n);
+        if (std::string quest = RowText(row, questColumn.View()); !quest.empty()) {
             auto node = std::make_unique<MapNodeClass>();
             node->qid = std::move(quest);
-            nodes_.emplace_back(std::string(name, length), std::move(node));
+            nodes_.emplace_back(questColumn.Text(), std::move(node));
         }
-        name[0] = 'C';
-        const std::string icon = RowText(row, std::string_view(name, length));
+        const OrvCore::DataTables::NumberedColumn iconColumn('C', n);
+        const std::string icon = RowText(row, iconColumn.View());
         if (icon.empty()) {
             continue;
         }
@@ -75,7 +68,7 @@ void MapNodeTemplateData::Populate(const Engine::Json::Object* row) {
         if (!icons_) {
             icons_.emplace();
         }
-        icons_->emplace_back(std::string(name, length), std::move(placement));
+        icons_->emplace_back(iconColumn.Text(), std::move(placement));
     }
 }
 
