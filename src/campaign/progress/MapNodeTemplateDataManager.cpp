@@ -49,13 +49,13 @@ void MapNodeTemplateData::Populate(const Engine::Json::Object* row) {
     nodes_.clear();
     icons_.reset();
     for (int n = 0; n < kColumnCount; ++n) {
-        const OrvCore::DataTables::NumberedColumn questColumn('Q', n);
+        const OrvCore::DataTables::NumberedColumn questColumn("Q", n);
         if (std::string quest = RowText(row, questColumn.View()); !quest.empty()) {
             auto node = std::make_unique<MapNodeClass>();
             node->qid = std::move(quest);
             nodes_.emplace_back(questColumn.Text(), std::move(node));
         }
-        const OrvCore::DataTables::NumberedColumn iconColumn('C', n);
+        const OrvCore::DataTables::NumberedColumn iconColumn("C", n);
         const std::string icon = RowText(row, iconColumn.View());
         if (icon.empty()) {
             continue;

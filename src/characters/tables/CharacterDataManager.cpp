@@ -260,8 +260,8 @@ void CharacterData::Populate(const Engine::Json::Object* row) {
     }
     for (int i = 0; i < kCharacterStatCount; ++i) {
         _CharacterStats[static_cast<std::size_t>(i)] =
-            MinMax(OrvCore::RJUtils::LoadInt(r, OrvCore::DataTables::NumberedColumn('b', 2 * i).View(), 0),
-                   OrvCore::RJUtils::LoadInt(r, OrvCore::DataTables::NumberedColumn('b', 2 * i + 1).View(), 0));
+            MinMax(OrvCore::RJUtils::LoadInt(r, OrvCore::DataTables::NumberedColumn("b", 2 * i).View(), 0),
+                   OrvCore::RJUtils::LoadInt(r, OrvCore::DataTables::NumberedColumn("b", 2 * i + 1).View(), 0));
     }
     for (const auto& member : r) {
         ApplyKey(member.key(), member.value());

@@ -29,20 +29,27 @@ std::string RowText(const Engine::Json::Object* row, std::string_view key);
 // The integer of a row's key, read as the table reader reads integers; fallback when absent.
 int RowInt(const Engine::Json::Object* row, std::string_view key, int fallback);
 
-// The name of a numbered column ("Q12", "b3"), built without an allocation: readers ask for
-// many such columns that most rows lack.
+// The name of a numbered column ("Q12", "StartTime3"), built without an allocation: readers ask
+// for many such columns that most rows lack.
 class NumberedColumn {
 public:
-    NumberedColumn(char letter, int number) {
-        text_[0] = letter;
-        size_ = static_cast<std::size_t>(std::to_chars(text_ + 1, text_ + sizeof text_, number).ptr - text_);
+    NumberedColumn(std::string_view prefix, int number) {
+        if (prefix.size() > sizeof text_ - kDigits) {
+            long_ = std::string(prefix) + std::to_string(number);
+            return;
+        }
+        prefix.copy(text_, prefix.size());
+        size_ = static_cast<std::size_t>(std::to_chars(text_ + prefix.size(), text_ + sizeof text_, number).ptr -
+                                         text_);
     }
-    std::string_view View() const { return {text_, size_}; }
+    std::string_view View() const { return long_.empty() ? std::string_view(text_, size_) : long_; }
     std::string Text() const { return std::string(View()); }
 
 private:
-    char text_[16] = {};
+    static constexpr std::size_t kDigits = 12; // an int's sign and digits
+    char text_[40] = {};
     std::size_t size_ = 0;
+    std::string long_;
 };
 
 // The text of a value of a row read key by key; a value of any other kind raises
