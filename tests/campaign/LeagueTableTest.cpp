@@ -2,9 +2,14 @@
 // label, the book index and its queries, the map templates and the quests' numbering by them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "CampaignTesting.h"
+#include "campaign/progress/MapNodeTemplateDataManager.h"
 #include "campaign/progress/MapPackage.h"
 #include "campaign/tables/LeagueManager.h"
+#include "core/ReaderErrors.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -257,6 +262,32 @@ TEST(MapTemplates, RowsReadTheirNodesAndIconsByColumn) {
     EXPECT_EQ(package.GetVFXColor(MapPathType::Sub2, 1).g, 1.0f);
     EXPECT_EQ(package.GetVFXColor(MapPathType::Main, 2).r, 0.0f);
     EXPECT_EQ(package.GetVFXColor(MapPathType::Main, 2).g, 0.0f);
+}
+
+TEST(MapTemplates, NodesAndIconsFollowTheColumnsNotTheRowsOrderAndOnlyExactColumnNames) {
+    TableTexts texts;
+    texts.templates = R"([{"MapNodeTemplateID": "T", "C12": "Rock", "Q12": "Qc", "Q03": "Qx", "Q-1": "Qy", "Q+4": "Qw",
+                           "Q 5": "Qv", "Q29": "Qd", "Q0": "Qa", "Qb": "Qu", "C7": "Tree", "C0": "Sign",
+                           "C-0": "Bush", "Q7": "Qb"}])";
+    Tables tables(texts);
+    const MapNodeTemplateData* map = MapNodeTemplateDataManager::Instance().GetData("T");
+    std::vector<std::string> nodes;
+    for (const auto& [key, node] : map->MapNodesAssignDict()) {
+        nodes.push_back(key + "=" + node->qid);
+    }
+    EXPECT_EQ(nodes, (std::vector<std::string>{"Q0=Qa", "Q7=Qb", "Q12=Qc", "Q29=Qd"}));
+    ASSERT_TRUE(map->MapNodeIconAssignDict());
+    std::vector<std::string> icons;
+    for (const auto& [key, icon] : *map->MapNodeIconAssignDict()) {
+        icons.push_back(key + "=" + icon.Icon);
+    }
+    EXPECT_EQ(icons, (std::vector<std::string>{"C0=Sign", "C7=Tree", "C12=Rock"}));
+
+    MapNodeTemplateDataManager::Instance().Unload();
+    EXPECT_THROW(MapNodeTemplateDataManager::Instance().Load(std::string(R"([{"MapNodeTemplateID": "T", "Q4": 7}])")),
+                 OrvCore::InvalidCastException)
+        << "a numbered column of another kind fails the row";
+    MapNodeTemplateDataManager::Instance().Unload();
 }
 
 TEST(MapTemplates, QuestsAreNumberedByTheirKeysWithoutALayoutAndByTheLayoutWithOne) {

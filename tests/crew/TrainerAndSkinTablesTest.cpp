@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <memory>
+#include <vector>
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -13,6 +14,7 @@
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/testing/World.h"
 #include "session/CurrencyDataManager.h"
@@ -195,6 +197,27 @@ TEST_F(CrewTables, SkinCostsAndDisplayOrder) {
     EXPECT_EQ(looks, (std::vector<SkinVisualData*>{def, one, three}));
 
     EXPECT_NE(LoadError(skins, R"([{"SkinID": "S", "Cost": "HardCurrency:lots"}])"), "");
+}
+
+TEST_F(CrewTables, AGroupsSkinsFollowTheRowsAsTheyChange) {
+    auto& skins = SkinDataManager::Instance();
+    Reload(skins, R"([{"SkinID": "S1", "SSGroupID": "G"}, {"SkinID": "S2", "SSGroupID": "H"},
+                      {"SkinID": "S3", "SSGroupID": "G"}])");
+    EXPECT_EQ(skins.FindAll("G"), (std::vector<SkinData*>{skins.GetData("S1"), skins.GetData("S3")}));
+    EXPECT_EQ(skins.TotalSkinCount("H"), 2);
+
+    Engine::Json::Object row;
+    row["SkinID"] = "S4";
+    row["SSGroupID"] = "H";
+    SkinData* added = skins.Debug_AddNewData(row);
+    EXPECT_EQ(skins.FindAll("H"), (std::vector<SkinData*>{skins.GetData("S2"), added})) << "a row added later";
+
+    Reload(skins, R"([{"SkinID": "S5", "SSGroupID": "G"}, {"SkinID": "S6", "SSGroupID": "K"},
+                      {"SkinID": "S7", "SSGroupID": "K"}, {"SkinID": "S8", "SSGroupID": "H"}])");
+    EXPECT_EQ(skins.FindAll("G"), (std::vector<SkinData*>{skins.GetData("S5")})) << "a table read again";
+    EXPECT_EQ(skins.TotalSkinCount("K"), 3);
+    EXPECT_EQ(skins.FindAll("H"), (std::vector<SkinData*>{skins.GetData("S8")}));
+    EXPECT_TRUE(skins.FindAll("").empty());
 }
 
 TEST_F(CrewTables, SkinBoostsByOwnedSkins) {

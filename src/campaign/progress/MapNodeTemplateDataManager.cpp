@@ -1,8 +1,15 @@
 #include "campaign/progress/MapNodeTemplateDataManager.h"
 
+#include <bitset>
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "campaign/tables/CampaignText.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
+#include "core/data/DataTables.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
 #include "session/SessionManager.h"
@@ -38,6 +45,21 @@ void MapNodeClass::LoadMapCoordFromDict(const Engine::Json::Object& node, int di
     }
 }
 
+namespace {
+
+// The n of a key that is exactly the numbered column "<letter><n>" for n below count, or -1.
+int ColumnNumberOfKey(std::string_view key, int count) {
+    int n = -1;
+    if (key.size() < 2 ||
+        std::from_chars(key.data() + 1, key.data() + key.size(), n).ptr != key.data() + key.size() || n < 0 ||
+        n >= count) {
+        return -1;
+    }
+    return OrvCore::DataTables::NumberedColumn(key.substr(0, 1), n).View() == key ? n : -1;
+}
+
+} // namespace
+
 void MapNodeTemplateData::Populate(const Engine::Json::Object* row) {
     using OrvCore::DataTables::RowText;
     SetID(RowText(row, "MapNodeTemplateID"));
@@ -45,14 +67,31 @@ void MapNodeTemplateData::Populate(const Engine::Json::Object* row) {
     bgTheme_ = RowText(row, "BGTheme");
     nodes_.clear();
     icons_.reset();
+    // A row names few of its numbered columns: one walk over its members finds those it has,
+    // and they are then read in column order, quests before icons in each column.
+    std::bitset<kColumnCount> hasQuest;
+    std::bitset<kColumnCount> hasIcon;
+    if (row) {
+        for (const auto& member : *row) {
+            const std::string_view key = member.key();
+            const int n = ColumnNumberOfKey(key, kColumnCount);
+            if (n >= 0 && key[0] == 'Q') {
+                hasQuest.set(static_cast<std::size_t>(n));
+            } else if (n >= 0 && key[0] == 'C') {
+                hasIcon.set(static_cast<std::size_t>(n));
+            }
+        }
+    }
     for (int n = 0; n < kColumnCount; ++n) {
-        const std::string number = std::to_string(n);
-        if (std::string quest = RowText(row, "Q" + number); !quest.empty()) {
+        const OrvCore::DataTables::NumberedColumn questColumn("Q", n);
+        if (std::string quest = hasQuest[static_cast<std::size_t>(n)] ? RowText(row, questColumn.View()) : "";
+            !quest.empty()) {
             auto node = std::make_unique<MapNodeClass>();
             node->qid = std::move(quest);
-            nodes_.emplace_back("Q" + number, std::move(node));
+            nodes_.emplace_back(questColumn.Text(), std::move(node));
         }
-        const std::string icon = RowText(row, "C" + number);
+        const OrvCore::DataTables::NumberedColumn iconColumn("C", n);
+        const std::string icon = hasIcon[static_cast<std::size_t>(n)] ? RowText(row, iconColumn.View()) : "";
         if (icon.empty()) {
             continue;
         }
@@ -64,7 +103,7 @@ void MapNodeTemplateData::Populate(const Engine::Json::Object* row) {
         if (!icons_) {
             icons_.emplace();
         }
-        icons_->emplace_back("C" + number, std::move(placement));
+        icons_->emplace_back(iconColumn.Text(), std::move(placement));
     }
 }
 

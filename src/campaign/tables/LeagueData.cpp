@@ -13,6 +13,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
+#include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
@@ -322,11 +323,11 @@ void LeagueData::Populate(const Engine::Json::Object* row) {
     DailyLeague = QuestLine == QuestLineEnum::Daily;
     DailyQuestIDs.clear();
     for (int i = 1; i <= MiscParams::DailyPvEQuestCount(); ++i) {
-        DailyQuestIDs.push_back(RowText(row, "Daily_Q" + std::to_string(i)));
+        DailyQuestIDs.push_back(RowText(row, OrvCore::DataTables::NumberedColumn("Daily_Q", i).View()));
     }
     MapNodeTemplateIDs.clear();
     for (int d = 0; d < MiscParams::DifficultyTypeCount(); ++d) {
-        MapNodeTemplateIDs.push_back(RowText(row, "MapNodeTemplateID_" + std::to_string(d)));
+        MapNodeTemplateIDs.push_back(RowText(row, OrvCore::DataTables::NumberedColumn("MapNodeTemplateID_", d).View()));
     }
     AvailabilityTimes.clear();
     if (row) {
@@ -343,11 +344,11 @@ void LeagueData::Populate(const Engine::Json::Object* row) {
 
 void LeagueData::ReadWindows(const Engine::Json::Object& row) {
     for (int n = 1;; ++n) {
-        const std::string start = RowText(&row, "StartTime" + std::to_string(n));
+        const std::string start = RowText(&row, OrvCore::DataTables::NumberedColumn("StartTime", n).View());
         if (start.empty()) {
             // Windows are read in their order: one after a gap is never read.
             for (int later = n + 1; later <= n + kWindowGapLookAhead; ++later) {
-                if (!RowText(&row, "StartTime" + std::to_string(later)).empty()) {
+                if (!RowText(&row, OrvCore::DataTables::NumberedColumn("StartTime", later).View()).empty()) {
                     Engine::Debug::LogWarning("league '" + ID() + "' has StartTime" + std::to_string(later) +
                                               " without StartTime" + std::to_string(n) + "; it is not read");
                     break;
@@ -355,7 +356,7 @@ void LeagueData::ReadWindows(const Engine::Json::Object& row) {
             }
             return;
         }
-        const std::string end = RowText(&row, "EndTime" + std::to_string(n));
+        const std::string end = RowText(&row, OrvCore::DataTables::NumberedColumn("EndTime", n).View());
         if (end.empty()) {
             Engine::Debug::LogWarning(
                 "No Event end date. You need to set End date as well, if you set a Start date. League ID [" +

@@ -9,6 +9,7 @@ template class OrvCore::DataManager<CharacterDataManager, CharacterData>;
 
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "core/RJUtils.h"
+#include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
@@ -259,8 +260,8 @@ void CharacterData::Populate(const Engine::Json::Object* row) {
     }
     for (int i = 0; i < kCharacterStatCount; ++i) {
         _CharacterStats[static_cast<std::size_t>(i)] =
-            MinMax(OrvCore::RJUtils::LoadInt(r, "b" + std::to_string(2 * i), 0),
-                   OrvCore::RJUtils::LoadInt(r, "b" + std::to_string(2 * i + 1), 0));
+            MinMax(OrvCore::RJUtils::LoadInt(r, OrvCore::DataTables::NumberedColumn("b", 2 * i).View(), 0),
+                   OrvCore::RJUtils::LoadInt(r, OrvCore::DataTables::NumberedColumn("b", 2 * i + 1).View(), 0));
     }
     for (const auto& member : r) {
         ApplyKey(member.key(), member.value());

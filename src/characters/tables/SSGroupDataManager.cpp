@@ -130,12 +130,13 @@ void SSGroupData::Populate(const Engine::Json::Object* row) {
     SkinVisuals.push_back(defaultSkin);
     if (SkinDataManager::HasInstance()) {
         for (const SkinData* skin : SkinDataManager::Instance().FindAll(ID())) {
-            if (!skin->FindSkinVisual()) {
+            SkinVisualData* visual = skin->FindSkinVisual();
+            if (!visual) {
                 throw OrvCore::ArgumentException("skin " + skin->ID() + " of superstar group " + ID() +
                                                  " names a skin visual the table lacks: \"" +
                                                  skin->SkinVisualID + "\"");
             }
-            SkinVisuals.push_back(skin->SkinVisual());
+            SkinVisuals.push_back(visual);
         }
     }
     _Name = OrvCore::OrvLocalization::Get(_Name);

@@ -1,6 +1,8 @@
 // The non-template half of the table framework: the table text from the blueprint zip, the
 // "DATA ERROR" message that stops the loading sequence, and the error print.
 #pragma once
+#include <charconv>
+#include <cstddef>
 #include <exception>
 #include <map>
 #include <memory>
@@ -26,6 +28,29 @@ std::string BlueprintPath(std::string_view fileName);
 std::string RowText(const Engine::Json::Object* row, std::string_view key);
 // The integer of a row's key, read as the table reader reads integers; fallback when absent.
 int RowInt(const Engine::Json::Object* row, std::string_view key, int fallback);
+
+// The name of a numbered column ("Q12", "StartTime3"), built without an allocation: readers ask
+// for many such columns that most rows lack.
+class NumberedColumn {
+public:
+    NumberedColumn(std::string_view prefix, int number) {
+        if (prefix.size() > sizeof text_ - kDigits) {
+            long_ = std::string(prefix) + std::to_string(number);
+            return;
+        }
+        prefix.copy(text_, prefix.size());
+        size_ = static_cast<std::size_t>(std::to_chars(text_ + prefix.size(), text_ + sizeof text_, number).ptr -
+                                         text_);
+    }
+    std::string_view View() const { return long_.empty() ? std::string_view(text_, size_) : long_; }
+    std::string Text() const { return std::string(View()); }
+
+private:
+    static constexpr std::size_t kDigits = 12; // an int's sign and digits
+    char text_[40] = {};
+    std::size_t size_ = 0;
+    std::string long_;
+};
 
 // The text of a value of a row read key by key; a value of any other kind raises
 // InvalidCastException naming the key.

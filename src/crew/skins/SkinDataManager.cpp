@@ -74,14 +74,32 @@ SkinData* SkinDataManager::Find(const SkinVisualData* skinVisual) const {
     return nullptr;
 }
 
-std::vector<SkinData*> SkinDataManager::FindAll(std::string_view ssGroupID) const {
-    std::vector<SkinData*> out;
-    for (SkinData* row : DatabaseArray) {
-        if (row->SSGroupID == ssGroupID) {
-            out.push_back(row);
-        }
+const SkinDataManager::GroupIndex& SkinDataManager::Index() const {
+    const SkinData* first = DatabaseArray.empty() ? nullptr : DatabaseArray.front();
+    const SkinData* last = DatabaseArray.empty() ? nullptr : DatabaseArray.back();
+    if (index_.built && index_.count == DatabaseArray.size() && index_.first == first && index_.last == last) {
+        return index_;
     }
-    return out;
+    index_.rows.clear();
+    for (SkinData* row : DatabaseArray) {
+        auto it = index_.rows.find(row->SSGroupID);
+        if (it == index_.rows.end()) {
+            it = index_.rows.emplace(row->SSGroupID, std::vector<SkinData*>()).first;
+        }
+        it->second.push_back(row);
+    }
+    index_.count = DatabaseArray.size();
+    index_.first = first;
+    index_.last = last;
+    index_.built = true;
+    return index_;
+}
+
+const std::vector<SkinData*>& SkinDataManager::FindAll(std::string_view ssGroupID) const {
+    static const std::vector<SkinData*> none;
+    const GroupIndex& index = Index();
+    auto it = index.rows.find(ssGroupID);
+    return it != index.rows.end() ? it->second : none;
 }
 
 std::string SkinDataManager::GetSkinBoostGroupID(std::string_view ssGroupID) const {

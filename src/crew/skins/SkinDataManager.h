@@ -2,11 +2,15 @@
 // place in skin lists and what unlocking it costs. The default look of a group is not a row: a
 // superstar owns its acquired skins plus one, and a group has its rows plus one.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/data/DataManager.h"
+#include "core/data/DataManagerBase.h"
 #include "session/CurrencyDataManager.h"
 
 class SkinVisualData;
@@ -37,8 +41,9 @@ public:
 
     // The first row whose look is skinVisual.
     SkinData* Find(const SkinVisualData* skinVisual) const;
-    // Every row of the group, in file order.
-    std::vector<SkinData*> FindAll(std::string_view ssGroupID) const;
+    // Every row of the group, in file order. Each superstar group asks for its rows while the group
+    // table loads, so the rows are indexed by group once per change of the row list.
+    const std::vector<SkinData*>& FindAll(std::string_view ssGroupID) const;
     // The skin boost group of the group's row; empty when the group has no skin row (or no row in
     // the group table).
     std::string GetSkinBoostGroupID(std::string_view ssGroupID) const;
@@ -56,6 +61,22 @@ public:
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Skins.json"); }
+
+private:
+    // The index answers for the row list it was built from: rows are only appended or all
+    // replaced, and a replaced row is never freed during the run, so the count and the two end
+    // rows tell the same list from a changed one.
+    struct GroupIndex {
+        std::unordered_map<std::string, std::vector<SkinData*>, OrvCore::DataTableDetail::StringHash,
+                           std::equal_to<>>
+            rows;
+        std::size_t count = 0;
+        const SkinData* first = nullptr;
+        const SkinData* last = nullptr;
+        bool built = false;
+    };
+    const GroupIndex& Index() const;
+    mutable GroupIndex index_;
 };
 
 // Built in the table's own source file.

@@ -9,6 +9,7 @@ template class OrvCore::DataManager<WeaponDataManager, WeaponData>;
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "core/data/CurrencyAmountParser.h"
+#include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerData.h"
@@ -87,11 +88,11 @@ void WeaponData::Populate(const Engine::Json::Object* object) {
     const bool paramsRead = MiscParams::HasInstance() && MiscParams::Instance().IsLoaded();
     const int effectSlots = paramsRead ? MiscParams::WeaponEffectCheckArrayLength() : kDefaultEffectSlots;
     for (int i = 0; i < effectSlots; ++i) {
-        const std::string effect = RJUtils::LoadString(row, "c" + std::to_string(i), "");
+        const std::string effect = RJUtils::LoadString(row, OrvCore::DataTables::NumberedColumn("c", i).View(), "");
         if (effect.empty()) {
             continue;
         }
-        WeaponEffects.emplace_back(this, effect, RJUtils::LoadString(row, "d" + std::to_string(i), ""));
+        WeaponEffects.emplace_back(this, effect, RJUtils::LoadString(row, OrvCore::DataTables::NumberedColumn("d", i).View(), ""));
     }
 
     const std::string skill = RJUtils::LoadString(row, "skl", "");

@@ -11,6 +11,8 @@
 
 #include "TableTestWorld.h"
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 using OrvCore::RJUtils;
 using TableTest::TableWorld;
@@ -484,4 +486,23 @@ TEST_F(DataTables, ATypedTextBringsRowsOnlyFromItsOneList) {
     typed.Load(std::string(R"( [{"id": "y", "n": 2}] )"));
     EXPECT_TRUE(typed.IsLoaded());
     EXPECT_TRUE(typed.ContainsKey("y"));
+}
+
+TEST(DataTableColumns, NumberedColumnNames) {
+    const std::string longPrefix(40, 'x');
+    const struct {
+        std::string_view prefix;
+        int number;
+        std::string name;
+    } cases[] = {{"Q", 0, "Q0"},
+                 {"b", 11, "b11"},
+                 {"MapNodeTemplateID_", 2, "MapNodeTemplateID_2"},
+                 {"StartTime", -2147483647 - 1, "StartTime-2147483648"},
+                 {std::string_view(longPrefix).substr(0, 28), 2147483647, longPrefix.substr(0, 28) + "2147483647"},
+                 {longPrefix, 7, longPrefix + "7"}};
+    for (const auto& c : cases) {
+        const OrvCore::DataTables::NumberedColumn column(c.prefix, c.number);
+        EXPECT_EQ(column.View(), c.name) << c.prefix << c.number;
+        EXPECT_EQ(column.Text(), c.name);
+    }
 }
