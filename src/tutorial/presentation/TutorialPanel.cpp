@@ -286,10 +286,11 @@ TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::st
     marker->isExpander = expander;
     if (!marker->listening) {
         if (auto* button = target->GetComponent<Engine::Button>()) {
-            button->onClick.AddListener([marker] {
+            // The marker can go before its button does; the listener then does nothing.
+            button->onClick.AddListener([marker = Engine::Ref<TutorialObject>(marker)] {
                 TutorialPanel* panel = TutorialPanel::Current();
                 const TutorialState* shown = TutorialController::mDisplayedState;
-                if (panel && shown && shown->ID() == marker->StateId) {
+                if (marker && panel && shown && shown->ID() == marker->StateId) {
                     panel->OnEventEntered(marker->gameObject());
                 }
             });
