@@ -612,9 +612,7 @@ void CinematicIntroControllerZU::StartIntroSequence() {
     Engine::TimelineDirector* director =
         sequence ? sequence->GetComponentInChildren<Engine::TimelineDirector>(true) : nullptr;
     if (director && director->duration > 0) {
-        if (standardIntro) {
-            standardIntro->SetActive(false);
-        }
+        StandardDirector()->gameObject()->SetActive(false);
         mDirector.Reset(director);
         Bind(*director);
         AddCameras(*director->gameObject());
@@ -692,9 +690,7 @@ void CinematicIntroControllerZU::DisableAllIntroCameras() {
         return;
     }
     CinematicIntroControllerZU* self = Instance();
-    if (self->standardIntro) {
-        self->standardIntro->SetActive(false);
-    }
+    self->StandardDirector()->gameObject()->SetActive(false);
     ZUProto::RacingGame* race = Race();
     auto* refs = race && race->Track() ? race->Track()->TrackObject() : nullptr;
     Engine::GameObject* sequence = refs ? refs->trackDisplaySequence.Get() : nullptr;
