@@ -165,7 +165,7 @@ TEST(RaceCameras, TheIntroTimelinesFilmTheGridOverThePrioritiesUntilTheRaceRuns)
     h.track().TrackObject()->trackDisplaySequence.Reset(sequence);
     auto* rig = ZUProto::RacingGameVantelCamera::Instance();
 
-    h.race().StartRace();
+    BattleGameZU::Instance()->SetGameState(State::StartRace);
     for (int i = 0; i < 30; ++i) {
         h.Step(kFrame);
     }
@@ -212,6 +212,17 @@ TEST(RaceCameras, TheIntroTimelinesFilmTheGridOverThePrioritiesUntilTheRaceRuns)
     EXPECT_EQ(seen, (std::vector<std::string>{"StandardIntroCam", "FollowCam"}));
     EXPECT_FALSE(trackCam->enabled());
     EXPECT_FALSE(rig->StandardRaceIntro->gameObject()->activeSelf());
+
+    // A restart plays the intros again through the bindings made the first time.
+    BattleGameZU::Instance()->RestartRace();
+    for (int i = 0; i < 30; ++i) {
+        h.Step(kFrame);
+    }
+    ASSERT_EQ(h.race().GetRaceState(), ZUProto::RacingGame::RaceState::CinematicIntro);
+    EXPECT_EQ(Live(), "TrackIntroCam");
+    Engine::Testing::TapAt({10, float(Engine::Screen::height()) / 2});
+    h.Step(kFrame);
+    EXPECT_EQ(Live(), "StandardIntroCam");
 }
 
 TEST(RaceCameras, ACameraMarkerTakesItsShotsOverForThePlayerAndCutsOnlyWhenTheSettingsAllow) {
