@@ -1,8 +1,8 @@
 // The pure simulation of one race on the sample loop track with four karts (state machine, karts,
 // track, triggers and pickups; no HUD): races per second, and the counter "realtime", simulated
 // race seconds per wall second, which must stay at 1,000 or more. The same race with the race
-// HUD, its QTE widgets tapped through the input module, the score and the finish screen at the
-// result must stay at 100 or more. Setting the race up (loading the track, building the HUD) is
+// HUD, its QTE widgets tapped through the input module, the score, the camera rig, the karts'
+// bundled models and the finish screen at the result must stay at 100 or more. Setting the race up (loading the track, building the HUD) is
 // outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,8 @@ RaceTesting::RaceSetup LoopRace() {
 
 RaceTesting::RaceSetup LoopRaceWithHud() {
     RaceTesting::RaceSetup s = LoopRace();
-    s.hud = s.inputTaps = s.scoring = true;
+    s.hud = s.inputTaps = s.scoring = s.cameras = true;
+    s.kartModels = true;
     return s;
 }
 

@@ -6,7 +6,9 @@
 #include "battle/ui/BattleAudioController.h"
 #include "battle/ui/BattlePauseController.h"
 #include "battle/ui/ResurrectionPopup.h"
+#include "content/audio/OrvMusicController.h"
 #include "engine/components/AudioMixer.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/SettingsStore.h"
 #include "tutorial/TutorialController.h"
@@ -25,7 +27,6 @@ protected:
     }
     void TearDown() override {
         TutorialController::ResetForTests();
-        BattlePauseController::MusicVolumeSetter = nullptr;
         Engine::Time::SetTimeScale(1.0f);
         ScreensFixture::TearDown();
     }
@@ -101,11 +102,13 @@ TEST_F(PauseMenu, VolumesAreDecibelsOnTheMixerAndAreSavedOnResumeOnlyWhenChanged
     EXPECT_FLOAT_EQ(Engine::SettingsStore::GetFloat("Music_Volume", -1), 0.5f);
     EXPECT_FLOAT_EQ(Engine::SettingsStore::GetFloat("SFX_Volume", -1), 0.0f);
 
-    // A music controller takes the music level over.
-    std::vector<float> music;
-    BattlePauseController::MusicVolumeSetter = [&](float level) { music.push_back(level); };
+    // With the race's music controller the level goes through it: it stores and applies it.
+    auto* music = Engine::GameObject::Create("Music")->AddComponent<OrvCore::OrvMusicController>();
     pause->SetMusicVolume(0.75f);
-    EXPECT_EQ(music, (std::vector<float>{0.75f}));
+    EXPECT_NEAR(music->musicVolDB, -2.4988f, 1e-3f);
+    EXPECT_NEAR(Mixer("musicVol"), -2.4988f, 1e-3f);
+    EXPECT_FLOAT_EQ(Engine::SettingsStore::GetFloat("Music_Volume", -1), 0.75f);
+    Engine::Object::DestroyImmediate(music->gameObject());
 }
 
 TEST_F(PauseMenu, GivingUpRunsTheClockThenRaisesTheForfeitAndStayKeepsTheMenu) {

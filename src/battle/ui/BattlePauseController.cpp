@@ -7,6 +7,7 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/ui/BattleAudioController.h"
 #include "battle/ui/ResurrectionPopup.h"
+#include "content/audio/OrvMusicController.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -132,8 +133,9 @@ void BattlePauseController::SetSfxVolume(float sfxLvl) {
 }
 
 void BattlePauseController::SetMusicVolume(float musicLvl) {
-    if (MusicVolumeSetter) {
-        MusicVolumeSetter(musicLvl);
+    // The music controller stores the level and applies it; without one the mixer takes it.
+    if (OrvCore::OrvMusicController::HasInstance()) {
+        OrvCore::OrvMusicController::Instance()->SetMusicVolume(musicLvl);
     } else {
         Mixer().SetFloat("musicVol", Engine::AudioMixer::LinearToDecibel(musicLvl));
     }

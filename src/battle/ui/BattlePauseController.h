@@ -48,10 +48,6 @@ public:
     bool bVolumeUpdated = false;
     float pauseStartTime = 0.0f;
 
-    // Sets the music volume; the music controller installs its own (which stores and applies the
-    // level). Without one the level goes to the mixer's "musicVol" in decibels.
-    static inline std::function<void(float)> MusicVolumeSetter;
-
     // ---- the forfeit event: a handler per owner, so an owner adding again replaces its own ----
     void AddForfeitHandler(const void* owner, ForfeitHandler handler);
     void RemoveForfeitHandler(const void* owner);

@@ -6,6 +6,7 @@
 #include "content/audio/MusicTables.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/LoadingManager.h"
+#include "engine/components/AudioMixer.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Log.h"
 
@@ -108,6 +109,7 @@ void OrvMusicController::SetMusicVolume(float musicLvl) {
 
 void OrvMusicController::ApplyMusicVolume(float musicLvl) {
     musicVolDB = LinearToDecibel(IsMusicDisabled() ? 0.0f : musicLvl);
+    Engine::AudioMixer::Master().SetFloat("musicVol", musicVolDB);
 }
 
 ZUMusicController* ZUMusicController::Instance() {

@@ -17,6 +17,7 @@ void TimelineDirector::Play() {
     time_ = 0;
     nextSignal_ = 0;
     playing_ = true;
+    DriveCameras();
 }
 
 void TimelineDirector::Stop() {
@@ -24,7 +25,34 @@ void TimelineDirector::Stop() {
         return;
     }
     playing_ = false;
+    DriveCameras();
     stopped.Invoke();
+}
+
+void TimelineDirector::OnDisable() {
+    for (CameraTrack& track : cameraTracks) {
+        if (track.binding) {
+            track.binding->SetTimelineShot(this, nullptr);
+        }
+    }
+}
+
+void TimelineDirector::DriveCameras() {
+    for (CameraTrack& track : cameraTracks) {
+        if (!track.binding) {
+            continue;
+        }
+        VirtualCamera* shot = nullptr;
+        if (playing_ && isActiveAndEnabled()) {
+            for (const CameraShot& s : track.shots) {
+                if (s.camera && time_ >= s.start && time_ < s.end) {
+                    shot = s.camera.Get();
+                    break;
+                }
+            }
+        }
+        track.binding->SetTimelineShot(this, shot);
+    }
 }
 
 void TimelineDirector::Update() {
@@ -43,6 +71,8 @@ void TimelineDirector::Advance(double dt) {
     }
     if (playing_ && time_ >= duration) {
         Stop();
+    } else {
+        DriveCameras();
     }
 }
 

@@ -1,5 +1,6 @@
 // A timeline as data: a director that plays for its duration on game time and fires named signals
-// as playback passes their times. Nothing is animated; what a timeline drives (cameras, objects)
+// as playback passes their times. Its camera tracks, once bound to a camera director, make their
+// shots live over their time spans; nothing else is animated: what else a timeline drives
 // listens to its signals and its stop.
 #pragma once
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
+#include "engine/components/VirtualCamera.h"
+#include "engine/objects/Object.h"
 
 namespace Engine {
 
@@ -22,8 +25,21 @@ public:
     // Fired in time order (equal times in the order added), each once per play.
     void AddSignal(float time, std::string name);
     const std::vector<Signal>& signals() const { return signals_; }
-    // The bindings a track of the timeline expects, by track name (a camera director to drive).
-    std::vector<std::string> cameraTracks;
+    // A track of shots: while the timeline plays, the shot whose span holds the play time is the
+    // bound director's live shot, whatever the shots' priorities.
+    struct CameraShot {
+        float start = 0;
+        float end = 0;
+        Ref<VirtualCamera> camera;
+    };
+    struct CameraTrack {
+        std::string name;
+        std::vector<CameraShot> shots;
+        Ref<CameraDirector> binding;
+    };
+    std::vector<CameraTrack> cameraTracks;
+    // The first camera track, or none.
+    CameraTrack* FirstCameraTrack() { return cameraTracks.empty() ? nullptr : &cameraTracks.front(); }
 
     // From the start; a play while playing starts over.
     void Play();
@@ -41,7 +57,14 @@ public:
     // Advances by dt seconds (the frame's step, or a test's).
     void Advance(double dt);
 
+    // A switched-off timeline gives its shots back; switched on again while playing, it takes them
+    // up where it is.
+    void OnDisable() override;
+
 private:
+    // Hands the bound directors the shots of the play time (none once stopped or switched off).
+    void DriveCameras();
+
     std::vector<Signal> signals_;
     std::size_t nextSignal_ = 0;
     double time_ = 0;

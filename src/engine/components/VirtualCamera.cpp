@@ -165,7 +165,25 @@ float CameraDirector::BlendState::Weight() const {
     return blend.style == CameraBlend::Style::Linear ? t : Mathf::SmoothStep(0.0f, 1.0f, t);
 }
 
-VirtualCamera* CameraDirector::ChooseLive() {
+void CameraDirector::SetTimelineShot(const Behaviour* timeline, VirtualCamera* shot) {
+    if (shot) {
+        timeline_.Reset(const_cast<Behaviour*>(timeline));
+        timelineShot_.Reset(shot);
+    } else if (timeline_.Get() == timeline || !timeline_) {
+        timeline_.Reset();
+        timelineShot_.Reset();
+    }
+}
+
+VirtualCamera* CameraDirector::TimelineShot() const {
+    VirtualCamera* shot = timeline_ ? timelineShot_.Get() : nullptr;
+    return shot && shot->isActiveAndEnabled() ? shot : nullptr;
+}
+
+VirtualCamera* CameraDirector::ChooseLive() const {
+    if (VirtualCamera* shot = TimelineShot()) {
+        return shot;
+    }
     VirtualCamera* best = nullptr;
     for (VirtualCamera* c : Enabled()) {
         if (!best || c->priority > best->priority ||

@@ -134,12 +134,18 @@ public:
         float Weight() const;
     };
 
+    // A playing timeline's shot, live over every priority while it is set and its camera is on;
+    // none from that timeline hands the choice back to the priorities. The last timeline to set
+    // one holds it.
+    void SetTimelineShot(const Behaviour* timeline, VirtualCamera* shot);
+    VirtualCamera* TimelineShot() const;
+
     // The live shot after the last update, or none.
     VirtualCamera* ActiveVirtualCamera() const { return live_.Get(); }
     bool IsBlending() const { return blending_; }
     const BlendState& ActiveBlend() const { return blend_; }
-    // The shot that should be live now, by priority and enabling order.
-    static VirtualCamera* ChooseLive();
+    // The shot that should be live now: a timeline's, else by priority and enabling order.
+    VirtualCamera* ChooseLive() const;
     // The blend a change from one shot to another takes.
     CameraBlend BlendFor(const VirtualCamera* from, const VirtualCamera* to) const;
 
@@ -164,6 +170,8 @@ private:
         float fov = 60.0f;
     };
     Ref<VirtualCamera> live_;
+    Ref<Behaviour> timeline_;
+    Ref<VirtualCamera> timelineShot_;
     BlendState blend_;
     Pose blendFrom_;
     bool blending_ = false;

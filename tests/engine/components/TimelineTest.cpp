@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/Camera.h"
 #include "engine/components/Timeline.h"
+#include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 
@@ -63,6 +65,69 @@ TEST(TimelineDirector, AZeroLengthTimelinePlaysForOneFrame) {
     world.Step();
     EXPECT_EQ(fired, (std::vector<std::string>{"Start"}));
     EXPECT_FALSE(director->IsPlaying());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TimelineDirector, ABoundCameraTrackMakesEachShotLiveOverItsSpanThenHandsBackToThePriorities) {
+    Engine::Testing::World world;
+    Engine::GameObject* brainObject = Engine::GameObject::Create("Brain");
+    brainObject->AddComponent<Engine::Camera>();
+    auto* brain = brainObject->AddComponent<Engine::CameraDirector>();
+    brain->defaultBlend = {Engine::CameraBlend::Style::Cut, 0};
+    auto shot = [](const char* name, int priority) {
+        auto* camera = Engine::GameObject::Create(name)->AddComponent<Engine::VirtualCamera>();
+        camera->priority = priority;
+        return camera;
+    };
+    Engine::VirtualCamera* follow = shot("Follow", 10);
+    Engine::VirtualCamera* wide = shot("Wide", 1);
+    Engine::VirtualCamera* close = shot("Close", 1);
+    auto* intro = Engine::GameObject::Create("Intro")->AddComponent<Engine::TimelineDirector>();
+    intro->duration = 1;
+    intro->cameraTracks.push_back({"Shots",
+                                   {{0, 0.5f, Engine::Ref<Engine::VirtualCamera>(wide)},
+                                    {0.5f, 1, Engine::Ref<Engine::VirtualCamera>(close)}},
+                                   {}});
+    auto live = [&] {
+        world.Step(1, 0);
+        const Engine::VirtualCamera* c = brain->ActiveVirtualCamera();
+        return c ? c->gameObject()->name : std::string("none");
+    };
+
+    intro->Play();
+    EXPECT_EQ(live(), "Follow") << "an unbound track drives nothing";
+    intro->Stop();
+    intro->FirstCameraTrack()->binding.Reset(brain);
+    intro->Play();
+    EXPECT_EQ(live(), "Wide");
+    intro->Advance(0.6);
+    EXPECT_EQ(live(), "Close");
+
+    // A switched-off shot is not shown; a switched-off timeline gives its shot back until it is on.
+    close->SetEnabled(false);
+    EXPECT_EQ(live(), "Follow");
+    close->SetEnabled(true);
+    intro->SetEnabled(false);
+    EXPECT_EQ(live(), "Follow");
+    intro->SetEnabled(true);
+    intro->Advance(0.1);
+    EXPECT_EQ(live(), "Close");
+
+    // Another timeline ending does not take this one's shot away.
+    auto* other = Engine::GameObject::Create("Other")->AddComponent<Engine::TimelineDirector>();
+    other->duration = 1;
+    other->cameraTracks.push_back({"Shots", {}, Engine::Ref<Engine::CameraDirector>(brain)});
+    other->Play();
+    other->Stop();
+    EXPECT_EQ(live(), "Close");
+
+    intro->Advance(0.5);
+    EXPECT_FALSE(intro->IsPlaying());
+    EXPECT_EQ(live(), "Follow");
+    (void)follow;
 }
 
 } // namespace

@@ -339,12 +339,18 @@ TEST(RaceControllerInARace, AFailedLoadLeavesAndAForfeitSendsNoEnd) {
     controller->OnLoadFailed("track bundle golden_straight");
     EXPECT_TRUE(log.Contains("race loading failed: track bundle golden_straight"));
     EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
-    // A quest that names no track never starts loading.
+    // No quest, or a quest whose track names no row, never starts loading.
+    QuestData unknownTrack;
+    unknownTrack.trk = "NoSuchTrack";
+    for (QuestData* quest : {static_cast<QuestData*>(nullptr), &unknownTrack}) {
+        BattleGameZU::currentQuestData = quest;
+        controller->SetGameState(State::Idle);
+        log.Clear();
+        controller->InitializeRacing();
+        EXPECT_TRUE(log.Contains("race loading failed: the quest names no track")) << (quest ? "unknown" : "none");
+        EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
+    }
     BattleGameZU::currentQuestData = nullptr;
-    controller->SetGameState(State::Idle);
-    controller->InitializeRacing();
-    EXPECT_TRUE(log.Contains("race loading failed: the quest names no track"));
-    EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
 
     controller->SetGameState(State::Racing);
     h.race().StartRace();

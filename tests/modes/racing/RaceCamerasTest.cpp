@@ -9,18 +9,26 @@
 
 #include "battle/ui/BattlePauseController.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
+#include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/camera/CameraTurboAdjust.h"
 #include "modes/racing/camera/RacingGameVantelCamera.h"
+#include "modes/racing/hud/BattleHudControllerZU.h"
+#include "modes/racing/hud/RaceHudWidgets.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
+#include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/TrackTriggers.h"
 #include "support/RaceHarness.h"
 
@@ -137,6 +145,84 @@ TEST(RaceCameras, TheDefaultIntroAimsAtThePlayerOrMidwayBetweenTwoKarts) {
                       : Engine::Vector3::Lerp(h.kart(0).transform()->position(), h.kart(1).transform()->position(), 0.5f);
         EXPECT_LT((rig->StandardIntroLookAt->position() - expected).magnitude(), 1e-4f) << karts;
     }
+}
+
+TEST(RaceCameras, TheIntroTimelinesFilmTheGridOverThePrioritiesUntilTheRaceRuns) {
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.hud = true;
+    setup.cameras = true;
+    setup.racers.resize(2);
+    RaceTesting::RaceHarness h(setup);
+    // The track's own intro: a long timeline whose one shot stands below the follow camera's
+    // priority, so only the timeline's binding can make it live.
+    Engine::GameObject* sequence = Engine::GameObject::Create("IntroSequence");
+    auto* trackIntro = sequence->AddComponent<Engine::TimelineDirector>();
+    trackIntro->duration = 30;
+    auto* trackCam = Engine::GameObject::Create("TrackIntroCam", sequence->transform())->AddComponent<Engine::VirtualCamera>();
+    trackCam->priority = 1;
+    trackCam->transform()->SetPosition({0, 5, -15});
+    trackIntro->cameraTracks.push_back({"Shots", {{0, 30, Engine::Ref<Engine::VirtualCamera>(trackCam)}}, {}});
+    h.track().TrackObject()->trackDisplaySequence.Reset(sequence);
+    auto* rig = ZUProto::RacingGameVantelCamera::Instance();
+
+    BattleGameZU::Instance()->SetGameState(State::StartRace);
+    for (int i = 0; i < 30; ++i) {
+        h.Step(kFrame);
+    }
+    ASSERT_EQ(h.race().GetRaceState(), ZUProto::RacingGame::RaceState::CinematicIntro);
+    EXPECT_EQ(Live(), "TrackIntroCam");
+
+    // A tap hands over to the rig's standard intro, aimed midway between the two karts.
+    Engine::Testing::TapAt({10, float(Engine::Screen::height()) / 2});
+    h.Step(kFrame);
+    EXPECT_EQ(Live(), "StandardIntroCam");
+    const Engine::Vector3 mid =
+        Engine::Vector3::Lerp(h.kart(0).transform()->position(), h.kart(1).transform()->position(), 0.5f);
+    EXPECT_LT((rig->StandardIntroLookAt->position() - mid).magnitude(), 1e-4f);
+
+    // On the grid, once the blend into the intro shot has settled, the player's marker stands
+    // where the race camera sees the kart's centre.
+    for (int i = 0; i < 40; ++i) {
+        h.Step(kFrame);
+    }
+    auto* marker = BattleHudControllerZU::Instance()->GetComponentInChildren<PlayerCarIndicator>(true);
+    ASSERT_TRUE(marker && marker->ContentParent->activeSelf());
+    const Engine::Vector3 view = rig->RaceCamera->WorldToViewportPoint(h.kart(0).CenterPosition());
+    ASSERT_GT(view.z, 0);
+    const Engine::Rect canvas = marker->mCanvasRect->rect();
+    const Engine::Vector2 placed =
+        dynamic_cast<Engine::RectTransform*>(marker->ContentParent->transform())->anchoredPosition();
+    EXPECT_NEAR(placed.x, (view.x - 0.5f) * canvas.width, 1e-2f);
+    EXPECT_NEAR(placed.y, (view.y - 0.5f) * canvas.height, 1e-2f);
+    EXPECT_GT(view.x, 0.0f);
+    EXPECT_LT(view.x, 1.0f);
+
+    std::vector<std::string> seen{Live()};
+    for (int i = 0; i < 60 * 10 && h.race().GetRaceState() != ZUProto::RacingGame::RaceState::Racing; ++i) {
+        h.Step(kFrame);
+        if (seen.back() != Live()) {
+            seen.push_back(Live());
+        }
+    }
+    h.Step(kFrame);
+    ASSERT_EQ(h.race().GetRaceState(), ZUProto::RacingGame::RaceState::Racing);
+    if (seen.back() != Live()) {
+        seen.push_back(Live());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"StandardIntroCam", "FollowCam"}));
+    EXPECT_FALSE(trackCam->enabled());
+    EXPECT_FALSE(rig->StandardRaceIntro->gameObject()->activeSelf());
+
+    // A restart plays the intros again through the bindings made the first time.
+    BattleGameZU::Instance()->RestartRace();
+    for (int i = 0; i < 30; ++i) {
+        h.Step(kFrame);
+    }
+    ASSERT_EQ(h.race().GetRaceState(), ZUProto::RacingGame::RaceState::CinematicIntro);
+    EXPECT_EQ(Live(), "TrackIntroCam");
+    Engine::Testing::TapAt({10, float(Engine::Screen::height()) / 2});
+    h.Step(kFrame);
+    EXPECT_EQ(Live(), "StandardIntroCam");
 }
 
 TEST(RaceCameras, ACameraMarkerTakesItsShotsOverForThePlayerAndCutsOnlyWhenTheSettingsAllow) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/components/Camera.h"
+#include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -331,6 +332,18 @@ RacingGameVantelCamera* RacingGameVantelCamera::Build(Engine::Transform* parent)
     rig->RacersGroup.Reset(group("RacersGroup"));
     rig->RacersGroupWeighted.Reset(group("RacersGroupWeighted"));
     rig->StandardIntroLookAt.Reset(Engine::GameObject::Create("StandardIntroLookAt", root->transform())->transform());
+
+    // The default intro: one shot over its whole length, from ahead of the grid looking back at it.
+    Engine::TimelineDirector* intro =
+        CinematicIntroControllerZU::MakeStandardIntro(root->transform(), CinematicIntroControllerZU::kStandardIntroSeconds);
+    Engine::GameObject* introCamObject = Engine::GameObject::Create("StandardIntroCam", intro->transform());
+    auto* introCam = introCamObject->AddComponent<Engine::VirtualCamera>();
+    introCam->priority = kFollowPriority;
+    introCam->follow = rig->StandardIntroLookAt;
+    introCam->lookAt = rig->StandardIntroLookAt;
+    introCam->followOffset = {0, 2.5f, 9};
+    intro->cameraTracks.push_back({"StandardIntroCams", {{0.0f, intro->duration, Engine::Ref<Engine::VirtualCamera>(introCam)}}, {}});
+    rig->StandardRaceIntro.Reset(intro);
     return rig;
 }
 

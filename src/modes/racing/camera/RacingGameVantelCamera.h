@@ -18,6 +18,7 @@ class CameraDirector;
 class GameObject;
 class PathCart;
 class TargetGroup;
+class TimelineDirector;
 class Transform;
 class VirtualCamera;
 } // namespace Engine
@@ -53,6 +54,8 @@ public:
     Engine::Ref<Engine::GameObject> VictoryConffeti;
     Engine::Ref<Engine::TargetGroup> RacersGroup;
     Engine::Ref<Engine::TargetGroup> RacersGroupWeighted;
+    // The default intro sequence, played by the intro controller.
+    Engine::Ref<Engine::TimelineDirector> StandardRaceIntro;
     Engine::Ref<Engine::Transform> StandardIntroLookAt;
     Engine::Ref<Engine::Transform> FinishCamTrack;
     Engine::Ref<Engine::PathCart> FinishCamCart;

@@ -12,11 +12,13 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Timeline.h"
+#include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Text.h"
 #include "modes/racing/BattleGameZU.h"
+#include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/hud/HudParts.h"
 #include "modes/racing/hud/RaceHudWidgets.h"
@@ -548,27 +550,40 @@ bool CinematicIntroControllerZU::DonePlaying() const {
     return mIntroSkipped && !(mDirector && mDirector->IsPlaying());
 }
 
+Engine::TimelineDirector* CinematicIntroControllerZU::MakeStandardIntro(Engine::Transform* parent, float duration) {
+    Engine::GameObject* go = Engine::GameObject::Create("StandardIntro", parent);
+    auto* director = go->AddComponent<Engine::TimelineDirector>();
+    director->duration = duration;
+    director->AddSignal(0.2f, "ShowBlimpIntro");
+    director->AddSignal(0.6f, "ShowQTEButtonIntro");
+    director->AddSignal(1.0f, "ShowPlayerIntroAnimation");
+    go->AddComponent<RacingGameKartIntroSignals>()->Listen(*director);
+    go->SetActive(false);
+    return director;
+}
+
+namespace {
+
+ZUProto::RacingGameVantelCamera* Rig() {
+    return ZUProto::RacingGameVantelCamera::HasInstance() ? ZUProto::RacingGameVantelCamera::Instance() : nullptr;
+}
+
+} // namespace
+
 Engine::TimelineDirector* CinematicIntroControllerZU::StandardDirector() {
     if (!standardIntro) {
-        // The standard start-line intro: a short timeline with the kart intro's three signals.
-        Engine::GameObject* go = Engine::GameObject::Create("StandardIntro", transform());
-        auto* director = go->AddComponent<Engine::TimelineDirector>();
-        director->duration = kStandardIntroSeconds;
-        director->AddSignal(0.2f, "ShowBlimpIntro");
-        director->AddSignal(0.6f, "ShowQTEButtonIntro");
-        director->AddSignal(1.0f, "ShowPlayerIntroAnimation");
-        go->AddComponent<RacingGameKartIntroSignals>()->Listen(*director);
-        go->SetActive(false);
-        standardIntro.Reset(go);
+        ZUProto::RacingGameVantelCamera* rig = Rig();
+        Engine::TimelineDirector* director = rig ? rig->StandardRaceIntro.Get() : nullptr;
+        if (!director) {
+            director = MakeStandardIntro(transform(), kStandardIntroSeconds);
+        }
+        standardIntro.Reset(director->gameObject());
     }
     return standardIntro->GetComponent<Engine::TimelineDirector>();
 }
 
 void CinematicIntroControllerZU::AddCameras(Engine::GameObject& under) {
-    if (!FindVirtualCameras) {
-        return;
-    }
-    for (Engine::Behaviour* camera : FindVirtualCameras(under)) {
+    for (Engine::VirtualCamera* camera : under.GetComponentsInChildren<Engine::VirtualCamera>(true)) {
         mCameras.emplace_back(camera);
     }
 }
@@ -577,9 +592,13 @@ void CinematicIntroControllerZU::Bind(Engine::TimelineDirector& director) {
     if (mIsRestart) {
         return;
     }
-    if (!BindCameraBrain || !BindCameraBrain(director)) {
+    Engine::TimelineDirector::CameraTrack* track = director.FirstCameraTrack();
+    if (!track) {
         Engine::Debug::LogWarning("no virtual-camera track to bind in " + director.gameObject()->name);
+        return;
     }
+    ZUProto::RacingGameVantelCamera* rig = Rig();
+    track->binding.Reset(rig ? rig->VantelBrain() : nullptr);
 }
 
 void CinematicIntroControllerZU::StartIntroSequence() {
@@ -593,9 +612,7 @@ void CinematicIntroControllerZU::StartIntroSequence() {
     Engine::TimelineDirector* director =
         sequence ? sequence->GetComponentInChildren<Engine::TimelineDirector>(true) : nullptr;
     if (director && director->duration > 0) {
-        if (standardIntro) {
-            standardIntro->SetActive(false);
-        }
+        StandardDirector()->gameObject()->SetActive(false);
         mDirector.Reset(director);
         Bind(*director);
         AddCameras(*director->gameObject());
@@ -608,8 +625,8 @@ void CinematicIntroControllerZU::StartIntroSequence() {
         director->Play();
         return;
     }
-    if (director && FindVirtualCameras) {
-        for (Engine::Behaviour* camera : FindVirtualCameras(*director->gameObject())) {
+    if (director) {
+        for (Engine::VirtualCamera* camera : director->GetComponentsInChildren<Engine::VirtualCamera>(true)) {
             camera->SetEnabled(false);
         }
     }
@@ -631,8 +648,8 @@ void CinematicIntroControllerZU::SkipIntro() {
     Engine::TimelineDirector* standard = StandardDirector();
     standardIntro->SetActive(true);
     mDirector.Reset(standard);
-    if (SetupStandardIntro) {
-        SetupStandardIntro();
+    if (ZUProto::RacingGameVantelCamera* rig = Rig()) {
+        rig->SetupStandardIntro();
     }
     AddCameras(*standardIntro);
     Bind(*standard);
@@ -673,14 +690,14 @@ void CinematicIntroControllerZU::DisableAllIntroCameras() {
         return;
     }
     CinematicIntroControllerZU* self = Instance();
-    if (self->standardIntro) {
-        self->standardIntro->SetActive(false);
-    }
+    self->StandardDirector()->gameObject()->SetActive(false);
     ZUProto::RacingGame* race = Race();
     auto* refs = race && race->Track() ? race->Track()->TrackObject() : nullptr;
     Engine::GameObject* sequence = refs ? refs->trackDisplaySequence.Get() : nullptr;
-    if (sequence && FindVirtualCameras) {
-        for (Engine::Behaviour* camera : FindVirtualCameras(*sequence)) {
+    Engine::TimelineDirector* director =
+        sequence ? sequence->GetComponentInChildren<Engine::TimelineDirector>(true) : nullptr;
+    if (director) {
+        for (Engine::VirtualCamera* camera : director->GetComponentsInChildren<Engine::VirtualCamera>(true)) {
             camera->SetEnabled(false);
         }
     }

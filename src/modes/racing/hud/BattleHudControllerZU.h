@@ -21,6 +21,8 @@
 namespace Engine {
 class GameObject;
 class TextLabel;
+class Transform;
+class VirtualCamera;
 } // namespace Engine
 class UITweenController;
 class ZUUIFinishRace;
@@ -150,25 +152,22 @@ public:
 
 class CinematicIntroControllerZU : public OrvCore::Singleton<CinematicIntroControllerZU> {
 public:
-    // The seconds of the standard start-line intro, and its signals' times, when the camera rig
-    // gives none of its own.
+    // The seconds of the standard start-line intro when the camera rig gives none of its own.
     static constexpr float kStandardIntroSeconds = 1.5f;
 
     Engine::Ref<Engine::TimelineDirector> mDirector;
-    // The virtual cameras of the sequences played (whatever the camera rig keeps them as).
-    std::vector<Engine::Ref<Engine::Behaviour>> mCameras;
+    // The virtual cameras of the sequences played.
+    std::vector<Engine::Ref<Engine::VirtualCamera>> mCameras;
     bool mIntroSkipped = false;
     bool mIsRestart = false;
     bool mInitialized = false;
 
-    // The camera rig's standard start-line intro; the controller makes one when none is given.
+    // The standard start-line intro: the camera rig's, or one the controller makes without a rig.
     Engine::Ref<Engine::GameObject> standardIntro;
-    // Seams to the camera rig: its preparation of the standard intro, the binding of a
-    // timeline's camera track to the camera brain (false: no camera track), and the virtual
-    // cameras under an object. None of them is needed for the race to run.
-    static inline std::function<void()> SetupStandardIntro;
-    static inline std::function<bool(Engine::TimelineDirector&)> BindCameraBrain;
-    static inline std::function<std::vector<Engine::Behaviour*>(Engine::GameObject&)> FindVirtualCameras;
+
+    // A standard start-line intro timeline (inactive) under parent, with the kart intro's three
+    // signals taken by a RacingGameKartIntroSignals on it.
+    static Engine::TimelineDirector* MakeStandardIntro(Engine::Transform* parent, float duration);
 
     bool DonePlaying() const;
     bool TrackDisplayFinished() const { return mIntroSkipped; }

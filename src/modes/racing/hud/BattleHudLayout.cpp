@@ -349,7 +349,8 @@ BattleHudControllerZU* Build() {
     Paint(content, kGreen)->raycastTarget = false;
     content->SetActive(false);
     indicator->ContentParent.Reset(content);
-    indicator->ShowTween.Reset(Group("IndicatorShow", tweens));
+    // Shown on the grid, it fades out over 2 s following the kart, then stands down.
+    indicator->ShowTween.Reset(Fade(content, tweens, "IndicatorShow", false, 2.0f, true));
     indicator->mCanvasRect.Reset(dynamic_cast<Engine::RectTransform*>(r));
 
     // The finish screen over the HUD (with the reward tiles' template, which the front end

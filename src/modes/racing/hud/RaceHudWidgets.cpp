@@ -7,6 +7,7 @@
 
 #include "content/OrvLODManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "modes/racing/BattleGameZU.h"
+#include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingScoringDataManager.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
@@ -288,9 +290,7 @@ Engine::Routine ZUUISkillNotifications::Callouts() {
 
 void PlayerCarIndicator::Update() {
     ZUProto::RacingGame* race = Race();
-    // Without the race camera's projection the marker has nowhere to point.
-    if (ContentParent && !ContentParent->activeSelf() && race && WorldToViewportPoint &&
-        race->GetRaceState() == RaceState::WaitForGas) {
+    if (ContentParent && !ContentParent->activeSelf() && race && race->GetRaceState() == RaceState::WaitForGas) {
         ContentParent->SetActive(true);
         Engine::Ref<PlayerCarIndicator> self(this);
         auto off = [self] {
@@ -308,17 +308,20 @@ void PlayerCarIndicator::Update() {
 
 void PlayerCarIndicator::LateUpdate() {
     ZUProto::RacingGameVehicle* player = Player();
-    if (!ContentParent || !ContentParent->activeSelf() || !player || !WorldToViewportPoint || !mCanvasRect) {
+    // The race is filmed through the camera rig's real camera; without it there is nowhere to point.
+    auto* rig = ZUProto::RacingGameVantelCamera::HasInstance() ? ZUProto::RacingGameVantelCamera::Instance() : nullptr;
+    const Engine::Camera* camera = rig ? rig->RaceCamera.Get() : nullptr;
+    if (!ContentParent || !ContentParent->activeSelf() || !player || !camera || !mCanvasRect) {
         return;
     }
-    const auto viewport = WorldToViewportPoint(player->transform()->position());
-    if (!viewport || viewport->z <= 0) {
+    const Engine::Vector3 viewport = camera->WorldToViewportPoint(player->CenterPosition());
+    if (viewport.z <= 0) {
         return;
     }
     const Engine::Rect canvas = mCanvasRect->rect();
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(ContentParent->transform())) {
         rect->SetAnchoredPosition(
-            {(viewport->x - 0.5f) * canvas.width, (viewport->y - 0.5f) * canvas.height});
+            {(viewport.x - 0.5f) * canvas.width, (viewport.y - 0.5f) * canvas.height});
     }
 }
 

@@ -4,8 +4,6 @@
 // before the start, the steering input, and the score display with its popup.
 #pragma once
 #include <deque>
-#include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,9 +129,6 @@ public:
     Engine::Ref<UITweenController> ShowTween;
     Engine::Ref<Engine::GameObject> ContentParent;
     Engine::Ref<Engine::RectTransform> mCanvasRect;
-    // The race camera's projection of a world point to viewport coordinates (x, y, depth); none
-    // until the camera rig gives it.
-    static inline std::function<std::optional<Engine::Vector3>(Engine::Vector3)> WorldToViewportPoint;
     void Update() override;
     void LateUpdate() override;
 };
