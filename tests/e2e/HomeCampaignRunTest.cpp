@@ -21,6 +21,7 @@ namespace {
 const std::string kToThePreRaceScreen = R"(until "scene FrontEndScene" 60
 until "request qf_tournament/r6/get_tournaments/" 20
 until "home ready" 20
+until "screen pop UI_FrontEnd_CharacterDetails_Popup" 10
 unlocked
 tap "Race"
 until "campaign league B1_CH1" 5
