@@ -28,6 +28,7 @@
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/screens/KartStand.h"
+#include "roster/CharacterDetailsPopup.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -416,6 +417,10 @@ Engine::Routine MainMenuController::UnlockCharactersRoutine() {
             owner->UnlockCharacter(id, [done](bool, const Engine::Json::Object*) { *done = true; });
         } else {
             *done = true;
+        }
+        CharacterDetailsPopup::RaiseUnlockedPopup(id);
+        while (CharacterDetailsPopup::isShowingUnlock) {
+            co_await Engine::NextFrame{};
         }
         co_await Engine::WaitForSeconds{kUnlockPauseSeconds};
         while (!*done) {

@@ -1,5 +1,6 @@
-// The tips slide show of the loading screen. Only showing and stopping exist yet; it has no tips
-// or tweens of its own, so a stop ends at once.
+// The tips slide show of the loading screen. Only showing and stopping exist yet; it has no tip
+// panel or tweens of its own, so a stop ends at once. A show with tips to show hides the start-up
+// loader's progress display, as showing its first tip would.
 #pragma once
 #include <functional>
 
@@ -11,10 +12,7 @@ class SlideShowController : public OrvCore::Singleton<SlideShowController> {
 public:
     bool showing = false;
 
-    void TriggerSlideShow(TipsType tipType) {
-        (void)tipType;
-        showing = true;
-    }
+    void TriggerSlideShow(TipsType tipType);
     // Hides the panel, then runs the callback (at once when it is not showing).
     void StopSlideShow(const std::function<void()>& callback) {
         showing = false;

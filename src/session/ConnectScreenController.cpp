@@ -10,6 +10,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "core/SceneFlowManager.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
 #include "server/bus/KQMultiplayer.h"
@@ -207,7 +208,12 @@ void ConnectScreenController::LaunchTutorial() {
     }
     if (FeatureGateManager::IsFeatureActive("auto_skip_tutorial") ||
         TutorialController::IsBlockComplete("Race1")) {
-        Engine::SceneManager::LoadScene("FrontEndScene");
+        // Through the loading screen, whose tips also take the start-up progress display down.
+        if (OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance()) {
+            flow->LoadFrontEndScene();
+        } else {
+            Engine::SceneManager::LoadScene("FrontEndScene");
+        }
         return;
     }
     // The age question comes first, from the tutorial block that asks it; its answer launches

@@ -7,6 +7,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
+#include "menus/SlideShowController.h"
+#include "menus/widgets/TipsDataManager.h"
 
 namespace {
 
@@ -128,3 +130,15 @@ TEST_F(ProgressScreen, MobileDataWarningStoresTheAnswer) {
 }
 
 } // namespace
+
+// A slide show takes the bar down from its first tip on; one with no tips to show leaves it.
+TEST_F(ProgressScreen, ASlideShowWithTipsForcesTheBarHidden) {
+    auto* slides = Engine::GameObject::Create("Slides")->AddComponent<SlideShowController>();
+    TipsDataManager::Instance().Unload();
+    slides->TriggerSlideShow(TipsType::Common);
+    EXPECT_FALSE(screen->ForceHideProgressBar);
+    TipsDataManager::Instance().Load(R"([{"TipID": "Tips_1"}])");
+    slides->TriggerSlideShow(TipsType::AfterFTUE);
+    EXPECT_TRUE(screen->ForceHideProgressBar);
+    TipsDataManager::Instance().Unload();
+}

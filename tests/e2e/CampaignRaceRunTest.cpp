@@ -82,6 +82,7 @@ TEST_F(CampaignRaceRun, TheTileRaceIsWonAndRewardedThenTheNextIsLostAndGrantsNot
     ASSERT_FALSE(scratch.path().empty());
     const E2e::RunResult won = E2e::RunScript(server.Url(), scratch.path(), R"(until "scene FrontEndScene" 60
 until "home ready" 20
+until "screen pop UI_FrontEnd_CharacterDetails_Popup" 10
 unlocked
 tap "Dockside Dash"
 until "screen push frontEnd_preRace" 5

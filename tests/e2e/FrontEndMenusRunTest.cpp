@@ -28,6 +28,7 @@ TEST(FrontEndMenusRun, BottomButtonsChangeMenusAndBackReturnsHome) {
 
     const E2e::RunResult run = E2e::RunScript(server.Url(), scratch.path(), R"(until "scene FrontEndScene" 60
 until "screen push frontEnd_main_menu_root" 5
+until "screen pop UI_FrontEnd_CharacterDetails_Popup" 10
 unlocked
 tap "Roster"
 unlocked

@@ -21,6 +21,7 @@ namespace {
 const std::string kToThePreRaceScreen = R"(until "scene FrontEndScene" 60
 until "request qf_tournament/r6/get_tournaments/" 20
 until "home ready" 20
+until "screen pop UI_FrontEnd_CharacterDetails_Popup" 10
 unlocked
 tap "Race"
 until "campaign league B1_CH1" 5
@@ -109,6 +110,12 @@ TEST_F(HomeCampaignRun, TheRaceButtonOpensTheFrontierLeagueOfTheCampaign) {
     EXPECT_NE(run.out.find("title \"CAMPAIGN\""), std::string::npos);
     EXPECT_EQ(run.out.find("campaign league B1_CH2"), std::string::npos)
         << "the carousel opens on the frontier";
+    // The new player's second racer is unlocked on the first visit, in its popup, once.
+    const auto ready = run.out.find("home ready\n");
+    const auto shown = run.out.find("screen push UI_FrontEnd_CharacterDetails_Popup\n");
+    EXPECT_LT(ready, shown);
+    EXPECT_LT(run.out.find("request qf_superstars/superstar/unlock/"), run.out.find("screen pop UI_FrontEnd_CharacterDetails_Popup\n"));
+    EXPECT_EQ(run.out.find("screen push UI_FrontEnd_CharacterDetails_Popup\n", shown + 1), std::string::npos);
 }
 
 TEST_F(HomeCampaignRun, AReturningPlayerRacesACampaignStageAndItsTileShowsTheStarsWon) {

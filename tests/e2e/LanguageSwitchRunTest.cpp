@@ -35,6 +35,7 @@ TEST_F(LanguageSwitchRun, TheChosenLanguageReloadsTheGameAndStaysForTheNextRun) 
 
     const E2e::RunResult first = Run(server.Url(), R"(until "scene FrontEndScene" 60
 until "screen push frontEnd_main_menu_root" 5
+until "screen pop UI_FrontEnd_CharacterDetails_Popup" 10
 unlocked
 tap "Change language"
 until "screen push frontEnd_popup_switch_language" 5

@@ -24,6 +24,7 @@ TEST(PreRaceRun, TheRaceTileOpensThePreRaceScreenAndTheStartTapHandsTheRaceOver)
     const std::filesystem::path file = scratch.path() / "steps.txt";
     std::ofstream(file, std::ios::trunc) << R"(until "scene FrontEndScene" 60
 until "screen push frontEnd_main_menu_root" 5
+until "screen pop UI_FrontEnd_CharacterDetails_Popup" 10
 unlocked
 tap "Dockside Dash"
 until "screen push frontEnd_preRace" 5

@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "session/SessionManager.h"
 #include "support/TestDevserver.h"
 #include "ui/popups/PopupLayouts.h"
+#include "ui/screens/LoadingScreenController.h"
 
 namespace E2e {
 
@@ -46,6 +48,10 @@ public:
             world.AddScene(name, [](Engine::Scene&) {});
         }
         world.AddScene("ConnectScene", &ConnectScreenController::BuildScene);
+        // The front end is reached through the loading screen.
+        world.AddScene("LoadingScreen", [](Engine::Scene&) {
+            Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
+        });
         world.LoadSceneNow("ConnectScene");
     }
     ~ClientRun() {
@@ -67,6 +73,8 @@ public:
         const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
         return scene ? scene->name() : std::string();
     }
+    // Loaded, also as a scene added to the loading screen.
+    static bool Loaded(std::string_view name) { return Engine::SceneManager::GetSceneByName(name) != nullptr; }
     bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntilServed(world, done); }
     bool StepUntilReady() {
         return StepUntil([this] { return Manager() && Manager()->IsReady(); });

@@ -79,7 +79,7 @@ TEST_F(SessionJourney, NewPlayerThenReturningPlayerWithCachedArchives) {
                                .as_array();
         ASSERT_EQ(done.size(), 1u);
         EXPECT_EQ(done[0], "Race1");
-        EXPECT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "FrontEndScene"; }));
+        EXPECT_TRUE(run.StepUntil([&] { return run.Loaded("FrontEndScene"); }));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "campaign/screens/ModeSelectPVELayout.h"
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
+#include "roster/CharacterDetailsPopup.h"
 #include "ui/popups/SwitchLanguageScreen.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -85,6 +86,7 @@ void RegisterTemplates() {
     UIPrefabs::Paths.try_emplace(kLanguageScreenName, kLanguagePath);
     MenuLayouts::RegisterTemplates();
     ModeSelectPVELayout::RegisterTemplate();
+    CharacterDetailsPopup::RegisterTemplate();
     RaceScreenLayouts::RegisterTemplates();
 }
 

@@ -3,6 +3,7 @@
 // frames working.
 #include <string>
 
+#include "ui/popups/BannerController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/screens/FrontEndLayouts.h"
 #include "ui/screens/MainMenuStackRoot.h"
@@ -29,8 +30,10 @@ TEST_F(ScreenRegistryFile, EveryListedNameReachesItsTemplate) {
         Engine::GameObject* prefab = UIPrefabs::GetPrefab(name);
         ASSERT_NE(prefab, nullptr) << name << " -> " << path;
         const bool frame = name.starts_with("frontEnd_popupFrame");
+        const bool banner = name == BannerController::PREFAB_NAME;
         EXPECT_EQ(prefab->GetComponent<PopupFrameController>() != nullptr, frame) << name;
-        EXPECT_EQ(prefab->GetComponent<UIScreen>() != nullptr, !frame) << name;
+        EXPECT_EQ(prefab->GetComponent<BannerController>() != nullptr, banner) << name;
+        EXPECT_EQ(prefab->GetComponent<UIScreen>() != nullptr, !frame && !banner) << name;
     }
     for (auto theme : {PopupFrameController::Theme::Gantrek, PopupFrameController::Theme::Neon,
                        PopupFrameController::Theme::Activate, PopupFrameController::Theme::Feuds}) {

@@ -1,0 +1,201 @@
+#include "roster/CharacterDetailsPopup.h"
+
+#include <algorithm>
+#include <any>
+#include <utility>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "modes/racing/kart/CarODBManager.h"
+#include "session/PlayerInfoScript.h"
+#include "ui/popups/BannerController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIWidthFillBar.h"
+
+bool CharacterDetailsPopup::isShowingUnlock = false;
+
+void CharacterDetailsPopup::RaiseUnlockedPopup(const std::string& characterID) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(infoCharacterID, characterID);
+    info->Add(kUnlockKey, true);
+    isShowingUnlock = true;
+    UIManager::Instance()->QueuePush(kShortName, std::move(info));
+}
+
+Engine::Routine CharacterDetailsPopup::PushRoutine(InfoPtr info) {
+    characterID = info ? info->TryGet<std::string>(infoCharacterID) : std::string();
+    if (info && info->KeyExists(kUnlockKey)) {
+        isUnlockScreen = info->TryGet<bool>(kUnlockKey);
+    }
+    // The unlock popup has no way out but its own sequence.
+    showCloseButton = !isUnlockScreen;
+    Populate();
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void CharacterDetailsPopup::OnFocus() {
+    PopupContentScreen::OnFocus();
+    Populate();
+}
+
+void CharacterDetailsPopup::Populate() {
+    CharacterData* row = characterID.empty() || !CharacterDataManager::HasInstance()
+                             ? nullptr
+                             : CharacterDataManager::Instance().GetData(characterID, true);
+    if (!row) {
+        return;
+    }
+    auto item = std::make_shared<CharacterItem>();
+    item->Populate(characterID, 0);
+    const std::string name = row->SSGroup() ? row->SSGroup()->Name() : std::string();
+    if (val_CharacterName) {
+        val_CharacterName->SetText(OrvCore::OrvLocalization::Get(name));
+    }
+    SetTitle(name, false, titleWidth, true);
+    for (const auto& off : tempTurnOff) {
+        if (off) {
+            off->SetActive(false);
+        }
+    }
+    LoadCharacterModel(item);
+    if (isUnlockScreen) {
+        if (shardsRoot) {
+            shardsRoot->SetActive(false);
+        }
+        if (unlockVFX) {
+            unlockVFX->SetActive(true);
+        }
+        // Regained focus fills the popup again but must not start a second close.
+        if (!unlockRoutine.IsRunning() && !unlockEnded) {
+            unlockRoutine = StartRoutine(UnlockSequence(), "UnlockSequence");
+        }
+        return;
+    }
+    if (unlockVFX) {
+        unlockVFX->SetActive(false);
+    }
+    int held = 0;
+    if (row->ShardType && PlayerInfoScript::HasInstance()) {
+        held = PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(row->ShardType->ID());
+    }
+    const int cost = row->UnlockShardCost;
+    if (fillBar_Shards) {
+        fillBar_Shards->fillPercent = cost < 1 ? 1.0f : std::clamp(float(held) / float(cost), 0.0f, 1.0f);
+    }
+    if (val_Shards) {
+        val_Shards->SetText(std::to_string(held) + "/" + std::to_string(cost));
+    }
+}
+
+void CharacterDetailsPopup::LoadCharacterModel(const std::shared_ptr<CharacterItem>& characterItem) {
+    if (!CarODBManager::HasInstance()) {
+        return;
+    }
+    onStand = true;
+    CarODBManager::Instance()->onEnterRoster(characterItem, [](Engine::GameObject*) {});
+}
+
+void CharacterDetailsPopup::UnloadCharacterModel() {
+    if (!onStand || !CarODBManager::HasInstance()) {
+        return;
+    }
+    onStand = false;
+    CarODBManager::Instance()->onExitRoster();
+}
+
+Engine::Routine CharacterDetailsPopup::UnlockSequence() {
+    co_await Engine::WaitForSeconds{kBannerDelaySeconds};
+    BannerController::CreateAndShowBanner(bannerAttachPoint ? bannerAttachPoint.Get() : gameObject(), "!!UNLOCKED",
+                                          kBannerSeconds);
+    co_await Engine::WaitForSeconds{kCloseDelaySeconds};
+    UnloadCharacterModel();
+    unlockEnded = true;
+    isShowingUnlock = false;
+    CloseScreen();
+}
+
+Engine::Routine CharacterDetailsPopup::PopRoutine() {
+    UnloadCharacterModel();
+    co_await PopupContentScreen::PopRoutine();
+}
+
+void CharacterDetailsPopup::OnDestroy() {
+    // An unlock popup taken away before its sequence ended (a scene load) would otherwise leave
+    // the home's next unlock sequence waiting for ever with the input locked.
+    if (isUnlockScreen && !unlockEnded) {
+        isShowingUnlock = false;
+    }
+    PopupContentScreen::OnDestroy();
+}
+
+// ---- layout ---------------------------------------------------------------------------------------
+
+namespace {
+using namespace ScreenLayout;
+
+Engine::GameObject* BuildBanner() {
+    Engine::GameObject* root = Box("Banner", nullptr, {0, 0}, {900, 160});
+    Paint(root, Engine::Color(0.85f, 0.6f, 0.1f));
+    auto* banner = root->AddComponent<BannerController>();
+    banner->val_BannerText.Reset(KeyLabel(Box("Text", root->transform(), {0, 0}, {880, 150}), "", 64));
+    banner->ShowBannerTween.Reset(Fade(root, root->transform(), "Show", true, 0.2f, false));
+    banner->HideBannerTween.Reset(Fade(root, root->transform(), "Hide", false, 0.2f, false));
+    return root;
+}
+
+Engine::GameObject* BuildPopup() {
+    Engine::GameObject* root = ScreenRoot("CharacterDetailsPopup", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {800, 900});
+    auto* screen = root->AddComponent<CharacterDetailsPopup>();
+    screen->NoTitleBarTrigger = true;
+
+    screen->val_CharacterName.Reset(KeyLabel(Box("Name", content->transform(), {0, 340}, {760, 100}), "", 56));
+
+    Engine::GameObject* shards = Box("Shards", content->transform(), {0, -300}, {700, 120});
+    Engine::GameObject* track = Box("Track", shards->transform(), {0, 20}, {600, 40});
+    Paint(track, Engine::Color(0.2f, 0.2f, 0.25f));
+    Engine::GameObject* fill = Box("Fill", track->transform(), {0, 0}, {600, 40});
+    Paint(fill, Engine::Color(0.3f, 0.7f, 0.9f));
+    auto* bar = shards->AddComponent<UIWidthFillBar>();
+    bar->Track.Reset(track->GetComponent<Engine::RectTransform>());
+    bar->Fill.Reset(fill->GetComponent<Engine::RectTransform>());
+    auto* count = KeyLabel(Box("Count", shards->transform(), {0, -40}, {600, 60}), "", 40);
+    screen->shardsRoot.Reset(shards);
+    screen->fillBar_Shards.Reset(bar);
+    screen->val_Shards.Reset(count);
+
+    Engine::GameObject* vfx = Box("UnlockVFX", content->transform(), {0, 0}, {600, 600});
+    Paint(vfx, Engine::Color(1.0f, 0.85f, 0.3f, 0.25f));
+    vfx->SetActive(false);
+    screen->unlockVFX.Reset(vfx);
+    screen->bannerAttachPoint.Reset(Box("BannerAttach", content->transform(), {0, 0}, {900, 160}));
+
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    return root;
+}
+
+void RegisterIfMissing(const char* shortName, const char* path, Engine::GameObject* (*builder)()) {
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, builder);
+    }
+    UIPrefabs::Paths.try_emplace(shortName, path);
+}
+} // namespace
+
+void CharacterDetailsPopup::RegisterTemplate() {
+    RegisterIfMissing(kShortName, kTemplatePath, BuildPopup);
+    RegisterIfMissing(BannerController::PREFAB_NAME, "UI/Popups/Banner", BuildBanner);
+}

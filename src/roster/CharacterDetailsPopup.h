@@ -1,0 +1,70 @@
+// The character details popup "UI_FrontEnd_CharacterDetails_Popup": one racer of the character
+// table over the roster stand, with its shard progress, or, raised as an unlock popup, a short
+// celebration after which it closes by itself. While an unlock popup is up the home's unlock
+// sequence holds back (it reads isShowingUnlock).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "ui/popups/PopupContentScreen.h"
+
+class CharacterItem;
+class UIWidthFillBar;
+namespace RGlyph {
+class OrvRichGlyphLabel;
+}
+
+class CharacterDetailsPopup : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "UI_FrontEnd_CharacterDetails_Popup";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/CharacterDetailsPopup";
+    static constexpr const char* infoCharacterID = "infoCharacterID";
+    static constexpr const char* kUnlockKey = "Unlock";
+    static constexpr float kBannerDelaySeconds = 1.0f;
+    static constexpr float kBannerSeconds = 1.5f;
+    static constexpr float kCloseDelaySeconds = 2.0f;
+
+    // Set from the raise of an unlock popup until its unlock sequence ends (or the popup goes
+    // away before that), one for the whole program.
+    static bool isShowingUnlock;
+
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> val_CharacterName;
+    std::vector<Engine::Ref<Engine::GameObject>> tempTurnOff;
+    Engine::Ref<Engine::GameObject> shardsRoot;
+    Engine::Ref<Engine::GameObject> unlockVFX;
+    Engine::Ref<Engine::GameObject> bannerAttachPoint;
+    Engine::Ref<UIWidthFillBar> fillBar_Shards;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> val_Shards;
+
+    // Queues the unlock popup for the character; without a screen manager nothing is queued and
+    // the flag stays clear, so no one waits for a popup that never comes.
+    static void RaiseUnlockedPopup(const std::string& characterID);
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
+    void OnFocus() override;
+    void OnDestroy() override;
+
+    void Populate();
+    void LoadCharacterModel(const std::shared_ptr<CharacterItem>& characterItem);
+    void UnloadCharacterModel();
+
+    const std::string& CharacterID() const { return characterID; }
+    bool IsUnlockScreen() const { return isUnlockScreen; }
+
+    // Registers the popup's layout and, unless the registry names it already, its short name.
+    static void RegisterTemplate();
+
+private:
+    Engine::Routine UnlockSequence();
+
+    std::string characterID;
+    bool isUnlockScreen = false;
+    bool onStand = false;
+    bool unlockEnded = false;
+    Engine::RoutineHandle unlockRoutine;
+};
