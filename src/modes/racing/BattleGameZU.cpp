@@ -793,8 +793,10 @@ bool BattleGameZU::ScriptQTE(const std::string& zone, bool begin) {
     if (qteStarts_ < scriptedQTE_) {
         return false;
     }
-    // A QTE frozen for the tutorial is the tutorial's to finish, not the step's.
-    if (qteStarts_ > scriptedQTE_ || !judge->IsShowingQTE() || judge->IsFrozenForTutorial()) {
+    // A QTE with a green-zone tutorial is the tutorial's: it ignores taps until it freezes, then
+    // the tutorial finishes it (waiting here would hold the script behind the tutorial's dialog).
+    if (qteStarts_ > scriptedQTE_ || !judge->IsShowingQTE() || judge->HasPendingGreenTutorial() ||
+        judge->IsFrozenForTutorial()) {
         handledQTE_ = scriptedQTE_;
         return true;
     }
