@@ -17,20 +17,40 @@
 
 namespace {
 
-// The first race's tutorial pauses it at each of its steps until the player taps on.
+// The first race's tutorial pauses it at each of its steps until the player taps on; it takes the
+// start and the first two curves green itself.
 constexpr const char* kTutorialStart = R"(until "tutorial state Race1_LearnControls" 60
 tap "Tap to continue"
 until "tutorial state Race1_StartTap" 30
+tap "Tap to continue"
+until "tutorial state Race1_Tap" 30
 tap "Tap to continue"
 )";
 constexpr const char* kTutorialSlime = R"(until "tutorial state Race1_Slime" 120
 tap "Tap to continue"
 )";
-// The track's four curves and its jump, each taken green.
-constexpr const char* kCurvesGreen = "qte green\nqte green\nqte green\nqte green\nqte green\n";
+constexpr const char* kTutorialCurves = R"(until "tutorial state Race1_CorneringStart" 60
+tap "Tap to continue"
+until "tutorial state Race1_CorneringEnd" 30
+tap "Tap to continue"
+until "tutorial state QTETapGreen" 60
+tap "Tap to continue"
+)";
+// The track's last two curves and its jump, each taken green.
+constexpr const char* kLaterGreen = "qte green\nqte green\nqte green\n";
+// The same left untapped: each miss opens its tip.
+constexpr const char* kLaterMissed = R"(until "tutorial state ConditionalQTE_Miss1" 60
+tap "Tap to continue"
+until "tutorial state ConditionalQTE_Miss2" 60
+tap "Tap to continue"
+until "tutorial state QTETapMiss" 60
+tap "Tap to continue"
+)";
 constexpr const char* kTutorialFinish = R"(until "tutorial state Race1_Finish" 30
 tap "Tap to continue"
 )";
+// The whole race's taps, up to its result.
+const std::string kRaceGreen = std::string(kTutorialStart) + kTutorialSlime + kTutorialCurves + kLaterGreen;
 
 class FirstRaceRun : public ::testing::Test {
 protected:
@@ -44,11 +64,11 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
     }
-    // A fresh device each run, against a fresh player.
-    E2e::RunResult Play(const std::string& steps, int seed) {
+    // A fresh device each run, against a fresh player; steps run once the race has its start.
+    E2e::RunResult Play(const std::string& steps, int seed, const char* later = kLaterGreen) {
         const auto home = scratch / ("home" + std::to_string(++runs));
         const auto file = scratch / ("steps" + std::to_string(runs) + ".txt");
-        std::ofstream(file) << kTutorialStart << steps << kTutorialSlime << kCurvesGreen
+        std::ofstream(file) << kTutorialStart << steps << kTutorialSlime << kTutorialCurves << later
                             << "until \"request qf_match/match/end_match/\" 120\n";
         return E2e::RunQuillfen("--server " + server.Url() + " --home '" + home.string() +
                                 "' --fast --seed " + std::to_string(seed) + " --script '" + file.string() +
@@ -80,9 +100,9 @@ protected:
 
 TEST_F(FirstRaceRun, TheFirstRaceIsWonWithItsOwnScoreAndReplaysTheSame) {
     ASSERT_FALSE(scratch.empty());
-    const E2e::RunResult green = Play("qte green\n", 11);
-    const E2e::RunResult none = Play("qte none\n", 11);
-    const E2e::RunResult again = Play("qte green\n", 11);
+    const E2e::RunResult green = Play("", 11);
+    const E2e::RunResult none = Play("", 11, kLaterMissed);
+    const E2e::RunResult again = Play("", 11);
     for (const E2e::RunResult* r : {&green, &none, &again}) {
         ASSERT_EQ(r->status, 0) << r->out;
         const std::string& out = r->out;
@@ -93,11 +113,14 @@ TEST_F(FirstRaceRun, TheFirstRaceIsWonWithItsOwnScoreAndReplaysTheSame) {
         EXPECT_LT(at("scene BattleScene"), at("race phase Racing"));
         EXPECT_LT(at("race phase Racing"), at("race result win "));
         EXPECT_LT(at("race result win "), at("request qf_match/match/end_match/"));
+        EXPECT_EQ(at("Invalid tutorial ID"), std::string::npos) << out;
     }
     const auto greenLines = RaceLines(green.out), noneLines = RaceLines(none.out);
     EXPECT_NE(Line(greenLines, "race qte Gas Success_Green"), "");
-    EXPECT_NE(Line(noneLines, "race qte Gas Fail_TooLate"), "");
-    // The green start scores; the timed-out one does not.
+    EXPECT_NE(Line(noneLines, "race qte Gas Success_Green"), "");
+    EXPECT_EQ(Line(greenLines, "race qte Turn Fail_TooLate"), "");
+    EXPECT_NE(Line(noneLines, "race qte Turn Fail_TooLate"), "");
+    // The green QTEs score; the timed-out ones do not.
     const auto score = [](const std::string& result) {
         const auto at = result.find(" score=");
         return at == std::string::npos ? std::string() : result.substr(at, result.find(' ', at + 1) - at);
@@ -112,7 +135,7 @@ TEST_F(FirstRaceRun, TheHudIsPicturedAtEachPhase) {
     ASSERT_FALSE(scratch.empty());
     const auto shots = scratch / "shots";
     const auto file = scratch / "hud.txt";
-    std::ofstream(file) << kTutorialStart << "qte green\n" << kTutorialSlime << "until \"race result win \" 120\n";
+    std::ofstream(file) << kRaceGreen << "until \"race result win \" 120\n";
     const E2e::RunResult run = E2e::RunQuillfen(
         "--server " + server.Url() + " --home '" + (scratch / "hudhome").string() +
         "' --fast --seed 5 --screenshots '" + shots.string() + "' --script '" + file.string() + "'");
@@ -133,8 +156,7 @@ TEST_F(FirstRaceRun, TheHudIsPicturedAtEachPhase) {
 // with the input free again.
 TEST_F(FirstRaceRun, TheFinishScreenShowsTheResultAndContinuesToTheFrontEnd) {
     ASSERT_FALSE(scratch.empty());
-    const E2e::RunResult run = E2e::RunScript(server.Url(), scratch, std::string(kTutorialStart) + "qte green\n" +
-                                                                         kTutorialSlime + R"(until "race result win " 120
+    const E2e::RunResult run = E2e::RunScript(server.Url(), scratch, kRaceGreen + R"(until "race result win " 120
 )" + kTutorialFinish + R"(until "finish xp " 60
 wait 15
 tap "Continue >"
@@ -158,9 +180,8 @@ unlocked
 // a race never paused.
 TEST_F(FirstRaceRun, APauseMidRaceChangesNothingOfTheRace) {
     ASSERT_FALSE(scratch.empty());
-    const E2e::RunResult plain = Play("qte green\n", 5);
-    const E2e::RunResult paused = Play(R"(qte green
-until "race phase Racing" 60
+    const E2e::RunResult plain = Play("", 5);
+    const E2e::RunResult paused = Play(R"(until "race phase Racing" 60
 pause
 wait 1
 tap "Resume"

@@ -74,16 +74,26 @@ TEST_F(FirstRunJourney, ANewPlayerIsTaughtTheFirstRaceAndTheHomeThenComesBackWit
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(Lines(first.out, "tutorial state "),
               (std::vector<std::string>{"tutorial state Race1_LoadBattleScene", "tutorial state Race1_LearnControls",
-                                        "tutorial state Race1_StartTap", "tutorial state Race1_Slime",
-                                        "tutorial state Race1_Finish", "tutorial state Home1_Welcome",
-                                        "tutorial state Home1_TapRace"}));
+                                        "tutorial state Race1_StartTap", "tutorial state Race1_Tap",
+                                        "tutorial state Race1_Slime", "tutorial state Race1_CorneringStart",
+                                        "tutorial state Race1_CorneringEnd", "tutorial state QTETapGreen",
+                                        // each miss: the tip, replaced by the first and second miss's own
+                                        "tutorial state QTETapMiss", "tutorial state ConditionalQTE_Miss1",
+                                        "tutorial state QTETapMiss", "tutorial state ConditionalQTE_Miss2",
+                                        "tutorial state QTETapMiss", "tutorial state Race1_Finish",
+                                        "tutorial state Home1_Welcome", "tutorial state Home1_TapRace"}));
+    // The tutorial takes the start and the first two curves green; the later QTEs go untapped.
+    EXPECT_EQ(Lines(first.out, "race qte "),
+              (std::vector<std::string>{"race qte Gas Success_Green", "race qte Turn Success_Green",
+                                        "race qte Turn Success_Green", "race qte Turn Fail_TooLate",
+                                        "race qte Jump Fail_TooLate", "race qte Turn Fail_TooLate"}));
     EXPECT_EQ(Lines(first.out, "tutorial block "),
               (std::vector<std::string>{"tutorial block Race1 complete", "tutorial block Home1 complete"}));
     // The first-run quest counts as the frontier: its finish leads home, not back to its league.
     EXPECT_EQ(first.out.find("deeplink start"), std::string::npos);
     // The end of the first-run tutorial is told to the server once.
     EXPECT_EQ(Lines(first.out, "request kq_multiplayer/end_tutorial/").size(), 1u);
-    EXPECT_EQ(first.out.find("Invalid tutorial ID: Race1"), std::string::npos);
+    EXPECT_EQ(first.out.find("Invalid tutorial ID"), std::string::npos);
 
     // Another account already holds one name.
     Testing::ScriptedDevice other(server.Port(), Devserver::ReadSigningSecret(data));

@@ -298,7 +298,10 @@ void BattleGameZU::AddToQTEResultCount(QTEResult result, QTEType type) {
     const bool failed = result == QTEResult::Fail_TooEarly || result == QTEResult::Fail_TooLate ||
                         result == QTEResult::Fail_Interrupted;
     RaceTutorial& tutorial = RaceTutorial::Current();
-    if (type != QTEType::Gas && failed && !tutorial.IsFirstRunComplete()) {
+    // A QTE that times out after the player's finish teaches nothing, and its tutorial would take
+    // the place of the race's last step.
+    const bool finished = PlayerCar() && PlayerCar()->Finished;
+    if (type != QTEType::Gas && failed && !finished && !tutorial.IsFirstRunComplete()) {
         tutorial.ResetBlock("QTETapMiss");
         tutorial.StartTutorial("QTETapMiss");
         if (mNumQTEMisses == 1) {
@@ -673,10 +676,14 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
     race->onWaitForGasEvent.push_back([this] { OnWaitForGas(); });
     race->onCountdownEvent.push_back([this] { startGasNextFrame_ = true; });
     race->onStartCorneringQTEEvent.push_back([this](const ZUProto::RacingGame::CornerQTE& qte) {
+        std::string atStart, inGreen;
         if (IsInTutorialRace) {
             if (!mCornerTutorialShown) {
+                atStart = "Race1_CorneringStart";
+                inGreen = "Race1_CorneringEnd";
                 mCornerTutorialShown = true;
             } else if (!mSecondCornerHelpShown) {
+                inGreen = "QTETapGreen";
                 mSecondCornerHelpShown = true;
             } else if (mTurboTutorialShown) {
                 mFinalTutorialShown = true;
@@ -690,7 +697,10 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
                              if (PlayerCar()) {
                                  PlayerCar()->OnEndCorneringQTE(r, curve);
                              }
-                         });
+                         },
+                         qte.curveDirection == 1 ? ZUProto::QTEController::SwipeDirection::Right
+                                                 : ZUProto::QTEController::SwipeDirection::Left,
+                         atStart, inGreen);
     });
     race->onStartJumpQTEEvent.push_back([this](float timeToJump, float stat, float bonus) {
         SetupAndStartQTE(QTEType::Jump, timeToJump, stat, bonus, [this](QTEResult r) {
@@ -698,7 +708,7 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
             if (PlayerCar()) {
                 PlayerCar()->OnEndJumpQTE(r);
             }
-        });
+        }, ZUProto::QTEController::SwipeDirection::Up);
     });
     race->onCoinPickedUp.push_back([this] { OnCoinPickedUp(); });
     race->onScoringEvent.push_back([](const std::string& event, QTEResult result) {
@@ -737,12 +747,16 @@ void BattleGameZU::OnWaitForGas() {
                 hud->OnCompleteStartLineQTE(result);
             }
         },
-        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None, "",
+        IsInTutorialRace ? "Race1_Tap" : "");
     allowTurboButton = !IsInTutorialRace;
 }
 
 void BattleGameZU::SetupAndStartQTE(QTEType type, float duration, float relevantCarStat, float skillBonus,
-                                    std::function<void(QTEResult)> onResult) {
+                                    std::function<void(QTEResult)> onResult,
+                                    ZUProto::QTEController::SwipeDirection swipe,
+                                    const std::string& triggerTutorialAtStart,
+                                    const std::string& triggerTutorialInGreen) {
     ZUProto::RacingGame* race = Race();
     if (!race) {
         return;
@@ -755,7 +769,7 @@ void BattleGameZU::SetupAndStartQTE(QTEType type, float duration, float relevant
         [onResult = std::move(onResult)](QTEResult result, const std::shared_ptr<void>&) {
             onResult(result);
         },
-        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+        nullptr, 1, swipe, triggerTutorialAtStart, triggerTutorialInGreen);
     race->QTE().StartQTE(race->Now());
     ++qteStarts_;
 }
@@ -779,7 +793,10 @@ bool BattleGameZU::ScriptQTE(const std::string& zone, bool begin) {
     if (qteStarts_ < scriptedQTE_) {
         return false;
     }
-    if (qteStarts_ > scriptedQTE_ || !judge->IsShowingQTE()) {
+    // A QTE with a green-zone tutorial is the tutorial's: it ignores taps until it freezes, then
+    // the tutorial finishes it (waiting here would hold the script behind the tutorial's dialog).
+    if (qteStarts_ > scriptedQTE_ || !judge->IsShowingQTE() || judge->HasPendingGreenTutorial() ||
+        judge->IsFrozenForTutorial()) {
         handledQTE_ = scriptedQTE_;
         return true;
     }

@@ -223,7 +223,10 @@ public:
 
 private:
     void SetupAndStartQTE(QTEType type, float duration, float relevantCarStat, float skillBonus,
-                          std::function<void(QTEResult)> onResult);
+                          std::function<void(QTEResult)> onResult,
+                          ZUProto::QTEController::SwipeDirection swipe = ZUProto::QTEController::SwipeDirection::None,
+                          const std::string& triggerTutorialAtStart = {},
+                          const std::string& triggerTutorialInGreen = {});
     void OnWaitForGas();
     void FinishLineCameraRule();
     // Fills the finish screen with the race just decided and shows it; its buttons leave or

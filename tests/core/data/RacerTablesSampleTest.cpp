@@ -161,13 +161,39 @@ TEST(RacerTables, TheFirstRunBlocksFitTheFirstRaceAndTheHome) {
     EXPECT_EQ(load->PopupType, TutorialState::PopupTypeEnum::Stay);
     EXPECT_TRUE(load->ShouldEndFunctionCalls.empty());
     EXPECT_FALSE(load->EndState);
-    for (const char* id : {"Race1_LearnControls", "Race1_StartTap", "Race1_Slime"}) {
-        const TutorialState* row = table.GetData(id, true);
-        ASSERT_NE(row, nullptr) << id;
-        EXPECT_EQ(row->Block, "Race1") << id;
-        EXPECT_EQ(row->ContinueThrough, TutorialState::ContinueThroughType::False) << id;
-        EXPECT_EQ(row->PopupType, TutorialState::PopupTypeEnum::Dialog) << id;
-        EXPECT_FALSE(row->EndState) << id;
+    const auto has = [](const std::vector<std::string>& calls, const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    // The rows the race starts (the last four at a QTE frozen in its green zone, which their tap
+    // finishes) and the miss tips, each a block of its own that the race starts over at every miss.
+    // Each holds the race until tapped and lets it go again: a row left paused would stop it for good.
+    struct RaceRow {
+        const char* id;
+        const char* block;
+        bool finishesQTE;
+    };
+    for (const RaceRow& r : std::vector<RaceRow>{{"Race1_LearnControls", "Race1", false},
+                                                 {"Race1_StartTap", "Race1", false},
+                                                 {"Race1_Slime", "Race1", false},
+                                                 {"Race1_CorneringStart", "Race1", false},
+                                                 {"Race1_Tap", "Race1", true},
+                                                 {"Race1_CorneringEnd", "Race1", true},
+                                                 {"QTETapGreen", "Race1", true},
+                                                 {"QTETapMiss", "QTETapMiss", false},
+                                                 {"ConditionalQTE_Miss1", "ConditionalQTE_Miss1", false},
+                                                 {"ConditionalQTE_Miss2", "ConditionalQTE_Miss2", false}}) {
+        const TutorialState* row = table.GetData(r.id, true);
+        ASSERT_NE(row, nullptr) << r.id;
+        EXPECT_EQ(row->Block, r.block) << r.id;
+        EXPECT_EQ(row->ContinueThrough, TutorialState::ContinueThroughType::False) << r.id;
+        EXPECT_EQ(row->PopupType, TutorialState::PopupTypeEnum::Dialog) << r.id;
+        EXPECT_FALSE(row->EndState) << r.id;
+        EXPECT_TRUE(has(row->EntryFunctionCalls, "PauseBattle") && has(row->EntryFunctionCalls, "PauseTime"))
+            << r.id;
+        EXPECT_TRUE(has(row->ExitFunctionCalls, "UnpauseBattle") && has(row->ExitFunctionCalls, "UnpauseTime"))
+            << r.id;
+        EXPECT_EQ(has(row->ExitFunctionCalls, "FinishQTE"), r.finishesQTE) << r.id;
+        EXPECT_FALSE(row->Text.empty()) << r.id;
     }
     const TutorialState* finish = table.GetData("Race1_Finish", true);
     ASSERT_NE(finish, nullptr);

@@ -127,12 +127,23 @@ TEST_F(RaceController, QTEResultsAreCountedAndMissesBeforeTheFirstRunIsDoneStart
     EXPECT_EQ(race->GetNumQTEGoods(), 1);
     EXPECT_EQ(race->GetNumQTEMisses(), 3);
 
+    // A QTE that times out after the player's finish starts no tip: it would replace the race's
+    // last tutorial step.
+    auto* kart = Engine::GameObject::Create("kart")->AddComponent<ZUProto::RacingGameVehicle>();
+    race->cars.push_back(kart);
+    kart->Finished = true;
+    tutorial->Calls.clear();
+    race->AddToQTEResultCount(QTEResult::Fail_TooLate, QTEType::Turn);
+    EXPECT_TRUE(tutorial->Calls.empty());
+    EXPECT_EQ(race->GetNumQTEMisses(), 4);
+    race->cars.clear();
+
     // Once the first-run tutorial is done a miss is only counted.
     TutorialController::sFTUEComplete = true;
     tutorial->Calls.clear();
     race->AddToQTEResultCount(QTEResult::Fail_TooLate, QTEType::Turn);
     EXPECT_TRUE(tutorial->Calls.empty());
-    EXPECT_EQ(race->GetNumQTEMisses(), 4);
+    EXPECT_EQ(race->GetNumQTEMisses(), 5);
 }
 
 TEST_F(RaceController, ARestartIsTakenOnlyOnceTheRaceHasStartedAndStartsFromNothing) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/TrackPickups.h"
 #include "support/RaceHarness.h"
+#include "support/RecordingRaceTutorial.h"
 
 namespace {
 
@@ -130,6 +132,53 @@ TEST(QTEJudge, AQTEWithoutATimingSpanStillResolves) {
             const JudgeRun run = RunJudge(type, duration, 30, 10, std::nullopt);
             EXPECT_EQ(run.result, QTEResult::Fail_TooLate) << duration << " type " << int(type);
         }
+    }
+}
+
+// A green-zone tutorial holds the QTE at its freeze point, a quarter into green, until the
+// tutorial (or the player) finishes it: taps before are the tutorial's to ignore, and it never
+// times out.
+TEST(QTEJudge, AGreenZoneTutorialFreezesTheQTEUntilItIsFinishedGreen) {
+    struct Case {
+        QTEType type;
+        double freezeAt;     // seconds: line 5 s, 77.5 %; rotary 0.5 s intro, then 77.5 / 140 of 2 s
+        double earlyTap;     // before the freeze point, a tap that would count otherwise
+    };
+    for (const Case& c : {Case{QTEType::Gas, 3.875, 3.5}, Case{QTEType::Turn, 0.5 + 2 * 0.775 / 1.4, 1.2}}) {
+        auto recording = std::make_unique<RecordingRaceTutorial>();
+        RecordingRaceTutorial* tutorial = recording.get();
+        RaceTutorial::Install(std::move(recording));
+        ZUUIQTEJudge judge;
+        std::vector<QTEResult> results;
+        judge.onResult = [&](QTEResult r) { results.push_back(r); };
+        judge.SetupQTE(c.type, c.type == QTEType::Gas ? 5 : 2.5f, 30, 10, 1, "Race1_Tap");
+        judge.StartQTE(0);
+        EXPECT_TRUE(judge.HasPendingGreenTutorial());
+        int frame = 1;
+        for (; frame / 60.0 < c.freezeAt - 0.02; ++frame) {
+            judge.Tick(frame / 60.0);
+        }
+        EXPECT_FALSE(judge.OnQTEButtonPressed(c.earlyTap)) << int(c.type);
+        EXPECT_TRUE(tutorial->Calls.empty()) << int(c.type);
+        for (; frame <= 60 * 60; ++frame) { // a minute on: still held
+            judge.Tick(frame / 60.0);
+        }
+        EXPECT_EQ(tutorial->Calls, (std::vector<std::string>{"start Race1_Tap"})) << int(c.type);
+        EXPECT_TRUE(judge.IsFrozenForTutorial()) << int(c.type);
+        EXPECT_FLOAT_EQ(judge.lastPctDone(), judge.FreezePoint()) << int(c.type);
+        EXPECT_FLOAT_EQ(judge.FreezePoint(), 0.775f);
+        EXPECT_TRUE(results.empty()) << int(c.type);
+        EXPECT_TRUE(judge.OnQTEButtonPressed(60));
+        EXPECT_EQ(results, (std::vector<QTEResult>{QTEResult::Success_Green})) << int(c.type);
+        EXPECT_FALSE(judge.IsFrozenForTutorial());
+
+        // Set up again without a tutorial, the same early tap counts as the player's.
+        judge.SetupQTE(c.type, c.type == QTEType::Gas ? 5 : 2.5f, 30, 10, 1);
+        judge.StartQTE(0);
+        EXPECT_TRUE(judge.OnQTEButtonPressed(c.earlyTap)) << int(c.type);
+        EXPECT_EQ(results.size(), 2u);
+        EXPECT_NE(results.back(), QTEResult::Success_Green);
+        RaceTutorial::Install(nullptr);
     }
 }
 

@@ -174,9 +174,10 @@ void BattleHudControllerZU::Init() {
         race->QTE().judge = &widget->judge;
         Engine::Ref<BattleHudControllerZU> self(this);
         race->QTE().onSetupUI = [self](QTEType type, float duration, float y, float g, int zones,
-                                       float timeout, ZUProto::QTEController::SwipeDirection swipe) {
+                                       float timeout, const std::string& atStart, const std::string& inGreen,
+                                       ZUProto::QTEController::SwipeDirection swipe) {
             if (self) {
-                self->SetupQTEUI(type, duration, y, g, zones, timeout, "", "", swipe);
+                self->SetupQTEUI(type, duration, y, g, zones, timeout, atStart, inGreen, swipe);
             }
         };
         race->QTE().onStartUI = [self] {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/util/Log.h"
+#include "modes/racing/controller/RaceTutorial.h"
 
 namespace ZUProto {
 
@@ -52,11 +53,13 @@ RacingGame::QTEResult ZUUIQTEJudge::Meter::CheckResult(float pct) const {
 }
 
 void ZUUIQTEJudge::SetupQTE(QTEType type, float duration, float yellowPct, float greenPct,
-                            float resultTimeout) {
+                            float resultTimeout, const std::string& tutorialInGreen) {
     type_ = type;
     duration_ = duration;
     resultTimeout_ = resultTimeout;
     lastPctDone_ = -1;
+    greenTutorial_ = tutorialInGreen;
+    frozen_ = false;
     if (type == QTEType::Gas) {
         introDelay_ = 0;
         lineYellow_ = {100 - (yellowPct + greenPct), 100};
@@ -88,8 +91,14 @@ float ZUUIQTEJudge::TimingTime(double now) const {
     return std::max(0.0f, float(now - (*startTime_ + introDelay_)));
 }
 
+float ZUUIQTEJudge::FreezePoint() const {
+    const Engine::Vector2 green = IsRotary() ? meter_.greenPctRange : lineGreen_;
+    return (green.x + (green.y - green.x) * 0.25f) / 100;
+}
+
 bool ZUUIQTEJudge::OnQTEButtonPressed(double now) {
-    if (hasResult_ || !startTime_) {
+    // Before the freeze point of a green-zone tutorial the tutorial has the QTE, not the player.
+    if (hasResult_ || !startTime_ || !greenTutorial_.empty()) {
         return false;
     }
     const float t = TimingTime(now);
@@ -99,7 +108,9 @@ bool ZUUIQTEJudge::OnQTEButtonPressed(double now) {
     const float span = duration_ - introDelay_;
     const float p = span <= 0 ? 100.0f : Engine::Mathf::Clamp(t / span * 100, 0.0f, 100.0f);
     QTEResult result;
-    if (IsRotary()) {
+    if (frozen_) {
+        result = QTEResult::Success_Green;
+    } else if (IsRotary()) {
         result = meter_.CheckResult(p);
     } else if (p >= lineYellow_.y) {
         result = QTEResult::Fail_TooLate;
@@ -124,6 +135,8 @@ void ZUUIQTEJudge::FinishFrozen(double now) {
 }
 
 void ZUUIQTEJudge::Resolve(QTEResult result, double now) {
+    greenTutorial_.clear();
+    frozen_ = false;
     hasResult_ = true;
     doneTime_ = now;
     if (onResult) {
@@ -144,9 +157,12 @@ void ZUUIQTEJudge::Tick(double now) {
     }
     const float t = TimingTime(now);
     const float span = duration_ - introDelay_;
+    const float freeze = FreezePoint();
     float fraction = 1;
     bool timeUp = false;
-    if (span > 0) {
+    if (frozen_) {
+        fraction = freeze; // held for the tutorial: it never times out
+    } else if (span > 0) {
         const float c = t / span;
         const float d = c * (1 + (meter_.yellowPctRange.y - meter_.yellowPctRange.x) / 100);
         fraction = Engine::Mathf::Clamp01(d <= 1 ? d : 2 - d);
@@ -154,6 +170,14 @@ void ZUUIQTEJudge::Tick(double now) {
     } else {
         // No positive timing span: the QTE still ends, once its duration has passed.
         timeUp = float(now - *startTime_) >= duration_;
+    }
+    if (!greenTutorial_.empty() && !hasResult_ && lastPctDone_ < freeze && fraction >= freeze) {
+        const std::string tutorial = std::move(greenTutorial_);
+        greenTutorial_.clear();
+        frozen_ = true;
+        fraction = freeze;
+        timeUp = false;
+        RaceTutorial::Current().StartTutorial(tutorial);
     }
     if (IsRotary()) {
         meter_.UpdateNeedlePosition(fraction);

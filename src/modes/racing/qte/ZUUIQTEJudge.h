@@ -4,10 +4,16 @@
 // out, and judges a tap by where its needle actually points.
 //
 // Every QTE resolves: one whose timing span (duration minus intro delay) is not positive times out
-// once its duration has passed (at once for a duration of 0 or below).
+// once its duration has passed (at once for a duration of 0 or below), and one frozen for a
+// tutorial ends when the tutorial finishes it (green).
+//
+// A QTE set up with a green-zone tutorial (only the first-run race names one) ignores taps until its
+// needle reaches the freeze point, a quarter into the green zone; there it starts that tutorial
+// state, stands still and never times out; the next tap, the player's or the tutorial's, is green.
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/util/Math.h"
 #include "modes/racing/race/RacingGame.h"
@@ -40,7 +46,9 @@ public:
     float ignoreTapTime = 0.1f;
 
     // Prepares a QTE (not started). Line zones for Gas: yellow (100 - (y + g), 100), green centred.
-    void SetupQTE(QTEType type, float duration, float yellowPct, float greenPct, float resultTimeout);
+    // tutorialInGreen names the tutorial state to start at the freeze point (none when empty).
+    void SetupQTE(QTEType type, float duration, float yellowPct, float greenPct, float resultTimeout,
+                  const std::string& tutorialInGreen = {});
     void StartQTE(double now);
     // A tap at engine time now; false when it was ignored.
     bool OnQTEButtonPressed(double now);
@@ -48,6 +56,12 @@ public:
     void Tick(double now);
     // Ends the QTE as green (the tutorial finishing a frozen QTE).
     void FinishFrozen(double now);
+    // Stopped at the freeze point, waiting for the tutorial to finish it.
+    bool IsFrozenForTutorial() const { return frozen_; }
+    // The green-zone tutorial not reached yet.
+    bool HasPendingGreenTutorial() const { return !greenTutorial_.empty(); }
+    // Where the needle freezes for a green-zone tutorial, 0..1: a quarter into the green zone.
+    float FreezePoint() const;
 
     // Where the result goes (the QTE controller), then who shows it (the widget).
     std::function<void(QTEResult)> onResult;
@@ -91,6 +105,8 @@ private:
     Engine::Vector2 lineGreen_;
     Meter meter_{{0, 0}, {0, 0}};
     bool shown_ = false;
+    std::string greenTutorial_;
+    bool frozen_ = false;
     bool warningShown_ = false;
     QTEType warningType_ = QTEType::None;
     QTEController::SwipeDirection warningDirection_ = QTEController::SwipeDirection::None;

@@ -339,7 +339,8 @@ void QTEController::SetupQTE(
     RacingGame::QTEType qteType, float duration, float yellowPercentage, float greenPercentage,
     int greenZoneCount,
     std::function<void(RacingGame::QTEResult, const std::shared_ptr<void>&)> resultCallback,
-    std::shared_ptr<void> resultCallbackParam, float resultTimeout, SwipeDirection swipeDirection) {
+    std::shared_ptr<void> resultCallbackParam, float resultTimeout, SwipeDirection swipeDirection,
+    const std::string& triggerTutorialAtStart, const std::string& triggerTutorialInGreen) {
     if (currQTE) {
         OnQTEResult(RacingGame::QTEResult::Fail_TooLate);
         currQTE.reset();
@@ -348,9 +349,15 @@ void QTEController::SetupQTE(
     currentType = qteType;
     if (onSetupUI) {
         onSetupUI(qteType, duration, yellowPercentage, greenPercentage, greenZoneCount, resultTimeout,
-                  swipeDirection);
-    } else if (judge) {
-        judge->SetupQTE(qteType, duration, yellowPercentage, greenPercentage, resultTimeout);
+                  triggerTutorialAtStart, triggerTutorialInGreen, swipeDirection);
+    } else {
+        if (judge) {
+            judge->SetupQTE(qteType, duration, yellowPercentage, greenPercentage, resultTimeout,
+                            triggerTutorialInGreen);
+        }
+        if (!triggerTutorialAtStart.empty()) {
+            RaceTutorial::Current().StartTutorial(triggerTutorialAtStart);
+        }
     }
     if (judge) {
         judge->onResult = [this](RacingGame::QTEResult result) { OnQTEResult(result); };

@@ -229,12 +229,14 @@ public:
     void Init() { ClearQTE(); }
     void ClearQTE() { currQTE.reset(); }
     // Closes a current QTE with Fail_TooLate first, then prepares the judge (when one is set)
-    // without starting it.
+    // without starting it. The tutorial states, when named, start at the set-up and when the
+    // needle reaches the green zone (which freezes the QTE until the tutorial finishes it).
     void SetupQTE(RacingGame::QTEType qteType, float duration, float yellowPercentage, float greenPercentage,
                   int greenZoneCount,
                   std::function<void(RacingGame::QTEResult, const std::shared_ptr<void>&)> resultCallback,
                   std::shared_ptr<void> resultCallbackParam, float resultTimeout,
-                  SwipeDirection swipeDirection);
+                  SwipeDirection swipeDirection, const std::string& triggerTutorialAtStart = {},
+                  const std::string& triggerTutorialInGreen = {});
     void StartQTE(double now);
     // The current QTE's callback fires at most once.
     void OnQTEResult(RacingGame::QTEResult result);
@@ -248,7 +250,8 @@ public:
     // The QTE widget of the player's HUD: when set, a set-up and a start go through it (and it
     // prepares the judge), else straight to the judge.
     std::function<void(RacingGame::QTEType, float duration, float yellowPercentage, float greenPercentage,
-                       int greenZoneCount, float resultTimeout, SwipeDirection)>
+                       int greenZoneCount, float resultTimeout, const std::string& triggerTutorialAtStart,
+                       const std::string& triggerTutorialInGreen, SwipeDirection)>
         onSetupUI;
     std::function<void()> onStartUI;
 };
