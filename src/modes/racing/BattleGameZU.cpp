@@ -1124,10 +1124,11 @@ std::string BattleGameZU::DropCurrency(const QuestData* quest) {
 // ---- leaving -------------------------------------------------------------------------------------
 
 void BattleGameZU::RestartRace() {
-    ResetRaceStats();
+    // A refused restart (idle or loading) keeps the counters of the race under way.
     if (gameState < GameState::StartRace || gameState > GameState::PostRace) {
         return;
     }
+    ResetRaceStats();
     // The second run reports its own coins and stars.
     NumCoinsPickedUp = 0;
     if (RacingScoring::HasInstance()) {
