@@ -32,6 +32,7 @@
 #include "modes/racing/track/RacingGameTrack.h"
 #include "support/RaceHarness.h"
 #include "support/TableRows.h"
+#include "ui/UiPartsTesting.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -617,10 +618,13 @@ TEST(RaceHud, AfterATimeOutTheNeedleSweepsOnUntilTheWidgetHides) {
 namespace {
 
 TEST(RaceHud, TheTutorialsTapPromptAndTurboSwitchActOnTheHud) {
+    UiParts::Languages languages({{"!!TAP_TO_SKIP", "Tap to skip"}, {"!!TURBO", "Turbo"}});
     RaceTesting::RaceHarness h(HudRace());
     BattleGameZU* controller = BattleGameZU::Instance();
     controller->TutorialMatch().ShowTapScreenDisplay(true);
     EXPECT_TRUE(Hud().tapScreenDisplay->activeSelf());
+    // Both read their translation in the frame that shows them (the frame a picture is taken in).
+    EXPECT_EQ(Hud().tapScreenDisplay->GetComponent<Engine::RichLabel>()->text(), "Tap to skip");
     controller->TutorialMatch().ShowTapScreenDisplay(false);
     EXPECT_FALSE(Hud().tapScreenDisplay->activeSelf());
     // The first-run race hides the turbo button until the tutorial allows it.
@@ -632,6 +636,7 @@ TEST(RaceHud, TheTutorialsTapPromptAndTurboSwitchActOnTheHud) {
     controller->TutorialMatch().AllowTurbo(true);
     h.Step(kFrame);
     EXPECT_TRUE(Hud().nitrousButton->activeSelf());
+    EXPECT_EQ(Hud().nitrousButton->GetComponentInChildren<Engine::RichLabel>()->text(), "Turbo");
     controller->TutorialMatch().AllowTurbo(false);
     h.Step(kFrame);
     EXPECT_FALSE(Hud().nitrousButton->activeSelf());
