@@ -32,6 +32,8 @@
 #include "modes/racing/track/RacingGameTrack.h"
 #include "support/RaceHarness.h"
 #include "support/TableRows.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/table/TutorialDataManager.h"
 #include "ui/UiPartsTesting.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -505,6 +507,34 @@ TEST(RaceHud, NoTwoVisibleHudLabelsOverlapAtAnyPhase) {
     }
     EXPECT_EQ(checked, (std::vector<RaceState>{RaceState::WaitForGas, RaceState::Countdown, RaceState::Racing,
                                                RaceState::RaceOver}));
+}
+
+TEST(RaceHud, TheCountdownStaysClearOfTheTutorialsTextBelowTheTop) {
+    // The first-run race talks through its start over the countdown, its text a little above the
+    // middle; only the top place is left to the countdown.
+    RaceTesting::RaceHarness h(HudRace());
+    h.race().StartRace();
+    ASSERT_TRUE(StepUntilState(h, RaceState::Countdown));
+    TutorialPanel* panel = TutorialPanel::GetController();
+    Engine::TextLabel* text = panel->popupText.Get();
+    text->SetText("00");
+    text->gameObject()->SetActive(true);
+    for (float y : {TutorialState::PopupLocationMidHighOffsetFromCenter, 0.0f,
+                    TutorialState::PopupLocationMidLowOffsetFromCenter,
+                    TutorialState::PopupLocationLowOffsetFromCenter}) {
+        SCOPED_TRACE(y);
+        text->rectTransform()->SetAnchoredPosition({0, y});
+        const Engine::Rect tutorial = Engine::RectTransformUtility::WorldRect(text->rectTransform());
+        std::vector<std::string> overlaps;
+        for (auto* label : Hud().countdownUI->GetComponentsInChildren<Engine::TextLabel>(true)) {
+            const auto found = LabelRects::Overlaps(
+                {{"tutorial", tutorial},
+                 {label->gameObject()->name, Engine::RectTransformUtility::WorldRect(
+                                                 dynamic_cast<const Engine::RectTransform*>(label->transform()))}});
+            overlaps.insert(overlaps.end(), found.begin(), found.end());
+        }
+        EXPECT_EQ(overlaps, std::vector<std::string>{});
+    }
 }
 
 } // namespace
