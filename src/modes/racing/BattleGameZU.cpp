@@ -144,7 +144,8 @@ constexpr const char* kPauseBackMethod = "TryShowPauseMenu";
 void LoadBattleScene() {
     InputLock::ForceUnlock();
     if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
-        // Straight to the scene: the client's scene list has no loading scene to go through.
+        // Straight to the scene, past the loading screen: the session journeys and their tests
+        // expect the battle scene right after the race entry.
         flow->LoadBattleScene(true, false);
     }
 }
