@@ -144,7 +144,8 @@ constexpr const char* kPauseBackMethod = "TryShowPauseMenu";
 void LoadBattleScene() {
     InputLock::ForceUnlock();
     if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
-        // Straight to the scene: the client's scene list has no loading scene to go through.
+        // Straight to the scene, past the loading screen: the session journeys and their tests
+        // expect the battle scene right after the race entry.
         flow->LoadBattleScene(true, false);
     }
 }
@@ -1141,10 +1142,11 @@ std::string BattleGameZU::DropCurrency(const QuestData* quest) {
 // ---- leaving -------------------------------------------------------------------------------------
 
 void BattleGameZU::RestartRace() {
-    ResetRaceStats();
+    // A refused restart (idle or loading) keeps the counters of the race under way.
     if (gameState < GameState::StartRace || gameState > GameState::PostRace) {
         return;
     }
+    ResetRaceStats();
     // The second run reports its own coins and stars.
     NumCoinsPickedUp = 0;
     if (RacingScoring::HasInstance()) {

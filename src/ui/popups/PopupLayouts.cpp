@@ -23,6 +23,10 @@ using namespace ScreenLayout;
 namespace PopupLayouts {
 
 namespace {
+// The frame's show and hide end in the frame they start: popup callers and their tests rely on a
+// raised popup taking input, and a closed one being gone, at once.
+constexpr float kFrameTweenSeconds = 0.0f;
+
 Engine::GameObject* BuildFrame() {
     Engine::GameObject* root = Fill("PopupFrame", nullptr);
     auto* frame = root->AddComponent<PopupFrameController>();
@@ -57,14 +61,42 @@ Engine::GameObject* BuildFrame() {
 
     auto tween = [&](const char* name) {
         Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());
+        holder->SetActive(false); // the group collects its tweens when it wakes
         auto* controller = holder->AddComponent<UITweenController>();
-        controller->DisableInput = false; // instant: the frame shows and hides at once
+        controller->DisableInput = false;
         return controller;
     };
-    frame->showPopupTween.Reset(tween("ShowTween"));
-    frame->hidePopupTween.Reset(tween("HideTween"));
-    frame->onFocusTween.Reset(tween("FocusTween"));
-    frame->focusLostTween.Reset(tween("FocusLostTween"));
+    // Show and hide: the panel grows into place, and the frame fades out as it shrinks away. The
+    // show is opaque throughout (a hidden frame shown again is opaque at once), so the frame that
+    // shows a popup already draws it.
+    root->AddComponent<Engine::CanvasGroup>();
+    auto* panelRect = dynamic_cast<Engine::RectTransform*>(panel->transform());
+    auto* rootRect = dynamic_cast<Engine::RectTransform*>(root->transform());
+    auto scaleAndFade = [&](const char* name, float fromScale, float toScale, float fromAlpha, float toAlpha) {
+        UITweenController* controller = tween(name);
+        auto* scale = controller->gameObject()->AddComponent<TweenScale>();
+        scale->target.Reset(panelRect);
+        scale->duration = kFrameTweenSeconds;
+        scale->from = Engine::Vector3(fromScale, fromScale, 1);
+        scale->to = Engine::Vector3(toScale, toScale, 1);
+        auto* alpha = controller->gameObject()->AddComponent<TweenAlpha>();
+        alpha->target.Reset(rootRect);
+        alpha->duration = kFrameTweenSeconds;
+        alpha->from = fromAlpha;
+        alpha->to = toAlpha;
+        controller->gameObject()->SetActive(true);
+        return controller;
+    };
+    frame->showPopupTween.Reset(scaleAndFade("ShowTween", 0.9f, 1.0f, 1.0f, 1.0f));
+    frame->hidePopupTween.Reset(scaleAndFade("HideTween", 1.0f, 0.9f, 1.0f, 0.0f));
+    // Focus changes have no look of their own.
+    auto still = [&](const char* name) {
+        UITweenController* controller = tween(name);
+        controller->gameObject()->SetActive(true);
+        return controller;
+    };
+    frame->onFocusTween.Reset(still("FocusTween"));
+    frame->focusLostTween.Reset(still("FocusLostTween"));
     return root;
 }
 

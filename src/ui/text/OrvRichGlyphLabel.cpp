@@ -69,15 +69,29 @@ void OrvRichGlyphLabel::AssignLangFont() {
     SetAllDirty();
 }
 
-void OrvRichGlyphLabel::Start() {
-    if (Engine::Application::isPlaying()) {
-        if (!NotLocalize) {
-            if (!RichLabel::text().empty()) {
-                SetText(OrvCore::OrvLocalization::Get(Trim(RichLabel::text())));
-            }
-            AssignLangFont();
-        }
+void OrvRichGlyphLabel::LocaliseAuthoredText() {
+    if (localised_ || !Engine::Application::isPlaying()) {
+        return;
     }
+    localised_ = true;
+    if (!NotLocalize) {
+        if (!RichLabel::text().empty()) {
+            SetText(OrvCore::OrvLocalization::Get(Trim(RichLabel::text())));
+        }
+        AssignLangFont();
+    }
+}
+
+void OrvRichGlyphLabel::OnEnable() {
+    RichLabel::OnEnable();
+    // A label enabled while it is still being built has no text yet: it waits for its start.
+    if (!RichLabel::text().empty()) {
+        LocaliseAuthoredText();
+    }
+}
+
+void OrvRichGlyphLabel::Start() {
+    LocaliseAuthoredText();
     // Labels never take presses meant for the buttons under or around them.
     raycastTarget = false;
 }

@@ -22,8 +22,14 @@ public:
     // The language font step, run after every text change (unless NotLocalize) and at start.
     void AssignLangFont();
 
-    // Localises the authored text once, in a running game.
+    // Localises the authored text once, in a running game: when first shown with a text (so the
+    // frame that shows it already draws the translation), else at start.
+    void OnEnable() override;
     void Start() override;
+
+private:
+    void LocaliseAuthoredText();
+    bool localised_ = false;
 };
 
 } // namespace RGlyph

@@ -153,6 +153,7 @@ TEST_F(RaceController, ARestartIsTakenOnlyOnceTheRaceHasStartedAndStartsFromNoth
         race->mNumTurboUses = 2;
         race->RestartRace();
         EXPECT_EQ(race->GetCurrentGameState(), loading);
+        EXPECT_EQ(race->GetNumTurboUses(), 2);
     }
     EXPECT_TRUE(journey.empty());
 

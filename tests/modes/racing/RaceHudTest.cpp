@@ -32,6 +32,9 @@
 #include "modes/racing/track/RacingGameTrack.h"
 #include "support/RaceHarness.h"
 #include "support/TableRows.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "ui/UiPartsTesting.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -506,6 +509,34 @@ TEST(RaceHud, NoTwoVisibleHudLabelsOverlapAtAnyPhase) {
                                                RaceState::RaceOver}));
 }
 
+TEST(RaceHud, TheCountdownStaysClearOfTheTutorialsTextBelowTheTop) {
+    // The first-run race talks through its start over the countdown, its text a little above the
+    // middle; only the top place is left to the countdown.
+    RaceTesting::RaceHarness h(HudRace());
+    h.race().StartRace();
+    ASSERT_TRUE(StepUntilState(h, RaceState::Countdown));
+    TutorialPanel* panel = TutorialPanel::GetController();
+    Engine::TextLabel* text = panel->popupText.Get();
+    text->SetText("00");
+    text->gameObject()->SetActive(true);
+    for (float y : {TutorialState::PopupLocationMidHighOffsetFromCenter, 0.0f,
+                    TutorialState::PopupLocationMidLowOffsetFromCenter,
+                    TutorialState::PopupLocationLowOffsetFromCenter}) {
+        SCOPED_TRACE(y);
+        text->rectTransform()->SetAnchoredPosition({0, y});
+        const Engine::Rect tutorial = Engine::RectTransformUtility::WorldRect(text->rectTransform());
+        std::vector<std::string> overlaps;
+        for (auto* label : Hud().countdownUI->GetComponentsInChildren<Engine::TextLabel>(true)) {
+            const auto found = LabelRects::Overlaps(
+                {{"tutorial", tutorial},
+                 {label->gameObject()->name, Engine::RectTransformUtility::WorldRect(
+                                                 dynamic_cast<const Engine::RectTransform*>(label->transform()))}});
+            overlaps.insert(overlaps.end(), found.begin(), found.end());
+        }
+        EXPECT_EQ(overlaps, std::vector<std::string>{});
+    }
+}
+
 } // namespace
 
 namespace {
@@ -617,10 +648,13 @@ TEST(RaceHud, AfterATimeOutTheNeedleSweepsOnUntilTheWidgetHides) {
 namespace {
 
 TEST(RaceHud, TheTutorialsTapPromptAndTurboSwitchActOnTheHud) {
+    UiParts::Languages languages({{"!!TAP_TO_SKIP", "Tap to skip"}, {"!!TURBO", "Turbo"}});
     RaceTesting::RaceHarness h(HudRace());
     BattleGameZU* controller = BattleGameZU::Instance();
     controller->TutorialMatch().ShowTapScreenDisplay(true);
     EXPECT_TRUE(Hud().tapScreenDisplay->activeSelf());
+    // Both read their translation in the frame that shows them (the frame a picture is taken in).
+    EXPECT_EQ(Hud().tapScreenDisplay->GetComponent<Engine::RichLabel>()->text(), "Tap to skip");
     controller->TutorialMatch().ShowTapScreenDisplay(false);
     EXPECT_FALSE(Hud().tapScreenDisplay->activeSelf());
     // The first-run race hides the turbo button until the tutorial allows it.
@@ -632,6 +666,7 @@ TEST(RaceHud, TheTutorialsTapPromptAndTurboSwitchActOnTheHud) {
     controller->TutorialMatch().AllowTurbo(true);
     h.Step(kFrame);
     EXPECT_TRUE(Hud().nitrousButton->activeSelf());
+    EXPECT_EQ(Hud().nitrousButton->GetComponentInChildren<Engine::RichLabel>()->text(), "Turbo");
     controller->TutorialMatch().AllowTurbo(false);
     h.Step(kFrame);
     EXPECT_FALSE(Hud().nitrousButton->activeSelf());

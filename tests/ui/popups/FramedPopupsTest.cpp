@@ -1,6 +1,7 @@
 #include "ui/screens/ScreensFixture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Log.h"
 
 using namespace ScreensTest;
 
@@ -104,6 +105,7 @@ TEST_F(FramedPopups, ABackgroundTapClosesOnlyWhileAllowed) {
         {"close buttons hidden", true, false, true, false},
         {"no close button", false, false, false, false},
     };
+    Engine::LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Layout layout;
@@ -122,6 +124,8 @@ TEST_F(FramedPopups, ABackgroundTapClosesOnlyWhileAllowed) {
         manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
         Frames();
     }
+    // The frame's show and hide have tweens that end, so waiting on them is no error.
+    EXPECT_FALSE(log.Contains("has no non-looping tweens"));
 }
 
 TEST_F(FramedPopups, TheTitleIsLocalisedInUpperCaseAndAnEmptyTopTitleHidesItsBar) {

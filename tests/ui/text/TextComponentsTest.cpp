@@ -85,6 +85,23 @@ TEST_F(RichLabelTest, StartLocalisesAndAppliesTheLanguageStyle) {
     }
 }
 
+TEST_F(RichLabelTest, ALabelShownMidFrameIsTranslatedInThatFrame) {
+    // A prompt built hidden and shown during a frame is drawn (and pictured) in that frame,
+    // before its start runs.
+    auto* label = MakeLabel("!!HELLO");
+    label->gameObject()->SetActive(false);
+    world.Step();
+    EXPECT_EQ(label->text(), "!!HELLO");
+    label->gameObject()->SetActive(true);
+    EXPECT_EQ(label->text(), "Hello");
+    // The start that follows leaves a text set since then alone, and only the first showing translates.
+    label->SetText("!!HELLO");
+    world.Step();
+    label->gameObject()->SetActive(false);
+    label->gameObject()->SetActive(true);
+    EXPECT_EQ(label->text(), "!!HELLO");
+}
+
 TEST_F(RichLabelTest, NotLocalizeKeepsTheAuthoredTextAndLook) {
     ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::JA));
     auto* label = MakeLabel(" !!HELLO", true);

@@ -308,8 +308,9 @@ BattleHudControllerZU* Build() {
         KeyLabelAt("FinalLap", popup->transform(), {0, -55}, {500, 60}, "!!FINAL_LAP", 40));
     hud->lapPopupTween.Reset(Fade(popup, tweens, "LapPopupOut", false, 1.5f, true));
 
-    // The countdown, the intro's banner and its tap prompt.
-    Engine::GameObject* countdownObj = Box("Countdown", r, {0, 100}, {500, 300});
+    // The countdown, the intro's banner and its tap prompt. The countdown sits high: the first
+    // race's tutorial talks over it from a little above the middle.
+    Engine::GameObject* countdownObj = Box("Countdown", r, {0, 400}, {500, 300});
     auto* countdown = countdownObj->AddComponent<ZUUICountdown>();
     Engine::Transform* c = countdownObj->transform();
     auto step = [&](const std::string& name, const std::string& key, Engine::Ref<UITweenController>& intro,
