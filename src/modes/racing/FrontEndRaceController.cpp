@@ -6,6 +6,6 @@
 
 bool FrontEndRaceController::IsHomeScreenRaceEnabled() {
     return FeatureGateManager::IsFeatureActive(FeatureGate::home_screen_race) &&
-           (OrvLODManager::IsHighCPU() ||
+           (OrvCore::OrvLODManager::IsHighCPU() ||
             !FeatureGateManager::IsFeatureActive(FeatureGate::home_screen_race_lowrez_disable));
 }

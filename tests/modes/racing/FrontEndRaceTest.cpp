@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -22,6 +24,8 @@
 #include "loot/gacha/SSPreviewDataManager.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/FrontEndRaceController.h"
+#include "modes/racing/data/RacingGameSettingsData.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "support/RaceHarness.h"
@@ -47,14 +51,14 @@ void GatesOff() {
 }
 
 class FrontEndRacers : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         Reload(SSGroupDataManager::Instance(),
                R"([{"ID": "SSGroup_A"}, {"ID": "SSGroup_B"}, {"ID": "SSGroup_C"}])");
         Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_A", "a0": "1", "e8": "SSGroup_A"},
             {"ID": "Character_B", "a0": "1", "e8": "SSGroup_B"},
             {"ID": "Character_C", "a0": "1", "e8": "SSGroup_C"}])");
-        Reload(WeaponDataManager::Instance(), R"([{"ID": "Engine_1"}, {"ID": "Wheels_1"}])");
+        Reload(WeaponDataManager::Instance(), R"([{"ID": "Engine_1", "a5": "Red"}, {"ID": "Wheels_1", "a5": "Red"}])");
         selected = std::make_shared<RacingCharacterItem>();
         selected->Populate("Character_A", 0);
         selected->Level = 7;
@@ -217,18 +221,23 @@ TEST_F(FrontEndController, TheHomeScreenRaceIsBuiltOnlyWhileItIsEnabled) {
     EXPECT_TRUE(controller->InFrontEnd);
     EXPECT_TRUE(BattleGameZU::HasInstance());
     EXPECT_EQ(BattleGameZU::Instance(), controller);
-    // The home screen's track and props, whatever the quest.
+    // The home screen's track and props of the sample settings, whatever the quest.
+    RacingGameSettingsData::Instance().Unload();
+    RacingGameSettingsData::Instance().Load(Engine::Files::ReadAllText(
+        (std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/blueprints/db_RacingGameSettings.json").string()));
     QuestData quest;
     quest.trk = "golden_straight";
     BattleGameZU::currentQuestData = &quest;
     EXPECT_EQ(controller->GetTrackPackageName(), "track_loop");
     EXPECT_EQ(controller->GetPropPackageName(), "track_loop_props");
     BattleGameZU::currentQuestData = nullptr;
+    RacingGameSettingsData::Instance().Unload();
 }
 
-TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndEndsWithoutAResult) {
+TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndRunsOnWithoutAResult) {
     HomeScreenRace(true);
-    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    setup.racers.resize(2);
     setup.frontEnd = true;
     RaceTesting::RaceHarness h(setup);
     auto* controller = BattleGameZU::Instance();
@@ -239,10 +248,14 @@ TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndEndsWithoutAResult) {
     // No intro and no countdown: racing from the first frame, and no start-line QTE.
     EXPECT_EQ(controller->GetCurrentGameState(), State::Racing);
     EXPECT_EQ(h.race().GetRaceState(), ZUProto::RacingGame::RaceState::Racing);
-    for (int frame = 0; frame < 60 * 60 && controller->GetCurrentGameState() != State::PostRace; ++frame) {
+    const float before = h.kart(0).TravelledDistance();
+    for (int frame = 0; frame < 30 * 60; ++frame) {
         h.Step(Engine::Testing::World::kFrame);
     }
-    EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
+    // The karts circle the loop for as long as the home screen shows.
+    EXPECT_EQ(controller->GetCurrentGameState(), State::Racing);
+    EXPECT_GT(h.kart(0).TravelledDistance(), before);
+    EXPECT_TRUE(h.kart(0).IsAIControlled());
     const auto& j = h.journey();
     EXPECT_TRUE(std::none_of(j.begin(), j.end(), [](const std::string& l) { return l.starts_with("race result"); }));
     EXPECT_EQ(controller->GetNumQTEMisses() + controller->GetNumQTEGreats() + controller->GetNumQTEGoods(), 0);
