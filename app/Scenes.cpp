@@ -102,7 +102,11 @@ void RegisterScenes() {
         return slides;
     });
     // The front end stands in for the home screen's menus: the main-menu root with a language button.
-    RegisterScene("FrontEndScene", [](Engine::Scene&) { FrontEndLayouts::BuildFrontEnd(); });
+    // With the home-screen race on, a background race runs behind them.
+    RegisterScene("FrontEndScene", [](Engine::Scene&) {
+        FrontEndLayouts::BuildFrontEnd();
+        BattleGameZU::BuildFrontEndRace();
+    });
     RegisterScene("BattleScene", [](Engine::Scene&) { BattleGameZU::BuildScene(); });
     RegisterScene("AppReloadScene", [](Engine::Scene&) {
         Engine::GameObject::Create("DestroyAndReload")->AddComponent<OrvCore::DestroyAndReload>();

@@ -217,6 +217,9 @@ void RaceHarness::Build() {
         BattlePauseController::Build();
     }
     auto* controller = BattleGameZU::Instance();
+    if (setup_.frontEnd) {
+        controller->InFrontEnd = setup_.rules.InFrontEnd = true;
+    }
     controller->track = track_;
     controller->cars = karts_;
     controller->SetupRace(

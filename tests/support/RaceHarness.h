@@ -58,6 +58,8 @@ struct RaceSetup {
     bool pauseMenu = false;
     // The karts wear the sample kart, driver and part models, joined from the packed bundles.
     bool kartModels = true;
+    // The race controller runs the home screen's background race (and the rules say so).
+    bool frontEnd = false;
     float dt = Engine::Testing::World::kFrame;
 };
 

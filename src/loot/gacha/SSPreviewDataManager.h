@@ -1,12 +1,24 @@
-// The table "db_SSPreview.json". So far its rows read only their ID; the rest belongs to the loot boxes.
+// The table "db_SSPreview.json": superstar preview rows. The home screen's background race reads
+// their groups, sets, windows and car parts; the rest belongs to the loot boxes.
 #pragma once
+#include <string>
+
 #include "core/data/DataManager.h"
+#include "engine/util/DateTime.h"
 
 class SSPreviewData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object* row) override {
-        SetID(OrvCore::DataTables::RowText(row, "ID"));
-    }
+    void Populate(const Engine::Json::Object* row) override;
+
+    std::string WrestlerGroupID;
+    std::string SetID = "DefaultSet";
+    std::string Engine;
+    std::string Wheels;
+    std::string Exhaust;
+    // The window of a dated set, UTC; a missing date is the minimum date, so a row without an
+    // end never counts as running.
+    ::Engine::DateTime StartTime;
+    ::Engine::DateTime EndTime;
 };
 
 class SSPreviewDataManager : public OrvCore::DataManager<SSPreviewDataManager, SSPreviewData> {

@@ -11,8 +11,10 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "campaign/tables/QuestTrackColumns.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/bundles/BattleBGODBManager.h"
+#include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/Time.h"
@@ -24,7 +26,12 @@
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "loot/gacha/SSPreviewDataManager.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/racing/FrontEndRaceController.h"
+#include "modes/racing/MyExtensions.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/controller/RaceTutorial.h"
@@ -46,6 +53,7 @@
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
@@ -252,6 +260,97 @@ BattleGameZU::Racers BattleGameZU::DEBUG_GetCharacters() {
     return out;
 }
 
+// ---- the home screen's race --------------------------------------------------------------------
+
+namespace {
+
+// The line-up's seed role, apart from the race's own roles (0 and up).
+constexpr int kLineUpRole = -1;
+
+template <class T> void Shuffle(std::vector<T>& list, Engine::RandomStream& rng) {
+    for (int i = int(list.size()) - 1; i > 0; --i) {
+        std::swap(list[std::size_t(i)], list[std::size_t(rng.Range(0, i + 1))]);
+    }
+}
+
+const CharacterData* CharacterRowOfGroup(const std::string& group) {
+    if (!CharacterDataManager::HasInstance()) {
+        return nullptr;
+    }
+    for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+        if (row && row->GroupID() == group) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BattleGameZU::Racers BattleGameZU::GetFrontEndRacers() {
+    const auto selectable = PreRaceController::GetSelectableCharacterList();
+    std::vector<const SSPreviewData*> rows;
+    if (SSPreviewDataManager::HasInstance()) {
+        const auto& table = SSPreviewDataManager::Instance().GetDatabase();
+        rows.assign(table.begin(), table.end());
+    }
+    Engine::RandomStream rng(
+        ZUProto::RaceRandomStreams::SeedFor(Engine::Random::RunSeed(), raceNumber_ + 1, kLineUpRole));
+    return FrontEndRacersFrom(PreRaceController::GetCurrentlySelectedCharacterItem(&selectable), rows,
+                              OrvCore::RJUtils::ServerTimeUtc(),
+                              RacingGameSettingsData::Instance().Settings().NumFrontEndRacers, rng);
+}
+
+BattleGameZU::Racers BattleGameZU::FrontEndRacersFrom(const std::shared_ptr<RacingCharacterItem>& selected,
+                                                      const std::vector<const SSPreviewData*>& rows,
+                                                      const Engine::DateTime& now, int count,
+                                                      Engine::RandomStream& rng) {
+    Racers out(std::size_t(std::max(count, 1)), selected);
+    const std::string ownGroup = selected ? selected->SSGroupID : std::string();
+    std::vector<const SSPreviewData*> priority, standard, combined;
+    for (const SSPreviewData* row : rows) {
+        if (!row || row->StartTime > now || !(now < row->EndTime) || row->WrestlerGroupID == ownGroup) {
+            continue;
+        }
+        if (row->SetID == "DefaultSet") {
+            standard.push_back(row);
+        } else if (row->SetID == "Priority") {
+            priority.push_back(row);
+        } else {
+            continue;
+        }
+        combined.push_back(row);
+    }
+    Shuffle(priority, rng);
+    Shuffle(standard, rng);
+    for (std::size_t i = 1; i < out.size() && !combined.empty(); ++i) {
+        const SSPreviewData* row = !priority.empty()  ? ZUProto::MyExtensions::PopBack(priority)
+                                   : !standard.empty() ? ZUProto::MyExtensions::PopBack(standard)
+                                                       : combined[std::size_t(ZUProto::MyExtensions::RandomIndex(combined, rng))];
+        const CharacterData* character = CharacterRowOfGroup(row->WrestlerGroupID);
+        if (!character) {
+            Engine::Debug::LogWarning("ZU: CharacterGroupID not found: " + row->WrestlerGroupID);
+            continue;
+        }
+        auto racer = std::make_shared<RacingCharacterItem>();
+        racer->Populate(character->ID(), 0);
+        racer->SetLevel(selected ? selected->Level : 1);
+        SetEquippedPart(*racer, row->Engine, WeaponType::Engine);
+        SetEquippedPart(*racer, row->Wheels, WeaponType::Wheels);
+        SetEquippedPart(*racer, row->Exhaust, WeaponType::Exhaust);
+        out[i] = std::move(racer);
+    }
+    return out;
+}
+
+void BattleGameZU::SetEquippedPart(CharacterItem& racer, const std::string& partID, WeaponType partType) {
+    if (partID.empty() || !WeaponDataManager::HasInstance() ||
+        !WeaponDataManager::Instance().GetData(partID, true)) {
+        return;
+    }
+    racer.UpdateEquippedWeapon(std::make_shared<WeaponItem>(partID, 1.0f, 0, false), int(partType));
+}
+
 // ---- counting ------------------------------------------------------------------------------------
 
 std::map<std::string, std::string> BattleGameZU::GetTrackPickups() const {
@@ -383,15 +482,24 @@ void BattleGameZU::OnKartArrived(int racerIndex, ZUProto::RacingGameVehicle* kar
 void BattleGameZU::OnLoadFailed(const std::string& what) {
     Engine::Debug::LogError("race loading failed: " + what);
     SetGameState(GameState::PostRace);
-    Quit();
+    // The home screen's race is in the front end already: it just stops.
+    if (!InFrontEnd) {
+        Quit();
+    }
 }
 
 std::string BattleGameZU::GetTrackPackageName() const {
+    if (InFrontEnd) {
+        return RacingGameSettingsData::Instance().Settings().HomeScreenBGTrack;
+    }
     const auto name = currentQuestData ? currentQuestData->TrackPrefab() : std::nullopt;
     return name.value_or("");
 }
 
 std::string BattleGameZU::GetPropPackageName() const {
+    if (InFrontEnd) {
+        return RacingGameSettingsData::Instance().Settings().HomeScreenBGTrackProps;
+    }
     const auto name = currentQuestData ? currentQuestData->TrackPropPrefab() : std::nullopt;
     return name.value_or("");
 }
@@ -411,16 +519,36 @@ void BattleGameZU::BuildScene() {
     BattlePauseController::Build();
 }
 
+BattleGameZU* BattleGameZU::BuildFrontEndRace() {
+    if (!FrontEndRaceController::IsHomeScreenRaceEnabled()) {
+        return nullptr;
+    }
+    ZUProto::RegisterRacingComponentTypes();
+    // Made inactive so that the controller knows it is the front end's when it wakes.
+    Engine::GameObject* root = Engine::GameObject::Create("BattleGameZU_FrontEnd");
+    root->SetActive(false);
+    auto* controller = root->AddComponent<BattleGameZU>();
+    controller->InFrontEnd = true;
+    root->AddComponent<ZUProto::RacingGameTrack>();
+    root->AddComponent<ZUProto::RacingGameTrackEventHandler>();
+    root->SetActive(true);
+    Engine::GameObject::Create("Settings")->AddComponent<ZUProto::RacingGameSettings>();
+    Engine::GameObject::Create("RacingGame")->AddComponent<ZUProto::RacingGame>();
+    ZUProto::RacingGameVantelCamera::Build();
+    return controller;
+}
+
 void BattleGameZU::InitializeRacing() {
     IsInTutorialRace = RaceTutorial::Current().IsBlockActive("Race1");
     if (InFrontEnd) {
+        SetRacers(GetFrontEndRacers(), true);
         if (ZUProto::RacingGameVantelCamera* rig = Cameras()) {
             rig->ShowFadeScreen(true);
         }
     }
     track = GetComponent<ZUProto::RacingGameTrack>();
     const std::string trackName = GetTrackPackageName();
-    if (!track || trackName.empty() || racers.empty()) {
+    if (!track || trackName.empty() || racers.empty() || !racers.front()) {
         OnLoadFailed(trackName.empty() ? "the quest names no track" : "no track or racers to race with");
         return;
     }
@@ -428,7 +556,8 @@ void BattleGameZU::InitializeRacing() {
     columns = QuestTrackColumns{};
     columns.TrackPrefab = trackName;
     columns.TrackPropPrefab = GetPropPackageName();
-    if (currentQuestData) {
+    // The home screen's track is not the quest's: none of the quest's track settings apply.
+    if (currentQuestData && !InFrontEnd) {
         columns.TrackDifficulty = currentQuestData->TrackDifficulty();
         if (!currentQuestData->AlternateSplineID().empty()) {
             columns.asp = currentQuestData->AlternateSplineID();
@@ -872,14 +1001,26 @@ void BattleGameZU::SetGameState(GameState state, bool updateNow) {
     }
 }
 
+void BattleGameZU::Awake() {
+    // The front end keeps its race objects inactive while the home-screen race is off.
+    if (InFrontEnd && !FrontEndRaceController::IsHomeScreenRaceEnabled()) {
+        standingBy_ = true;
+        return;
+    }
+    OrvCore::Singleton<BattleGameZU>::Awake();
+}
+
 void BattleGameZU::Update() {
+    if (standingBy_) {
+        return;
+    }
     // A steer wait runs while the tutorial holds the race.
     tutorialMatch_.Update();
     UpdateGameState();
 }
 
 void BattleGameZU::Start() {
-    if (!InFrontEnd) {
+    if (!standingBy_ && !InFrontEnd) {
         if (BattlePauseController* pause = Pause()) {
             Engine::Ref<BattleGameZU> self(this);
             pause->AddForfeitHandler(this, [self] {

@@ -18,6 +18,8 @@
 #include "core/Singleton.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/util/DateTime.h"
+#include "gear/parts/WeaponType.h"
 #include "modes/racing/controller/RaceTutorialMatch.h"
 #include "modes/racing/race/RacingGame.h"
 #include "services/ads/QFAdsPlacementType.h"
@@ -25,7 +27,12 @@
 class CharacterItem;
 class QuestData;
 class RacingCharacterItem;
+class SSPreviewData;
 class ZUUIFinishRace;
+
+namespace Engine {
+class RandomStream;
+}
 
 namespace ZUProto {
 class RacingGameTrack;
@@ -122,6 +129,22 @@ public:
     // The last race entry asked for, as it was asked.
     static inline std::optional<BattleRequest> PendingBattle;
 
+    // ---- the home screen's race ----
+    // NumFrontEndRacers racers (at least one): entry 0 the racer selected on the pre-race screen,
+    // the others from the superstar preview rows running at the server time, drawn through a
+    // stream of the coming race's seed so that a seed replays the line-up.
+    static Racers GetFrontEndRacers();
+    // The same from the given rows, time and stream. Rows of another superstar group than the
+    // selected racer's and of the sets "Priority" or "DefaultSet" are drawn: the priority rows
+    // first, then the default rows (each list shuffled), then any of them at random. A row whose
+    // group has no character row, or no row at all, gives the selected racer again.
+    static Racers FrontEndRacersFrom(const std::shared_ptr<RacingCharacterItem>& selected,
+                                     const std::vector<const SSPreviewData*>& rows,
+                                     const Engine::DateTime& now, int count, Engine::RandomStream& rng);
+    // Equips a new level-1 part of that id in its slot; an empty id or one without a part row is
+    // skipped.
+    static void SetEquippedPart(CharacterItem& racer, const std::string& partID, WeaponType partType);
+
     // ---- the result ----
     struct RaceResult {
         bool won = false;
@@ -165,6 +188,10 @@ public:
     std::string GetPropPackageName() const;
     // The scene's race objects, made when the battle scene is built.
     static void BuildScene();
+    // The home screen's background race: a front-end controller with its track, race and cameras
+    // (no HUD, scoring or pause menu), made only while the home-screen race is enabled. Null
+    // when it is not.
+    static BattleGameZU* BuildFrontEndRace();
     // The track the karts race on; set before the karts arrive.
     ZUProto::RacingGameTrack* track = nullptr;
     // The race set-up: the race state machine gets the karts and this controller's rules, each
@@ -186,6 +213,9 @@ public:
     GameState GetCurrentGameState() const { return gameState; }
     void SetGameState(GameState state, bool updateNow = false);
     void UpdateGameState();
+    // A front-end controller while the home-screen race is off stays out: it neither registers
+    // as the race controller nor subscribes to anything.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -234,6 +264,8 @@ private:
     void ShowFinishScreen(const RaceResult& result);
 
     GameState gameState = GameState::LoadingData;
+    // A front-end controller made while the home-screen race was off: it does nothing.
+    bool standingBy_ = false;
     RaceTutorialMatch tutorialMatch_{*this};
     // The quest's track columns the track was set up from; the track keeps pointing at them.
     QuestTrackColumns trackColumns_;

@@ -1,0 +1,266 @@
+// The home screen's background race: its line-up from the superstar preview rows, the switch that
+// keeps its controller out, and a race run by a front-end controller.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Files.h"
+#include "engine/testing/World.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "loot/gacha/SSPreviewDataManager.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/FrontEndRaceController.h"
+#include "modes/racing/data/RacingGameSettingsData.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "support/RaceHarness.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using State = BattleGameZU::GameState;
+using TableRows::Reload;
+
+void HomeScreenRace(bool on) {
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    segmentation.IsReady = true;
+    segmentation.FeatureGates = on ? std::vector<std::string>{"home_screen_race"} : std::vector<std::string>{};
+    FeatureGateDataManager::Instance().Unload();
+    FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "chatV2", "a": false, "f": false}])"));
+}
+
+void GatesOff() {
+    GameSegmentationManager::Instance().FeatureGates.clear();
+    GameSegmentationManager::Instance().ResetIsReady();
+    FeatureGateDataManager::Instance().Unload();
+}
+
+class FrontEndRacers : public ::testing::Test {
+public:
+    void SetUp() override {
+        Reload(SSGroupDataManager::Instance(),
+               R"([{"ID": "SSGroup_A"}, {"ID": "SSGroup_B"}, {"ID": "SSGroup_C"}])");
+        Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_A", "a0": "1", "e8": "SSGroup_A"},
+            {"ID": "Character_B", "a0": "1", "e8": "SSGroup_B"},
+            {"ID": "Character_C", "a0": "1", "e8": "SSGroup_C"}])");
+        Reload(WeaponDataManager::Instance(), R"([{"ID": "Engine_1", "a5": "Red"}, {"ID": "Wheels_1", "a5": "Red"}])");
+        selected = std::make_shared<RacingCharacterItem>();
+        selected->Populate("Character_A", 0);
+        selected->Level = 7;
+    }
+    void TearDown() override {
+        WeaponDataManager::Instance().Unload();
+        CharacterDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Unload();
+    }
+    // A preview row of a group and set whose window is [start, end) in days from `now`.
+    SSPreviewData& Row(const std::string& group, const std::string& set, int startDay = -1, int endDay = 1) {
+        auto row = std::make_unique<SSPreviewData>();
+        row->WrestlerGroupID = group;
+        row->SetID = set;
+        row->StartTime = now.AddDays(startDay);
+        row->EndTime = now.AddDays(endDay);
+        owned.push_back(std::move(row));
+        return *owned.back();
+    }
+    BattleGameZU::Racers Pick(int count, int seed = 1) {
+        std::vector<const SSPreviewData*> rows;
+        for (const auto& row : owned) {
+            rows.push_back(row.get());
+        }
+        Engine::RandomStream rng(seed);
+        return BattleGameZU::FrontEndRacersFrom(selected, rows, now, count, rng);
+    }
+    static std::vector<std::string> Groups(const BattleGameZU::Racers& racers) {
+        std::vector<std::string> out;
+        for (const auto& racer : racers) {
+            out.push_back(racer ? racer->SSGroupID : "null");
+        }
+        return out;
+    }
+
+    Engine::DateTime now{2026, 6, 1, Engine::DateTimeKind::Utc};
+    std::shared_ptr<RacingCharacterItem> selected;
+    std::vector<std::unique_ptr<SSPreviewData>> owned;
+};
+
+TEST_F(FrontEndRacers, TheLineUpDrawsPriorityRowsThenDefaultRowsThenAnyRunningRow) {
+    struct Case {
+        const char* what;
+        std::function<void(FrontEndRacers&)> rows;
+        int count;
+        std::vector<std::string> groups;
+    };
+    const Case cases[] = {
+        {"no rows: the selected racer in every slot", [](FrontEndRacers&) {}, 3,
+         {"SSGroup_A", "SSGroup_A", "SSGroup_A"}},
+        {"a priority row before a default row",
+         [](FrontEndRacers& t) {
+             t.Row("SSGroup_C", "DefaultSet");
+             t.Row("SSGroup_B", "Priority");
+         },
+         3, {"SSGroup_A", "SSGroup_B", "SSGroup_C"}},
+        {"rows of the selected group, another set, outside their window or without an end are left out",
+         [](FrontEndRacers& t) {
+             t.Row("SSGroup_A", "Priority");
+             t.Row("SSGroup_B", "OtherSet");
+             t.Row("SSGroup_B", "DefaultSet", -3, -1);
+             t.Row("SSGroup_B", "DefaultSet", 1, 3);
+             t.Row("SSGroup_C", "Priority").EndTime = Engine::DateTime::MinValue();
+         },
+         2, {"SSGroup_A", "SSGroup_A"}},
+        {"a window starting now runs; one ending now does not",
+         [](FrontEndRacers& t) {
+             t.Row("SSGroup_B", "DefaultSet", 0, 1);
+             t.Row("SSGroup_C", "DefaultSet", -1, 0);
+         },
+         3, {"SSGroup_A", "SSGroup_B", "SSGroup_B"}},
+        {"once both lists are used up, slots draw again from every running row",
+         [](FrontEndRacers& t) { t.Row("SSGroup_C", "DefaultSet"); }, 4,
+         {"SSGroup_A", "SSGroup_C", "SSGroup_C", "SSGroup_C"}},
+        {"a single racer takes no row", [](FrontEndRacers& t) { t.Row("SSGroup_B", "Priority"); }, 1,
+         {"SSGroup_A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        owned.clear();
+        c.rows(*this);
+        const auto racers = Pick(c.count);
+        EXPECT_EQ(Groups(racers), c.groups);
+        ASSERT_FALSE(racers.empty());
+        EXPECT_EQ(racers[0], selected);
+        for (std::size_t i = 1; i < racers.size(); ++i) {
+            if (racers[i] != selected) {
+                EXPECT_EQ(racers[i]->Level, 7) << "a drawn racer has the selected racer's level";
+            }
+        }
+    }
+}
+
+TEST_F(FrontEndRacers, ADrawnRacerWearsItsRowsKnownPartsAndAGroupWithoutACharacterIsWarnedAbout) {
+    SSPreviewData& row = Row("SSGroup_B", "Priority");
+    row.Engine = "Engine_1";
+    row.Wheels = "Wheels_1";
+    row.Exhaust = "NoSuchPart";
+    Row("SSGroup_Missing", "DefaultSet");
+    Engine::LogCapture log;
+    const auto racers = Pick(3);
+    ASSERT_EQ(Groups(racers), (std::vector<std::string>{"SSGroup_A", "SSGroup_B", "SSGroup_A"}));
+    EXPECT_TRUE(log.Contains("ZU: CharacterGroupID not found: SSGroup_Missing"));
+    const auto& parts = racers[1]->WeaponSet;
+    ASSERT_EQ(parts.size(), 3u);
+    ASSERT_TRUE(parts[int(WeaponType::Engine)]);
+    EXPECT_EQ(parts[int(WeaponType::Engine)]->WeaponID, "Engine_1");
+    EXPECT_EQ(parts[int(WeaponType::Engine)]->Level(), 1);
+    ASSERT_TRUE(parts[int(WeaponType::Wheels)]);
+    EXPECT_EQ(parts[int(WeaponType::Wheels)]->WeaponID, "Wheels_1");
+    EXPECT_FALSE(parts[int(WeaponType::Exhaust)]) << "a part without a row is skipped";
+
+    // An empty id leaves the slot as it was.
+    BattleGameZU::SetEquippedPart(*racers[1], "", WeaponType::Engine);
+    EXPECT_EQ(racers[1]->WeaponSet[int(WeaponType::Engine)]->WeaponID, "Engine_1");
+}
+
+TEST_F(FrontEndRacers, TheShuffleFollowsTheStreamSoASeedReplaysTheLineUp) {
+    Row("SSGroup_B", "Priority");
+    Row("SSGroup_C", "Priority");
+    std::set<std::vector<std::string>> orders;
+    for (int seed = 1; seed <= 16; ++seed) {
+        const auto first = Groups(Pick(3, seed));
+        EXPECT_EQ(Groups(Pick(3, seed)), first);
+        orders.insert(first);
+    }
+    EXPECT_EQ(orders.size(), 2u) << "both orders come up across seeds";
+}
+
+// ---- the controller in the front end ----
+
+class FrontEndController : public ::testing::Test {
+protected:
+    void TearDown() override { GatesOff(); }
+};
+
+TEST_F(FrontEndController, TheHomeScreenRaceIsBuiltOnlyWhileItIsEnabled) {
+    Engine::Testing::World world;
+    HomeScreenRace(false);
+    EXPECT_FALSE(FrontEndRaceController::IsHomeScreenRaceEnabled());
+    EXPECT_EQ(BattleGameZU::BuildFrontEndRace(), nullptr);
+    EXPECT_FALSE(BattleGameZU::HasInstance());
+
+    // A front-end controller placed while the race is off stays out of everything.
+    Engine::GameObject* standing = Engine::GameObject::Create("standing");
+    standing->SetActive(false);
+    auto* idle = standing->AddComponent<BattleGameZU>();
+    idle->InFrontEnd = true;
+    standing->SetActive(true);
+    world.Step(Engine::Testing::World::kFrame);
+    EXPECT_FALSE(BattleGameZU::HasInstance());
+    EXPECT_EQ(idle->GetCurrentGameState(), State::LoadingData);
+    Engine::Object::Destroy(standing);
+    world.Step(Engine::Testing::World::kFrame);
+
+    HomeScreenRace(true);
+    EXPECT_TRUE(FrontEndRaceController::IsHomeScreenRaceEnabled());
+    BattleGameZU* controller = BattleGameZU::BuildFrontEndRace();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->InFrontEnd);
+    EXPECT_TRUE(BattleGameZU::HasInstance());
+    EXPECT_EQ(BattleGameZU::Instance(), controller);
+    // The home screen's track and props of the sample settings, whatever the quest.
+    RacingGameSettingsData::Instance().Unload();
+    RacingGameSettingsData::Instance().Load(Engine::Files::ReadAllText(
+        (std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/blueprints/db_RacingGameSettings.json").string()));
+    QuestData quest;
+    quest.trk = "golden_straight";
+    BattleGameZU::currentQuestData = &quest;
+    EXPECT_EQ(controller->GetTrackPackageName(), "track_loop");
+    EXPECT_EQ(controller->GetPropPackageName(), "track_loop_props");
+    BattleGameZU::currentQuestData = nullptr;
+    RacingGameSettingsData::Instance().Unload();
+}
+
+TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndRunsOnWithoutAResult) {
+    HomeScreenRace(true);
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    setup.racers.resize(2);
+    setup.frontEnd = true;
+    RaceTesting::RaceHarness h(setup);
+    auto* controller = BattleGameZU::Instance();
+    ASSERT_TRUE(controller->InFrontEnd);
+    Engine::LogCapture log;
+    controller->SetGameState(State::StartRace);
+    h.Step(Engine::Testing::World::kFrame);
+    // No intro and no countdown: racing from the first frame, and no start-line QTE.
+    EXPECT_EQ(controller->GetCurrentGameState(), State::Racing);
+    EXPECT_EQ(h.race().GetRaceState(), ZUProto::RacingGame::RaceState::Racing);
+    const float before = h.kart(0).TravelledDistance();
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    // The karts circle the loop for as long as the home screen shows.
+    EXPECT_EQ(controller->GetCurrentGameState(), State::Racing);
+    EXPECT_GT(h.kart(0).TravelledDistance(), before);
+    EXPECT_TRUE(h.kart(0).IsAIControlled());
+    const auto& j = h.journey();
+    EXPECT_TRUE(std::none_of(j.begin(), j.end(), [](const std::string& l) { return l.starts_with("race result"); }));
+    EXPECT_EQ(controller->GetNumQTEMisses() + controller->GetNumQTEGreats() + controller->GetNumQTEGoods(), 0);
+    EXPECT_EQ(controller->FinishScreen(), nullptr);
+    EXPECT_FALSE(log.Contains("no session to send the end of the match"));
+}
+
+} // namespace
