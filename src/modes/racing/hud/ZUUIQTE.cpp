@@ -199,7 +199,6 @@ void ZUUIQTE::SetupQTE(QTEType type, float duration, float yellowPercentage, flo
                        const std::string& tutorialInGreen, SwipeDirection direction) {
     (void)greenZoneCount;
     judge.SetupQTE(type, duration, yellowPercentage, greenPercentage, resultTimeout, tutorialInGreen);
-    triggerTutorialInGreen = tutorialInGreen;
     for (std::size_t i = 0; i < swipeDirectionIndicators.size(); ++i) {
         ScreenParts::SetShown(swipeDirectionIndicators[i], i == 0);
     }

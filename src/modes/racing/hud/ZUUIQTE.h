@@ -92,9 +92,6 @@ public:
     std::vector<Engine::Ref<Engine::Transform>> meterFlimpTransforms;
 
     bool active = false;
-    // The tutorial state the QTE's set-up named for its green zone (only the first-run race names
-    // one; the judge starts it and freezes the needle there).
-    std::string triggerTutorialInGreen;
 
     void Awake() override;
     void OnDestroy() override;
