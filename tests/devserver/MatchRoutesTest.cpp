@@ -3,10 +3,17 @@
 // refused without changing anything.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "DevserverTestUtil.h"
 #include "devserver/CampaignRecord.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FeatureRoutes.h"
+#include "devserver/JsonValues.h"
+#include "engine/platform/Gzip.h"
+#include "engine/util/Base64.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
@@ -211,6 +218,111 @@ TEST_F(MatchRoutes, TheTournamentAndConsumableRoutesAnswerTheirMessages) {
     }
     EXPECT_EQ(Post("/qf_tournament/r6/get_pvp/", {}).at(0).as_array().at(2).as_object().at("player_name"),
               "P");
+}
+
+// The player rank of every threshold of the client's XP table, and of one XP short of it.
+TEST(PlayerRank, EachThresholdOfTheClientsTableIsWhereItsRankBegins) {
+    const auto options = Testing::TestDevserver::DefaultOptions();
+    const auto table = Devserver::ReadJsonFile(options.dataDir / "blueprints" / "db_XPTables.json");
+    ASSERT_TRUE(table && table->is_array());
+    const auto& rows = table->as_array();
+    ASSERT_GT(rows.size(), 2u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const long long threshold = std::stoll(std::string(rows[i].as_object().at("PlayerRank").as_string()));
+        EXPECT_EQ(Devserver::PlayerRankAt(options, threshold), int(i + 1)) << threshold;
+        if (i > 0) {
+            EXPECT_EQ(Devserver::PlayerRankAt(options, threshold - 1), int(i)) << threshold;
+        }
+    }
+    EXPECT_EQ(Devserver::PlayerRankAt(options, 1LL << 40), int(rows.size())) << "the table's last rank at most";
+    EXPECT_EQ(Devserver::PlayerRankAt(options, -5), 1);
+}
+
+// The player's rank XP lives on the server: every match end moves it by exactly the XP its reply
+// names, sends the new total in the inventory update, and the XP request and the saved state's
+// player section answer it; a lost race earns none.
+TEST_F(MatchRoutes, RankXpGrowsByEachMatchsXpAndTheRankRisesAtTheTablesThreshold) {
+    // A copy of the data whose first stage earns half of rank 2's XP (the sample's 20 would take
+    // a dozen wins).
+    DevserverTest::ScratchDir scratch;
+    for (const char* folder : {"blueprints", "devserver", "settings"}) {
+        std::filesystem::copy(options.dataDir / folder, scratch.Path() / folder,
+                              std::filesystem::copy_options::recursive);
+    }
+    const auto table = Devserver::ReadJsonFile(options.dataDir / "blueprints" / "db_XPTables.json");
+    const long long rankTwo = std::stoll(std::string(table->as_array().at(1).as_object().at("PlayerRank").as_string()));
+    const std::filesystem::path rulesFile = scratch.Path() / "devserver" / "match" / "rules.json";
+    Engine::Json::Value rules = *Devserver::ReadJsonFile(rulesFile);
+    rules.as_object()["quests"].as_object()["Q_B1_CH1_N1"].as_object()["xp"] = rankTwo / 2;
+    scratch.Write("devserver/match/rules.json", Engine::Json::Write(rules));
+    server.reset();
+    options.dataDir = scratch.Path();
+    server.emplace(options);
+    server->Store().Put("nonce:N1", "issued");
+    server->Store().Put("session_player:N1", "p1");
+
+    const auto xpAsked = [this] {
+        const auto reply = Post("/qf_userdata/get_user_xp/", {});
+        EXPECT_EQ(Type(reply), 3050);
+        EXPECT_EQ(Code(reply), 0);
+        return reply.back().as_array().at(2).as_int64();
+    };
+    EXPECT_EQ(xpAsked(), 0) << "a new player starts without XP";
+
+    int match = 0;
+    const auto race = [&](bool won) {
+        ++match;
+        EXPECT_EQ(Code(Post("/qf_match/match/start_match/", StartForm())), 0);
+        Form end = EndForm();
+        end["unique_nonce"] = "end-" + std::to_string(match);
+        if (!won) {
+            end["win"] = "0";
+            end["stars"] = "0";
+        }
+        return Post("/qf_match/match/end_match/", end);
+    };
+    for (int win = 1; win <= 2; ++win) {
+        SCOPED_TRACE(win);
+        const auto reply = race(true);
+        ASSERT_GE(reply.size(), 2u);
+        EXPECT_EQ(reply.back().as_array().at(5).as_object().at("xp"), rankTwo / 2);
+        const auto& update = reply[0].as_array().at(2).as_object();
+        EXPECT_EQ(update.at("None").as_object().at("RankXP"), win * (rankTwo / 2));
+        EXPECT_TRUE(update.contains("Currency")) << "one update carries the balances and the XP";
+        EXPECT_EQ(xpAsked(), win * (rankTwo / 2));
+        EXPECT_EQ(Devserver::PlayerRankAt(options, xpAsked()), win == 1 ? 1 : 2);
+    }
+    EXPECT_EQ(Devserver::PlayerRankAt(options, xpAsked() - 1), 1) << "rank 2 begins at its threshold";
+
+    const auto lost = race(false);
+    ASSERT_EQ(lost.size(), 1u) << "a lost race sends no update";
+    EXPECT_EQ(xpAsked(), 2 * (rankTwo / 2));
+
+    // A PVP end names its XP in its results: the stored XP moves by that.
+    ASSERT_EQ(Code(Post("/qf_tournament/r6/match_start/", {{"opponent_id", "o1"}})), 0);
+    const auto pvp = Post("/qf_match/match/end_match/", {{"match_type", "pvp"},
+                                                          {"stars", "0"},
+                                                          {"win", "1"},
+                                                          {"wrestler_ids", R"(["Character_1"])"},
+                                                          {"battle_stats", Stats()},
+                                                          {"quest_id", ""},
+                                                          {"unique_nonce", "end-pvp"}});
+    ASSERT_EQ(pvp.size(), 2u);
+    const long long pvpXp = pvp.back().as_array().at(5).as_object().at("xp").as_int64();
+    EXPECT_GT(pvpXp, 0);
+    EXPECT_EQ(pvp[0].as_array().at(2).as_object().at("None").as_object().at("RankXP"), rankTwo + pvpXp);
+    EXPECT_EQ(xpAsked(), rankTwo + pvpXp);
+
+    // The saved state's player section carries the same total.
+    ASSERT_EQ(Post("/kq_multiplayer/set_client_data/", {{"client_data", "{}"}, {"unique_nonce", "save-1"}}).size(), 0u);
+    auto res = DevserverTest::Client(server->Port())
+                   .Get("/kq_multiplayer/multiplayer_game/p1/", {{"Cookie", "qf_session=N1"}});
+    ASSERT_TRUE(res && res->status == 200);
+    const auto packed = Engine::Base64::Decode(res->body);
+    const auto unpacked = Engine::Gzip::Decompress(packed);
+    const auto body = Engine::Json::TryParse(std::string(unpacked.begin(), unpacked.end()));
+    ASSERT_TRUE(body && body->is_object());
+    EXPECT_EQ(body->as_object().at("player_data").as_object().at("RankXP"), rankTwo + pvpXp);
 }
 
 } // namespace

@@ -64,6 +64,18 @@ inline std::filesystem::path DataSkippingTheFirstRace(const std::filesystem::pat
     return data;
 }
 
+// Sets the rank XP a won quest earns in the data copy's match rules (the sample's figures would
+// take many races to reach a new rank).
+inline void SetQuestRankXp(const std::filesystem::path& data, const std::string& quest, long long xp) {
+    const std::filesystem::path file = data / "devserver" / "match" / "rules.json";
+    std::ifstream in(file);
+    Engine::Json::Value rules =
+        Engine::Json::Parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    in.close();
+    rules.as_object()["quests"].as_object()[quest].as_object()["xp"] = xp;
+    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(rules);
+}
+
 // Runs the client against the server through the script, in fast mode, with the device folder
 // "home" under scratch (kept between runs of one test); stdout and stderr together.
 inline RunResult RunScript(const std::string& url, const std::filesystem::path& scratch,

@@ -46,11 +46,6 @@ protected:
         std::ofstream(file) << steps;
         return Play(file);
     }
-    // The player has raced up to rank 2 since, which opens PVP.
-    void RankTwo() {
-        std::ofstream(data / "devserver" / "qf_userdata" / "get_user_xp.json", std::ios::trunc)
-            << R"({"success": true, "data": [[3050, 0, 250]]})";
-    }
     static std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
         std::vector<std::string> found;
         std::istringstream in(out);
@@ -70,6 +65,8 @@ protected:
 
 TEST_F(FirstRunJourney, ANewPlayerIsTaughtTheFirstRaceAndTheHomeThenComesBackWithoutTutorial) {
     ASSERT_FALSE(scratch.path().empty());
+    // The first-run race of this copy earns the 250 XP of rank 2, which opens PVP on the return.
+    E2e::SetQuestRankXp(data, "Q_FTUE_001", 250);
     const E2e::RunResult first = Play(fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / "first-run.txt");
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(Lines(first.out, "tutorial state "),
@@ -99,7 +96,6 @@ TEST_F(FirstRunJourney, ANewPlayerIsTaughtTheFirstRaceAndTheHomeThenComesBackWit
     Testing::ScriptedDevice other(server.Port(), Devserver::ReadSigningSecret(data));
     ASSERT_FALSE(other.Login("other-phone", "other-login").empty());
     ASSERT_TRUE(other.Post("/kq_multiplayer/check_and_set_player_name/", {{"name", "Taken"}, {"unique_nonce", "o1"}}));
-    RankTwo();
 
     const E2e::RunResult second = PlaySteps(R"(until "session READY" 90
 until "scene FrontEndScene" 60

@@ -133,8 +133,12 @@ TEST_F(HomeCampaignRun, AReturningPlayerRacesACampaignStageAndItsTileShowsTheSta
     EXPECT_EQ(With(lines, "race entry mode=pve quest=Q_B1_CH1_N1").size(), 1u);
 }
 
+// The replay also shows the player's rank rising on the top bar: each win's XP comes back with its
+// end, and the second reaches rank 2 (250 XP in the rank table), which the next start reads back.
 TEST_F(HomeCampaignRun, AReplayOfAWonRaceComesBackThroughTheCampaignJumpToItsPreRaceScreen) {
     ASSERT_FALSE(scratch.path().empty());
+    // Each win of the first stage earns half of rank 2's XP in this copy.
+    E2e::SetQuestRankXp(scratch.path() / "data", "Q_B1_CH1_N1", 125);
     const E2e::RunResult run = Run(kFirstStageWon + R"(tap "Dockside Dash"
 until "screen push frontEnd_preRace" 5
 unlocked
@@ -182,6 +186,13 @@ until "race entry mode=pve quest=Q_B1_CH1_N1 racers=2" 5
     EXPECT_LT(at("deeplink end"), tail.size());
     EXPECT_EQ(With(tail, "deeplink timeout").size(), 0u);
     EXPECT_EQ(With(lines, "race entry mode=pve quest=Q_B1_CH1_N1").size(), 3u);
+
+    EXPECT_EQ(With(lines, "top bar rank "),
+              (std::vector<std::string>{"top bar rank 1 xp 0", "top bar rank 1 xp 125", "top bar rank 2 xp 250"}));
+    const E2e::RunResult again = Run("until \"home ready\" 90\n");
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(With(Testing::SplitLines(again.out), "top bar rank "),
+              (std::vector<std::string>{"top bar rank 2 xp 250"}));
 }
 
 } // namespace

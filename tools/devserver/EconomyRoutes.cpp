@@ -12,6 +12,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -264,6 +265,36 @@ void SaveHoldings(Store& store, const std::string& player, const JObject& holdin
     store.Put(HoldingsKey(player), Engine::Json::Write(holdings));
 }
 
+long long RankXp(const JObject& holdings) {
+    return std::max<long long>(0, IntOf(holdings.if_contains("rank_xp")));
+}
+
+long long AddRankXp(JObject& holdings, long long xp) {
+    const long long total = std::min<long long>(INT_MAX, RankXp(holdings) + std::max<long long>(0, xp));
+    holdings["rank_xp"] = total;
+    return total;
+}
+
+int PlayerRankAt(const ServerOptions& options, long long xp) {
+    int rank = 0;
+    if (const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_XPTables.json");
+        table && table->is_array()) {
+        // Rows without a threshold are not levels of the rank, as the client reads the table.
+        for (const auto& row : table->as_array()) {
+            const auto* cell = row.is_object() ? row.as_object().if_contains("PlayerRank") : nullptr;
+            if (!cell || !cell->is_string() || cell->as_string().empty()) {
+                continue;
+            }
+            const long long threshold = IntOf(cell);
+            if (threshold < 0 || threshold > xp) {
+                break;
+            }
+            ++rank;
+        }
+    }
+    return std::max(rank, 1);
+}
+
 void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store& store,
                       ReplayCache& replay) {
     auto one = [](KQMPMessageType type, Engine::Json::Value payload) {
@@ -285,6 +316,10 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                        return ids ? one(T::GET_CURRENCY, Pairs(Member(h, "currency"), *ids))
                                   : Refusal(T::GET_CURRENCY, QuillfenErrorCode::INVALIDINPUT);
                    });
+
+    // The rank XP the player's matches have earned; the client ranks it on its own XP table.
+    AddEconomyPost(http, "/qf_userdata/get_user_xp/", T::GET_XP, options, store, replay,
+                   [one](JObject& h, const Form&, bool&) { return one(T::GET_XP, RankXp(h)); });
 
     AddEconomyPost(http, "/qf_userdata/get_all_user_posters/", T::GET_ALL_POSTERS, options, store, replay,
                    [one](JObject& h, const Form&, bool&) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -413,10 +414,14 @@ std::string EndMatch(const ServerOptions& options, Store& store, const std::stri
     reply.emplace_back(matchType);
     reply.emplace_back(true);
     Grants grants;
+    // The player's rank XP moves by exactly the XP the reply's results name.
+    long long rankXp = 0;
     if (matchType == "pvp") {
         reply.emplace_back(JArray());
         const auto* pvp = rules.if_contains("pvp");
-        reply.emplace_back(pvp && pvp->is_object() ? pvp->as_object() : JObject());
+        const JObject results = pvp && pvp->is_object() ? pvp->as_object() : JObject();
+        rankXp = IntOf(results.if_contains("xp"));
+        reply.emplace_back(results);
     } else if (matchType == "ff") {
         // The feud scores its brawls elsewhere: no war score and no breakdown here.
         reply.emplace_back(JArray());
@@ -425,7 +430,8 @@ std::string EndMatch(const ServerOptions& options, Store& store, const std::stri
     } else {
         const JObject rule = won ? QuestRule(rules, questId) : JObject();
         JObject results;
-        results["xp"] = IntOf(rule.if_contains("xp"));
+        rankXp = IntOf(rule.if_contains("xp"));
+        results["xp"] = rankXp;
         for (const char* key : {"base", "loot", "guaranteed"}) {
             results[key] = Grant(options, holdings, rule.if_contains(key), grants);
         }
@@ -477,12 +483,28 @@ std::string EndMatch(const ServerOptions& options, Store& store, const std::stri
         progress["Xp"] = xp;
         reply.emplace_back(std::move(progress));
     }
+    JObject rankUpdate;
+    if (rankXp > 0) {
+        const long long before = RankXp(holdings);
+        const long long total = AddRankXp(holdings, rankXp);
+        rankUpdate["RankXP"] = total;
+        const int oldRank = PlayerRankAt(options, before), newRank = PlayerRankAt(options, total);
+        if (newRank > oldRank) {
+            std::fprintf(stderr, "devserver: %s reached rank %d (%lld XP)\n", player.c_str(), newRank, total);
+        }
+    }
     SaveHoldings(store, player, holdings);
     // The match is over: a second end of it, under a new nonce, finds none to end.
     store.Put(StartedKey(player), "null");
-    if (!grants.balances.empty()) {
+    if (!grants.balances.empty() || !rankUpdate.empty()) {
         JObject category;
-        category["Currency"] = grants.balances;
+        if (!grants.balances.empty()) {
+            category["Currency"] = grants.balances;
+        }
+        // The rank XP's new total, which the client ranks on its own table.
+        if (!rankUpdate.empty()) {
+            category["None"] = std::move(rankUpdate);
+        }
         JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL);
         inventory.emplace_back(std::move(category));
         messages.emplace_back(std::move(inventory));

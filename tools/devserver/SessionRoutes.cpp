@@ -1,6 +1,7 @@
 #include "devserver/SessionRoutes.h"
 
 #include "devserver/AccountRoutes.h"
+#include "devserver/EconomyRoutes.h"
 #include "devserver/FeatureRoutes.h"
 #include "devserver/Server.h"
 #include "devserver/StaticFiles.h"
@@ -206,7 +207,10 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
                          playerData[field.key()] = field.value();
                      }
                  }
-                 playerData["RankXP"] = 0;
+                 {
+                     std::lock_guard lock(HoldingsLock());
+                     playerData["RankXP"] = RankXp(LoadHoldings(store, options, player));
+                 }
                  playerData["PlayerId"] = player;
                  playerData["Name"] = "";
                  playerData["WeaponInventorySpace"] = 20;

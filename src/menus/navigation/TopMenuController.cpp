@@ -10,6 +10,7 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/util/Format.h"
 #include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/objects/Time.h"
@@ -180,6 +181,11 @@ void TopMenuController::UpdateRankRing() {
     }
     if (PlayerLevel) {
         PlayerLevel->SetText(std::to_string(player->RankXpLevelData.mCurrentLevel));
+    }
+    if (player->RankXpLevelData.mCurrentLevel != shownRank_ || player->RankXP != shownXp_) {
+        shownRank_ = player->RankXpLevelData.mCurrentLevel;
+        shownXp_ = player->RankXP;
+        Engine::Journey::Log("top bar rank " + std::to_string(shownRank_) + " xp " + std::to_string(shownXp_));
     }
     if (PlayerXpCount) {
         PlayerXpCount->SetText(std::to_string(player->RankXP));

@@ -116,5 +116,8 @@ public:
 private:
     void UpdatePlayBadges();
     bool mIsLockCurrency = false;
+    // The rank and XP the ring last showed, so that a change is told once.
+    int shownRank_ = -1;
+    long long shownXp_ = -1;
     Engine::RoutineHandle animateCo_;
 };
