@@ -366,7 +366,11 @@ ScriptRunner::Status ScriptRunner::Advance() {
         break;
     // These wait for a game mode that takes them (a race that is still loading).
     case Step::Kind::Qte:
-        done = Game().qte && Game().qte(step.text, stepFrame_++ == 0);
+        done = Game().qte && Game().qte(step.text, stepFrame_ == 0);
+        if (!done && ++stepFrame_ >= kQteFrames) {
+            return Fail("no quick-time event taken within " + std::to_string(kQteFrames) +
+                        " frames (a dialog or a stopped race may hold it)");
+        }
         break;
     case Step::Kind::Turbo:
         done = Game().turbo && Game().turbo();

@@ -8,7 +8,8 @@
 //   until "<journey text>" <seconds> waits for a journey line containing the text
 //   unlocked                         waits up to 2 s for the input lock to be free (no count held)
 //   qte <green|yellow|early|late|none>  waits for the next quick-time event and taps it with the
-//                                    needle in the middle of that zone (late and none never tap)
+//                                    needle in the middle of that zone (late and none never tap);
+//                                    gives up after kQteFrames frames
 //   turbo                            presses the turbo button as soon as it can be pressed
 //   steer <-1..1>                    sets the steering
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
@@ -57,6 +58,10 @@ public:
     enum class Status { Running, Done, Failed };
     // How long an "unlocked" step waits for the input lock.
     static constexpr float kUnlockedSeconds = 2.0f;
+    // How many frames a "qte" step waits for its quick-time event (a minute and a half of frames at
+    // the game's 60 a second). Counted in frames, not seconds: a tutorial dialog that holds the
+    // QTE stops game time, and a fast run outpaces the wall clock.
+    static constexpr int kQteFrames = 90 * 60;
 
     explicit ScriptRunner(std::vector<Step> steps);
     ~ScriptRunner();

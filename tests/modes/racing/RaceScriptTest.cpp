@@ -82,4 +82,31 @@ TEST(RaceScript, APauseStepWaitsForTheRaceThenOpensItsPauseMenu) {
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }
 
+// A QTE step behind a stopped race (here its pause menu; a tutorial dialog does the same) gives up
+// after its frames with the reason, rather than holding the run for ever.
+TEST(RaceScript, AQteStepThatNoQuickTimeEventReachesFailsAfterItsFrames) {
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.pauseMenu = true;
+    RaceTesting::RaceHarness h(setup);
+    UIScript::ScriptRunner runner(*UIScript::Parse("pause\nqte green\n", nullptr));
+    h.race().StartRace();
+    int qteFrames = 0;
+    for (int frame = 0; frame < 2 * UIScript::ScriptRunner::kQteFrames &&
+                        runner.status() == UIScript::ScriptRunner::Status::Running;
+         ++frame) {
+        qteFrames += BattlePauseController::IsPauseMenuOpen() ? 1 : 0;
+        runner.Advance();
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    ASSERT_EQ(runner.status(), UIScript::ScriptRunner::Status::Failed);
+    EXPECT_EQ(runner.failure(), "line 2: qte green: no quick-time event taken within " +
+                                    std::to_string(UIScript::ScriptRunner::kQteFrames) +
+                                    " frames (a dialog or a stopped race may hold it)");
+    EXPECT_EQ(qteFrames, UIScript::ScriptRunner::kQteFrames);
+    EXPECT_EQ(std::count_if(h.journey().begin(), h.journey().end(),
+                            [](const std::string& line) { return line.starts_with("race qte "); }),
+              0);
+    BattlePauseController::Instance()->OnClicResume();
+}
+
 } // namespace
