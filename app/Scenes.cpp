@@ -81,13 +81,7 @@ void RegisterScenes() {
     RegisterScene("StartUpScene", [](Engine::Scene&) {
         Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
         // The version and user id panel that stays up until the front end.
-        auto* panel = Engine::GameObject::Create("LoadingAnimPanel");
-        panel->AddComponent<Engine::Canvas>();
-        auto* controller = panel->AddComponent<LoadingAnimPanelController>();
-        controller->val_Version.Reset(
-            Engine::GameObject::Create("Version", panel->transform())->AddComponent<Engine::Text>());
-        controller->val_UserID.Reset(
-            Engine::GameObject::Create("UserID", panel->transform())->AddComponent<Engine::Text>());
+        LoadingAnimPanelController::Build();
     });
     // The start-up session and its connect screen.
     RegisterScene("ConnectScene", &ConnectScreenController::BuildScene);

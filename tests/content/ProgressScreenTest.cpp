@@ -5,7 +5,9 @@
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "engine/platform/Application.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/testing/World.h"
 #include "menus/SlideShowController.h"
 #include "menus/widgets/TipsDataManager.h"
@@ -130,6 +132,45 @@ TEST_F(ProgressScreen, MobileDataWarningStoresTheAnswer) {
 }
 
 } // namespace
+
+// The built screen scales with the screen as the other screens do: its labels and bar keep their
+// share of the screen at any resolution, in the lower part, and the bar fills from its left end.
+TEST_F(ProgressScreen, TheBuiltLabelsAndBarAreSizedAndPlacedOnTheScreen) {
+    for (const auto [width, height] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{720, 1600}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Engine::Screen::SetResolution(width, height);
+        auto* built = QFAssetBundleDownloaderUI::Build(nullptr);
+        world.Step();
+        // Half way: the screen sets the fraction every frame, the bar then sizes its fill.
+        built->fillBar->fillPercent = 0.5f;
+        built->fillBar->Update();
+        const float scale = float(width) / 1080.0f;
+        const auto onScreen = [](const Engine::Component* part) {
+            const auto* rect = dynamic_cast<const Engine::RectTransform*>(part->transform());
+            EXPECT_NE(rect, nullptr) << part->gameObject()->name << " has no rectangle";
+            return rect ? Engine::RectTransformUtility::ScreenRect(rect, nullptr) : Engine::Rect();
+        };
+        for (const Engine::TextLabel* label : {built->messageLabel.Get(), built->percentLabel.Get()}) {
+            ASSERT_NE(label, nullptr);
+            const Engine::Rect r = onScreen(label);
+            EXPECT_GT(r.width, 250 * scale) << label->gameObject()->name;
+            EXPECT_GT(r.height, 50 * scale) << label->gameObject()->name;
+            EXPECT_GE(r.xMin(), 0);
+            EXPECT_LE(r.xMax(), float(width));
+            EXPECT_GT(r.yMin(), 0);
+            EXPECT_LT(r.yMax(), height / 2.0f) << "below the middle of the screen";
+        }
+        const Engine::Rect track = onScreen(built->fillBar->Track.Get());
+        const Engine::Rect fill = onScreen(built->fillBar->Fill.Get());
+        EXPECT_NEAR(track.width, 800 * scale, 1);
+        EXPECT_NEAR(fill.xMin(), track.xMin(), 0.5f);
+        EXPECT_NEAR(fill.width, track.width / 2, 1);
+        EXPECT_LT(track.yMax(), onScreen(built->percentLabel.Get()).yMin() + 1) << "the bar is under the percentage";
+        Engine::Object::Destroy(built->gameObject());
+        world.Step();
+    }
+    Engine::Screen::Reset();
+}
 
 // A slide show takes the bar down from its first tip on; one with no tips to show leaves it.
 TEST_F(ProgressScreen, ASlideShowWithTipsForcesTheBarHidden) {

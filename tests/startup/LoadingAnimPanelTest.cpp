@@ -4,6 +4,8 @@
 
 #include "core/OrvAndroidPlugin.h"
 #include "engine/objects/Find.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "ui/screens/LoadingAnimPanelController.h"
@@ -38,15 +40,7 @@ protected:
     void SetUp() override {
         OrvAndroidPlugin::ResetForTests();
         RegisterScenes(
-            {{"StartUpScene", [this](Engine::Scene&) {
-                  auto* go = Engine::GameObject::Create("LoadingAnimPanel");
-                  go->AddComponent<Engine::Canvas>();
-                  panel = go->AddComponent<LoadingAnimPanelController>();
-                  panel->val_Version.Reset(
-                      Engine::GameObject::Create("Version", go->transform())->AddComponent<Engine::Text>());
-                  panel->val_UserID.Reset(
-                      Engine::GameObject::Create("UserID", go->transform())->AddComponent<Engine::Text>());
-              }}});
+            {{"StartUpScene", [this](Engine::Scene&) { panel = LoadingAnimPanelController::Build(); }}});
     }
     ~AnimPanel() override { OrvAndroidPlugin::ResetForTests(); }
     Engine::Ref<LoadingAnimPanelController> panel;
@@ -83,6 +77,30 @@ TEST_F(AnimPanel, OffAndroidTheVersionHasNoFigures) {
     world.Step();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->val_Version->text(), "Version: 0.");
+}
+
+// The labels scale with the screen: at half the reference width they take half its pixels, side
+// by side along the bottom edge.
+TEST_F(AnimPanel, ItsLabelsScaleWithTheScreenAlongTheBottomEdge) {
+    Engine::Screen::SetResolution(540, 960);
+    world.LoadSceneNow("StartUpScene");
+    world.Step();
+    ASSERT_TRUE(panel);
+    const auto rectOf = [](const Engine::TextLabel* label) {
+        const auto* rect = dynamic_cast<const Engine::RectTransform*>(label->transform());
+        EXPECT_NE(rect, nullptr) << label->gameObject()->name << " has no rectangle";
+        return rect ? Engine::RectTransformUtility::ScreenRect(rect, nullptr) : Engine::Rect();
+    };
+    const Engine::Rect version = rectOf(panel->val_Version.Get());
+    const Engine::Rect user = rectOf(panel->val_UserID.Get());
+    Engine::Screen::Reset();
+    EXPECT_NEAR(version.width, 250, 1);
+    EXPECT_NEAR(version.height, 25, 1);
+    EXPECT_GE(version.xMin(), 0);
+    EXPECT_LE(version.xMax(), user.xMin());
+    EXPECT_LE(user.xMax(), 540);
+    EXPECT_GT(version.yMin(), 0);
+    EXPECT_LT(version.yMax(), 960 * 0.1f);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "menus/MainMenuController.h"
 #include "session/SessionManager.h"
 #include "ui/widgets/BusyIcon3DController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/SetCanvasBounds.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
@@ -345,19 +346,33 @@ void QFAssetBundleDownloaderUI::OnClickDownloadWarningNo() {
 }
 
 QFAssetBundleDownloaderUI* QFAssetBundleDownloaderUI::Build(Engine::Transform* parent) {
-    auto* root = Engine::GameObject::Create("AssetBundleDownloaderUI", parent);
-    root->AddComponent<Engine::Canvas>();
+    using namespace ScreenLayout;
+    // Its own overlay canvas scaled from 1080 x 1920, above the scenes' screens it outlives and
+    // below their popups; the message, percentage and bar sit in the lower part of the screen.
+    Engine::GameObject* root = OverlayRoot("AssetBundleDownloaderUI", parent, 100);
     auto* screen = root->AddComponent<QFAssetBundleDownloaderUI>();
-    auto label = [root](const char* name) {
-        return Engine::GameObject::Create(name, root->transform())->AddComponent<Engine::Text>();
-    };
-    screen->messageLabel.Reset(label("MessageLabel"));
-    screen->percentLabel.Reset(label("PercentLabel"));
-    auto* bar = Engine::GameObject::Create("ProgressBar", root->transform());
+    Engine::TextLabel* message = Label(Box("MessageLabel", root->transform(), {0, -640}, {900, 70}), "", 44);
+    screen->messageLabel.Reset(message);
+    screen->percentLabel.Reset(Label(Box("PercentLabel", root->transform(), {0, -720}, {300, 60}), "", 40));
+    Engine::GameObject* bar = Box("ProgressBar", root->transform(), {0, -790}, {800, 36});
+    Engine::GameObject* track = Fill("Track", bar->transform());
+    Paint(track, Engine::Color(0.32f, 0.33f, 0.38f, 0.9f));
+    // The fill grows from the track's left end.
+    Engine::GameObject* fill = Fill("Fill", track->transform());
+    auto* fillRect = fill->GetComponent<Engine::RectTransform>();
+    fillRect->SetAnchorMin({0, 0});
+    fillRect->SetAnchorMax({0, 1});
+    fillRect->SetPivot({0, 0.5f});
+    fillRect->SetSizeDelta({0, 0});
+    Paint(fill, Engine::Color(0.3f, 0.75f, 0.35f));
     screen->progressBar.Reset(bar);
-    screen->fillBar.Reset(bar->AddComponent<UIWidthFillBar>());
-    auto* warning = Engine::GameObject::Create("DownloadWarningPopUp", root->transform());
+    auto* fillBar = bar->AddComponent<UIWidthFillBar>();
+    fillBar->Track.Reset(track->GetComponent<Engine::RectTransform>());
+    fillBar->Fill.Reset(fillRect);
+    screen->fillBar.Reset(fillBar);
+    auto* warning = Fill("DownloadWarningPopUp", root->transform());
     warning->SetActive(false);
     screen->DownloadWarningPopUp.Reset(warning);
+    root->SetActive(true);
     return screen;
 }

@@ -5,9 +5,26 @@
 #include "core/ScenicExtensions.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/LayerMask.h"
+#include "engine/objects/GameObject.h"
 #include "engine/util/Text.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "ui/screens/ScreenLayout.h"
+
+LoadingAnimPanelController* LoadingAnimPanelController::Build() {
+    using namespace ScreenLayout;
+    // Above the scenes' screens, as the progress screen it comes with.
+    Engine::GameObject* root = ScreenRoot("LoadingAnimPanel", 100);
+    auto* controller = root->AddComponent<LoadingAnimPanelController>();
+    auto* version = static_cast<Engine::Text*>(
+        Label(Box("Version", root->transform(), {-260, -900}, {500, 50}), "", 28));
+    version->alignment = Engine::TextAnchor::MiddleLeft;
+    auto* user = static_cast<Engine::Text*>(Label(Box("UserID", root->transform(), {260, -900}, {500, 50}), "", 28));
+    user->alignment = Engine::TextAnchor::MiddleRight;
+    controller->val_Version.Reset(version);
+    controller->val_UserID.Reset(user);
+    return controller;
+}
 
 void LoadingAnimPanelController::Awake() {
     sceneLoadedToken_ = Engine::SceneManager::sceneLoaded().Subscribe(

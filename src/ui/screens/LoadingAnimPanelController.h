@@ -22,6 +22,9 @@ public:
     void DestroyAnimPanel();
     void RemapIconToCam();
 
+    // The panel on its own canvas scaled from 1080 x 1920, its two labels along the bottom edge.
+    static LoadingAnimPanelController* Build();
+
     void Awake() override;
     void Start() override;
     void Update() override;
