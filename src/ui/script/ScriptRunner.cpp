@@ -366,8 +366,9 @@ ScriptRunner::Status ScriptRunner::Advance() {
         break;
     // These wait for a game mode that takes them (a race that is still loading).
     case Step::Kind::Qte:
-        done = Game().qte && Game().qte(step.text, stepFrame_ == 0);
-        if (!done && ++stepFrame_ >= kQteFrames) {
+        // The step begins for the game mode at its first call, which may come frames later.
+        done = Game().qte && Game().qte(step.text, stepFrame_++ == 0);
+        if (!done && ++framesWaited_ >= kQteFrames) {
             return Fail("no quick-time event taken within " + std::to_string(kQteFrames) +
                         " frames (a dialog or a stopped race may hold it)");
         }
@@ -401,6 +402,7 @@ ScriptRunner::Status ScriptRunner::Advance() {
         ++index_;
         stepStarted_ = false;
         stepFrame_ = 0;
+        framesWaited_ = 0;
         if (index_ >= steps_.size()) {
             status_ = Status::Done;
         }

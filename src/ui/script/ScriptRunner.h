@@ -84,6 +84,8 @@ private:
     float stepStart_ = 0;
     bool fingerDown_ = false;
     int stepFrame_ = 0;
+    // Frames the current step has waited, whether or not its game mode has come yet.
+    int framesWaited_ = 0;
     float point_[2] = {0, 0};
     Status status_ = Status::Running;
     std::string failure_;
