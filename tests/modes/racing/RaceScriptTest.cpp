@@ -82,6 +82,29 @@ TEST(RaceScript, APauseStepWaitsForTheRaceThenOpensItsPauseMenu) {
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }
 
+// A QTE step begins for the race at the race's first call, however many frames it waited for the
+// race to come, and its bound counts those frames too.
+TEST(RaceScript, AQteStepBeginsAtTheRacesFirstCallAndItsBoundCountsEveryFrame) {
+    UIScript::Game() = {};
+    UIScript::ScriptRunner runner(*UIScript::Parse("qte green\n", nullptr));
+    constexpr int kLoading = 30;
+    for (int frame = 0; frame < kLoading; ++frame) {
+        ASSERT_EQ(runner.Advance(), UIScript::ScriptRunner::Status::Running);
+    }
+    std::vector<bool> begins;
+    UIScript::Game().qte = [&begins](const std::string&, bool begin) {
+        begins.push_back(begin);
+        return false;
+    };
+    while (runner.Advance() == UIScript::ScriptRunner::Status::Running) {
+    }
+    UIScript::Game() = {};
+    EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Failed);
+    ASSERT_EQ(begins.size(), std::size_t(UIScript::ScriptRunner::kQteFrames - kLoading));
+    EXPECT_TRUE(begins.front());
+    EXPECT_EQ(std::count(begins.begin(), begins.end(), true), 1);
+}
+
 // A QTE step behind a stopped race (here its pause menu; a tutorial dialog does the same) gives up
 // after its frames with the reason, rather than holding the run for ever.
 TEST(RaceScript, AQteStepThatNoQuickTimeEventReachesFailsAfterItsFrames) {
