@@ -548,8 +548,8 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
                 if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
                     QFPlayerData& player = *holder->SaveData.PlayerData;
                     player.PreMatchRankXP = Economy::Clamp32(player.RankXP);
-                    player.RankXP = amount;
-                    player.RefreshRankXpData();
+                    // Through the setter, so that a rise in rank is noticed here too.
+                    player.SetPlayerRankXP(amount);
                 }
             } else if (category == "None" && id == "FactionXP") {
                 ReportItem(id, id, quantity, amount, transaction);

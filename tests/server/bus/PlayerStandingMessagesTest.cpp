@@ -76,6 +76,29 @@ TEST_F(PlayerStanding, AddedRankXPSavesOneNoticePerRankGainedNotYetShown) {
     }
 }
 
+// The inventory update that carries the new rank XP total goes through the XP setter, so a
+// total past a rank's threshold saves its notice like an added amount does.
+TEST_F(PlayerStanding, RankXPTotalInAnInventoryUpdateNoticesTheRanksGained) {
+    const struct {
+        long long before;
+        const char* total;
+        Texts notices;
+    } cases[] = {
+        {100, "800", {"RankupRewardNoticeNode 2 2", "RankupRewardNoticeNode 3 3"}},
+        {100, "300", {"RankupRewardNoticeNode 2 2"}},
+        {300, "300", {}}, // the same total: nothing changes
+        {800, "300", {}}, // lowered: nothing is presented
+    };
+    for (const auto& c : cases) {
+        Player().Notices.clear();
+        Player().HighestRankUpShown = 0;
+        Player().RankXP = c.before;
+        Dispatch(std::string(R"([[9001,0,{"None":{"RankXP":)") + c.total + "}}]]");
+        EXPECT_EQ(Player().RankXP, std::stoll(c.total));
+        EXPECT_EQ(Notices("RankupReward_Level"), c.notices) << c.before << " -> " << c.total;
+    }
+}
+
 TEST_F(PlayerStanding, TheLevelUpCheckNeedsARankGained) {
     EXPECT_FALSE(Player().CheckForLevelUp(3, 3, false));
     EXPECT_FALSE(Player().CheckForLevelUp(0, 1, false));
