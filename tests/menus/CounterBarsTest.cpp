@@ -389,3 +389,46 @@ TEST_F(CounterBars, TheStoreShortcutsOpenTheStoreAtTheirTabs) {
 }
 
 } // namespace
+
+namespace {
+
+// The rank ring shows how far the player's rank XP is through the current rank: the fill, the
+// background and tip turned by that fraction of a full turn, and the tip fading in over the first
+// sixteenth; the texts give the rank and the XP within it.
+TEST_F(CounterBars, TheRankRingShowsTheFractionThroughTheRank) {
+    BuildFrontEnd();
+    Engine::GameObject* ring = ScreenLayout::Box("Ring", panels(), {0, 0}, {100, 100});
+    top->xpFillBar.Reset(ring->AddComponent<UIWidthFillBar>());
+    Engine::GameObject* tip = ScreenLayout::Box("Tip", ring->transform(), {0, 0}, {10, 10});
+    top->PlayerXpTip.Reset(tip->transform());
+    top->PlayerXpBG.Reset(ScreenLayout::Box("Bg", ring->transform(), {0, 0}, {100, 100})->transform());
+    top->PlayerXpTipImage.Reset(ScreenLayout::Paint(tip, Engine::Color::white()));
+    top->PlayerLevel.Reset(ScreenLayout::Label(ScreenLayout::Box("Rank", ring->transform(), {0, 0}, {40, 40}), ""));
+    top->PlayerXpCount.Reset(ScreenLayout::Label(ScreenLayout::Box("Xp", ring->transform(), {0, 0}, {80, 40}), ""));
+    const struct {
+        float through;
+        float fill;
+        float alpha;
+    } cases[] = {{0.25f, 0.25f, 1.0f}, {0.03125f, 0.03125f, 0.5f}, {0.0f, 0.0f, 0.0f}, {1.5f, 1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        XPLevelData& rank = Player().RankXpLevelData;
+        rank.mCurrentLevel = 3;
+        rank.mPercentThroughCurrentLevel = c.through;
+        rank.mXPEarnedWithinCurrentLevel = 40;
+        rank.mXPToReachCurrentLevel = 250;
+        rank.mXPToPassCurrentLevel = 410;
+        Frames(1);
+        EXPECT_FLOAT_EQ(top->xpFillBar->fillPercent, c.fill) << c.through;
+        const Engine::Quaternion turned = Engine::Quaternion::Euler(0, 0, -360.0f * c.fill);
+        for (const auto* t : {top->PlayerXpBG.Get(), top->PlayerXpTip.Get()}) {
+            const Engine::Quaternion q = t->localRotation();
+            EXPECT_NEAR(std::abs(q.x * turned.x + q.y * turned.y + q.z * turned.z + q.w * turned.w), 1.0f, 1e-5f)
+                << c.through;
+        }
+        EXPECT_NEAR(top->PlayerXpTipImage->color().a, c.alpha, 1e-6f) << c.through;
+    }
+    EXPECT_EQ(top->PlayerLevel->text(), "3");
+    EXPECT_EQ(top->PlayerXpCount->text(), "40/160");
+}
+
+} // namespace

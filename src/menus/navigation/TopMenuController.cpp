@@ -179,19 +179,19 @@ void TopMenuController::UpdateRankRing() {
     if (!player) {
         return;
     }
+    const XPLevelData& rank = player->RankXpLevelData;
     if (PlayerLevel) {
-        PlayerLevel->SetText(std::to_string(player->RankXpLevelData.mCurrentLevel));
+        PlayerLevel->SetText(rank.GetLevelString(false));
     }
-    if (player->RankXpLevelData.mCurrentLevel != shownRank_ || player->RankXP != shownXp_) {
-        shownRank_ = player->RankXpLevelData.mCurrentLevel;
+    if (PlayerXpCount) {
+        PlayerXpCount->SetText(rank.GetXpCountString());
+    }
+    if (rank.mCurrentLevel != shownRank_ || player->RankXP != shownXp_) {
+        shownRank_ = rank.mCurrentLevel;
         shownXp_ = player->RankXP;
         Engine::Journey::Log("top bar rank " + std::to_string(shownRank_) + " xp " + std::to_string(shownXp_));
     }
-    if (PlayerXpCount) {
-        PlayerXpCount->SetText(std::to_string(player->RankXP));
-    }
-    // The XP thresholds of the rank come with the rank's XP table; until then the ring is empty.
-    const float fraction = 0.0f;
+    const float fraction = std::clamp(rank.mPercentThroughCurrentLevel, 0.0f, 1.0f);
     if (xpFillBar) {
         xpFillBar->fillPercent = fraction;
     }
