@@ -59,8 +59,8 @@ std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data) {
     constexpr std::uint8_t kHeaderCrcFlag = 0x02;
     if (data.size() >= kMinMember && !(data[3] & kHeaderCrcFlag)) {
         const std::uint8_t* t = data.data() + data.size() - 4;
-        const std::size_t size = std::size_t(t[0]) | std::size_t(t[1]) << 8 | std::size_t(t[2]) << 16 |
-                                 std::size_t(t[3]) << 24;
+        const std::size_t size =
+            std::size_t(t[0]) | std::size_t(t[1]) << 8 | std::size_t(t[2]) << 16 | std::size_t(t[3]) << 24;
         if (size > 0 && size <= cap && Zip::SizedInflater::CanExpandTo(data.size(), size)) {
             std::vector<std::uint8_t> out(size);
             std::size_t consumed = 0;

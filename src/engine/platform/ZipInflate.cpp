@@ -139,9 +139,13 @@ bool SizedInflater::CanExpandTo(std::size_t inputSize, std::size_t outputSize) {
     return outputSize / kMaxRatio <= inputSize;
 }
 
-bool SizedInflater::Run(std::span<const std::uint8_t> input, std::span<std::uint8_t> out, std::size_t* consumed) {
-    if (!impl_->decompressor && !(impl_->decompressor = libdeflate_alloc_decompressor())) {
-        return false;
+bool SizedInflater::Run(std::span<const std::uint8_t> input, std::span<std::uint8_t> out,
+                        std::size_t* consumed) {
+    if (!impl_->decompressor) {
+        impl_->decompressor = libdeflate_alloc_decompressor();
+        if (!impl_->decompressor) {
+            return false; // out of memory: the slower path tells
+        }
     }
     std::size_t used = 0, produced = 0;
     const libdeflate_result result =

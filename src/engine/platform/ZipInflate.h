@@ -56,7 +56,8 @@ public:
     // True when one whole stream at the start of input (a gzip member with its checks passed)
     // expands to exactly out.size() bytes, which are then in out; nothing is written past it.
     // *consumed gets the input bytes the stream used.
-    bool Run(std::span<const std::uint8_t> input, std::span<std::uint8_t> out, std::size_t* consumed = nullptr);
+    bool Run(std::span<const std::uint8_t> input, std::span<std::uint8_t> out,
+             std::size_t* consumed = nullptr);
 
     // False when inputSize bytes of deflated data cannot expand to outputSize bytes: an output
     // that large is then never allocated on a claim's word.

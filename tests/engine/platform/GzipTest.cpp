@@ -160,11 +160,13 @@ TEST(Gzip, MembersAreCheckedAsTheySayThemselves) {
         {"a trailer size that is one short", withSize(std::uint32_t(text.size() - 1)), true},
         {"a trailer size that is one long", withSize(std::uint32_t(text.size() + 1)), true},
         {"a trailer size past the cap", withSize(0xFFFFFFFF), true},
-        {"a trailer checksum that does not hold", [&] {
+        {"a trailer checksum that does not hold",
+         [&] {
              std::vector<std::uint8_t> b = one;
              b[b.size() - 8] ^= 1;
              return b;
-         }(), true},
+         }(),
+         true},
         {"cut by its last byte", std::vector<std::uint8_t>(one.begin(), one.end() - 1), true},
     };
     for (const Case& c : cases) {
