@@ -53,6 +53,23 @@ std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data) {
         throw GzipError("gzip: the data is not a gzip stream (magic number missing)");
     }
     const std::size_t cap = Zip::MaxExpandedSize();
+    // A single member ends with its size (modulo 4 GB): expanded in one call into that much when
+    // it is that. A header with a checksum of its own is left to zlib, which checks it.
+    constexpr std::size_t kMinMember = 18;
+    constexpr std::uint8_t kHeaderCrcFlag = 0x02;
+    if (data.size() >= kMinMember && !(data[3] & kHeaderCrcFlag)) {
+        const std::uint8_t* t = data.data() + data.size() - 4;
+        const std::size_t size =
+            std::size_t(t[0]) | std::size_t(t[1]) << 8 | std::size_t(t[2]) << 16 | std::size_t(t[3]) << 24;
+        if (size > 0 && size <= cap && Zip::SizedInflater::CanExpandTo(data.size(), size)) {
+            std::vector<std::uint8_t> out(size);
+            std::size_t consumed = 0;
+            if (Zip::SizedInflater(Zip::Inflater::Format::Gzip).Run(data, out, &consumed) &&
+                !HasGzipHeader(data.subspan(consumed))) {
+                return out;
+            }
+        }
+    }
     Zip::Inflater inflater(Zip::Inflater::Format::Gzip);
     std::vector<std::uint8_t> out;
     std::size_t offset = 0;

@@ -1,4 +1,5 @@
-// gzip streams (RFC 1952) through zlib.
+// gzip streams (RFC 1952): written by zlib; read in one call by libdeflate where a single member
+// says its size, by zlib otherwise.
 #pragma once
 #include <cstdint>
 #include <span>

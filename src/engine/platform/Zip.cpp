@@ -1,5 +1,6 @@
 #include "engine/platform/Zip.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -16,11 +17,6 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/ZipInflate.h"
-
-#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
-#include <immintrin.h>
-#define QUILLFEN_ZIP_CLMUL 1
-#endif
 
 namespace Engine::Zip {
 
@@ -88,9 +84,11 @@ std::string ErrorText(int code) {
 }
 
 // The reader is our own: the whole archive is held in memory, its directory read once, and each
-// entry inflated straight from those bytes with one reused inflate state. Nothing is sized from
-// what the directory claims until the data bears it out, and entry times are never converted
-// (nothing reads them).
+// entry inflated straight from those bytes in one call into an output of its declared size, with
+// one reused decompressor. An entry that is not what the directory says goes through zlib's
+// bounded inflate, whose verdict gives the error code; nothing is sized from what the directory
+// claims beyond what the data could expand to, and entry times are never converted (nothing
+// reads them).
 namespace {
 
 std::uint16_t U16(const std::uint8_t* p) {
@@ -104,68 +102,11 @@ std::uint64_t U64(const std::uint8_t* p) {
     return static_cast<std::uint64_t>(U32(p)) | (static_cast<std::uint64_t>(U32(p + 4)) << 32);
 }
 
-// The entries' checksum (CRC-32 of the zip format). Every entry read is checked, and zlib's
-// table-driven checksum took about a sixth of the time of reading a table; where the processor
-// multiplies without carries, 64-byte blocks are folded that way (about four times as fast) and
-// zlib checks only the tail.
-#if QUILLFEN_ZIP_CLMUL
-#define QUILLFEN_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
-QUILLFEN_CLMUL_TARGET inline __m128i Load128(const std::uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-// x times the folding constants k, added to next.
-QUILLFEN_CLMUL_TARGET inline __m128i Fold128(__m128i x, __m128i k, __m128i next) {
-    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x11), _mm_clmulepi64_si128(x, k, 0x00)),
-                         next);
-}
-// The checksum register after size bytes (at least 64, a multiple of 16), from register crc (the
-// register, not the finished checksum: no inversions here).
-QUILLFEN_CLMUL_TARGET std::uint32_t FoldedCrc(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
-    alignas(16) static constexpr std::uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
-    alignas(16) static constexpr std::uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
-    alignas(16) static constexpr std::uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
-    alignas(16) static constexpr std::uint64_t poly[] = {0x01db710641, 0x01f7011641};
-    __m128i x1 = _mm_xor_si128(Load128(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
-    __m128i x2 = Load128(data + 16), x3 = Load128(data + 32), x4 = Load128(data + 48);
-    __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
-    data += 64;
-    size -= 64;
-    for (; size >= 64; data += 64, size -= 64) {
-        x1 = Fold128(x1, k, Load128(data));
-        x2 = Fold128(x2, k, Load128(data + 16));
-        x3 = Fold128(x3, k, Load128(data + 32));
-        x4 = Fold128(x4, k, Load128(data + 48));
-    }
-    k = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
-    x1 = Fold128(Fold128(Fold128(x1, k, x2), k, x3), k, x4);
-    for (; size >= 16; data += 16, size -= 16) {
-        x1 = Fold128(x1, k, Load128(data));
-    }
-    // 128 bits to 64, then a Barrett reduction to 32.
-    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
-    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k, 0x10));
-    k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
-    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k, 0x00), _mm_srli_si128(x1, 4));
-    k = _mm_load_si128(reinterpret_cast<const __m128i*>(poly));
-    __m128i r = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), k, 0x10);
-    r = _mm_clmulepi64_si128(_mm_and_si128(r, low32), k, 0x00);
-    return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(x1, r), 1));
-}
-#endif
-
+// The entries' checksum (CRC-32 of the zip format). Every entry read is checked: libdeflate's,
+// which folds blocks with carry-less multiplies where the processor has them, is several times
+// as fast as zlib's table-driven one.
 std::uint32_t Crc32(const void* bytes, std::size_t size) {
-    const auto* data = static_cast<const std::uint8_t*>(bytes);
-    std::uint32_t crc = 0;
-#if QUILLFEN_ZIP_CLMUL
-    static const bool folds = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    if (folds && size >= 64) {
-        const std::size_t blocks = size & ~std::size_t(15);
-        crc = ~FoldedCrc(data, blocks, ~crc);
-        data += blocks;
-        size -= blocks;
-    }
-#endif
-    return static_cast<std::uint32_t>(crc32_z(crc, data, size));
+    return libdeflate_crc32(0, bytes, size);
 }
 
 constexpr std::uint32_t kEndSignature = 0x06054b50;
@@ -231,7 +172,9 @@ struct Archive::Impl {
         return std::nullopt;
     }
 
+    // Both decompressors are used under the lock: reads may come from several threads.
     mutable std::mutex inflateLock;
+    mutable SizedInflater sized{Inflater::Format::Raw};
     mutable Inflater inflater{Inflater::Format::Raw};
 
     // The directory, read into entries; a zip library error code on failure.
@@ -434,14 +377,20 @@ std::optional<std::string> Archive::Read(std::string_view name, int* errorCode) 
         }
         out.assign(reinterpret_cast<const char*>(data.data()), data.size());
     } else if (entry.method == 8) {
-        Inflater::Result result;
-        {
-            std::lock_guard lock(impl_->inflateLock);
-            result = impl_->inflater.Run(data, static_cast<std::size_t>(entry.size), out);
+        const auto size = static_cast<std::size_t>(entry.size);
+        std::lock_guard lock(impl_->inflateLock);
+        bool whole = false;
+        if (SizedInflater::CanExpandTo(data.size(), size)) {
+            out.resize(size);
+            whole = impl_->sized.Run(data, std::span(reinterpret_cast<std::uint8_t*>(out.data()), size));
         }
-        // Past its declared size, or ending short of it, the entry is not what the directory says.
-        if (result != Inflater::Result::Done || out.size() != entry.size) {
-            return fail(result == Inflater::Result::Corrupt ? ZIP_ER_COMPRESSED_DATA : ZIP_ER_INCONS);
+        if (!whole) {
+            out.clear();
+            const Inflater::Result result = impl_->inflater.Run(data, size, out);
+            // Past its declared size, or ending short of it, the entry is not what the directory says.
+            if (result != Inflater::Result::Done || out.size() != entry.size) {
+                return fail(result == Inflater::Result::Corrupt ? ZIP_ER_COMPRESSED_DATA : ZIP_ER_INCONS);
+            }
         }
     } else {
         return fail(ZIP_ER_COMPNOTSUPP);

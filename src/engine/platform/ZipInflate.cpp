@@ -1,5 +1,6 @@
 #include "engine/platform/ZipInflate.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -118,5 +119,45 @@ template Inflater::Result Inflater::Run<std::string>(std::span<const std::uint8_
 template Inflater::Result Inflater::Run<std::vector<std::uint8_t>>(std::span<const std::uint8_t>, std::size_t,
                                                                    std::vector<std::uint8_t>&, std::size_t*,
                                                                    std::string*);
+
+struct SizedInflater::Impl {
+    libdeflate_decompressor* decompressor = nullptr; // made on first use
+    Inflater::Format format = Inflater::Format::Raw;
+};
+
+SizedInflater::SizedInflater(Inflater::Format format) : impl_(std::make_unique<Impl>()) {
+    impl_->format = format;
+}
+
+SizedInflater::~SizedInflater() {
+    libdeflate_free_decompressor(impl_->decompressor);
+}
+
+bool SizedInflater::CanExpandTo(std::size_t inputSize, std::size_t outputSize) {
+    // A 258-byte match coded in 2 bits: 1032 bytes per input byte at most.
+    constexpr std::size_t kMaxRatio = 1032;
+    return outputSize / kMaxRatio <= inputSize;
+}
+
+bool SizedInflater::Run(std::span<const std::uint8_t> input, std::span<std::uint8_t> out,
+                        std::size_t* consumed) {
+    if (!impl_->decompressor) {
+        impl_->decompressor = libdeflate_alloc_decompressor();
+        if (!impl_->decompressor) {
+            return false; // out of memory: the slower path tells
+        }
+    }
+    std::size_t used = 0, produced = 0;
+    const libdeflate_result result =
+        impl_->format == Inflater::Format::Raw
+            ? libdeflate_deflate_decompress_ex(impl_->decompressor, input.data(), input.size(), out.data(),
+                                               out.size(), &used, &produced)
+            : libdeflate_gzip_decompress_ex(impl_->decompressor, input.data(), input.size(), out.data(),
+                                            out.size(), &used, &produced);
+    if (consumed) {
+        *consumed = used;
+    }
+    return result == LIBDEFLATE_SUCCESS && produced == out.size();
+}
 
 } // namespace Engine::Zip

@@ -42,4 +42,30 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A whole stream whose expanded size is known beforehand (from a zip directory or a gzip trailer),
+// inflated in one call straight into an output of that size: several times as fast as Inflater,
+// which stays for everything else. It only tells whether the stream is exactly what was expected;
+// a stream it refuses goes through Inflater, whose verdict the callers report.
+class SizedInflater {
+public:
+    explicit SizedInflater(Inflater::Format format);
+    ~SizedInflater();
+    SizedInflater(const SizedInflater&) = delete;
+    SizedInflater& operator=(const SizedInflater&) = delete;
+
+    // True when one whole stream at the start of input (a gzip member with its checks passed)
+    // expands to exactly out.size() bytes, which are then in out; nothing is written past it.
+    // *consumed gets the input bytes the stream used.
+    bool Run(std::span<const std::uint8_t> input, std::span<std::uint8_t> out,
+             std::size_t* consumed = nullptr);
+
+    // False when inputSize bytes of deflated data cannot expand to outputSize bytes: an output
+    // that large is then never allocated on a claim's word.
+    static bool CanExpandTo(std::size_t inputSize, std::size_t outputSize);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 } // namespace Engine::Zip

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <random>
 
+#include <zlib.h>
+
 #include "engine/platform/Files.h"
 #include "engine/platform/Gzip.h"
 #include "engine/platform/ZipInflate.h"
@@ -113,4 +115,65 @@ TEST(Gzip, DataThatExpandsPastTheCapIsRefused) {
         }
     }
     Zip::SetMaxExpandedSize(previous);
+}
+
+// What a member says of itself in its header and trailer is checked whichever way it is expanded:
+// bytes after the last member are ignored, a trailer or header checksum that does not hold is
+// refused.
+TEST(Gzip, MembersAreCheckedAsTheySayThemselves) {
+    std::string text(40'000, ' ');
+    for (std::size_t i = 0; i < text.size(); i += 3) {
+        text[i] = char('a' + i % 23);
+    }
+    const std::vector<std::uint8_t> one = Gzip::Compress(text);
+    auto withJunk = [&](std::vector<std::uint8_t> junk) {
+        std::vector<std::uint8_t> b = one;
+        b.insert(b.end(), junk.begin(), junk.end());
+        return b;
+    };
+    // The same member with a header checksum (FHCRC: the low 16 bits of the header's CRC-32).
+    auto withHeaderCrc = [&](std::uint32_t change) {
+        std::vector<std::uint8_t> b = one;
+        b[3] |= 0x02;
+        const std::uint32_t crc = std::uint32_t(crc32(0, b.data(), 10)) ^ change;
+        b.insert(b.begin() + 10, {std::uint8_t(crc), std::uint8_t(crc >> 8)});
+        return b;
+    };
+    auto withSize = [&](std::uint32_t size) {
+        std::vector<std::uint8_t> b = one;
+        for (int k = 0; k < 4; ++k) {
+            b[b.size() - 4 + std::size_t(k)] = std::uint8_t(size >> (8 * k));
+        }
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"one member", one, false},
+        {"junk after the member", withJunk({'x', 'y', 'z', 1, 2, 3, 4, 5}), false},
+        {"junk that reads as a size", withJunk({0x40, 0x9c, 0, 0}), false},
+        {"a header checksum that holds", withHeaderCrc(0), false},
+        {"a header checksum that does not", withHeaderCrc(1), true},
+        {"a trailer size that is one short", withSize(std::uint32_t(text.size() - 1)), true},
+        {"a trailer size that is one long", withSize(std::uint32_t(text.size() + 1)), true},
+        {"a trailer size past the cap", withSize(0xFFFFFFFF), true},
+        {"a trailer checksum that does not hold",
+         [&] {
+             std::vector<std::uint8_t> b = one;
+             b[b.size() - 8] ^= 1;
+             return b;
+         }(),
+         true},
+        {"cut by its last byte", std::vector<std::uint8_t>(one.begin(), one.end() - 1), true},
+    };
+    for (const Case& c : cases) {
+        if (c.refused) {
+            EXPECT_THROW(Gzip::Decompress(c.data), Gzip::GzipError) << c.name;
+        } else {
+            EXPECT_EQ(Gzip::Decompress(c.data), Bytes(text)) << c.name;
+        }
+    }
 }

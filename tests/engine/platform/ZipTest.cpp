@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Gzip.h"
@@ -204,7 +206,7 @@ TEST(Zip, EntriesThatLieAboutThemselvesReadAsNone) {
         const char* name;
         std::function<RawEntry()> make;
         std::size_t cap;
-        int code; // 0: any failure code
+        int code;
     };
     const std::size_t generous = std::size_t(1) << 40;
     // The true entry with one field changed.
@@ -219,29 +221,35 @@ TEST(Zip, EntriesThatLieAboutThemselvesReadAsNone) {
         e.declaredSize = std::uint64_t(1) << 60;
         e.zip64Size = true;
     };
+    // The codes are the ones the logs have always shown for each kind of damage.
     const std::vector<Case> cases = {
-        {"inflates past its declared size", lie([](RawEntry& e) { e.declaredSize = 1000; }), generous, 0},
-        {"ends short of its declared size", lie([](RawEntry& e) { e.declaredSize += 10; }), generous, 0},
+        {"inflates past its declared size", lie([](RawEntry& e) { e.declaredSize = 1000; }), generous, 21},
+        {"inflates one byte past its declared size", lie([](RawEntry& e) { e.declaredSize -= 1; }), generous,
+         21},
+        {"ends short of its declared size", lie([](RawEntry& e) { e.declaredSize += 10; }), generous, 21},
         {"claims an exabyte", lie(exabyte), Zip::MaxExpandedSize(), Zip::kErrorTooLarge},
-        {"claims an exabyte under no cap", lie(exabyte), std::numeric_limits<std::size_t>::max(), 0},
+        {"claims an exabyte under no cap", lie(exabyte), std::numeric_limits<std::size_t>::max(), 21},
+        {"claims far more than its data can hold", lie([](RawEntry& e) { e.declaredSize = 400'000'000; }),
+         generous, 21},
         {"expands past the cap", lie([](RawEntry&) {}), 1'000'000, Zip::kErrorTooLarge},
         {"corrupt data", lie([](RawEntry& e) {
              for (std::size_t i = 2; i < e.data.size(); i += 3) {
                  e.data[i] ^= 0xA5;
              }
          }),
-         generous, 0},
-        {"cut short", lie([](RawEntry& e) { e.data.resize(e.data.size() / 2); }), generous, 0},
-        {"wrong checksum", lie([](RawEntry& e) { e.crc ^= 1; }), generous, 0},
-        {"local header elsewhere", lie([](RawEntry& e) { e.localShift = 0x7FFFFFFF; }), generous, 0},
-        {"unknown method", lie([](RawEntry& e) { e.method = 12; }), generous, 0},
-        {"encrypted", lie([](RawEntry& e) { e.flags = 1; }), generous, 0},
+         generous, 31},
+        {"cut short", lie([](RawEntry& e) { e.data.resize(e.data.size() / 2); }), generous, 21},
+        {"cut by its last byte", lie([](RawEntry& e) { e.data.pop_back(); }), generous, 21},
+        {"wrong checksum", lie([](RawEntry& e) { e.crc ^= 1; }), generous, 7},
+        {"local header elsewhere", lie([](RawEntry& e) { e.localShift = 0x7FFFFFFF; }), generous, 21},
+        {"unknown method", lie([](RawEntry& e) { e.method = 12; }), generous, 16},
+        {"encrypted", lie([](RawEntry& e) { e.flags = 1; }), generous, 24},
         {"stored with a wrong size", lie([](RawEntry& e) {
              e.method = 0;
              e.data = {'a', 'b'};
              e.declaredSize = 50;
          }),
-         generous, 0},
+         generous, 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,10 +266,7 @@ TEST(Zip, EntriesThatLieAboutThemselvesReadAsNone) {
             std::optional<std::string> read;
             EXPECT_NO_THROW(read = archive->Read("e.json", &code));
             EXPECT_EQ(read, std::nullopt);
-            EXPECT_NE(code, 0);
-            if (c.code != 0) {
-                EXPECT_EQ(code, c.code) << Zip::ErrorText(code);
-            }
+            EXPECT_EQ(code, c.code) << Zip::ErrorText(code);
         }
     }
     // The same archive told the truth reads back, also exactly at the cap.
@@ -355,4 +360,47 @@ TEST(Zip, RepeatedReadsOfManyEntriesAgree) {
             EXPECT_EQ(archive->Read(entries[i].first), entries[i].second);
         }
     }
+}
+
+// Reads from several threads at once share the archive's one decompressor: every thread gets every
+// entry whole, damaged ones (which take the slower path) refused the same way each time.
+TEST(Zip, ReadsFromSeveralThreadsAgree) {
+    Zip::Entries entries;
+    for (int i = 0; i < 24; ++i) {
+        std::string text(std::size_t(i + 1) * 3001, ' ');
+        for (std::size_t k = 0; k < text.size(); k += 5) {
+            text[k] = char('a' + (k / 5 + std::size_t(i)) % 26);
+        }
+        entries.push_back({"t" + std::to_string(i) + ".json", text});
+    }
+    std::vector<std::uint8_t> bytes = Zip::WriteToBytes(entries);
+    // The first entry cut short: its directory still claims the whole size.
+    RawEntry cut = Valid(entries[0].second);
+    cut.data.resize(cut.data.size() - 1);
+    auto damaged = Zip::Archive::FromBytes(Build(cut));
+    auto archive = Zip::Archive::FromBytes(bytes);
+    ASSERT_NE(archive, nullptr);
+    ASSERT_NE(damaged, nullptr);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                for (std::size_t k = 0; k < entries.size(); ++k) {
+                    const auto& [name, text] = entries[(k * 7 + std::size_t(t)) % entries.size()];
+                    if (archive->Read(name) != text) {
+                        ++wrong;
+                    }
+                }
+                int code = 0;
+                if (damaged->Read("e.json", &code) || code != 21) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
