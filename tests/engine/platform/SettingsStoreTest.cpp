@@ -9,6 +9,7 @@
 #include <limits>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "engine/util/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -305,7 +306,8 @@ TEST(SettingsStore, AChangeInABatchIsOnDiskWhenTheProcessEndsBeforeTheBatch) {
             SettingsStore::SetString("playerId", "p-7");
             std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "");
+        // Any normal end will do (a leak checker may change the code); what counts is the file.
+        [](int status) { return WIFEXITED(status); }, "");
     std::ifstream in(path, std::ios::binary);
     const std::string written(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(written, R"({"playerId":"p-7"})");
