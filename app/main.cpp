@@ -17,6 +17,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/ScreenCapture.h"
@@ -181,7 +182,11 @@ int main(int argc, char** argv) {
             Engine::Application::Quit(1);
             break;
         }
-        runtime.Step(dt);
+        {
+            // The frame's settings changes reach the disk in one write when the frame ends.
+            Engine::SettingsStore::WriteBatch settingsWrites;
+            runtime.Step(dt);
+        }
         for (const auto& what : std::exchange(pendingShots, {})) {
             capture(what);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,10 @@ namespace {
 struct Store {
     bool loaded = false;
     bool dirty = false;
+    // A change made while writes are held: written when the outermost batch ends.
+    bool due = false;
+    int batches = 0;
+    bool exitHookSet = false;
     // False while the file exists but cannot be read: nothing is written over it.
     bool readable = true;
     bool reported = false;
@@ -68,6 +73,7 @@ Store& Loaded() {
         return s;
     }
     s.dirty = false;
+    s.due = false;
     s.values.clear();
     s.path = FilePath();
     std::error_code ec;
@@ -127,8 +133,10 @@ Store& Loaded() {
     return s;
 }
 
-bool Write(Store& s) {
+// report is false only at the end of the process, when the log may be gone already.
+bool Write(Store& s, bool report = true) {
     namespace fs = std::filesystem;
+    s.due = false;
     if (!s.readable) {
         return false;
     }
@@ -141,24 +149,60 @@ bool Write(Store& s) {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         ::umask(old);
         if (!out) {
-            Debug::LogError("Cannot write settings file " + tmp);
+            if (report) {
+                Debug::LogError("Cannot write settings file " + tmp);
+            }
             return false;
         }
         out << boost::json::serialize(s.values);
         out.flush();
         if (!out) {
-            Debug::LogError("Cannot write settings file " + tmp);
+            if (report) {
+                Debug::LogError("Cannot write settings file " + tmp);
+            }
             return false;
         }
     }
     ::chmod(tmp.c_str(), 0600);
     fs::rename(tmp, s.path, ec);
     if (ec) {
-        Debug::LogError("Cannot replace settings file " + s.path + ": " + ec.message());
+        if (report) {
+            Debug::LogError("Cannot replace settings file " + s.path + ": " + ec.message());
+        }
         return false;
     }
     s.dirty = false;
     return true;
+}
+
+// What is unsaved when the process ends (a batch still open) is written then.
+void WriteAtExit() {
+    Store& s = S();
+    if (s.loaded && s.due) {
+        Write(s, false);
+    }
+}
+
+// After a change to the loaded values: written now, or when the open batch ends.
+bool Changed(Store& s) {
+    s.dirty = true;
+    if (s.batches == 0) {
+        return Write(s);
+    }
+    s.due = true;
+    if (!s.exitHookSet) {
+        s.exitHookSet = true;
+        std::atexit(WriteAtExit);
+    }
+    return true;
+}
+
+// Writes what is unsaved unless a batch holds it.
+bool Flush(Store& s) {
+    if (!s.dirty) {
+        return true;
+    }
+    return s.batches > 0 ? Changed(s) : Write(s);
 }
 
 bool ValidKey(std::string_view key) {
@@ -184,11 +228,10 @@ bool Set(std::string_view key, boost::json::value value) {
     }
     auto it = s.values.find(key);
     if (it != s.values.end() && it->value() == value) {
-        return !s.dirty || Write(s);
+        return Flush(s);
     }
     s.values[key] = std::move(value);
-    s.dirty = true;
-    return Write(s);
+    return Changed(s);
 }
 
 const boost::json::value* Find(std::string_view key) {
@@ -239,9 +282,9 @@ bool DeleteKey(std::string_view key) {
         return false;
     }
     if (s.values.erase(key) > 0) {
-        s.dirty = true;
+        return Changed(s);
     }
-    return !s.dirty || Write(s);
+    return Flush(s);
 }
 
 bool DeleteAll() {
@@ -251,9 +294,9 @@ bool DeleteAll() {
     }
     if (!s.values.empty()) {
         s.values.clear();
-        s.dirty = true;
+        return Changed(s);
     }
-    return !s.dirty || Write(s);
+    return Flush(s);
 }
 
 bool Save() {
@@ -264,6 +307,21 @@ bool Save() {
     return !s.dirty || Write(s);
 }
 
-void Reload() { S().loaded = false; }
+void Reload() {
+    Store& s = S();
+    if (s.loaded && s.due) {
+        Write(s); // a change a batch holds is never lost to a reload
+    }
+    s.loaded = false;
+}
+
+WriteBatch::WriteBatch() { ++S().batches; }
+
+WriteBatch::~WriteBatch() {
+    Store& s = S();
+    if (--s.batches == 0 && s.due && s.loaded) {
+        Write(s);
+    }
+}
 
 } // namespace Engine::SettingsStore

@@ -2,12 +2,14 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "engine/util/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -249,4 +251,88 @@ TEST(SettingsStore, ANumberBeyondTheDoubleRangeIsRefusedForItsKeyAlone) {
         EXPECT_FLOAT_EQ(SettingsStore::GetFloat("SFX_Volume"), 0.25f);
         EXPECT_FALSE(fs::exists(path + ".unreadable")) << "the restart read the file";
     }
+}
+
+// Changes inside a batch reach the file once, when the outermost batch ends; reads answer them
+// at once, and neither a reload nor the end of the process loses them.
+TEST(SettingsStore, ABatchWritesItsChangesOnceWhenItEnds) {
+    Testing::World world;
+    const std::string path = SettingsStore::FilePath();
+    ASSERT_TRUE(SettingsStore::SetInt("gone", 1));
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    {
+        SettingsStore::WriteBatch outer;
+        EXPECT_TRUE(SettingsStore::SetInt("a", 1));
+        EXPECT_TRUE(SettingsStore::SetString("b", "two"));
+        EXPECT_TRUE(SettingsStore::DeleteKey("gone"));
+        {
+            SettingsStore::WriteBatch inner;
+            EXPECT_TRUE(SettingsStore::SetFloat("c", 0.5f));
+        }
+        EXPECT_EQ(SettingsStore::GetInt("a"), 1) << "a read answers the new value";
+        EXPECT_EQ(SettingsStore::GetString("b"), "two");
+        EXPECT_FALSE(SettingsStore::HasKey("gone"));
+        struct stat during {};
+        ASSERT_EQ(::stat(path.c_str(), &during), 0);
+        EXPECT_EQ(during.st_ino, before.st_ino) << "nothing written while the batch is open";
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0600);
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("a"), 1);
+    EXPECT_EQ(SettingsStore::GetString("b"), "two");
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("c"), 0.5f);
+    EXPECT_FALSE(SettingsStore::HasKey("gone"));
+
+    {
+        SettingsStore::WriteBatch batch;
+        SettingsStore::SetInt("a", 2);
+        SettingsStore::Reload(); // writes what the batch holds before forgetting it
+        EXPECT_EQ(SettingsStore::GetInt("a"), 2);
+    }
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("a"), 2);
+}
+
+TEST(SettingsStore, AChangeInABatchIsOnDiskWhenTheProcessEndsBeforeTheBatch) {
+    Testing::World world;
+    const std::string path = SettingsStore::FilePath();
+    EXPECT_EXIT(
+        {
+            SettingsStore::WriteBatch batch;
+            SettingsStore::SetString("playerId", "p-7");
+            std::exit(0);
+        },
+        // Any normal end will do (a leak checker may change the code); what counts is the file.
+        [](int status) { return WIFEXITED(status); }, "");
+    std::ifstream in(path, std::ios::binary);
+    const std::string written(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(written, R"({"playerId":"p-7"})");
+}
+
+TEST(SettingsStore, AWriteThatFailsAtTheEndOfABatchIsLoggedAndRetriedWithTheNextChange) {
+    Testing::World world;
+    const std::string path = SettingsStore::FilePath();
+    fs::create_directories(path + ".tmp"); // the temporary file cannot be made
+    {
+        LogCapture capture;
+        {
+            SettingsStore::WriteBatch batch;
+            EXPECT_TRUE(SettingsStore::SetInt("a", 1));
+            EXPECT_EQ(capture.Count(LogType::Error), 0);
+        }
+        EXPECT_EQ(capture.Count(LogType::Error), 1) << "the failed write is reported when the batch ends";
+    }
+    EXPECT_FALSE(fs::exists(path));
+    fs::remove(path + ".tmp");
+    {
+        SettingsStore::WriteBatch batch;
+        SettingsStore::SetInt("b", 2);
+    }
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("a"), 1) << "the earlier change went with the next write";
+    EXPECT_EQ(SettingsStore::GetInt("b"), 2);
 }
