@@ -45,7 +45,11 @@ protected:
     }
     LoadingScreenController* Screen() { return Engine::FindObjectOfType<LoadingScreenController>(); }
     bool StepUntilScreenGone(int frames = 30) {
-        return world.StepUntil([&] { return IsOpen("LoadingScreen") && !Screen(); }, frames);
+        return world.StepUntil([&] { return !Screen(); }, frames);
+    }
+    static std::string ActiveScene() {
+        const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+        return scene && scene->isLoaded() ? scene->name() : std::string();
     }
     std::vector<std::string> LoadingEnds() {
         std::vector<std::string> out;
@@ -73,8 +77,10 @@ TEST_F(LoadingScreen, FrontEndTargetLoadsAddedAndTheScreenGoesAway) {
     Engine::Ref<Engine::Camera> camera(screen->LoadingCamera);
 
     ASSERT_TRUE(StepUntilScreenGone());
+    world.Step(1);
     EXPECT_TRUE(IsOpen("FrontEndScene"));
-    EXPECT_TRUE(IsOpen("LoadingScreen")) << "the target was added to the loading scene";
+    EXPECT_FALSE(IsOpen("LoadingScreen")) << "the loading scene goes with its screen";
+    EXPECT_EQ(ActiveScene(), "FrontEndScene");
     EXPECT_TRUE(Engine::GameObject::Find("MainMenu"));
     EXPECT_FALSE(camera) << "the loading camera goes with the screen";
     EXPECT_TRUE(Flow().IsCurrentSceneLoaded());
