@@ -493,6 +493,8 @@ void BattleGameZU::OnLoadFailed(const std::string& what) {
     SetGameState(GameState::PostRace);
     // The home screen's race is in the front end already: it just stops.
     if (!InFrontEnd) {
+        // No race will start to release the loading screen over it: it goes with the race.
+        LoadingScreenController::HideWaitIndicator();
         Quit();
     }
 }

@@ -414,6 +414,22 @@ TEST_F(RaceKartBundles, TheRaceLoadsAfterTheLoadingScreensHandOverAndItsStartEnd
     EXPECT_FALSE(screen) << "the race's start ends the loading screen";
 }
 
+// A race that cannot load does not leave its loading screen, and the input lock of its wait,
+// behind on the way out.
+TEST_F(RaceKartBundles, ARaceThatFailsToLoadTakesItsLoadingScreenWithIt) {
+    BattleGameZU::racers = {Racer(), Racer("kart_nowhere")};
+    Engine::Ref<LoadingScreenController> screen(
+        Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>());
+    world.Step(2);
+    screen->ReadyToMoveForward = true;
+    LoadingScreenController::waitShowCount = 1;
+    race->SetGameState(BattleGameZU::GameState::LoadingLevel);
+    ASSERT_TRUE(Pump(world, [&] { return race->GetCurrentGameState() == BattleGameZU::GameState::PostRace; }));
+    world.Step(2);
+    EXPECT_FALSE(screen);
+    EXPECT_EQ(LoadingScreenController::waitShowCount, 0);
+}
+
 TEST_F(RaceKartBundles, AMissingKartPackageOrASkinWithoutBundlesLeavesTheRace) {
     struct Case {
         const char* kart;
