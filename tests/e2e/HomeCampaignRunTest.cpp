@@ -7,6 +7,7 @@
 // jump to its pre-race screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -116,6 +117,33 @@ TEST_F(HomeCampaignRun, TheRaceButtonOpensTheFrontierLeagueOfTheCampaign) {
     EXPECT_LT(ready, shown);
     EXPECT_LT(run.out.find("request qf_superstars/superstar/unlock/"), run.out.find("screen pop UI_FrontEnd_CharacterDetails_Popup\n"));
     EXPECT_EQ(run.out.find("screen push UI_FrontEnd_CharacterDetails_Popup\n", shown + 1), std::string::npos);
+}
+
+// The race is entered through the loading screen, which is gone once the race runs: the back key
+// opens the pause menu mid-race and the race resumes from it.
+TEST_F(HomeCampaignRun, TheRaceIsEnteredThroughTheLoadingScreenAndTheBackKeyPausesItMidRace) {
+    ASSERT_FALSE(scratch.path().empty());
+    const E2e::RunResult run = Run(kToThePreRaceScreen + R"(until "race entry mode=pve quest=Q_B1_CH1_N1 racers=2" 5
+until "scene BattleScene" 60
+until "race phase Racing" 60
+wait 1
+back
+until "race pause" 5
+tap "Resume"
+until "race result " 120
+)");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto lines = Testing::SplitLines(run.out);
+    // The lines from the race entry on.
+    const auto entry = std::find(lines.begin(), lines.end(), "race entry mode=pve quest=Q_B1_CH1_N1 racers=2");
+    const auto at = [&](const std::string& line) { return std::find(entry, lines.end(), line) - entry; };
+    EXPECT_LT(at("request qf_match/match/start_match/"), at("scene LoadingScreen"));
+    EXPECT_LT(at("scene LoadingScreen"), at("scene BattleScene"));
+    EXPECT_LT(at("scene BattleScene"), at("race phase Racing"));
+    EXPECT_LT(at("race phase Racing"), at("race pause"));
+    EXPECT_LT(at("race pause"), at("race result win ") < at("race result lose ") ? at("race result win ")
+                                                                                 : at("race result lose "));
+    EXPECT_EQ(With(lines, "race pause").size(), 1u);
 }
 
 TEST_F(HomeCampaignRun, AReturningPlayerRacesACampaignStageAndItsTileShowsTheStarsWon) {

@@ -20,6 +20,7 @@
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "session/SessionManager.h"
+#include "support/StubMatch.h"
 #include "support/TestDevserver.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/LoadingScreenController.h"
@@ -44,9 +45,11 @@ public:
         Testing::PrepareClientRun(home.string(), serverUrl);
         token = Engine::Journey::lineLogged().Subscribe(
             [this](const std::string& line) { journey.push_back(line); });
-        for (const char* name : {"FrontEndScene", "BattleScene", "AppReloadScene"}) {
+        for (const char* name : {"FrontEndScene", "AppReloadScene"}) {
             world.AddScene(name, [](Engine::Scene&) {});
         }
+        // A match that starts as soon as the loading screen hands the battle scene over.
+        world.AddScene("BattleScene", [](Engine::Scene&) { Testing::BuildStubMatch(); });
         world.AddScene("ConnectScene", &ConnectScreenController::BuildScene);
         // The front end is reached through the loading screen.
         world.AddScene("LoadingScreen", [](Engine::Scene&) {

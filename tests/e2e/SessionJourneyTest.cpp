@@ -63,6 +63,9 @@ TEST_F(SessionJourney, NewPlayerThenReturningPlayerWithCachedArchives) {
                   2);
         // The first race stands in for the tutorial of a new player.
         EXPECT_TRUE(run.StepUntil([&] { return run.ActiveScene() == "BattleScene"; }));
+        // It is entered through the loading screen, which its match takes down when it starts.
+        EXPECT_TRUE(run.StepUntil([] { return !LoadingScreenController::HasInstance(); }));
+        EXPECT_FALSE(run.Loaded("LoadingScreen"));
     }
     {
         ClientRun run(home, server.Url());

@@ -22,7 +22,9 @@
 #include "engine/testing/World.h"
 #include "session/ConnectScreenController.h"
 #include "session/SessionManager.h"
+#include "support/StubMatch.h"
 #include "support/TestDevserver.h"
+#include "ui/screens/LoadingScreenController.h"
 
 namespace {
 
@@ -48,9 +50,14 @@ public:
             Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
         });
         world.AddScene("ConnectScene", &ConnectScreenController::BuildScene);
-        for (const char* name : {"LoadingScreen", "FrontEndScene", "BattleScene", "AppReloadScene"}) {
+        for (const char* name : {"FrontEndScene", "AppReloadScene"}) {
             world.AddScene(name, [](Engine::Scene&) {});
         }
+        // The first race is entered through the loading screen.
+        world.AddScene("LoadingScreen", [](Engine::Scene&) {
+            Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
+        });
+        world.AddScene("BattleScene", [](Engine::Scene&) { Testing::BuildStubMatch(); });
         // The world's own data folder is replaced by the device's.
         Engine::Application::SetPersistentDataPath(home.string());
         Engine::SettingsStore::Reload();
@@ -61,7 +68,12 @@ public:
         Engine::SceneManager::sceneLoaded().Unsubscribe(sceneToken);
         Engine::Http::Shutdown();
     }
-    std::vector<std::string> Downloads() const { return Testing::LinesOfKind(journey, "download "); }
+    // The downloads of the start-up, before the race entry's loading screen asks for the race's
+    // own packages.
+    std::vector<std::string> Downloads() const {
+        const auto entry = std::find(journey.begin(), journey.end(), "scene LoadingScreen");
+        return Testing::LinesOfKind(std::vector<std::string>(journey.begin(), entry), "download ");
+    }
     std::string Scene() const {
         const Engine::Scene* s = Engine::SceneManager::GetActiveScene();
         return s ? s->name() : std::string();

@@ -3,7 +3,11 @@
 #include "engine/components/Camera.h"
 #include "engine/objects/Find.h"
 #include "engine/util/Log.h"
+#include "battle/model/GameStateData.h"
+#include "content/OrvResourceManager.h"
 #include "services/QFAnalyticsManager.h"
+#include "session/PlayerInfoScript.h"
+#include "support/KartLooks.h"
 
 using namespace StartupTesting;
 
@@ -45,7 +49,11 @@ protected:
     }
     LoadingScreenController* Screen() { return Engine::FindObjectOfType<LoadingScreenController>(); }
     bool StepUntilScreenGone(int frames = 30) {
-        return world.StepUntil([&] { return IsOpen("LoadingScreen") && !Screen(); }, frames);
+        return world.StepUntil([&] { return !Screen(); }, frames);
+    }
+    static std::string ActiveScene() {
+        const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+        return scene && scene->isLoaded() ? scene->name() : std::string();
     }
     std::vector<std::string> LoadingEnds() {
         std::vector<std::string> out;
@@ -73,8 +81,10 @@ TEST_F(LoadingScreen, FrontEndTargetLoadsAddedAndTheScreenGoesAway) {
     Engine::Ref<Engine::Camera> camera(screen->LoadingCamera);
 
     ASSERT_TRUE(StepUntilScreenGone());
+    world.Step(1);
     EXPECT_TRUE(IsOpen("FrontEndScene"));
-    EXPECT_TRUE(IsOpen("LoadingScreen")) << "the target was added to the loading scene";
+    EXPECT_FALSE(IsOpen("LoadingScreen")) << "the loading scene goes with its screen";
+    EXPECT_EQ(ActiveScene(), "FrontEndScene");
     EXPECT_TRUE(Engine::GameObject::Find("MainMenu"));
     EXPECT_FALSE(camera) << "the loading camera goes with the screen";
     EXPECT_TRUE(Flow().IsCurrentSceneLoaded());
@@ -100,6 +110,85 @@ TEST_F(LoadingScreen, BattleTargetWaitsForTheMatchToStart) {
     EXPECT_EQ(LoadingScreenController::waitShowCount, 0);
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_EQ(LoadingEnds(), std::vector<std::string>{"LoadingScreen_Battle"});
+}
+
+TEST_F(LoadingScreen, TheBattleSceneIsLiveFromItsLoadAndTheLoadingSceneGoesWhenTheMatchStarts) {
+    Spinner();
+    Change(Scene::Battle);
+    // Some scene is active and loaded in every frame of the change.
+    bool sceneless = false;
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            sceneless = sceneless || ActiveScene().empty();
+            return Screen() && Screen()->ReadyToMoveForward;
+        },
+        30));
+    EXPECT_EQ(ActiveScene(), "BattleScene") << "the target is the active scene once it has loaded";
+    // The race makes its karts while the loading screen is still up: they are the battle's.
+    Engine::Ref<Engine::GameObject> kart(Engine::GameObject::Create("Kart"));
+    EXPECT_EQ(kart->scene(), Engine::SceneManager::GetSceneByName("BattleScene"));
+
+    LoadingScreenController::HideWaitIndicator();
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            sceneless = sceneless || ActiveScene().empty();
+            return !IsOpen("LoadingScreen");
+        },
+        10));
+    EXPECT_FALSE(sceneless);
+    EXPECT_FALSE(Screen());
+    EXPECT_EQ(ActiveScene(), "BattleScene");
+    EXPECT_TRUE(kart) << "what the battle made stays when the loading scene is unloaded";
+    EXPECT_TRUE(Engine::GameObject::Find("Race"));
+    EXPECT_TRUE(Flow().IsCurrentSceneLoaded());
+}
+
+TEST_F(LoadingScreen, AMatchThatNeverStartsKeepsTheScreenUntilTheNextChangeOfScene) {
+    Spinner();
+    Change(Scene::Battle);
+    ASSERT_TRUE(world.StepUntil([&] { return Screen() && Screen()->ReadyToMoveForward; }, 30));
+    // Nothing times the wait out: the screen and its input lock stay over the battle scene.
+    world.StepSeconds(60.0f);
+    ASSERT_TRUE(Screen());
+    EXPECT_TRUE(InputLock::IsLocked());
+    EXPECT_EQ(LoadingScreenController::waitShowCount, 1);
+
+    // Leaving the battle (as its exit does) is not held up by it.
+    Change(Scene::FrontEnd);
+    ASSERT_TRUE(StepUntilScreenGone());
+    world.Step(1);
+    EXPECT_EQ(ActiveScene(), "FrontEndScene");
+    EXPECT_FALSE(IsOpen("BattleScene"));
+    EXPECT_FALSE(IsOpen("LoadingScreen"));
+    EXPECT_EQ(LoadingScreenController::waitShowCount, 0);
+    EXPECT_FALSE(Spinner()->Shown());
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(LoadingScreen, ABattlePreloadsBothSidesPackagesOnceEachAndWaitsForThem) {
+    Testing::KartLooks looks;
+    auto* holder = Engine::GameObject::Create("PlayerInfo");
+    Engine::DontDestroyOnLoad(holder);
+    GameStateData& context = holder->AddComponent<PlayerInfoScript>()->StateData;
+    context.PlayerCharacters[0] = looks.Racer("kart_kit", "driver_kit");
+    // The opponent shares the kart and the parts; a racer whose skin names no package asks for none.
+    context.OpponentCharacters[0] = looks.Racer("kart_kit", "driver_rival");
+    context.OpponentCharacters[1] = looks.Racer("", "");
+    OrvCore::OrvResourceManager::Instance()->ForceLoadODBSS = true;
+    Spinner();
+    Change(Scene::Battle);
+    ASSERT_TRUE(world.StepUntil([&] { return Screen() && Screen()->isDoneGeneratingLoadList; }, 10));
+    EXPECT_EQ(Screen()->shouldLoadList,
+              (std::vector<std::string>{"driver_kit", "kart_kit", "engine_1_model", "exhaust_1_model",
+                                        "wheels_1_model", "driver_rival"}));
+    EXPECT_EQ(Screen()->shouldLoadCount, 6);
+    // Packages this device cannot have still report back, and the hand-over follows them.
+    ASSERT_TRUE(world.StepUntil([&] { return Screen()->ReadyToMoveForward; }, 300));
+    EXPECT_EQ(Screen()->doneLoadingCount, 6);
+    EXPECT_TRUE(Screen()->GetUndone().empty());
+    OrvCore::OrvResourceManager::Instance()->ForceLoadODBSS = false;
+    LoadingScreenController::HideWaitIndicator();
+    EXPECT_TRUE(StepUntilScreenGone());
 }
 
 TEST_F(LoadingScreen, HideWaitIndicatorCountsDownTheShows) {

@@ -73,6 +73,7 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/LoadingScreenController.h"
 #include "ui/script/ScriptRunner.h"
 
 namespace {
@@ -146,15 +147,23 @@ BattlePauseController* Pause() {
     return BattlePauseController::HasInstance() ? BattlePauseController::Instance() : nullptr;
 }
 
+// A loading screen over the scene that has not handed over yet: its preloads are still coming,
+// or it has not yet put up the wait that the race's start releases.
+bool LoadingScreenHolds() {
+    LoadingScreenController* screen =
+        LoadingScreenController::HasInstance() ? LoadingScreenController::Instance() : nullptr;
+    return screen && (!screen->IsPreloadDone() || !screen->ReadyToMoveForward);
+}
+
 // The back key's call that opens the pause menu while the race runs.
 constexpr const char* kPauseBackMethod = "TryShowPauseMenu";
 
 void LoadBattleScene() {
     InputLock::ForceUnlock();
     if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
-        // Straight to the scene, past the loading screen: the session journeys and their tests
-        // expect the battle scene right after the race entry.
-        flow->LoadBattleScene(true, false);
+        // Through the loading screen, which preloads both sides' karts, drivers and parts and
+        // stays up until the race starts.
+        flow->LoadBattleScene(false, false);
     }
 }
 
@@ -484,6 +493,8 @@ void BattleGameZU::OnLoadFailed(const std::string& what) {
     SetGameState(GameState::PostRace);
     // The home screen's race is in the front end already: it just stops.
     if (!InFrontEnd) {
+        // No race will start to release the loading screen over it: it goes with the race.
+        LoadingScreenController::HideWaitIndicator();
         Quit();
     }
 }
@@ -1057,6 +1068,9 @@ void BattleGameZU::UpdateGameState() {
         break;
     }
     case GameState::LoadingLevel:
+        if (LoadingScreenHolds()) {
+            break;
+        }
         if (auto* music = OrvCore::ZUMusicController::Instance(); music && !InFrontEnd) {
             const std::string track = GetTrackPackageName();
             music->StartPlayListMusic(currentQuestData ? track : "Battle", true, OrvCore::FadeMode::None, -1);
@@ -1066,6 +1080,8 @@ void BattleGameZU::UpdateGameState() {
         break;
     case GameState::StartRace:
         SetGameState(GameState::Idle);
+        // The race is ready: the loading screen over it goes.
+        LoadingScreenController::HideWaitIndicator();
         if (race) {
             race->StartRace();
         }

@@ -3,18 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/model/GameStateData.h"
+#include "characters/CharacterItem.h"
+#include "characters/visuals/packages/CharacterPackages.h"
 #include "content/OrvResourceManager.h"
 #include "core/OrvLogger.h"
 #include "core/OrvSceneManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Find.h"
+#include "engine/objects/Scene.h"
 #include "engine/util/Format.h"
 #include "engine/objects/Time.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
 #include "menus/SlideShowController.h"
+#include "modes/racing/kart/CarODBManager.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/widgets/BusyIcon3DController.h"
@@ -110,7 +118,16 @@ void LoadingScreenController::DestroySelf() {
     if (LoadingCamera) {
         Destroy(LoadingCamera->gameObject());
     }
+    Engine::Scene* own = gameObject()->scene();
     Destroy(gameObject());
+    // The loading scene holds nothing more once the screen goes: it is unloaded, unless it is
+    // still the active scene (its target never loaded) or a newer change of scene has begun,
+    // whose load replaces it anyway.
+    OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::FindInstance();
+    if (own && own->isLoaded() && own != Engine::SceneManager::GetActiveScene() && flow &&
+        flow->mSceneIsLoaded) {
+        Engine::SceneManager::UnloadSceneAsync(own->name());
+    }
 }
 
 void LoadingScreenController::HideWaitIndicator() {
@@ -135,6 +152,12 @@ bool LoadingScreenController::AddToLoadList(const std::string& name) {
     shouldLoadList.push_back(name);
     ++shouldLoadCount;
     return true;
+}
+
+void LoadingScreenController::PreloadDoneCallback(const std::shared_ptr<Engine::AssetBundle>&,
+                                                  const std::any& param) {
+    const std::string* name = std::any_cast<std::string>(&param);
+    PreloadDoneCallback(name ? *name : std::string());
 }
 
 void LoadingScreenController::PreloadDoneCallback(const std::string& param) {
@@ -181,9 +204,42 @@ Engine::Routine LoadingScreenController::LoadLevelCo() {
 void LoadingScreenController::PreloadAssetBundles(Scene target) {
     QFAnalyticsManager::ReportStartupTime("ODB_PRELOAD_START", false, LoadTimerReportType::Initial);
     preloadStartTime = Now();
-    // Characters come from on-demand bundles only in a bundle build; the packed build has their
-    // models at hand, so a battle needs nothing fetched first.
-    (void)target;
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (target == Scene::Battle && resources && resources->LoadSSFromODB() && player) {
+        const GameStateData& context = player->StateData;
+        // Each completion lands here only while this screen is still up.
+        Engine::Ref<LoadingScreenController> self(this);
+        auto done = [self](const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any& param) {
+            if (self) {
+                self->PreloadDoneCallback(bundle, param);
+            }
+        };
+        // A package without a name has nothing to load and would never report back, so it is
+        // not asked for.
+        auto request = [this](const std::string& name) { return !name.empty() && AddToLoadList(name); };
+        for (const GameStateData::Team* team : {&context.PlayerCharacters, &context.OpponentCharacters}) {
+            for (const std::shared_ptr<CharacterItem>& character : *team) {
+                if (!character) {
+                    continue;
+                }
+                if (const std::string name = CharacterBundle::PackageNameOf(*character); request(name)) {
+                    CarODBManager::Instance()->PreLoadCharacterPackage(character, done, name);
+                }
+                if (const std::string name = CarBundle::PackageNameOf(*character); request(name)) {
+                    CarODBManager::Instance()->PreLoadCarPackage(character, done, name);
+                }
+                for (const WeaponType slot : {WeaponType::Engine, WeaponType::Exhaust, WeaponType::Wheels}) {
+                    const std::shared_ptr<WeaponItem> part = character->GetEquippedWeapon(int(slot), true);
+                    const WeaponData* row = part ? part->Weapon : nullptr;
+                    if (row && request(row->WeaponModelPackageName)) {
+                        PartsODBManager::Instance()->PreLoadPartsPackage(*row, done,
+                                                                         row->WeaponModelPackageName);
+                    }
+                }
+            }
+        }
+    }
     isDoneGeneratingLoadList = true;
 }
 
@@ -229,8 +285,15 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
         QFAdsManager::ShowInterstitial(QFAdsPlacementType::Interstitial);
     }
 
-    if (auto operation = OrvSceneManager::Instance()->LoadLevelAdditiveAsync(
-            flow->GetNameFromScene(target).value_or(""))) {
+    const std::string targetName = flow->GetNameFromScene(target).value_or("");
+    if (auto operation = OrvSceneManager::Instance()->LoadLevelAdditiveAsync(targetName)) {
+        // The target is the live scene from the moment it is there: what it makes from then on
+        // belongs to it, not to the loading scene that goes with this screen.
+        operation->completed = [targetName](Engine::AsyncOperation&) {
+            if (Engine::Scene* scene = Engine::SceneManager::GetSceneByName(targetName)) {
+                Engine::SceneManager::SetActiveScene(scene);
+            }
+        };
         co_await operation;
     }
 

@@ -1,9 +1,12 @@
 // The loading screen between scenes: shows the tips, asks for the bundles the target scene needs
 // at once, loads the target added to itself, waits until those bundles have arrived and nothing
 // holds it, then takes itself down (at once for the front end, when the match is ready for a
-// battle).
+// battle). The target is the active scene from the moment it has loaded, and the loading scene
+// is unloaded when the screen goes.
 #pragma once
+#include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,9 @@
 #include "ui/text/OrvRichGlyphLabel.h"
 
 enum class TipsType;
+namespace Engine {
+class AssetBundle;
+}
 
 class LoadingScreenController : public OrvCore::Singleton<LoadingScreenController> {
 public:
@@ -51,6 +57,7 @@ public:
     // False when the name was requested already.
     bool AddToLoadList(const std::string& name);
     // The completion of every preload request; param is the requested name.
+    void PreloadDoneCallback(const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any& param);
     void PreloadDoneCallback(const std::string& param);
     void SetLock(bool aLock) { mIsLocked = aLock; }
     // The requested names not yet done, each preceded by "\n".

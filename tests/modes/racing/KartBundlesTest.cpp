@@ -40,6 +40,7 @@
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "support/KartLooks.h"
+#include "ui/screens/LoadingScreenController.h"
 
 namespace {
 
@@ -389,6 +390,44 @@ TEST_F(RaceKartBundles, EachRacersKartIsAssembledFromItsBundles) {
         EXPECT_EQ(body->gameObject()->GetComponent<Engine::Animator>()->clipOverrides().at("drive"),
                   "kart_kit_drive");
     }
+}
+
+// Under a loading screen the race loads nothing before the screen has handed the scene over, and
+// its start takes the screen down.
+TEST_F(RaceKartBundles, TheRaceLoadsAfterTheLoadingScreensHandOverAndItsStartEndsTheScreen) {
+    BattleGameZU::racers = {Racer(), Racer()};
+    Engine::Ref<LoadingScreenController> screen(
+        Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>());
+    world.Step(2);
+    race->SetGameState(BattleGameZU::GameState::LoadingLevel);
+    world.Step(10);
+    EXPECT_EQ(race->GetCurrentGameState(), BattleGameZU::GameState::LoadingLevel) << "held by the screen";
+    EXPECT_TRUE(race->cars.empty());
+
+    // The hand-over of a battle load: the preloads are in and the wait is up.
+    screen->ReadyToMoveForward = true;
+    LoadingScreenController::waitShowCount = 1;
+    ASSERT_TRUE(Pump(world, [&] { return race->GetCurrentGameState() == BattleGameZU::GameState::Racing; }));
+    EXPECT_EQ(race->cars.size(), 2u);
+    EXPECT_EQ(LoadingScreenController::waitShowCount, 0);
+    world.Step(2);
+    EXPECT_FALSE(screen) << "the race's start ends the loading screen";
+}
+
+// A race that cannot load does not leave its loading screen, and the input lock of its wait,
+// behind on the way out.
+TEST_F(RaceKartBundles, ARaceThatFailsToLoadTakesItsLoadingScreenWithIt) {
+    BattleGameZU::racers = {Racer(), Racer("kart_nowhere")};
+    Engine::Ref<LoadingScreenController> screen(
+        Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>());
+    world.Step(2);
+    screen->ReadyToMoveForward = true;
+    LoadingScreenController::waitShowCount = 1;
+    race->SetGameState(BattleGameZU::GameState::LoadingLevel);
+    ASSERT_TRUE(Pump(world, [&] { return race->GetCurrentGameState() == BattleGameZU::GameState::PostRace; }));
+    world.Step(2);
+    EXPECT_FALSE(screen);
+    EXPECT_EQ(LoadingScreenController::waitShowCount, 0);
 }
 
 TEST_F(RaceKartBundles, AMissingKartPackageOrASkinWithoutBundlesLeavesTheRace) {
