@@ -1,8 +1,10 @@
 #include "engine/util/Json.h"
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -23,7 +25,8 @@ namespace Engine::Json {
 
 namespace {
 
-// Hands the elements of a top-level list over one by one, each built in its own arena (see ReadRows).
+// Hands the elements of a top-level list over one by one, each built in the same reused arena
+// (see ReadRows).
 class RowSink;
 
 // Builds the value tree like the library's own parser, except that doubles are read again from
@@ -283,8 +286,7 @@ public:
         if (blocks_.size() > 1 && Total() > kKeptLimit) {
             blocks_.resize(1);
         }
-        current_ = 0;
-        used_ = 0;
+        Use(0);
     }
 
 private:
@@ -303,37 +305,50 @@ private:
         return total;
     }
 
-    void* do_allocate(std::size_t n, std::size_t align) override {
-        for (;;) {
-            if (current_ < blocks_.size()) {
-                Block& block = blocks_[current_];
-                const std::size_t at = (used_ + align - 1) & ~(align - 1);
-                if (at <= block.size && n <= block.size - at) {
-                    used_ = at + n;
-                    unsigned char* p = block.data.get() + at;
-                    ASAN_UNPOISON_MEMORY_REGION(p, n);
-                    return p;
-                }
-                if (current_ + 1 < blocks_.size()) {
-                    ++current_;
-                    used_ = 0;
-                    continue;
-                }
-            }
-            const std::size_t last = blocks_.empty() ? kFirstBlock / 2 : blocks_.back().size;
-            const std::size_t size = std::max(last * 2, n + align);
-            blocks_.push_back(Block{std::unique_ptr<unsigned char[]>(new unsigned char[size]), size});
-            ASAN_POISON_MEMORY_REGION(blocks_.back().data.get(), size);
-            current_ = blocks_.size() - 1;
-            used_ = 0;
+    // Allocations come from that block (none yet when there is no block).
+    void Use(std::size_t block) {
+        current_ = block;
+        if (block < blocks_.size()) {
+            at_ = reinterpret_cast<std::uintptr_t>(blocks_[block].data.get());
+            end_ = at_ + blocks_[block].size;
+        } else {
+            at_ = end_ = 0;
         }
+    }
+
+    void* do_allocate(std::size_t n, std::size_t align) override {
+        const std::uintptr_t p = (at_ + align - 1) & ~std::uintptr_t(align - 1);
+        if (at_ != 0 && p <= end_ && n <= end_ - p) {
+            at_ = p + n;
+            ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<void*>(p), n);
+            return reinterpret_cast<void*>(p);
+        }
+        return AllocateFurther(n, align);
+    }
+
+    // From the next kept block that holds n, or a new one.
+    void* AllocateFurther(std::size_t n, std::size_t align) {
+        while (current_ + 1 < blocks_.size()) {
+            Use(current_ + 1);
+            const std::uintptr_t p = (at_ + align - 1) & ~std::uintptr_t(align - 1);
+            if (p <= end_ && n <= end_ - p) {
+                return do_allocate(n, align);
+            }
+        }
+        const std::size_t last = blocks_.empty() ? kFirstBlock / 2 : blocks_.back().size;
+        const std::size_t size = std::max(last * 2, n + align);
+        blocks_.push_back(Block{std::unique_ptr<unsigned char[]>(new unsigned char[size]), size});
+        ASAN_POISON_MEMORY_REGION(blocks_.back().data.get(), size);
+        Use(blocks_.size() - 1);
+        return do_allocate(n, align);
     }
     void do_deallocate(void*, std::size_t, std::size_t) override {}
     bool do_is_equal(const boost::json::memory_resource& other) const noexcept override { return this == &other; }
 
     std::vector<Block> blocks_;
     std::size_t current_ = 0; // the block allocations come from
-    std::size_t used_ = 0;    // bytes of it handed out
+    std::uintptr_t at_ = 0;   // its first free byte
+    std::uintptr_t end_ = 0;
 };
 
 } // namespace
@@ -346,9 +361,10 @@ namespace {
 
 class RowSink {
 public:
-    explicit RowSink(const std::function<void(const Value&, std::size_t)>& onRow) : onRow_(onRow) {}
+    RowSink(const std::function<void(const Value&, std::size_t)>& onRow, RowArena& arena)
+        : arena(arena), onRow_(onRow) {}
 
-    RowArena arena;
+    RowArena& arena;
     bool inRow = false;
     bool notAList = false;
     std::exception_ptr refused; // what the callback raised
@@ -369,6 +385,7 @@ private:
 // One row reader per thread, kept between texts for the room its parser and arena grew to; a text
 // read from within a row's callback gets a reader of its own.
 struct KeptRowReader {
+    RowArena arena;
     boost::json::basic_parser<Builder> parser{Options()};
     bool busy = false;
 };
@@ -414,14 +431,15 @@ RowsRead ReadRows(std::string_view text, const std::function<void(const Value& r
     if (kept.busy) {
         reader = &own.emplace();
     }
-    RowSink sink(onRow);
+    RowSink sink(onRow, reader->arena);
     reader->busy = true;
-    // Before the arena goes: the values of a row cut short by a fault are dropped first.
+    // The values of a row cut short by a fault are dropped, and their room given back.
     struct Free {
         KeptRowReader* reader;
         ~Free() {
             reader->parser.handler().rows = nullptr;
             reader->parser.handler().st.reset();
+            reader->arena.Reset();
             reader->busy = false;
         }
     } free{reader};
