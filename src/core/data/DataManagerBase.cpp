@@ -152,7 +152,8 @@ Engine::Json::RowsRead DataManagerBase::StreamRows(const std::string& text, std:
             text, [this](const Engine::Json::Value& element, std::size_t index) { ParseRow(element, index); },
             error);
     } catch (const std::exception&) {
-        // The text is valid: the row's error stands, as its log line.
+        // A row's error comes back only once the whole text proved valid: it stands, and its log
+        // line goes out now.
         holdRowError_ = false;
         if (heldRowError_) {
             HeldRowError held = std::move(*heldRowError_);

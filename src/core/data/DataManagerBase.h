@@ -56,8 +56,8 @@ protected:
     virtual std::string BuildFilePath() = 0;
     // After the rows are parsed and IsLoaded is set.
     virtual void PostLoad() {}
-    // Builds the rows of a dictionary table from the file's list. A table that reads the list as
-    // a whole here answers false to ReadsRowByRow.
+    // Builds the rows of a dictionary table from the file's list. A table that overrides it gets
+    // the whole list (see DataManagerCore::ReadsRowByRow).
     virtual void ParseRows(const Engine::Json::Array& list);
     // Whether the text's rows are read one by one as it is parsed (BeginRows, ParseRow for each
     // element, EndRows), each element living only until its ParseRow returns, rather than from the

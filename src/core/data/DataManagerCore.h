@@ -90,9 +90,9 @@ protected:
     // reaches Populate as nullptr; any other value raises InvalidCastException) and adds it.
     void ParseRows(const Engine::Json::Array& list) override;
     void ParseRow(const Engine::Json::Value& element, std::size_t index) override;
-    // Row by row while the table holds no rows, as the rows of a text with a fault are then
-    // dropped by emptying the table.
-    bool ReadsRowByRow() const override { return DatabaseArray.empty(); }
+    // Row by row while the table holds no rows (the rows of a text with a fault are then dropped
+    // by emptying the table), unless the table reads the whole list in a ParseRows of its own.
+    bool ReadsRowByRow() const override;
     void DropReadRows() override { ClearRows(); }
     // For the first row of each non-empty ID only.
     virtual void OnDataAdded(T* row, const Engine::Json::Object* object);

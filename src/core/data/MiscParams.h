@@ -309,8 +309,6 @@ protected:
     std::string BuildFilePath() override;
     // Reads the settings from the rows; the rows are not kept.
     void ParseRows(const Engine::Json::Array& rows) override;
-    // The settings are read from the whole list at once.
-    bool ReadsRowByRow() const override { return false; }
 
 private:
     static inline std::unordered_map<std::string, StoreData*> s_HCUpsells;

@@ -101,6 +101,20 @@ template <class P, class T> void DataManagerCore<P, T>::ParseRows(const Engine::
     this->EndRows();
 }
 
+template <class P, class T> bool DataManagerCore<P, T>::ReadsRowByRow() const {
+    // P's ParseRows is this class's unless P (or a class between) declares its own: the pointer
+    // to it is then a pointer to a member of that class, or (declared protected there) cannot be
+    // named from here at all.
+    constexpr bool ownList = [] {
+        if constexpr (requires { &P::ParseRows; }) {
+            return !std::is_same_v<decltype(&P::ParseRows), void (DataManagerCore::*)(const Engine::Json::Array&)>;
+        } else {
+            return true;
+        }
+    }();
+    return !ownList && DatabaseArray.empty();
+}
+
 template <class P, class T>
 void DataManagerCore<P, T>::ParseRow(const Engine::Json::Value& element, std::size_t) {
     const Engine::Json::Object* object = nullptr;

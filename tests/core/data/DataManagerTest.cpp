@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using OrvCore::RJUtils;
 using TableTest::TableWorld;
@@ -94,6 +95,21 @@ class TypedPlusView : public OrvCore::DataManagerWrapper<TypedPlusView, TypedRow
 class OtherTable : public OrvCore::DataManager<OtherTable, DictRow> {
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Other.json"); }
+};
+
+// Reads the whole list itself, as a table of settings does.
+class ListTable : public OrvCore::DataManager<ListTable, DictRow> {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_List.json"); }
+    void ParseRows(const Engine::Json::Array& list) override {
+        seen.clear();
+        for (const Engine::Json::Value& element : list) {
+            seen.push_back(Engine::Json::Write(element));
+        }
+    }
 };
 
 class Params : public OrvCore::ParamsDataManager<Params> {
@@ -354,6 +370,17 @@ TEST_F(DataTables, AFaultAnywhereInTheTextLeavesNoRows) {
     EXPECT_THROW(typed.Load(std::string(R"([{"id": "B"}, {"id": 5}])")), OrvCore::JSONSerializerError);
     EXPECT_TRUE(typed.ContainsKey("A"));
     EXPECT_FALSE(typed.ContainsKey("B"));
+}
+
+// A table with a ParseRows of its own is given the whole list, not row by row.
+TEST_F(DataTables, ATableOfItsOwnListReaderGetsTheWholeList) {
+    ListTable& table = ListTable::Instance();
+    table.Unload();
+    table.Load(std::string(R"([{"ID": "A"}, 2, "three"])"));
+    EXPECT_TRUE(table.IsLoaded());
+    EXPECT_EQ(table.seen, (std::vector<std::string>{R"({"ID":"A"})", "2", R"("three")"}));
+    EXPECT_EQ(table.GetDataCount(), 0);
+    table.Unload();
 }
 
 // A table that already holds rows takes a second text's rows after them, and a fault in that

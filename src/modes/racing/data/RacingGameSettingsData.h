@@ -88,8 +88,6 @@ protected:
     // Reads every setting from the parameter rows; an empty list, a name given twice, a missing
     // vector, an int or formula that does not read fail the load (a data error).
     void ParseRows(const Engine::Json::Array& list) override;
-    // The settings are read from the whole list at once.
-    bool ReadsRowByRow() const override { return false; }
     void ClearRows() override;
 
 private:
