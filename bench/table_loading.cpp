@@ -1,7 +1,7 @@
 // Loading the whole blueprint zip through the table loading manager, next to the raw work it
 // cannot avoid: opening the zip, inflating every entry and parsing its JSON. Two floors are
 // measured in the same run, interleaved with the loads: "raw" through the project's own zip and
-// JSON readers, and "plain" with the libraries alone (zlib's inflate, boost::json::parse into a
+// JSON readers (the texts read row by row, as the tables read them), and "plain" with the libraries alone (zlib's inflate, boost::json::parse into a
 // monotonic buffer; PlainTables.h). "ratio" is load time over the raw floor, "plain_ratio" over
 // the plain one, for the sample set (rows:1) and for a set made from it with every table's rows
 // repeated a hundred times (rows:100). Every time is the thread's CPU time, so that other work on
@@ -64,7 +64,11 @@ double RawSeconds(const std::string& zip, const Engine::Zip::Entries& entries) {
     auto archive = Engine::Zip::Archive::Open(zip);
     for (const auto& entry : entries) {
         std::optional<std::string> text = archive->Read(entry.first);
-        benchmark::DoNotOptimize(Engine::Json::TryParse(text.value_or("")));
+        // Row by row, as the tables read their texts.
+        std::size_t rows = 0;
+        benchmark::DoNotOptimize(Engine::Json::ReadRows(
+            text.value_or(""), [&](const Engine::Json::Value&, std::size_t) { ++rows; }));
+        benchmark::DoNotOptimize(rows);
     }
     return PlainTables::ThreadCpuSeconds() - start;
 }

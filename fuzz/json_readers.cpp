@@ -1,6 +1,7 @@
 // The JSON record parser, the typed readers over whatever it accepts, and the typed-record reader.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "FuzzSupport.h"
@@ -29,6 +30,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::QuietLog quiet;
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto value = Engine::Json::TryParse(text);
+    // Read row by row, the text gives the same verdict and, when it is one list, the same elements
+    // (an invalid text may have handed some over before its fault).
+    std::string rows;
+    const Engine::Json::RowsRead read = Engine::Json::ReadRows(text, [&](const Engine::Json::Value& row, std::size_t) {
+        rows += Engine::Json::Write(row);
+        rows += ',';
+    });
+    const Engine::Json::RowsRead expected = !value ? Engine::Json::RowsRead::Invalid
+                                            : value->is_array() ? Engine::Json::RowsRead::List
+                                                                : Engine::Json::RowsRead::NotAList;
+    std::string elements;
+    if (value && value->is_array()) {
+        for (const Engine::Json::Value& element : value->get_array()) {
+            elements += Engine::Json::Write(element);
+            elements += ',';
+        }
+    }
+    if (read != expected || (read != Engine::Json::RowsRead::Invalid && rows != elements)) {
+        __builtin_trap();
+    }
     if (value) {
         (void)Engine::Json::Write(*value);
         (void)Engine::Json::WritePretty(*value);

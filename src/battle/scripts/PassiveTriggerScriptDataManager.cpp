@@ -18,20 +18,16 @@ void PassiveTriggerScriptDataManager::AddDataRow(const Engine::Json::Object& row
     try {
         script->Populate(&row, TriggerScriptData::ReadVariantNo(&row));
     } catch (const std::exception& error) {
-        OrvCore::DataTables::LogRowError(FilePath(), DatabaseArray.size(), id, error);
+        LogRowError(DatabaseArray.size(), id, error);
         throw;
     }
     AddToDatabase(std::move(script), &row);
 }
 
-void PassiveTriggerScriptDataManager::ParseRows(const Engine::Json::Array& list) {
-    Reserve(list.size());
-    for (const Engine::Json::Value& element : list) {
-        if (!element.is_object()) {
-            throw OrvCore::InvalidCastException(std::string("A table row must be a record, not ") +
-                                                Engine::Json::KindName(element.kind()) + " (" + FilePath() +
-                                                ")");
-        }
-        AddDataRow(element.get_object());
+void PassiveTriggerScriptDataManager::ParseRow(const Engine::Json::Value& element, std::size_t) {
+    if (!element.is_object()) {
+        throw OrvCore::InvalidCastException(std::string("A table row must be a record, not ") +
+                                            Engine::Json::KindName(element.kind()) + " (" + FilePath() + ")");
     }
+    AddDataRow(element.get_object());
 }

@@ -15,7 +15,7 @@ protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_PassiveTriggerScript.json");
     }
-    void ParseRows(const Engine::Json::Array& list) override;
+    void ParseRow(const Engine::Json::Value& element, std::size_t index) override;
 };
 
 // Built in the table's own source file.

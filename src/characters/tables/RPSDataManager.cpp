@@ -59,56 +59,53 @@ int RPSData::GetNetBoostOrPenaltyTotal(std::string_view opponent_category_id) co
     return total;
 }
 
-void RPSDataManager::ParseRows(const Engine::Json::Array& list) {
-    for (std::size_t index = 0; index < list.size(); ++index) {
-        const Engine::Json::Value& element = list[index];
-        if (!element.is_object()) {
-            throw OrvCore::InvalidCastException("class advantage row " + std::to_string(index) +
-                                                " is not a record");
-        }
-        const Engine::Json::Object& row = element.get_object();
-        const std::string id = RJUtils::LoadString(row, "ID", "");
-        RPSData* record = GetData(id, true);
-        if (!record) {
-            auto made = std::make_unique<RPSData>();
-            made->SetID(id);
-            made->SetParent(this);
-            record = AddToDatabase(std::move(made), &row);
-        }
-        const std::string target = row.contains("vs") ? RJUtils::LoadString(row, "vs", "")
-                                                      : RJUtils::LoadString(row, "StrongAgainst", "");
-        const float percent = row.contains("pct") ? RJUtils::LoadFloat(row, "pct", 0.0f)
-                                                  : RJUtils::LoadFloat(row, "DamageBonusPercent", 0.0f);
-        bool listed = false;
-        for (auto& [listedTarget, listedPercent] : record->DmgModPcts) {
-            if (listedTarget == target) {
-                listedPercent = percent;
-                listed = true;
-            }
-        }
-        if (!listed) {
-            record->DmgModPcts.emplace_back(target, percent);
-        }
-        const std::string boostIds = RJUtils::LoadString(row, "bst", "");
-        if (boostIds.empty() || !BoostDataManager::HasInstance() ||
-            !BoostDataManager::Instance().IsLoaded()) {
-            continue;
-        }
-        if (record->BoostsAgainst(target)) {
-            throw OrvCore::ArgumentException("class advantage row " + std::to_string(index) + " [" + id +
-                                             "]: a second boost list against " + target);
-        }
-        std::vector<BoostData*> boosts;
-        for (const std::string& piece : OrvCore::DataTables::SplitList(boostIds)) {
-            if (BoostData* boost = BoostDataManager::Instance().GetData(piece, true)) {
-                boosts.push_back(boost);
-            } else {
-                Engine::Debug::LogError(
-                    Engine::Format("RPSData: for RPS Entry {0}. boost ID {1} not found", id, piece));
-            }
-        }
-        record->Boosts.emplace_back(target, std::move(boosts));
+void RPSDataManager::ParseRow(const Engine::Json::Value& element, std::size_t index) {
+    if (!element.is_object()) {
+        throw OrvCore::InvalidCastException("class advantage row " + std::to_string(index) +
+                                            " is not a record");
     }
+    const Engine::Json::Object& row = element.get_object();
+    const std::string id = RJUtils::LoadString(row, "ID", "");
+    RPSData* record = GetData(id, true);
+    if (!record) {
+        auto made = std::make_unique<RPSData>();
+        made->SetID(id);
+        made->SetParent(this);
+        record = AddToDatabase(std::move(made), &row);
+    }
+    const std::string target = row.contains("vs") ? RJUtils::LoadString(row, "vs", "")
+                                                  : RJUtils::LoadString(row, "StrongAgainst", "");
+    const float percent = row.contains("pct") ? RJUtils::LoadFloat(row, "pct", 0.0f)
+                                              : RJUtils::LoadFloat(row, "DamageBonusPercent", 0.0f);
+    bool listed = false;
+    for (auto& [listedTarget, listedPercent] : record->DmgModPcts) {
+        if (listedTarget == target) {
+            listedPercent = percent;
+            listed = true;
+        }
+    }
+    if (!listed) {
+        record->DmgModPcts.emplace_back(target, percent);
+    }
+    const std::string boostIds = RJUtils::LoadString(row, "bst", "");
+    if (boostIds.empty() || !BoostDataManager::HasInstance() ||
+        !BoostDataManager::Instance().IsLoaded()) {
+        return;
+    }
+    if (record->BoostsAgainst(target)) {
+        throw OrvCore::ArgumentException("class advantage row " + std::to_string(index) + " [" + id +
+                                         "]: a second boost list against " + target);
+    }
+    std::vector<BoostData*> boosts;
+    for (const std::string& piece : OrvCore::DataTables::SplitList(boostIds)) {
+        if (BoostData* boost = BoostDataManager::Instance().GetData(piece, true)) {
+            boosts.push_back(boost);
+        } else {
+            Engine::Debug::LogError(
+                Engine::Format("RPSData: for RPS Entry {0}. boost ID {1} not found", id, piece));
+        }
+    }
+    record->Boosts.emplace_back(target, std::move(boosts));
 }
 
 float RPSDataManager::GetRPSModifier(std::string_view attackerClass, std::string_view targetClass) const {

@@ -87,54 +87,59 @@ bool Unread(std::string_view key) {
 }
 } // namespace
 
-void XPTableDataManager::ParseRows(const Engine::Json::Array& list) {
-    std::vector<std::unique_ptr<XPTableData>> tables;
-    for (std::size_t index = 0; index < list.size(); ++index) {
-        const Engine::Json::Value& element = list[index];
-        if (!element.is_object()) {
-            throw OrvCore::InvalidCastException("level object " + std::to_string(index) + " is not a record");
-        }
-        const Engine::Json::Object& object = element.get_object();
-        if (index == 0) {
-            for (const auto& member : object) {
-                if (!Unread(member.key())) {
-                    tables.push_back(std::make_unique<XPTableData>(std::string(member.key())));
-                }
-            }
-        }
-        // A later object may leave tables out, but names the rest in the first object's order.
-        std::size_t position = 0;
+void XPTableDataManager::ParseRow(const Engine::Json::Value& element, std::size_t index) {
+    std::vector<std::unique_ptr<XPTableData>>& tables = readTables_;
+    if (!element.is_object()) {
+        throw OrvCore::InvalidCastException("level object " + std::to_string(index) + " is not a record");
+    }
+    const Engine::Json::Object& object = element.get_object();
+    if (index == 0) {
         for (const auto& member : object) {
-            if (Unread(member.key())) {
-                continue;
+            if (!Unread(member.key())) {
+                tables.push_back(std::make_unique<XPTableData>(std::string(member.key())));
             }
-            if (!member.value().is_string()) {
-                Fail(index, member.key(),
-                     std::string("the cell is ") + Engine::Json::KindName(member.value().kind()) +
-                         ", not a text");
-            }
-            const std::string_view cell = member.value().get_string();
-            if (cell.empty()) {
-                ++position;
-                continue;
-            }
-            while (position < tables.size() && tables[position]->ID() != member.key()) {
-                ++position;
-            }
-            if (position >= tables.size()) {
-                Fail(index, member.key(), "no table of that name at or after its place in the first object");
-            }
-            int xp = 0;
-            if (!Engine::TryParseInt(cell, xp)) {
-                Fail(index, member.key(), "\"" + std::string(cell) + "\" is not a whole number");
-            }
-            tables[position]->AddLevel(xp);
-            ++position;
         }
     }
-    Reserve(tables.size());
-    for (auto& table : tables) {
+    // A later object may leave tables out, but names the rest in the first object's order.
+    std::size_t position = 0;
+    for (const auto& member : object) {
+        if (Unread(member.key())) {
+            continue;
+        }
+        if (!member.value().is_string()) {
+            Fail(index, member.key(),
+                 std::string("the cell is ") + Engine::Json::KindName(member.value().kind()) + ", not a text");
+        }
+        const std::string_view cell = member.value().get_string();
+        if (cell.empty()) {
+            ++position;
+            continue;
+        }
+        while (position < tables.size() && tables[position]->ID() != member.key()) {
+            ++position;
+        }
+        if (position >= tables.size()) {
+            Fail(index, member.key(), "no table of that name at or after its place in the first object");
+        }
+        int xp = 0;
+        if (!Engine::TryParseInt(cell, xp)) {
+            Fail(index, member.key(), "\"" + std::string(cell) + "\" is not a whole number");
+        }
+        tables[position]->AddLevel(xp);
+        ++position;
+    }
+}
+
+void XPTableDataManager::EndRows() {
+    Reserve(readTables_.size());
+    for (auto& table : readTables_) {
         table->SetParent(this);
         AddToDatabase(std::move(table), nullptr);
     }
+    readTables_.clear();
+}
+
+void XPTableDataManager::DropReadRows() {
+    readTables_.clear();
+    DataManager::DropReadRows();
 }

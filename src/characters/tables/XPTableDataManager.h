@@ -2,6 +2,8 @@
 // The file is column-wise: one object per level, one key per table. The first table's length is
 // the global level ceiling of the level caps.
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,8 +45,15 @@ public:
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_XPTables.json"); }
-    // One table per key of the first object, filled level by level from every object.
-    void ParseRows(const Engine::Json::Array& list) override;
+    // One table per key of the first object, filled level by level from every object; the tables
+    // are added once the last object is read.
+    void BeginRows() override { readTables_.clear(); }
+    void ParseRow(const Engine::Json::Value& element, std::size_t index) override;
+    void EndRows() override;
+    void DropReadRows() override;
+
+private:
+    std::vector<std::unique_ptr<XPTableData>> readTables_;
 };
 
 // Built in the table's own source file.

@@ -6,6 +6,7 @@
 #include "core/ReaderErrors.h"
 #include "core/data/DataTables.h"
 #include "core/data/LoadableData.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Object.h"
 
@@ -49,6 +50,10 @@ void DataManagerBase::Unload() {
 
 void DataManagerBase::ParseRows(const Engine::Json::Array&) {
     throw NotSupportedException("rows of " + TypeName() + " cannot be read from a list");
+}
+
+void DataManagerBase::ParseRow(const Engine::Json::Value&, std::size_t) {
+    throw NotSupportedException("rows of " + TypeName() + " cannot be read one by one");
 }
 
 void DataManagerBase::ReplaceTypedRows(const Engine::Json::Array&) {
@@ -129,18 +134,73 @@ Engine::Routine DataManagerBase::WaitOneFrame() {
     return DataTables::OneFrame();
 }
 
+void DataManagerBase::LogRowError(std::size_t index, std::string_view id, const std::exception& error) {
+    if (holdRowError_) {
+        heldRowError_ = HeldRowError{index, std::string(id), std::current_exception()};
+        return;
+    }
+    DataTables::LogRowError(FilePath(), index, id, error);
+}
+
+Engine::Json::RowsRead DataManagerBase::StreamRows(const std::string& text, std::string* error) {
+    holdRowError_ = true;
+    heldRowError_.reset();
+    Engine::Json::RowsRead read = Engine::Json::RowsRead::Invalid;
+    BeginRows();
+    try {
+        read = Engine::Json::ReadRows(
+            text, [this](const Engine::Json::Value& element, std::size_t index) { ParseRow(element, index); },
+            error);
+    } catch (const std::exception&) {
+        // A row's error comes back only once the whole text proved valid: it stands, and its log
+        // line goes out now.
+        holdRowError_ = false;
+        if (heldRowError_) {
+            HeldRowError held = std::move(*heldRowError_);
+            heldRowError_.reset();
+            try {
+                std::rethrow_exception(held.error);
+            } catch (const std::exception& logged) {
+                DataTables::LogRowError(FilePath(), held.index, held.id, logged);
+            }
+        }
+        throw;
+    } catch (...) {
+        holdRowError_ = false;
+        heldRowError_.reset();
+        throw;
+    }
+    holdRowError_ = false;
+    heldRowError_.reset();
+    if (read != Engine::Json::RowsRead::List) {
+        DropReadRows();
+        return read;
+    }
+    EndRows();
+    return read;
+}
+
 // ---- dictionary tables -------------------------------------------------------------------------
 
 void DataManagerBase::LoadJsonText(const std::optional<std::string>& text) {
-    std::optional<Engine::Json::Value> parsed;
-    if (text && !text->empty()) {
-        parsed = Engine::Json::TryParseInArena(*text);
-    }
-    if (!parsed || !parsed->is_array()) {
+    if (!text || text->empty()) {
         DataTables::ReportParseFailure(FilePath());
         return;
     }
-    ParseRows(parsed->get_array());
+    std::optional<Engine::Json::Value> parsed;
+    if (ReadsRowByRow()) {
+        if (StreamRows(*text, nullptr) != Engine::Json::RowsRead::List) {
+            DataTables::ReportParseFailure(FilePath());
+            return;
+        }
+    } else {
+        parsed = Engine::Json::TryParseInArena(*text);
+        if (!parsed || !parsed->is_array()) {
+            DataTables::ReportParseFailure(FilePath());
+            return;
+        }
+        ParseRows(parsed->get_array());
+    }
     doneLoadingAndParsingJsonData = true;
     isLoaded = true;
     loadProgress = 1;
@@ -258,15 +318,26 @@ void DataManagerBase::LoadTypedText(const std::optional<std::string>& text) {
     // The text is read as it stands, never spliced into a record, so that nothing but one list
     // (no second list, no extra members after it) can bring rows.
     std::string error;
-    std::optional<Engine::Json::Value> parsed = Engine::Json::TryParseInArena(*text, &error);
-    if (!parsed) {
-        throw JSONSerializerError(error);
+    if (ReadsRowByRow()) {
+        const Engine::Json::RowsRead read = StreamRows(*text, &error);
+        if (read == Engine::Json::RowsRead::Invalid) {
+            throw JSONSerializerError(error);
+        }
+        if (read == Engine::Json::RowsRead::NotAList) {
+            DataTables::ReportParseFailure(FilePath());
+            return;
+        }
+    } else {
+        std::optional<Engine::Json::Value> parsed = Engine::Json::TryParseInArena(*text, &error);
+        if (!parsed) {
+            throw JSONSerializerError(error);
+        }
+        if (!parsed->is_array()) {
+            DataTables::ReportParseFailure(FilePath());
+            return;
+        }
+        ReplaceTypedRows(parsed->get_array());
     }
-    if (!parsed->is_array()) {
-        DataTables::ReportParseFailure(FilePath());
-        return;
-    }
-    ReplaceTypedRows(parsed->get_array());
     loadProgress = 1;
     doneLoadingAndParsingJsonData = true;
     isLoaded = true;

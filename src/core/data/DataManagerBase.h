@@ -3,6 +3,7 @@
 // (DataManagerCore and its kinds) add only row storage, row parsing and lookups, so that the
 // shared load path is compiled once instead of once per table.
 #pragma once
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -55,8 +56,20 @@ protected:
     virtual std::string BuildFilePath() = 0;
     // After the rows are parsed and IsLoaded is set.
     virtual void PostLoad() {}
-    // Builds the rows of a dictionary table from the file's list.
+    // Builds the rows of a dictionary table from the file's list. A table that overrides it gets
+    // the whole list (see DataManagerCore::ReadsRowByRow).
     virtual void ParseRows(const Engine::Json::Array& list);
+    // Whether the text's rows are read one by one as it is parsed (BeginRows, ParseRow for each
+    // element, EndRows), each element living only until its ParseRow returns, rather than from the
+    // whole list (ParseRows or ReplaceTypedRows).
+    virtual bool ReadsRowByRow() const { return false; }
+    virtual void BeginRows() {}
+    // One element of the file's list, at that position in it.
+    virtual void ParseRow(const Engine::Json::Value& element, std::size_t index);
+    // After the last element of a text without faults.
+    virtual void EndRows() {}
+    // After a fault in the text: the rows read from it so far are dropped.
+    virtual void DropReadRows() {}
     // Reads the rows of a typed table from its list and replaces the rows.
     virtual void ReplaceTypedRows(const Engine::Json::Array& list);
     // Empties the row lists (the row objects stay alive for the run).
@@ -78,6 +91,11 @@ protected:
     Engine::Routine LoadFromZip(bool typed);
 
     static Engine::Routine WaitOneFrame();
+
+    // Logs the error raised by the row at that position, on which the load stops; to be called
+    // from the handler of that error. While a text is read row by row the line waits until the
+    // whole text proved valid: a fault in the text is what is reported then.
+    void LogRowError(std::size_t index, std::string_view id, const std::exception& error);
 
     // ---- row storage ----------------------------------------------------------------------------
     // Every table's rows are kept and keyed here, in code compiled once: a full load builds the
@@ -119,6 +137,17 @@ private:
     std::unordered_map<std::string, LoadableDataCore*, DataTableDetail::StringHash, std::equal_to<>> keyedRows_;
     std::vector<std::unique_ptr<LoadableDataCore>> ownedRows_;
     std::vector<std::unique_ptr<LoadableDataCore>> retiredRows_;
+
+    // Reads the text's rows one by one (see ReadsRowByRow); on a fault in the text the rows read
+    // are dropped. A row's error is raised once the whole text proved valid.
+    Engine::Json::RowsRead StreamRows(const std::string& text, std::string* error);
+    struct HeldRowError {
+        std::size_t index = 0;
+        std::string id;
+        std::exception_ptr error;
+    };
+    bool holdRowError_ = false;
+    std::optional<HeldRowError> heldRowError_;
 
     void LoadAndParseJsonDataThread(const std::string& path, const std::optional<std::string>& given);
     void PostLoadThread();

@@ -12,6 +12,7 @@
 //       std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Poster.json"); }
 //   };
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,8 +43,8 @@ public:
     struct RowFactory {
         const std::type_info* type = &typeid(T);
         std::function<std::unique_ptr<T>()> create;
-        // The rows of the table's list; raises on a row of the wrong shape.
-        std::function<std::vector<std::unique_ptr<T>>(const Engine::Json::Array& list)> readTyped;
+        // One row of the table's list; raises on a row of the wrong shape.
+        std::function<std::unique_ptr<T>(const Engine::Json::Value& element)> readTyped;
     };
 
     // The member bodies are in core/data/TableInstance.h and are compiled in the table's own
@@ -88,6 +89,11 @@ protected:
     // Builds a row of TypeToInstantiate for each element in file order (an object, or null which
     // reaches Populate as nullptr; any other value raises InvalidCastException) and adds it.
     void ParseRows(const Engine::Json::Array& list) override;
+    void ParseRow(const Engine::Json::Value& element, std::size_t index) override;
+    // Row by row while the table holds no rows (the rows of a text with a fault are then dropped
+    // by emptying the table), unless the table reads the whole list in a ParseRows of its own.
+    bool ReadsRowByRow() const override;
+    void DropReadRows() override { ClearRows(); }
     // For the first row of each non-empty ID only.
     virtual void OnDataAdded(T* row, const Engine::Json::Object* object);
 

@@ -1,7 +1,9 @@
 // Typed-row tables: the whole file is read in one step into row records whose fields are matched
 // by name (see core/JSONSerializer.h). T derives from LoadableDataV2.
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,8 +57,17 @@ protected:
     // The bodies below are in core/data/TableInstance.h, compiled in the table's own source file.
     void OnDataAdded(T*, const Engine::Json::Object*) override;
     void ReplaceTypedRows(const Engine::Json::Array& list) override;
+    // The rows read are gathered and replace the table's rows only once the whole text proved
+    // valid, so a fault keeps the rows there were.
+    bool ReadsRowByRow() const override { return true; }
+    void BeginRows() override { readRows_.clear(); }
+    void ParseRow(const Engine::Json::Value& element, std::size_t index) override;
+    void EndRows() override;
+    void DropReadRows() override { readRows_.clear(); }
 
 private:
+    std::vector<std::unique_ptr<T>> readRows_;
+
     // Typed rows are keyed without OnDataAdded.
     void AddToDatabaseTyped(std::unique_ptr<T> owned);
 };

@@ -38,17 +38,12 @@ template <class P, class T> template <class U> void DataManagerCore<P, T>::SetTy
         TypeToInstantiate.create = [] { return std::unique_ptr<T>(std::make_unique<U>()); };
     }
     if constexpr (std::is_base_of_v<LoadableDataV2, U>) {
-        TypeToInstantiate.readTyped = [](const Engine::Json::Array& list) {
-            std::vector<std::unique_ptr<T>> out;
-            out.reserve(list.size());
-            for (const Engine::Json::Value& element : list) {
-                auto row = std::make_unique<U>();
-                // "array": the member the rows were read from when the list was wrapped in a
-                // record, kept so that error texts stay as they were.
-                JsonFields::FromValue(element, *row, "array");
-                out.push_back(std::move(row));
-            }
-            return out;
+        TypeToInstantiate.readTyped = [](const Engine::Json::Value& element) {
+            auto row = std::make_unique<U>();
+            // "array": the member the rows were read from when the list was wrapped in a
+            // record, kept so that error texts stay as they were.
+            JsonFields::FromValue(element, *row, "array");
+            return std::unique_ptr<T>(std::move(row));
         };
     }
 }
@@ -99,16 +94,37 @@ template <class P, class T> bool DataManagerCore<P, T>::ContainsKey(std::string_
 
 template <class P, class T> void DataManagerCore<P, T>::ParseRows(const Engine::Json::Array& list) {
     Reserve(list.size());
-    for (const Engine::Json::Value& element : list) {
-        const Engine::Json::Object* object = nullptr;
-        if (element.is_object()) {
-            object = &element.get_object();
-        } else if (!element.is_null()) {
-            throw InvalidCastException(std::string("A table row must be a record, not ") +
-                                       Engine::Json::KindName(element.kind()) + " (" + FilePath() + ")");
-        }
-        AddRowFromObject(object);
+    this->BeginRows();
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        this->ParseRow(list[index], index);
     }
+    this->EndRows();
+}
+
+template <class P, class T> bool DataManagerCore<P, T>::ReadsRowByRow() const {
+    // P's ParseRows is this class's unless P (or a class between) declares its own: the pointer
+    // to it is then a pointer to a member of that class, or (declared protected there) cannot be
+    // named from here at all.
+    constexpr bool ownList = [] {
+        if constexpr (requires { &P::ParseRows; }) {
+            return !std::is_same_v<decltype(&P::ParseRows), void (DataManagerCore::*)(const Engine::Json::Array&)>;
+        } else {
+            return true;
+        }
+    }();
+    return !ownList && DatabaseArray.empty();
+}
+
+template <class P, class T>
+void DataManagerCore<P, T>::ParseRow(const Engine::Json::Value& element, std::size_t) {
+    const Engine::Json::Object* object = nullptr;
+    if (element.is_object()) {
+        object = &element.get_object();
+    } else if (!element.is_null()) {
+        throw InvalidCastException(std::string("A table row must be a record, not ") +
+                                   Engine::Json::KindName(element.kind()) + " (" + FilePath() + ")");
+    }
+    AddRowFromObject(object);
 }
 
 template <class P, class T>
@@ -127,7 +143,7 @@ template <class P, class T> T* DataManagerCore<P, T>::AddRowFromObject(const Eng
         row->Populate(object);
     } catch (const std::exception& error) {
         // The error stops the table's load; the log says which row it was.
-        DataTables::LogRowError(FilePath(), DatabaseArray.size(), row->ID(), error);
+        this->LogRowError(DatabaseArray.size(), row->ID(), error);
         throw;
     }
     return AddToDatabase(std::move(row), object);
@@ -185,12 +201,30 @@ template <class P, class T> void DataManagerV2<P, T>::OnDataAdded(T*, const Engi
 }
 
 template <class P, class T> void DataManagerV2<P, T>::ReplaceTypedRows(const Engine::Json::Array& list) {
-    auto rows = this->TypeToInstantiate.readTyped(list);
+    BeginRows();
+    readRows_.reserve(list.size());
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        ParseRow(list[index], index);
+    }
+    EndRows();
+}
+
+template <class P, class T> void DataManagerV2<P, T>::ParseRow(const Engine::Json::Value& element, std::size_t) {
+    try {
+        readRows_.push_back(this->TypeToInstantiate.readTyped(element));
+    } catch (...) {
+        readRows_.clear();
+        throw;
+    }
+}
+
+template <class P, class T> void DataManagerV2<P, T>::EndRows() {
     this->RetireRows();
-    this->Reserve(rows.size());
-    for (auto& row : rows) {
+    this->Reserve(readRows_.size());
+    for (auto& row : readRows_) {
         AddToDatabaseTyped(std::move(row));
     }
+    readRows_.clear();
 }
 
 template <class P, class T> void DataManagerV2<P, T>::AddToDatabaseTyped(std::unique_ptr<T> owned) {

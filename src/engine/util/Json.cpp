@@ -1,19 +1,38 @@
 #include "engine/util/Json.h"
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <system_error>
+#include <vector>
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 namespace Engine::Json {
 
 namespace {
 
+// Hands the elements of a top-level list over one by one, each built in the same reused arena
+// (see ReadRows).
+class RowSink;
+
 // Builds the value tree like the library's own parser, except that doubles are read again from
 // their text with std::from_chars: the library's fast path is off by one unit in the last place
 // for a few percent of long doubles, and a saved state must read back exactly what was written.
+// With a row sink, the elements of a top-level list are built and handed over one at a time.
 struct Builder {
     static constexpr std::size_t max_object_size = Object::max_size();
     static constexpr std::size_t max_array_size = Array::max_size();
@@ -23,33 +42,75 @@ struct Builder {
     boost::json::value_stack st;
     std::string numberText; // the parts of a number split across input chunks
     bool outOfRange = false;
+    RowSink* rows = nullptr;
+    // Row reading only: the containers open, and whether values are built at all (not for a top
+    // level that is no list, nor after a row was refused).
+    std::size_t depth = 0;
+    bool building = true;
+
+    // Before a value starts: true when it is to be built.
+    bool Begin();
+    // After a value or container ended at depth (the containers still open around it).
+    void End();
 
     bool on_document_begin(boost::json::error_code&) { return true; }
     bool on_document_end(boost::json::error_code&) { return true; }
-    bool on_object_begin(boost::json::error_code&) { return true; }
-    bool on_object_end(std::size_t n, boost::json::error_code&) {
-        st.push_object(n);
+    bool on_object_begin(boost::json::error_code&) {
+        Begin();
+        ++depth;
         return true;
     }
-    bool on_array_begin(boost::json::error_code&) { return true; }
+    bool on_object_end(std::size_t n, boost::json::error_code&) {
+        --depth;
+        if (building) {
+            st.push_object(n);
+            End();
+        }
+        return true;
+    }
+    bool on_array_begin(boost::json::error_code&) {
+        if (rows && depth == 0) {
+            depth = 1; // the list itself is never built
+            return true;
+        }
+        Begin();
+        ++depth;
+        return true;
+    }
     bool on_array_end(std::size_t n, boost::json::error_code&) {
-        st.push_array(n);
+        --depth;
+        if (rows && depth == 0) {
+            return true;
+        }
+        if (building) {
+            st.push_array(n);
+            End();
+        }
         return true;
     }
     bool on_key_part(boost::json::string_view s, std::size_t, boost::json::error_code&) {
-        st.push_chars(s);
+        if (building) {
+            st.push_chars(s);
+        }
         return true;
     }
     bool on_key(boost::json::string_view s, std::size_t, boost::json::error_code&) {
-        st.push_key(s);
+        if (building) {
+            st.push_key(s);
+        }
         return true;
     }
     bool on_string_part(boost::json::string_view s, std::size_t, boost::json::error_code&) {
-        st.push_chars(s);
+        if (Begin()) {
+            st.push_chars(s);
+        }
         return true;
     }
     bool on_string(boost::json::string_view s, std::size_t, boost::json::error_code&) {
-        st.push_string(s);
+        if (Begin()) {
+            st.push_string(s);
+            End();
+        }
         return true;
     }
     bool on_number_part(boost::json::string_view s, boost::json::error_code&) {
@@ -58,12 +119,18 @@ struct Builder {
     }
     bool on_int64(std::int64_t i, boost::json::string_view, boost::json::error_code&) {
         numberText.clear();
-        st.push_int64(i);
+        if (Begin()) {
+            st.push_int64(i);
+            End();
+        }
         return true;
     }
     bool on_uint64(std::uint64_t u, boost::json::string_view, boost::json::error_code&) {
         numberText.clear();
-        st.push_uint64(u);
+        if (Begin()) {
+            st.push_uint64(u);
+            End();
+        }
         return true;
     }
     bool on_double(double d, boost::json::string_view s, boost::json::error_code& ec) {
@@ -87,15 +154,24 @@ struct Builder {
         } else if (r.ec != std::errc()) {
             exact = d;
         }
-        st.push_double(exact);
+        if (Begin()) {
+            st.push_double(exact);
+            End();
+        }
         return true;
     }
     bool on_bool(bool b, boost::json::error_code&) {
-        st.push_bool(b);
+        if (Begin()) {
+            st.push_bool(b);
+            End();
+        }
         return true;
     }
     bool on_null(boost::json::error_code&) {
-        st.push_null();
+        if (Begin()) {
+            st.push_null();
+            End();
+        }
         return true;
     }
     bool on_comment_part(boost::json::string_view, boost::json::error_code&) { return true; }
@@ -127,22 +203,39 @@ Position PositionOf(std::string_view text, std::size_t offset) {
     return p;
 }
 
-// Parses text with parser; on failure fills reason and offset.
-std::optional<Value> ParseWith(boost::json::basic_parser<Builder>& parser, std::string_view text,
-                               std::string& reason, std::size_t& offset, boost::json::storage_ptr storage) {
-    parser.reset();
-    Builder& builder = parser.handler();
-    builder.numberText.clear();
-    builder.outOfRange = false;
-    builder.st.reset(std::move(storage));
+// Runs parser over the whole text; on failure fills reason and offset.
+bool Run(boost::json::basic_parser<Builder>& parser, std::string_view text, std::string& reason,
+         std::size_t& offset) {
     boost::json::error_code ec;
     std::size_t n = parser.write_some(false, text.data(), text.size(), ec);
     if (!ec && n < text.size()) {
         ec = boost::json::error::extra_data;
     }
     if (ec) {
-        reason = builder.outOfRange ? std::string("number out of range") : ec.message();
+        reason = parser.handler().outOfRange ? std::string("number out of range") : ec.message();
         offset = n;
+        return false;
+    }
+    return true;
+}
+
+void Prepare(boost::json::basic_parser<Builder>& parser, RowSink* rows) {
+    parser.reset();
+    Builder& builder = parser.handler();
+    builder.numberText.clear();
+    builder.outOfRange = false;
+    builder.rows = rows;
+    builder.depth = 0;
+    builder.building = true;
+}
+
+// Parses text with parser; on failure fills reason and offset.
+std::optional<Value> ParseWith(boost::json::basic_parser<Builder>& parser, std::string_view text,
+                               std::string& reason, std::size_t& offset, boost::json::storage_ptr storage) {
+    Prepare(parser, nullptr);
+    Builder& builder = parser.handler();
+    builder.st.reset(std::move(storage));
+    if (!Run(parser, text, reason, offset)) {
         builder.st.reset(); // the values read so far, and so their arena, go now
         return std::nullopt;
     }
@@ -168,6 +261,210 @@ std::optional<Value> ParseImpl(std::string_view text, std::string& reason, std::
     static thread_local KeptParser kept;
     return ParseWith(kept.parser, text, reason, offset, std::move(storage));
 }
+
+// The room one row is built in. Reset gives all of it back at once and keeps the blocks for the
+// next row, so a table of many rows asks the heap for memory only while its rows grow. Nothing is
+// released value by value (the storage is marked so, and is not shared), so a row's tree is
+// dropped without a walk. Under the address sanitizer the room given back is poisoned, so that a
+// part of a row kept past its row is caught where it is read.
+class RowArena final : public boost::json::memory_resource {
+public:
+    RowArena() = default;
+    RowArena(const RowArena&) = delete;
+    RowArena& operator=(const RowArena&) = delete;
+    ~RowArena() override {
+        for (Block& block : blocks_) {
+            ASAN_UNPOISON_MEMORY_REGION(block.data.get(), block.size);
+        }
+    }
+
+    void Reset() {
+        for (std::size_t i = 0; i < blocks_.size() && i <= current_; ++i) {
+            ASAN_POISON_MEMORY_REGION(blocks_[i].data.get(), blocks_[i].size);
+        }
+        // A row far larger than the rest keeps no room past it.
+        if (blocks_.size() > 1 && Total() > kKeptLimit) {
+            blocks_.resize(1);
+        }
+        Use(0);
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<unsigned char[]> data;
+        std::size_t size = 0;
+    };
+    static constexpr std::size_t kFirstBlock = std::size_t(64) << 10;
+    static constexpr std::size_t kKeptLimit = std::size_t(4) << 20;
+
+    std::size_t Total() const {
+        std::size_t total = 0;
+        for (const Block& block : blocks_) {
+            total += block.size;
+        }
+        return total;
+    }
+
+    // Allocations come from that block (none yet when there is no block).
+    void Use(std::size_t block) {
+        current_ = block;
+        if (block < blocks_.size()) {
+            at_ = reinterpret_cast<std::uintptr_t>(blocks_[block].data.get());
+            end_ = at_ + blocks_[block].size;
+        } else {
+            at_ = end_ = 0;
+        }
+    }
+
+    void* do_allocate(std::size_t n, std::size_t align) override {
+        const std::uintptr_t p = (at_ + align - 1) & ~std::uintptr_t(align - 1);
+        if (at_ != 0 && p <= end_ && n <= end_ - p) {
+            at_ = p + n;
+            ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<void*>(p), n);
+            return reinterpret_cast<void*>(p);
+        }
+        return AllocateFurther(n, align);
+    }
+
+    // From the next kept block that holds n, or a new one.
+    void* AllocateFurther(std::size_t n, std::size_t align) {
+        while (current_ + 1 < blocks_.size()) {
+            Use(current_ + 1);
+            const std::uintptr_t p = (at_ + align - 1) & ~std::uintptr_t(align - 1);
+            if (p <= end_ && n <= end_ - p) {
+                return do_allocate(n, align);
+            }
+        }
+        const std::size_t last = blocks_.empty() ? kFirstBlock / 2 : blocks_.back().size;
+        const std::size_t size = std::max(last * 2, n + align);
+        blocks_.push_back(Block{std::unique_ptr<unsigned char[]>(new unsigned char[size]), size});
+        ASAN_POISON_MEMORY_REGION(blocks_.back().data.get(), size);
+        Use(blocks_.size() - 1);
+        return do_allocate(n, align);
+    }
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const boost::json::memory_resource& other) const noexcept override { return this == &other; }
+
+    std::vector<Block> blocks_;
+    std::size_t current_ = 0; // the block allocations come from
+    std::uintptr_t at_ = 0;   // its first free byte
+    std::uintptr_t end_ = 0;
+};
+
+} // namespace
+} // namespace Engine::Json
+
+template <> struct boost::json::is_deallocate_trivial<Engine::Json::RowArena> : std::true_type {};
+
+namespace Engine::Json {
+namespace {
+
+class RowSink {
+public:
+    RowSink(const std::function<void(const Value&, std::size_t)>& onRow, RowArena& arena)
+        : arena(arena), onRow_(onRow) {}
+
+    RowArena& arena;
+    bool inRow = false;
+    bool notAList = false;
+    std::exception_ptr refused; // what the callback raised
+
+    void Hand(Value row) {
+        try {
+            onRow_(row, index_++);
+        } catch (...) {
+            refused = std::current_exception();
+        }
+    }
+
+private:
+    const std::function<void(const Value&, std::size_t)>& onRow_;
+    std::size_t index_ = 0;
+};
+
+// One row reader per thread, kept between texts for the room its parser and arena grew to; a text
+// read from within a row's callback gets a reader of its own.
+struct KeptRowReader {
+    RowArena arena;
+    boost::json::basic_parser<Builder> parser{Options()};
+    bool busy = false;
+};
+
+} // namespace
+
+bool Builder::Begin() {
+    if (!rows) {
+        return true;
+    }
+    if (!building) {
+        return false;
+    }
+    if (depth == 0) {
+        rows->notAList = true;
+        building = false;
+        return false;
+    }
+    if (depth == 1 && !rows->inRow) {
+        rows->inRow = true;
+        st.reset(boost::json::storage_ptr(&rows->arena));
+    }
+    return true;
+}
+
+void Builder::End() {
+    if (!rows || depth != 1) {
+        return;
+    }
+    rows->inRow = false;
+    rows->Hand(st.release());
+    rows->arena.Reset();
+    if (rows->refused) {
+        building = false;
+    }
+}
+
+RowsRead ReadRows(std::string_view text, const std::function<void(const Value& row, std::size_t index)>& onRow,
+                  std::string* error) {
+    static thread_local KeptRowReader kept;
+    std::optional<KeptRowReader> own;
+    KeptRowReader* reader = &kept;
+    if (kept.busy) {
+        reader = &own.emplace();
+    }
+    RowSink sink(onRow, reader->arena);
+    reader->busy = true;
+    // The values of a row cut short by a fault are dropped, and their room given back.
+    struct Free {
+        KeptRowReader* reader;
+        ~Free() {
+            reader->parser.handler().rows = nullptr;
+            reader->parser.handler().st.reset();
+            reader->arena.Reset();
+            reader->busy = false;
+        }
+    } free{reader};
+
+    Prepare(reader->parser, &sink);
+    std::string reason;
+    std::size_t offset = 0;
+    if (!Run(reader->parser, text, reason, offset)) {
+        if (error) {
+            Position p = PositionOf(text, offset);
+            *error = ParseError(reason, offset, p.line, p.column).what();
+        }
+        return RowsRead::Invalid;
+    }
+    if (sink.refused) {
+        std::rethrow_exception(sink.refused);
+    }
+    return sink.notAList ? RowsRead::NotAList : RowsRead::List;
+}
+
+Value DeepCopy(const Value& value) {
+    return Value(value, boost::json::storage_ptr());
+}
+
+namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 

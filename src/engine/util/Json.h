@@ -12,6 +12,7 @@
 #pragma once
 #include <boost/json.hpp>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,26 @@ std::optional<Value> TryParse(std::string_view text, std::string* error = nullpt
 // As TryParse, with the whole tree in one arena that lives as long as the value or any part
 // copied out of it: quick to build and to drop, for a text that is read once and let go.
 std::optional<Value> TryParseInArena(std::string_view text, std::string* error = nullptr);
+
+// What ReadRows found.
+enum class RowsRead {
+    List,     // one list: every element was handed over
+    NotAList, // valid JSON whose top level is no list: nothing was handed over
+    Invalid,  // not one valid JSON text
+};
+// Reads a text as Parse does, but hands each element of a top-level list to onRow (with its
+// position) as soon as the element is complete, instead of building the whole tree. An element
+// is built in an arena that the next one reuses: it and every part of it live only until onRow
+// returns, so whatever must stay is copied out with DeepCopy. A fault anywhere in the text answers
+// Invalid, with TryParse's error text in *error, even after rows were handed over: the caller
+// drops those. When onRow raises, no further element is handed over, the rest of the text is still
+// read, and the error is raised again at the end unless the text proved Invalid.
+RowsRead ReadRows(std::string_view text, const std::function<void(const Value& row, std::size_t index)>& onRow,
+                  std::string* error = nullptr);
+
+// A copy of value in the default storage, that outlives the arena value was read into. (A copy
+// made by the copy constructor shares its source's arena.)
+Value DeepCopy(const Value& value);
 
 // The member of record named key, or null: the library's lookup, but tried first at the member after
 // the one this thread found last in the same record, as a record's fields are mostly read in the

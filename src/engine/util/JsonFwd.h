@@ -10,4 +10,6 @@ using Object = boost::json::object;
 using Array = boost::json::array;
 using String = boost::json::string;
 
+enum class RowsRead;
+
 } // namespace Engine::Json

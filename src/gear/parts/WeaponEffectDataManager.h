@@ -106,6 +106,8 @@ protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_WeaponEffect.json");
     }
+    // From the whole list, read before any row: the rows add rows to two other tables too,
+    // which a fault later in the text could not take back.
     void ParseRows(const Engine::Json::Array& list) override;
 };
 

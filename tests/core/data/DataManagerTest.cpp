@@ -8,11 +8,14 @@
 #include "core/data/TableInstance.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 
 #include "TableTestWorld.h"
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using OrvCore::RJUtils;
 using TableTest::TableWorld;
@@ -25,11 +28,19 @@ class DictRow : public OrvCore::LoadableData {
 public:
     bool sawNull = false;
     int value = 0;
+    // The row's "keep" member, kept past the load.
+    Engine::Json::Value kept;
     void Populate(const Engine::Json::Object* row) override {
         sawNull = row == nullptr;
         if (row) {
             SetID(RJUtils::LoadString(row, "ID", ""));
             value = RJUtils::LoadInt(row, "v", 0);
+            if (row->contains("boom")) {
+                throw std::runtime_error("row refused");
+            }
+            if (const Engine::Json::Value* keep = row->if_contains("keep")) {
+                kept = Engine::Json::DeepCopy(*keep);
+            }
         }
     }
 };
@@ -84,6 +95,21 @@ class TypedPlusView : public OrvCore::DataManagerWrapper<TypedPlusView, TypedRow
 class OtherTable : public OrvCore::DataManager<OtherTable, DictRow> {
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Other.json"); }
+};
+
+// Reads the whole list itself, as a table of settings does.
+class ListTable : public OrvCore::DataManager<ListTable, DictRow> {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_List.json"); }
+    void ParseRows(const Engine::Json::Array& list) override {
+        seen.clear();
+        for (const Engine::Json::Value& element : list) {
+            seen.push_back(Engine::Json::Write(element));
+        }
+    }
 };
 
 class Params : public OrvCore::ParamsDataManager<Params> {
@@ -279,6 +305,95 @@ TEST_F(DataTables, ElementsAndTopLevelsOfEveryKind) {
     }
     EXPECT_THROW(typed.Load(std::string("[{")), std::exception);
     EXPECT_THROW(typed.Load(std::string(R"([{"id": 5}])")), OrvCore::JSONSerializerError);
+}
+
+// Rows are read as the text is parsed: a fault later in the text still leaves the table without
+// any of them, and a row's own error counts only when the text is valid.
+TEST_F(DataTables, AFaultAnywhereInTheTextLeavesNoRows) {
+    DictTable& dict = DictTable::Instance();
+    const std::string failed = "DATA ERROR|Failed to Parse\nBlueprints/db_Dict.json|Restart";
+    const char* faulty[] = {
+        R"([{"ID": "A"}, {"ID": "B"}, {)",
+        R"([{"ID": "A"}, {"ID": "B"}] [])",
+        R"([{"ID": "A"}, {"ID": "B", "v": 1e999}])",
+        R"([{"ID": "A"}, {"ID": "B", "boom": 1}, {"ID": "C"}] x)",
+        R"([{"ID": "A"}, 5, {"ID": "C"}, ])",
+    };
+    for (const char* text : faulty) {
+        dict.Unload();
+        Engine::LogCapture log;
+        const std::size_t before = w.downloader->Messages().size();
+        EXPECT_NO_THROW(dict.Load(std::string(text))) << text;
+        EXPECT_FALSE(dict.IsLoaded()) << text;
+        EXPECT_EQ(dict.GetDataCount(), 0) << text;
+        EXPECT_FALSE(dict.ContainsKey("A")) << text;
+        ASSERT_EQ(w.downloader->Messages().size(), before + 1) << text;
+        EXPECT_EQ(w.MessageBodies().back(), failed);
+        EXPECT_FALSE(log.Contains("row refused")) << text;
+    }
+
+    // In a valid text the refused row stops the load, logged with its place; the rows before it
+    // stay, as they did when the whole text was read first.
+    dict.Unload();
+    {
+        Engine::LogCapture log;
+        EXPECT_THROW(dict.Load(std::string(R"([{"ID": "A"}, {"ID": "B", "boom": 1}, {"ID": "C"}])")),
+                     std::runtime_error);
+        EXPECT_TRUE(log.Contains("DATA ERROR: Blueprints/db_Dict.json row 1 [B]: row refused"));
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 1);
+    }
+    EXPECT_EQ(dict.GetDataCount(), 1);
+    EXPECT_FALSE(dict.ContainsKey("B"));
+
+    // After a fault the next text reads as usual, and what a row kept outlives the text.
+    dict.Unload();
+    dict.Load(std::string(R"([{"ID": "A", "keep": {"l": [1, "two", {"x": 2.5}]}}, {"ID": "B", "keep": "t"}])"));
+    ASSERT_TRUE(dict.IsLoaded());
+    EXPECT_EQ(Engine::Json::Write(dict.GetData("A")->kept), R"({"l":[1,"two",{"x":2.5}]})");
+    EXPECT_EQ(dict.GetData("B")->kept.as_string(), "t");
+
+    // A typed table keeps the rows it had: a malformed text raises the parser's error, also when
+    // a row before the fault is of the wrong shape.
+    TypedTable& typed = TypedTable::Instance();
+    typed.Load(std::string(R"([{"id": "A"}])"));
+    for (const char* text : {R"([{"id": "B"}, {"id": 5}, {"id": "C"}] x)", R"([{"id": "B"}, {"id": "C"}, {)"}) {
+        try {
+            typed.Load(std::string(text));
+            ADD_FAILURE() << "no error: " << text;
+        } catch (const OrvCore::JSONSerializerError& error) {
+            EXPECT_NE(std::string(error.what()).find("JSON parse error at line 1"), std::string::npos)
+                << error.what();
+        }
+        ASSERT_EQ(typed.GetDataCount(), 1) << text;
+        EXPECT_TRUE(typed.ContainsKey("A")) << text;
+    }
+    EXPECT_THROW(typed.Load(std::string(R"([{"id": "B"}, {"id": 5}])")), OrvCore::JSONSerializerError);
+    EXPECT_TRUE(typed.ContainsKey("A"));
+    EXPECT_FALSE(typed.ContainsKey("B"));
+}
+
+// A table with a ParseRows of its own is given the whole list, not row by row.
+TEST_F(DataTables, ATableOfItsOwnListReaderGetsTheWholeList) {
+    ListTable& table = ListTable::Instance();
+    table.Unload();
+    table.Load(std::string(R"([{"ID": "A"}, 2, "three"])"));
+    EXPECT_TRUE(table.IsLoaded());
+    EXPECT_EQ(table.seen, (std::vector<std::string>{R"({"ID":"A"})", "2", R"("three")"}));
+    EXPECT_EQ(table.GetDataCount(), 0);
+    table.Unload();
+}
+
+// A table that already holds rows takes a second text's rows after them, and a fault in that
+// text takes none of them, nor any of the first.
+TEST_F(DataTables, ASecondTextWithAFaultKeepsTheFirstTextsRows) {
+    DictTable& dict = DictTable::Instance();
+    dict.Load(std::string(R"([{"ID": "A"}])"));
+    dict.Load(std::string(R"([{"ID": "B"}, {)"));
+    EXPECT_EQ(dict.GetDataCount(), 1);
+    EXPECT_TRUE(dict.ContainsKey("A"));
+    EXPECT_FALSE(dict.ContainsKey("B"));
+    dict.Load(std::string(R"([{"ID": "B"}])"));
+    EXPECT_EQ(dict.GetDataCount(), 2);
 }
 
 TEST_F(DataTables, RowTypeSetBeforeLoadingAndTheTypedViewOverIt) {

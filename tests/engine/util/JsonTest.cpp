@@ -2,12 +2,31 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 #include <random>
 
 #include "engine/util/Json.h"
 
 using namespace Engine;
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+} // namespace
 
 TEST(JsonParse, KeepsIntegersDoublesAndKeyOrderApart) {
     Json::Value v =
@@ -102,6 +121,143 @@ TEST(JsonParse, AFailedTextLeavesNothingForTheNext) {
         std::optional<Json::Value> good = Json::TryParseInArena(valid);
         ASSERT_TRUE(good) << "after " << bad;
         EXPECT_EQ(Json::Write(*good), R"([{"a":1.5,"b":"x"},2])");
+    }
+}
+
+// Row by row, a text reads as Parse reads it: the same elements, the same verdict and error text,
+// whatever the top level, white space, nesting depth or numbers.
+TEST(JsonRows, ReadAsTheWholeTextReads) {
+    std::string deep = "[" + std::string(300, '[') + std::string(300, ']') + ",1]";
+    std::string tooDeep = "[" + std::string(600, '[') + std::string(600, ']') + "]";
+    const std::string texts[] = {
+        R"([1, {"a": [1, 2.5, {"b": null}], "c": "t\u00e9"}, null, "s", true, [], {}, -3])",
+        " \n [ ] \t",
+        R"([0.30000000000000004, 2.2250738585072014e-308, 1e-400, 18446744073709551615, -9223372036854775808])",
+        R"([[1], [[2]], {"k": {"k": {"k": [3]}}}])",
+        R"({"a": [1, 2]})",
+        "3",
+        R"("text")",
+        "null",
+        "",
+        "   ",
+        "[1] x",
+        "[1] [2]",
+        "[1,]",
+        R"([{"a": 1}, {"b": }])",
+        "[1e400]",
+        R"([{"a": 1}, [1e400]])",
+        R"([{"a": "open)",
+        "[1, 2",
+        deep,
+        tooDeep,
+    };
+    for (const std::string& text : texts) {
+        std::string wholeError;
+        std::optional<Json::Value> whole = Json::TryParse(text, &wholeError);
+        std::vector<std::string> rows;
+        std::vector<std::size_t> indexes;
+        std::string error;
+        const Json::RowsRead read = Json::ReadRows(
+            text,
+            [&](const Json::Value& row, std::size_t index) {
+                rows.push_back(Json::Write(row));
+                indexes.push_back(index);
+            },
+            &error);
+        if (!whole) {
+            EXPECT_EQ(read, Json::RowsRead::Invalid) << text;
+            EXPECT_EQ(error, wholeError) << text;
+            continue;
+        }
+        if (!whole->is_array()) {
+            EXPECT_EQ(read, Json::RowsRead::NotAList) << text;
+            EXPECT_TRUE(rows.empty()) << text;
+            continue;
+        }
+        ASSERT_EQ(read, Json::RowsRead::List) << text;
+        std::vector<std::string> expected;
+        for (const Json::Value& element : whole->as_array()) {
+            expected.push_back(Json::Write(element));
+        }
+        EXPECT_EQ(rows, expected) << text;
+        for (std::size_t i = 0; i < indexes.size(); ++i) {
+            EXPECT_EQ(indexes[i], i);
+        }
+    }
+    // Doubles keep the exact reading, bit for bit.
+    const std::string numbers = "[0.1, 123456789.12345679, 2.5e-300, 1.7976931348623157e308, 0.3000000000000000444]";
+    std::vector<double> read;
+    Json::ReadRows(numbers, [&](const Json::Value& row, std::size_t) { read.push_back(row.as_double()); });
+    const Json::Value whole = Json::Parse(numbers);
+    ASSERT_EQ(read.size(), whole.as_array().size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const double expected = whole.as_array()[i].as_double();
+        EXPECT_EQ(std::memcmp(&read[i], &expected, sizeof(double)), 0) << i;
+    }
+}
+
+// A row that raises stops the rows handed over; the rest of the text is still read, and the row's
+// error comes back only when the text is valid.
+TEST(JsonRows, ARefusedRowStopsTheRowsButNotTheCheck) {
+    std::vector<std::int64_t> seen;
+    auto refuseTwo = [&](const Json::Value& row, std::size_t) {
+        if (row.as_int64() == 2) {
+            throw std::runtime_error("two");
+        }
+        seen.push_back(row.as_int64());
+    };
+    EXPECT_THROW(Json::ReadRows("[1, 2, 3, [4, {\"x\": 5}]]", refuseTwo), std::runtime_error);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{1}));
+    seen.clear();
+    std::string error;
+    EXPECT_EQ(Json::ReadRows("[1, 2, 3, [4] ", refuseTwo, &error), Json::RowsRead::Invalid);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{1}));
+    // The reader is whole again for the next text.
+    seen.clear();
+    EXPECT_EQ(Json::ReadRows("[1, 3]", refuseTwo), Json::RowsRead::List);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 3}));
+}
+
+// A row lives in room the next row reuses: what is kept is copied out whole. Texts read from
+// within a row's callback (whole or row by row) leave the outer reading as it was.
+TEST(JsonRows, ARowLastsUntilItsCallbackReturnsAndItsCopiesLonger) {
+    const std::string text = R"([{"ID": "a", "l": [1, "two", {"x": 2.5}]}, {"ID": "b", "l": "long enough to leave the inline room"}, 7])";
+    std::vector<Json::Value> kept;
+    std::vector<const void*> places;
+    std::vector<std::string> inner;
+    Json::ReadRows(text, [&](const Json::Value& row, std::size_t) {
+        kept.push_back(Json::DeepCopy(row));
+        places.push_back(row.storage().get());
+        // No count kept per value, and nothing to release value by value.
+        EXPECT_TRUE(row.storage().is_not_shared_and_deallocate_is_trivial());
+        EXPECT_EQ(Json::Parse(R"({"inner": [1]})").as_object().at("inner").as_array().size(), 1u);
+        Json::ReadRows("[10, [20]]", [&](const Json::Value& innerRow, std::size_t) {
+            inner.push_back(Json::Write(innerRow));
+        });
+    });
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(Json::Write(Json::Value(Json::Array(kept.begin(), kept.end()))), Json::Write(Json::Parse(text)));
+    EXPECT_EQ(inner, (std::vector<std::string>{"10", "[20]", "10", "[20]", "10", "[20]"}));
+    EXPECT_TRUE(kept[0].storage().get() == Json::Value().storage().get()) << "a copy in the default storage";
+    // Every row was built in the same room, which is not the default storage.
+    EXPECT_EQ(places[0], places[1]);
+    EXPECT_EQ(places[1], places[2]);
+    EXPECT_NE(places[0], static_cast<const void*>(Json::Value().storage().get()));
+    if (kAddressSanitizer) {
+        // A part of a row kept past its row, as the copy constructor makes it (in the row's own
+        // room), is caught where it is read.
+        EXPECT_DEATH(
+            {
+                std::optional<Json::Value> shallow;
+                Json::ReadRows(text, [&](const Json::Value& row, std::size_t index) {
+                    if (index == 0) {
+                        shallow.emplace(row);
+                    }
+                });
+                std::fprintf(stderr, "%s\n", Json::Write(*shallow).c_str());
+            },
+            "AddressSanitizer");
     }
 }
 
