@@ -342,7 +342,7 @@ void QFResourceData::AddRewardInventoryItemLocal(const RewardEntry& entry, const
             AddWrestlerInventorySlotsLocal(entry.Amount, transaction);
         } else if (id == "PlayerRankXP") {
             if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
-                holder->SaveData.PlayerData->RankXP += entry.Amount;
+                holder->SaveData.PlayerData->AddPlayerRankXP(entry.Amount, transaction);
             }
         } else {
             AddCurrencyToInventoryLocal(id, entry.Amount, transaction);
@@ -549,7 +549,7 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
                     QFPlayerData& player = *holder->SaveData.PlayerData;
                     player.PreMatchRankXP = Economy::Clamp32(player.RankXP);
                     // Through the setter, so that a rise in rank is noticed here too.
-                    player.SetPlayerRankXP(amount);
+                    player.SetPlayerRankXP(amount, transaction);
                 }
             } else if (category == "None" && id == "FactionXP") {
                 ReportItem(id, id, quantity, amount, transaction);

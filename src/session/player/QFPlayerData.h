@@ -68,6 +68,7 @@ struct BanParameters {
 };
 
 class XPTableData;
+class QFAnalyticsTransaction;
 
 class QFPlayerData {
 public:
@@ -240,8 +241,9 @@ public:
     // The XP at which a rank begins; -1 for a rank of 0 or less, beyond the table, or no table.
     int GetXpToReachRank(int rank) const;
     int GetPlayerRank() const;
-    void SetPlayerRankXP(long long xp);
-    void AddPlayerRankXP(long long xp);
+    // Both record the change as a "PlayerRankXP" currency transaction of the given record.
+    void SetPlayerRankXP(long long xp, const std::shared_ptr<QFAnalyticsTransaction>& transaction = nullptr);
+    void AddPlayerRankXP(long long xp, const std::shared_ptr<QFAnalyticsTransaction>& transaction = nullptr);
     // The rank-up check after XP was added: from the rank at PreMatchRankXP to the current one.
     bool CheckForLevelUpFromXp(long long xpAdded, bool immediatePresentation);
 

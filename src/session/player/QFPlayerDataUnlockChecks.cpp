@@ -11,6 +11,8 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/XPTableDataManager.h"
 #include "core/RJUtils.h"
+#include "services/QFAnalyticsManager.h"
+#include "session/economy/EconomyValues.h"
 #include "core/ScenicExtensions.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -68,22 +70,33 @@ int QFPlayerData::GetXpToReachRank(int rank) const {
     return table ? table->GetXpToReachLevel(rank) : -1;
 }
 
-void QFPlayerData::SetPlayerRankXP(long long xp) {
+namespace {
+void ReportRankXp(long long change, long long total, const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackCurrencyTransaction("PlayerRankXP", Economy::Clamp32(change), Economy::Clamp32(total),
+                                            transaction);
+    }
+}
+} // namespace
+
+void QFPlayerData::SetPlayerRankXP(long long xp, const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
     if (xp == RankXP) {
         return;
     }
     const long long added = xp - RankXP;
     RankXP = xp;
     RefreshRankXpData();
+    ReportRankXp(added, RankXP, transaction);
     CheckForLevelUpFromXp(added, false);
 }
 
-void QFPlayerData::AddPlayerRankXP(long long xp) {
+void QFPlayerData::AddPlayerRankXP(long long xp, const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
     if (xp == 0) {
         return;
     }
     RankXP += xp;
     RefreshRankXpData();
+    ReportRankXp(xp, RankXP, transaction);
     CheckForLevelUpFromXp(xp, false);
 }
 

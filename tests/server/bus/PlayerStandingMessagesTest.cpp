@@ -11,6 +11,7 @@
 #include "engine/util/Log.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionPermissionsDataManager.h"
+#include "services/QFAnalyticsManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
 #include "social/GameNoticeNode.h"
@@ -89,6 +90,7 @@ TEST_F(PlayerStanding, RankXPTotalInAnInventoryUpdateNoticesTheRanksGained) {
         {300, "300", {}}, // the same total: nothing changes
         {800, "300", {}}, // lowered: nothing is presented
     };
+    auto* analytics = Engine::GameObject::Create("analytics")->AddComponent<QFAnalyticsManager>();
     for (const auto& c : cases) {
         Player().Notices.clear();
         Player().HighestRankUpShown = 0;
@@ -97,6 +99,23 @@ TEST_F(PlayerStanding, RankXPTotalInAnInventoryUpdateNoticesTheRanksGained) {
         EXPECT_EQ(Player().RankXP, std::stoll(c.total));
         EXPECT_EQ(Notices("RankupReward_Level"), c.notices) << c.before << " -> " << c.total;
     }
+    // Each change is a "PlayerRankXP" currency transaction of the difference; no change, none.
+    std::vector<long long> changes;
+    for (const auto& e : analytics->TrackedEvents()) {
+        bool rankXp = false;
+        long long change = 0;
+        for (const auto& [key, value] : e.keys) {
+            if (key == "currency" && std::holds_alternative<std::string>(value)) {
+                rankXp = std::get<std::string>(value) == "PlayerRankXP";
+            } else if (key == "change") {
+                change = std::get<long long>(value);
+            }
+        }
+        if (e.name == "currency_transaction" && rankXp) {
+            changes.push_back(change);
+        }
+    }
+    EXPECT_EQ(changes, (std::vector<long long>{700, 200, -500}));
 }
 
 TEST_F(PlayerStanding, TheLevelUpCheckNeedsARankGained) {
