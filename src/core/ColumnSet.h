@@ -1,0 +1,110 @@
+// A row type's columns, matched against a table row's members in one pass. A reader that asks for
+// many columns, most of which a row lacks, would otherwise pay a look-up in the row per column;
+// with the set it pays one short hash per member the row has. Build the set once per row type
+// (a function-local static) and read the slots in the order the reader always read its columns,
+// so that the first bad column it reports stays the same.
+#pragma once
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/JSONSerializer.h"
+#include "engine/util/Json.h"
+
+namespace OrvCore {
+
+template <std::size_t N> class ColumnSet {
+public:
+    static constexpr int kNone = -1;
+    // The value of each column in a row, none where the row lacks it.
+    using Slots = std::array<const Engine::Json::Value*, N>;
+
+    explicit ColumnSet(const std::array<std::string_view, N>& names) : names_(names) {
+        table_.fill(kEmpty);
+        for (std::size_t i = 0; i < N; ++i) {
+            assert(IndexOf(names_[i]) == kNone && "a column named twice");
+            std::size_t at = Hash(names_[i]) & kMask;
+            while (table_[at] != kEmpty) {
+                at = (at + 1) & kMask;
+            }
+            table_[at] = static_cast<std::uint16_t>(i);
+        }
+    }
+
+    // The index of the column named key, or kNone.
+    int IndexOf(std::string_view key) const {
+        for (std::size_t at = Hash(key) & kMask;; at = (at + 1) & kMask) {
+            const std::uint16_t i = table_[at];
+            if (i == kEmpty) {
+                return kNone;
+            }
+            if (names_[i] == key) {
+                return i;
+            }
+        }
+    }
+
+    std::string_view Name(std::size_t index) const { return names_[index]; }
+
+    // Keys are unique in a row (a key written twice keeps its last value), so each slot holds
+    // what a look-up of its column would find.
+    Slots Find(const Engine::Json::Object& row) const {
+        Slots slots{};
+        for (const auto& member : row) {
+            if (const int i = IndexOf(member.key()); i != kNone) {
+                slots[static_cast<std::size_t>(i)] = &member.value();
+            }
+        }
+        return slots;
+    }
+
+private:
+    static constexpr std::uint16_t kEmpty = 0xFFFF;
+    // At most half full, so that a key that names no column meets an empty place soon.
+    static constexpr std::size_t kSize = [] {
+        std::size_t size = 8;
+        while (size < 2 * N) {
+            size *= 2;
+        }
+        return size;
+    }();
+    static constexpr std::size_t kMask = kSize - 1;
+    static_assert(N < kEmpty, "too many columns");
+
+    // FNV-1a: column names are a few characters long.
+    static std::size_t Hash(std::string_view key) {
+        std::uint32_t h = 2166136261u;
+        for (const char c : key) {
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        return h ^ (h >> 15);
+    }
+
+    std::array<std::string_view, N> names_;
+    std::array<std::uint16_t, kSize> table_{};
+};
+
+// The set of a list of column names given as arguments: MakeColumnSet("ID", "a0", ...).
+template <class... Names> ColumnSet<sizeof...(Names)> MakeColumnSet(Names... names) {
+    return ColumnSet<sizeof...(Names)>(std::array<std::string_view, sizeof...(Names)>{std::string_view(names)...});
+}
+
+} // namespace OrvCore
+
+// Reads a typed row whose columns are listed as COLUMNS(X), with X(key, field): each column the
+// row has, through JsonFields::FromValue, in the list's order.
+#define ORV_COLUMN_NAME(key, field) std::string_view(key),
+#define ORV_COLUMN_READ(key, field)                                                                          \
+    if (const ::Engine::Json::Value* value_ = slots_[column_++]) {                                           \
+        ::OrvCore::JsonFields::FromValue(*value_, row_.field, key);                                          \
+    }
+#define ORV_READ_COLUMNS(COLUMNS, in, row)                                                                   \
+    do {                                                                                                     \
+        static const ::OrvCore::ColumnSet columns_(std::array{COLUMNS(ORV_COLUMN_NAME)});                   \
+        const auto slots_ = columns_.Find(in);                                                               \
+        auto& row_ = (row);                                                                                  \
+        std::size_t column_ = 0;                                                                             \
+        COLUMNS(ORV_COLUMN_READ)                                                                             \
+    } while (false)
