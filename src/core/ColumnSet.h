@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/JSONSerializer.h"
+#include "core/RJUtilsRecords.h"
 #include "engine/util/Json.h"
 
 namespace OrvCore {
@@ -86,9 +87,18 @@ private:
     std::array<std::uint16_t, kSize> table_{};
 };
 
-// The set of a list of column names given as arguments: MakeColumnSet("ID", "a0", ...).
-template <class... Names> ColumnSet<sizeof...(Names)> MakeColumnSet(Names... names) {
-    return ColumnSet<sizeof...(Names)>(std::array<std::string_view, sizeof...(Names)>{std::string_view(names)...});
+// The text of a cell as the table rows' text reader gives it, without a look-up: empty when the
+// row lacks the column or holds null there; a value of another kind raises InvalidCastException
+// naming the column.
+inline std::string_view CellText(const Engine::Json::Value* cell, std::string_view column) {
+    if (!cell || cell->is_null()) {
+        return {};
+    }
+    if (!cell->is_string()) {
+        RJDetail::ThrowCast(*cell, column, "text");
+    }
+    const Engine::Json::String& text = cell->get_string();
+    return {text.data(), text.size()};
 }
 
 } // namespace OrvCore

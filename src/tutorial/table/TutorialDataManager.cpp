@@ -74,17 +74,7 @@ public:
 
     // The text of a cell, empty when missing or null; a value of another kind raises, as the
     // table's text reader does.
-    std::string_view Text(Column column) const {
-        const Engine::Json::Value* v = slots_[column];
-        if (!v || v->is_null()) {
-            return {};
-        }
-        if (!v->is_string()) {
-            OrvCore::RJDetail::ThrowCast(*v, Name(column), "text");
-        }
-        const Engine::Json::String& text = v->get_string();
-        return {text.data(), text.size()};
-    }
+    std::string_view Text(Column column) const { return OrvCore::CellText(slots_[column], Name(column)); }
 
     static std::string_view Name(Column column) { return Columns().Name(column); }
 
