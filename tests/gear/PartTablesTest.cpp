@@ -5,14 +5,17 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "core/data/Language.h"
 #include "core/data/MiscParams.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
@@ -320,4 +323,30 @@ TEST_F(PartTables, CacheStepsInFileOrder) {
     for (const char* bad : {R"([{"cost": 1}])", R"([{"lmt": "x", "cost": 1}])", R"([{"lmt": "5"}])"}) {
         EXPECT_NE(LoadError(limits, bad), "") << bad;
     }
+}
+
+TEST_F(PartTables, AScriptRowKeepsEveryParameterCellAndOnlyThose) {
+    const Engine::Json::Value rows = Engine::Json::Parse(R"([
+        {"ID": "T", "b1": 20, "b12": "x", "bonus": "y", "a3": null, "a4": "z", "a5": "no", "c0": "no",
+         "B2": "no", "b1": "21"},
+        {"ID": "U"}])");
+    TriggerScriptData first;
+    first.Populate(&rows.get_array()[0].get_object());
+    TriggerScriptData second;
+    second.Populate(&rows.get_array()[1].get_object());
+    TriggerScriptData::VariantCells empty;
+    for (int i = 0; i <= 11; ++i) {
+        empty["b" + std::to_string(i)] = "";
+    }
+    empty["a3"] = "";
+    empty["a4"] = "";
+    TriggerScriptData::VariantCells given = empty;
+    given["b1"] = "21";
+    given["b12"] = "x";
+    given["bonus"] = "y";
+    given["a4"] = "z";
+    ASSERT_EQ(first.Variants().size(), 1u);
+    EXPECT_EQ(*first.Variants()[0], given);
+    ASSERT_EQ(second.Variants().size(), 1u);
+    EXPECT_EQ(*second.Variants()[0], empty) << "a row's cells are its own";
 }
