@@ -51,10 +51,18 @@ public:
 
     // Keys are unique in a row (a key written twice keeps its last value), so each slot holds
     // what a look-up of its column would find.
-    Slots Find(const Engine::Json::Object& row) const {
+    Slots Find(const Engine::Json::Object& row) const { return Find(row, nullptr); }
+
+    // As Find, with each member's column index (kNone for another key) written to columns, in
+    // the row's order, for a reader that walks the members again: it needs room for row.size().
+    Slots Find(const Engine::Json::Object& row, int* columns) const {
         Slots slots{};
         for (const auto& member : row) {
-            if (const int i = IndexOf(member.key()); i != kNone) {
+            const int i = IndexOf(member.key());
+            if (columns) {
+                *columns++ = i;
+            }
+            if (i != kNone) {
                 slots[static_cast<std::size_t>(i)] = &member.value();
             }
         }

@@ -222,7 +222,7 @@ std::string Summary(const CharacterData& c) {
 
 TEST_F(CharacterTables, KeysMeanTheSameInAnyOrderAndNearMissesMeanNothing) {
     // One row a load: the rows share their ID.
-    const char* rows[] = {"first", "second", "third"};
+    const char* rows[] = {"first", "second", "third", "wide"};
     std::vector<std::string> summaries;
     const Engine::Json::Value all = Engine::Json::Parse(R"([
         {"ID": "X", "b0": "1", "b1": "2", "b2": " 12", "b3": 7.5, "b12": "-5", "b13": "6", "b14": "1.5",
@@ -237,8 +237,15 @@ TEST_F(CharacterTables, KeysMeanTheSameInAnyOrderAndNearMissesMeanNothing) {
          "b15": "2", "a0": "2", "a7": "1", "e9": "3", "e8": "G", "c0": "Move_1", "d0": "4", "alv0": "2",
          "cc0": "Alt", "c9": "Move_1", "e1": "5", "plv": "2", "cg2": "Gem_1", "f2": "7", "g1": "s1",
          "b0": "1", "a7": "30"}])");
-    for (std::size_t i = 0; i < 3; ++i) {
-        LoadCharacters("[" + Engine::Json::Write(all.get_array()[i]) + "]");
+    // The first row again, with more keys than a row usually has.
+    Engine::Json::Object wide = all.get_array()[0].get_object();
+    for (int i = 0; i < 150; ++i) {
+        wide["z" + std::to_string(i)] = "filler";
+    }
+    const std::string texts[] = {Engine::Json::Write(all.get_array()[0]), Engine::Json::Write(all.get_array()[1]),
+                                 Engine::Json::Write(all.get_array()[2]), Engine::Json::Write(wide)};
+    for (std::size_t i = 0; i < 4; ++i) {
+        LoadCharacters("[" + texts[i] + "]");
         ASSERT_NE(Row("X"), nullptr) << rows[i];
         summaries.push_back(Summary(*Row("X")));
         EXPECT_FALSE(Row("X")->HasCategories()) << rows[i];
@@ -248,4 +255,5 @@ TEST_F(CharacterTables, KeysMeanTheSameInAnyOrderAndNearMissesMeanNothing) {
               "4 2 Alt card9 Move_1 1 1  passive 5 2 - gem - shards 7 curve s1");
     EXPECT_EQ(summaries[1], summaries[0]) << "another order, and keys that miss a key by a little";
     EXPECT_EQ(summaries[2], summaries[0]) << "keys written twice hold their last values";
+    EXPECT_EQ(summaries[3], summaries[0]) << "a row of many keys";
 }

@@ -39,6 +39,13 @@ TEST(ColumnSet, EveryColumnHoldsWhatALookUpFinds) {
             EXPECT_EQ(slots[i], Engine::Json::Member(row.get_object(), columns.Name(i)))
                 << text << " column " << columns.Name(i);
         }
+        // The walk's indices, member by member.
+        std::vector<int> indices(row.get_object().size(), -2);
+        EXPECT_EQ(columns.Find(row.get_object(), indices.data()), slots) << text;
+        std::size_t at = 0;
+        for (const auto& member : row.get_object()) {
+            EXPECT_EQ(indices[at++], columns.IndexOf(member.key())) << text << " key " << member.key();
+        }
     }
     const Engine::Json::Value twice = Engine::Json::Parse(R"({"sta": "1", "ID": "Z", "sta": "2"})");
     const auto slots = columns.Find(twice.get_object());

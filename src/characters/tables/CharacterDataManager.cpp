@@ -358,14 +358,18 @@ void CharacterData::Populate(const Engine::Json::Object* row) {
         SetID(std::string(ValueText(*id, "ID")));
     }
     const OrvCore::ColumnSet<kKeyCount>& keys = CharacterKeys();
-    const auto cells = keys.Find(r);
+    // Each member's key matched once: the walk below takes the indices found here.
+    std::array<int, 128> columns;
+    const bool fits = r.size() <= columns.size();
+    const auto cells = keys.Find(r, fits ? columns.data() : nullptr);
     for (std::size_t i = 0; i < kCharacterStatCount; ++i) {
         _CharacterStats[i] = MinMax(StatCell(r, cells[kStat0 + 2 * i], keys.Name(kStat0 + 2 * i)),
                                     StatCell(r, cells[kStat0 + 2 * i + 1], keys.Name(kStat0 + 2 * i + 1)));
     }
     // In the row's order: "e8" registers the row with its group at the rarity read so far.
+    std::size_t at = 0;
     for (const auto& member : r) {
-        ApplyKey(keys.IndexOf(member.key()), member.key(), member.value());
+        ApplyKey(fits ? columns[at++] : keys.IndexOf(member.key()), member.key(), member.value());
     }
     if (_SSGroup && registeredRarity_ != _Rarity) {
         // The group holds the row at the rarity read before "e8": it would stand for the wrong rarity.
