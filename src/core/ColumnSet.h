@@ -120,7 +120,7 @@ inline std::string_view CellText(const Engine::Json::Value* cell, std::string_vi
     }
 #define ORV_READ_COLUMNS(COLUMNS, in, row)                                                                   \
     do {                                                                                                     \
-        static const ::OrvCore::ColumnSet columns_(std::array{COLUMNS(ORV_COLUMN_NAME)});                   \
+        static const ::OrvCore::ColumnSet columns_(std::array{COLUMNS(ORV_COLUMN_NAME)});                    \
         const auto slots_ = columns_.Find(in);                                                               \
         auto& row_ = (row);                                                                                  \
         std::size_t column_ = 0;                                                                             \

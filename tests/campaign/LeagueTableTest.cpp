@@ -11,10 +11,10 @@
 #include "campaign/tables/LeagueManager.h"
 #include "core/ReaderErrors.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Json.h"
-#include "engine/util/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "menus/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
@@ -368,7 +368,8 @@ TEST(LeagueTable, ColumnsReadTheSameInAnyOrderAndTheFirstBadOneIsTheReadersFirst
             read(text, league);
             ADD_FAILURE() << text << " is read";
         } catch (const std::exception& error) {
-            EXPECT_NE(std::string(error.what()).find("the value at key 'Name'"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("the value at key 'Name'"), std::string::npos)
+                << error.what();
         }
     }
 }

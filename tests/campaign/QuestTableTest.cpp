@@ -6,13 +6,13 @@
 
 #include "CampaignTesting.h"
 #include "battle/abilities/AbilityItem.h"
-#include "campaign/tables/QuestDataManager.h"
 #include "campaign/progress/QFPVEProgressionData.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 

@@ -205,7 +205,8 @@ std::string Summary(const CharacterData& c) {
     for (std::size_t i = 0; i < c.InnateCards().size(); ++i) {
         if (const auto& card = c.InnateCards()[i]) {
             out += " card" + std::to_string(i) + " " + (card->data ? card->data->ID() : "-") + " " +
-                   std::to_string(card->unlockLevel) + " " + std::to_string(card->abilityLevel) + " " + card->altID;
+                   std::to_string(card->unlockLevel) + " " + std::to_string(card->abilityLevel) + " " +
+                   card->altID;
         }
     }
     if (c.PassiveAbility) {
@@ -242,7 +243,8 @@ TEST_F(CharacterTables, KeysMeanTheSameInAnyOrderAndNearMissesMeanNothing) {
     for (int i = 0; i < 150; ++i) {
         wide["z" + std::to_string(i)] = "filler";
     }
-    const std::string texts[] = {Engine::Json::Write(all.get_array()[0]), Engine::Json::Write(all.get_array()[1]),
+    const std::string texts[] = {Engine::Json::Write(all.get_array()[0]),
+                                 Engine::Json::Write(all.get_array()[1]),
                                  Engine::Json::Write(all.get_array()[2]), Engine::Json::Write(wide)};
     for (std::size_t i = 0; i < 4; ++i) {
         LoadCharacters("[" + texts[i] + "]");
@@ -250,9 +252,9 @@ TEST_F(CharacterTables, KeysMeanTheSameInAnyOrderAndNearMissesMeanNothing) {
         summaries.push_back(Summary(*Row("X")));
         EXPECT_FALSE(Row("X")->HasCategories()) << rows[i];
     }
-    EXPECT_EQ(summaries[0],
-              "X 1/2 12/8 0/0 0/0 0/0 0/0 -5/6 growth 1.500000 slot 2 rarity 2 level 30 tier 3 group G card0 Move_1 "
-              "4 2 Alt card9 Move_1 1 1  passive 5 2 - gem - shards 7 curve s1");
+    EXPECT_EQ(summaries[0], "X 1/2 12/8 0/0 0/0 0/0 0/0 -5/6 growth 1.500000 slot 2 rarity 2 level 30 tier 3 "
+                            "group G card0 Move_1 "
+                            "4 2 Alt card9 Move_1 1 1  passive 5 2 - gem - shards 7 curve s1");
     EXPECT_EQ(summaries[1], summaries[0]) << "another order, and keys that miss a key by a little";
     EXPECT_EQ(summaries[2], summaries[0]) << "keys written twice hold their last values";
     EXPECT_EQ(summaries[3], summaries[0]) << "a row of many keys";

@@ -135,12 +135,24 @@ TEST_F(CharacterTables, EveryTextKeyOfAGroupAndALookSetsItsOwnField) {
     const SSGroupData* p = Group("P");
     ASSERT_NE(p, nullptr);
     const std::pair<std::string, std::string> texts[] = {
-        {p->Name(), "v_a0"},           {p->ShortName(), "v_sn"},      {p->NickName(), "v_sn"},
-        {p->Title(), "v_a1"},          {p->NameAlt(), "v_nm2"},       {p->CostumeID(), "v_nj"},
-        {p->PortraitTextureAlt(), "v_pic2"}, {p->CharacterGroup(), "v_b1"}, {p->IntroP1Trigger(), "v_b2"},
-        {p->IntroP2Trigger(), "v_b3"}, {p->SizeScale(), "v_b4"},      {p->Bio(), "v_b5"},
-        {p->StockWeapon(), "v_b6"},    {p->SuperstarStyle(), "v_c6"}, {p->RosterBG(), "v_c8"},
-        {p->DefaultSkinVisualID, "Look_1"}, {p->SkinBoostGroupID, "v_d2"}, {p->StrikePackageName, "v_d3"},
+        {p->Name(), "v_a0"},
+        {p->ShortName(), "v_sn"},
+        {p->NickName(), "v_sn"},
+        {p->Title(), "v_a1"},
+        {p->NameAlt(), "v_nm2"},
+        {p->CostumeID(), "v_nj"},
+        {p->PortraitTextureAlt(), "v_pic2"},
+        {p->CharacterGroup(), "v_b1"},
+        {p->IntroP1Trigger(), "v_b2"},
+        {p->IntroP2Trigger(), "v_b3"},
+        {p->SizeScale(), "v_b4"},
+        {p->Bio(), "v_b5"},
+        {p->StockWeapon(), "v_b6"},
+        {p->SuperstarStyle(), "v_c6"},
+        {p->RosterBG(), "v_c8"},
+        {p->DefaultSkinVisualID, "Look_1"},
+        {p->SkinBoostGroupID, "v_d2"},
+        {p->StrikePackageName, "v_d3"},
         {p->AllInOnePackageName, "v_d5"},
     };
     for (const auto& [got, want] : texts) {
@@ -158,14 +170,22 @@ TEST_F(CharacterTables, EveryTextKeyOfAGroupAndALookSetsItsOwnField) {
     const SkinVisualData* look = SkinVisualDataManager::Instance().GetData("L");
     ASSERT_NE(look, nullptr);
     const std::pair<std::optional<std::string>, std::string> looks[] = {
-        {look->EntrancePrefab(), "v_a3"},         {look->Prefab(), "v_a4"},
-        {look->SkinVariant(), "v_a5"},            {look->PortraitTexture(), "v_a6"},
-        {look->SkinNameUnlocalized(), "v_a8"},    {look->PortraitAbilityTexture(), "v_a11"},
-        {look->PortraitCriticalTexture(), "v_a12"}, {look->TankAnimPackage(), "v_a13"},
-        {look->TankPropPackage(), "v_a14"},       {look->PortraitTextureAltCombined(), "v_a15"},
-        {look->CarPrefab(), "v_a16"},             {look->CharPrefab(), "v_a17"},
-        {look->PortraitIcon(), "v_a18"},          {look->IntroProp(), "v_b0"},
-        {look->IntroCharacterAnimator(), "v_b1"}, {look->IntroFX(), "v_b2"},
+        {look->EntrancePrefab(), "v_a3"},
+        {look->Prefab(), "v_a4"},
+        {look->SkinVariant(), "v_a5"},
+        {look->PortraitTexture(), "v_a6"},
+        {look->SkinNameUnlocalized(), "v_a8"},
+        {look->PortraitAbilityTexture(), "v_a11"},
+        {look->PortraitCriticalTexture(), "v_a12"},
+        {look->TankAnimPackage(), "v_a13"},
+        {look->TankPropPackage(), "v_a14"},
+        {look->PortraitTextureAltCombined(), "v_a15"},
+        {look->CarPrefab(), "v_a16"},
+        {look->CharPrefab(), "v_a17"},
+        {look->PortraitIcon(), "v_a18"},
+        {look->IntroProp(), "v_b0"},
+        {look->IntroCharacterAnimator(), "v_b1"},
+        {look->IntroFX(), "v_b2"},
     };
     for (const auto& [got, want] : looks) {
         EXPECT_EQ(got, want);

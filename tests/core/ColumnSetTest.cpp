@@ -14,8 +14,8 @@ namespace {
 // Many short names that share their first letters and lengths, as table columns do.
 const OrvCore::ColumnSet<24>& Columns() {
     static const OrvCore::ColumnSet<24> columns(std::array<std::string_view, 24>{
-        "ID", "a0", "a1", "a10", "b", "b0", "b1", "b13", "c", "c1", "cc1", "alv1", "e8", "e9", "g1", "plv",
-        "QuestID", "questID", "sta", "stt", "Text", "TextHeader", "o", "fp1"});
+        "ID", "a0", "a1", "a10", "b",       "b0",      "b1",  "b13", "c",    "c1",         "cc1", "alv1",
+        "e8", "e9", "g1", "plv", "QuestID", "questID", "sta", "stt", "Text", "TextHeader", "o",   "fp1"});
     return columns;
 }
 
@@ -58,7 +58,8 @@ TEST(ColumnSet, OnlyAColumnsOwnNameFindsIt) {
     for (std::size_t i = 0; i < 24; ++i) {
         EXPECT_EQ(columns.IndexOf(columns.Name(i)), static_cast<int>(i)) << columns.Name(i);
     }
-    for (const char* miss : {"", "A0", "a", "a00", "a0 ", "b2", "b130", "questid", "Tex", "TextHeaderX", "fp"}) {
+    for (const char* miss :
+         {"", "A0", "a", "a00", "a0 ", "b2", "b130", "questid", "Tex", "TextHeaderX", "fp"}) {
         EXPECT_EQ(columns.IndexOf(miss), OrvCore::ColumnSet<24>::kNone) << '"' << miss << '"';
     }
 }

@@ -32,38 +32,40 @@ using OrvCore::DataTables::RowText;
 
 // The columns of a league row but for its numbered ones, which a row names by the counts the
 // parameters give.
-#define LEAGUE_COLUMNS(X) \
-    X(ID) \
-    X(Name) \
-    X(QuestLine) \
-    X(BookID) \
-    X(BookName) \
-    X(BookDesc) \
-    X(BookTexture) \
-    X(LogoArt) \
-    X(LeagueArt) \
-    X(AdvertisementPrefab) \
-    X(EventCarousel_ID) \
-    X(TileBackgroundTextureLeft) \
-    X(TileBackgroundTextureRight) \
-    X(MapPrefab) \
-    X(Arena) \
-    X(SuperStarID) \
-    X(EraAndStableID) \
-    X(IsFightCard) \
-    X(Priority) \
-    X(RosterSizeRequirement) \
-    X(Unlock) \
-    X(r) \
-    X(BookTitleColor) \
+#define LEAGUE_COLUMNS(X)                                                                                    \
+    X(ID)                                                                                                    \
+    X(Name)                                                                                                  \
+    X(QuestLine)                                                                                             \
+    X(BookID)                                                                                                \
+    X(BookName)                                                                                              \
+    X(BookDesc)                                                                                              \
+    X(BookTexture)                                                                                           \
+    X(LogoArt)                                                                                               \
+    X(LeagueArt)                                                                                             \
+    X(AdvertisementPrefab)                                                                                   \
+    X(EventCarousel_ID)                                                                                      \
+    X(TileBackgroundTextureLeft)                                                                             \
+    X(TileBackgroundTextureRight)                                                                            \
+    X(MapPrefab)                                                                                             \
+    X(Arena)                                                                                                 \
+    X(SuperStarID)                                                                                           \
+    X(EraAndStableID)                                                                                        \
+    X(IsFightCard)                                                                                           \
+    X(Priority)                                                                                              \
+    X(RosterSizeRequirement)                                                                                 \
+    X(Unlock)                                                                                                \
+    X(r)                                                                                                     \
+    X(BookTitleColor)                                                                                        \
     X(BookFeatureItems)
 
 enum LeagueColumn : std::size_t {
 #define X(name) k##name,
     LEAGUE_COLUMNS(X)
 #undef X
-    kLeagueColumnCount
 };
+#define X(name) +1
+constexpr std::size_t kLeagueColumnCount = 0 LEAGUE_COLUMNS(X);
+#undef X
 
 const OrvCore::ColumnSet<kLeagueColumnCount>& LeagueColumns() {
 #define X(name) std::string_view(#name),
@@ -305,7 +307,9 @@ void LeagueData::Populate(const Engine::Json::Object* row) {
     }
     const OrvCore::ColumnSet<kLeagueColumnCount>& columns = LeagueColumns();
     const auto cells = columns.Find(*row);
-    auto text = [&](LeagueColumn column) { return std::string(OrvCore::CellText(cells[column], columns.Name(column))); };
+    auto text = [&](LeagueColumn column) {
+        return std::string(OrvCore::CellText(cells[column], columns.Name(column)));
+    };
     SetID(text(kID));
     name_.SetKey(text(kName));
     if (const std::string line = text(kQuestLine); !line.empty()) {

@@ -5,7 +5,10 @@
 template class OrvCore::DataManagerCore<CharacterDataManager, CharacterData>;
 template class OrvCore::DataManager<CharacterDataManager, CharacterData>;
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <limits>
 
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "core/ColumnSet.h"
@@ -62,14 +65,17 @@ enum CharacterKey : int {
 };
 
 const OrvCore::ColumnSet<kKeyCount>& CharacterKeys() {
+    // clang-format off
     static const OrvCore::ColumnSet<kKeyCount> keys(std::array<std::string_view, kKeyCount>{
         "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9", "b10", "b11", "b12", "b13",
-        "ID", "b14", "b15", "a0", "a7", "e9", "e5", "e2", "e3", "e4", "e6", "e7", "e8", "g1", "e0", "e1", "plv", "cg1", "cg2", "cg3", "f1", "f2", "f4", "f6", "f7", "a9", "cat",
+        "ID", "b14", "b15", "a0", "a7", "e9", "e5", "e2", "e3", "e4", "e6", "e7", "e8", "g1",
+        "e0", "e1", "plv", "cg1", "cg2", "cg3", "f1", "f2", "f4", "f6", "f7", "a9", "cat",
         "c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9",
         "d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9",
         "alv0", "alv1", "alv2", "alv3", "alv4", "alv5", "alv6", "alv7", "alv8", "alv9",
         "cc0", "cc1", "cc2", "cc3", "cc4", "cc5", "cc6", "cc7", "cc8", "cc9",
     });
+    // clang-format on
     return keys;
 }
 
@@ -287,7 +293,8 @@ void CharacterData::ApplyKey(int column, std::string_view key, const Engine::Jso
     case kCg1:
     case kCg2:
     case kCg3:
-        CharacterGems[static_cast<std::size_t>(column - kCg1)] = CharacterGemDataManager::GetCharacterGemData(text);
+        CharacterGems[static_cast<std::size_t>(column - kCg1)] =
+            CharacterGemDataManager::GetCharacterGemData(text);
         break;
     case kF1:
         ShardType = CurrencyDataManager::Instance().GetData(text, true);

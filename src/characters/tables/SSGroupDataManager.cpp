@@ -55,10 +55,11 @@ void SSGroupData::ApplyKey(std::string_view key, const Engine::Json::Value& valu
         &SSGroupData::SkinBoostGroupID,
         &SSGroupData::StrikePackageName,
         &SSGroupData::AllInOnePackageName,
-};
+    };
     static const OrvCore::ColumnSet<35> keys(std::array<std::string_view, 35>{
-        "a0", "sn", "nn", "a1", "nm2", "nj", "pic2", "b1", "b2", "b3", "b4", "b5", "b6", "c6", "c8", "d1", "d2", "d3", "d5",
-        "wpn", "ID", "b0", "bt", "a2", "c4", "c5", "c7", "c9", "d0", "d4", "d6", "fp1", "fp2", "fp3", "fp4"});
+        "a0", "sn", "nn", "a1", "nm2", "nj", "pic2", "b1",  "b2",  "b3",  "b4", "b5",
+        "b6", "c6", "c8", "d1", "d2",  "d3", "d5",   "wpn", "ID",  "b0",  "bt", "a2",
+        "c4", "c5", "c7", "c9", "d0",  "d4", "d6",   "fp1", "fp2", "fp3", "fp4"});
     enum : int { kWpn = 19, kId, kB0, kBt, kA2, kC4, kC5, kC7, kC9, kD0, kD4, kD6, kFp1 };
     const int column = keys.IndexOf(key);
     if (column == kWpn) {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "core/ColumnSet.h"
-#include "core/ReaderErrors.h"
 #include "core/RJUtilsRecords.h"
+#include "core/ReaderErrors.h"
 #include "core/data/MiscParams.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
@@ -62,8 +62,10 @@ enum Column : std::size_t {
 #define X(name) k##name,
     TUTORIAL_COLUMNS(X)
 #undef X
-    kColumnCount
 };
+#define X(name) +1
+constexpr std::size_t kColumnCount = 0 TUTORIAL_COLUMNS(X);
+#undef X
 
 // A state row's cells, found in one pass over the row.
 class Cells {
@@ -123,7 +125,8 @@ float CellFloat(const Cells& cells, Column column, float fallback) {
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
     if (end != text.c_str() + text.size()) {
-        throw OrvCore::FormatException("\"" + text + "\" is not a number in " + std::string(Cells::Name(column)));
+        throw OrvCore::FormatException("\"" + text + "\" is not a number in " +
+                                       std::string(Cells::Name(column)));
     }
     return value;
 }
@@ -152,7 +155,8 @@ std::optional<std::vector<std::string>> EntryList(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(';', start);
-        out.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        out.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) {
             return out;
         }
@@ -253,7 +257,8 @@ void TutorialState::Populate(const Engine::Json::Object* row) {
         TargetCamera = std::string(cam);
     }
     // A present cell goes through the table's integer reader, for its errors and their log.
-    AnimationIndex = cells[kAnimationIndex] ? OrvCore::DataTables::RowInt(row, Cells::Name(kAnimationIndex), 0) : 0;
+    AnimationIndex =
+        cells[kAnimationIndex] ? OrvCore::DataTables::RowInt(row, Cells::Name(kAnimationIndex), 0) : 0;
     if (const std::string offset = TrimText(cells.Text(kTargetOffset)); !offset.empty()) {
         const std::size_t comma = offset.find(',');
         auto number = [&](const std::string& piece) {

@@ -53,9 +53,10 @@ void SkinVisualData::Populate(const Engine::Json::Object* row) {
         &SkinVisualData::introProp_,
         &SkinVisualData::introCharacterAnimator_,
         &SkinVisualData::introFX_,
-};
-    static const OrvCore::ColumnSet<20> keys(std::array<std::string_view, 20>{
-        "a3", "a4", "a5", "a6", "a8", "a11", "a12", "a13", "a14", "a15", "a16", "a17", "a18", "b0", "b1", "b2", "a0", "a7", "a9", "a10"});
+    };
+    static const OrvCore::ColumnSet<20> keys(
+        std::array<std::string_view, 20>{"a3",  "a4",  "a5",  "a6", "a8", "a11", "a12", "a13", "a14", "a15",
+                                         "a16", "a17", "a18", "b0", "b1", "b2",  "a0",  "a7",  "a9",  "a10"});
     constexpr int kId = 16;
     for (const auto& member : *row) {
         const std::string_view key = member.key();
