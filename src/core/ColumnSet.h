@@ -111,6 +111,19 @@ inline std::string_view CellText(const Engine::Json::Value* cell, std::string_vi
 
 } // namespace OrvCore
 
+// For columns listed as COLUMNS(X), with X(name) and each name the column's key: the enum Enum of
+// their places (k<name>), their count, and Accessor() giving their set.
+#define ORV_COLUMN_ENUM_ENTRY(name) k##name,
+#define ORV_COLUMN_COUNT_ONE(name) +1
+#define ORV_COLUMN_KEY(name) std::string_view(#name),
+#define ORV_DECLARE_COLUMNS(COLUMNS, Enum, count, Accessor)                                                  \
+    enum Enum : std::size_t { COLUMNS(ORV_COLUMN_ENUM_ENTRY) };                                              \
+    constexpr std::size_t count = 0 COLUMNS(ORV_COLUMN_COUNT_ONE);                                           \
+    const ::OrvCore::ColumnSet<count>& Accessor() {                                                          \
+        static const ::OrvCore::ColumnSet<count> columns_(std::array{COLUMNS(ORV_COLUMN_KEY)});              \
+        return columns_;                                                                                     \
+    }
+
 // Reads a typed row whose columns are listed as COLUMNS(X), with X(key, field): each column the
 // row has, through JsonFields::FromValue, in the list's order.
 #define ORV_COLUMN_NAME(key, field) std::string_view(key),

@@ -58,21 +58,7 @@ using OrvCore::DataTables::RowText;
     X(BookTitleColor)                                                                                        \
     X(BookFeatureItems)
 
-enum LeagueColumn : std::size_t {
-#define X(name) k##name,
-    LEAGUE_COLUMNS(X)
-#undef X
-};
-#define X(name) +1
-constexpr std::size_t kLeagueColumnCount = 0 LEAGUE_COLUMNS(X);
-#undef X
-
-const OrvCore::ColumnSet<kLeagueColumnCount>& LeagueColumns() {
-#define X(name) std::string_view(#name),
-    static const OrvCore::ColumnSet<kLeagueColumnCount> columns(std::array{LEAGUE_COLUMNS(X)});
-#undef X
-    return columns;
-}
+ORV_DECLARE_COLUMNS(LEAGUE_COLUMNS, LeagueColumn, kLeagueColumnCount, LeagueColumns)
 
 std::optional<std::string> PrefixedOrNone(const std::string& prefix, const std::string& value) {
     return value.empty() ? std::nullopt : std::optional<std::string>(prefix + value);

@@ -58,19 +58,12 @@ namespace {
     X(Block)                                                                                                 \
     X(Condition)
 
-enum Column : std::size_t {
-#define X(name) k##name,
-    TUTORIAL_COLUMNS(X)
-#undef X
-};
-#define X(name) +1
-constexpr std::size_t kColumnCount = 0 TUTORIAL_COLUMNS(X);
-#undef X
+ORV_DECLARE_COLUMNS(TUTORIAL_COLUMNS, Column, kColumnCount, TutorialColumns)
 
 // A state row's cells, found in one pass over the row.
 class Cells {
 public:
-    explicit Cells(const Engine::Json::Object& row) : slots_(Columns().Find(row)) {}
+    explicit Cells(const Engine::Json::Object& row) : slots_(TutorialColumns().Find(row)) {}
 
     const Engine::Json::Value* operator[](Column column) const { return slots_[column]; }
 
@@ -78,16 +71,9 @@ public:
     // table's text reader does.
     std::string_view Text(Column column) const { return OrvCore::CellText(slots_[column], Name(column)); }
 
-    static std::string_view Name(Column column) { return Columns().Name(column); }
+    static std::string_view Name(Column column) { return TutorialColumns().Name(column); }
 
 private:
-    static const OrvCore::ColumnSet<kColumnCount>& Columns() {
-#define X(name) std::string_view(#name),
-        static const OrvCore::ColumnSet<kColumnCount> columns(std::array{TUTORIAL_COLUMNS(X)});
-#undef X
-        return columns;
-    }
-
     OrvCore::ColumnSet<kColumnCount>::Slots slots_;
 };
 
