@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/JSONSerializer.h"
@@ -107,6 +108,13 @@ inline std::string_view CellText(const Engine::Json::Value* cell, std::string_vi
     }
     const Engine::Json::String& text = cell->get_string();
     return {text.data(), text.size()};
+}
+
+// As CellText, with fallback where the row lacks the column or holds null there: what the text
+// reader with a default gives.
+inline std::string CellTextOr(const Engine::Json::Value* cell, std::string_view column,
+                              std::string_view fallback) {
+    return std::string(cell && !cell->is_null() ? CellText(cell, column) : fallback);
 }
 
 } // namespace OrvCore

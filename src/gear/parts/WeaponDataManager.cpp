@@ -67,9 +67,7 @@ void WeaponData::Populate(const Engine::Json::Object* object) {
     const OrvCore::ColumnSet<kWeaponColumnCount>& columns = WeaponColumns();
     const auto cells = columns.Find(row);
     auto text = [&](WeaponColumn column, std::string_view fallback = {}) {
-        const Engine::Json::Value* cell = cells[column];
-        return cell && !cell->is_null() ? std::string(OrvCore::CellText(cell, columns.Name(column)))
-                                        : std::string(fallback);
+        return OrvCore::CellTextOr(cells[column], columns.Name(column), fallback);
     };
     auto number = [&](WeaponColumn column, int fallback) {
         return cells[column] ? RJUtils::LoadInt(row, columns.Name(column), fallback) : fallback;
