@@ -1,9 +1,11 @@
 #include "session/CurrencyDataManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "content/OrvResourceManager.h"
+#include "core/ColumnSet.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/ScaleCurvesDataManager.h"
@@ -17,43 +19,76 @@ namespace {
 using OrvCore::RJUtils;
 
 // The text of any value: a string as it stands, anything else in its JSON form.
-std::string ValueText(const Engine::Json::Object* row, const char* key) {
-    const auto* v = row ? row->if_contains(key) : nullptr;
+std::string ValueText(const Engine::Json::Value* v) {
     if (!v || v->is_null()) {
         return {};
     }
     return v->is_string() ? std::string(v->as_string()) : Engine::Json::ToText(*v);
 }
 
+// The columns of a currency row but for its numbered scale values.
+#define CURRENCY_COLUMNS(X)                                                                                  \
+    X(CurrencyID)                                                                                            \
+    X(CurrencyName)                                                                                          \
+    X(CurrencyCategory)                                                                                      \
+    X(SkillName)                                                                                             \
+    X(SkillDescription)                                                                                      \
+    X(IconTexture)                                                                                           \
+    X(IconOverlayTexture)                                                                                    \
+    X(AlternateCurrency)                                                                                     \
+    X(AlternateCurrencyCost)                                                                                 \
+    X(Hidden)                                                                                                \
+    X(MaxScaleType)                                                                                          \
+    X(RegenValue)                                                                                            \
+    X(Max)                                                                                                   \
+    X(HCValue)                                                                                               \
+    X(Description)                                                                                           \
+    X(RegenType)
+
+ORV_DECLARE_COLUMNS(CURRENCY_COLUMNS, CurrencyColumn, kCurrencyColumnCount, CurrencyColumns)
+
 } // namespace
 
 void CurrencyData::Populate(const Engine::Json::Object* row) {
-    SetID(RJUtils::LoadString(row, "CurrencyID", ""));
-    _CurrencyName = RJUtils::LoadString(row, "CurrencyName", "");
+    if (!row) {
+        OrvCore::RJDetail::Require(row, "CurrencyID");
+    }
+    // The columns found in one pass; a present number goes through the table's number readers,
+    // for their rules, errors and log.
+    const OrvCore::ColumnSet<kCurrencyColumnCount>& columns = CurrencyColumns();
+    const auto cells = columns.Find(*row);
+    auto text = [&](CurrencyColumn column, std::string_view fallback = {}) {
+        return OrvCore::CellTextOr(cells[column], columns.Name(column), fallback);
+    };
+    auto integer = [&](CurrencyColumn column) {
+        return cells[column] ? RJUtils::LoadInt(row, columns.Name(column), 0) : 0;
+    };
+    SetID(text(kCurrencyID));
+    _CurrencyName = text(kCurrencyName);
     // A name that is no member (the "None" default included) reads as an ordinary currency.
-    _CurrencyCategory = Engine::ParseEnum<CurrencyCategoryEnum>(ValueText(row, "CurrencyCategory"))
+    _CurrencyCategory = Engine::ParseEnum<CurrencyCategoryEnum>(ValueText(cells[kCurrencyCategory]))
                             .value_or(CurrencyCategoryEnum::NormalCurrency);
-    _SkillName = RJUtils::LoadString(row, "SkillName", "");
-    _SkillDesc = RJUtils::LoadString(row, "SkillDescription", "");
-    _IconTexture = RJUtils::LoadString(row, "IconTexture", "");
-    _IconOverlayTexture = RJUtils::LoadString(row, "IconOverlayTexture", "");
+    _SkillName = text(kSkillName);
+    _SkillDesc = text(kSkillDescription);
+    _IconTexture = text(kIconTexture);
+    _IconOverlayTexture = text(kIconOverlayTexture);
     // Only rows above this one are known while the table loads.
-    const std::string alternate = RJUtils::LoadString(row, "AlternateCurrency", "");
+    const std::string alternate = text(kAlternateCurrency);
     _AlternateCurrency = alternate.empty() || !CurrencyDataManager::HasInstance()
                              ? nullptr
                              : CurrencyDataManager::Instance().GetData(alternate, true);
-    _AlternateCurrencyCost = RJUtils::LoadInt(row, "AlternateCurrencyCost", 0);
-    std::string hidden = ValueText(row, "Hidden");
+    _AlternateCurrencyCost = integer(kAlternateCurrencyCost);
+    std::string hidden = ValueText(cells[kHidden]);
     std::transform(hidden.begin(), hidden.end(), hidden.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     _IsHidden = hidden == "1" || hidden == "yes" || hidden == "true";
-    _MaxScaleType = Engine::ParseEnum<CurrencyScaleType>(ValueText(row, "MaxScaleType"))
+    _MaxScaleType = Engine::ParseEnum<CurrencyScaleType>(ValueText(cells[kMaxScaleType]))
                         .value_or(CurrencyScaleType::None);
     _MaxScaleValues.clear();
     // The key is spelt with the digit one ("MaxSca1eValue1", "MaxSca1eValue2", ...).
     for (int i = 1;; ++i) {
         const std::string key = "MaxSca1eValue" + std::to_string(i);
-        if (!row || !row->contains(key)) {
+        if (!row->contains(key)) {
             break;
         }
         const float value = RJUtils::LoadFloat(row, key, 0.0f);
@@ -62,11 +97,11 @@ void CurrencyData::Populate(const Engine::Json::Object* row) {
         }
         _MaxScaleValues.push_back(value);
     }
-    _RegenerationTimeInMin = RJUtils::LoadInt(row, "RegenValue", 0);
-    _RegenerationMax = RJUtils::LoadInt(row, "Max", 0);
-    _HCValue = RJUtils::LoadFloat(row, "HCValue", 0.0f);
-    _Desc = ValueText(row, "Description");
-    const std::string regen = RJUtils::LoadString(row, "RegenType", "None");
+    _RegenerationTimeInMin = integer(kRegenValue);
+    _RegenerationMax = integer(kMax);
+    _HCValue = cells[kHCValue] ? RJUtils::LoadFloat(row, "HCValue", 0.0f) : 0.0f;
+    _Desc = ValueText(cells[kDescription]);
+    const std::string regen = text(kRegenType, "None");
     _RegenerationType = regen == "Delay" ? CurrencyRegenType::Delay : CurrencyRegenType::None;
 }
 

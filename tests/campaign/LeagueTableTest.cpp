@@ -11,9 +11,10 @@
 #include "campaign/tables/LeagueManager.h"
 #include "core/ReaderErrors.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "menus/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
@@ -317,4 +318,58 @@ TEST(MapTemplates, QuestsAreNumberedByTheirKeysWithoutALayoutAndByTheLayoutWithO
     EXPECT_TRUE(log.Contains("DATA ERROR: league 'L' does not contain quest 'Qc' for difficulty 0"));
     map->GetNode("Q3")->IsBoss = true;
     EXPECT_EQ(league->GetLastQuest(0), Tables::Quest("Qc"));
+}
+
+TEST(LeagueTable, ColumnsReadTheSameInAnyOrderAndTheFirstBadOneIsTheReadersFirst) {
+    TableTexts texts;
+    Tables tables{texts};
+    auto read = [](const char* text, LeagueData& league) {
+        const Engine::Json::Value row = Engine::Json::Parse(text);
+        league.Populate(&row.get_object());
+    };
+    const char* rows[] = {
+        R"({"ID": "L", "QuestLine": "daily", "BookID": "B", "BookTexture": "t", "LogoArt": "logo", "Arena": "A",
+            "IsFightCard": "TRUE", "Priority": "3", "Unlock": "L1, ,L2", "r": [" R1 ", "R2"],
+            "BookTitleColor": "255, 0, 51", "SuperStarID": "S"})",
+        R"({"SuperStarID": "S", "BookTitleColor": "255, 0, 51", "r": [" R1 ", "R2"], "Unlock": "L1, ,L2",
+            "Priority": "3", "IsFightCard": "TRUE", "Arena": "A", "LogoArt": "logo", "BookTexture": "t",
+            "BookID": "B", "QuestLine": "daily", "ID": "L",
+            "id": "no", "Book ID": "no", "LogoArts": "no", "arena": "no", "Priority ": 9, "R": ["no"]})",
+        R"({"ID": "L", "QuestLine": "Main", "BookID": "B", "BookTexture": "t", "LogoArt": "logo", "Arena": "A",
+            "IsFightCard": "TRUE", "Priority": "3", "Unlock": "L1, ,L2", "r": [" R1 ", "R2"],
+            "BookTitleColor": "255, 0, 51", "SuperStarID": "S", "QuestLine": "daily", "Priority": 3})",
+    };
+    for (const char* text : rows) {
+        LeagueData league;
+        read(text, league);
+        EXPECT_EQ(league.ID(), "L") << text;
+        EXPECT_EQ(league.QuestLine, QuestLineEnum::Daily) << text;
+        EXPECT_TRUE(league.DailyLeague) << text;
+        EXPECT_EQ(league.BookID, "B") << text;
+        EXPECT_EQ(league.BookTexture, "UI/Book/t") << text;
+        EXPECT_EQ(league.LogoArt, "UI/EventLogos/logo") << text;
+        EXPECT_EQ(league.LeagueArt, std::nullopt) << text;
+        EXPECT_EQ(league.MapPrefab, "UI/Maps/") << text;
+        EXPECT_EQ(league.Arena, "A") << text;
+        EXPECT_TRUE(league.IsFightCard) << text;
+        EXPECT_EQ(league.Priority, 3) << text;
+        EXPECT_EQ(league.RosterSizeRequirement, 0) << text;
+        EXPECT_EQ(league.LeagueRequirements, (std::vector<std::string>{"L1", "L2"})) << text;
+        EXPECT_EQ(league.RewardsByDifficulty, (std::vector<std::string>{"R1", "R2"})) << text;
+        EXPECT_FLOAT_EQ(league.BookTitleColor.r, 1.0f) << text;
+        EXPECT_FLOAT_EQ(league.BookTitleColor.b, 0.2f) << text;
+        EXPECT_EQ(league.SuperStarID, "S") << text;
+    }
+    // "Name" is read before "QuestLine", whichever the row writes first.
+    for (const char* text : {R"({"QuestLine": "Sideways", "Name": 5, "ID": "L"})",
+                             R"({"ID": "L", "Name": 5, "QuestLine": "Sideways"})"}) {
+        LeagueData league;
+        try {
+            read(text, league);
+            ADD_FAILURE() << text << " is read";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find("the value at key 'Name'"), std::string::npos)
+                << error.what();
+        }
+    }
 }

@@ -2,13 +2,17 @@
 // costs, waves and the opponents' power.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "CampaignTesting.h"
 #include "battle/abilities/AbilityItem.h"
 #include "campaign/progress/QFPVEProgressionData.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 
@@ -325,6 +329,42 @@ TEST(StarRequirement, TypesCountOverTheLeaguesStars) {
         EXPECT_EQ(requirement.IsValid(), c.valid) << c.type;
         if (c.valid) {
             EXPECT_EQ(requirement.GetRequirementsNeeded(c.stars), c.needed) << c.type;
+        }
+    }
+}
+
+TEST(QuestTable, RowsReadTheSameInAnyOrderAndTheFirstBadColumnIsTheListsFirst) {
+    auto read = [](const char* text) {
+        const Engine::Json::Value row = Engine::Json::Parse(text);
+        auto quest = std::make_unique<QuestData>();
+        FromJson(row.get_object(), *quest);
+        return quest;
+    };
+    const char* rows[] = {
+        R"({"QuestID": "Q", "a0": "LG", "sta": "1,2", "b": ["L_A", "L_B"], "o": 4, "lg": "G"})",
+        R"({"lg": "G", "o": 4, "b": ["L_A", "L_B"], "sta": "1,2", "a0": "LG", "QuestID": "Q",
+            "A0": "no", "a00": "no", "questID": "no", "o ": 9, "": 1})",
+        R"({"QuestID": "Q", "a0": "LX", "sta": "9", "b": [], "o": 4, "lg": "G", "a0": "LG", "sta": "1,2",
+            "b": ["L_A", "L_B"]})",
+    };
+    for (const char* text : rows) {
+        const auto quest = read(text);
+        const QuestData& q = *quest;
+        EXPECT_EQ(q.QuestID, "Q") << text;
+        EXPECT_EQ(q.a0, "LG") << text;
+        EXPECT_EQ(q.sta, "1,2") << text;
+        EXPECT_EQ(q.b, (std::vector<std::string>{"L_A", "L_B"})) << text;
+        EXPECT_EQ(q.SortOrder(), 4) << text;
+        EXPECT_EQ(q.lg, "G") << text;
+        EXPECT_EQ(q.trk, "") << text << ": a missing column keeps its default";
+    }
+    // "a0" comes before "o" among the columns, wherever the row writes them.
+    for (const char* text : {R"({"o": "x", "a0": 5, "QuestID": "Q"})", R"({"a0": 5, "o": "x"})"}) {
+        try {
+            read(text);
+            ADD_FAILURE() << text << " is read";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find("member 'a0'"), std::string::npos) << error.what();
         }
     }
 }

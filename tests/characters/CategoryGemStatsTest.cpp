@@ -156,3 +156,37 @@ TEST_F(CharacterTables, PostersRecruitRowsOfGroups) {
     EXPECT_EQ(posters.GetData("P_None")->GetPosterColor(), Engine::Color::white());
     EXPECT_NE(TableRows::LoadError(posters, R"([{"PosterID": "P", "AbilityColor": "blue"}])"), "");
 }
+
+TEST_F(CharacterTables, CategoryRowsReadTheSameInAnyOrderAndTheFirstBadColumnIsTheReadersFirst) {
+    auto summary = [](const CharacterCategoryData& c) {
+        return c.ID() + " " + c.Name() + " " + c.ShortName() + " " + c.Description() + " " + c.LogoTexture() +
+               " " + c.LinkCategory() + " " + c.LinkResultValue1() + " " + c.LinkResultValue2() + " " +
+               c.Buff() + " " + std::to_string(static_cast<int>(c.Category()));
+    };
+    const char* rows[] = {
+        R"([{"ID": "K", "Name": "n", "shnm": "s", "Description": "d", "LogoTexture": "logo", "LinkCategory": "Era",
+             "LinkResultValue1": "v1", "BuffType": "b"}])",
+        R"([{"BuffType": "b", "LinkResultValue1": "v1", "LinkCategory": "Era", "LogoTexture": "logo",
+             "Description": "d", "shnm": "s", "Name": "n", "ID": "K", "id": "no", "Shnm": "no", "Buff": "no",
+             "LinkResultValue": "no", "LinkCategory ": "Team"}])",
+        R"([{"ID": "K", "Name": "old", "shnm": "s", "Description": "d", "LogoTexture": "logo",
+             "LinkCategory": "Team", "LinkResultValue1": "v1", "BuffType": "b", "Name": "n",
+             "LinkCategory": "Era"}])",
+    };
+    std::vector<std::string> summaries;
+    for (const char* text : rows) {
+        TableRows::Reload(CharacterCategoryDataManager::Instance(), text);
+        summaries.push_back(summary(*CharacterCategoryDataManager::Instance().GetData("K")));
+    }
+    EXPECT_EQ(summaries[0], "K n s d logo Era v1  b " + std::to_string(static_cast<int>(Link_Category::Era)));
+    EXPECT_EQ(summaries[1], summaries[0]) << "another order, and keys that miss a column by a little";
+    EXPECT_EQ(summaries[2], summaries[0]) << "columns written twice hold their last values";
+    // "Name" is read before "LinkCategory", wherever the row puts them.
+    for (const char* text : {R"([{"ID": "K", "LinkCategory": 1, "Name": 2}])",
+                             R"([{"Name": 2, "LinkCategory": 1, "ID": "K"}])"}) {
+        EXPECT_NE(TableRows::LoadError(CharacterCategoryDataManager::Instance(), text)
+                      .find("the value at key 'Name'"),
+                  std::string::npos)
+            << text;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "CharacterTablesFixture.h"
 #include "characters/model/CharacterStat.h"
+#include "engine/util/Json.h"
 #include "session/ItemDataStrings.h"
 
 namespace {
@@ -187,4 +188,74 @@ TEST_F(CharacterTables, ClassComesFromTheColourCategoryElseTheFirstMove) {
     EXPECT_EQ(Row("None")->GetCharacterClass(), GemType::None);
     EXPECT_TRUE(log.Contains("Could not obtain character class from stable nor from innate abilities: None"));
     EXPECT_EQ(Row("None")->GetClassID(), "");
+}
+
+namespace {
+
+// What a row's keys set, as one text, to compare rows read from differently written rows.
+std::string Summary(const CharacterData& c) {
+    std::string out = c.ID();
+    for (int i = 0; i < kCharacterStatCount; ++i) {
+        const MinMax& stat = c.GetStat(static_cast<CharacterStat>(i));
+        out += " " + std::to_string(stat.Min()) + "/" + std::to_string(stat.Max());
+    }
+    out += " growth " + std::to_string(c.GrowthFactor()) + " slot " + std::to_string(c.AbilitySlot()) +
+           " rarity " + std::to_string(c.Rarity()) + " level " + std::to_string(c.MaxLevel()) + " tier " +
+           std::to_string(c.Tier()) + " group " + (c.SSGroup() ? c.SSGroup()->ID() : "-");
+    for (std::size_t i = 0; i < c.InnateCards().size(); ++i) {
+        if (const auto& card = c.InnateCards()[i]) {
+            out += " card" + std::to_string(i) + " " + (card->data ? card->data->ID() : "-") + " " +
+                   std::to_string(card->unlockLevel) + " " + std::to_string(card->abilityLevel) + " " +
+                   card->altID;
+        }
+    }
+    if (c.PassiveAbility) {
+        out += " passive " + std::to_string(c.PassiveAbility->unlockLevel) + " " +
+               std::to_string(c.PassiveAbility->abilityLevel);
+    }
+    for (const auto* gem : c.CharacterGems) {
+        out += gem ? " gem" : " -";
+    }
+    return out + " shards " + std::to_string(c.UnlockShardCost) + " curve " + c.CostCurve;
+}
+
+} // namespace
+
+TEST_F(CharacterTables, KeysMeanTheSameInAnyOrderAndNearMissesMeanNothing) {
+    // One row a load: the rows share their ID.
+    const char* rows[] = {"first", "second", "third", "wide"};
+    std::vector<std::string> summaries;
+    const Engine::Json::Value all = Engine::Json::Parse(R"([
+        {"ID": "X", "b0": "1", "b1": "2", "b2": " 12", "b3": 7.5, "b12": "-5", "b13": "6", "b14": "1.5",
+         "b15": "2", "a0": "2", "a7": "30", "e9": "3", "e8": "G", "c0": "Move_1", "d0": "4", "alv0": "2",
+         "cc0": "Alt", "c9": "Move_1", "e1": "5", "plv": "2", "cg2": "Gem_1", "f2": "7", "g1": "s1"},
+        {"g1": "s1", "f2": "7", "cg2": "Gem_1", "plv": "2", "e1": "5", "c9": "Move_1", "cc0": "Alt",
+         "alv0": "2", "d0": "4", "c0": "Move_1", "a0": "2", "e8": "G", "e9": "3", "a7": "30", "b15": "2",
+         "b14": "1.5", "b13": "6", "b12": "-5", "b3": 7.5, "b2": " 12", "b1": "2", "b0": "1", "ID": "X",
+         "c10": "Move_1", "C0": "Move_1", "cg0": "Gem_1", "cg4": "Gem_1", "b00": "99", "B1": "99", "b16": "9",
+         "alv": "5", "e10": "9", "d": "8", "IDs": "Q", "cat ": ["A"]},
+        {"ID": "X", "b0": "9", "b1": "2", "b2": " 12", "b3": 7.5, "b12": "-5", "b13": "6", "b14": "1.5",
+         "b15": "2", "a0": "2", "a7": "1", "e9": "3", "e8": "G", "c0": "Move_1", "d0": "4", "alv0": "2",
+         "cc0": "Alt", "c9": "Move_1", "e1": "5", "plv": "2", "cg2": "Gem_1", "f2": "7", "g1": "s1",
+         "b0": "1", "a7": "30"}])");
+    // The first row again, with more keys than a row usually has.
+    Engine::Json::Object wide = all.get_array()[0].get_object();
+    for (int i = 0; i < 150; ++i) {
+        wide["z" + std::to_string(i)] = "filler";
+    }
+    const std::string texts[] = {Engine::Json::Write(all.get_array()[0]),
+                                 Engine::Json::Write(all.get_array()[1]),
+                                 Engine::Json::Write(all.get_array()[2]), Engine::Json::Write(wide)};
+    for (std::size_t i = 0; i < 4; ++i) {
+        LoadCharacters("[" + texts[i] + "]");
+        ASSERT_NE(Row("X"), nullptr) << rows[i];
+        summaries.push_back(Summary(*Row("X")));
+        EXPECT_FALSE(Row("X")->HasCategories()) << rows[i];
+    }
+    EXPECT_EQ(summaries[0], "X 1/2 12/8 0/0 0/0 0/0 0/0 -5/6 growth 1.500000 slot 2 rarity 2 level 30 tier 3 "
+                            "group G card0 Move_1 "
+                            "4 2 Alt card9 Move_1 1 1  passive 5 2 - gem - shards 7 curve s1");
+    EXPECT_EQ(summaries[1], summaries[0]) << "another order, and keys that miss a key by a little";
+    EXPECT_EQ(summaries[2], summaries[0]) << "keys written twice hold their last values";
+    EXPECT_EQ(summaries[3], summaries[0]) << "a row of many keys";
 }

@@ -2,6 +2,10 @@
 // looks a group lists (its default and its skins'), and the names of a look's bundles.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "CharacterTablesFixture.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 
@@ -119,4 +123,73 @@ TEST_F(CharacterTables, LookColumnsAndBundleNames) {
 
     EXPECT_NE(TableRows::LoadError(SkinVisualDataManager::Instance(), R"([{"a0": "L", "a9": "rare"}])"), "");
     EXPECT_NE(TableRows::LoadError(SkinVisualDataManager::Instance(), R"([{"a0": "L", "a4": 3}])"), "");
+}
+
+TEST_F(CharacterTables, EveryTextKeyOfAGroupAndALookSetsItsOwnField) {
+    // Reversed from the usual order, with keys that miss a key by a little, and "b5" written twice.
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([
+        {"d5": "v_d5", "d3": "v_d3", "d2": "v_d2", "d1": "Look_1", "c8": "v_c8", "c6": "v_c6", "b6": "v_b6",
+         "b5": "first", "b4": "v_b4", "b3": "v_b3", "b2": "v_b2", "b1": "v_b1", "pic2": "v_pic2", "nj": "v_nj",
+         "nm2": "v_nm2", "a1": "v_a1", "nn": "v_nn", "sn": "v_sn", "a0": "v_a0", "ID": "P", "b5": "v_b5",
+         "A0": "no", "a00": "no", "sn ": "no", "pic": "no", "b7": "no", "d55": "no", "fp0": "no", "fp5": "no"}])");
+    const SSGroupData* p = Group("P");
+    ASSERT_NE(p, nullptr);
+    const std::pair<std::string, std::string> texts[] = {
+        {p->Name(), "v_a0"},
+        {p->ShortName(), "v_sn"},
+        {p->NickName(), "v_sn"},
+        {p->Title(), "v_a1"},
+        {p->NameAlt(), "v_nm2"},
+        {p->CostumeID(), "v_nj"},
+        {p->PortraitTextureAlt(), "v_pic2"},
+        {p->CharacterGroup(), "v_b1"},
+        {p->IntroP1Trigger(), "v_b2"},
+        {p->IntroP2Trigger(), "v_b3"},
+        {p->SizeScale(), "v_b4"},
+        {p->Bio(), "v_b5"},
+        {p->StockWeapon(), "v_b6"},
+        {p->SuperstarStyle(), "v_c6"},
+        {p->RosterBG(), "v_c8"},
+        {p->DefaultSkinVisualID, "Look_1"},
+        {p->SkinBoostGroupID, "v_d2"},
+        {p->StrikePackageName, "v_d3"},
+        {p->AllInOnePackageName, "v_d5"},
+    };
+    for (const auto& [got, want] : texts) {
+        EXPECT_EQ(got, want);
+    }
+    EXPECT_TRUE(p->RosterFidgets.empty());
+    EXPECT_NE(TableRows::LoadError(SSGroupDataManager::Instance(), R"([{"ID": "P", "x": 1}])"), "")
+        << "a key of no meaning must still hold a text";
+
+    TableRows::Reload(SkinVisualDataManager::Instance(), R"([
+        {"b2": "v_b2", "b1": "v_b1", "b0": "v_b0", "a18": "v_a18", "a17": "v_a17", "a16": "v_a16",
+         "a15": "v_a15", "a14": "v_a14", "a13": "v_a13", "a12": "v_a12", "a11": "v_a11", "a8": "v_a8",
+         "a6": "first", "a5": "v_a5", "a4": "v_a4", "a3": "v_a3", "a0": "L", "a6": "v_a6",
+         "A3": "no", "a1": "no", "a19": "no", "b3": "no", "a30": "no"}])");
+    const SkinVisualData* look = SkinVisualDataManager::Instance().GetData("L");
+    ASSERT_NE(look, nullptr);
+    const std::pair<std::optional<std::string>, std::string> looks[] = {
+        {look->EntrancePrefab(), "v_a3"},
+        {look->Prefab(), "v_a4"},
+        {look->SkinVariant(), "v_a5"},
+        {look->PortraitTexture(), "v_a6"},
+        {look->SkinNameUnlocalized(), "v_a8"},
+        {look->PortraitAbilityTexture(), "v_a11"},
+        {look->PortraitCriticalTexture(), "v_a12"},
+        {look->TankAnimPackage(), "v_a13"},
+        {look->TankPropPackage(), "v_a14"},
+        {look->PortraitTextureAltCombined(), "v_a15"},
+        {look->CarPrefab(), "v_a16"},
+        {look->CharPrefab(), "v_a17"},
+        {look->PortraitIcon(), "v_a18"},
+        {look->IntroProp(), "v_b0"},
+        {look->IntroCharacterAnimator(), "v_b1"},
+        {look->IntroFX(), "v_b2"},
+    };
+    for (const auto& [got, want] : looks) {
+        EXPECT_EQ(got, want);
+    }
+    EXPECT_FALSE(look->PortraitTextureBig());
+    EXPECT_FALSE(look->SkinIcon());
 }

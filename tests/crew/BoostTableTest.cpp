@@ -2,7 +2,9 @@
 // in force by mode, and the saved form of a held boost.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "battle/model/PlayerType.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
@@ -187,4 +189,43 @@ TEST_F(Boosts, HeldBoostValuesAndTheirSavedForm) {
     ASSERT_EQ(player.ActiveBoosts.size(), 1u);
     EXPECT_FALSE(player.ActiveBoosts[0].IsPerpetual());
     EXPECT_TRUE(log.Contains("neither a readable start nor end"));
+}
+
+TEST_F(Boosts, ColumnsReadTheSameInAnyOrderAndTheFirstBadOneIsTheReadersFirst) {
+    auto summary = [](const BoostData& b) {
+        return b.ID() + " " + b.Name + " " + b.LogoTexture + " " + b.WrestlerGroupID + " " +
+               std::to_string(b.Duration) + " " + b.BoostResultValue1 + " " + b.BoostResultValue2 + " " +
+               b.Description + " " + b.Buff + " " + b.BoostType + " " +
+               std::to_string(static_cast<int>(b.SourceType)) + " " +
+               std::to_string(static_cast<int>(b.EventAffectType)) + " " +
+               std::to_string(static_cast<int>(b.CharacterType));
+    };
+    const char* rows[] = {
+        R"([{"ID": "B", "Name": "N", "LogoTexture": "logo", "Type": "Item", "EventAffected": "PVE",
+             "WrestlerGroupID": "Era_1", "Duration": "30", "BoostResultValue1": "5", "BoostResultValue2": "ATK",
+             "Description": "D", "BuffType": "Buff"}])",
+        R"([{"BuffType": "Buff", "Description": "D", "BoostResultValue2": "ATK", "BoostResultValue1": "5",
+             "Duration": "30", "WrestlerGroupID": "Era_1", "EventAffected": "PVE", "Type": "Item",
+             "LogoTexture": "logo", "Name": "N", "ID": "B", "id": "no", "name": "no", "Type ": "no",
+             "BoostTypes": "no", "Durations": 9}])",
+        R"([{"ID": "B", "Name": "Old", "LogoTexture": "logo", "Type": "Item", "EventAffected": "PVE",
+             "WrestlerGroupID": "Era_1", "Duration": "1", "BoostResultValue1": "5", "BoostResultValue2": "ATK",
+             "Description": "D", "BuffType": "Buff", "Name": "N", "Duration": 30}])",
+    };
+    std::vector<std::string> summaries;
+    for (const char* text : rows) {
+        Reload(BoostDataManager::Instance(), text);
+        ASSERT_NE(Row("B"), nullptr) << text;
+        summaries.push_back(summary(*Row("B")));
+    }
+    EXPECT_EQ(summaries[0].substr(0, 38), "B N UI/JobIcons/logo Era_1 30 5 Atk D ");
+    EXPECT_EQ(summaries[1], summaries[0]) << "another order, and keys that miss a column by a little";
+    EXPECT_EQ(summaries[2], summaries[0]) << "columns written twice hold their last values";
+    // "Name" is read before "Duration", wherever the row puts them.
+    for (const char* text : {R"([{"ID": "B", "Duration": "long", "Name": 5}])",
+                             R"([{"Name": 5, "Duration": "long", "ID": "B"}])"}) {
+        EXPECT_NE(TableRows::LoadError(BoostDataManager::Instance(), text).find("the value at key 'Name'"),
+                  std::string::npos)
+            << text;
+    }
 }

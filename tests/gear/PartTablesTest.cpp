@@ -5,17 +5,20 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "core/data/Language.h"
 #include "core/data/MiscParams.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
-#include "engine/platform/DeviceLanguage.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "gear/parts/WeaponAbilityData.h"
 #include "gear/parts/WeaponCacheLimitDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -319,5 +322,71 @@ TEST_F(PartTables, CacheStepsInFileOrder) {
     EXPECT_EQ(limits.GetNextCap(100), nullptr);
     for (const char* bad : {R"([{"cost": 1}])", R"([{"lmt": "x", "cost": 1}])", R"([{"lmt": "5"}])"}) {
         EXPECT_NE(LoadError(limits, bad), "") << bad;
+    }
+}
+
+TEST_F(PartTables, AScriptRowKeepsEveryParameterCellAndOnlyThose) {
+    const Engine::Json::Value rows = Engine::Json::Parse(R"([
+        {"ID": "T", "b1": 20, "b12": "x", "bonus": "y", "a3": null, "a4": "z", "a5": "no", "c0": "no",
+         "B2": "no", "b1": "21"},
+        {"ID": "U"}])");
+    TriggerScriptData first;
+    first.Populate(&rows.get_array()[0].get_object());
+    TriggerScriptData second;
+    second.Populate(&rows.get_array()[1].get_object());
+    TriggerScriptData::VariantCells empty;
+    for (int i = 0; i <= 11; ++i) {
+        empty["b" + std::to_string(i)] = "";
+    }
+    empty["a3"] = "";
+    empty["a4"] = "";
+    TriggerScriptData::VariantCells given = empty;
+    given["b1"] = "21";
+    given["b12"] = "x";
+    given["bonus"] = "y";
+    given["a4"] = "z";
+    ASSERT_EQ(first.Variants().size(), 1u);
+    EXPECT_EQ(*first.Variants()[0], given);
+    ASSERT_EQ(second.Variants().size(), 1u);
+    EXPECT_EQ(*second.Variants()[0], empty) << "a row's cells are its own";
+}
+
+TEST_F(PartTables, PartColumnsReadTheSameInAnyOrderAndTheFirstBadOneIsTheReadersFirst) {
+    auto summary = [](const WeaponData& p) {
+        return p.ID() + " " + p.IconPath + " " + p.WeaponPackageName + " " + p.WeaponModelPackageName + " " +
+               p.GroupID + " " + std::to_string(p.Rarity) + " " + std::to_string(p.MaxLevel) + " " +
+               std::to_string(p.Tier) + " " + std::to_string(p.XpValue) + " " + std::to_string(p.MinTalent) +
+               " " + std::to_string(p.MaxTalent) + " " + std::to_string(p.PromoteSoftCurrencyCost) + " " +
+               p.XpCurve + " " + p.ModifierCurve + " " + p.BaseBoostID + " " + p.AddedBoostID + " " +
+               std::to_string(p.NumInitialAddStats) + " " + std::to_string(static_cast<int>(p.Family));
+    };
+    const char* rows[] = {
+        R"([{"ID": "P", "a2": "Icon", "a8": "pkg", "a4": "model", "a5": "Red", "gid": "G", "fam1": "Wheels",
+             "a6": "3", "a7": 10, "a9": "2", "b2": "7", "e0": "1", "e1": "9", "f1": "SoftCurrency:500",
+             "e2": "fast", "e3": null, "c0": "", "aa0": "Add", "na": "2"}])",
+        R"([{"na": "2", "aa0": "Add", "c0": "", "e3": null, "e2": "fast", "f1": "SoftCurrency:500", "e1": "9",
+             "e0": "1", "b2": "7", "a9": "2", "a7": 10, "a6": "3", "fam1": "Wheels", "gid": "G", "a5": "Red",
+             "a4": "model", "a8": "pkg", "a2": "Icon", "ID": "P", "A5": "Blue", "a55": "Blue", "a": "x",
+             "e22": "slow", "NA": "5"}])",
+        R"([{"ID": "P", "a2": "Icon", "a8": "pkg", "a4": "model", "a5": "Blue", "gid": "G", "fam1": "Wheels",
+             "a6": "1", "a7": 10, "a9": "2", "b2": "7", "e0": "1", "e1": "9", "f1": "SoftCurrency:500",
+             "e2": "fast", "e3": null, "c0": "", "aa0": "Add", "na": "2", "a6": "3", "a5": "Red"}])",
+    };
+    std::vector<std::string> summaries;
+    for (const char* text : rows) {
+        Reload(WeaponDataManager::Instance(), text);
+        summaries.push_back(summary(*Part("P")));
+        EXPECT_EQ(Part("P")->Color, GemType::Red) << text;
+    }
+    EXPECT_EQ(summaries[0], "P UI/Weapons/Icon pkg model G 3 10 2 7 1 9 500 fast r  Add 2 " +
+                                std::to_string(static_cast<int>(WeaponType::Wheels)));
+    EXPECT_EQ(summaries[1], summaries[0]) << "another order, and keys that miss a column by a little";
+    EXPECT_EQ(summaries[2], summaries[0]) << "columns written twice hold their last values";
+    // The colour is read before the numbers, wherever the row puts them.
+    for (const char* text :
+         {R"([{"ID": "P", "a6": "many", "a5": 3}])", R"([{"ID": "P", "a5": 3, "a6": "many"}])"}) {
+        EXPECT_NE(LoadError(WeaponDataManager::Instance(), text).find("the value at key 'a5'"),
+                  std::string::npos)
+            << text;
     }
 }

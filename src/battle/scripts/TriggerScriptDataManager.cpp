@@ -32,16 +32,25 @@ int TriggerScriptData::ReadVariantNo(const Engine::Json::Object* row) {
 }
 
 TriggerScriptData::VariantCells TriggerScriptData::ReadCells(const Engine::Json::Object& row) {
-    VariantCells cells;
-    for (int i = 0; i <= 11; ++i) {
-        cells["b" + std::to_string(i)] = "";
-    }
-    cells["a3"] = "";
-    cells["a4"] = "";
+    // Every variant has the parameter cells, empty unless the row gives them.
+    static const VariantCells kEmptyCells = [] {
+        VariantCells empty;
+        for (int i = 0; i <= 11; ++i) {
+            empty.emplace("b" + std::to_string(i), "");
+        }
+        empty.emplace("a3", "");
+        empty.emplace("a4", "");
+        return empty;
+    }();
+    VariantCells cells = kEmptyCells;
     for (const auto& member : row) {
         const std::string_view key = member.key();
         if ((!key.empty() && key.front() == 'b') || key == "a3" || key == "a4") {
-            cells[std::string(key)] = CellText(member.value());
+            if (const auto at = cells.find(key); at != cells.end()) {
+                at->second = CellText(member.value());
+            } else {
+                cells.emplace(std::string(key), CellText(member.value()));
+            }
         }
     }
     return cells;

@@ -83,6 +83,9 @@ void MapNodeTemplateData::Populate(const Engine::Json::Object* row) {
         }
     }
     for (int n = 0; n < kColumnCount; ++n) {
+        if (!hasQuest[static_cast<std::size_t>(n)] && !hasIcon[static_cast<std::size_t>(n)]) {
+            continue;
+        }
         const OrvCore::DataTables::NumberedColumn questColumn("Q", n);
         if (std::string quest = hasQuest[static_cast<std::size_t>(n)] ? RowText(row, questColumn.View()) : "";
             !quest.empty()) {

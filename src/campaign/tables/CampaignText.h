@@ -12,17 +12,24 @@
 
 namespace CampaignText {
 
-// The text split at every separator, each part trimmed (empty parts kept).
-inline std::vector<std::string> SplitTrimmed(std::string_view text, char separator = ',') {
-    std::vector<std::string> parts;
+// part(piece) for each piece of the text between separators, trimmed (empty pieces included), with
+// no copy of the text.
+template <class F> void ForEachTrimmed(std::string_view text, char separator, F&& part) {
     while (true) {
         const std::size_t at = text.find(separator);
-        parts.emplace_back(Engine::Trim(text.substr(0, at)));
+        part(Engine::Trim(text.substr(0, at)));
         if (at == std::string_view::npos) {
-            return parts;
+            return;
         }
         text.remove_prefix(at + 1);
     }
+}
+
+// The text split at every separator, each part trimmed (empty parts kept).
+inline std::vector<std::string> SplitTrimmed(std::string_view text, char separator = ',') {
+    std::vector<std::string> parts;
+    ForEachTrimmed(text, separator, [&](std::string_view piece) { parts.emplace_back(piece); });
+    return parts;
 }
 
 // A whole text (blanks around allowed) that is a number of that type: a 32-bit integer, or a

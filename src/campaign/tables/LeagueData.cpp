@@ -1,6 +1,7 @@
 #include "campaign/tables/LeagueData.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "campaign/tables/LeagueRewardDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "core/ColumnSet.h"
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
 #include "core/data/DataTables.h"
@@ -28,13 +30,42 @@ namespace {
 
 using OrvCore::DataTables::RowText;
 
+// The columns of a league row but for its numbered ones, which a row names by the counts the
+// parameters give.
+#define LEAGUE_COLUMNS(X)                                                                                    \
+    X(ID)                                                                                                    \
+    X(Name)                                                                                                  \
+    X(QuestLine)                                                                                             \
+    X(BookID)                                                                                                \
+    X(BookName)                                                                                              \
+    X(BookDesc)                                                                                              \
+    X(BookTexture)                                                                                           \
+    X(LogoArt)                                                                                               \
+    X(LeagueArt)                                                                                             \
+    X(AdvertisementPrefab)                                                                                   \
+    X(EventCarousel_ID)                                                                                      \
+    X(TileBackgroundTextureLeft)                                                                             \
+    X(TileBackgroundTextureRight)                                                                            \
+    X(MapPrefab)                                                                                             \
+    X(Arena)                                                                                                 \
+    X(SuperStarID)                                                                                           \
+    X(EraAndStableID)                                                                                        \
+    X(IsFightCard)                                                                                           \
+    X(Priority)                                                                                              \
+    X(RosterSizeRequirement)                                                                                 \
+    X(Unlock)                                                                                                \
+    X(r)                                                                                                     \
+    X(BookTitleColor)                                                                                        \
+    X(BookFeatureItems)
+
+ORV_DECLARE_COLUMNS(LEAGUE_COLUMNS, LeagueColumn, kLeagueColumnCount, LeagueColumns)
+
 std::optional<std::string> PrefixedOrNone(const std::string& prefix, const std::string& value) {
     return value.empty() ? std::nullopt : std::optional<std::string>(prefix + value);
 }
 
 // "true" or "false" in any case (a JSON boolean as it stands); false for anything else.
-bool RowFlag(const Engine::Json::Object* row, std::string_view key) {
-    const Engine::Json::Value* v = row ? row->if_contains(key) : nullptr;
+bool CellFlag(const Engine::Json::Value* v) {
     if (v && v->is_bool()) {
         return v->as_bool();
     }
@@ -42,9 +73,9 @@ bool RowFlag(const Engine::Json::Object* row, std::string_view key) {
 }
 
 // "<red>,<green>,<blue>" of 0..255; black when absent. Fewer than three numbers fail the table.
-Engine::Color ReadColor(const Engine::Json::Object* row, std::string_view key) {
-    const std::string text = RowText(row, key);
-    if (!row || !row->contains(key)) {
+Engine::Color ReadColor(const Engine::Json::Value* cell, std::string_view key) {
+    const std::string text(OrvCore::CellText(cell, key));
+    if (!cell) {
         return Engine::Color(0, 0, 0, 1);
     }
     const std::vector<std::string> parts = CampaignText::SplitTrimmed(text);
@@ -257,9 +288,17 @@ void LeagueData::Init() {
 }
 
 void LeagueData::Populate(const Engine::Json::Object* row) {
-    SetID(RowText(row, "ID"));
-    name_.SetKey(RowText(row, "Name"));
-    if (const std::string line = RowText(row, "QuestLine"); !line.empty()) {
+    if (!row) {
+        OrvCore::RJDetail::Require(row, "ID");
+    }
+    const OrvCore::ColumnSet<kLeagueColumnCount>& columns = LeagueColumns();
+    const auto cells = columns.Find(*row);
+    auto text = [&](LeagueColumn column) {
+        return std::string(OrvCore::CellText(cells[column], columns.Name(column)));
+    };
+    SetID(text(kID));
+    name_.SetKey(text(kName));
+    if (const std::string line = text(kQuestLine); !line.empty()) {
         const auto parsed = Engine::ParseEnum<QuestLineEnum>(line, true);
         if (!parsed) {
             throw OrvCore::ArgumentException("league '" + ID() + "' has the quest line '" + line +
@@ -267,27 +306,29 @@ void LeagueData::Populate(const Engine::Json::Object* row) {
         }
         QuestLine = *parsed;
     }
-    BookID = RowText(row, "BookID");
-    BookName = RowText(row, "BookName");
-    BookDescription = RowText(row, "BookDesc");
-    BookTexture = "UI/Book/" + RowText(row, "BookTexture");
-    LogoArt = PrefixedOrNone("UI/EventLogos/", RowText(row, "LogoArt"));
-    LeagueArt = PrefixedOrNone("UI/Cups/", RowText(row, "LeagueArt"));
-    AdvertisementPrefab = "UI/Advertisements/" + RowText(row, "AdvertisementPrefab");
-    EventCarouselID = RowText(row, "EventCarousel_ID");
-    BackgroundTextureL = PrefixedOrNone("UI/FactionFeuds/", RowText(row, "TileBackgroundTextureLeft"));
-    BackgroundTextureR = PrefixedOrNone("UI/Tours/", RowText(row, "TileBackgroundTextureRight"));
-    MapPrefab = "UI/Maps/" + RowText(row, "MapPrefab");
-    if (std::string arena = RowText(row, "Arena"); !arena.empty()) {
+    BookID = text(kBookID);
+    BookName = text(kBookName);
+    BookDescription = text(kBookDesc);
+    BookTexture = "UI/Book/" + text(kBookTexture);
+    LogoArt = PrefixedOrNone("UI/EventLogos/", text(kLogoArt));
+    LeagueArt = PrefixedOrNone("UI/Cups/", text(kLeagueArt));
+    AdvertisementPrefab = "UI/Advertisements/" + text(kAdvertisementPrefab);
+    EventCarouselID = text(kEventCarousel_ID);
+    BackgroundTextureL = PrefixedOrNone("UI/FactionFeuds/", text(kTileBackgroundTextureLeft));
+    BackgroundTextureR = PrefixedOrNone("UI/Tours/", text(kTileBackgroundTextureRight));
+    MapPrefab = "UI/Maps/" + text(kMapPrefab);
+    if (std::string arena = text(kArena); !arena.empty()) {
         Arena = std::move(arena);
     }
-    SuperStarID = RowText(row, "SuperStarID");
-    EraAndStableID = RowText(row, "EraAndStableID");
-    IsFightCard = RowFlag(row, "IsFightCard");
-    Priority = OrvCore::DataTables::RowInt(row, "Priority", 0);
-    RosterSizeRequirement = OrvCore::DataTables::RowInt(row, "RosterSizeRequirement", 0);
+    SuperStarID = text(kSuperStarID);
+    EraAndStableID = text(kEraAndStableID);
+    IsFightCard = CellFlag(cells[kIsFightCard]);
+    // A present number goes through the table's integer reader, for its errors and their log.
+    Priority = cells[kPriority] ? OrvCore::DataTables::RowInt(row, "Priority", 0) : 0;
+    RosterSizeRequirement =
+        cells[kRosterSizeRequirement] ? OrvCore::DataTables::RowInt(row, "RosterSizeRequirement", 0) : 0;
     LeagueRequirements.clear();
-    if (const std::string unlock = RowText(row, "Unlock"); !unlock.empty()) {
+    if (const std::string unlock = text(kUnlock); !unlock.empty()) {
         for (std::string& id : CampaignText::SplitTrimmed(unlock)) {
             if (!id.empty()) {
                 LeagueRequirements.push_back(std::move(id));
@@ -295,12 +336,12 @@ void LeagueData::Populate(const Engine::Json::Object* row) {
         }
     }
     RewardsByDifficulty.clear();
-    if (row && row->contains("r")) {
+    if (cells[kr]) {
         for (const std::string& id : OrvCore::RJUtils::LoadList<std::string>(row, "r")) {
             RewardsByDifficulty.emplace_back(Engine::Trim(id));
         }
     }
-    BookTitleColor = ReadColor(row, "BookTitleColor");
+    BookTitleColor = ReadColor(cells[kBookTitleColor], "BookTitleColor");
     if (QuestLine == QuestLineEnum::Character && LeagueRequirements.empty()) {
         Engine::Debug::LogError(
             "### DATA ERROR ### QuestLine is Character. But Requirement Character is not Set. "
@@ -313,7 +354,7 @@ void LeagueData::Populate(const Engine::Json::Object* row) {
         LeagueDataManager::Instance().AddToBookIndex(this);
     }
     BookFeatureItems.clear();
-    if (const std::string items = RowText(row, "BookFeatureItems"); !items.empty()) {
+    if (const std::string items = text(kBookFeatureItems); !items.empty()) {
         for (const std::string& item : CampaignText::SplitTrimmed(items)) {
             if (auto entry = QuestData::CreateRewardEntry(item, 1, 0, 0, PosterUsageType::None, 0, true)) {
                 BookFeatureItems.push_back(std::move(entry));

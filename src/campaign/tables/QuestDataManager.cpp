@@ -7,6 +7,7 @@
 #include "campaign/tables/CampaignText.h"
 #include "campaign/tables/QuestStatDifficultyDataManager.h"
 #include "characters/CharacterItem.h"
+#include "core/ColumnSet.h"
 #include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Format.h"
@@ -86,11 +87,11 @@ std::vector<int> QuestData::StarRatingThresholds() const {
     if (sta.empty()) {
         return thresholds;
     }
-    for (const std::string& part : CampaignText::SplitTrimmed(sta)) {
+    CampaignText::ForEachTrimmed(sta, ',', [&](std::string_view part) {
         if (const auto value = CampaignText::ParseInt(part)) {
             thresholds.push_back(*value);
         }
-    }
+    });
     return thresholds;
 }
 
@@ -580,7 +581,13 @@ const std::vector<LocationIconPlacement>& QuestData::LocationIcons() const {
 // ---- loading ----------------------------------------------------------------------------------------
 
 void QuestData::PostLoad() {
-    if (!sta.empty() && StarRatingThresholds().size() != CampaignText::SplitTrimmed(sta).size()) {
+    bool skipsParts = false;
+    if (!sta.empty()) {
+        CampaignText::ForEachTrimmed(sta, ',', [&](std::string_view part) {
+            skipsParts = skipsParts || !CampaignText::ParseInt(part);
+        });
+    }
+    if (skipsParts) {
         Engine::Debug::LogError("DATA ERROR: quest '" + ID() + "' has the star thresholds \"" + sta +
                                 "\", whose parts that are not integers are skipped");
     }
@@ -737,9 +744,7 @@ QuestData::RewardPtr QuestData::CreateRewardEntry(std::string_view itemId, int a
     X("o", o)
 
 void FromJson(const Engine::Json::Object& in, QuestData& row) {
-#define X(key, field) OrvCore::JsonFields::Read(in, key, row.field);
-    QUEST_COLUMNS(X)
-#undef X
+    ORV_READ_COLUMNS(QUEST_COLUMNS, in, row);
 }
 
 void ToJson(Engine::Json::Object& out, const QuestData& row) {

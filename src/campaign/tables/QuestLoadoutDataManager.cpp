@@ -6,6 +6,7 @@
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
+#include "core/ColumnSet.h"
 #include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
 #include "crew/skins/SkinDataManager.h"
@@ -187,9 +188,7 @@ void QuestLoadoutData::ValidateAtLoad() {
     X("wlv3", wlv3)
 
 void FromJson(const Engine::Json::Object& in, QuestLoadoutData& row) {
-#define X(key, field) OrvCore::JsonFields::Read(in, key, row.field);
-    LOADOUT_COLUMNS(X)
-#undef X
+    ORV_READ_COLUMNS(LOADOUT_COLUMNS, in, row);
 }
 
 void ToJson(Engine::Json::Object& out, const QuestLoadoutData& row) {

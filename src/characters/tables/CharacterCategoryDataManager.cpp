@@ -5,11 +5,13 @@
 template class OrvCore::DataManagerCore<CharacterCategoryDataManager, CharacterCategoryData>;
 template class OrvCore::DataManager<CharacterCategoryDataManager, CharacterCategoryData>;
 
+#include <array>
 #include <cctype>
 #include <utility>
 
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/RPSDataManager.h"
+#include "core/ColumnSet.h"
 #include "core/RJUtils.h"
 #include "core/data/GemModifier.h"
 #include "engine/util/Format.h"
@@ -73,16 +75,36 @@ Engine::DateTime ReadUtcDate(const Engine::Json::Object& row, std::string_view k
     return date ? Engine::DateTime::SpecifyKind(*date, Engine::DateTimeKind::Utc) : Engine::DateTime();
 }
 
+// The text columns of a category row; its dates and lists are read by their own readers.
+#define CATEGORY_COLUMNS(X)                                                                                  \
+    X(ID)                                                                                                    \
+    X(Name)                                                                                                  \
+    X(shnm)                                                                                                  \
+    X(Description)                                                                                           \
+    X(LogoTexture)                                                                                           \
+    X(LinkCategory)                                                                                          \
+    X(LinkResultValue1)                                                                                      \
+    X(LinkResultValue2)                                                                                      \
+    X(BuffType)                                                                                              \
+    X(bg)
+
+ORV_DECLARE_COLUMNS(CATEGORY_COLUMNS, CategoryColumn, kCategoryColumnCount, CategoryColumns)
+
 } // namespace
 
 void CharacterCategoryData::Populate(const Engine::Json::Object* object) {
     const Engine::Json::Object& row = OrvCore::DataTables::RowOrEmpty(object);
-    SetID(RJUtils::LoadString(row, "ID", ""));
-    _Name.SetKey(RJUtils::LoadString(row, "Name", ""));
-    _ShortName.SetKey(RJUtils::LoadString(row, "shnm", ""));
-    _Description.SetKey(RJUtils::LoadString(row, "Description", ""));
-    _LogoTexture = RJUtils::LoadString(row, "LogoTexture", "");
-    _LinkCategory = RJUtils::LoadString(row, "LinkCategory", "");
+    const OrvCore::ColumnSet<kCategoryColumnCount>& columns = CategoryColumns();
+    const auto cells = columns.Find(row);
+    auto text = [&](CategoryColumn column) {
+        return OrvCore::CellTextOr(cells[column], columns.Name(column), "");
+    };
+    SetID(text(kID));
+    _Name.SetKey(text(kName));
+    _ShortName.SetKey(text(kshnm));
+    _Description.SetKey(text(kDescription));
+    _LogoTexture = text(kLogoTexture);
+    _LinkCategory = text(kLinkCategory);
     // The kind's name exactly: a number or another letter case names no kind here.
     _Category = Link_Category::Undefined;
     for (const auto& member : Engine::EnumTraits<Link_Category>::members) {
@@ -90,13 +112,13 @@ void CharacterCategoryData::Populate(const Engine::Json::Object* object) {
             _Category = member.value;
         }
     }
-    _LinkResultValue1 = RJUtils::LoadString(row, "LinkResultValue1", "");
-    _LinkResultValue2 = RJUtils::LoadString(row, "LinkResultValue2", "");
+    _LinkResultValue1 = text(kLinkResultValue1);
+    _LinkResultValue2 = text(kLinkResultValue2);
     if (!_LinkResultValue2.empty() && !IsLegalLinkValue(_LinkResultValue2)) {
         Engine::Debug::LogWarning("Illegal Parameter Type for ID[" + ID() + "]   Value2 [" +
                                   _LinkResultValue2 + "]");
     }
-    _Buff = RJUtils::LoadString(row, "BuffType", "");
+    _Buff = text(kBuffType);
     _StartTime = ReadUtcDate(row, "StartTime");
     _EndTime = ReadUtcDate(row, "EndTime");
 
@@ -118,7 +140,7 @@ void CharacterCategoryData::Populate(const Engine::Json::Object* object) {
     ParentCategoryIDs = RJUtils::TryLoadList<std::string>(row, "cat").value_or(std::vector<std::string>());
 
     BattleBG = nullptr;
-    const std::string background = RJUtils::LoadString(row, "bg", "");
+    const std::string background = text(kbg);
     if (!background.empty()) {
         BattleBackgroundDataManager& backgrounds = BattleBackgroundDataManager::Instance();
         BattleBG = backgrounds.GetData(background, true);

@@ -5,9 +5,13 @@
 template class OrvCore::DataManagerCore<CharacterDataManager, CharacterData>;
 template class OrvCore::DataManager<CharacterDataManager, CharacterData>;
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <limits>
 
 #include "characters/tables/CharacterLevelDataManager.h"
+#include "core/ColumnSet.h"
 #include "core/RJUtils.h"
 #include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
@@ -22,23 +26,86 @@ using OrvCore::DataTables::ValueText;
 
 namespace {
 
-// The slot digit of keys such as "c3", "alv7" or "cc0": the prefix followed by one digit.
-int SlotOf(std::string_view key, std::string_view prefix) {
-    if (key.size() != prefix.size() + 1 || key.substr(0, prefix.size()) != prefix) {
-        return -1;
-    }
-    const char digit = key.back();
-    return digit >= '0' && digit <= '9' ? digit - '0' : -1;
+// The keys a character row gives meaning to. The stat columns come first, then the named ones,
+// then the ten slots of each ability column ("c3", "d3", "alv3", "cc3").
+enum CharacterKey : int {
+    kStat0 = 0, // "b0" to "b13": the stat bounds
+    kId = 2 * kCharacterStatCount,
+    kB14,
+    kB15,
+    kA0,
+    kA7,
+    kE9,
+    kE5,
+    kE2,
+    kE3,
+    kE4,
+    kE6,
+    kE7,
+    kE8,
+    kG1,
+    kE0,
+    kE1,
+    kPlv,
+    kCg1,
+    kCg2,
+    kCg3,
+    kF1,
+    kF2,
+    kF4,
+    kF6,
+    kF7,
+    kA9,
+    kCat,
+    kAbility0,
+    kUnlockLevel0 = kAbility0 + CharacterData::INNATE_PER_CHARACTER,
+    kAbilityLevel0 = kUnlockLevel0 + CharacterData::INNATE_PER_CHARACTER,
+    kAltId0 = kAbilityLevel0 + CharacterData::INNATE_PER_CHARACTER,
+    kKeyCount = kAltId0 + CharacterData::INNATE_PER_CHARACTER
+};
+
+const OrvCore::ColumnSet<kKeyCount>& CharacterKeys() {
+    // clang-format off
+    static const OrvCore::ColumnSet<kKeyCount> keys(std::array<std::string_view, kKeyCount>{
+        "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9", "b10", "b11", "b12", "b13",
+        "ID", "b14", "b15", "a0", "a7", "e9", "e5", "e2", "e3", "e4", "e6", "e7", "e8", "g1",
+        "e0", "e1", "plv", "cg1", "cg2", "cg3", "f1", "f2", "f4", "f6", "f7", "a9", "cat",
+        "c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9",
+        "d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9",
+        "alv0", "alv1", "alv2", "alv3", "alv4", "alv5", "alv6", "alv7", "alv8", "alv9",
+        "cc0", "cc1", "cc2", "cc3", "cc4", "cc5", "cc6", "cc7", "cc8", "cc9",
+    });
+    // clang-format on
+    return keys;
 }
 
-bool IsStatKey(std::string_view key) {
-    if (key.size() < 2 || key.size() > 3 || key.front() != 'b') {
-        return false;
+// A stat bound as the table's integer reader reads it with the default 0, without a look-up for
+// the common cells (an integer, or a text of a few digits); any other cell goes through the
+// reader itself, for its rules, errors and log.
+int StatCell(const Engine::Json::Object& row, const Engine::Json::Value* cell, std::string_view key) {
+    if (!cell || cell->is_null()) {
+        return 0;
     }
-    int n = -1;
-    const auto [end, ec] = std::from_chars(key.data() + 1, key.data() + key.size(), n);
-    return ec == std::errc() && end == key.data() + key.size() && n >= 0 && n < 2 * kCharacterStatCount &&
-           !(key.size() == 3 && key[1] == '0');
+    if (cell->is_int64()) {
+        const std::int64_t n = cell->get_int64();
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+            return static_cast<int>(n);
+        }
+    } else if (cell->is_string()) {
+        const Engine::Json::String& text = cell->get_string();
+        if (text.empty()) {
+            return 0;
+        }
+        const char* digits = text.data() + (text.front() == '-' ? 1 : 0);
+        const char* end = text.data() + text.size();
+        if (end > digits && end - digits <= 9 &&
+            std::all_of(digits, end, [](char c) { return c >= '0' && c <= '9'; })) {
+            int n = 0;
+            std::from_chars(text.data(), end, n);
+            return n;
+        }
+    }
+    return OrvCore::RJUtils::LoadInt(row, key, 0);
 }
 
 // The colour a class gem feeds: Black ATK, Red PWR, Blue AGI, Green TEC, Yellow RES, Purple CHT.
@@ -125,48 +192,79 @@ void CharacterData::ReadCategories(const Engine::Json::Value& value) {
     }
 }
 
-void CharacterData::ApplyKey(std::string_view key, const Engine::Json::Value& value) {
-    if (IsStatKey(key)) {
-        return; // read before the walk
+void CharacterData::ApplyKey(int column, std::string_view key, const Engine::Json::Value& value) {
+    if (column == OrvCore::ColumnSet<kKeyCount>::kNone || column < kId) {
+        return; // no meaning, or a stat read before the walk
     }
-    if (key == "cat") {
+    if (column == kCat) {
         ReadCategories(value);
         return;
     }
-    int slot = -1;
-    auto text = [&] { return std::string(ValueText(value, key)); };
-    if (key == "ID") {
-        SetID(text());
-    } else if (key == "b14") {
-        _GrowthFactor = GetFloatValue(text());
-    } else if (key == "b15") {
-        _AbilitySlot = GetIntValue(text(), 0);
-    } else if (key == "a0") {
-        _Rarity = GetIntValue(text(), 0);
+    const std::string_view text = ValueText(value, key);
+    if (column >= kAbility0) {
+        const int slot = (column - kAbility0) % INNATE_PER_CHARACTER;
+        AbilityConfig& config = GetOrCreateAbilityConfig(slot);
+        switch ((column - kAbility0) / INNATE_PER_CHARACTER) {
+        case 0:
+            config.data = AbilityDataManager::Instance().GetData(text, true);
+            break;
+        case 1:
+            config.unlockLevel = GetIntValue(text, 0);
+            break;
+        case 2:
+            config.abilityLevel = GetIntValue(text, 0);
+            break;
+        default:
+            config.altID = text;
+            break;
+        }
+        return;
+    }
+    switch (column) {
+    case kId:
+        SetID(std::string(text));
+        break;
+    case kB14:
+        _GrowthFactor = GetFloatValue(text);
+        break;
+    case kB15:
+        _AbilitySlot = GetIntValue(text, 0);
+        break;
+    case kA0:
+        _Rarity = GetIntValue(text, 0);
         if (_Rarity > MiscParams::kMaxRarityCount) {
             // The group keeps a slot for every rarity up to the row's.
             throw OrvCore::ArgumentException("character " + ID() + " has rarity " + std::to_string(_Rarity) +
                                              ", above the highest " +
                                              std::to_string(MiscParams::kMaxRarityCount));
         }
-    } else if (key == "a7") {
-        _MaxLevel = GetIntValue(text(), 0);
-    } else if (key == "e9") {
-        _Tier = GetIntValue(text(), 0);
-    } else if (key == "e5") {
-        _MaxRarityAfterEvo = _EvoMaxRarity = GetIntValue(text(), 0);
-    } else if (key == "e2") {
-        _MinTalentScoreStats = GetIntValue(text(), 0);
-    } else if (key == "e3") {
-        _MaxTalentScoreStats = GetIntValue(text(), 0);
-    } else if (key == "e4") {
-        _HpRecoveryRate = GetFloatValue(text());
-    } else if (key == "e6") {
-        _EvoParameter = text();
-    } else if (key == "e7") {
-        _SellValue = GetIntValue(text(), 0);
-    } else if (key == "e8") {
-        _SSGroupID = text();
+        break;
+    case kA7:
+        _MaxLevel = GetIntValue(text, 0);
+        break;
+    case kE9:
+        _Tier = GetIntValue(text, 0);
+        break;
+    case kE5:
+        _MaxRarityAfterEvo = _EvoMaxRarity = GetIntValue(text, 0);
+        break;
+    case kE2:
+        _MinTalentScoreStats = GetIntValue(text, 0);
+        break;
+    case kE3:
+        _MaxTalentScoreStats = GetIntValue(text, 0);
+        break;
+    case kE4:
+        _HpRecoveryRate = GetFloatValue(text);
+        break;
+    case kE6:
+        _EvoParameter = text;
+        break;
+    case kE7:
+        _SellValue = GetIntValue(text, 0);
+        break;
+    case kE8:
+        _SSGroupID = text;
         _SSGroup = nullptr;
         if (!_SSGroupID.empty()) {
             _SSGroup = SSGroupDataManager::Instance().GetData(_SSGroupID, true);
@@ -179,49 +277,57 @@ void CharacterData::ApplyKey(std::string_view key, const Engine::Json::Value& va
                                         " names a missing superstar group: " + _SSGroupID);
             }
         }
-    } else if (key == "g1") {
-        CostCurve = text();
-    } else if ((slot = SlotOf(key, "c")) >= 0) {
-        GetOrCreateAbilityConfig(slot).data = AbilityDataManager::Instance().GetData(text(), true);
-    } else if ((slot = SlotOf(key, "d")) >= 0) {
-        GetOrCreateAbilityConfig(slot).unlockLevel = GetIntValue(text(), 0);
-    } else if ((slot = SlotOf(key, "alv")) >= 0) {
-        GetOrCreateAbilityConfig(slot).abilityLevel = GetIntValue(text(), 0);
-    } else if ((slot = SlotOf(key, "cc")) >= 0) {
-        GetOrCreateAbilityConfig(slot).altID = text();
-    } else if (key == "e0") {
-        GetOrCreatePassiveConfig().data = PassiveAbilityDataManager::Instance().GetData(text(), true);
-    } else if (key == "e1") {
-        GetOrCreatePassiveConfig().unlockLevel = GetIntValue(text(), 0);
-    } else if (key == "plv") {
-        GetOrCreatePassiveConfig().abilityLevel = GetIntValue(text(), 0);
-    } else if (key == "cg1" || key == "cg2" || key == "cg3") {
-        CharacterGems[static_cast<std::size_t>(key.back() - '1')] =
-            CharacterGemDataManager::GetCharacterGemData(text());
-    } else if (key == "f1") {
-        ShardType = CurrencyDataManager::Instance().GetData(text(), true);
-    } else if (key == "f2") {
-        UnlockShardCost = GetIntValue(text(), 0);
-    } else if (key == "f4") {
-        PromotionShardCost = GetIntValue(text(), 0);
-    } else if (key == "f6") {
-        unlockListText_ = text();
-    } else if (key == "f7") {
-        promoteListText_ = text();
-    } else if (key == "a9") {
-        const std::string cost = text();
-        const std::size_t colon = cost.find(':');
-        if (colon != std::string::npos && cost.find(':', colon + 1) == std::string::npos) {
-            ContractBreakCurrency = CurrencyDataManager::Instance().GetData(cost.substr(0, colon), true);
+        break;
+    case kG1:
+        CostCurve = text;
+        break;
+    case kE0:
+        GetOrCreatePassiveConfig().data = PassiveAbilityDataManager::Instance().GetData(text, true);
+        break;
+    case kE1:
+        GetOrCreatePassiveConfig().unlockLevel = GetIntValue(text, 0);
+        break;
+    case kPlv:
+        GetOrCreatePassiveConfig().abilityLevel = GetIntValue(text, 0);
+        break;
+    case kCg1:
+    case kCg2:
+    case kCg3:
+        CharacterGems[static_cast<std::size_t>(column - kCg1)] =
+            CharacterGemDataManager::GetCharacterGemData(text);
+        break;
+    case kF1:
+        ShardType = CurrencyDataManager::Instance().GetData(text, true);
+        break;
+    case kF2:
+        UnlockShardCost = GetIntValue(text, 0);
+        break;
+    case kF4:
+        PromotionShardCost = GetIntValue(text, 0);
+        break;
+    case kF6:
+        unlockListText_ = text;
+        break;
+    case kF7:
+        promoteListText_ = text;
+        break;
+    case kA9: {
+        const std::size_t colon = text.find(':');
+        if (colon != std::string_view::npos && text.find(':', colon + 1) == std::string_view::npos) {
+            ContractBreakCurrency = CurrencyDataManager::Instance().GetData(text.substr(0, colon), true);
             int amount = 0;
-            const std::string piece = cost.substr(colon + 1);
+            const std::string_view piece = text.substr(colon + 1);
             const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), amount);
             if (ec != std::errc() || end != piece.data() + piece.size()) {
                 throw OrvCore::FormatException("\"a9\" of character " + ID() +
-                                               " has an amount that is no integer: " + cost);
+                                               " has an amount that is no integer: " + std::string(text));
             }
             ContractBreakCost = amount;
         }
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -258,13 +364,19 @@ void CharacterData::Populate(const Engine::Json::Object* row) {
     if (const Engine::Json::Value* id = r.if_contains("ID")) {
         SetID(std::string(ValueText(*id, "ID")));
     }
-    for (int i = 0; i < kCharacterStatCount; ++i) {
-        _CharacterStats[static_cast<std::size_t>(i)] =
-            MinMax(OrvCore::RJUtils::LoadInt(r, OrvCore::DataTables::NumberedColumn("b", 2 * i).View(), 0),
-                   OrvCore::RJUtils::LoadInt(r, OrvCore::DataTables::NumberedColumn("b", 2 * i + 1).View(), 0));
+    const OrvCore::ColumnSet<kKeyCount>& keys = CharacterKeys();
+    // Each member's key matched once: the walk below takes the indices found here.
+    std::array<int, 128> columns;
+    const bool fits = r.size() <= columns.size();
+    const auto cells = keys.Find(r, fits ? columns.data() : nullptr);
+    for (std::size_t i = 0; i < kCharacterStatCount; ++i) {
+        _CharacterStats[i] = MinMax(StatCell(r, cells[kStat0 + 2 * i], keys.Name(kStat0 + 2 * i)),
+                                    StatCell(r, cells[kStat0 + 2 * i + 1], keys.Name(kStat0 + 2 * i + 1)));
     }
+    // In the row's order: "e8" registers the row with its group at the rarity read so far.
+    std::size_t at = 0;
     for (const auto& member : r) {
-        ApplyKey(member.key(), member.value());
+        ApplyKey(fits ? columns[at++] : keys.IndexOf(member.key()), member.key(), member.value());
     }
     if (_SSGroup && registeredRarity_ != _Rarity) {
         // The group holds the row at the rarity read before "e8": it would stand for the wrong rarity.

@@ -155,7 +155,8 @@ private:
     static bool HasEnough(const std::vector<ItemDataStrings>& costs);
     AbilityConfig& GetOrCreateAbilityConfig(int index);
     AbilityConfig& GetOrCreatePassiveConfig();
-    void ApplyKey(std::string_view key, const Engine::Json::Value& value);
+    // column: the key's place among the keys a row gives meaning to (none for another key).
+    void ApplyKey(int column, std::string_view key, const Engine::Json::Value& value);
     void ReadCategories(const Engine::Json::Value& value);
     std::vector<ItemDataStrings> BuildCostList(const std::string& text, int scCost, int shardCost) const;
 

@@ -5,9 +5,12 @@
 template class OrvCore::DataManagerCore<SSGroupDataManager, SSGroupData>;
 template class OrvCore::DataManager<SSGroupDataManager, SSGroupData>;
 
+#include <array>
+
 #include "content/OrvLODManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/ColumnSet.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Format.h"
@@ -30,7 +33,36 @@ int SSGroupData::GetIntValue(std::string_view text) {
 void SSGroupData::ApplyKey(std::string_view key, const Engine::Json::Value& value) {
     using OrvCore::DataTables::EnumByName;
     using OrvCore::DataTables::FindEnumByName;
-    if (key == "wpn") {
+    // The keys that set a text as it stands first, in the order of their fields; then the
+    // keys read otherwise, in the order of the cases below.
+    static constexpr std::array<std::string SSGroupData::*, 19> kTextFields{
+        &SSGroupData::_Name,
+        &SSGroupData::_ShortName,
+        &SSGroupData::_NickName,
+        &SSGroupData::_Title,
+        &SSGroupData::_NameAlt,
+        &SSGroupData::_CostumeID,
+        &SSGroupData::_PortraitTextureAlt,
+        &SSGroupData::_CharacterGroup,
+        &SSGroupData::_IntroP1Trigger,
+        &SSGroupData::_IntroP2Trigger,
+        &SSGroupData::_SizeScale,
+        &SSGroupData::_Bio,
+        &SSGroupData::_StockWeapon,
+        &SSGroupData::_SuperstarStyle,
+        &SSGroupData::_RosterBG,
+        &SSGroupData::DefaultSkinVisualID,
+        &SSGroupData::SkinBoostGroupID,
+        &SSGroupData::StrikePackageName,
+        &SSGroupData::AllInOnePackageName,
+    };
+    static const OrvCore::ColumnSet<35> keys(std::array<std::string_view, 35>{
+        "a0", "sn", "nn", "a1", "nm2", "nj", "pic2", "b1",  "b2",  "b3",  "b4", "b5",
+        "b6", "c6", "c8", "d1", "d2",  "d3", "d5",   "wpn", "ID",  "b0",  "bt", "a2",
+        "c4", "c5", "c7", "c9", "d0",  "d4", "d6",   "fp1", "fp2", "fp3", "fp4"});
+    enum : int { kWpn = 19, kId, kB0, kBt, kA2, kC4, kC5, kC7, kC9, kD0, kD4, kD6, kFp1 };
+    const int column = keys.IndexOf(key);
+    if (column == kWpn) {
         if (!value.is_array()) {
             throw OrvCore::InvalidCastException("\"wpn\" of superstar group " + ID() + " must be a list");
         }
@@ -42,71 +74,55 @@ void SSGroupData::ApplyKey(std::string_view key, const Engine::Json::Value& valu
         }
         return;
     }
-    const std::string text(OrvCore::DataTables::ValueText(value, key));
-    if (key == "ID") {
-        SetID(text);
-    } else if (key == "a0") {
-        _Name = text;
-    } else if (key == "sn") {
-        _ShortName = text;
-    } else if (key == "nn") {
-        _NickName = text;
-    } else if (key == "a1") {
-        _Title = text;
-    } else if (key == "nm2") {
-        _NameAlt = text;
-    } else if (key == "nj") {
-        _CostumeID = text;
-    } else if (key == "pic2") {
-        _PortraitTextureAlt = text;
-    } else if (key == "b0") {
+    const std::string_view text = OrvCore::DataTables::ValueText(value, key);
+    if (column >= 0 && column < kWpn) {
+        this->*kTextFields[static_cast<std::size_t>(column)] = text;
+        return;
+    }
+    switch (column) {
+    case kId:
+        SetID(std::string(text));
+        break;
+    case kB0:
         _BodyGroup = EnumByName<::BodyGroup>(text, "b0", true);
-    } else if (key == "bt") {
+        break;
+    case kBt:
         _BodyType = EnumByName<BodyThicknessType>(text, "bt", true);
-    } else if (key == "a2") {
+        break;
+    case kA2:
         CharacterType = FindEnumByName<::CharacterType>(text).value_or(CharacterType);
-    } else if (key == "b1") {
-        _CharacterGroup = text;
-    } else if (key == "b2") {
-        _IntroP1Trigger = text;
-    } else if (key == "b3") {
-        _IntroP2Trigger = text;
-    } else if (key == "b4") {
-        _SizeScale = text;
-    } else if (key == "b5") {
-        _Bio = text;
-    } else if (key == "b6") {
-        _StockWeapon = text;
-    } else if (key == "c4") {
+        break;
+    case kC4:
         _InventoryPortraitState = FindEnumByName<PortraitState>(text).value_or(_InventoryPortraitState);
-    } else if (key == "c5") {
+        break;
+    case kC5:
         _CollectionID = GetIntValue(text);
-    } else if (key == "c6") {
-        _SuperstarStyle = text;
-    } else if (key == "c7") {
+        break;
+    case kC7:
         _CanBeTrainer = ParseTrueFalse(text);
-    } else if (key == "c8") {
-        _RosterBG = text;
-    } else if (key == "c9") {
+        break;
+    case kC9:
         dialogueIntro = OrvCore::OrvLocalization::Get(text);
-    } else if (key == "d0") {
+        break;
+    case kD0:
         dialogueVictory = OrvCore::OrvLocalization::Get(text);
-    } else if (key == "d1") {
-        DefaultSkinVisualID = text;
-    } else if (key == "d2") {
-        SkinBoostGroupID = text;
-    } else if (key == "d3") {
-        StrikePackageName = text;
-    } else if (key == "d4") {
+        break;
+    case kD4:
         BaseRarity = GetIntValue(text);
-    } else if (key == "d5") {
-        AllInOnePackageName = text;
-    } else if (key == "d6") {
+        break;
+    case kD6:
         RotatableTurret = ParseTrueFalse(text);
-    } else if (key == "fp1" || key == "fp2" || key == "fp3" || key == "fp4") {
+        break;
+    case kFp1:
+    case kFp1 + 1:
+    case kFp1 + 2:
+    case kFp1 + 3:
         if (!text.empty()) {
-            RosterFidgets.push_back(text);
+            RosterFidgets.emplace_back(text);
         }
+        break;
+    default:
+        break;
     }
 }
 

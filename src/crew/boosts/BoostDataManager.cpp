@@ -6,6 +6,7 @@ template class OrvCore::DataManagerCore<BoostDataManager, BoostData>;
 template class OrvCore::DataManager<BoostDataManager, BoostData>;
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <limits>
 
@@ -13,6 +14,7 @@ template class OrvCore::DataManager<BoostDataManager, BoostData>;
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "core/ColumnSet.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Format.h"
@@ -85,26 +87,50 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return out;
 }
 
+// The text and number columns of a boost row; its dates are read by their own reader.
+#define BOOST_COLUMNS(X)                                                                                     \
+    X(ID)                                                                                                    \
+    X(Name)                                                                                                  \
+    X(LogoTexture)                                                                                           \
+    X(Type)                                                                                                  \
+    X(EventAffected)                                                                                         \
+    X(WrestlerGroupID)                                                                                       \
+    X(Duration)                                                                                              \
+    X(BoostResultValue1)                                                                                     \
+    X(BoostResultValue2)                                                                                     \
+    X(Description)                                                                                           \
+    X(BuffType)                                                                                              \
+    X(BoostType)
+
+ORV_DECLARE_COLUMNS(BOOST_COLUMNS, BoostColumn, kBoostColumnCount, BoostColumns)
+
 } // namespace
 
 void BoostData::Populate(const Engine::Json::Object* object) {
     const Engine::Json::Object& row = OrvCore::DataTables::RowOrEmpty(object);
-    SetID(RJUtils::LoadString(row, "ID", ""));
-    Name = RJUtils::LoadString(row, "Name", "");
-    LogoTexture = "UI/JobIcons/" + RJUtils::LoadString(row, "LogoTexture", "");
-    const std::string type = RJUtils::LoadString(row, "Type", "");
-    const std::string eventAffected = RJUtils::LoadString(row, "EventAffected", "");
-    WrestlerGroupID = RJUtils::LoadString(row, "WrestlerGroupID", "");
-    Duration = RJUtils::LoadInt(row, "Duration", 0);
-    BoostResultValue1 = RJUtils::LoadString(row, "BoostResultValue1", "");
-    BoostResultValue2 = RJUtils::LoadString(row, "BoostResultValue2", "");
+    // The columns found in one pass; a present number goes through the table's integer reader,
+    // for its rules, errors and their log.
+    const OrvCore::ColumnSet<kBoostColumnCount>& columns = BoostColumns();
+    const auto cells = columns.Find(row);
+    auto text = [&](BoostColumn column) {
+        return OrvCore::CellTextOr(cells[column], columns.Name(column), "");
+    };
+    SetID(text(kID));
+    Name = text(kName);
+    LogoTexture = "UI/JobIcons/" + text(kLogoTexture);
+    const std::string type = text(kType);
+    const std::string eventAffected = text(kEventAffected);
+    WrestlerGroupID = text(kWrestlerGroupID);
+    Duration = cells[kDuration] ? RJUtils::LoadInt(row, "Duration", 0) : 0;
+    BoostResultValue1 = text(kBoostResultValue1);
+    BoostResultValue2 = text(kBoostResultValue2);
     for (std::size_t i = 1; i < BoostResultValue2.size(); ++i) {
         BoostResultValue2[i] =
             static_cast<char>(std::tolower(static_cast<unsigned char>(BoostResultValue2[i])));
     }
-    Description = RJUtils::LoadString(row, "Description", "");
-    Buff = RJUtils::LoadString(row, "BuffType", "");
-    BoostType = RJUtils::LoadString(row, "BoostType", "");
+    Description = text(kDescription);
+    Buff = text(kBuffType);
+    BoostType = text(kBoostType);
 
     if (type == "FightCard" || type == "FactionFeud" || type == "Trophy") {
         SourceType = Boost_Source_Type::ConditionLimited;

@@ -5,8 +5,12 @@
 template class OrvCore::DataManagerCore<WeaponDataManager, WeaponData>;
 template class OrvCore::DataManager<WeaponDataManager, WeaponData>;
 
+#include <array>
+#include <string_view>
+
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/ColumnSet.h"
 #include "core/RJUtils.h"
 #include "core/data/CurrencyAmountParser.h"
 #include "core/data/DataTables.h"
@@ -21,6 +25,36 @@ using OrvCore::ODBPackageType;
 using OrvCore::RJUtils;
 
 namespace {
+
+// The fixed columns of a part row; its effect columns are numbered up to a parameter.
+#define WEAPON_COLUMNS(X)                                                                                    \
+    X(ID)                                                                                                    \
+    X(a0)                                                                                                    \
+    X(a1)                                                                                                    \
+    X(a2)                                                                                                    \
+    X(a10)                                                                                                   \
+    X(a8)                                                                                                    \
+    X(a4)                                                                                                    \
+    X(a5)                                                                                                    \
+    X(gid)                                                                                                   \
+    X(fam1)                                                                                                  \
+    X(a6)                                                                                                    \
+    X(a7)                                                                                                    \
+    X(a9)                                                                                                    \
+    X(b2)                                                                                                    \
+    X(e0)                                                                                                    \
+    X(e1)                                                                                                    \
+    X(f1)                                                                                                    \
+    X(f0)                                                                                                    \
+    X(e2)                                                                                                    \
+    X(e3)                                                                                                    \
+    X(c0)                                                                                                    \
+    X(aa0)                                                                                                   \
+    X(na)                                                                                                    \
+    X(skl)
+
+ORV_DECLARE_COLUMNS(WEAPON_COLUMNS, WeaponColumn, kWeaponColumnCount, WeaponColumns)
+
 std::string Prefixed(const std::string& value) {
     return value.empty() ? value : "UI/Weapons/" + value;
 }
@@ -28,23 +62,33 @@ std::string Prefixed(const std::string& value) {
 
 void WeaponData::Populate(const Engine::Json::Object* object) {
     const Engine::Json::Object& row = OrvCore::DataTables::RowOrEmpty(object);
-    SetID(RJUtils::LoadString(row, "ID", ""));
-    nameKey_ = RJUtils::LoadString(row, "a0", "");
+    // The fixed columns found in one pass; a present number goes through the table's integer
+    // reader, for its rules, errors and their log.
+    const OrvCore::ColumnSet<kWeaponColumnCount>& columns = WeaponColumns();
+    const auto cells = columns.Find(row);
+    auto text = [&](WeaponColumn column, std::string_view fallback = {}) {
+        return OrvCore::CellTextOr(cells[column], columns.Name(column), fallback);
+    };
+    auto number = [&](WeaponColumn column, int fallback) {
+        return cells[column] ? RJUtils::LoadInt(row, columns.Name(column), fallback) : fallback;
+    };
+    SetID(text(kID));
+    nameKey_ = text(ka0);
     Name = OrvCore::OrvLocalization::Get(nameKey_);
-    Description = OrvCore::OrvLocalization::Get(RJUtils::LoadString(row, "a1", ""));
-    IconPath = Prefixed(RJUtils::LoadString(row, "a2", ""));
-    OverlayPath = Prefixed(RJUtils::LoadString(row, "a10", ""));
-    WeaponPackageName = RJUtils::LoadString(row, "a8", "");
-    WeaponModelPackageName = RJUtils::LoadString(row, "a4", "");
+    Description = OrvCore::OrvLocalization::Get(text(ka1));
+    IconPath = Prefixed(text(ka2));
+    OverlayPath = Prefixed(text(ka10));
+    WeaponPackageName = text(ka8);
+    WeaponModelPackageName = text(ka4);
 
-    if (!row.contains("a5")) {
+    if (!cells[ka5]) {
         LogMissingRequiredField("a5");
         throw OrvCore::KeyNotFoundException("part " + ID() + " has no colour (\"a5\")");
     }
-    Color = OrvCore::DataTables::EnumByName<GemType>(RJUtils::LoadString(row, "a5", ""), "a5");
-    GroupID = RJUtils::LoadString(row, "gid", "");
+    Color = OrvCore::DataTables::EnumByName<GemType>(text(ka5), "a5");
+    GroupID = text(kgid);
 
-    const std::string family = RJUtils::LoadString(row, "fam1", "");
+    const std::string family = text(kfam1);
     if (std::optional<WeaponType> type = OrvCore::DataTables::FindEnumByName<WeaponType>(family)) {
         Family = *type;
     } else {
@@ -53,14 +97,14 @@ void WeaponData::Populate(const Engine::Json::Object* object) {
         Family = WeaponType::None;
     }
 
-    Rarity = RJUtils::LoadInt(row, "a6", 1);
-    MaxLevel = RJUtils::LoadInt(row, "a7", 1);
-    Tier = RJUtils::LoadInt(row, "a9", 1);
-    XpValue = RJUtils::LoadInt(row, "b2", 0);
-    MinTalent = RJUtils::LoadInt(row, "e0", 0);
-    MaxTalent = RJUtils::LoadInt(row, "e1", 0);
+    Rarity = number(ka6, 1);
+    MaxLevel = number(ka7, 1);
+    Tier = number(ka9, 1);
+    XpValue = number(kb2, 0);
+    MinTalent = number(ke0, 0);
+    MaxTalent = number(ke1, 0);
 
-    const std::string promote = RJUtils::LoadString(row, "f1", "");
+    const std::string promote = text(kf1);
     IsPromotable = !promote.empty();
     for (const auto& [currency, amount] : CurrencyAmountParser::Parse(promote, std::nullopt, 1)) {
         if (currency == "SoftCurrency") {
@@ -69,17 +113,16 @@ void WeaponData::Populate(const Engine::Json::Object* object) {
             PromoteShardCost = std::make_pair(currency, amount);
         }
     }
-    const CurrencyAmountMap unlock =
-        CurrencyAmountParser::Parse(RJUtils::LoadString(row, "f0", ""), std::nullopt, 1);
+    const CurrencyAmountMap unlock = CurrencyAmountParser::Parse(text(kf0), std::nullopt, 1);
     if (!unlock.empty()) {
         UnlockShardCost = unlock.front();
     }
 
-    XpCurve = RJUtils::LoadString(row, "e2", "default");
-    ModifierCurve = RJUtils::LoadString(row, "e3", "r");
-    BaseBoostID = RJUtils::LoadString(row, "c0", "");
-    AddedBoostID = RJUtils::LoadString(row, "aa0", "");
-    NumInitialAddStats = RJUtils::LoadInt(row, "na", 0);
+    XpCurve = text(ke2, "default");
+    ModifierCurve = text(ke3, "r");
+    BaseBoostID = text(kc0);
+    AddedBoostID = text(kaa0);
+    NumInitialAddStats = number(kna, 0);
     WeaponLevelDataManager::Instance().AddCurveKeys(XpCurve, ModifierCurve);
 
     WeaponEffects.clear();
@@ -95,7 +138,7 @@ void WeaponData::Populate(const Engine::Json::Object* object) {
         WeaponEffects.emplace_back(this, effect, RJUtils::LoadString(row, OrvCore::DataTables::NumberedColumn("d", i).View(), ""));
     }
 
-    const std::string skill = RJUtils::LoadString(row, "skl", "");
+    const std::string skill = text(kskl);
     Skill = skill.empty() || !RacingSkillsDataManager::HasInstance()
                 ? nullptr
                 : RacingSkillsDataManager::Instance().GetData(skill, true);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "core/ColumnSet.h"
+#include "core/RJUtilsRecords.h"
 #include "core/ReaderErrors.h"
 #include "core/data/MiscParams.h"
 #include "core/data/TableInstance.h"
@@ -16,16 +18,71 @@
 template class OrvCore::DataManagerCore<TutorialDataManager, TutorialState>;
 template class OrvCore::DataManager<TutorialDataManager, TutorialState>;
 
-using OrvCore::DataTables::RowText;
-
 namespace {
+
+// The columns of a state row, in the order the reader takes them.
+#define TUTORIAL_COLUMNS(X)                                                                                  \
+    X(State)                                                                                                 \
+    X(EndState)                                                                                              \
+    X(FTUE_EndState)                                                                                         \
+    X(ContinueThrough)                                                                                       \
+    X(Text)                                                                                                  \
+    X(StartDelay)                                                                                            \
+    X(HighlightDelay)                                                                                        \
+    X(ActorGroupID)                                                                                          \
+    X(TextHeader)                                                                                            \
+    X(SI)                                                                                                    \
+    X(Depend)                                                                                                \
+    X(RBEsToUnlock)                                                                                          \
+    X(DarkenBackground)                                                                                      \
+    X(PanelReverse)                                                                                          \
+    X(BigPanel)                                                                                              \
+    X(Tex)                                                                                                   \
+    X(ActorPrefab)                                                                                           \
+    X(PopupType)                                                                                             \
+    X(PopupLocation)                                                                                         \
+    X(ShouldStartFunctionCall)                                                                               \
+    X(ShouldEndFunctionCall)                                                                                 \
+    X(ShouldSkipFunctionCall)                                                                                \
+    X(EntryFunctionCall)                                                                                     \
+    X(DisplayFunctionCall)                                                                                   \
+    X(ExitFunctionCall)                                                                                      \
+    X(TargetObjectName)                                                                                      \
+    X(TargetCam)                                                                                             \
+    X(AnimationIndex)                                                                                        \
+    X(TargetOffset)                                                                                          \
+    X(HighlightObjectName)                                                                                   \
+    X(PrerequisiteBlocks)                                                                                    \
+    X(QuestID)                                                                                               \
+    X(playerLocation)                                                                                        \
+    X(Block)                                                                                                 \
+    X(Condition)
+
+ORV_DECLARE_COLUMNS(TUTORIAL_COLUMNS, Column, kColumnCount, TutorialColumns)
+
+// A state row's cells, found in one pass over the row.
+class Cells {
+public:
+    explicit Cells(const Engine::Json::Object& row) : slots_(TutorialColumns().Find(row)) {}
+
+    const Engine::Json::Value* operator[](Column column) const { return slots_[column]; }
+
+    // The text of a cell, empty when missing or null; a value of another kind raises, as the
+    // table's text reader does.
+    std::string_view Text(Column column) const { return OrvCore::CellText(slots_[column], Name(column)); }
+
+    static std::string_view Name(Column column) { return TutorialColumns().Name(column); }
+
+private:
+    OrvCore::ColumnSet<kColumnCount>::Slots slots_;
+};
 
 std::string TrimText(std::string_view text) {
     return std::string(Engine::Trim(text));
 }
 
-bool RowBool(const Engine::Json::Object* row, std::string_view key) {
-    const Engine::Json::Value* v = row ? row->if_contains(key) : nullptr;
+bool CellBool(const Cells& cells, Column column) {
+    const Engine::Json::Value* v = cells[column];
     if (!v || v->is_null()) {
         return false;
     }
@@ -35,32 +92,33 @@ bool RowBool(const Engine::Json::Object* row, std::string_view key) {
     if (v->is_int64()) {
         return v->as_int64() != 0;
     }
-    const std::string text = TrimText(RowText(row, key));
+    const std::string_view text = Engine::Trim(cells.Text(column));
     return text == "1" || text == "true" || text == "True" || text == "TRUE";
 }
 
-float RowFloat(const Engine::Json::Object* row, std::string_view key, float fallback) {
-    const Engine::Json::Value* v = row ? row->if_contains(key) : nullptr;
+float CellFloat(const Cells& cells, Column column, float fallback) {
+    const Engine::Json::Value* v = cells[column];
     if (!v || v->is_null()) {
         return fallback;
     }
     if (v->is_number()) {
         return static_cast<float>(v->to_number<double>());
     }
-    const std::string text = TrimText(RowText(row, key));
+    const std::string text = TrimText(cells.Text(column));
     if (text.empty()) {
         return fallback;
     }
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
     if (end != text.c_str() + text.size()) {
-        throw OrvCore::FormatException("\"" + text + "\" is not a number in " + std::string(key));
+        throw OrvCore::FormatException("\"" + text + "\" is not a number in " +
+                                       std::string(Cells::Name(column)));
     }
     return value;
 }
 
 // A function list: pieces between ';', empty ones dropped, the others trimmed.
-std::vector<std::string> CallList(const std::string& text) {
+std::vector<std::string> CallList(std::string_view text) {
     std::vector<std::string> out;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -75,7 +133,7 @@ std::vector<std::string> CallList(const std::string& text) {
 }
 
 // Entries between ';' as they stand, empty ones included; none for an empty value.
-std::optional<std::vector<std::string>> EntryList(const std::string& text) {
+std::optional<std::vector<std::string>> EntryList(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
     }
@@ -83,8 +141,9 @@ std::optional<std::vector<std::string>> EntryList(const std::string& text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(';', start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
+        out.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) {
             return out;
         }
         start = end + 1;
@@ -92,9 +151,8 @@ std::optional<std::vector<std::string>> EntryList(const std::string& text) {
 }
 
 template <class E, std::size_t N>
-E EnumCell(const Engine::Json::Object* row, std::string_view key, E fallback,
-           const std::array<const char*, N>& names) {
-    const std::string text = TrimText(RowText(row, key));
+E EnumCell(const Cells& cells, Column column, E fallback, const std::array<const char*, N>& names) {
+    const std::string_view text = Engine::Trim(cells.Text(column));
     if (text.empty()) {
         return fallback;
     }
@@ -108,7 +166,8 @@ E EnumCell(const Engine::Json::Object* row, std::string_view key, E fallback,
             return static_cast<E>(i);
         }
     }
-    throw OrvCore::ArgumentException("\"" + text + "\" is not a value of " + std::string(key));
+    throw OrvCore::ArgumentException("\"" + std::string(text) + "\" is not a value of " +
+                                     std::string(Cells::Name(column)));
 }
 
 bool SplitEntry(const std::optional<std::vector<std::string>>& list, int index,
@@ -138,48 +197,55 @@ std::string ShortName(UIScreen* screen) {
 } // namespace
 
 void TutorialState::Populate(const Engine::Json::Object* row) {
-    SetID(RowText(row, "State"));
-    EndState = RowBool(row, "EndState");
-    FTUE_EndState = RowBool(row, "FTUE_EndState");
-    ContinueThrough = EnumCell(row, "ContinueThrough", ContinueThroughType::Default,
+    if (!row) {
+        OrvCore::RJDetail::Require(row, Cells::Name(kState));
+    }
+    const Cells cells(*row);
+    SetID(std::string(cells.Text(kState)));
+    EndState = CellBool(cells, kEndState);
+    FTUE_EndState = CellBool(cells, kFTUE_EndState);
+    ContinueThrough = EnumCell(cells, kContinueThrough, ContinueThroughType::Default,
                                std::array<const char*, 3>{"Default", "False", "True"});
-    Text = RowText(row, "Text");
-    StartDelay = RowFloat(row, "StartDelay", 0);
-    HighlightDelay = RowFloat(row, "HighlightDelay", 0);
-    ActorGroupID = RowText(row, "ActorGroupID");
-    TextHeaderRaw = RowText(row, "TextHeader");
-    SimpleIndicator = RowBool(row, "SI");
-    Dependency = RowText(row, "Depend");
-    RBEsToUnlock = RowText(row, "RBEsToUnlock");
-    DarkenBackground = RowBool(row, "DarkenBackground");
-    PanelReverse = RowBool(row, "PanelReverse");
-    BigPanel = RowBool(row, "BigPanel");
-    if (const std::string tex = RowText(row, "Tex"); !tex.empty()) {
-        ActorTexture = "UI/WrestlersPortraitBig/" + tex;
+    Text = cells.Text(kText);
+    StartDelay = CellFloat(cells, kStartDelay, 0);
+    HighlightDelay = CellFloat(cells, kHighlightDelay, 0);
+    ActorGroupID = cells.Text(kActorGroupID);
+    TextHeaderRaw = cells.Text(kTextHeader);
+    SimpleIndicator = CellBool(cells, kSI);
+    Dependency = cells.Text(kDepend);
+    RBEsToUnlock = cells.Text(kRBEsToUnlock);
+    DarkenBackground = CellBool(cells, kDarkenBackground);
+    PanelReverse = CellBool(cells, kPanelReverse);
+    BigPanel = CellBool(cells, kBigPanel);
+    if (const std::string_view tex = cells.Text(kTex); !tex.empty()) {
+        ActorTexture = "UI/WrestlersPortraitBig/";
+        ActorTexture += tex;
         if (Text.empty()) {
             Engine::Debug::LogWarning("Tutorial state " + ID() +
                                       " has a character texture specified but no text");
         }
     }
-    if (!RowText(row, "ActorPrefab").empty() && Text.empty()) {
+    if (!cells.Text(kActorPrefab).empty() && Text.empty()) {
         Engine::Debug::LogWarning("Tutorial state " + ID() + " has an actor prefab specified but no text");
     }
-    PopupType = EnumCell(row, "PopupType", PopupTypeEnum::None,
+    PopupType = EnumCell(cells, kPopupType, PopupTypeEnum::None,
                          std::array<const char*, 5>{"None", "Dialog", "Finger", "PlayMove", "Stay"});
-    PopupLocation = EnumCell(row, "PopupLocation", PopupLocationEnum::Low,
+    PopupLocation = EnumCell(cells, kPopupLocation, PopupLocationEnum::Low,
                              std::array<const char*, 5>{"High", "MidHigh", "Mid", "MidLow", "Low"});
-    ShouldStartFunctionCalls = CallList(RowText(row, "ShouldStartFunctionCall"));
-    ShouldEndFunctionCalls = CallList(RowText(row, "ShouldEndFunctionCall"));
-    ShouldSkipFunctionCalls = CallList(RowText(row, "ShouldSkipFunctionCall"));
-    EntryFunctionCalls = CallList(RowText(row, "EntryFunctionCall"));
-    DisplayFunctionCalls = CallList(RowText(row, "DisplayFunctionCall"));
-    ExitFunctionCalls = CallList(RowText(row, "ExitFunctionCall"));
-    TargetObjects = EntryList(RowText(row, "TargetObjectName"));
-    if (const std::string cam = RowText(row, "TargetCam"); !cam.empty()) {
-        TargetCamera = cam;
+    ShouldStartFunctionCalls = CallList(cells.Text(kShouldStartFunctionCall));
+    ShouldEndFunctionCalls = CallList(cells.Text(kShouldEndFunctionCall));
+    ShouldSkipFunctionCalls = CallList(cells.Text(kShouldSkipFunctionCall));
+    EntryFunctionCalls = CallList(cells.Text(kEntryFunctionCall));
+    DisplayFunctionCalls = CallList(cells.Text(kDisplayFunctionCall));
+    ExitFunctionCalls = CallList(cells.Text(kExitFunctionCall));
+    TargetObjects = EntryList(cells.Text(kTargetObjectName));
+    if (const std::string_view cam = cells.Text(kTargetCam); !cam.empty()) {
+        TargetCamera = std::string(cam);
     }
-    AnimationIndex = OrvCore::DataTables::RowInt(row, "AnimationIndex", 0);
-    if (const std::string offset = TrimText(RowText(row, "TargetOffset")); !offset.empty()) {
+    // A present cell goes through the table's integer reader, for its errors and their log.
+    AnimationIndex =
+        cells[kAnimationIndex] ? OrvCore::DataTables::RowInt(row, Cells::Name(kAnimationIndex), 0) : 0;
+    if (const std::string offset = TrimText(cells.Text(kTargetOffset)); !offset.empty()) {
         const std::size_t comma = offset.find(',');
         auto number = [&](const std::string& piece) {
             const std::string text = TrimText(piece);
@@ -193,14 +259,14 @@ void TutorialState::Populate(const Engine::Json::Object* row) {
         TargetOffset[0] = number(offset.substr(0, comma));
         TargetOffset[1] = comma == std::string::npos ? 0.0f : number(offset.substr(comma + 1));
     }
-    HighlightObjects = EntryList(RowText(row, "HighlightObjectName"));
-    if (const std::string pre = RowText(row, "PrerequisiteBlocks"); !pre.empty()) {
+    HighlightObjects = EntryList(cells.Text(kHighlightObjectName));
+    if (const std::string_view pre = cells.Text(kPrerequisiteBlocks); !pre.empty()) {
         PrerequisiteBlocks = OrvCore::DataTables::SplitList(pre, ',', true);
     }
-    QuestID = RowText(row, "QuestID");
-    PlayerLocation = RowText(row, "playerLocation");
-    Block = RowText(row, "Block");
-    Condition = RowText(row, "Condition");
+    QuestID = cells.Text(kQuestID);
+    PlayerLocation = cells.Text(kplayerLocation);
+    Block = cells.Text(kBlock);
+    Condition = cells.Text(kCondition);
     switch (PopupLocation) {
     case PopupLocationEnum::High:
         PopupPosY = PopupLocationHighOffsetFromCenter;

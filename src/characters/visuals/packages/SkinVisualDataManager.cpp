@@ -5,11 +5,14 @@
 template class OrvCore::DataManagerCore<SkinVisualDataManager, SkinVisualData>;
 template class OrvCore::DataManager<SkinVisualDataManager, SkinVisualData>;
 
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/ColumnSet.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Format.h"
@@ -31,54 +34,49 @@ void SkinVisualData::Populate(const Engine::Json::Object* row) {
     if (!row) {
         return;
     }
+    // The keys that set a text as it stands first, in the order of their fields; then the
+    // keys read otherwise.
+    static constexpr std::array<std::optional<std::string> SkinVisualData::*, 16> kTextFields{
+        &SkinVisualData::entrancePrefab_,
+        &SkinVisualData::prefab_,
+        &SkinVisualData::skinVariant_,
+        &SkinVisualData::portraitTexture_,
+        &SkinVisualData::skinName_,
+        &SkinVisualData::portraitAbilityTexture_,
+        &SkinVisualData::portraitCriticalTexture_,
+        &SkinVisualData::tankAnimPackage_,
+        &SkinVisualData::tankPropPackage_,
+        &SkinVisualData::portraitTextureAltCombined_,
+        &SkinVisualData::carPrefab_,
+        &SkinVisualData::charPrefab_,
+        &SkinVisualData::portraitIcon_,
+        &SkinVisualData::introProp_,
+        &SkinVisualData::introCharacterAnimator_,
+        &SkinVisualData::introFX_,
+    };
+    static const OrvCore::ColumnSet<20> keys(
+        std::array<std::string_view, 20>{"a3",  "a4",  "a5",  "a6", "a8", "a11", "a12", "a13", "a14", "a15",
+                                         "a16", "a17", "a18", "b0", "b1", "b2",  "a0",  "a7",  "a9",  "a10"});
+    constexpr int kId = 16;
     for (const auto& member : *row) {
         const std::string_view key = member.key();
-        const std::string text(OrvCore::DataTables::ValueText(member.value(), key));
-        if (key == "a0") {
-            SetID(text);
-        } else if (key == "a3") {
-            entrancePrefab_ = text;
-        } else if (key == "a4") {
-            prefab_ = text;
-        } else if (key == "a5") {
-            skinVariant_ = text;
-        } else if (key == "a6") {
-            portraitTexture_ = text;
-        } else if (key == "a7") {
+        const std::string_view text = OrvCore::DataTables::ValueText(member.value(), key);
+        const int column = keys.IndexOf(key);
+        if (column >= 0 && column < kId) {
+            this->*kTextFields[static_cast<std::size_t>(column)] = std::string(text);
+        } else if (column == kId) {
+            SetID(std::string(text));
+        } else if (column == kId + 1) {
             portraitTextureBig_ = GetPortraitBigTextureResourceName(text);
-        } else if (key == "a8") {
-            skinName_ = text;
-        } else if (key == "a9") {
+        } else if (column == kId + 2) {
             int rarity = 0;
             if (!Engine::TryParseInt(text, rarity)) {
                 throw OrvCore::FormatException("\"a9\" of skin visual " + ID() +
-                                               " is not a whole number: " + text);
+                                               " is not a whole number: " + std::string(text));
             }
             rarity_ = static_cast<SkinRarity>(rarity);
-        } else if (key == "a10") {
+        } else if (column == kId + 3) {
             skinIcon_ = GetSkinIconTextureResourceName(text);
-        } else if (key == "a11") {
-            portraitAbilityTexture_ = text;
-        } else if (key == "a12") {
-            portraitCriticalTexture_ = text;
-        } else if (key == "a13") {
-            tankAnimPackage_ = text;
-        } else if (key == "a14") {
-            tankPropPackage_ = text;
-        } else if (key == "a15") {
-            portraitTextureAltCombined_ = text;
-        } else if (key == "a16") {
-            carPrefab_ = text;
-        } else if (key == "a17") {
-            charPrefab_ = text;
-        } else if (key == "a18") {
-            portraitIcon_ = text;
-        } else if (key == "b0") {
-            introProp_ = text;
-        } else if (key == "b1") {
-            introCharacterAnimator_ = text;
-        } else if (key == "b2") {
-            introFX_ = text;
         }
         if (!skinVariant_ || skinVariant_->empty()) {
             skinVariant_ = "Base";
