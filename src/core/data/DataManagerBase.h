@@ -3,6 +3,8 @@
 // (DataManagerCore and its kinds) add only row storage, row parsing and lookups, so that the
 // shared load path is compiled once instead of once per table.
 #pragma once
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -22,6 +24,16 @@ namespace DataTableDetail {
 struct StringHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+// FNV-1a: row IDs are short, and the map mixes the result again before it picks a slot.
+struct RowIdHash {
+    std::size_t operator()(std::string_view s) const noexcept {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : s) {
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        return static_cast<std::size_t>(h);
+    }
 };
 } // namespace DataTableDetail
 
@@ -108,15 +120,18 @@ protected:
 
 private:
     mutable std::string typeName_;
-    // Most tables hold a few rows: those are keyed in a short list searched in order, whose key
-    // texts are reused from load to load, instead of a map node per row. A table that outgrows it
-    // is keyed in the map.
-    static constexpr std::size_t kShortKeyCount = 16;
-    void MoveKeysToMap();
-    std::vector<std::pair<std::string, LoadableDataCore*>> shortKeys_;
-    std::size_t shortKeysUsed_ = 0;
-    bool keysInMap_ = false;
-    std::unordered_map<std::string, LoadableDataCore*, DataTableDetail::StringHash, std::equal_to<>> keyedRows_;
+    // The keys are copies of the rows' IDs in blocks the table owns and reuses from load to load,
+    // so that keying a row allocates nothing once the table has loaded before, and a row whose ID
+    // changes later cannot disturb the map.
+    std::string_view KeepKeyText(std::string_view id);
+    struct KeyBlock {
+        std::unique_ptr<char[]> text;
+        std::size_t size = 0;
+    };
+    std::vector<KeyBlock> keyBlocks_;
+    std::size_t keyBlock_ = 0;     // the block being filled
+    std::size_t keyBlockUsed_ = 0; // bytes of it taken
+    boost::unordered_flat_map<std::string_view, LoadableDataCore*, DataTableDetail::RowIdHash> keyedRows_;
     std::vector<std::unique_ptr<LoadableDataCore>> ownedRows_;
     std::vector<std::unique_ptr<LoadableDataCore>> retiredRows_;
 
