@@ -157,12 +157,22 @@ std::uint64_t UnsignedFromText(std::string_view text, NumType t) {
 // integer part, an optional "." fraction and an optional exponent.
 template <class F> F FloatFromText(std::string_view text, NumType t) {
     std::string_view s = TrimWhite(text);
+    // The number's text as the conversion reads it: the text itself unless a leading "+" or a
+    // group separator has to go.
+    const bool rewrite = (!s.empty() && s.front() == '+') || s.find(',') != std::string_view::npos;
     std::string clean;
-    clean.reserve(s.size());
+    if (rewrite) {
+        clean.reserve(s.size());
+    }
+    const auto keep = [&](char c) {
+        if (rewrite) {
+            clean.push_back(c);
+        }
+    };
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
         if (s[i] == '-') {
-            clean.push_back('-');
+            keep('-');
         }
         ++i;
     }
@@ -170,7 +180,7 @@ template <class F> F FloatFromText(std::string_view text, NumType t) {
     bool intDigits = false;
     for (; i < s.size(); ++i) {
         if (IsDigit(s[i])) {
-            clean.push_back(s[i]);
+            keep(s[i]);
             intDigits = true;
             ++digits;
         } else if (s[i] == ',' && intDigits) {
@@ -180,10 +190,10 @@ template <class F> F FloatFromText(std::string_view text, NumType t) {
         }
     }
     if (i < s.size() && s[i] == '.') {
-        clean.push_back('.');
+        keep('.');
         ++i;
         for (; i < s.size() && IsDigit(s[i]); ++i) {
-            clean.push_back(s[i]);
+            keep(s[i]);
             ++digits;
         }
     }
@@ -193,30 +203,33 @@ template <class F> F FloatFromText(std::string_view text, NumType t) {
     bool negativeExponent = false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         std::size_t j = i + 1;
-        std::string exponent = "e";
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
             negativeExponent = s[j] == '-';
-            exponent.push_back(s[j]);
             ++j;
         }
         std::size_t first = j;
         while (j < s.size() && IsDigit(s[j])) {
-            exponent.push_back(s[j]);
             ++j;
         }
         if (j > first) {
-            clean += exponent;
+            if (rewrite) {
+                clean.push_back('e');
+                clean.append(s.substr(i + 1, j - i - 1));
+            }
             i = j;
         }
     }
     if (i != s.size()) {
         ThrowFormat(text);
     }
+    const std::string_view number = rewrite ? std::string_view(clean) : s;
+    const char* const begin = number.data();
+    const char* const end = begin + number.size();
     F value = 0;
-    auto r = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+    auto r = std::from_chars(begin, end, value);
     if (r.ec == std::errc::result_out_of_range) {
         long double wide = 0;
-        auto w = std::from_chars(clean.data(), clean.data() + clean.size(), wide);
+        auto w = std::from_chars(begin, end, wide);
         bool overflow =
             w.ec == std::errc() ? std::fabs(wide) > std::numeric_limits<F>::max() : !negativeExponent;
         if (overflow) {
@@ -224,7 +237,7 @@ template <class F> F FloatFromText(std::string_view text, NumType t) {
         }
         return w.ec == std::errc() ? static_cast<F>(wide) : F(0);
     }
-    if (r.ec != std::errc() || r.ptr != clean.data() + clean.size()) {
+    if (r.ec != std::errc() || r.ptr != end) {
         ThrowFormat(text);
     }
     return value;

@@ -5,6 +5,7 @@
 #pragma once
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -25,14 +26,37 @@ struct StringHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
-// FNV-1a: row IDs are short, and the map mixes the result again before it picks a slot.
+// A quick hash of a row ID a word at a time (IDs are short texts); the map mixes the result again
+// before it picks a slot.
 struct RowIdHash {
+    static std::uint64_t Word(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static std::uint32_t Half(const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
     std::size_t operator()(std::string_view s) const noexcept {
-        std::uint64_t h = 14695981039346656037ull;
-        for (const char c : s) {
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+        const char* p = s.data();
+        std::size_t n = s.size();
+        std::uint64_t h = n * kMul;
+        for (; n >= 8; p += 8, n -= 8) {
+            h = (h ^ Word(p)) * kMul;
+            h ^= h >> 29;
         }
-        return static_cast<std::size_t>(h);
+        std::uint64_t tail = 0;
+        if (n >= 4) {
+            tail = Half(p) | std::uint64_t(Half(p + n - 4)) << 32;
+        } else if (n > 0) {
+            const auto byte = [&](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(p[i])); };
+            tail = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+        }
+        h = (h ^ tail) * kMul;
+        return static_cast<std::size_t>(h ^ (h >> 32));
     }
 };
 } // namespace DataTableDetail

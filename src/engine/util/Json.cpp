@@ -526,7 +526,7 @@ const Value* Member(const Object& record, std::string_view key) {
     PlaceMemo::Slot* slot = nullptr;
     if (!key.empty() && key.size() <= PlaceMemo::kKeptKey) {
         slot = &placeMemo.slots[PlaceMemo::SlotOf(key)];
-        if (slot->size == key.size() && std::memcmp(slot->key, key.data(), key.size()) == 0) {
+        if (SameKey(std::string_view(slot->key, slot->size == 0xFF ? 0 : slot->size), key)) {
             const std::size_t place = slot->place;
             if (place < size && SameKey(members[place].key(), key)) {
                 last = &record;
