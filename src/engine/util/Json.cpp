@@ -486,18 +486,19 @@ inline bool SameKey(std::string_view member, std::string_view key) {
     return n <= 2 || std::memcmp(member.data() + 1, key.data() + 1, n - 2) == 0;
 }
 
-// Records up to this size are searched in order; larger ones through the library's hash table.
+// Records up to this size are searched in order, which costs about what a hint would; larger ones
+// (the wide rows of a few tables) through the hints, then the library's hash table.
 constexpr std::size_t kScannedRecordSize = 16;
 
-// Where a key was last found, in any record, per thread: the rows of one table mostly share their
-// layout, so the place a key had in the previous row is tried first in the next one. An entry is
-// only a place to try, checked against the record's own key there.
+// Where a key was last found in a large record, per thread: the rows of one table mostly share
+// their layout, so the place a key had in the previous row is tried first in the next one. An
+// entry is only a place to try, checked against the record's own key there.
 struct PlaceMemo {
     static constexpr std::size_t kSlots = 256;
     static constexpr std::size_t kKeptKey = 23;
     struct Slot {
-        char key[kKeptKey];
-        std::uint8_t size = 0xFF; // none kept
+        char key[kKeptKey] = {};
+        std::uint8_t size = 0; // 0: none kept (an empty key is never kept)
         std::uint32_t place = 0;
     };
     Slot slots[kSlots];
@@ -509,32 +510,19 @@ struct PlaceMemo {
     }
 };
 
-thread_local PlaceMemo placeMemo;
+constinit thread_local PlaceMemo placeMemo;
+constinit thread_local const Object* lastRecord = nullptr;
+constinit thread_local std::size_t nextPlace = 0;
 } // namespace
 
 const Value* Member(const Object& record, std::string_view key) {
     // Only hints: the member at a hinted place is taken only when its key is the one asked for,
     // and keys are unique in a record, so a stale hint (even one from a record since gone or
     // changed in place) costs one comparison and never gives a wrong member.
-    static thread_local const Object* last = nullptr;
-    static thread_local std::size_t next = 0;
     const std::size_t size = record.size();
     const boost::json::key_value_pair* const members = record.begin();
-    if (&record == last && next < size && SameKey(members[next].key(), key)) {
-        return &members[next++].value();
-    }
-    PlaceMemo::Slot* slot = nullptr;
-    if (!key.empty() && key.size() <= PlaceMemo::kKeptKey) {
-        slot = &placeMemo.slots[PlaceMemo::SlotOf(key)];
-        if (SameKey(std::string_view(slot->key, slot->size == 0xFF ? 0 : slot->size), key)) {
-            const std::size_t place = slot->place;
-            if (place < size && SameKey(members[place].key(), key)) {
-                last = &record;
-                next = place + 1;
-                return &members[place].value();
-            }
-        }
-        // A slot keeping another key is taken over by this one when it is found.
+    if (&record == lastRecord && nextPlace < size && SameKey(members[nextPlace].key(), key)) {
+        return &members[nextPlace++].value();
     }
     std::size_t found = size;
     if (size <= kScannedRecordSize) {
@@ -545,21 +533,33 @@ const Value* Member(const Object& record, std::string_view key) {
             }
         }
     } else {
-        auto it = record.find(key);
-        if (it != record.end()) {
+        PlaceMemo::Slot* slot = nullptr;
+        if (!key.empty() && key.size() <= PlaceMemo::kKeptKey) {
+            slot = &placeMemo.slots[PlaceMemo::SlotOf(key)];
+            if (SameKey(std::string_view(slot->key, slot->size), key) && slot->place < size &&
+                SameKey(members[slot->place].key(), key)) {
+                found = slot->place;
+            }
+        }
+        if (found == size) {
+            auto it = record.find(key);
+            if (it == record.end()) {
+                return nullptr;
+            }
             found = std::size_t(it - members);
+            if (slot) {
+                // A slot keeping another key is taken over by this one.
+                std::memcpy(slot->key, key.data(), key.size());
+                slot->size = static_cast<std::uint8_t>(key.size());
+                slot->place = static_cast<std::uint32_t>(found);
+            }
         }
     }
     if (found == size) {
         return nullptr;
     }
-    if (slot) {
-        std::memcpy(slot->key, key.data(), key.size());
-        slot->size = static_cast<std::uint8_t>(key.size());
-        slot->place = static_cast<std::uint32_t>(found);
-    }
-    last = &record;
-    next = found + 1;
+    lastRecord = &record;
+    nextPlace = found + 1;
     return &members[found].value();
 }
 
