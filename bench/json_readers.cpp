@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/RJUtils.h"
+#include "core/data/DataTables.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
@@ -105,6 +106,64 @@ void BM_TypedReaders(benchmark::State& state) {
         benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TypedReaders)->Unit(benchmark::kMillisecond);
+
+// Rows that hold few of the columns their reader asks for, in three layouts taking turns, as the
+// sparse tables are written: most asks find nothing, and no two neighbouring rows share a layout.
+const std::string& SparseTableText() {
+    static const std::string text = [] {
+        std::string t = "[";
+        for (int i = 0; i < kRows; ++i) {
+            t += i ? ",{" : "{";
+            t += "\"State\":\"s" + std::to_string(i) + "\"";
+            switch (i % 3) {
+            case 0:
+                t += ",\"Text\":\"Hello\",\"StartDelay\":0.5,\"Q1\":\"q\"";
+                break;
+            case 1:
+                t += ",\"EndState\":true,\"Depend\":\"s1\",\"Q2\":\"q\",\"Q3\":\"r\"";
+                break;
+            default:
+                t += ",\"PopupType\":\"Dialog\",\"Text\":\"Bye\",\"Tex\":\"a\",\"SI\":1";
+                break;
+            }
+            t += "}";
+        }
+        t += "]";
+        return t;
+    }();
+    return text;
+}
+
+void BM_SparseReaders(benchmark::State& state) {
+    using OrvCore::RJUtils;
+    Engine::Json::Value table = Engine::Json::Parse(SparseTableText());
+    static constexpr const char* kTexts[] = {"State", "Text", "ActorGroupID", "TextHeader", "Depend",
+                                             "RBEsToUnlock", "Tex", "ActorPrefab", "PopupType", "TargetCam"};
+    static constexpr const char* kFlags[] = {"EndState", "FTUE_EndState", "SI", "DarkenBackground", "BigPanel"};
+    for (auto _ : state) {
+        for (const Engine::Json::Value& row : table.as_array()) {
+            const Engine::Json::Object& r = row.as_object();
+            std::size_t length = 0;
+            for (const char* key : kTexts) {
+                length += RJUtils::LoadStringView(r, key, "").size();
+            }
+            int flags = 0;
+            for (const char* key : kFlags) {
+                flags += RJUtils::LoadBool(r, key, false) ? 1 : 0;
+            }
+            float delay = RJUtils::LoadFloat(r, "StartDelay", 0.0f);
+            for (int q = 1; q <= 6; ++q) {
+                length += RJUtils::LoadStringView(r, OrvCore::DataTables::NumberedColumn("Q", q).View(), "").size();
+            }
+            benchmark::DoNotOptimize(length);
+            benchmark::DoNotOptimize(flags);
+            benchmark::DoNotOptimize(delay);
+        }
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SparseReaders)->Unit(benchmark::kMillisecond);
 
 // Text to typed rows, the way a table loads.
 void BM_ParseAndRead(benchmark::State& state) {

@@ -131,7 +131,9 @@ template <class T> void FromValue(const Engine::Json::Value& v, T& value, std::s
         } else if (!v.is_string()) {
             detail::WrongKind(v, path, "text");
         } else {
-            value = std::string(v.get_string());
+            // Into the field's own room, without a temporary.
+            const Engine::Json::String& text = v.get_string();
+            value.assign(text.data(), text.size());
         }
     } else if constexpr (detail::IsOptional<T>::value) {
         if (v.is_null()) {
@@ -148,9 +150,13 @@ template <class T> void FromValue(const Engine::Json::Value& v, T& value, std::s
         value.clear();
         value.reserve(v.get_array().size());
         for (const auto& item : v.get_array()) {
-            typename T::value_type element{};
-            FromValue(item, element, path);
-            value.push_back(std::move(element));
+            if constexpr (std::is_same_v<typename T::value_type, bool>) {
+                bool element = false;
+                FromValue(item, element, path);
+                value.push_back(element);
+            } else {
+                FromValue(item, value.emplace_back(), path);
+            }
         }
     } else if constexpr (detail::IsStringMap<T>::value) {
         if (!v.is_object()) {
@@ -158,9 +164,7 @@ template <class T> void FromValue(const Engine::Json::Value& v, T& value, std::s
         }
         value.clear();
         for (const auto& entry : v.get_object()) {
-            typename T::mapped_type element{};
-            FromValue(entry.value(), element, entry.key());
-            value.emplace(std::string(entry.key()), std::move(element));
+            FromValue(entry.value(), value.try_emplace(std::string(entry.key())).first->second, entry.key());
         }
     } else {
         if (!v.is_object()) {

@@ -157,12 +157,22 @@ std::uint64_t UnsignedFromText(std::string_view text, NumType t) {
 // integer part, an optional "." fraction and an optional exponent.
 template <class F> F FloatFromText(std::string_view text, NumType t) {
     std::string_view s = TrimWhite(text);
+    // The number's text as the conversion reads it: the text itself unless a leading "+" or a
+    // group separator has to go.
+    const bool rewrite = (!s.empty() && s.front() == '+') || s.find(',') != std::string_view::npos;
     std::string clean;
-    clean.reserve(s.size());
+    if (rewrite) {
+        clean.reserve(s.size());
+    }
+    const auto keep = [&](char c) {
+        if (rewrite) {
+            clean.push_back(c);
+        }
+    };
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
         if (s[i] == '-') {
-            clean.push_back('-');
+            keep('-');
         }
         ++i;
     }
@@ -170,7 +180,7 @@ template <class F> F FloatFromText(std::string_view text, NumType t) {
     bool intDigits = false;
     for (; i < s.size(); ++i) {
         if (IsDigit(s[i])) {
-            clean.push_back(s[i]);
+            keep(s[i]);
             intDigits = true;
             ++digits;
         } else if (s[i] == ',' && intDigits) {
@@ -180,10 +190,10 @@ template <class F> F FloatFromText(std::string_view text, NumType t) {
         }
     }
     if (i < s.size() && s[i] == '.') {
-        clean.push_back('.');
+        keep('.');
         ++i;
         for (; i < s.size() && IsDigit(s[i]); ++i) {
-            clean.push_back(s[i]);
+            keep(s[i]);
             ++digits;
         }
     }
@@ -193,30 +203,33 @@ template <class F> F FloatFromText(std::string_view text, NumType t) {
     bool negativeExponent = false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         std::size_t j = i + 1;
-        std::string exponent = "e";
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
             negativeExponent = s[j] == '-';
-            exponent.push_back(s[j]);
             ++j;
         }
         std::size_t first = j;
         while (j < s.size() && IsDigit(s[j])) {
-            exponent.push_back(s[j]);
             ++j;
         }
         if (j > first) {
-            clean += exponent;
+            if (rewrite) {
+                clean.push_back('e');
+                clean.append(s.substr(i + 1, j - i - 1));
+            }
             i = j;
         }
     }
     if (i != s.size()) {
         ThrowFormat(text);
     }
+    const std::string_view number = rewrite ? std::string_view(clean) : s;
+    const char* const begin = number.data();
+    const char* const end = begin + number.size();
     F value = 0;
-    auto r = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+    auto r = std::from_chars(begin, end, value);
     if (r.ec == std::errc::result_out_of_range) {
         long double wide = 0;
-        auto w = std::from_chars(clean.data(), clean.data() + clean.size(), wide);
+        auto w = std::from_chars(begin, end, wide);
         bool overflow =
             w.ec == std::errc() ? std::fabs(wide) > std::numeric_limits<F>::max() : !negativeExponent;
         if (overflow) {
@@ -224,7 +237,7 @@ template <class F> F FloatFromText(std::string_view text, NumType t) {
         }
         return w.ec == std::errc() ? static_cast<F>(wide) : F(0);
     }
-    if (r.ec != std::errc() || r.ptr != clean.data() + clean.size()) {
+    if (r.ec != std::errc() || r.ptr != end) {
         ThrowFormat(text);
     }
     return value;
@@ -520,11 +533,19 @@ float ElementFloat(const Value& v) {
     return ToSingle(v);
 }
 
-const Object& Require(RecordRef record, std::string_view key) {
-    if (!record) {
-        throw ArgumentException("Cannot read the key '" + std::string(key) + "' from a null record.");
+void ThrowNullRecord(std::string_view key) {
+    throw ArgumentException("Cannot read the key '" + std::string(key) + "' from a null record.");
+}
+
+std::optional<std::string_view> TextOf(const Value& v, std::string_view key) {
+    if (v.is_null()) {
+        return std::nullopt;
     }
-    return *record.get();
+    if (!v.is_string()) {
+        ThrowCast(v, key, "text");
+    }
+    const Engine::Json::String& text = v.get_string();
+    return std::string_view(text.data(), text.size());
 }
 
 const Array& RequireList(RecordRef record, std::string_view key) {
@@ -576,39 +597,37 @@ using RJDetail::ThrowKeyNotFound;
 // ---- text ------------------------------------------------------------------------------------------
 
 std::optional<std::string> RJRecordUtils::LoadString(RecordRef record, std::string_view key) {
-    const Value* v = Engine::Json::Member(Require(record, key), key);
+    const Value* v = RJDetail::Find(record, key);
     if (!v) {
         ThrowKeyNotFound(key);
     }
-    if (v->is_null()) {
-        return std::nullopt;
-    }
-    if (!v->is_string()) {
-        ThrowCast(*v, key, "text");
-    }
-    return std::string(v->get_string());
+    std::optional<std::string_view> text = RJDetail::TextOf(*v, key);
+    return text ? std::optional<std::string>(std::in_place, *text) : std::nullopt;
 }
 
 std::string RJRecordUtils::LoadString(RecordRef record, std::string_view key, std::string_view defaultValue) {
-    const Value* v = Engine::Json::Member(Require(record, key), key);
-    if (!v || v->is_null()) {
-        return std::string(defaultValue);
+    return std::string(LoadStringView(record, key, defaultValue));
+}
+
+std::string_view RJRecordUtils::LoadStringView(RecordRef record, std::string_view key,
+                                               std::string_view defaultValue) {
+    const Value* v = RJDetail::Find(record, key);
+    if (!v) {
+        return defaultValue;
     }
-    if (!v->is_string()) {
-        ThrowCast(*v, key, "text");
-    }
-    return std::string(v->get_string());
+    return RJDetail::TextOf(*v, key).value_or(defaultValue);
+}
+
+void RJRecordUtils::LoadStringInto(std::string& out, RecordRef record, std::string_view key,
+                                   std::string_view defaultValue) {
+    const std::string_view text = LoadStringView(record, key, defaultValue);
+    out.assign(text.data(), text.size());
 }
 
 std::optional<std::string> RJRecordUtils::TryLoadString(RecordRef record, std::string_view key) {
-    const Value* v = Engine::Json::Member(Require(record, key), key);
-    if (!v || v->is_null()) {
-        return std::nullopt;
-    }
-    if (!v->is_string()) {
-        ThrowCast(*v, key, "text");
-    }
-    return std::string(v->get_string());
+    const Value* v = RJDetail::Find(record, key);
+    std::optional<std::string_view> text = v ? RJDetail::TextOf(*v, key) : std::nullopt;
+    return text ? std::optional<std::string>(std::in_place, *text) : std::nullopt;
 }
 
 std::optional<std::string> RJRecordUtils::LoadNullableString(RecordRef record, std::string_view key) {
@@ -617,26 +636,22 @@ std::optional<std::string> RJRecordUtils::LoadNullableString(RecordRef record, s
 
 bool RJRecordUtils::TryLoadString(RecordRef record, std::string_view key,
                                   std::optional<std::string>& output) {
-    const Value* v = Engine::Json::Member(Require(record, key), key);
+    const Value* v = RJDetail::Find(record, key);
     output.reset();
     if (!v) {
         return false;
     }
-    if (v->is_null()) {
-        return true;
+    if (std::optional<std::string_view> text = RJDetail::TextOf(*v, key)) {
+        output.emplace(*text);
     }
-    if (!v->is_string()) {
-        ThrowCast(*v, key, "text");
-    }
-    output = std::string(v->get_string());
     return true;
 }
 
 // ---- 32-bit integers -------------------------------------------------------------------------------
 
-int RJRecordUtils::LoadInt(RecordRef record, std::string_view key) {
-    const Object& r = Require(record, key);
-    const Value* v = Engine::Json::Member(r, key);
+namespace {
+// LoadInt(record, key) of the value already found there (or of none).
+int IntAt(const Object& r, std::string_view key, const Value* v) {
     try {
         if (!v) {
             ThrowKeyNotFound(key);
@@ -646,6 +661,36 @@ int RJRecordUtils::LoadInt(RecordRef record, std::string_view key) {
         LogConversionFailure(e, r, key, v, kInt32Message);
         throw;
     }
+}
+
+// LoadFloat(record, key) of the value already found there (or of none).
+float FloatAt(const Object& r, std::string_view key, const Value* v) {
+    try {
+        if (!v) {
+            ThrowKeyNotFound(key);
+        }
+        return RJDetail::ToSingle(*v);
+    } catch (const RJException& e) {
+        LogConversionFailure(e, r, key, v, kFloatMessage);
+        return 0.0f;
+    }
+}
+
+// LoadDict of the value found at key.
+const Object* DictAt(const Value& v, std::string_view key) {
+    if (v.is_null()) {
+        return nullptr;
+    }
+    if (!v.is_object()) {
+        ThrowCast(v, key, "record");
+    }
+    return &v.get_object();
+}
+} // namespace
+
+int RJRecordUtils::LoadInt(RecordRef record, std::string_view key) {
+    const Object& r = Require(record, key);
+    return IntAt(r, key, Engine::Json::Member(r, key));
 }
 
 int RJRecordUtils::LoadInt(RecordRef record, std::string_view key, int defaultValue) {
@@ -669,10 +714,12 @@ int RJRecordUtils::LoadInt(RecordRef record, std::string_view key, int defaultVa
 }
 
 std::optional<int> RJRecordUtils::TryLoadInt(RecordRef record, std::string_view key) {
-    if (!Require(record, key).contains(key)) {
+    const Object& r = Require(record, key);
+    const Value* v = Engine::Json::Member(r, key);
+    if (!v) {
         return std::nullopt;
     }
-    return LoadInt(record, key);
+    return IntAt(r, key, v);
 }
 
 std::optional<int> RJRecordUtils::TryLoadNullableInt(RecordRef record, std::string_view key) {
@@ -860,16 +907,7 @@ std::optional<std::int16_t> RJRecordUtils::TryLoadShort(RecordRef record, std::s
 
 float RJRecordUtils::LoadFloat(RecordRef record, std::string_view key) {
     const Object& r = Require(record, key);
-    const Value* v = Engine::Json::Member(r, key);
-    try {
-        if (!v) {
-            ThrowKeyNotFound(key);
-        }
-        return RJDetail::ToSingle(*v);
-    } catch (const RJException& e) {
-        LogConversionFailure(e, r, key, v, kFloatMessage);
-        return 0.0f;
-    }
+    return FloatAt(r, key, Engine::Json::Member(r, key));
 }
 
 float RJRecordUtils::LoadFloat(RecordRef record, std::string_view key, float defaultValue) {
@@ -976,26 +1014,20 @@ const Object* RJRecordUtils::LoadDict(RecordRef record, std::string_view key) {
     if (!v) {
         ThrowKeyNotFound(key);
     }
-    if (v->is_null()) {
-        return nullptr;
-    }
-    if (!v->is_object()) {
-        ThrowCast(*v, key, "record");
-    }
-    return &v->get_object();
+    return DictAt(*v, key);
 }
 
 const Object* RJRecordUtils::TryLoadDict(RecordRef record, std::string_view key) {
-    if (!Require(record, key).contains(key)) {
-        return nullptr;
-    }
-    return LoadDict(record, key);
+    const Value* v = RJDetail::Find(record, key);
+    return v ? DictAt(*v, key) : nullptr;
 }
 
 Engine::Vector3 RJRecordUtils::LoadVector3(RecordRef record, std::string_view key, float defaultValue) {
     const Object* nested = LoadDict(record, key);
     auto component = [&](std::string_view name) {
-        return Require(nested, name).contains(name) ? LoadFloat(nested, name) : defaultValue;
+        const Object& r = Require(nested, name);
+        const Value* v = Engine::Json::Member(r, name);
+        return v ? FloatAt(r, name, v) : defaultValue;
     };
     float x = component("x");
     float y = component("y");
@@ -1004,11 +1036,13 @@ Engine::Vector3 RJRecordUtils::LoadVector3(RecordRef record, std::string_view ke
 }
 
 Engine::Vector2 RJRecordUtils::LoadVector2(RecordRef record, std::string_view key, float defaultValue) {
-    Assert(!Require(record, key).contains("z"),
+    Assert(!Engine::Json::Member(Require(record, key), "z"),
            "Don't call LoadVector2 on something that has a z value! (do you want to use LoadVector3?)");
     const Object* nested = LoadDict(record, key);
     auto component = [&](std::string_view name) {
-        return Require(nested, name).contains(name) ? LoadFloat(nested, name) : defaultValue;
+        const Object& r = Require(nested, name);
+        const Value* v = Engine::Json::Member(r, name);
+        return v ? FloatAt(r, name, v) : defaultValue;
     };
     float x = component("x");
     float y = component("y");
@@ -1027,8 +1061,8 @@ void RJRecordUtils::SaveVector3(const Engine::Vector3& vector, Object& record, s
 
 DateTime RJRecordUtils::LoadDateTime(RecordRef record, std::string_view key, bool noDataOK,
                                      DateTime defaultValue) {
-    if (record && record.get()->contains(key)) {
-        return LoadDateTimeHelper(record, key, defaultValue);
+    if (const Value* v = record ? Engine::Json::Member(*record.get(), key) : nullptr) {
+        return DateAt(*v, key, defaultValue);
     }
     if (!noDataOK) {
         Engine::Debug::LogError(Engine::Format(
@@ -1038,7 +1072,12 @@ DateTime RJRecordUtils::LoadDateTime(RecordRef record, std::string_view key, boo
 }
 
 DateTime RJRecordUtils::LoadDateTimeHelper(RecordRef record, std::string_view key, DateTime defaultValue) {
-    std::optional<std::string> text = TryLoadString(record, key);
+    const Value* v = RJDetail::Find(record, key);
+    return v ? DateAt(*v, key, defaultValue) : defaultValue;
+}
+
+DateTime RJRecordUtils::DateAt(const Value& v, std::string_view key, DateTime defaultValue) {
+    std::optional<std::string_view> text = RJDetail::TextOf(v, key);
     if (!text) {
         return defaultValue;
     }
@@ -1054,10 +1093,11 @@ DateTime RJRecordUtils::LoadDateTimeHelper(RecordRef record, std::string_view ke
 }
 
 std::optional<DateTime> RJRecordUtils::LoadDateTimeOrNull(RecordRef record, std::string_view key) {
-    if (!Require(record, key).contains(key)) {
+    const Value* v = RJDetail::Find(record, key);
+    if (!v) {
         return std::nullopt;
     }
-    DateTime d = LoadDateTimeHelper(record, key, DateTime());
+    DateTime d = DateAt(*v, key, DateTime());
     if (d == DateTime()) {
         return std::nullopt;
     }
@@ -1096,7 +1136,7 @@ void RJRecordUtils::AssertKeyExists(RecordRef dict, std::string_view key) {
     Assert(static_cast<bool>(dict),
            Engine::Format("Can't search for the key '{0}' in a null dictionary", key));
     // The message prints the whole record: built only when the key is missing.
-    if (!dict.get()->contains(key)) {
+    if (!Engine::Json::Member(*dict.get(), key)) {
         Assert(false, Engine::Format("Could not find the key '{0}' in the given dictionary:\n{1}", key,
                                      RJUtils::DebugDictToString(dict)));
     }

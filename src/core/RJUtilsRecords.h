@@ -52,7 +52,21 @@ const Engine::Json::Array* ElementArray(const Engine::Json::Value& v);
 int ElementInt(const Engine::Json::Value& v);
 float ElementFloat(const Engine::Json::Value& v);
 
-const Engine::Json::Object& Require(RecordRef record, std::string_view key);
+[[noreturn]] void ThrowNullRecord(std::string_view key);
+// The record itself; none raises ArgumentException naming the key.
+inline const Engine::Json::Object& Require(RecordRef record, std::string_view key) {
+    if (!record) {
+        ThrowNullRecord(key);
+    }
+    return *record.get();
+}
+// The value at key, or null when the record lacks it; none raises as Require.
+inline const Engine::Json::Value* Find(RecordRef record, std::string_view key) {
+    return Engine::Json::Member(Require(record, key), key);
+}
+// The text of a value read as LoadString reads it: null gives none; another kind raises
+// InvalidCastException naming the key.
+std::optional<std::string_view> TextOf(const Engine::Json::Value& v, std::string_view key);
 const Engine::Json::Array& RequireList(RecordRef record, std::string_view key);
 [[noreturn]] void ThrowCast(const Engine::Json::Value& v, std::string_view key, std::string_view wanted);
 [[noreturn]] void ThrowKeyNotFound(std::string_view key);
@@ -84,6 +98,13 @@ public:
     static std::optional<std::string> LoadString(RecordRef record, std::string_view key);
     // Key missing or null: defaultValue. Another kind: InvalidCastException.
     static std::string LoadString(RecordRef record, std::string_view key, std::string_view defaultValue);
+    // The same without a copy: the text stays in the record (or is defaultValue itself), valid as
+    // long as both are.
+    static std::string_view LoadStringView(RecordRef record, std::string_view key,
+                                           std::string_view defaultValue);
+    // The same assigned into out, reusing its room.
+    static void LoadStringInto(std::string& out, RecordRef record, std::string_view key,
+                               std::string_view defaultValue);
     // Key missing or null: none. Another kind: InvalidCastException.
     static std::optional<std::string> TryLoadString(RecordRef record, std::string_view key);
     static std::optional<std::string> LoadNullableString(RecordRef record, std::string_view key);
@@ -166,7 +187,11 @@ public:
     // by ",", or a number. Text that names no member: ArgumentException; another kind:
     // InvalidCastException.
     template <class T> static T LoadEnum(RecordRef record, std::string_view key, T defaultValue) {
-        std::string text = LoadString(record, key, Engine::EnumToString(defaultValue));
+        const Engine::Json::Value* value = RJDetail::Find(record, key);
+        std::optional<std::string_view> given = value ? RJDetail::TextOf(*value, key) : std::nullopt;
+        // The default goes through its name as a text in the record would.
+        const std::string defaultName = given ? std::string() : Engine::EnumToString(defaultValue);
+        const std::string_view text = given ? *given : std::string_view(defaultName);
         auto v = Engine::ParseEnum<T>(text);
         if (!v) {
             RJDetail::ThrowNotAMember(text);
@@ -175,7 +200,11 @@ public:
     }
     // The same over LoadString(record, key); a null text is an ArgumentException.
     template <class T> static T LoadEnum(RecordRef record, std::string_view key) {
-        auto text = LoadString(record, key);
+        const Engine::Json::Value* value = RJDetail::Find(record, key);
+        if (!value) {
+            RJDetail::ThrowKeyNotFound(key);
+        }
+        std::optional<std::string_view> text = RJDetail::TextOf(*value, key);
         if (!text) {
             throw ArgumentException("Cannot read the enumeration at key '" + std::string(key) +
                                     "' from null");
@@ -203,7 +232,22 @@ public:
     // The value must be a list: key missing KeyNotFoundException, null or another kind
     // InvalidCastException.
     template <class T> static std::vector<T> LoadList(RecordRef record, std::string_view key) {
-        const Engine::Json::Array& list = RJDetail::RequireList(record, key);
+        return ListOf<T>(RJDetail::RequireList(record, key));
+    }
+    // None when the key is missing, else as LoadList.
+    template <class T>
+    static std::optional<std::vector<T>> TryLoadList(RecordRef record, std::string_view key) {
+        const Engine::Json::Value* v = RJDetail::Find(record, key);
+        if (!v) {
+            return std::nullopt;
+        }
+        if (!v->is_array()) {
+            RJDetail::ThrowCast(*v, key, "list");
+        }
+        return ListOf<T>(v->get_array());
+    }
+    // The elements of a list converted as LoadList converts them.
+    template <class T> static std::vector<T> ListOf(const Engine::Json::Array& list) {
         std::vector<T> out;
         out.reserve(list.size());
         for (const Engine::Json::Value& v : list) {
@@ -227,14 +271,6 @@ public:
         }
         return out;
     }
-    // None when the key is missing, else as LoadList.
-    template <class T>
-    static std::optional<std::vector<T>> TryLoadList(RecordRef record, std::string_view key) {
-        if (!RJDetail::Require(record, key).contains(key)) {
-            return std::nullopt;
-        }
-        return LoadList<T>(record, key);
-    }
 
     // The nested record at key (as LoadDict); each of x, y, z is LoadFloat of the nested record
     // when present there, else defaultValue.
@@ -256,6 +292,9 @@ public:
                                                Engine::DateTime defaultValue);
     // None when the key is missing or the date is the zero date.
     static std::optional<Engine::DateTime> LoadDateTimeOrNull(RecordRef record, std::string_view key);
+    // LoadDateTimeHelper of the value already found at key.
+    static Engine::DateTime DateAt(const Engine::Json::Value& v, std::string_view key,
+                                   Engine::DateTime defaultValue);
     // ---- text converters ------------------------------------------------------------------------
     // Empty: defaultVal; else the invariant double rounded half up (errors raised).
     static int GetIntValue(std::string_view str, int defaultVal);
@@ -386,7 +425,7 @@ template <class T> T CastValue(const Engine::Json::Value& v, std::string_view ke
 } // namespace RJDetail
 
 template <class T> T RJRecordUtils::AssertCast(RecordRef dict, std::string_view key) {
-    const Engine::Json::Value* v = RJDetail::Require(dict, key).if_contains(key);
+    const Engine::Json::Value* v = RJDetail::Find(dict, key);
     if (!v) {
         RJDetail::ThrowKeyNotFound(key);
     }

@@ -1,5 +1,6 @@
 #include "core/data/DataManagerBase.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/JSONSerializer.h"
@@ -68,62 +69,48 @@ bool DataManagerBase::KeepAndKeyRow(std::unique_ptr<LoadableDataCore> owned) {
     if (id.empty()) {
         return false;
     }
-    if (!keysInMap_) {
-        for (std::size_t i = 0; i < shortKeysUsed_; ++i) {
-            if (shortKeys_[i].first == id) {
-                return false;
-            }
-        }
-        if (shortKeysUsed_ < kShortKeyCount) {
-            if (shortKeysUsed_ == shortKeys_.size()) {
-                shortKeys_.emplace_back();
-            }
-            auto& [key, keyed] = shortKeys_[shortKeysUsed_++];
-            key.assign(id);
-            keyed = row;
-            return true;
-        }
-        MoveKeysToMap();
+    // The first row of an ID wins: a later one is kept but not keyed, and its copy of the text
+    // (the last one taken) goes back.
+    const std::string_view key = KeepKeyText(id);
+    const bool keyed = keyedRows_.try_emplace(key, row).second;
+    if (!keyed) {
+        keyBlockUsed_ -= key.size();
     }
-    return keyedRows_.try_emplace(id, row).second;
+    return keyed;
 }
 
-void DataManagerBase::MoveKeysToMap() {
-    keyedRows_.reserve(shortKeysUsed_ * 2);
-    for (std::size_t i = 0; i < shortKeysUsed_; ++i) {
-        keyedRows_.try_emplace(shortKeys_[i].first, shortKeys_[i].second);
+std::string_view DataManagerBase::KeepKeyText(std::string_view id) {
+    constexpr std::size_t kBlockSize = 4096;
+    while (keyBlock_ < keyBlocks_.size() && keyBlocks_[keyBlock_].size - keyBlockUsed_ < id.size()) {
+        ++keyBlock_;
+        keyBlockUsed_ = 0;
     }
-    shortKeysUsed_ = 0;
-    keysInMap_ = true;
+    if (keyBlock_ == keyBlocks_.size()) {
+        const std::size_t size = std::max(kBlockSize, id.size());
+        keyBlocks_.push_back(KeyBlock{std::make_unique<char[]>(size), size});
+        keyBlockUsed_ = 0;
+    }
+    char* text = keyBlocks_[keyBlock_].text.get() + keyBlockUsed_;
+    std::copy(id.begin(), id.end(), text);
+    keyBlockUsed_ += id.size();
+    return {text, id.size()};
 }
 
 LoadableDataCore* DataManagerBase::FindKeyedRow(std::string_view id) const {
-    if (!keysInMap_) {
-        for (std::size_t i = 0; i < shortKeysUsed_; ++i) {
-            if (shortKeys_[i].first == id) {
-                return shortKeys_[i].second;
-            }
-        }
-        return nullptr;
-    }
     auto it = keyedRows_.find(id);
     return it != keyedRows_.end() ? it->second : nullptr;
 }
 
 void DataManagerBase::ReserveRowStorage(std::size_t more) {
     ownedRows_.reserve(ownedRows_.size() + more);
-    if (keysInMap_ || shortKeysUsed_ + more > kShortKeyCount) {
-        if (!keysInMap_) {
-            MoveKeysToMap();
-        }
-        keyedRows_.reserve(keyedRows_.size() + more);
-    }
+    keyedRows_.reserve(keyedRows_.size() + more);
 }
 
 void DataManagerBase::RetireRowStorage() {
+    // The key blocks stay for the next load; the map keeps its room.
     keyedRows_.clear();
-    shortKeysUsed_ = 0;
-    keysInMap_ = false;
+    keyBlock_ = 0;
+    keyBlockUsed_ = 0;
     for (auto& row : ownedRows_) {
         retiredRows_.push_back(std::move(row));
     }

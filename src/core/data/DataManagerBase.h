@@ -3,7 +3,10 @@
 // (DataManagerCore and its kinds) add only row storage, row parsing and lookups, so that the
 // shared load path is compiled once instead of once per table.
 #pragma once
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,6 +26,39 @@ namespace DataTableDetail {
 struct StringHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+// A quick hash of a row ID a word at a time (IDs are short texts); the map mixes the result again
+// before it picks a slot.
+struct RowIdHash {
+    static std::uint64_t Word(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static std::uint32_t Half(const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    std::size_t operator()(std::string_view s) const noexcept {
+        constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+        const char* p = s.data();
+        std::size_t n = s.size();
+        std::uint64_t h = n * kMul;
+        for (; n >= 8; p += 8, n -= 8) {
+            h = (h ^ Word(p)) * kMul;
+            h ^= h >> 29;
+        }
+        std::uint64_t tail = 0;
+        if (n >= 4) {
+            tail = Half(p) | std::uint64_t(Half(p + n - 4)) << 32;
+        } else if (n > 0) {
+            const auto byte = [&](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(p[i])); };
+            tail = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+        }
+        h = (h ^ tail) * kMul;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
 };
 } // namespace DataTableDetail
 
@@ -126,15 +162,18 @@ protected:
 
 private:
     mutable std::string typeName_;
-    // Most tables hold a few rows: those are keyed in a short list searched in order, whose key
-    // texts are reused from load to load, instead of a map node per row. A table that outgrows it
-    // is keyed in the map.
-    static constexpr std::size_t kShortKeyCount = 16;
-    void MoveKeysToMap();
-    std::vector<std::pair<std::string, LoadableDataCore*>> shortKeys_;
-    std::size_t shortKeysUsed_ = 0;
-    bool keysInMap_ = false;
-    std::unordered_map<std::string, LoadableDataCore*, DataTableDetail::StringHash, std::equal_to<>> keyedRows_;
+    // The keys are copies of the rows' IDs in blocks the table owns and reuses from load to load,
+    // so that keying a row allocates nothing once the table has loaded before, and a row whose ID
+    // changes later cannot disturb the map.
+    std::string_view KeepKeyText(std::string_view id);
+    struct KeyBlock {
+        std::unique_ptr<char[]> text;
+        std::size_t size = 0;
+    };
+    std::vector<KeyBlock> keyBlocks_;
+    std::size_t keyBlock_ = 0;     // the block being filled
+    std::size_t keyBlockUsed_ = 0; // bytes of it taken
+    boost::unordered_flat_map<std::string_view, LoadableDataCore*, DataTableDetail::RowIdHash> keyedRows_;
     std::vector<std::unique_ptr<LoadableDataCore>> ownedRows_;
     std::vector<std::unique_ptr<LoadableDataCore>> retiredRows_;
 

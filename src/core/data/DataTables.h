@@ -47,7 +47,7 @@ public:
 
 private:
     static constexpr std::size_t kDigits = 12; // an int's sign and digits
-    char text_[40] = {};
+    char text_[40]; // only the first size_ bytes are ever read
     std::size_t size_ = 0;
     std::string long_;
 };

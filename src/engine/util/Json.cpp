@@ -765,25 +765,98 @@ std::optional<Value> TryParseInArena(std::string_view text, std::string* error) 
     return TryParseWith(text, error, boost::json::make_shared_resource<ReusedArena>(text.size() * 2 + 256));
 }
 
+namespace {
+// Key equality without a call into memcmp for the short keys of table rows: most keys of a row
+// differ from the asked one in length or in their last or first byte.
+inline bool SameKey(std::string_view member, std::string_view key) {
+    const std::size_t n = key.size();
+    if (member.size() != n) {
+        return false;
+    }
+    if (n == 0) {
+        return true;
+    }
+    if (member[n - 1] != key[n - 1] || member[0] != key[0]) {
+        return false;
+    }
+    return n <= 2 || std::memcmp(member.data() + 1, key.data() + 1, n - 2) == 0;
+}
+
+// Records up to this size are searched in order, which costs about what a hint would; larger ones
+// (the wide rows of a few tables) through the hints, then the library's hash table.
+constexpr std::size_t kScannedRecordSize = 16;
+
+// Where a key was last found in a large record, per thread: the rows of one table mostly share
+// their layout, so the place a key had in the previous row is tried first in the next one. An
+// entry is only a place to try, checked against the record's own key there.
+struct PlaceMemo {
+    static constexpr std::size_t kSlots = 256;
+    static constexpr std::size_t kKeptKey = 23;
+    struct Slot {
+        char key[kKeptKey] = {};
+        std::uint8_t size = 0; // 0: none kept (an empty key is never kept)
+        std::uint32_t place = 0;
+    };
+    Slot slots[kSlots];
+
+    static std::size_t SlotOf(std::string_view key) {
+        const std::size_t n = key.size();
+        const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+        return (n * 61 + byte(0) * 7 + byte(n / 2) * 131 + byte(n - 1) * 31) & (kSlots - 1);
+    }
+};
+
+constinit thread_local PlaceMemo placeMemo;
+constinit thread_local const Object* lastRecord = nullptr;
+constinit thread_local std::size_t nextPlace = 0;
+} // namespace
+
 const Value* Member(const Object& record, std::string_view key) {
-    // Only a hint: the member there is taken only when its key is the one asked for, and keys
-    // are unique in a record, so a stale hint (even a record since gone) costs one comparison.
-    static thread_local const Object* last = nullptr;
-    static thread_local std::size_t next = 0;
-    if (&record == last && next < record.size()) {
-        const boost::json::key_value_pair& member = record.begin()[next];
-        if (member.key() == key) {
-            ++next;
-            return &member.value();
+    // Only hints: the member at a hinted place is taken only when its key is the one asked for,
+    // and keys are unique in a record, so a stale hint (even one from a record since gone or
+    // changed in place) costs one comparison and never gives a wrong member.
+    const std::size_t size = record.size();
+    const boost::json::key_value_pair* const members = record.begin();
+    if (&record == lastRecord && nextPlace < size && SameKey(members[nextPlace].key(), key)) {
+        return &members[nextPlace++].value();
+    }
+    std::size_t found = size;
+    if (size <= kScannedRecordSize) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (SameKey(members[i].key(), key)) {
+                found = i;
+                break;
+            }
+        }
+    } else {
+        PlaceMemo::Slot* slot = nullptr;
+        if (!key.empty() && key.size() <= PlaceMemo::kKeptKey) {
+            slot = &placeMemo.slots[PlaceMemo::SlotOf(key)];
+            if (SameKey(std::string_view(slot->key, slot->size), key) && slot->place < size &&
+                SameKey(members[slot->place].key(), key)) {
+                found = slot->place;
+            }
+        }
+        if (found == size) {
+            auto it = record.find(key);
+            if (it == record.end()) {
+                return nullptr;
+            }
+            found = std::size_t(it - members);
+            if (slot) {
+                // A slot keeping another key is taken over by this one.
+                std::memcpy(slot->key, key.data(), key.size());
+                slot->size = static_cast<std::uint8_t>(key.size());
+                slot->place = static_cast<std::uint32_t>(found);
+            }
         }
     }
-    auto it = record.find(key);
-    if (it == record.end()) {
+    if (found == size) {
         return nullptr;
     }
-    last = &record;
-    next = std::size_t(it - record.begin()) + 1;
-    return &it->value();
+    lastRecord = &record;
+    nextPlace = found + 1;
+    return &members[found].value();
 }
 
 std::string Write(const Value& value) {

@@ -61,9 +61,11 @@ RowsRead ReadRows(std::string_view text, const std::function<void(const Value& r
 // made by the copy constructor shares its source's arena.)
 Value DeepCopy(const Value& value);
 
-// The member of record named key, or null: the library's lookup, but tried first at the member after
-// the one this thread found last in the same record, as a record's fields are mostly read in the
-// order they were written.
+// The member of record named key, or null, as the library's lookup answers. Tried first at the
+// member after the one this thread found last in the same record (fields are mostly read in the
+// order they were written), and in a large record where this thread last found that key in one
+// (the rows of a table mostly share their layout); each such place is checked against the key
+// held there.
 const Value* Member(const Object& record, std::string_view key);
 
 // The compact wire form: no blanks, members in insertion order, '"' and '\' escaped, \b \f \n \r

@@ -201,7 +201,7 @@ TEST_F(DataTables, KeyingHoldsAtEverySizeAndAcrossReloads) {
         return text;
     };
     const std::string longPrefix = "AVeryLongRowIdentifier_";
-    for (int size : {1, 15, 16, 17, 40}) {
+    for (int size : {1, 15, 16, 17, 40, 300}) {
         SCOPED_TRACE(size);
         DictTable& dict = DictTable::Instance();
         dict.Unload();
@@ -620,4 +620,20 @@ TEST(DataTableColumns, NumberedColumnNames) {
         EXPECT_EQ(column.View(), c.name) << c.prefix << c.number;
         EXPECT_EQ(column.Text(), c.name);
     }
+}
+
+// The keys are the table's own copies: an ID longer than a block of key text is keyed whole, and a
+// row whose ID changes after it was keyed leaves the map as it was.
+TEST_F(DataTables, KeysAreTheTablesOwnCopies) {
+    const std::string huge(5000, 'h');
+    DictTable& dict = DictTable::Instance();
+    dict.Unload();
+    dict.Load(R"([{"ID": "a", "v": 1}, {"ID": ")" + huge + R"(", "v": 2}, {"ID": "b", "v": 3}, {"ID": "a", "v": 4}])");
+    EXPECT_EQ(dict.GetData(huge)->value, 2);
+    EXPECT_EQ(dict.GetData("b")->value, 3);
+    DictRow* a = dict.GetData("a");
+    ASSERT_EQ(a->value, 1);
+    a->SetID(std::string(100, 'x')); // the old text's room is gone
+    EXPECT_EQ(dict.GetData("a"), a);
+    EXPECT_FALSE(dict.ContainsKey(std::string(100, 'x')));
 }

@@ -286,6 +286,43 @@ TEST(JsonMember, AnswersAsTheLibraryInAnyOrder) {
     }
 }
 
+// Rows of a table in a few layouts, read one after the other with the same asks (present, absent,
+// out of order, long keys, keys of one length differing in one byte), and records both small and
+// large: every answer is the library's, although each row sends the lookup to the places the
+// previous rows had.
+TEST(JsonMember, RowsOfSeveralLayoutsAnswerAsTheLibrary) {
+    const std::string longKey(40, 'k');
+    const std::vector<std::vector<std::string>> layouts = {
+        {"ID", "b0", "b1", "b2", "name"},
+        {"name", "b2", "ID", "b1"},
+        {"b1", "ID", longKey, "b10", "b11", "b12", "b13", "b14", "b15", "b16", "b17", "b18", "b19", "b20",
+         "b21", "b22", "b23", "b24", "b25", "b26", "b27"},
+        {},
+        {"ID", "", "b0"},
+    };
+    std::string text = "[";
+    for (int row = 0; row < 40; ++row) {
+        const auto& keys = layouts[static_cast<std::size_t>(row * 7 % 5)];
+        text += row ? ",{" : "{";
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            text += (i ? ",\"" : "\"") + keys[i] + "\":" + std::to_string(row * 100 + int(i));
+        }
+        text += "}";
+    }
+    text += "]";
+    const Json::Value table = Json::Parse(text);
+    const std::vector<std::string> asks = {"ID", "b0", "b3", "b2", "b1", "name", longKey, "b27",
+                                           "b28", "", "b1", "ID", "b10", "b01", "Id"};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Json::Value& row : table.as_array()) {
+            const Json::Object& o = row.as_object();
+            for (const std::string& key : asks) {
+                ASSERT_EQ(Json::Member(o, key), o.if_contains(key)) << key << " in " << Json::Write(row);
+            }
+        }
+    }
+}
+
 TEST(JsonParse, AcceptsDeepNesting) {
     std::string text(200, '[');
     text += std::string(200, ']');
