@@ -34,6 +34,7 @@ TEST(CalculatedNumber, StepsActOnTheRunningValue) {
         {"min keeps a larger value", [](auto& c) { c.Set("v", 7); c.Min(5); }, 7, 7, "Min (5)"},
         {"max lowers to at most", [](auto& c) { c.Set("v", 7); c.Max(5); }, 5, 5, "Max (5)"},
         {"max keeps a smaller value", [](auto& c) { c.Set("v", 3); c.Max(5.5f); }, 3, 3, "Max (5.5)"},
+        {"a fractional bound keeps its short text", [](auto& c) { c.Set("v", -1); c.Min(0.1f); }, 0.1f, 0, "Min (0.1)"},
         {"set replaces", [](auto& c) { c.Add("a", 4); c.Set("b", 1.5f); c.Add("c", 2); }, 3.5f, 4, "c"},
         // Only the final value rounds; the running value keeps its fraction.
         {"final value of a half", [](auto& c) { c.Add("a", 2.5f); }, 2.5f, 2, "a"},
