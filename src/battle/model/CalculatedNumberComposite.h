@@ -66,11 +66,11 @@ public:
         Set = 0,
         Add = 1,
         Multiply = 2,
-        Round = 3,     // nearest integer, halves to the even neighbour
+        Round = 3, // nearest integer, halves to the even neighbour
         RoundUp = 4,
         RoundDown = 5,
-        Min = 6,       // at least the operand
-        Max = 7,       // at most the operand
+        Min = 6, // at least the operand
+        Max = 7, // at most the operand
     };
 
     virtual ~CalculatedNumberEntry() = default;

@@ -1,4 +1,4 @@
-#include "battle/model/CalculatedNumber.h"
+#include "battle/model/CalculatedNumberComposite.h"
 
 #include <cmath>
 #include <utility>
@@ -11,23 +11,35 @@ namespace {
 
 using Operation = CalculatedNumberEntry::Operation;
 
-std::string NameOf(CalculatedNumberType type) { return Engine::EnumToString(type); }
+std::string NameOf(CalculatedNumberType type) {
+    return Engine::EnumToString(type);
+}
 
 // Operands this close to 0 (Add) or 1 (Multiply) change nothing and are not recorded.
-bool Negligible(float difference) { return std::fabs(difference) < Engine::Mathf::Epsilon; }
+bool Negligible(float difference) {
+    return std::fabs(difference) < Engine::Mathf::Epsilon;
+}
 
 } // namespace
 
 const char* CalculatedNumberOperationName(Operation operation) {
     switch (operation) {
-    case Operation::Set: return "Set";
-    case Operation::Add: return "Add";
-    case Operation::Multiply: return "Multiply";
-    case Operation::Round: return "Round";
-    case Operation::RoundUp: return "RoundUp";
-    case Operation::RoundDown: return "RoundDown";
-    case Operation::Min: return "Min";
-    case Operation::Max: return "Max";
+    case Operation::Set:
+        return "Set";
+    case Operation::Add:
+        return "Add";
+    case Operation::Multiply:
+        return "Multiply";
+    case Operation::Round:
+        return "Round";
+    case Operation::RoundUp:
+        return "RoundUp";
+    case Operation::RoundDown:
+        return "RoundDown";
+    case Operation::Min:
+        return "Min";
+    case Operation::Max:
+        return "Max";
     }
     return "";
 }
@@ -38,14 +50,22 @@ CalculatedNumberEntry::CalculatedNumberEntry(std::string_view type, float value,
 
 float CalculatedNumberEntry::ApplyTo(float v) const {
     switch (operation_) {
-    case Operation::Set: return value_;
-    case Operation::Add: return v + value_;
-    case Operation::Multiply: return v * value_;
-    case Operation::Round: return Engine::Mathf::Round(v);
-    case Operation::RoundUp: return std::ceil(v);
-    case Operation::RoundDown: return std::floor(v);
-    case Operation::Min: return v > value_ ? v : value_;
-    case Operation::Max: return v < value_ ? v : value_;
+    case Operation::Set:
+        return value_;
+    case Operation::Add:
+        return v + value_;
+    case Operation::Multiply:
+        return v * value_;
+    case Operation::Round:
+        return Engine::Mathf::Round(v);
+    case Operation::RoundUp:
+        return std::ceil(v);
+    case Operation::RoundDown:
+        return std::floor(v);
+    case Operation::Min:
+        return v > value_ ? v : value_;
+    case Operation::Max:
+        return v < value_ ? v : value_;
     }
     return v;
 }
@@ -59,9 +79,14 @@ std::string CalculatedNumberEntry::BuildString(int indent) const {
     case Operation::Min:
     case Operation::Max:
         return line + (type_.empty() ? "null" : type_);
-    case Operation::Set: line += '='; break;
-    case Operation::Multiply: line += 'x'; break;
-    case Operation::Add: break;
+    case Operation::Set:
+        line += '=';
+        break;
+    case Operation::Multiply:
+        line += 'x';
+        break;
+    case Operation::Add:
+        break;
     }
     line += Engine::ToString(Engine::FormatArg(value_), "0.##");
     line += ' ';
@@ -83,7 +108,9 @@ void CalculatedNumberComposite::Append(EntryPtr entry) {
 void CalculatedNumberComposite::Set(std::string_view type, float value) {
     Append(std::make_shared<CalculatedNumberSingle>(type, value, Operation::Set));
 }
-void CalculatedNumberComposite::Set(CalculatedNumberType type, float value) { Set(NameOf(type), value); }
+void CalculatedNumberComposite::Set(CalculatedNumberType type, float value) {
+    Set(NameOf(type), value);
+}
 
 void CalculatedNumberComposite::Add(std::string_view type, float value) {
     if (Negligible(value)) {
@@ -91,7 +118,9 @@ void CalculatedNumberComposite::Add(std::string_view type, float value) {
     }
     Append(std::make_shared<CalculatedNumberSingle>(type, value, Operation::Add));
 }
-void CalculatedNumberComposite::Add(CalculatedNumberType type, float value) { Add(NameOf(type), value); }
+void CalculatedNumberComposite::Add(CalculatedNumberType type, float value) {
+    Add(NameOf(type), value);
+}
 
 void CalculatedNumberComposite::Multiply(std::string_view type, float value) {
     if (Negligible(value - 1.0f)) {
@@ -149,7 +178,8 @@ void CalculatedNumberComposite::Apply(const EntryPtr& calculatedValue) {
     // A composite inside itself would recompute and explain itself without end.
     if (const auto* nested = dynamic_cast<const CalculatedNumberComposite*>(calculatedValue.get());
         nested != nullptr && (nested == this || nested->Holds(this))) {
-        Engine::Debug::LogError("cannot apply calculated number " + nested->Type() + " inside itself: " + type_);
+        Engine::Debug::LogError("cannot apply calculated number " + nested->Type() +
+                                " inside itself: " + type_);
         return;
     }
     Append(calculatedValue);
@@ -189,7 +219,9 @@ void CalculatedNumberComposite::UpdateValues(CalculatedNumberType type, float ne
     UpdateValues(NameOf(type), newValue, recursive);
 }
 
-int CalculatedNumberComposite::GetFinalValue() const { return Engine::Mathf::RoundToInt(value_); }
+int CalculatedNumberComposite::GetFinalValue() const {
+    return Engine::Mathf::RoundToInt(value_);
+}
 
 void CalculatedNumberComposite::Reset() {
     value_ = 0.0f;
@@ -227,7 +259,8 @@ std::string CalculatedNumberComposite::BuildExplanation(int depth, bool& meaning
 std::shared_ptr<CalculatedNumberComposite>
 CalculatedNumberGroup::Apply(int index, const CalculatedNumberComposite::EntryPtr& entry) {
     if (index < 0) {
-        Engine::Debug::LogError(Engine::Format("cannot apply to place {0} of calculated number group: {1}", index, ID));
+        Engine::Debug::LogError(
+            Engine::Format("cannot apply to place {0} of calculated number group: {1}", index, ID));
         return nullptr;
     }
     const auto place = static_cast<std::size_t>(index);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/model/CalculatedNumber.h"
+#include "battle/model/CalculatedNumberComposite.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -22,20 +22,93 @@ TEST(CalculatedNumber, StepsActOnTheRunningValue) {
         const char* lastName;
     };
     const Case cases[] = {
-        {"multiply then round up", [](auto& c) { c.Set(Type::GemBaseAmount, 10); c.Multiply(Type::GemMultiplier, 1.5f); c.RoundUp(); }, 15, 15, "RoundUp"},
-        {"a half rounded up", [](auto& c) { c.Set(Type::GemBaseAmount, 10); c.Multiply(Type::GemMultiplier, 1.25f); c.RoundUp(); }, 13, 13, "RoundUp"},
-        {"round 2.5 to even", [](auto& c) { c.Set("v", 2.5f); c.Round(); }, 2, 2, "Round"},
-        {"round 3.5 to even", [](auto& c) { c.Set("v", 3.5f); c.Round(); }, 4, 4, "Round"},
-        {"round -2.5 to even", [](auto& c) { c.Set("v", -2.5f); c.Round(); }, -2, -2, "Round"},
-        {"round 2.6", [](auto& c) { c.Set("v", 2.6f); c.Round(); }, 3, 3, "Round"},
-        {"round down a negative", [](auto& c) { c.Set("v", -2.1f); c.RoundDown(); }, -3, -3, "RoundDown"},
-        {"round up a negative", [](auto& c) { c.Set("v", -2.9f); c.RoundUp(); }, -2, -2, "RoundUp"},
-        {"min raises to at least", [](auto& c) { c.Set("v", 3); c.Min(5); }, 5, 5, "Min (5)"},
-        {"min keeps a larger value", [](auto& c) { c.Set("v", 7); c.Min(5); }, 7, 7, "Min (5)"},
-        {"max lowers to at most", [](auto& c) { c.Set("v", 7); c.Max(5); }, 5, 5, "Max (5)"},
-        {"max keeps a smaller value", [](auto& c) { c.Set("v", 3); c.Max(5.5f); }, 3, 3, "Max (5.5)"},
-        {"a fractional bound keeps its short text", [](auto& c) { c.Set("v", -1); c.Min(0.1f); }, 0.1f, 0, "Min (0.1)"},
-        {"set replaces", [](auto& c) { c.Add("a", 4); c.Set("b", 1.5f); c.Add("c", 2); }, 3.5f, 4, "c"},
+        {"multiply then round up",
+         [](auto& c) {
+             c.Set(Type::GemBaseAmount, 10);
+             c.Multiply(Type::GemMultiplier, 1.5f);
+             c.RoundUp();
+         },
+         15, 15, "RoundUp"},
+        {"a half rounded up",
+         [](auto& c) {
+             c.Set(Type::GemBaseAmount, 10);
+             c.Multiply(Type::GemMultiplier, 1.25f);
+             c.RoundUp();
+         },
+         13, 13, "RoundUp"},
+        {"round 2.5 to even",
+         [](auto& c) {
+             c.Set("v", 2.5f);
+             c.Round();
+         },
+         2, 2, "Round"},
+        {"round 3.5 to even",
+         [](auto& c) {
+             c.Set("v", 3.5f);
+             c.Round();
+         },
+         4, 4, "Round"},
+        {"round -2.5 to even",
+         [](auto& c) {
+             c.Set("v", -2.5f);
+             c.Round();
+         },
+         -2, -2, "Round"},
+        {"round 2.6",
+         [](auto& c) {
+             c.Set("v", 2.6f);
+             c.Round();
+         },
+         3, 3, "Round"},
+        {"round down a negative",
+         [](auto& c) {
+             c.Set("v", -2.1f);
+             c.RoundDown();
+         },
+         -3, -3, "RoundDown"},
+        {"round up a negative",
+         [](auto& c) {
+             c.Set("v", -2.9f);
+             c.RoundUp();
+         },
+         -2, -2, "RoundUp"},
+        {"min raises to at least",
+         [](auto& c) {
+             c.Set("v", 3);
+             c.Min(5);
+         },
+         5, 5, "Min (5)"},
+        {"min keeps a larger value",
+         [](auto& c) {
+             c.Set("v", 7);
+             c.Min(5);
+         },
+         7, 7, "Min (5)"},
+        {"max lowers to at most",
+         [](auto& c) {
+             c.Set("v", 7);
+             c.Max(5);
+         },
+         5, 5, "Max (5)"},
+        {"max keeps a smaller value",
+         [](auto& c) {
+             c.Set("v", 3);
+             c.Max(5.5f);
+         },
+         3, 3, "Max (5.5)"},
+        {"a fractional bound keeps its short text",
+         [](auto& c) {
+             c.Set("v", -1);
+             c.Min(0.1f);
+         },
+         0.1f, 0, "Min (0.1)"},
+        {"set replaces",
+         [](auto& c) {
+             c.Add("a", 4);
+             c.Set("b", 1.5f);
+             c.Add("c", 2);
+         },
+         3.5f, 4, "c"},
         // Only the final value rounds; the running value keeps its fraction.
         {"final value of a half", [](auto& c) { c.Add("a", 2.5f); }, 2.5f, 2, "a"},
         {"final value of 3.5", [](auto& c) { c.Add("a", 3.5f); }, 3.5f, 4, "a"},
@@ -233,7 +306,7 @@ TEST(CalculatedNumber, ExplanationListsTheStepsThatChangedTheValue) {
     rounded.Set("same", 7.5f); // no change: no line
     rounded.Max(100);          // no change: no line
     rounded.Min(8);
-    rounded.RoundDown();       // no change: no line
+    rounded.RoundDown(); // no change: no line
     rounded.Multiply("m", -1.0f);
     EXPECT_EQ(rounded.ToString(), "-8 r\n    =7.5 v\n    Min (8)\n    x-1 m");
 }
