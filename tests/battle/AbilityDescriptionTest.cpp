@@ -14,6 +14,7 @@
 #include "core/data/LocalizationDataManager.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ public:
     int maxLevel = 2;
     int level = 1;
     int cooldown = 0;
+    bool consumable = false;
+    // The boost an owner of the ability state adds to the damage; none for a state without one.
+    std::optional<float> ownerBoost;
     std::optional<AbilityBattlePhase> phase;
     BoostTypes boosts{};
 
@@ -45,6 +49,10 @@ public:
     float NextLevelGrowth() const override { return GrowthAtLevel(level + 1); }
     float GrowthAtLevel(int l) const override { return maxLevel < 2 ? 1.0f : float(l - 1) / float(maxLevel - 1); }
     int CoolDown() const override { return cooldown; }
+    bool IsConsumable() const override { return consumable; }
+    std::optional<float> CalcDamageBoosted(const AbilityState&, float damage, const TriggerScriptData*) const override {
+        return ownerBoost ? std::optional<float>(damage + *ownerBoost) : std::nullopt;
+    }
     const TriggerScriptData* FindTriggerScript(std::string_view id) const override {
         return TriggerScriptDataManager::Instance().GetData(id, true);
     }
@@ -258,4 +266,25 @@ TEST_F(AbilityDescription, BoostComparisonReportsRisesAndFalls) {
     state = State::NO_CHANGE;
     EXPECT_EQ(*texts.GetWeaponComparisonDescription(&now, nullptr, "#UP", "#DN", state), Down("130", "120"));
     EXPECT_EQ(state, State::DOWN);
+}
+
+TEST_F(AbilityDescription, AnAbilityStateBoostsTheDamageOfItsOwner) {
+    // The texts only hand the state on; any address stands for one here.
+    const int token = 0;
+    const auto* state = reinterpret_cast<const AbilityState*>(&token);
+    source.ownerBoost = 0.5f;
+    EXPECT_EQ(*texts.GetParsedDescription(state), "Deal 120.5 and heal 30");
+    source.ownerBoost = 30.0f;
+    EXPECT_EQ(*texts.ReplaceTokens("<damage> <Sum(Damage,1)>", state), "150 151");
+    source.consumable = true;
+    EXPECT_EQ(*texts.ReplaceTokens("<damage>", state), "120");
+
+    source.consumable = false;
+    source.ownerBoost.reset();
+    Engine::LogCapture logs;
+    EXPECT_EQ(*texts.ReplaceTokens("<damage>", state), "120");
+    EXPECT_TRUE(logs.Contains("Cannot find AbilityState from AbilityItem: Move_Main. Active PlayerState logic needs "
+                              "to be fixed: "));
+    // A nested description with a state is replaced, not compared: no colour tags.
+    EXPECT_EQ(*texts.ReplaceTokens("<GetTriggerScriptParam(TriggerMinVal3,Description)>", state), "Heal 7 (40)");
 }

@@ -484,6 +484,23 @@ std::optional<std::string> AbilityDescriptions::ReplaceTokensForPreview(std::str
     return ReplaceTokens(input, tsd, nullptr, damage, colored ? &colors : nullptr, nullptr, false, gNew, nullptr);
 }
 
+AbilityDescriptions::Values AbilityDescriptions::BoostedValues(const TriggerScriptData& tsd,
+                                                               const std::vector<BuffData>* buffs,
+                                                               const AbilityState* abilityState, float growth) const {
+    GemType gem = GemType::None;
+    GemModifier modifier = GemModifier::None;
+    const auto types = source_.GetBoostTypeArray(tsd, gem, modifier);
+    Values values{};
+    values[0] = float(source_.CalcDamage(&tsd, growth));
+    for (int n = 1; n <= 6; ++n) values[std::size_t(n)] = float(source_.GetTriggerVal(n, &tsd, abilityState, growth));
+    for (int i = 0; i < AbilityItem::VALUE_COUNT; ++i) {
+        values[std::size_t(i)] =
+            BoostController::GetBoostEffectR15(types[std::size_t(i)], buffs, values[std::size_t(i)], tsd.SecondlyEffect(),
+                                               gem, modifier, source_.CostType(), source_.ItemType());
+    }
+    return values;
+}
+
 std::optional<std::string> AbilityDescriptions::GetParsedPreviewDescription(const std::vector<BuffData>* _buffs_now,
                                                                             bool showUpgrade) const {
     const TriggerScriptData* tsd = source_.HasRow() ? source_.TriggerScript() : nullptr;
@@ -491,22 +508,8 @@ std::optional<std::string> AbilityDescriptions::GetParsedPreviewDescription(cons
     if (!tsd || !text) {
         return std::nullopt;
     }
-    GemType gem = GemType::None;
-    GemModifier modifier = GemModifier::None;
-    const auto types = source_.GetBoostTypeArray(*tsd, gem, modifier);
-    const auto boostedValues = [&](float growth) {
-        Values values{};
-        values[0] = float(source_.CalcDamage(tsd, growth));
-        for (int n = 1; n <= 6; ++n) values[std::size_t(n)] = float(source_.GetTriggerVal(n, tsd, nullptr, growth));
-        for (int i = 0; i < AbilityItem::VALUE_COUNT; ++i) {
-            values[std::size_t(i)] = BoostController::GetBoostEffectR15(types[std::size_t(i)], _buffs_now,
-                                                                         values[std::size_t(i)], tsd->SecondlyEffect(),
-                                                                         gem, modifier, source_.CostType(), source_.ItemType());
-        }
-        return values;
-    };
-    const Values now = boostedValues(source_.LevelGrowth());
-    const Values upgraded = showUpgrade ? boostedValues(source_.NextLevelGrowth()) : now;
+    const Values now = BoostedValues(*tsd, _buffs_now, nullptr, source_.LevelGrowth());
+    const Values upgraded = showUpgrade ? BoostedValues(*tsd, _buffs_now, nullptr, source_.NextLevelGrowth()) : now;
     return ReplaceTokens(*text, tsd, nullptr, float(source_.CalcDamage(tsd, source_.LevelGrowth())), nullptr, &now,
                          showUpgrade, source_.LevelGrowth(), showUpgrade ? &upgraded : nullptr);
 }
@@ -517,18 +520,8 @@ std::string AbilityDescriptions::GetParsedInstructions(const std::vector<BuffDat
     if (!tsd) {
         return {};
     }
-    GemType gem = GemType::None;
-    GemModifier modifier = GemModifier::None;
-    const auto types = source_.GetBoostTypeArray(*tsd, gem, modifier);
     const float growth = source_.LevelGrowth();
-    Values values{};
-    values[0] = float(source_.CalcDamage(tsd, growth));
-    for (int n = 1; n <= 6; ++n) values[std::size_t(n)] = float(source_.GetTriggerVal(n, tsd, abilityState, growth));
-    for (int i = 0; i < AbilityItem::VALUE_COUNT; ++i) {
-        values[std::size_t(i)] = BoostController::GetBoostEffectR15(types[std::size_t(i)], _buffs_now,
-                                                                     values[std::size_t(i)], tsd->SecondlyEffect(), gem,
-                                                                     modifier, source_.CostType(), source_.ItemType());
-    }
+    const Values values = BoostedValues(*tsd, _buffs_now, abilityState, growth);
     return ReplaceTokens(tsd->Instructions(), tsd, nullptr, float(source_.CalcDamage(tsd, growth)), nullptr, &values,
                          false, growth, nullptr);
 }

@@ -135,6 +135,9 @@ private:
                                  float damage, bool showUpgrade, float growth) const;
     std::string TriggerScriptParam(std::string_view params, const TriggerScriptData& tsd,
                                    const AbilityState* abilityState, bool showUpgrade, float growth) const;
+    // The damage and six values at growth, each boosted by buffs as a match applies them.
+    Values BoostedValues(const TriggerScriptData& tsd, const std::vector<BuffData>* buffs,
+                         const AbilityState* abilityState, float growth) const;
     std::string SumOf(std::string_view params, const TriggerScriptData& tsd, float damage) const;
     std::optional<std::string> BoostComparison(std::string_view input, const std::vector<BuffData>* now,
                                                const std::vector<BuffData>* next, std::string_view up,
