@@ -246,6 +246,19 @@ TEST_F(AbilityDescription, BoostComparisonReportsRisesAndFalls) {
         EXPECT_EQ(state, c.state);
         EXPECT_EQ(item.Nest_Count, 0);
     }
+    // With the losing check, an equal value still counts as a rise when the new list holds a boost
+    // that applies when losing.
+    BuffData gem;
+    gem.Effect = Effect::GemDamage;
+    gem.Value = 5;
+    gem.Gem = GemType::Red; // the comparison starts at the cost colour
+    const std::vector<BuffData> gems{gem};
+    for (bool checkLose : {false, true}) {
+        State state = State::BOTH;
+        ASSERT_TRUE(texts.ReplaceTokensForPreview("x", &gems, &gems, "#UP", "#DN", state, nullptr, checkLose));
+        EXPECT_EQ(state, checkLose ? State::UP : State::NO_CHANGE);
+    }
+
     State state = State::NO_CHANGE;
     EXPECT_EQ(*texts.ReplaceTokensForPreview("<damage> <val1> <val2>", &now, &next, "#UP", "#DN", state),
               "<color=#FFFFFFFF>120</color> <color=#DN>30</color> <color=#UP>20</color>");
