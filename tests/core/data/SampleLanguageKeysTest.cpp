@@ -29,6 +29,10 @@ const std::set<std::string> kNotInSampleSheets = {};
 // Literals that are only the start of a key; the code appends the language code.
 const std::set<std::string> kLanguageCodePrefixes = {"!!LANG_NAME_"};
 
+// Literals that the code completes with a name of its own, with those names.
+const std::map<std::string, std::vector<std::string>> kNamedPrefixes = {
+    {"!!PASSIVE_BP_DESC_", {"BATTLESTART", "TURNSTART", "TURNEND"}}};
+
 bool IsKeyChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -93,6 +97,10 @@ protected:
             } else if (kLanguageCodePrefixes.contains(key)) {
                 for (const std::string& code : Language::GetLanguages()) {
                     check(key + code, where);
+                }
+            } else if (const auto named = kNamedPrefixes.find(key); named != kNamedPrefixes.end()) {
+                for (const std::string& name : named->second) {
+                    check(key + name, where);
                 }
             } else {
                 missing.push_back(key + " (" + where + "): a key prefix this test does not know how to complete");
