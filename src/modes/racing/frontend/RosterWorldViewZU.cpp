@@ -156,8 +156,9 @@ void RosterWorldViewZU::OnCarLoaded(int load, bool allowInterruption, const Char
     const bool overtaken = load != loadCounter || loadedCharacter != character;
     if ((allowInterruption && overtaken) || !model) {
         // Overtaken, or a kart that cannot be had: nothing of it is shown.
+        // The driver and parts hang under the kart and go with it.
         for (Engine::GameObject* object : objects) {
-            if (object) {
+            if (object && (object == model || !model || object->transform()->parent() != model->transform())) {
                 Engine::Object::Destroy(object);
             }
         }

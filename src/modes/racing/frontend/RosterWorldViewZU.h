@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
