@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "menus/SlideShowController.h"
 #include "modes/racing/BattleGameZU.h"
+#include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "services/QFAnalyticsManager.h"
@@ -98,6 +99,7 @@ void RegisterScenes() {
     // The front end stands in for the home screen's menus: the main-menu root with a language button.
     // With the home-screen race on, a background race runs behind them.
     RegisterScene("FrontEndScene", [](Engine::Scene&) {
+        RosterWorldViewZU::Build();
         FrontEndLayouts::BuildFrontEnd();
         BattleGameZU::BuildFrontEndRace();
     });

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RacingTesting.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
@@ -35,14 +36,7 @@ namespace {
 
 using State = BattleGameZU::GameState;
 using TableRows::Reload;
-
-void HomeScreenRace(bool on) {
-    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
-    segmentation.IsReady = true;
-    segmentation.FeatureGates = on ? std::vector<std::string>{"home_screen_race"} : std::vector<std::string>{};
-    FeatureGateDataManager::Instance().Unload();
-    FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "chatV2", "a": false, "f": false}])"));
-}
+using RacingTesting::HomeScreenRace;
 
 void GatesOff() {
     GameSegmentationManager::Instance().FeatureGates.clear();

@@ -13,6 +13,7 @@
 #include "campaign/tables/QuestTrackColumns.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/BattleBGODBManager.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
@@ -25,9 +26,19 @@
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "tutorial/TutorialController.h"
 
 namespace RacingTesting {
+
+// The home-screen race's gate on or off, with the gate table reloaded.
+inline void HomeScreenRace(bool on) {
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    segmentation.IsReady = true;
+    segmentation.FeatureGates = on ? std::vector<std::string>{"home_screen_race"} : std::vector<std::string>{};
+    FeatureGateDataManager::Instance().Unload();
+    FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "chatV2", "a": false, "f": false}])"));
+}
 
 // A kart that writes down the trigger operations it is asked for.
 class RecordingKart : public ZUProto::RacingGameVehicle {

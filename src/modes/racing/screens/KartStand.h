@@ -1,7 +1,6 @@
-// The front end's 3D kart stand and the kart shown on it, as far as a headless front end needs
-// them: the effects the screens play and the celebrations a shown kart plays are recorded, in the
-// order they were asked for, so screens and tests can see them. Models, cameras and particles are
-// data only here.
+// The kart stand's effects and the scene's test icons. The effects the screens play are recorded,
+// in the order they were asked for, so screens and tests can see them; particles are data only
+// here.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,23 +8,11 @@
 #include "core/Singleton.h"
 #include "engine/objects/Component.h"
 #include "engine/util/Math.h"
-#include "modes/racing/kart/RacingGameVehicleReferences.h"
+#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
 
 namespace Engine {
 class Sprite;
 }
-
-namespace ZUProto {
-
-// A kart with its driver shown outside the race (roster, finish screen).
-class FrontEndRacingGameVehicle : public Engine::Behaviour {
-public:
-    std::vector<std::string> played;
-    void PlayeLevelUpAnimation() { played.emplace_back("levelup"); }
-    void PlayEvoAnimation() { played.emplace_back("evo"); }
-};
-
-} // namespace ZUProto
 
 // The stand's effects: spawn, level-up, evolution, equip and race start.
 class KartStandParticleController : public OrvCore::OrvSingleton<KartStandParticleController> {

@@ -1,0 +1,238 @@
+#include "modes/racing/frontend/RosterWorldViewZU.h"
+
+#include <utility>
+#include <vector>
+
+#include "characters/visuals/packages/CharacterPackages.h"
+#include "content/OrvRuntimeLODManager.h"
+#include "core/OrvUtils.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "modes/racing/FrontEndRaceController.h"
+#include "modes/racing/RacingComponentTypes.h"
+#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
+#include "modes/racing/frontend/RosterODBManager.h"
+#include "modes/racing/racers/RacingCarModelScript.h"
+#include "modes/racing/screens/KartStand.h"
+
+namespace {
+const char* const kDefaultBG = "gameplay_stand";
+// Where the carrier sits on the turntable.
+const Engine::Vector3 kCarrierOffset{0, 0, 1.3f};
+} // namespace
+
+RosterWorldViewZU* RosterWorldViewZU::Build() {
+    Engine::GameObject* root = Engine::GameObject::Create("RosterWorldView");
+    root->SetActive(false);
+    Engine::GameObject* turntable = Engine::GameObject::Create("CarSpawnPoint", root->transform());
+    turntable->layer = ZUProto::kRosterWorldLayer;
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("RosterCamera", root->transform());
+    cameraObject->layer = ZUProto::kRosterWorldLayer;
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->cullingMask = 1 << ZUProto::kRosterWorldLayer;
+    camera->SetEnabled(false);
+    auto* view = root->AddComponent<RosterWorldViewZU>();
+    view->carSpawnPoint.Reset(turntable->transform());
+    view->rosterCamera.Reset(camera);
+    root->SetActive(true);
+    return view;
+}
+
+void RosterWorldViewZU::Awake() {
+    CarODBManager* cars = CarODBManager::Instance();
+    tokens_[0] = cars->onEnterRoster.Subscribe(this, &RosterWorldViewZU::LoadRoster);
+    tokens_[1] = cars->onExitRoster.Subscribe(this, &RosterWorldViewZU::UnloadCarAssets);
+    tokens_[2] = cars->onEnterPreRace.Subscribe(this, &RosterWorldViewZU::LoadPreRace);
+    tokens_[3] = cars->onExitPreRace.Subscribe(this, &RosterWorldViewZU::UnloadCarAssets);
+    tokens_[4] = cars->onEnterMainMenu.Subscribe(this, &RosterWorldViewZU::LoadMainMenu);
+    tokens_[5] = cars->onExitMainMenu.Subscribe(this, &RosterWorldViewZU::UnloadCarAssets);
+    CopyScales();
+    LoadRosterBG("");
+    CarSpawnPoint = carSpawnPoint;
+    _camera = rosterCamera;
+}
+
+void RosterWorldViewZU::OnDestroy() {
+    anyODBsLoaded = true;
+    UnloadCarAssets();
+    if (CarODBManager* cars = CarODBManager::FindInstance()) {
+        cars->onEnterRoster.Unsubscribe(tokens_[0]);
+        cars->onExitRoster.Unsubscribe(tokens_[1]);
+        cars->onEnterPreRace.Unsubscribe(tokens_[2]);
+        cars->onExitPreRace.Unsubscribe(tokens_[3]);
+        cars->onEnterMainMenu.Unsubscribe(tokens_[4]);
+        cars->onExitMainMenu.Unsubscribe(tokens_[5]);
+    }
+}
+
+void RosterWorldViewZU::CopyScales() const {
+    Scale_Vector_XSmall = XSmallScale;
+    Scale_Vector_Small = SmallScale;
+    Scale_Vector_Medium = MediumScale;
+    Scale_Vector_Large = LargeScale;
+    Scale_Vector_XLarge = XLargeScale;
+    Scale_Vector_RaceSceneDisplay = RaceSceneDisplayScale;
+}
+
+Engine::Transform* RosterWorldViewZU::Turntable() {
+    return carSpawnPoint ? carSpawnPoint.Get() : transform();
+}
+
+void RosterWorldViewZU::LoadRosterBG(const std::string& bgName) {
+    if (rosterBG) {
+        return;
+    }
+    Engine::Ref<RosterWorldViewZU> self(this);
+    RosterODBManager::Instance()->LoadRosterBG(bgName.empty() ? kDefaultBG : bgName, [self](Engine::GameObject* bg) {
+        if (!bg) {
+            return;
+        }
+        if (!self) {
+            Engine::Object::Destroy(bg);
+            return;
+        }
+        Engine::Transform* turntable = self->Turntable();
+        self->rosterBG.Reset(bg);
+        bg->transform()->SetParent(turntable, false);
+        OrvCore::OrvUtils::SetLayerRecursive(bg, turntable->gameObject()->layer);
+        bg->transform()->SetLocalPosition(Engine::Vector3::zero());
+        bg->transform()->SetLocalRotation(Engine::Quaternion::identity());
+        OrvCore::OrvRuntimeLODManager::Instance()->FixShadersInWrestler(bg, false);
+    });
+    // The effects go up at once, whether or not the background ever arrives.
+    Engine::Transform* turntable = Turntable();
+    if (kartStandParticlesPrefab) {
+        Engine::Instantiate(kartStandParticlesPrefab.Get(), turntable);
+    } else {
+        Engine::GameObject::Create("KartStandParticles", turntable)->AddComponent<KartStandParticleController>();
+    }
+}
+
+void RosterWorldViewZU::LoadMainMenu(Character character, ObjectCallback callback) {
+    if (FrontEndRaceController::IsHomeScreenRaceEnabled()) {
+        return;
+    }
+    SetCharacterPosition(MainMenuPosition, MainMenuRotation);
+    LoadCarAssets(std::move(character), std::move(callback), false);
+}
+
+void RosterWorldViewZU::LoadRoster(Character character, ObjectCallback callback) {
+    SetCharacterPosition(RosterPosition, RosterRotation);
+    LoadCarAssets(std::move(character), std::move(callback), true);
+}
+
+void RosterWorldViewZU::LoadPreRace(Character character, ObjectCallback callback) {
+    SetCharacterPosition(PreRacePosition, PreRaceRotation);
+    LoadCarAssets(std::move(character), std::move(callback), true);
+}
+
+void RosterWorldViewZU::SetCharacterPosition(Engine::Vector3 position, Engine::Vector3 rotation) {
+    CopyScales();
+    Engine::Transform* turntable = Turntable();
+    turntable->SetLocalPosition(position);
+    turntable->SetRotation(Engine::Quaternion::Euler(rotation));
+}
+
+void RosterWorldViewZU::LoadCarAssets(Character character, ObjectCallback callback, bool allowInterruption) {
+    UnloadCarAssets();
+    EnableCamera(true);
+    loadedCharacter = character;
+    const int load = ++loadCounter;
+    StartRoutine(CarODBManager::Instance()->LoadCarAndPartsCo(
+                     character, false, nullptr,
+                     [this, load, allowInterruption, callback = std::move(callback)](
+                         const Character& loaded, const std::vector<Engine::GameObject*>& objects) {
+                         OnCarLoaded(load, allowInterruption, loaded, objects, callback);
+                     }),
+                 "LoadCarAssets");
+}
+
+void RosterWorldViewZU::OnCarLoaded(int load, bool allowInterruption, const Character& character,
+                                    const std::vector<Engine::GameObject*>& objects,
+                                    const ObjectCallback& callback) {
+    Engine::GameObject* model = objects.empty() ? nullptr : objects.front();
+    const bool overtaken = load != loadCounter || loadedCharacter != character;
+    if ((allowInterruption && overtaken) || !model) {
+        // Overtaken, or a kart that cannot be had: nothing of it is shown.
+        // The driver and parts hang under the kart and go with it.
+        for (Engine::GameObject* object : objects) {
+            if (object && (object == model || !model || object->transform()->parent() != model->transform())) {
+                Engine::Object::Destroy(object);
+            }
+        }
+        return;
+    }
+    if (loadedVehicleParent) {
+        // A main-menu kart placed over a later load's: the stand shows one kart at a time.
+        Engine::Object::Destroy(loadedVehicleParent->gameObject());
+        loadedVehicleParent.Reset();
+    }
+    Engine::Transform* turntable = Turntable();
+    model->transform()->SetParent(turntable, false);
+    OrvCore::OrvUtils::SetLayerRecursive(model, turntable->gameObject()->layer);
+    auto* script = model->GetComponent<RacingCarModelScript>();
+    if (!script) {
+        script = model->AddComponent<RacingCarModelScript>();
+    }
+    loadedCarModel.Reset(model);
+    script->SetupCar(character, objects);
+
+    ZUProto::FrontEndRacingGameVehicle* carrier = nullptr;
+    if (ParentVehiclePrefab) {
+        carrier = Engine::Instantiate(ParentVehiclePrefab.Get(), turntable);
+    } else {
+        Engine::GameObject* go = Engine::GameObject::Create("FrontEndVehicle", turntable);
+        go->layer = turntable->gameObject()->layer;
+        carrier = go->AddComponent<ZUProto::FrontEndRacingGameVehicle>();
+    }
+    loadedVehicleParent.Reset(carrier);
+    carrier->InstantiateVisuals(model->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true), true);
+    carrier->transform()->SetLocalPosition(kCarrierOffset);
+    anyODBsLoaded = true;
+    if (callback) {
+        callback(loadedCarModel.Get());
+    }
+}
+
+void RosterWorldViewZU::UnloadCarAssets() {
+    if (loadedVehicleParent) {
+        Engine::Object::Destroy(loadedVehicleParent->gameObject());
+    }
+    loadedVehicleParent.Reset();
+    loadedCarModel.Reset();
+    loadedCharacter = nullptr;
+    if (anyODBsLoaded) {
+        if (CarODBManager* cars = CarODBManager::FindInstance()) {
+            cars->UnloadCarODB();
+            cars->UnloadCharODB();
+        }
+        if (PartsODBManager* parts = PartsODBManager::FindInstance()) {
+            parts->UnloadCarPartsODB();
+        }
+        anyODBsLoaded = false;
+    }
+    EnableCamera(false);
+}
+
+void RosterWorldViewZU::ForceUnloadCarAssets() {
+    anyODBsLoaded = true;
+    UnloadCarAssets();
+}
+
+void RosterWorldViewZU::EnableCamera(bool enable) {
+    if (rosterCamera) {
+        rosterCamera->SetEnabled(enable);
+    }
+}
+
+float RosterWorldViewZU::GetCameraDepth() {
+    return _camera ? _camera->depth : 0.0f;
+}
+
+void RosterWorldViewZU::SetCameraDepth(float depth) {
+    if (_camera) {
+        _camera->depth = depth;
+    }
+}

@@ -1,0 +1,383 @@
+// The front end's kart stand: the racer's kart, loaded from the sample bundles over the network,
+// shown per screen through the kart bundle manager's hooks; overtaken loads discarding their
+// objects; the release of the bundles; the background and effects; and the front-end kart's
+// display scale, fidgets and celebrations.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RacingTesting.h"
+#include "characters/visuals/packages/CharacterPackages.h"
+#include "content/ContentServer.h"
+#include "content/ContentTesting.h"
+#include "content/OrvResourceManager.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/platform/Files.h"
+#include "modes/racing/FrontEndRaceController.h"
+#include "modes/racing/RacingComponentTypes.h"
+#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
+#include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "modes/racing/kart/CarODBManager.h"
+#include "modes/racing/kart/RacingGameVehicleReferences.h"
+#include "modes/racing/racers/RacingCarModelScript.h"
+#include "modes/racing/screens/KartStand.h"
+#include "support/KartLooks.h"
+
+namespace {
+
+using ContentTesting::Pump;
+using ZUProto::FrontEndCarSize;
+using ZUProto::FrontEndRacingGameVehicle;
+using RacingTesting::HomeScreenRace;
+
+const char* kSampleBundles[] = {"odb/cars/kart_kit", "odb/chars/driver_kit", "odb/parts_engines/engine_1_model",
+                                "odb/parts_exhausts/exhaust_1_model", "odb/parts_wheels/wheels_1_model"};
+
+class KartStand : public ContentTesting::ContentTest {
+protected:
+    explicit KartStand(bool withBackground = false) {
+        ZUProto::RegisterRacingComponentTypes();
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const char* name : kSampleBundles) {
+            files[name] = Engine::Files::ReadAllBytes(
+                (std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/content/odb/1001/Android" / name).string());
+        }
+        if (withBackground) {
+            files["odb/props/gameplay_stand"] = Engine::AssetBundle::Pack(
+                "odb/props/gameplay_stand",
+                {{"assets/_hirez/odb/resources/props/gameplay_stand/gameplay_stand.prefab",
+                  Engine::AssetKind::Template,
+                  R"({"name": "gameplay_stand", "children": [{"name": "Plinth"}]})"}});
+        }
+        content.WriteFolder("odb/1", files);
+        auto* resources = OrvCore::OrvResourceManager::Instance();
+        resources->ODBassetBundleBaseURL = content.Base("odb/1");
+        resources->SetUsingAssetBundles(true, true);
+        HomeScreenRace(false);
+        view = RosterWorldViewZU::Build();
+        turntable = view->carSpawnPoint.Get();
+    }
+    ~KartStand() override { HomeScreenRace(false); }
+
+    // The carriers on the turntable.
+    std::vector<FrontEndRacingGameVehicle*> Carriers() const {
+        return turntable->GetComponentsInChildren<FrontEndRacingGameVehicle>(true);
+    }
+    // Every kart model made, shown or not.
+    static int KartModels() {
+        int count = 0;
+        for (auto* refs : Engine::FindObjectsOfType<ZUProto::RacingGameVehicleReferences>(true)) {
+            count += refs->gameObject()->name == "kart_kit_wrapper(Clone)";
+        }
+        return count;
+    }
+    static std::shared_ptr<CharacterItem> ShownRacer() {
+        FrontEndRacingGameVehicle* carrier = RosterWorldViewZU::loadedVehicleParent.Get();
+        auto* script = carrier ? carrier->GetComponentInChildren<RacingCarModelScript>(true) : nullptr;
+        return script ? script->characterItem : nullptr;
+    }
+    bool CameraOn() const { return view->rosterCamera->enabled(); }
+    // Every package asked for has its bundle, then a few frames for the joining to finish.
+    bool SettleLoads() {
+        auto held = [](const auto& packages) {
+            for (const auto& entry : packages) {
+                if (!entry.second->odbPackageBundle) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const bool settled = Pump(world, [&] {
+            return held(cars->CharacterBundleDict) && held(PartsODBManager::Instance()->PartsBundleDict);
+        });
+        world.Step(5);
+        return settled;
+    }
+
+    ContentTesting::ContentServer content;
+    Testing::KartLooks looks;
+    RosterWorldViewZU* view = nullptr;
+    Engine::Transform* turntable = nullptr;
+    CarODBManager* cars = CarODBManager::Instance();
+};
+
+TEST_F(KartStand, TheRostersKartIsShownOnTheTurntableAndDroppedWithItsBundlesOnLeaving) {
+    view->RosterPosition = {1, 2, 3};
+    view->RosterRotation = {0, 90, 0};
+    view->LargeScale = {2, 2, 2};
+    auto racer = looks.Racer();
+    Engine::GameObject* given = nullptr;
+    cars->onEnterRoster(racer, [&](Engine::GameObject* model) { given = model; });
+    EXPECT_TRUE(CameraOn()) << "on while loading";
+    EXPECT_EQ(view->loadedCharacter, racer);
+    EXPECT_EQ(turntable->localPosition(), Engine::Vector3(1, 2, 3));
+    EXPECT_EQ(RosterWorldViewZU::Scale_Vector_Large, Engine::Vector3(2, 2, 2));
+    ASSERT_TRUE(Pump(world, [&] { return given != nullptr; }));
+
+    EXPECT_EQ(given, view->loadedCarModel.Get());
+    EXPECT_TRUE(view->anyODBsLoaded);
+    const auto carriers = Carriers();
+    ASSERT_EQ(carriers.size(), 1u);
+    FrontEndRacingGameVehicle* carrier = carriers[0];
+    EXPECT_EQ(carrier, RosterWorldViewZU::loadedVehicleParent.Get());
+    EXPECT_EQ(carrier->transform()->parent(), turntable);
+    EXPECT_EQ(carrier->transform()->localPosition(), Engine::Vector3(0, 0, 1.3f));
+    EXPECT_EQ(given->transform()->parent(), carrier->transform()) << "the bundle's model itself is carried";
+    EXPECT_EQ(ShownRacer(), racer);
+    for (auto* t : given->GetComponentsInChildren<Engine::Transform>(true)) {
+        EXPECT_EQ(t->gameObject()->layer, ZUProto::kRosterWorldLayer) << t->gameObject()->name;
+    }
+    EXPECT_FALSE(cars->CarBundleDict.empty());
+
+    cars->onExitRoster();
+    world.Step(1);
+    EXPECT_TRUE(Carriers().empty());
+    EXPECT_FALSE(RosterWorldViewZU::loadedVehicleParent);
+    EXPECT_FALSE(view->loadedCharacter);
+    EXPECT_FALSE(view->anyODBsLoaded);
+    EXPECT_FALSE(CameraOn());
+    EXPECT_TRUE(cars->CarBundleDict.empty());
+    EXPECT_TRUE(cars->CharacterBundleDict.empty());
+    EXPECT_TRUE(PartsODBManager::Instance()->PartsBundleDict.empty());
+}
+
+TEST_F(KartStand, EachScreenPlacesTheTurntableAtItsOwnPose) {
+    view->MainMenuPosition = {1, 0, 0};
+    view->MainMenuRotation = {0, 30, 0};
+    view->RosterPosition = {0, 2, 0};
+    view->RosterRotation = {0, 60, 0};
+    view->PreRacePosition = {0, 0, 3};
+    view->PreRaceRotation = {0, 90, 0};
+    struct Case {
+        Engine::Event<CarODBManager::Character, CarODBManager::ObjectCallback>* hook;
+        Engine::Vector3 position, rotation;
+    };
+    const Case cases[] = {{&cars->onEnterMainMenu, {1, 0, 0}, {0, 30, 0}},
+                          {&cars->onEnterRoster, {0, 2, 0}, {0, 60, 0}},
+                          {&cars->onEnterPreRace, {0, 0, 3}, {0, 90, 0}}};
+    for (const Case& c : cases) {
+        bool placed = false;
+        (*c.hook)(looks.Racer(), [&](Engine::GameObject*) { placed = true; });
+        EXPECT_EQ(turntable->localPosition(), c.position);
+        const Engine::Vector3 forward = turntable->rotation() * Engine::Vector3(0, 0, 1);
+        const Engine::Vector3 expected = Engine::Quaternion::Euler(c.rotation) * Engine::Vector3(0, 0, 1);
+        EXPECT_NEAR(forward.x, expected.x, 1e-5f);
+        EXPECT_NEAR(forward.z, expected.z, 1e-5f);
+        ASSERT_TRUE(Pump(world, [&] { return placed; }));
+        EXPECT_EQ(Carriers().size(), 1u);
+    }
+}
+
+TEST_F(KartStand, ANewerRosterLoadDiscardsTheOlderOnesKartOnArrival) {
+    auto a = looks.Racer();
+    auto b = looks.Racer();
+    int calls = 0;
+    cars->onEnterRoster(a, [&](Engine::GameObject*) { ++calls; });
+    cars->onEnterRoster(b, [&](Engine::GameObject*) { ++calls; });
+    EXPECT_EQ(view->loadCounter, 2);
+    ASSERT_TRUE(Pump(world, [&] { return calls > 0; }));
+    world.Step(3);
+    EXPECT_EQ(calls, 1) << "only the newer load calls back";
+    EXPECT_EQ(ShownRacer(), b);
+    EXPECT_EQ(Carriers().size(), 1u);
+    EXPECT_EQ(KartModels(), 1) << "the older load's kart was destroyed";
+}
+
+TEST_F(KartStand, LeavingThePreRaceScreenBeforeItsKartArrivesKeepsTheBundlesAndDiscardsTheKart) {
+    bool called = false;
+    cars->onEnterPreRace(looks.Racer(), [&](Engine::GameObject*) { called = true; });
+    cars->onExitPreRace();
+    EXPECT_FALSE(CameraOn());
+    EXPECT_FALSE(view->anyODBsLoaded);
+    ASSERT_TRUE(SettleLoads());
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(Carriers().empty());
+    EXPECT_EQ(KartModels(), 0);
+    EXPECT_FALSE(cars->CarBundleDict.empty()) << "nothing was placed, so nothing was released";
+
+    // A forced drop releases them all the same.
+    view->ForceUnloadCarAssets();
+    EXPECT_TRUE(cars->CarBundleDict.empty());
+    EXPECT_TRUE(PartsODBManager::Instance()->PartsBundleDict.empty());
+}
+
+TEST_F(KartStand, TheMainMenuShowsNoKartWithTheHomeScreenRaceAndItsLoadIsNeverDiscarded) {
+    HomeScreenRace(true);
+    ASSERT_TRUE(FrontEndRaceController::IsHomeScreenRaceEnabled());
+    cars->onEnterMainMenu(looks.Racer(), nullptr);
+    EXPECT_EQ(view->loadCounter, 0);
+    EXPECT_FALSE(CameraOn());
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(Carriers().empty());
+
+    // Without it the main menu's kart is placed even when another racer was asked for meanwhile;
+    // the stand still ends with one kart, the last to arrive.
+    HomeScreenRace(false);
+    auto menuRacer = looks.Racer();
+    auto rosterRacer = looks.Racer();
+    std::vector<std::string> arrived;
+    cars->onEnterMainMenu(menuRacer, [&](Engine::GameObject*) { arrived.push_back("menu"); });
+    cars->onEnterRoster(rosterRacer, [&](Engine::GameObject*) { arrived.push_back("roster"); });
+    ASSERT_TRUE(Pump(world, [&] { return arrived.size() == 2; }));
+    EXPECT_EQ(Carriers().size(), 1u);
+    EXPECT_EQ(KartModels(), 1);
+    EXPECT_EQ(ShownRacer(), arrived.back() == "menu" ? menuRacer : rosterRacer);
+}
+
+TEST_F(KartStand, AKartThatCannotBeHadShowsNothing) {
+    bool called = false;
+    cars->onEnterRoster(looks.Racer("kart_nowhere"), [&](Engine::GameObject*) { called = true; });
+    ASSERT_TRUE(SettleLoads());
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(Carriers().empty());
+    EXPECT_FALSE(view->anyODBsLoaded);
+}
+
+TEST_F(KartStand, DestroyingTheStandReleasesTheBundlesAndUnhooksIt) {
+    bool placed = false;
+    cars->onEnterRoster(looks.Racer(), [&](Engine::GameObject*) { placed = true; });
+    ASSERT_TRUE(Pump(world, [&] { return placed; }));
+    // A load left running, then the stand goes.
+    cars->onEnterPreRace(looks.Racer(), nullptr);
+    Engine::Object::Destroy(view->gameObject());
+    world.Step(1);
+    EXPECT_TRUE(cars->CarBundleDict.empty());
+    EXPECT_FALSE(RosterWorldViewZU::loadedVehicleParent);
+
+    bool called = false;
+    cars->onEnterRoster(looks.Racer(), [&](Engine::GameObject*) { called = true; });
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(called) << "nothing listens any more";
+    EXPECT_TRUE(cars->CarBundleDict.empty());
+}
+
+TEST_F(KartStand, TheStandsCameraDepthIsPublished) {
+    EXPECT_EQ(RosterWorldViewZU::_camera.Get(), view->RosterCamera());
+    EXPECT_EQ(RosterWorldViewZU::CarSpawnPoint.Get(), turntable);
+    RosterWorldViewZU::SetCameraDepth(5);
+    EXPECT_EQ(view->RosterCamera()->depth, 5.0f);
+    EXPECT_EQ(RosterWorldViewZU::GetCameraDepth(), 5.0f);
+}
+
+class KartStandWithBackground : public KartStand {
+protected:
+    KartStandWithBackground() : KartStand(true) {}
+};
+
+TEST_F(KartStand, WithoutItsBackgroundTheStandStillHasItsEffects) {
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(view->rosterBG);
+    EXPECT_EQ(turntable->GetComponentsInChildren<KartStandParticleController>(true).size(), 1u);
+}
+
+TEST_F(KartStandWithBackground, TheBackgroundArrivesOnTheTurntablesLayerAndIsMadeOnce) {
+    ASSERT_TRUE(Pump(world, [&] { return bool(view->rosterBG); }));
+    Engine::GameObject* bg = view->rosterBG.Get();
+    EXPECT_EQ(bg->transform()->parent(), turntable);
+    EXPECT_EQ(bg->transform()->localPosition(), Engine::Vector3::zero());
+    for (auto* t : bg->GetComponentsInChildren<Engine::Transform>(true)) {
+        EXPECT_EQ(t->gameObject()->layer, ZUProto::kRosterWorldLayer) << t->gameObject()->name;
+    }
+    view->LoadRosterBG("another");
+    world.Step(3);
+    EXPECT_EQ(view->rosterBG.Get(), bg);
+    EXPECT_EQ(turntable->GetComponentsInChildren<KartStandParticleController>(true).size(), 1u);
+}
+
+// ---- the front-end kart ----------------------------------------------------------------------------
+
+TEST(FrontEndKart, EachSizeTakesTheStandsScale) {
+    Engine::Testing::World world;
+    auto* view = RosterWorldViewZU::Build();
+    view->XSmallScale = {1, 1, 1};
+    view->SmallScale = {2, 2, 2};
+    view->MediumScale = {3, 3, 3};
+    view->LargeScale = {4, 4, 4};
+    view->XLargeScale = {5, 5, 5};
+    view->RaceSceneDisplayScale = {6, 6, 6};
+    view->SetCharacterPosition({}, {});
+    const std::pair<FrontEndCarSize, float> cases[] = {
+        {FrontEndCarSize::XSmall, 1}, {FrontEndCarSize::Small, 2},         {FrontEndCarSize::Medium, 3},
+        {FrontEndCarSize::Large, 4},  {FrontEndCarSize::XLarge, 5},        {FrontEndCarSize::RaceSceneSize, 6},
+        {FrontEndCarSize(9), 1},
+    };
+    for (auto [size, scale] : cases) {
+        EXPECT_EQ(FrontEndRacingGameVehicle::GetCarSizeScale(size), Engine::Vector3(scale, scale, scale))
+            << int(size);
+    }
+}
+
+class FrontEndKartFixture : public ::testing::Test {
+protected:
+    // A carrier of a bare kart model with a driver standing in "stand1".
+    FrontEndRacingGameVehicle* Carrier(std::vector<std::string> fidgets, FrontEndCarSize size) {
+        Engine::GameObject* model = Engine::GameObject::Create("kart");
+        auto* refs = model->AddComponent<ZUProto::RacingGameVehicleReferences>();
+        refs->StartLineFidgetAnimations = std::move(fidgets);
+        refs->size = size;
+        driver = Engine::GameObject::Create("driver", model->transform())->AddComponent<Engine::Animator>();
+        refs->SetCharacterAnimator(driver);
+        auto* carrier = Engine::GameObject::Create("carrier")->AddComponent<FrontEndRacingGameVehicle>();
+        carrier->FidgetTime = {0.5f, 1.0f};
+        carrier->InstantiateVisuals(refs, true);
+        driver->Play("stand1");
+        return carrier;
+    }
+    // Fidgets played over a minute, each followed by a return to standing.
+    std::vector<std::string> Fidgets() {
+        std::vector<std::string> seen;
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            world.Step(1);
+            if (driver->currentState() != "stand1") {
+                seen.push_back(driver->currentState());
+                driver->Play("stand1");
+            }
+        }
+        return seen;
+    }
+    Engine::Testing::World world;
+    Engine::Animator* driver = nullptr;
+};
+
+TEST_F(FrontEndKartFixture, FidgetsNeverRepeatWithSeveralAndRepeatWithOne) {
+    RosterWorldViewZU::Scale_Vector_Small = {2, 2, 2};
+    FrontEndRacingGameVehicle* carrier = Carrier({"f0", "f1", "f2"}, FrontEndCarSize::Small);
+    const std::vector<std::string> seen = Fidgets();
+    EXPECT_EQ(carrier->transform()->localScale(), Engine::Vector3(2, 2, 2));
+    ASSERT_GE(seen.size(), 40u);
+    std::set<std::string> kinds(seen.begin(), seen.end());
+    EXPECT_EQ(kinds.size(), 3u);
+    EXPECT_NE(seen.front(), "f0") << "the last played starts as the first";
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_NE(seen[i], seen[i - 1]) << i;
+    }
+    RosterWorldViewZU::Scale_Vector_Small = {1, 1, 1};
+}
+
+TEST_F(FrontEndKartFixture, OneFidgetRepeatsAndCelebrationsPostponeTheNext) {
+    FrontEndRacingGameVehicle* carrier = Carrier({"only"}, FrontEndCarSize::Medium);
+    const std::vector<std::string> seen = Fidgets();
+    ASSERT_GE(seen.size(), 40u);
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()), std::set<std::string>{"only"});
+
+    carrier->PlayeLevelUpAnimation();
+    EXPECT_EQ(driver->currentState(), "celebration_a");
+    EXPECT_GE(carrier->mFidgetTimer, 0.5f);
+    carrier->PlayEvoAnimation();
+    EXPECT_EQ(driver->currentState(), "celebration_b");
+    EXPECT_EQ(carrier->played, (std::vector<std::string>{"levelup", "evo"}));
+    // Not standing: no fidget breaks into the celebration.
+    world.StepSeconds(3.0f);
+    EXPECT_EQ(driver->currentState(), "celebration_b");
+}
+
+} // namespace
