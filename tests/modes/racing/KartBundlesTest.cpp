@@ -371,11 +371,12 @@ TEST_F(RaceKartBundles, EachRacersKartIsAssembledFromItsBundles) {
         EXPECT_EQ(Made(kart->gameObject()), "kart_kit_wrapper");
         Engine::Transform* body = kart->transform()->Find("kart_kit_wrapper(Clone)/Body");
         ASSERT_TRUE(body);
-        // The body collider sits on the pivot, on "Car", with a kinematic body.
-        auto* box = body->gameObject()->GetComponent<Engine::BoxCollider>();
+        // The body collider sits at the pivot, on "Car", with a kinematic body.
+        auto* box = kart->BodyCollider();
         ASSERT_TRUE(box);
-        EXPECT_EQ(body->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
-        EXPECT_TRUE(body->gameObject()->GetComponent<Engine::Rigidbody>()->isKinematic);
+        EXPECT_NEAR((box->transform()->position() - body->position()).magnitude(), 0, 1e-5f);
+        EXPECT_EQ(box->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
+        EXPECT_TRUE(box->gameObject()->GetComponent<Engine::Rigidbody>()->isKinematic);
         // The parts are fitted: wheels on their nodes, the engine on its node, the driver seated.
         EXPECT_EQ(body->Find("WheelRF")->childCount(), 1);
         EXPECT_EQ(body->Find("Tilt/EngineNode")->childCount(), 1);

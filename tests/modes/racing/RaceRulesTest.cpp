@@ -828,11 +828,14 @@ TEST(KartAssembly, AModelIsAttachedAndItsPartsFitted) {
     // Wheel 0 sits 0.1 above the root with radius 0.4: the body rises by 0.3.
     EXPECT_NEAR(refs->RotateParent->position().y, 0.3f, 1e-5f);
     EXPECT_EQ(wheels->Wheels[0]->parent(), refs->WheelNodes[0].Get());
-    // The body box moved onto the body pivot; the template's is off.
+    // The body box moved to the body pivot's pose, on a node of its own beside the model (the body
+    // animation turns the pivot, never the box); the template's is off.
     EXPECT_FALSE(templateBox->enabled());
     ASSERT_NE(kart->BodyCollider(), nullptr);
-    EXPECT_EQ(kart->BodyCollider()->gameObject(), refs->RotateParent->gameObject());
-    EXPECT_EQ(refs->RotateParent->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
+    Engine::Transform* boxNode = kart->BodyCollider()->transform();
+    EXPECT_EQ(boxNode->parent(), kartObject->transform());
+    EXPECT_NEAR((boxNode->position() - refs->RotateParent->position()).magnitude(), 0, 1e-5f);
+    EXPECT_EQ(boxNode->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
 }
 
 } // namespace

@@ -171,11 +171,17 @@ void RacingGameVehicle::OnVisualsAttached() {
     mSound.Reset(GetComponent<RacingGameVehicleSound>());
     CharacterAnimation.Reset(GetComponent<RacingGameCharacterAnimation>());
     Engine::Transform* pivot = BodyNode();
-    // The template's box moves onto the body pivot, so that bumps follow the body.
+    // The template's box moves to where the body pivot sits, so that bumps follow the body; it has
+    // its own node beside the model, so the body animation's yaw and pitch cannot move it and the
+    // looks never change a bump, a pickup or a finish time.
+    Engine::Transform* boxNode = nullptr;
     if (auto* templateBox = GetComponent<Engine::BoxCollider>(); templateBox && pivot != transform()) {
         templateBox->SetEnabled(false);
-        auto* box = pivot->gameObject()->AddComponent<Engine::BoxCollider>();
-        box->center = pivot->InverseTransformPoint(transform()->TransformPoint(templateBox->center));
+        boxNode = Engine::GameObject::Create("BodyCollider", transform())->transform();
+        boxNode->SetPosition(pivot->position());
+        boxNode->SetRotation(pivot->rotation());
+        auto* box = boxNode->gameObject()->AddComponent<Engine::BoxCollider>();
+        box->center = boxNode->InverseTransformPoint(transform()->TransformPoint(templateBox->center));
         box->size = templateBox->size;
         mCollider.Reset(box);
     } else {
@@ -200,6 +206,9 @@ void RacingGameVehicle::OnVisualsAttached() {
     SetupVisuals(transform(), mRefs, GetComponentInChildren<RacingGameWheelsReferences>(),
                  GetComponentInChildren<RacingGameExhaustReferences>(),
                  GetComponentInChildren<RacingGameEngineReferences>());
+    if (boxNode) {
+        boxNode->SetPosition(pivot->position());
+    }
     // The kart's renderers go on the "Car" layer; their union is the kart's bounds.
     bool first = true;
     for (auto* renderer : GetComponentsInChildren<Engine::Renderer>(true)) {
@@ -313,6 +322,7 @@ void RacingGameVehicle::InitForRaceStart() {
 
 void RacingGameVehicle::ResetForRaceRestart() {
     InitForRaceStart();
+    if (mVehicleAnimation) { mVehicleAnimation->ResetForRaceStart(); }
     mFirstFrame = true;
     mBaseSpeed = 0;
     State = VehicleState::None;
