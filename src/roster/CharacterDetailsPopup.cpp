@@ -10,6 +10,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/popups/BannerController.h"
@@ -68,6 +69,14 @@ void CharacterDetailsPopup::Populate() {
             off->SetActive(false);
         }
     }
+    // The stand's camera comes forward while the popup is open. Only the first fill remembers
+    // its depth: a later fill (on focus) would otherwise remember the raised one and never put
+    // it back.
+    if (!cameraDepthRaised) {
+        savedCameraDepth = RosterWorldViewZU::GetCameraDepth();
+        cameraDepthRaised = true;
+    }
+    RosterWorldViewZU::SetCameraDepth(kStandCameraDepth);
     LoadCharacterModel(item);
     if (isUnlockScreen) {
         if (shardsRoot) {
@@ -126,6 +135,10 @@ Engine::Routine CharacterDetailsPopup::UnlockSequence() {
 }
 
 Engine::Routine CharacterDetailsPopup::PopRoutine() {
+    if (cameraDepthRaised) {
+        RosterWorldViewZU::SetCameraDepth(savedCameraDepth);
+        cameraDepthRaised = false;
+    }
     UnloadCharacterModel();
     co_await PopupContentScreen::PopRoutine();
 }

@@ -26,6 +26,7 @@ public:
     static constexpr float kBannerDelaySeconds = 1.0f;
     static constexpr float kBannerSeconds = 1.5f;
     static constexpr float kCloseDelaySeconds = 2.0f;
+    static constexpr float kStandCameraDepth = 5.0f;
 
     // Set from the raise of an unlock popup until its unlock sequence ends (or the popup goes
     // away before that), one for the whole program.
@@ -65,6 +66,9 @@ private:
     std::string characterID;
     bool isUnlockScreen = false;
     bool onStand = false;
+    // The stand camera's depth before the popup raised it.
+    bool cameraDepthRaised = false;
+    float savedCameraDepth = 0;
     bool unlockEnded = false;
     Engine::RoutineHandle unlockRoutine;
 };

@@ -11,6 +11,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
+#include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "ui/popups/PopupFrameController.h"
 
@@ -64,6 +65,25 @@ TEST_F(CharacterUnlockPopup, ShowsTheRacerCelebratesAndClosesByItselfOnce) {
     EXPECT_EQ(std::count(journey.begin(), journey.end(), "screen pop UI_FrontEnd_CharacterDetails_Popup"), 1);
     Frames(60);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// The stand's camera comes forward to depth 5 while the popup is open and goes back to where it
+// was when it closes, also when the popup is filled again on focus.
+TEST_F(CharacterUnlockPopup, TheStandCameraIsRaisedWhileOpenAndPutBackOnClose) {
+    RosterWorldViewZU* stand = RosterWorldViewZU::Build();
+    ASSERT_TRUE(stand);
+    RosterWorldViewZU::SetCameraDepth(2);
+    CharacterDetailsPopup::RaiseUnlockedPopup("Character_2_R1");
+    Frames(10);
+    ASSERT_TRUE(Popup());
+    EXPECT_EQ(RosterWorldViewZU::GetCameraDepth(), 5);
+    Popup()->OnFocus();
+    EXPECT_EQ(RosterWorldViewZU::GetCameraDepth(), 5);
+    ASSERT_TRUE(world.StepUntil([] { return !CharacterDetailsPopup::isShowingUnlock; }, 360));
+    Settle();
+    EXPECT_FALSE(Popup());
+    EXPECT_EQ(RosterWorldViewZU::GetCameraDepth(), 2);
+    Engine::Object::DestroyImmediate(stand->gameObject());
 }
 
 TEST_F(CharacterUnlockPopup, APopupTakenAwayBeforeItsSequenceEndsLeavesNoOneWaiting) {
