@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "../support/TableRows.h"
+#include "../ui/UiPartsTesting.h"
 #include "battle/abilities/AbilityDescription.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
-#include "core/data/Language.h"
-#include "core/data/LocalizationDataManager.h"
-#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 
@@ -62,22 +60,14 @@ public:
 class AbilityDescription : public ::testing::Test {
 protected:
     Engine::Testing::World world;
+    UiParts::Languages languages{{{"!!PASSIVE_COOLDOWN", "(every &lt;cooldown&gt; turns)"},
+                                  {"!!PASSIVE_BP_DESC_TURNSTART", "At turn start:"},
+                                  {"!!DESC_MAIN", "Deal &lt;damage&gt; and heal &lt;val1&gt;"}}};
     AbilityItem item{"Move_Main", false};
     FakeSource source;
     AbilityDescriptions texts{item, source};
 
     void SetUp() override {
-        ResetTexts();
-        Engine::TextAssets::Register("Languages/LocalizationSettings",
-                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
-                                     R"( "defaultLangCode": "EN"})");
-        Engine::TextAssets::Register(
-            "Languages/EN_General",
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
-            "<entry name=\"!!PASSIVE_COOLDOWN\">(every &lt;cooldown&gt; turns)</entry>"
-            "<entry name=\"!!PASSIVE_BP_DESC_TURNSTART\">At turn start:</entry>"
-            "<entry name=\"!!DESC_MAIN\">Deal &lt;damage&gt; and heal &lt;val1&gt;</entry>"
-            "</sheet>\n");
         Rows(R"J([{"ID": "Main", "a0": "Hit", "a1": "!!DESC_MAIN", "a2": "Pick <val2> gems",
                   "a3": "120", "a4": "220", "b0": "30", "b1": "35", "b2": "Damage:10", "b3": "Damage:20",
                   "b4": "Other", "b5": "Red", "b6": "3", "b7": "9"},
@@ -86,15 +76,7 @@ protected:
                  {"ID": "Loop", "a0": "Loop", "a1": "x<GetTriggerScriptParam(TriggerMinVal1,Description)>",
                   "b0": "Loop", "b1": "Loop"}])J");
     }
-    void TearDown() override {
-        ResetTexts();
-        TriggerScriptDataManager::Instance().Unload();
-    }
-    static void ResetTexts() {
-        Language::Reset();
-        Engine::TextAssets::UnregisterAll();
-        LocalizationDataManager::Instance().Unload();
-    }
+    void TearDown() override { TriggerScriptDataManager::Instance().Unload(); }
     static void Rows(const char* json) { TableRows::Reload(TriggerScriptDataManager::Instance(), json); }
     std::string Parse(const std::string& text) { return texts.ReplaceTokens(text, nullptr).value_or("<null>"); }
 };
