@@ -59,7 +59,7 @@ protected:
     Testing::TestDevserver server;
 };
 
-TEST_F(RunBound, ARunWhoseGameTimeStopsEndsAtItsBoundInUnscaledTime) {
+TEST_F(RunBound, ARunLeftAtADialogThePauseMenuOrTheOtherDevicePromptEndsAtItsBound) {
     ASSERT_FALSE(scratch.path().empty());
     // The new player's first race: its tutorial steps wait for their taps; the start is taken so
     // that the race runs before the pause.
