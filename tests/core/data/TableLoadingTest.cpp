@@ -249,6 +249,7 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
         const char* file;
         const char* text; // nullptr: the file is left out
         bool typed;
+        const char* logged = nullptr; // what the error log must say, when it names the fault
     } cases[] = {
         {"missing file", "db_Poster.json", nullptr, false},
         {"empty file", "db_Poster.json", "", false},
@@ -258,7 +259,15 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
         {"typed row field of the wrong type", "db_Quest.json", "[{\"QuestID\": 5}]", true},
         {"typed file that is no list", "db_Quest.json", "null", true},
         {"a count out of its bounds", "db_MiscParams.json",
-         "[{\"Parameter\": \"DifficultyTypeMax\", \"Value\": 100000000}]", false},
+         "[{\"Parameter\": \"DifficultyTypeMax\", \"Value\": 100000000}]", false,
+         "DifficultyTypeMax must be between 1 and 16, not 100000000"},
+        {"a race setting out of its bounds", "db_RacingGameSettings.json",
+         R"([{"Parameter": "AheadRubberbandRange", "Value": "0,0"}, {"Parameter": "BehindRubberbandRange", "Value": "0,0"},
+             {"Parameter": "QTEStatDiffRange", "Value": "-10,10"}, {"Parameter": "CorneringQTEResults", "Value": "0,0,0"},
+             {"Parameter": "JumpQTEResults", "Value": "0,0,0"}, {"Parameter": "QteGreenSizes", "Value": "1,1,1"},
+             {"Parameter": "QteYellowSizes", "Value": "1,1,1"}, {"Parameter": "AITurboUseExponent", "Value": "1,1"},
+             {"Parameter": "StartLineSpeeds", "Value": "1,1,1"}, {"Parameter": "MaxTurboAmount", "Value": 1e30}])",
+         false, "\"MaxTurboAmount\" must be between 0 and 10, not 1E+30"},
         // Nothing but the typed table's one list may bring rows.
         {"typed list followed by another member", "db_Quest.json", "[], \"array\": [{\"QuestID\": \"Q\"}]",
          true},
@@ -273,6 +282,7 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
         } else {
             local.UseBlueprintFiles({}, RepoBlueprints(), {c.file});
         }
+        Engine::LogCapture log;
         std::vector<std::string> journey;
         auto token = Engine::Journey::lineLogged().Subscribe(
             [&](const std::string& line) { journey.push_back(line); });
@@ -291,6 +301,9 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
                   std::vector<std::string>{"DATA ERROR|Failed to Parse\n" + path + "|Restart"})
             << c.what;
         EXPECT_NE(std::find(journey.begin(), journey.end(), "popup \"DATA ERROR\""), journey.end()) << c.what;
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+        }
         // Nothing after the failed table loads.
         const auto& list = local.loading->LoadableList;
         auto failed = std::find_if(list.begin(), list.end(), [&](auto* t) { return t->FilePath() == path; });
