@@ -393,6 +393,9 @@ void KQMultiplayer::Awake() {
     RegisterEventHandlers(*this);
     RegisterMatchHandlers(*this);
     RegisterPlayerStandingHandlers(*this);
+    for (HandlerRegistrar registrar : GameHandlerRegistrars()) {
+        registrar(*this);
+    }
     InitSslPinning();
 }
 

@@ -198,7 +198,14 @@ public:
     static const Engine::Http::Certificate* FindValidCertCA(const std::vector<Engine::Http::Certificate>& chain,
                                                             const std::string& caPublicKey);
 
-    // Registers the account handlers and installs the certificate check.
+    // A function that adds the handlers of one part of the game to the bus.
+    using HandlerRegistrar = void (*)(KQMultiplayer& bus);
+    // The registrars of the handlers whose effects live above the server client (the saved
+    // state, the tutorial, the factions), run by every bus after its own; the composition root
+    // lists them.
+    static std::vector<HandlerRegistrar> GameHandlerRegistrars();
+
+    // Registers the account handlers, then the game's, and installs the certificate check.
     void Awake() override;
     void OnDestroy() override;
     // Replies, then queued completions, then the block check.

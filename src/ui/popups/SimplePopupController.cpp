@@ -4,24 +4,25 @@
 
 #include "battle/ui/BattlePauseController.h"
 #include "core/SceneFlowManager.h"
+#include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
-#include "engine/platform/Input.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "session/CurrencyDataManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace OrvCore {
@@ -425,11 +426,10 @@ void SimplePopupController::Fill(PopupData& data) {
 
 void SimplePopupController::FixButtons(const PopupData& data) {
     if (PurchaseYesCCostLabel) {
-        // Owned against needed, unless the top bar already shows that currency's balance.
+        // The cost, then what the player owns of a currency the table knows.
         const bool known = UIButtonArt::CurrencyRow(data.CostCurrencyID) != nullptr;
         PurchaseYesCCostLabel->SetText(
-            known ? UIButtonArt::FormatPriceText(data.Cost, UIButtonArt::OwnedAmount(data.CostCurrencyID),
-                                                 true, data.CostCurrencyID, {}, true)
+            known ? ScenicUtils::FormatPriceFraction(data.Cost, UIButtonArt::OwnedAmount(data.CostCurrencyID))
                   : std::to_string(data.Cost));
     }
     if (ButtonBar) {
