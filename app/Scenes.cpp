@@ -19,7 +19,7 @@
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "server/bus/KQDisconnectIndicator.h"
 #include "server/bus/KQWaitIndicator.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "services/attribution/AppsFlyerInit.h"
 #include "session/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"

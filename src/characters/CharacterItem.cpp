@@ -24,7 +24,7 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
-#include "events/pvp/QFOpponentData.h"
+#include "session/pvp/QFOpponentData.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"

@@ -17,7 +17,7 @@
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/DeepLinkManager.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/SessionManager.h"
 #include "social/QFLocalNotificationManager.h"

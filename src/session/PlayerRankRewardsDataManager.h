@@ -7,7 +7,7 @@
 
 #include "campaign/tables/LeagueDataManager.h"
 #include "core/data/DataManager.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 
 class PlayerRankRewardsData : public OrvCore::LoadableData {
 public:

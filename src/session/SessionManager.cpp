@@ -22,7 +22,7 @@
 #include "server/HXSettings.h"
 #include "server/ServerVersionInfo.h"
 #include "server/web/HXWebFileServer.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"

@@ -13,7 +13,7 @@
 #include "services/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "social/GameNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/LoadingScreenController.h"
 

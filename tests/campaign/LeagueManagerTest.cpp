@@ -10,7 +10,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "engine/testing/World.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
 
 #include <set>

@@ -15,7 +15,7 @@
 #include "modes/racing/screens/PreRaceController.h"
 #include "services/DeepLinkManager.h"
 #include "social/GameNoticeManager.h"
-#include "social/GameNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
 #include "ui/input/InputLock.h"
 
 namespace MenusTest {

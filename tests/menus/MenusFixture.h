@@ -15,7 +15,7 @@
 #include "engine/objects/Methods.h"
 #include "engine/platform/TextAssets.h"
 #include "menus/MainMenuController.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/MenuLayouts.h"

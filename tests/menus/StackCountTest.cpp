@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "menus/StackBubbleController.h"
 #include "menus/StackBubbleSpawner.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/screens/UIPrefabs.h"
 

@@ -5,7 +5,7 @@
 #include "engine/util/Log.h"
 #include "battle/model/GameStateData.h"
 #include "content/OrvResourceManager.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "session/PlayerInfoScript.h"
 #include "support/KartLooks.h"
 

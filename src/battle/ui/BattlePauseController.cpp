@@ -17,7 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
 #include "ui/popups/PopupFrameController.h"

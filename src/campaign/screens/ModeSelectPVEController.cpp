@@ -21,7 +21,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/navigation/BottomMenuController.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/PreRaceController.h"

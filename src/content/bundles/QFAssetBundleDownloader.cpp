@@ -33,7 +33,7 @@
 #include "menus/SlideShowController.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQWaitIndicator.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/popups/SimplePopupController.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/util/DateTime.h"
-#include "events/EventCalendar.h"
+#include "session/events/EventCalendar.h"
 #include "gear/parts/BuffData.h"
 
 class BoostData;

@@ -19,7 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menus/StackBubbleSpawner.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/ResourceCounterBar.h"
 #include "session/CurrencyDataManager.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "menus/StackBubbleSpawner.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 #include "menus/navigation/ResourceCounterBar.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIWidthFillBar.h"

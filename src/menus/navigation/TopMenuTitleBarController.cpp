@@ -10,7 +10,7 @@
 #include "engine/util/Unicode.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
 #include "ui/text/ScrollTextObject.h"

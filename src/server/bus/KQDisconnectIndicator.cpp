@@ -6,7 +6,7 @@
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
 

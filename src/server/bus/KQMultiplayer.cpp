@@ -1,6 +1,6 @@
 #include "server/bus/KQMultiplayer.h"
 
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
-#include "events/pvp/QFOpponentData.h"
+#include "session/pvp/QFOpponentData.h"
 #include "gear/parts/WeaponItem.h"
 #include "server/bus/KQMultiplayer.h"
 #include "ui/screens/UIManager.h"

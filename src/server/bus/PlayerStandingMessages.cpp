@@ -15,7 +15,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyValues.h"
 #include "session/player/QFPlayerData.h"
-#include "social/GameNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
 #include "store/offers/OffersDataManager.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
-#include "services/QFAnalyticsTransaction.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/QFResourceData.h"

@@ -19,10 +19,10 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Json.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 #include "roster/CharacterSelectController.h"
 #include "session/player/KeptMembers.h"
-#include "social/GameNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
 
 class CashContractData;
 class CharacterCategoryData;

@@ -9,7 +9,7 @@
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "tutorial/table/PopupTipsDataManager.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "menus/SlideShowController.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "server/bus/KQWaitIndicator.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"

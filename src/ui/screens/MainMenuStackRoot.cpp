@@ -5,7 +5,7 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "menus/MainMenuController.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/TopMenuController.h"

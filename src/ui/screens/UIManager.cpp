@@ -11,7 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "server/bus/KQWaitIndicator.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "session/SessionManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIPrefabs.h"

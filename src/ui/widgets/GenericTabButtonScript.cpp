@@ -1,7 +1,7 @@
 #include "ui/widgets/GenericTabButtonScript.h"
 
 #include "content/audio/OrvSoundPlayer.h"
-#include "content/fx/HSVColorUtility.h"
+#include "engine/util/HSVColorUtility.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "menus/StackBubbleSpawner.h"

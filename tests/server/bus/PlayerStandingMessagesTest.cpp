@@ -11,10 +11,10 @@
 #include "engine/util/Log.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionPermissionsDataManager.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
-#include "social/GameNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
 #include "store/offers/OffersDataManager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/util/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "tutorial/table/PopupTipsDataManager.h"
 #include "ui/popups/UIGeneralPopupTipScreen.h"
 

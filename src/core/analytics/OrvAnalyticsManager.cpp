@@ -1,4 +1,4 @@
-#include "services/OrvAnalyticsManager.h"
+#include "core/analytics/OrvAnalyticsManager.h"
 
 namespace OrvCore {
 

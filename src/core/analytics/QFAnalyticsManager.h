@@ -8,7 +8,7 @@
 
 #include "core/devtools/LoadTimerReportType.h"
 
-#include "services/OrvAnalyticsManager.h"
+#include "core/analytics/OrvAnalyticsManager.h"
 
 class QFAnalyticsTransaction;
 

@@ -1,8 +1,8 @@
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 
 #include <algorithm>
 
-#include "services/QFAnalyticsTransaction.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
 
 #include "core/OrvSceneManager.h"
 #include "core/RJUtils.h"

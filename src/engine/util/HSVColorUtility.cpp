@@ -1,4 +1,4 @@
-#include "content/fx/HSVColorUtility.h"
+#include "engine/util/HSVColorUtility.h"
 
 #include <algorithm>
 #include <cmath>

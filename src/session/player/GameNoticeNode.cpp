@@ -1,4 +1,4 @@
-#include "social/GameNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
 
 #include <memory>
 #include <string>

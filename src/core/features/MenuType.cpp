@@ -1,4 +1,4 @@
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 
 #include "engine/util/Text.h"
 

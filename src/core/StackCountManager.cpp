@@ -1,4 +1,4 @@
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 
 #include <vector>
 

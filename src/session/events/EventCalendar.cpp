@@ -1,4 +1,4 @@
-#include "events/EventCalendar.h"
+#include "session/events/EventCalendar.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "services/QFAnalyticsTransaction.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
 
 #include "engine/util/Json.h"
 
