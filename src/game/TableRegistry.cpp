@@ -32,6 +32,7 @@
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/RPSDataManager.h"
+#include "characters/tables/RequiredWrestlerDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
 #include "characters/tables/XPTableDataManager.h"
@@ -42,7 +43,6 @@
 #include "classic/board/GemModifierDataManager.h"
 #include "content/audio/MusicTables.h"
 #include "content/bundles/ODLMiscDataManager.h"
-#include "content/bundles/RequiredWrestlerDataManager.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/MiscParams.h"
@@ -108,6 +108,15 @@
 #include "tutorial/narrative/NarrativeDataManager.h"
 #include "tutorial/narrative/NarrativeScriptDataManager.h"
 #include "tutorial/table/TutorialDataManager.h"
+
+// A part row's racing skill, from the racing mode's table.
+OrvCore::IDataManager& WeaponSkillsTable() {
+    return RacingSkillsDataManager::Instance();
+}
+
+RacingSkillsData* FindWeaponSkill(const std::string& id) {
+    return RacingSkillsDataManager::HasInstance() ? RacingSkillsDataManager::Instance().GetData(id, true) : nullptr;
+}
 
 namespace OrvCore {
 

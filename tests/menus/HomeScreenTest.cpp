@@ -12,10 +12,10 @@
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "characters/CharacterItem.h"
 #include "core/SceneFlowManager.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "modes/racing/screens/PreRaceController.h"
-#include "services/DeepLinkManager.h"
-#include "social/GameNoticeManager.h"
 #include "session/player/GameNoticeNode.h"
+#include "social/GameNoticeManager.h"
 #include "ui/input/InputLock.h"
 
 namespace MenusTest {

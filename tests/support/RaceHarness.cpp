@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "battle/ui/BattleAudioController.h"
-#include "battle/ui/BattlePauseController.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/BattleBGODBManager.h"
 #include "core/data/BlueprintPacker.h"
@@ -36,6 +35,7 @@
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
 #include "support/KartLooks.h"
+#include "teams/BattlePauseController.h"
 
 namespace RaceTesting {
 

@@ -2,26 +2,26 @@
 
 #include <algorithm>
 
-#include "battle/ui/BattlePauseController.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
-#include "engine/platform/Input.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "session/CurrencyDataManager.h"
+#include "teams/BattlePauseController.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace OrvCore {

@@ -2,16 +2,16 @@
 
 #include <filesystem>
 
-#include "ui/UiPartsTesting.h"
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/UiFixture.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQWaitIndicator.h"
-#include "services/DeepLinkManager.h"
 #include "tutorial/TutorialController.h"
+#include "ui/UiPartsTesting.h"
 #include "ui/input/InputLock.h"
-#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/popups/ToastController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 using namespace Engine;
 using namespace UiTest;

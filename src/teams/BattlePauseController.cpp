@@ -1,4 +1,4 @@
-#include "battle/ui/BattlePauseController.h"
+#include "teams/BattlePauseController.h"
 
 #include <algorithm>
 #include <string>
@@ -6,8 +6,8 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/ui/BattleAudioController.h"
-#include "battle/ui/ResurrectionPopup.h"
 #include "content/audio/OrvMusicController.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -17,8 +17,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "core/analytics/QFAnalyticsManager.h"
 #include "session/PlayerInfoScript.h"
+#include "teams/ResurrectionPopup.h"
 #include "tutorial/TutorialController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"

@@ -1,4 +1,4 @@
-#include "services/DeepLinkManager.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,11 +10,11 @@
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/SceneFlowManager.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/navigation/BottomMenuController.h"
-#include "core/features/MenuType.h"
 #include "menus/navigation/TopMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/KQWaitIndicator.h"

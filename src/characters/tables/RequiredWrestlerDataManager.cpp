@@ -1,4 +1,4 @@
-#include "content/bundles/RequiredWrestlerDataManager.h"
+#include "characters/tables/RequiredWrestlerDataManager.h"
 
 #include "core/data/TableInstance.h"
 

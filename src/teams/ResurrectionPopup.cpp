@@ -1,4 +1,4 @@
-#include "battle/ui/ResurrectionPopup.h"
+#include "teams/ResurrectionPopup.h"
 
 #include <algorithm>
 #include <any>
@@ -8,8 +8,8 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
-#include "characters/CharacterItem.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"

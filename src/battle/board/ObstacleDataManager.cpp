@@ -1,4 +1,4 @@
-#include "collapse/board/obstacles/ObstacleDataManager.h"
+#include "battle/board/ObstacleDataManager.h"
 
 #include "core/data/TableInstance.h"
 

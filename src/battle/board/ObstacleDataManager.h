@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "collapse/board/blocks/PZGameBlockObstacle.h"
+#include "battle/board/PZGameBlockObstacle.h"
 #include "core/data/DataManager.h"
 
 class ObstacleData : public OrvCore::LoadableData {
