@@ -32,7 +32,7 @@
 #include "engine/objects/Time.h"
 #include "menus/SlideShowController.h"
 #include "server/HXSettings.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/LoadingAnimPanelController.h"

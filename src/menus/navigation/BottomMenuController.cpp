@@ -22,7 +22,7 @@
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "roster/RosterHubController.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "services/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreMain.h"

@@ -19,7 +19,7 @@
 #include "factions/FactionHomeController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "services/DeepLinkManager.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/text/OrvRichGlyphLabel.h"

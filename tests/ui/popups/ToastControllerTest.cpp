@@ -6,7 +6,7 @@
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/UiFixture.h"
 #include "menus/navigation/BottomMenuController.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "services/DeepLinkManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
