@@ -19,10 +19,9 @@
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
-#include "server/bus/KQDisconnectIndicator.h"
-#include "server/bus/KQWaitIndicator.h"
 #include "services/attribution/AppsFlyerInit.h"
 #include "session/ConnectScreenController.h"
+#include "session/KQDisconnectIndicator.h"
 #include "social/GameNoticeManager.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
@@ -33,6 +32,7 @@
 #include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/screens/LoadingScreenController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace QuillfenApp {
 

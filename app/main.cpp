@@ -24,6 +24,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "game/ServerHooks.h"
 #include "server/HXSettings.h"
 #include "ui/script/ScriptRunner.h"
 
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
         runner = std::make_unique<UIScript::ScriptRunner>(std::move(*steps));
     }
 
+    OrvCore::InstallServerHooks();
     QuillfenApp::RegisterScenes();
     Engine::SceneManager::LoadScene(0);
 

@@ -23,6 +23,7 @@
 #include "services/segmentation/GameSegmentationManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 
 namespace {
 
@@ -31,6 +32,15 @@ const Engine::Json::Object& DataOr(const Engine::Json::Object& reply) {
         return it->value().as_object();
     }
     return reply;
+}
+
+// The server client of SessionManager's current session, or null when there is none.
+HXServer* CurrentSessionServer() {
+    if (!SessionManager::HasInstance()) {
+        return nullptr;
+    }
+    SessionManager* manager = SessionManager::Instance();
+    return manager ? HXServer::For(manager->session.get()) : nullptr;
 }
 
 } // namespace
@@ -74,11 +84,14 @@ Engine::Event<>& Session::OnSessionUserLoginFail() {
     return event;
 }
 
-Session::Session() = default;
+Session::Session() {
+    HXServer::currentServer = &CurrentSessionServer;
+}
 
 Session::Session(int, std::string deviceId, std::string aliasId, std::string platformId, std::string adid)
     : deviceId_(std::move(deviceId)), aliasId_(std::move(aliasId)), platformId_(std::move(platformId)),
       adId_(std::move(adid)) {
+    HXServer::currentServer = &CurrentSessionServer;
     Engine::Debug::Log("Trying to create the session...");
     // The segmentation layer starts its provider once this session's player is logged in; the
     // gates and variants it then applies are posted to the server.

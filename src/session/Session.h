@@ -14,6 +14,7 @@
 #include "engine/objects/Event.h"
 #include "engine/util/Json.h"
 #include "server/ServerCallbacks.h"
+#include "server/ServerSession.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/web/RJWebFileServer.h"
 
@@ -52,7 +53,8 @@ public:
     Player* player = nullptr;
 };
 
-class Session {
+// The server client reads the session as its ServerSession.
+class Session : public ServerSession {
 public:
     using ServerLoadAction = std::function<void(OrvCore::MessageCallback done)>;
     static constexpr const char* USER_LOGIN = "userLogin";
@@ -65,7 +67,7 @@ public:
     Session();
     // Starts the login at once.
     Session(int currentVersion, std::string deviceId, std::string aliasId, std::string platformId, std::string adid);
-    ~Session();
+    ~Session() override;
 
     // A login reply that makes a player: "success" is the JSON value true (a missing entry, a
     // text or null is a failed login) and the reply is not the transport's canned failure.
@@ -77,7 +79,7 @@ public:
     void OnUpdate();
     void ReloadGame();
 
-    HXServer& Server();
+    HXServer& Server() override;
     HXAuth& Auth();
     OrvCore::HXWebFileServer& WebFileServer();
     Game* TheGame() { return game.get(); }

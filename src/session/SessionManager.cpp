@@ -435,31 +435,15 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
 }
 
 std::string SessionManager::BuildNumberOf(const std::string& assetBundleUrl) {
-    if (!assetBundleUrl.starts_with("http://") || !assetBundleUrl.ends_with("/")) {
-        return {};
-    }
-    const std::string trimmed = assetBundleUrl.substr(0, assetBundleUrl.size() - 1);
-    return trimmed.substr(trimmed.rfind('/') + 1);
+    return ServerVersionInfo::BuildNumberOf(assetBundleUrl);
 }
 
 std::string SessionManager::GetClientBuildNumber() {
-    std::string text;
-    try {
-        text = OrvCore::RJUtils::GetJsonFileContent(
-            OrvCore::QFAssetBundleDownloader::ASSET_BUNDLE_SETTINGS_FILE);
-    } catch (const std::exception& e) {
-        Engine::Debug::LogWarning(std::string("no build number: ") + e.what());
-        return {};
-    }
-    const auto doc = Engine::Json::TryParse(text);
-    const Engine::Json::Value* url =
-        doc && doc->is_object() ? doc->as_object().if_contains("asset_bundle_url") : nullptr;
-    return url && url->is_string() ? BuildNumberOf(std::string(url->as_string())) : std::string();
+    return ServerVersionInfo::GetClientBuildNumber();
 }
 
 const std::string& SessionManager::GetClientBuildVersion() {
-    static const std::string version = GetClientBuildNumber();
-    return version;
+    return ServerVersionInfo::GetClientBuildVersion();
 }
 
 void SessionManager::OpenAppStoreURL() const {

@@ -13,7 +13,7 @@
 #include "core/data/MiscParams.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"

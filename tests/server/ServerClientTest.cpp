@@ -19,6 +19,7 @@
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/ServerVersionInfo.h"
 #include "server/bus/KQMultiplayer.h"
+#include "game/ServerHooks.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -161,6 +162,8 @@ TEST(ErrorCodes, OnlyThirtyTwoBitIntegersAreRead) {
 class ServerRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The player channel's host, as the game installs it before its bus wakes.
+        OrvCore::InstallServerHooks();
         ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         OrvCore::HXSettings::SetServerUrl(server.Url()); // the "/" after it is added
         world.AddScene("Client", [](Engine::Scene&) {

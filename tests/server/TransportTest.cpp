@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/util/Journey.h"
+#include "game/ServerHooks.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/http/RJServer.h"
@@ -27,6 +28,8 @@ using OrvCore::RJServer;
 class TransportTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The login's segmentation, as the game installs it.
+        OrvCore::InstallServerHooks();
         http.Get("/reply", [](const httplib::Request& req, httplib::Response& res) {
             res.status = std::stoi(req.get_param_value("status"));
             res.set_content(req.get_param_value("body"), "application/json");

@@ -7,6 +7,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/testing/World.h"
+#include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
@@ -16,6 +17,8 @@ namespace {
 class AccountMessages : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The bus's handlers, as the game installs them before its bus wakes.
+        OrvCore::InstallServerHooks();
         auto* root = Engine::GameObject::Create("Client");
         bus = root->AddComponent<OrvCore::KQMultiplayer>();
         holder = root->AddComponent<PlayerInfoScript>();

@@ -18,7 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/objects/Scene.h"
 #include "engine/testing/World.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/input/InputLock.h"

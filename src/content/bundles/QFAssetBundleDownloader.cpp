@@ -31,10 +31,10 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "server/HXSettings.h"
-#include "server/bus/KQWaitIndicator.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/LoadingAnimPanelController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace OrvCore {
 

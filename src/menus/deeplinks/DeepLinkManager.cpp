@@ -17,7 +17,7 @@
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
 #include "server/bus/KQMultiplayer.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIManager.h"

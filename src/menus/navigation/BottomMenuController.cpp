@@ -23,7 +23,6 @@
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "roster/RosterHubController.h"
-#include "server/bus/KQWaitIndicator.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
@@ -34,6 +33,7 @@
 #include "ui/screens/MainMenuStackRoot.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 UIManager* Screens() {

@@ -19,13 +19,13 @@
 #include "factions/FactionHomeController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/navigation/BottomMenuController.h"
-#include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace OrvCore {
 

@@ -7,7 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/objects/Time.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/LoadingScreenController.h"

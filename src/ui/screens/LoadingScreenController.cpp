@@ -19,7 +19,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "menus/SlideShowController.h"
 #include "modes/racing/kart/CarODBManager.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "session/SessionManager.h"
 #include "ui/input/InputLock.h"

@@ -10,6 +10,7 @@
 #include "engine/util/Json.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEManager.h"
+#include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 class EventMessages : public ::testing::Test {
 protected:
     EventMessages() {
+        // The bus's handlers, as the game installs them before its bus wakes.
+        OrvCore::InstallServerHooks();
         bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
         RBEManager::events.clear();
         RBEManager::progress.clear();

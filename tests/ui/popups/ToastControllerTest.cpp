@@ -6,12 +6,12 @@
 #include "engine/ui/UiFixture.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/navigation/BottomMenuController.h"
-#include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/UiPartsTesting.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/ToastController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 using namespace Engine;
 using namespace UiTest;

@@ -9,7 +9,7 @@
 #include "ui/screens/LoadingScreenController.h"
 #include "engine/platform/Application.h"
 #include "engine/objects/Time.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/BackButtonEnableDisable.h"
 #include "ui/screens/MainMenuStackRoot.h"

@@ -14,12 +14,13 @@
 #include "engine/util/Format.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/WebRequest.h"
+#include "game/ServerHooks.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"
-#include "server/bus/KQDisconnectIndicator.h"
+#include "session/KQDisconnectIndicator.h"
 #include "server/bus/KQMultiplayer.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -61,6 +62,8 @@ class ServerWait : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
+        // The bus's spinner and handlers, as the game installs them before its bus wakes.
+        OrvCore::InstallServerHooks();
         ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
         OrvHttpHealthMonitor::Reset();
         ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
@@ -376,6 +379,8 @@ class WaitIndicator : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
+        // The device class the spinner asks, as the game installs it.
+        OrvCore::InstallServerHooks();
         spinner = KQWaitIndicator::Build(root->transform());
         Frames(1);
     }

@@ -1,4 +1,4 @@
-#include "server/bus/MatchMessages.h"
+#include "teams/MatchMessages.h"
 
 #include <algorithm>
 #include <exception>
@@ -14,6 +14,7 @@
 #include "campaign/progress/PVEProgressMessages.h"
 #include "characters/CharacterItem.h"
 #include "core/RJUtilsRecords.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -23,6 +24,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
@@ -72,15 +74,15 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
     payload.MoveNext();
     const Engine::Json::Value* updates = payload.Current();
     if (updates && updates->is_array()) {
-        KQMultiplayer::ProcessUpdateWrestlersAndPVP(updates->as_array(), false);
+        Economy::ProcessUpdateWrestlersAndPVP(updates->as_array(), false);
     }
     payload.MoveNext();
     if (kind == "pvp") {
-        KQMultiplayer::MatchChannelUnsubscribe();
+        MatchMessages::MatchChannelUnsubscribe();
         const Engine::Json::Value* results = payload.Current();
         std::shared_ptr<QFBattleReward> reward;
         try {
-            reward = results && results->is_object() ? KQMultiplayer::ParseMatchResults(results->as_object())
+            reward = results && results->is_object() ? MatchMessages::ParseMatchResults(results->as_object())
                                                      : nullptr;
         } catch (const std::exception& e) {
             Engine::Debug::LogError(type + ": the PVP result is unreadable: " + e.what());
@@ -89,7 +91,7 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
             ResultOf(type, "no readable PVP result");
             return;
         }
-        KQMultiplayer::lastPVPBattleReward = reward;
+        MatchMessages::lastPVPBattleReward = reward;
         // The race's score, recorded when the race ended, with no breakdown.
         PostMatchUtils::SetFFResult(PostMatchUtils::matchWarScore, std::nullopt);
         PostMatchUtils::EndMatchResultReceived(reward);
@@ -146,7 +148,7 @@ void ProcessStartMatch(KQMultiplayer& bus, const std::string& type, MessageCurso
     }
     const Engine::Json::Value* updates = payload.Current();
     if (updates && updates->is_array()) {
-        KQMultiplayer::ProcessUpdateWrestlersAndPVP(updates->as_array(), false);
+        Economy::ProcessUpdateWrestlersAndPVP(updates->as_array(), false);
     }
     PostMatchUtils::ResetEndMatchResult();
 }
@@ -161,7 +163,7 @@ void ProcessSimulateMatch(KQMultiplayer& bus, const std::string& type, MessageCu
                     nullptr, OrvLocalization::Get("!!BUTTON_OK"));
             }
         } else {
-            KQMultiplayer::ProcessPVPMatchStartError(code, nullptr);
+            MatchMessages::ProcessPVPMatchStartError(code, nullptr);
         }
         return;
     }
@@ -197,7 +199,7 @@ void ProcessSimulateMatch(KQMultiplayer& bus, const std::string& type, MessageCu
 }
 
 void ProcessMatchResult(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
-    KQMultiplayer::MatchChannelUnsubscribe();
+    MatchMessages::MatchChannelUnsubscribe();
     if (bus.IsRefused(type)) {
         const int code = bus.GetMessageResponse(type)->errorCode;
         if (code == Number(QuillfenErrorCode::INVALIDBATTLE) && SimplePopupController::HasInstance()) {
@@ -218,8 +220,8 @@ void ProcessMatchResult(KQMultiplayer& bus, const std::string& type, MessageCurs
         Engine::Debug::LogError(type + ": the match result is missing");
         return;
     }
-    auto reward = KQMultiplayer::ParseMatchResults(record->as_object());
-    KQMultiplayer::lastPVPBattleReward = reward;
+    auto reward = MatchMessages::ParseMatchResults(record->as_object());
+    MatchMessages::lastPVPBattleReward = reward;
     PostMatchUtils::EndMatchResultReceived(reward);
     PostMatchUtils::MatchResultReceived();
 }
@@ -231,14 +233,14 @@ void ProcessMatchStart(KQMultiplayer& bus, const std::string& type, MessageCurso
     if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
         holder->SaveData.PlayerData->PreMatchRankXP = int(holder->SaveData.PlayerData->RankXP);
     }
-    KQMultiplayer::ProcessPVPMatchStartError(bus.GetMessageResponse(type)->errorCode, nullptr);
+    MatchMessages::ProcessPVPMatchStartError(bus.GetMessageResponse(type)->errorCode, nullptr);
 }
 
 // The player's PVP record (2050). A refusal or a record that is no object leaves none.
 void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     const Engine::Json::Value* item = payload.Current();
     if (bus.IsRefused(type) || !item || !item->is_object()) {
-        KQMultiplayer::lastTournamentPlayerData.reset();
+        MatchMessages::lastTournamentPlayerData.reset();
         bus.onProcessGetPVP.Invoke();
         return;
     }
@@ -265,7 +267,7 @@ void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor pa
         }
     } catch (const std::exception& e) {
         Engine::Debug::LogError(type + ": the PVP record is unreadable: " + e.what());
-        KQMultiplayer::lastTournamentPlayerData.reset();
+        MatchMessages::lastTournamentPlayerData.reset();
         bus.onProcessGetPVP.Invoke();
         return;
     }
@@ -292,7 +294,7 @@ void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor pa
                 e.what());
         }
     }
-    KQMultiplayer::lastTournamentPlayerData = record;
+    MatchMessages::lastTournamentPlayerData = record;
     if (holder && holder->SaveData.PlayerData) {
         holder->SaveData.PlayerData->MultiplayerPlayerName = record->playerName;
     }
@@ -342,38 +344,7 @@ void ProcessUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCurs
 
 } // namespace
 
-void KQMultiplayer::ProcessUpdateWrestlersAndPVP(const Engine::Json::Array& wrestlerUpdates,
-                                                 bool forceUpdatePvP) {
-    PlayerInfoScript* holder = Holder();
-    if (!holder) {
-        return;
-    }
-    std::vector<std::shared_ptr<CharacterItem>> changed;
-    for (const auto& update : wrestlerUpdates) {
-        if (!update.is_object()) {
-            Engine::Debug::LogWarning("a character update that is no record: " + Engine::Json::Write(update));
-            continue;
-        }
-        if (auto character = holder->SaveData.ResourceData.ProcessUpdateWrestler(update.as_object())) {
-            changed.push_back(std::move(character));
-        }
-    }
-    // The feud's refresh of changed characters comes with the feud.
-    holder->SaveData.MultiplayerData.UpdatePvPData(forceUpdatePvP ? std::nullopt : std::optional(changed));
-}
-
-void KQMultiplayer::ProcessUpdateWrestlersAndPVP(const Engine::Json::Object& wrestlerUpdate) {
-    PlayerInfoScript* holder = Holder();
-    if (!holder) {
-        return;
-    }
-    if (auto character = holder->SaveData.ResourceData.ProcessUpdateWrestler(wrestlerUpdate)) {
-        holder->SaveData.MultiplayerData.UpdatePvPData(
-            std::vector<std::shared_ptr<CharacterItem>>{character});
-    }
-}
-
-std::shared_ptr<QFBattleReward> KQMultiplayer::ParseMatchResults(const Engine::Json::Object& dict) {
+std::shared_ptr<QFBattleReward> MatchMessages::ParseMatchResults(const Engine::Json::Object& dict) {
     auto reward = std::make_shared<QFBattleReward>();
     reward->winstreak = RJRecordUtils::LoadInt(dict, "win_streak");
     reward->famepoint = RJRecordUtils::LoadInt(dict, "fame");
@@ -395,7 +366,7 @@ std::shared_ptr<QFBattleReward> KQMultiplayer::ParseMatchResults(const Engine::J
     return reward;
 }
 
-void KQMultiplayer::ProcessPVPMatchStartError(int errorCode, std::function<void()> callback) {
+void MatchMessages::ProcessPVPMatchStartError(int errorCode, std::function<void()> callback) {
     std::string title = "!!SERVER_ERROR";
     std::string body;
     switch (errorCode) {
@@ -423,7 +394,7 @@ void KQMultiplayer::ProcessPVPMatchStartError(int errorCode, std::function<void(
         break;
     }
     const std::string shownBody =
-        body.empty() ? TranslateErrorCode(errorCode) : OrvLocalization::Get(std::string_view(body));
+        body.empty() ? KQMultiplayer::TranslateErrorCode(errorCode) : OrvLocalization::Get(std::string_view(body));
     if (SimplePopupController::HasInstance()) {
         SimplePopupController::Instance()->ShowServerErrorMessage(
             OrvLocalization::Get(std::string_view(title)), shownBody, errorCode, std::move(callback),
@@ -431,15 +402,44 @@ void KQMultiplayer::ProcessPVPMatchStartError(int errorCode, std::function<void(
     }
 }
 
-void KQMultiplayer::MatchChannelUnsubscribe() {
+void MatchMessages::MatchChannelUnsubscribe() {
     PlayerInfoScript* holder = Holder();
     if (PubNubManager::HasInstance() && holder && holder->SaveData.PlayerData) {
         PubNubManager::Instance()->Unsubscribe("pvpmatch_" + holder->SaveData.PlayerData->ID);
     }
 }
 
-void KQMultiplayer::ExpectAbilityUpgrade(const std::string& characterId, const std::string& abilityId) {
+void MatchMessages::ExpectAbilityUpgrade(const std::string& characterId, const std::string& abilityId) {
     PendingUpgrades().emplace(characterId, abilityId);
+}
+
+std::string MatchMessages::StartingCharacters(const std::vector<std::string>& wrestlerIds) {
+    const int slots = MiscParams::HasInstance() ? std::max(0, MiscParams::TrainerSlotsMax()) : 0;
+    Engine::Json::Object characters;
+    for (const auto& id : wrestlerIds) {
+        std::shared_ptr<CharacterItem> owned;
+        if (PlayerInfoScript* holder = Holder()) {
+            owned = holder->SaveData.ResourceData.GetCharacter(id);
+        }
+        std::vector<std::string> trainers = owned ? owned->GetTrainerIDs() : std::vector<std::string>();
+        trainers.resize(std::size_t(slots));
+        Engine::Json::Array slotIds;
+        for (const auto& trainer : trainers) {
+            slotIds.emplace_back(trainer.c_str());
+        }
+        characters[owned ? owned->ID : id] = std::move(slotIds);
+    }
+    return Engine::Json::Write(characters);
+}
+
+// ---- the bus's names of the PVP result and record ------------------------------------------------
+
+std::shared_ptr<QFBattleReward>& KQMultiplayer::lastPVPBattleReward = MatchMessages::lastPVPBattleReward;
+std::shared_ptr<QFTournamentPlayerData>& KQMultiplayer::lastTournamentPlayerData =
+    MatchMessages::lastTournamentPlayerData;
+
+std::shared_ptr<QFBattleReward> KQMultiplayer::ParseMatchResults(const Engine::Json::Object& dict) {
+    return MatchMessages::ParseMatchResults(dict);
 }
 
 } // namespace OrvCore

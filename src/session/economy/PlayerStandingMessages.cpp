@@ -1,4 +1,4 @@
-#include "server/bus/PlayerStandingMessages.h"
+#include "session/economy/PlayerStandingMessages.h"
 
 #include <charconv>
 #include <optional>
@@ -8,7 +8,6 @@
 
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "factions/AllianceManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
@@ -16,7 +15,6 @@
 #include "session/economy/EconomyValues.h"
 #include "session/player/QFPlayerData.h"
 #include "session/player/GameNoticeNode.h"
-#include "store/offers/OffersDataManager.h"
 
 namespace {
 
@@ -84,36 +82,6 @@ void DailyRewards(const std::string& type, MessageCursor payload) {
     }
 }
 
-// 7050: item 0 is the list of offers, which replaces the table.
-void Offers(const std::string& type, MessageCursor payload) {
-    const Engine::Json::Value* item = payload.Current();
-    if (!item || !item->is_array()) {
-        Malformed(type, item);
-        return;
-    }
-    OffersDataManager::Instance().SetOffers(item->as_array());
-}
-
-// 48: item 0 is the JSON text of a list whose first element is the player's profile.
-void PlayerProfile(const std::string& type, MessageCursor payload) {
-    const Engine::Json::Value* item = payload.Current();
-    const std::optional<Engine::Json::Value> list =
-        item && item->is_string() ? Engine::Json::TryParse(item->as_string()) : std::nullopt;
-    if (!list || !list->is_array()) {
-        Malformed(type, item);
-        return;
-    }
-    if (list->as_array().empty()) {
-        return;
-    }
-    const Engine::Json::Value& profile = list->as_array().front();
-    if (!profile.is_object()) {
-        Malformed(type, &profile);
-        return;
-    }
-    AllianceManager::Instance().LoadPlayerDataFromDict(profile.as_object());
-}
-
 } // namespace
 
 void RegisterPlayerStandingHandlers(KQMultiplayer& bus) {
@@ -128,19 +96,4 @@ void RegisterPlayerStandingHandlers(KQMultiplayer& bus) {
     add(T::ADD_TO_XP, &AddToXP);
     add(T::SET_XP, &SetXP);
     add(T::GET_DAILY_REWARDS, &DailyRewards);
-    add(T::GET_OFFERS, &Offers);
-    // "Player not found" is no error here; any other code is.
-    bus.AddCommMessageHandlerAction(
-        T::GET_PLAYER_PROFILE, [&bus](const std::string& type, MessageCursor payload) {
-            const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
-            const int code = response ? response->errorCode : 0;
-            if (code == -1) {
-                return;
-            }
-            if (code != 0) {
-                KQMultiplayer::LogErrorToConsole(*response, type);
-                return;
-            }
-            PlayerProfile(type, std::move(payload));
-        });
 }

@@ -1,9 +1,9 @@
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 #include <algorithm>
 
-#include "content/OrvLODManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Device.h"
 #include "engine/util/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -123,7 +123,7 @@ void KQWaitIndicator::HideDarkPanelWithoutInputlock() {
 }
 
 void KQWaitIndicator::ShowNative() {
-    if (!OrvCore::OrvLODManager::IsAndroidDevice() || !OrvCore::OrvLODManager::IsLowEndDevice()) {
+    if (!Engine::Device::IsAndroidDevice() || !Engine::Device::IsLowEndDevice()) {
         return;
     }
     if (mHandheldActivityIndicatorCount++ == 0) {
@@ -132,7 +132,7 @@ void KQWaitIndicator::ShowNative() {
 }
 
 void KQWaitIndicator::HideNative() {
-    if (!OrvCore::OrvLODManager::IsAndroidDevice() || !OrvCore::OrvLODManager::IsLowEndDevice()) {
+    if (!Engine::Device::IsAndroidDevice() || !Engine::Device::IsLowEndDevice()) {
         return;
     }
     mHandheldActivityIndicatorCount = std::max(mHandheldActivityIndicatorCount - 1, 0);

@@ -1,4 +1,5 @@
-// The PVP records the tournament messages carry: loadouts, opponents and their pair lists.
+#include "events/pvp/PVPRecords.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ const Engine::Json::Array& ListAt(const Engine::Json::Object& record, const char
 
 } // namespace
 
-std::vector<QFOpponentItemInfo> KQMultiplayer::ReadOpponentItemsList(const Engine::Json::Array& itemsData) {
+std::vector<QFOpponentItemInfo> PVPRecords::ReadOpponentItemsList(const Engine::Json::Array& itemsData) {
     std::vector<QFOpponentItemInfo> items;
     for (std::size_t i = 0; i + 1 < itemsData.size(); i += 2) {
         const auto id = RJDetail::ElementText(itemsData[i]);
@@ -64,7 +65,7 @@ std::vector<QFOpponentItemInfo> KQMultiplayer::ReadOpponentItemsList(const Engin
     return items;
 }
 
-std::vector<bool> KQMultiplayer::DeserializeBoolArray(const Engine::Json::Value* obj) {
+std::vector<bool> PVPRecords::DeserializeBoolArray(const Engine::Json::Value* obj) {
     std::vector<bool> flags;
     if (!obj || obj->is_null()) {
         return flags;
@@ -78,7 +79,7 @@ std::vector<bool> KQMultiplayer::DeserializeBoolArray(const Engine::Json::Value*
     return flags;
 }
 
-std::vector<QFOpponentCharacterData> KQMultiplayer::ParsePVPLoadout(const Engine::Json::Array& loadout) {
+std::vector<QFOpponentCharacterData> PVPRecords::ParsePVPLoadout(const Engine::Json::Array& loadout) {
     std::vector<QFOpponentCharacterData> characters;
     for (const auto& element : loadout) {
         if (!element.is_object()) {
@@ -120,7 +121,7 @@ std::vector<QFOpponentCharacterData> KQMultiplayer::ParsePVPLoadout(const Engine
     return characters;
 }
 
-std::shared_ptr<QFOpponentData> KQMultiplayer::ParseOpponentData(const Engine::Json::Object& raw) {
+std::shared_ptr<QFOpponentData> PVPRecords::ParseOpponentData(const Engine::Json::Object& raw) {
     if (raw.empty()) {
         return nullptr;
     }
@@ -158,7 +159,7 @@ std::shared_ptr<QFOpponentData> KQMultiplayer::ParseOpponentData(const Engine::J
     return opponent;
 }
 
-void KQMultiplayer::FixOpponentDataTalent(QFOpponentData& opponentData) {
+void PVPRecords::FixOpponentDataTalent(QFOpponentData& opponentData) {
     if (opponentData.talent > 599) {
         return;
     }
@@ -176,6 +177,20 @@ void KQMultiplayer::FixOpponentDataTalent(QFOpponentData& opponentData) {
                                   " is too low to be valid, recalculated as " + std::to_string(sum));
         opponentData.talent = sum;
     }
+}
+
+// ---- the bus's names of the readers -------------------------------------------------------------
+
+std::vector<QFOpponentCharacterData> KQMultiplayer::ParsePVPLoadout(const Engine::Json::Array& loadout) {
+    return PVPRecords::ParsePVPLoadout(loadout);
+}
+
+std::vector<QFOpponentItemInfo> KQMultiplayer::ReadOpponentItemsList(const Engine::Json::Array& itemsData) {
+    return PVPRecords::ReadOpponentItemsList(itemsData);
+}
+
+std::shared_ptr<QFOpponentData> KQMultiplayer::ParseOpponentData(const Engine::Json::Object& opponentDataRaw) {
+    return PVPRecords::ParseOpponentData(opponentDataRaw);
 }
 
 } // namespace OrvCore

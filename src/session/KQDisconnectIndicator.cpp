@@ -1,4 +1,4 @@
-#include "server/bus/KQDisconnectIndicator.h"
+#include "session/KQDisconnectIndicator.h"
 
 #include "core/data/OrvLocalization.h"
 #include "engine/platform/Application.h"
@@ -69,10 +69,14 @@ void KQDisconnectIndicator::Awake() {
     if (Instance() != this) {
         return;
     }
+    // The bus's prompt is whichever indicator is in use at the time it asks.
+    OrvCore::DisconnectPrompt::current = []() -> OrvCore::DisconnectPrompt* {
+        return HasInstance() ? Instance() : nullptr;
+    };
     // The health monitor raises the unauthorized prompt through the indicator in use, when one
     // can show and none is showing.
     OrvHttpHealthMonitor::showUnauthorized = [](bool multipleDevices) {
-        if (!CanBeShown() || Instance()->IsShowing()) {
+        if (!CanBeShownNow() || Instance()->IsShowing()) {
             return false;
         }
         Instance()->ShowUnauthorized(multipleDevices);
@@ -87,7 +91,7 @@ void KQDisconnectIndicator::OnDestroy() {
     Singleton::OnDestroy();
 }
 
-bool KQDisconnectIndicator::CanBeShown() {
+bool KQDisconnectIndicator::CanBeShownNow() {
     return HasInstance() && OrvCore::SimplePopupController::HasInstance();
 }
 

@@ -9,25 +9,28 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "server/bus/DisconnectPrompt.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace OrvCore {
 class RJServerOp;
 }
 
-class KQDisconnectIndicator : public OrvCore::Singleton<KQDisconnectIndicator> {
+// The message bus reaches the indicator in use as its disconnect prompt.
+class KQDisconnectIndicator : public OrvCore::Singleton<KQDisconnectIndicator>, public OrvCore::DisconnectPrompt {
 public:
     // Shows the server-error message for a failed request; a 401 shows the unauthorized prompt
     // instead. retryCallBack runs when the player presses retry.
     void Show(const std::shared_ptr<OrvCore::RJServerOp>& inRetryServerOp,
-              OrvCore::PopupButtonCallback retryCallBack);
+              OrvCore::PopupButtonCallback retryCallBack) override;
     void ShowUnauthorized(bool multipleDevices);
     // A popup that vanished without a button press no longer counts as showing.
-    bool IsShowing();
+    bool IsShowing() override;
     // Both this indicator and the popup controller exist.
-    static bool CanBeShown();
+    bool CanBeShown() override { return CanBeShownNow(); }
+    static bool CanBeShownNow();
     // Closes the popup on screen while one of this indicator's shows.
-    void Hide();
+    void Hide() override;
     void OnPressReload();
     void OnPressQuit();
 
