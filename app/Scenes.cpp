@@ -29,9 +29,9 @@
 #include "social/GameNoticeManager.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/BackButtonManager.h"
-#include "ui/screens/FrontEndLayouts.h"
+#include "game/FrontEndLayouts.h"
 #include "ui/screens/LoadingAnimPanelController.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "ui/screens/UIManager.h"
 
 namespace QuillfenApp {

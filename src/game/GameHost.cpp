@@ -22,7 +22,7 @@
 #include "session/SessionManager.h"
 #include "social/QFLocalNotificationManager.h"
 #include "ui/input/InputLock.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/UIManager.h"
 

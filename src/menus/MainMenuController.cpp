@@ -41,8 +41,8 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
-#include "ui/screens/LoadingScreenController.h"
-#include "ui/screens/MainMenuStackRoot.h"
+#include "menus/loading/LoadingScreenController.h"
+#include "menus/MainMenuStackRoot.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 

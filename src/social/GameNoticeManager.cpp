@@ -15,7 +15,7 @@
 #include "session/SessionManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "tutorial/TutorialController.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 
 namespace {
 

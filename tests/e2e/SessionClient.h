@@ -23,7 +23,7 @@
 #include "support/StubMatch.h"
 #include "support/TestDevserver.h"
 #include "ui/popups/PopupLayouts.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 
 namespace E2e {
 

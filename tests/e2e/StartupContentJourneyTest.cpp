@@ -24,7 +24,7 @@
 #include "session/SessionManager.h"
 #include "support/StubMatch.h"
 #include "support/TestDevserver.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 
 namespace {
 

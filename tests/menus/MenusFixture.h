@@ -30,8 +30,8 @@
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
-#include "ui/screens/FrontEndLayouts.h"
-#include "ui/screens/MainMenuStackRoot.h"
+#include "game/FrontEndLayouts.h"
+#include "menus/MainMenuStackRoot.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/screens/StackBaseController.h"
 

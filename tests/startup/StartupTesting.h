@@ -22,7 +22,7 @@
 #include "services/segmentation/GameSegmentationManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/input/InputLock.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 
 namespace StartupTesting {
 

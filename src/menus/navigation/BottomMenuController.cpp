@@ -32,7 +32,7 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
-#include "ui/screens/MainMenuStackRoot.h"
+#include "menus/MainMenuStackRoot.h"
 #include "ui/screens/UIManager.h"
 
 namespace {

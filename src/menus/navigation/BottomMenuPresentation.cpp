@@ -22,7 +22,7 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/PopupContentScreen.h"
-#include "ui/screens/MainMenuStackRoot.h"
+#include "menus/MainMenuStackRoot.h"
 #include "ui/screens/UIManager.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/StackBubbleSpawner.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "core/StackCountManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/ResourceCounterBar.h"

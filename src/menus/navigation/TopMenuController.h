@@ -16,7 +16,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "menus/StackBubbleSpawner.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "core/features/MenuType.h"
 #include "menus/navigation/ResourceCounterBar.h"
 #include "ui/tweens/UITweenController.h"

@@ -20,7 +20,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/StackBubbleSpawner.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/text/ScrollTextObject.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/UIScreen.h"

@@ -73,7 +73,7 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/BackButtonManager.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "ui/script/ScriptRunner.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "ui/popups/SimplePopupController.h"
 
 void BackButtonManager::AddBackCall(BackCall call) {

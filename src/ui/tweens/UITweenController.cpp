@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/Tweens.h"
-#include "ui/tweens/UISpawnVFXOnClick.h"
+#include "content/fx/UISpawnVFXOnClick.h"
 
 using namespace Engine;
 

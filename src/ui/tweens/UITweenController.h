@@ -20,7 +20,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "ui/tweens/EventDelegate.h"
-#include "ui/tweens/UISpawnVFXOnClick.h"
+#include "content/fx/UISpawnVFXOnClick.h"
 #include "ui/tweens/UITweener.h"
 
 class UITweenController : public Engine::Behaviour, public OrvCore::ITweenGroup {

@@ -4,7 +4,7 @@
 #include "engine/util/HSVColorUtility.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "menus/StackBubbleSpawner.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/text/StrokeScale.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"

@@ -40,7 +40,7 @@
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "support/KartLooks.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 
 namespace {
 

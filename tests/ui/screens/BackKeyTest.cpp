@@ -6,13 +6,13 @@
 #include "engine/ui/Canvas.h"
 #include "menus/MainMenuController.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "engine/platform/Application.h"
 #include "engine/objects/Time.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/BackButtonEnableDisable.h"
-#include "ui/screens/MainMenuStackRoot.h"
+#include "menus/MainMenuStackRoot.h"
 
 using namespace ScreensTest;
 using OrvCore::PopupPriority;

@@ -5,8 +5,8 @@
 
 #include "ui/popups/BannerController.h"
 #include "ui/popups/PopupFrameController.h"
-#include "ui/screens/FrontEndLayouts.h"
-#include "ui/screens/MainMenuStackRoot.h"
+#include "game/FrontEndLayouts.h"
+#include "menus/MainMenuStackRoot.h"
 #include "ScreensFixture.h"
 
 using namespace ScreensTest;

@@ -12,7 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "menus/StackBubbleSpawner.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/ContentSizeFitterMaxHeight.h"
 #include "ui/widgets/GenericTabButtonScript.h"
 #include "ui/text/OrvRichGlyphLabel.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/MainMenuStackRoot.h"
+#include "menus/MainMenuStackRoot.h"
 
 #include "city/views/CityView.h"
 #include "core/OrvSceneManager.h"

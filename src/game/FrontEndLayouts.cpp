@@ -1,4 +1,4 @@
-#include "ui/screens/FrontEndLayouts.h"
+#include "game/FrontEndLayouts.h"
 
 #include "engine/objects/GameObject.h"
 #include "ui/tweens/UITweenController.h"
@@ -11,10 +11,10 @@
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
-#include "ui/popups/SwitchLanguageScreen.h"
+#include "menus/SwitchLanguageScreen.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
-#include "ui/screens/MainMenuStackRoot.h"
+#include "menus/MainMenuStackRoot.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 

@@ -1,4 +1,4 @@
-#include "ui/popups/UIGeneralPopupTipScreen.h"
+#include "tutorial/UIGeneralPopupTipScreen.h"
 
 #include <cmath>
 

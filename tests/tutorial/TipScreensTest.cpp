@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "tutorial/table/PopupTipsDataManager.h"
-#include "ui/popups/UIGeneralPopupTipScreen.h"
+#include "tutorial/UIGeneralPopupTipScreen.h"
 
 using namespace ScreensTest;
 

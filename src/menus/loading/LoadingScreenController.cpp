@@ -1,4 +1,4 @@
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/popups/SwitchLanguageScreen.h"
+#include "menus/SwitchLanguageScreen.h"
 
 #include <algorithm>
 

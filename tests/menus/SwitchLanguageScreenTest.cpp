@@ -2,12 +2,12 @@
 
 #include "core/data/Language.h"
 #include "core/data/LanguageCode.h"
-#include "ui/popups/SwitchLanguageScreen.h"
+#include "menus/SwitchLanguageScreen.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/ScreenCapture.h"
 #include "session/SessionManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
-#include "../UiPartsTesting.h"
+#include "ui/UiPartsTesting.h"
 #include "ui/screens/ScreensFixture.h"
 
 using namespace ScreensTest;
