@@ -1,22 +1,22 @@
 #include "game/FrontEndLayouts.h"
 
+#include "campaign/screens/ModeSelectPVELayout.h"
 #include "engine/objects/GameObject.h"
-#include "ui/tweens/UITweenController.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
-#include "campaign/screens/ModeSelectPVELayout.h"
+#include "menus/MainMenuStackRoot.h"
+#include "menus/SwitchLanguageScreen.h"
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
-#include "menus/SwitchLanguageScreen.h"
-#include "ui/screens/UIPrefabs.h"
-#include "ui/text/OrvRichGlyphLabel.h"
-#include "menus/MainMenuStackRoot.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 
 using namespace ScreenLayout;
 

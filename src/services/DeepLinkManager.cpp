@@ -10,19 +10,28 @@
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/SceneFlowManager.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/navigation/BottomMenuController.h"
-#include "core/features/MenuType.h"
 #include "menus/navigation/TopMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
+
+// A toast's tap opens its link through the deep links.
+[[maybe_unused]] const bool toastLinksInstalled = [] {
+    OrvCore::ToastController::RegisterOpenAction(
+        OrvCore::ToastController::kOpenDeepLink,
+        [](const std::string& link) { DeepLinkManager::HandleOnDeepLinkRequested(link, true); });
+    return true;
+}();
 
 using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
 

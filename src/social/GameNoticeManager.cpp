@@ -9,13 +9,13 @@
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
 #include "menus/MainMenuController.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "server/requests/RJServerOp.h"
 #include "services/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "tutorial/TutorialController.h"
-#include "menus/loading/LoadingScreenController.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include "core/data/LoadingManager.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/Scene.h"
+#include "engine/objects/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
 #include "menus/MainMenuController.h"
-#include "services/segmentation/GameSegmentationManager.h"
+#include "menus/MainMenuStackRoot.h"
 #include "menus/loading/LoadingScreenController.h"
-#include "engine/platform/Application.h"
-#include "engine/objects/Time.h"
 #include "server/bus/KQWaitIndicator.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/BackButtonEnableDisable.h"
-#include "menus/MainMenuStackRoot.h"
 
 using namespace ScreensTest;
 using OrvCore::PopupPriority;

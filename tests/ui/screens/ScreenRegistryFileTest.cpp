@@ -3,11 +3,11 @@
 // frames working.
 #include <string>
 
-#include "ui/popups/BannerController.h"
-#include "ui/popups/PopupFrameController.h"
+#include "ScreensFixture.h"
 #include "game/FrontEndLayouts.h"
 #include "menus/MainMenuStackRoot.h"
-#include "ScreensFixture.h"
+#include "ui/popups/BannerController.h"
+#include "ui/popups/PopupFrameController.h"
 
 using namespace ScreensTest;
 
