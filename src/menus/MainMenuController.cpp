@@ -24,13 +24,14 @@
 #include "engine/util/Log.h"
 #include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/rbe/RBEManager.h"
+#include "menus/MainMenuStackRoot.h"
 #include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/screens/KartStand.h"
 #include "roster/CharacterDetailsPopup.h"
-#include "ui/widgets/KQWaitIndicator.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
@@ -41,10 +42,9 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
-#include "ui/screens/LoadingScreenController.h"
-#include "ui/screens/MainMenuStackRoot.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 

@@ -119,7 +119,8 @@ public:
     static std::string GenerateNewPlayerName();
 
     // The countdown text of a number of seconds with the localised unit abbreviations: days and
-    // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h").
+    // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h"). The
+    // rule is OrvCore::BuildSeasonDaysString; this name stays for the callers of the player.
     static std::string BuildSeasonDaysString(int seconds);
 
 private:

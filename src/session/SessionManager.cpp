@@ -8,30 +8,34 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/Language.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
-#include "engine/objects/GameObject.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Zip.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "server/HXSettings.h"
 #include "server/ServerVersionInfo.h"
 #include "server/web/HXWebFileServer.h"
-#include "core/analytics/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
 #include "services/social/QFFacebookManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionScreenViews.h"
 #include "social/QFLocalNotificationManager.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
+
+// The screens read the session through their view.
+[[maybe_unused]] const bool viewInstalled = SessionScreenViews::InstallSessionView();
 
 constexpr const char* kZipUrlPath = "kq_blueprint/get_blueprints_zip_url/";
 constexpr const char* kBlueprintsZip = "blueprints.zip";

@@ -39,6 +39,8 @@ constexpr const char* kFramePrefab = "frontEnd_popupFrame";
     Engine::Methods::Register<BattlePauseController>("OnClicResume", &BattlePauseController::OnClicResume);
     Engine::Methods::Register<BattlePauseController>("OnClickQuitBattle",
                                                      &BattlePauseController::OnClickQuitBattle);
+    // Over the pause menu the back key on a prompt keeps the match going.
+    OrvCore::SimplePopupController::SetPauseMenuOpenQuery(&BattlePauseController::IsPauseMenuOpen);
     return true;
 }();
 

@@ -20,9 +20,18 @@
 #include "ui/widgets/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
+
+// A toast's tap opens its link through the deep links.
+[[maybe_unused]] const bool toastLinksInstalled = [] {
+    OrvCore::ToastController::RegisterOpenAction(
+        OrvCore::ToastController::kOpenDeepLink,
+        [](const std::string& link) { DeepLinkManager::HandleOnDeepLinkRequested(link, true); });
+    return true;
+}();
 
 using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
 

@@ -18,7 +18,9 @@
 #include "events/rbe/RBEEventListController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "menus/MainMenuStackRoot.h"
 #include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
@@ -30,12 +32,14 @@
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
-#include "ui/screens/MainMenuStackRoot.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
+// The screen framework asks the front end's chrome through this.
+[[maybe_unused]] const bool chromeInstalled = FrontEndChrome::Install();
+
 UIManager* Screens() {
     return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
 }

@@ -28,6 +28,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/gacha/SSPreviewDataManager.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/MyExtensions.h"
@@ -71,12 +72,19 @@
 #include "teams/PostMatchUtils.h"
 #include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/FullscreenBlocker.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/BackButtonManager.h"
-#include "ui/screens/LoadingScreenController.h"
 #include "ui/script/ScriptRunner.h"
 
 namespace {
+
+// The first-playable front end's start button starts a campaign race.
+[[maybe_unused]] const bool startBattleInstalled = [] {
+    FullscreenBlocker::SetStartBattle(
+        [] { BattleGameZU::GoToBattle(MatchMode::PVE, std::nullopt, QFAdsPlacementType::Invalid); });
+    return true;
+}();
 
 PlayerInfoScript* PlayerInfo() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;

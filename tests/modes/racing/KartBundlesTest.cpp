@@ -32,6 +32,7 @@
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/kart/CarODBManager.h"
@@ -40,7 +41,6 @@
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "support/KartLooks.h"
-#include "ui/screens/LoadingScreenController.h"
 
 namespace {
 

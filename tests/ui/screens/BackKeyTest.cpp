@@ -3,16 +3,16 @@
 #include "core/data/LoadingManager.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/Scene.h"
+#include "engine/objects/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
 #include "menus/MainMenuController.h"
+#include "menus/MainMenuStackRoot.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "ui/screens/LoadingScreenController.h"
-#include "engine/platform/Application.h"
-#include "engine/objects/Time.h"
-#include "ui/widgets/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/BackButtonEnableDisable.h"
-#include "ui/screens/MainMenuStackRoot.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 using namespace ScreensTest;
 using OrvCore::PopupPriority;

@@ -3,11 +3,11 @@
 // frames working.
 #include <string>
 
+#include "ScreensFixture.h"
+#include "game/FrontEndLayouts.h"
+#include "menus/MainMenuStackRoot.h"
 #include "ui/popups/BannerController.h"
 #include "ui/popups/PopupFrameController.h"
-#include "ui/screens/FrontEndLayouts.h"
-#include "ui/screens/MainMenuStackRoot.h"
-#include "ScreensFixture.h"
 
 using namespace ScreensTest;
 

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "content/fx/ParticleCanvasController.h"
+#include "content/fx/UISpawnVFXOnClick.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Log.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"

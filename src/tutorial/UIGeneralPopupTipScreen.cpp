@@ -1,15 +1,15 @@
-#include "ui/popups/UIGeneralPopupTipScreen.h"
+#include "tutorial/UIGeneralPopupTipScreen.h"
 
 #include <cmath>
 
 #include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/Language.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/util/Log.h"
 #include "tutorial/table/PopupTipsDataManager.h"
 
 namespace {

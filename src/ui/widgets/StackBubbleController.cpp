@@ -1,4 +1,4 @@
-#include "menus/StackBubbleController.h"
+#include "ui/widgets/StackBubbleController.h"
 
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"

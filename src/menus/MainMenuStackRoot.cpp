@@ -1,19 +1,19 @@
-#include "ui/screens/MainMenuStackRoot.h"
+#include "menus/MainMenuStackRoot.h"
 
 #include "city/views/CityView.h"
 #include "core/OrvSceneManager.h"
+#include "core/StackCountManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "menus/MainMenuController.h"
-#include "core/StackCountManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/TopMenuController.h"
 #include "social/GameNoticeManager.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/StackBaseController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 MainMenuController* HomeScreen() {

@@ -1,4 +1,4 @@
-#include "ui/tweens/UISpawnVFXOnClick.h"
+#include "content/fx/UISpawnVFXOnClick.h"
 
 #include "content/fx/ParticleCanvasController.h"
 

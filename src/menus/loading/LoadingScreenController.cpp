@@ -1,4 +1,4 @@
-#include "ui/screens/LoadingScreenController.h"
+#include "menus/loading/LoadingScreenController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,29 +9,36 @@
 #include "content/OrvResourceManager.h"
 #include "core/OrvLogger.h"
 #include "core/OrvSceneManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/Scene.h"
-#include "engine/util/Format.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Format.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "menus/SlideShowController.h"
 #include "modes/racing/kart/CarODBManager.h"
-#include "ui/widgets/KQWaitIndicator.h"
-#include "core/analytics/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "store/ads/QFAdsManager.h"
-#include "ui/widgets/BusyIcon3DController.h"
+#include "ui/screens/BackButtonManager.h"
 #include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/BusyIcon3DController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 using Scene = OrvCore::SceneFlowManager::Scene;
 
 namespace {
+// The back key waits while the loading screen is up.
+[[maybe_unused]] const bool backKeyQueryInstalled = [] {
+    BackButtonManager::SetLoadingScreenQuery([] { return LoadingScreenController::HasInstance(); });
+    return true;
+}();
+
 float Now() {
     return Engine::Time::realtimeSinceStartup();
 }

@@ -1,4 +1,4 @@
-#include "ui/popups/SwitchLanguageScreen.h"
+#include "menus/SwitchLanguageScreen.h"
 
 #include <algorithm>
 
@@ -7,12 +7,12 @@
 #include "core/data/LanguageCode.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Log.h"
 #include "session/SessionManager.h"
-#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
 std::string CurrentName() {
@@ -46,7 +46,8 @@ void SwitchLanguageScreen::InitToggles() {
             Engine::Debug::Log("Excluding language: " + name, this);
             continue;
         }
-        Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(TglGroup->gameObject(), TglTemplate->gameObject());
+        Engine::GameObject* copy =
+            ScenicExtensions::InstantiateAsChild(TglGroup->gameObject(), TglTemplate->gameObject());
         copy->SetActive(true);
         auto* toggle = copy->GetComponent<Engine::Toggle>();
         const std::string shown = Language::GetLanguageName(name);

@@ -7,7 +7,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
-#include "menus/StackBubbleController.h"
+#include "ui/widgets/StackBubbleController.h"
 
 class StackBubbleSpawner : public Engine::Behaviour {
 public:

@@ -2,13 +2,13 @@
 
 #include "core/data/Language.h"
 #include "core/data/LanguageCode.h"
-#include "ui/popups/SwitchLanguageScreen.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/ScreenCapture.h"
+#include "menus/SwitchLanguageScreen.h"
 #include "session/SessionManager.h"
-#include "ui/text/OrvRichGlyphLabel.h"
-#include "../UiPartsTesting.h"
+#include "ui/UiPartsTesting.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 using namespace ScreensTest;
 using OrvCore::PopupPriority;
@@ -28,7 +28,8 @@ protected:
             Engine::GameObject* root = ScreenLayout::ScreenRoot("SwitchLanguage");
             Engine::GameObject* frameRoot = ScreenLayout::Fill("FrameRoot", root->transform());
             Engine::GameObject* content = ScreenLayout::Box("Content", root->transform(), {0, 0}, {800, 900});
-            Engine::GameObject* list = ScreenLayout::Box("Toggles", content->transform(), {0, 100}, {700, 600});
+            Engine::GameObject* list =
+                ScreenLayout::Box("Toggles", content->transform(), {0, 100}, {700, 600});
             auto* group = list->AddComponent<Engine::ToggleGroup>();
             Engine::GameObject* tmpl = ScreenLayout::Box("Toggle", content->transform(), {0, 0}, {600, 120});
             ScreenLayout::Paint(tmpl, Engine::Color(0.3f, 0.3f, 0.4f));
@@ -57,7 +58,8 @@ protected:
     }
     void Select(const std::string& code) {
         for (auto* toggle : screen->TglGroup->GetComponentsInChildren<Engine::Toggle>()) {
-            if (toggle->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>()->text() == Language::GetLanguageName(code)) {
+            if (toggle->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>()->text() ==
+                Language::GetLanguageName(code)) {
                 toggle->SetIsOn(true);
             }
         }

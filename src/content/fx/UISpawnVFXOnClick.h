@@ -4,8 +4,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/EventSystem.h"
+#include "ui/tweens/UITweenPlayTrigger.h"
 
-class UISpawnVFXOnClick : public Engine::Behaviour, public Engine::IPointerClickHandler {
+class UISpawnVFXOnClick : public UITweenPlayTrigger, public Engine::IPointerClickHandler {
 public:
     // The effect's object template.
     Engine::Ref<Engine::GameObject> VFXPrefab;
@@ -14,6 +15,6 @@ public:
     Engine::Ref<Engine::GameObject> mSpawnedObject;
 
     void Awake() override;
-    void Trigger();
+    void Trigger() override;
     void OnPointerClick(Engine::PointerEventData& eventData) override;
 };

@@ -1,4 +1,4 @@
-#include "menus/StackBubbleSpawner.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 #include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"

@@ -1,11 +1,11 @@
-#include "ui/screens/ScreensFixture.h"
 #include "core/SceneFlowManager.h"
-#include "engine/util/Log.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/util/Log.h"
+#include "tutorial/UIGeneralPopupTipScreen.h"
 #include "tutorial/table/PopupTipsDataManager.h"
-#include "ui/popups/UIGeneralPopupTipScreen.h"
+#include "ui/screens/ScreensFixture.h"
 
 using namespace ScreensTest;
 
@@ -94,7 +94,8 @@ TEST_F(TipScreens, EndOfContentLeadsBackToTheFrontEndOnlyFromAMatch) {
     using Scene = OrvCore::SceneFlowManager::Scene;
     // From a match the way back goes through the loading screen.
     world.AddScene("LoadingScreen", nullptr);
-    const std::pair<Scene, const char*> cases[] = {{Scene::FrontEnd, "FrontEndScene"}, {Scene::Battle, "LoadingScreen"}};
+    const std::pair<Scene, const char*> cases[] = {{Scene::FrontEnd, "FrontEndScene"},
+                                                   {Scene::Battle, "LoadingScreen"}};
     for (const auto& [scene, opened] : cases) {
         SCOPED_TRACE(opened);
         OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
