@@ -15,6 +15,7 @@
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "server/HXSettings.h"
+#include "roster/CharacterSelectController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/ConnectScreenController.h"

@@ -400,11 +400,11 @@ void QFPlayerData::Read(const Object& s) {
     ReadSwitches<DisableNotificationType>(s, "DisableNotification", disableNotifications);
     LocalNotificationsEnabled = RJUtils::LoadBool(s, "LocalNotificationsEnabled", true);
 
-    rosterSortType = CharacterSelectController::SortType::Stardom;
+    rosterSortType = SortEntry::SortType::Stardom;
     Member("RosterSortType", [&] {
-        auto sort = Engine::ParseEnum<CharacterSelectController::SortType>(
+        auto sort = Engine::ParseEnum<SortEntry::SortType>(
             RJUtils::LoadString(s, "RosterSortType", "Stardom"));
-        rosterSortType = sort.value_or(CharacterSelectController::SortType::Stardom);
+        rosterSortType = sort.value_or(SortEntry::SortType::Stardom);
     });
     rosterReverseSort = RJUtils::LoadBool(s, "RosterReverseSort", false);
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/model/SortEntry.h"
 #include "characters/tables/XPLevelData.h"
 #include "crew/boosts/BoostItem.h"
 #include "engine/objects/Event.h"
@@ -20,7 +21,6 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Json.h"
 #include "core/features/MenuType.h"
-#include "roster/CharacterSelectController.h"
 #include "session/player/KeptMembers.h"
 #include "session/player/GameNoticeNode.h"
 
@@ -178,7 +178,7 @@ public:
     bool DisableWarnings[kDisableWarningCount] = {};
     bool disableNotifications[kDisableNotificationCount] = {};
     bool LocalNotificationsEnabled = true;
-    CharacterSelectController::SortType rosterSortType = CharacterSelectController::SortType::Talent;
+    SortEntry::SortType rosterSortType = SortEntry::SortType::Talent;
     bool rosterReverseSort = false;
     long long CreatedAt = 0;
     long long LevelupAt = 0;
