@@ -21,7 +21,7 @@
 #include "server/bus/KQWaitIndicator.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "services/attribution/AppsFlyerInit.h"
-#include "session/ConnectScreenController.h"
+#include "startup/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/OrvTouchInputModule.h"
