@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/CampaignText.h"
 #include "campaign/tables/QuestStatDifficultyDataManager.h"
 #include "characters/CharacterItem.h"
@@ -14,6 +13,7 @@
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
+#include "session/player/QFPVEProgressionData.h"
 
 template class OrvCore::DataManagerCore<QuestDataManager, QuestData>;
 template class OrvCore::DataManagerV2<QuestDataManager, QuestData>;

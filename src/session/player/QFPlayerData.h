@@ -270,6 +270,26 @@ public:
     void SaveToDict(Engine::Json::Object& table) const;
     const KeptMembers& Kept() const { return kept_; }
 
+    // ---- members kept by features -----------------------------------------------------------
+    // Reads one member: a read that throws is logged and leaves the member as it was for the
+    // write-back.
+    using MemberReader = std::function<void(std::string_view key, const std::function<void()>& read)>;
+    // Members of the section that a feature above the session keeps (the faction feud's shown
+    // tables). They are read and written at their place, after the faction join requests and
+    // before the notices, in the order registered.
+    struct SavedSection {
+        std::function<void(const Engine::Json::Object& section, const MemberReader& readMember)> load;
+        std::function<void(Engine::Json::Object& table)> save;
+    };
+    static void RegisterSavedSection(SavedSection section);
+    // The cash contract rows, registered by the store: the row of an id (none while the table has
+    // not loaded) and a row's id. Without them a contract has no row.
+    struct CashContractLookup {
+        std::function<const CashContractData*(const std::string& id)> find;
+        std::function<std::string(const CashContractData& row)> id;
+    };
+    static void RegisterCashContractLookup(CashContractLookup lookup);
+
     void DeserializeNotices(const Engine::Json::Array& list);
     void DeserializeBoosts(const Engine::Json::Array& list);
 
