@@ -1,5 +1,7 @@
 // The composition root's table list: every table the game loads, in load order. It lives above
 // core/ because it names the tables of every subsystem.
+#include <algorithm>
+
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
@@ -43,6 +45,8 @@
 #include "classic/board/GemModifierDataManager.h"
 #include "content/audio/MusicTables.h"
 #include "content/bundles/ODLMiscDataManager.h"
+#include "core/data/DataManagerBase.h"
+#include "core/data/IDataManager.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/MiscParams.h"
@@ -120,6 +124,18 @@ RacingSkillsData* FindWeaponSkill(const std::string& id) {
 
 namespace OrvCore {
 
+namespace {
+
+// A dependency between tables of two layers, which the lower table cannot name itself.
+void DependOn(DataManagerBase& table, IDataManager& dependency) {
+    const auto& known = table.Dependencies();
+    if (std::find(known.begin(), known.end(), &dependency) == known.end()) {
+        table.AddDependency(dependency);
+    }
+}
+
+} // namespace
+
 // The tables every run loads, in this order; a gate decides the bracketed groups. Each table is
 // taken through its Instance, which also creates the tables it depends on.
 void LoadingManager::InitDataManagers() {
@@ -183,6 +199,7 @@ void LoadingManager::InitDataManagers() {
     Add(&TutorialDataManager::Instance());
     Add(&DailyRewardDataManager::Instance());
     Add(&PlayerRankRewardsDataManager::Instance());
+    DependOn(PlayerRankRewardsDataManager::Instance(), LeagueDataManager::Instance());
     Add(&WrestlerLinksDataManager::Instance());
     Add(&EventCarouselDataManager::Instance());
     Add(&GameAchievementDataDataManager::Instance());

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
@@ -37,6 +36,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/GameNoticeNode.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "social/GameNoticeManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "battle/model/GameStateData.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFMultiplayerData.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 
 struct PlayerSaveData {

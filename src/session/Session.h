@@ -112,6 +112,12 @@ public:
     // would read the same record again.
     bool SavedStateUnreadable() const { return savedStateUnreadable; }
 
+    // The campaign's progress fetch, run as the after-login step of "pve/progress" (it sends its own
+    // request, which blocks on the same message). Registered by the campaign; without it the step
+    // is left out.
+    using ProgressLoadStep = std::function<void(Session& session, OrvCore::MessageCallback done)>;
+    static void RegisterProgressLoadStep(ProgressLoadStep step);
+
     void AddServerLoadAction(ServerLoadAction step);
     void StartServerLoadActions();
     void ProcessNextServerLoadAction(bool success, const Engine::Json::Object* data);

@@ -9,6 +9,7 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/IDataManager.h"
 #include "core/data/Language.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/OrvLocalization.h"
@@ -23,13 +24,9 @@
 #include "server/HXSettings.h"
 #include "server/ServerVersionInfo.h"
 #include "server/web/HXWebFileServer.h"
-#include "services/segmentation/GameSegmentationDataManager.h"
-#include "services/segmentation/GameSegmentationManager.h"
-#include "services/segmentation/OrvSegmentationManager.h"
-#include "services/social/QFFacebookManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionScreenViews.h"
-#include "social/QFLocalNotificationManager.h"
+#include "session/SessionServices.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
@@ -108,18 +105,13 @@ void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
     if (!IsReady()) {
         return;
     }
-    QFLocalNotificationManager* notifications =
-        QFLocalNotificationManager::HasInstance() ? QFLocalNotificationManager::Instance() : nullptr;
+    SessionServices& services = SessionServices::Current();
     if (paused) {
         pauseTime_ = now;
-        if (notifications) {
-            notifications->ScheduleLocalNotifications();
-        }
+        services.ScheduleLocalNotifications();
         return;
     }
-    if (notifications) {
-        notifications->CancelLocalNotifications();
-    }
+    services.CancelLocalNotifications();
     if (pauseTime_) {
         CheckSessionCount(now);
         QFAnalyticsManager* analytics = useResumeAnalytics ? QFAnalyticsManager::IfPresent() : nullptr;
@@ -248,9 +240,11 @@ void SessionManager::Update() {
         Transition(States::LOAD_BOOTSTRAP_DATA);
         // The segmentation table alone, from the main zip just obtained: it declares the variables
         // the login's segmentation reads.
-        if (OrvCore::LoadingManager::HasInstance()) {
-            StartRoutine(OrvCore::LoadingManager::Instance()->LoadOneDirect(
-                &GameSegmentationDataManager::Instance(), nullptr, [this] {
+        OrvCore::IDataManager* segmentationTable =
+            OrvCore::LoadingManager::HasInstance() ? SessionServices::Current().SegmentationTable() : nullptr;
+        if (segmentationTable) {
+            StartRoutine(
+                OrvCore::LoadingManager::Instance()->LoadOneDirect(segmentationTable, nullptr, [this] {
                     if (state == States::LOAD_BOOTSTRAP_DATA) {
                         SetState(States::WAITING_FOR_USERID);
                     }
@@ -264,9 +258,7 @@ void SessionManager::Update() {
         // The social sign-in's start-up routine starts the login, once the platform id is ready.
         if (!initializePreLoginController_) {
             initializePreLoginController_ = true;
-            if (QFFacebookManager* social = QFFacebookManager::Instance()) {
-                social->Init();
-            } else {
+            if (!SessionServices::Current().StartSocialSignIn()) {
                 Engine::Debug::LogError("no social sign-in manager of the game's: the login cannot start");
             }
         }
@@ -279,9 +271,7 @@ void SessionManager::Update() {
             analytics->SetProfileUserId(playerId_);
         }
         // The segmentation layer starts its provider once it has the player's id.
-        if (OrvCore::OrvSegmentationManager* segmentation = OrvCore::OrvSegmentationManager::FindInstance()) {
-            segmentation->SetProfileUserId(playerId_);
-        }
+        SessionServices::Current().SetSegmentationUserId(playerId_);
         userIdSet_ = true;
         Transition(States::LOAD_SERVER_SETTINGS);
     }
@@ -333,7 +323,7 @@ void SessionManager::Update() {
             ReportMemory("retrieve", memoryAtBlueprintArrival_);
         }
         blueprintLoadState_ = BlueprintLoadState::none;
-        const std::vector<std::string>& variants = GameSegmentationManager::Instance().BlueprintVariants;
+        const std::vector<std::string>& variants = SessionServices::Current().BlueprintVariants();
         const std::size_t index = std::size_t(variantLoadIndex_);
         if (!variants.empty()) {
             ++variantLoadIndex_;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "CampaignTesting.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueManager.h"
 #include "campaign/tables/LimitedTimeLeagueManager.h"
 #include "engine/objects/GameObject.h"
@@ -12,6 +11,7 @@
 #include "engine/testing/World.h"
 #include "core/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 
 #include <set>
 

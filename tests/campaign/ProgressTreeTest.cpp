@@ -6,7 +6,6 @@
 
 #include "CampaignTesting.h"
 #include "campaign/progress/PVEProgressMessages.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "game/ServerHooks.h"
@@ -14,6 +13,7 @@
 #include "engine/testing/World.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 
 using CampaignTesting::Tables;
 using CampaignTesting::TableTexts;

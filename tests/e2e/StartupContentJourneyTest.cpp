@@ -21,8 +21,8 @@
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "menus/loading/LoadingScreenController.h"
-#include "session/ConnectScreenController.h"
 #include "session/SessionManager.h"
+#include "startup/ConnectScreenController.h"
 #include "support/StubMatch.h"
 #include "support/TestDevserver.h"
 

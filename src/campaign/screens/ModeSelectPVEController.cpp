@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "battle/model/MatchMode.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -27,6 +26,7 @@
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "battle/model/GameStateData.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/CampaignText.h"
 #include "campaign/tables/QuestStatDifficultyDataManager.h"
 #include "characters/CharacterItem.h"
@@ -15,6 +14,7 @@
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
+#include "session/player/QFPVEProgressionData.h"
 
 template class OrvCore::DataManagerCore<QuestDataManager, QuestData>;
 template class OrvCore::DataManagerV2<QuestDataManager, QuestData>;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -17,6 +16,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPositionUpdater.h"
 #include "tutorial/table/TutorialDataManager.h"

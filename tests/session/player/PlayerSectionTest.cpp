@@ -15,6 +15,7 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "roster/CharacterSelectController.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 

@@ -12,6 +12,11 @@
 // (-1 unlocked and never played, 0 played, then stars), "completed", "played", "refresh_time",
 // "stats", "free_plays", "opponent_damage" and "winner_ids" as far as they are known. A league is
 // unlocked exactly when its entry exists, a quest exactly when its entry does.
+//
+// The record and its save section belong to the saved state the session holds
+// (QFPVEProgressionData.cpp here); the parse of the server's tree, the fetch and every operation
+// that reads the quest and league tables are the campaign's and are defined there
+// (campaign/progress/).
 #pragma once
 #include <cstdint>
 #include <map>

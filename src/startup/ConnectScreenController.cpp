@@ -1,4 +1,4 @@
-#include "session/ConnectScreenController.h"
+#include "startup/ConnectScreenController.h"
 
 #include "content/OrvResourceManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
@@ -28,8 +28,8 @@
 #include "session/economy/CurrencyManager.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "startup/CompanyLogoTweenController.h"
 #include "tutorial/TutorialController.h"
-#include "ui/screens/CompanyLogoTweenController.h"
 #include "ui/screens/UIManager.h"
 
 void ConnectScreenController::BuildScene(Engine::Scene&) {

@@ -1,10 +1,10 @@
-#include "ui/screens/CompanyLogoTweenController.h"
+#include "startup/CompanyLogoTweenController.h"
 
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "session/ConnectScreenController.h"
+#include "startup/ConnectScreenController.h"
 #include "ui/tweens/Tweens.h"
 
 void CompanyLogoTweenController::OnTweenComplete() {
