@@ -16,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "teams/BattlePauseController.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
 #include "ui/input/TutorialOverlayMarker.h"
