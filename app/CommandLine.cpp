@@ -23,7 +23,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
     cli.add_option("--home", options.home, "persistent data folder (settings store, caches, downloads)");
     cli.add_flag("--fast", options.fast, "step a virtual clock as fast as the CPU allows");
     cli.add_option("--frames", options.frames, "stop after N frames");
-    cli.add_option("--seconds", options.seconds, "stop after S seconds of game time");
+    cli.add_option(
+        "--seconds", options.seconds,
+        "stop after S seconds of unscaled time (virtual under --fast), also while game time is stopped");
     cli.add_option("--until", options.until,
                    "exit 0 as soon as a journey line contains WORD, 1 when a limit comes first");
     cli.add_option("--seed", options.seed, "seed of the random generators");

@@ -91,6 +91,8 @@ void RegisterScenes() {
         auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
         screen->LoadingCamera.Reset(camera);
     });
+    Engine::Resources::RegisterTemplate(LoadingScreenController::kLogoPanelPath,
+                                        &LoadingScreenController::BuildLogoPanel);
     Engine::Resources::RegisterTemplate("UI/All/UI_All_Slide_Show", [] {
         auto* slides = Engine::GameObject::Create("UI_All_Slide_Show");
         slides->AddComponent<SlideShowController>();

@@ -21,6 +21,7 @@
 #include "engine/platform/TextAssets.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/ScreenCapture.h"
+#include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -156,7 +157,13 @@ int main(int argc, char** argv) {
         if (frames > 0 && Engine::Time::frameCount() >= frames) {
             break;
         }
-        if (seconds > 0 && Engine::Time::timeAsDouble() >= seconds) {
+        // Unscaled time: a dialog, the pause menu or a prompt that stops game time must not keep
+        // the run alive for ever.
+        if (seconds > 0 && runtime.clock().unscaledTime() >= seconds) {
+            std::fprintf(stderr, "%s\n",
+                         Engine::Format("the run ends at its bound of {0} s (frame {1}, game time {2:F3} s)",
+                                        seconds, Engine::Time::frameCount(), Engine::Time::timeAsDouble())
+                             .c_str());
             break;
         }
         float dt = float(frame);

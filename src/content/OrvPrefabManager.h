@@ -40,4 +40,9 @@ public:
 // Registers the content components with the component factory (once).
 void RegisterContentComponentTypes();
 
+// Registers the component types of the subsystems above content that templates in bundles name
+// (karts, kart parts, tracks, race settings), once. Defined by the composition root; the bundle
+// manager calls it at start-up, so a bundle reads the same whichever scene loads it first.
+void RegisterGameComponentTypes();
+
 } // namespace OrvCore

@@ -1,11 +1,15 @@
 #include "factions/AllianceManager.h"
 
 #include <climits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/RJUtils.h"
+#include "core/ReaderErrors.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
@@ -66,6 +70,58 @@ void AllianceUserData::LoadRankAndRole(const Engine::Json::Object& record, int& 
     }
 }
 
+AllianceUserData::AllianceUserData(std::string name, std::string id, int rank, int x, int z, int shard,
+                                   long long lastOnline)
+    : Id(std::move(id)), Name(std::move(name)), Rank(rank), X(x), Z(z), Shard(shard), LastOnline(lastOnline) {
+}
+
+void AllianceUserData::LoadFromDict(const Engine::Json::Object& record) {
+    using OrvCore::RJUtils;
+    Name = RJUtils::LoadString(record, "name", "");
+    Id = RJUtils::LoadString(record, "id", "");
+    LoadRankAndRole(record, Rank, Role);
+    X = RJUtils::LoadInt(record, "x", 0);
+    Z = RJUtils::LoadInt(record, "z", 0);
+    Shard = RJUtils::LoadInt(record, "shard", 0);
+    LastOnline = RJUtils::LoadLong(record, "last_online", 0);
+    PlayerPower = RJUtils::LoadInt(record, "power", 0);
+    StorePurchase = RJUtils::LoadInt(record, "store_purchase", 0);
+    RosterCount = RJUtils::LoadInt(record, "superstar_count", 0);
+    PVPHighestNotoriety = RJUtils::LoadInt(record, "highest_elo", 0);
+    PVPNotoriety = RJUtils::LoadInt(record, "elo", 0);
+    PVPFame = RJUtils::LoadInt(record, "fame", 0);
+    PVPLeagueID = RJUtils::LoadString(record, "league_id", "");
+    FavoriteSSList.emplace();
+    if (const Engine::Json::Value* top = record.if_contains("top_superstars")) {
+        if (!top->is_array()) {
+            throw OrvCore::InvalidCastException("top_superstars is not a list");
+        }
+        const Engine::Json::Array& list = top->as_array();
+        for (std::size_t i = 0; i < list.size() && i < FavoriteSSList->size(); ++i) {
+            if (!list[i].is_object()) {
+                throw OrvCore::InvalidCastException("top_superstars entry " + std::to_string(i) +
+                                                    " is not a record");
+            }
+            const Engine::Json::Object& entry = list[i].as_object();
+            FavoriteSS superstar{RJUtils::LoadString(entry, "id", ""), RJUtils::LoadInt(entry, "talent", 0),
+                                 RJUtils::LoadInt(entry, "started_rarity", 0)};
+            if (!superstar.SSID.empty()) {
+                (*FavoriteSSList)[i] = std::move(superstar);
+            }
+        }
+    }
+    if (const Engine::Json::Value* highest = record.if_contains("highest_quest_ids");
+        highest && highest->is_object()) {
+        for (const auto& member : highest->as_object()) {
+            PVE_HighestIDS.emplace_back(member.key(), Text(member.value()));
+        }
+    }
+    PlayerLevel = RJUtils::LoadInt(record, "level", 0);
+    PVEProgress = RJUtils::LoadInt(record, "xp", 0);
+    FightCardMatchWin = RJUtils::LoadLong(record, "fc_win", 0);
+    FightCardTotalPointInLifeTime = RJUtils::LoadLong(record, "fc_point_lifetime", 0);
+}
+
 AllianceManager& AllianceManager::Instance() {
     static AllianceManager instance;
     return instance;
@@ -84,4 +140,29 @@ void AllianceManager::LoadPlayerDataFromDict(const Engine::Json::Object& record)
 
 void AllianceManager::SetPendingApplications(const std::vector<std::string>& ids) {
     pendingApplications_ = std::set<std::string>(ids.begin(), ids.end());
+}
+
+void AllianceManager::AddAllianceUserData(std::shared_ptr<AllianceUserData> member) {
+    if (!member) {
+        return;
+    }
+    for (std::shared_ptr<AllianceUserData>& cached : userDataCache_) {
+        if (cached->Id == member->Id) {
+            cached = std::move(member);
+            return;
+        }
+    }
+    userDataCache_.push_back(std::move(member));
+}
+
+std::shared_ptr<AllianceUserData> AllianceManager::GetAllianceUserData(const std::string& userId) const {
+    if (userId.empty()) {
+        return nullptr;
+    }
+    for (const std::shared_ptr<AllianceUserData>& cached : userDataCache_) {
+        if (cached->Id == userId) {
+            return cached;
+        }
+    }
+    return nullptr;
 }

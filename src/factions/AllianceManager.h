@@ -1,12 +1,15 @@
-// The player's own standing in factions. So far the rank and role the server reports and the
-// factions the player has blocked, been invited to or applied to; the faction records, the member
-// cache and the member actions belong to the faction screens.
+// The player's own standing in factions. So far the rank and role the server reports, the
+// factions the player has blocked, been invited to or applied to, and the cache of member records;
+// the faction records and the member actions belong to the faction screens.
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/util/JsonFwd.h"
+
+class AllianceUserData;
 
 class AllianceManager {
 public:
@@ -17,6 +20,12 @@ public:
     void LoadPlayerDataFromDict(const Engine::Json::Object& record);
     void SetPendingApplications(const std::vector<std::string>& ids);
 
+    // The member cache, by user id: a record stored under an id replaces the one it had, in its
+    // place. Records are shared with the screens that show them.
+    void AddAllianceUserData(std::shared_ptr<AllianceUserData> member);
+    // The cached record of that user; none for an empty id or one not cached.
+    std::shared_ptr<AllianceUserData> GetAllianceUserData(const std::string& userId) const;
+
     int PlayerRank = 1;
     std::string PlayerRole = "No Faction";
     std::vector<std::string> BlockedAllianceIds;
@@ -25,4 +34,5 @@ public:
 
 private:
     std::set<std::string> pendingApplications_;
+    std::vector<std::shared_ptr<AllianceUserData>> userDataCache_;
 };

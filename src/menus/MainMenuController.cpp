@@ -375,11 +375,16 @@ Engine::Routine MainMenuController::ProcessNoticesQueue() {
     if (!JumpRunning() && !queued && MainMenuStackRoot::isTop() && GameNoticeManager::HasInstance()) {
         GameNoticeManager::Instance()->ProcessNotices();
     }
-    if (MainMenuStackRoot::isTop()) {
+    const bool onHome = MainMenuStackRoot::isTop();
+    if (onHome) {
         CheckForUnlocks();
     }
     IsMainInitDone = true;
-    Engine::Journey::Log("home ready");
+    // Told only by a pass that ended on the home: a pass overtaken by a jump (the campaign after a
+    // race) leaves the telling to the pass that runs when the home is back on top.
+    if (onHome) {
+        Engine::Journey::Log("home ready");
+    }
 }
 
 void MainMenuController::CheckForUnlocks() {

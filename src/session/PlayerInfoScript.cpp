@@ -1,5 +1,8 @@
 #include "session/PlayerInfoScript.h"
 
+#include <optional>
+#include <string>
+
 #include "characters/tables/XPTableDataManager.h"
 #include "gear/parts/WeaponCacheLimitDataManager.h"
 
@@ -50,32 +53,40 @@ std::string TextOf(const JObject& o, const char* key, std::string fallback = {})
 } // namespace
 
 bool PlayerSaveData::LoadFromDict(const JObject& root) {
-    // The player and PVP sections take in what they can and keep the rest, so only a section of
-    // the wrong form stops the load: writing it back would lose it.
-    for (const char* key : {"PlayerData", "MultiplayerData"}) {
-        if (const auto* v = root.if_contains(key); v && !v->is_object()) {
-            return false;
+    // Checked whole before anything is applied, so a bad document leaves the state as it was. A
+    // section that is missing, or that the reader could not take in, would be written back
+    // without what it holds: such a document is refused, and this run does not write it back.
+    const std::optional<std::string> refusal = [&]() -> std::optional<std::string> {
+        for (const char* key :
+             {"PlayerData", "ResourceData", "TournamentData", "MultiplayerData", "PVEProgressionData"}) {
+            if (!SectionOf(root, key)) {
+                return std::string(root.contains(key) ? "the section is not an object: " : "no section ") +
+                       key;
+            }
         }
+        if (!Has(SectionOf(root, "ResourceData"), {"WrestlerSorts"})) {
+            return std::string("ResourceData has no \"WrestlerSorts\"");
+        }
+        if (!Has(SectionOf(root, "MultiplayerData"), {"OffensiveSS"})) {
+            return std::string("MultiplayerData has no \"OffensiveSS\"");
+        }
+        if (!Has(SectionOf(root, "PVEProgressionData"),
+                 {"AlreadyCollectedItems", "TutorialsDone", "TutorialsRepeated"})) {
+            return std::string(
+                "PVEProgressionData lacks one of \"AlreadyCollectedItems\", \"TutorialsDone\" and "
+                "\"TutorialsRepeated\"");
+        }
+        return QFPlayerData::RefusalOf(*SectionOf(root, "PlayerData"));
+    }();
+    if (refusal) {
+        Engine::Debug::LogError("Exception loading data: " + *refusal);
+        return false;
     }
-    const JObject emptySection;
     const JObject* player = SectionOf(root, "PlayerData");
-    if (!player) {
-        Engine::Debug::LogWarning("the saved state has no PlayerData; it is read as new");
-        player = &emptySection;
-    }
     const JObject* resource = SectionOf(root, "ResourceData");
     const JObject* tournament = SectionOf(root, "TournamentData");
     const JObject* multiplayer = SectionOf(root, "MultiplayerData");
-    if (!multiplayer) {
-        Engine::Debug::LogWarning("the saved state has no MultiplayerData; it is read as new");
-        multiplayer = &emptySection;
-    }
     const JObject* progression = SectionOf(root, "PVEProgressionData");
-    // Checked whole before anything is applied, so a bad document leaves the state as it was.
-    if (!Has(resource, {"WrestlerSorts"}) || !tournament ||
-        !Has(progression, {"AlreadyCollectedItems", "TutorialsDone", "TutorialsRepeated"})) {
-        return false;
-    }
     if (!PlayerData) {
         PlayerData = std::make_unique<QFPlayerData>();
     }

@@ -29,9 +29,10 @@ struct PlayerSaveData {
     QFMultiplayerData MultiplayerData;
     QFPVEProgressionData PVEProgressionData;
 
-    // Reads the five sections of a document's root; false (nothing changed) when a section is of
-    // the wrong form or a member every reader needs is missing. The player and PVP sections read
-    // whatever they can and keep the rest; a missing one reads as new.
+    // Reads the five sections of a document's root; false (nothing changed, the reason logged)
+    // when a section is missing or of the wrong form, a member its reader requires is missing, or
+    // the player section holds what its reader cannot take in (QFPlayerData::RefusalOf). The
+    // player and PVP sections otherwise read whatever they can and keep the rest.
     bool LoadFromDict(const Engine::Json::Object& root);
 };
 using QFSaveData = PlayerSaveData;

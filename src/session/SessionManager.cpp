@@ -552,15 +552,12 @@ void SessionManager::SaveRawBlueprintData(const std::optional<std::vector<std::u
         const std::string& variant = *blueprintVariantId;
         const std::string zipPath = BlueprintsCachePath(variant);
         if (status != 200 && status != 304) {
+            // The variant is skipped: it supplies no table this start, so its cached copy goes
+            // with the unused variants' files once every variant has been fetched.
             Engine::Debug::LogError("variant blueprint was expected but not received. " +
                                     std::to_string(status));
-            // A failed download (a full disk among the causes) leaves the cached copy as it was:
-            // while it is whole it goes on supplying the variant, so it is not lost as unused.
-            if (!webService().ValidateZipFile(zipPath)) {
-                blueprintLoadState_ = BlueprintLoadState::blueprintLoaded;
-                return;
-            }
-            Engine::Debug::Log("the cached zip of variant '" + variant + "' stays in use");
+            blueprintLoadState_ = BlueprintLoadState::blueprintLoaded;
+            return;
         }
         const std::string folder = std::filesystem::path(zipPath).parent_path().string();
         std::unique_ptr<Engine::Zip::Archive> zip = Engine::Zip::Archive::Open(zipPath);

@@ -19,6 +19,9 @@
 #include "ui/input/TutorialOverlayMarker.h"
 
 class ITutorialMatch;
+namespace OrvCore {
+class KQMultiplayer;
+}
 
 class TutorialController : public OrvCore::Singleton<TutorialController>, public TutorialOverlayMarker {
 public:
@@ -143,6 +146,8 @@ public:
     static void NameEntryCancelCallback();
     // The server's answer to the name check (message 17).
     static void ProcessUniqueName(int message, const std::string& alternateName);
+    // Registers the name check's handler on the bus; it acts while a tutorial controller exists.
+    static void RegisterMessageHandlers(OrvCore::KQMultiplayer& bus);
     static void ShowNameEntryAgain();
     static bool IsPlayerNameSet();
     static inline int sNameEntryRequests = 0;

@@ -2,9 +2,11 @@
 // looks a group lists (its default and its skins'), and the names of a look's bundles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "CharacterTablesFixture.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
@@ -86,6 +88,63 @@ TEST_F(CharacterTables, AGroupListsItsDefaultLookThenItsSkinsLooks) {
     EXPECT_NE(TableRows::LoadError(SSGroupDataManager::Instance(), R"([{"ID": "G", "d1": "Look_1"}])")
                   .find("skin Skin_X of superstar group G names a skin visual the table lacks"),
               std::string::npos);
+    TableRows::Reload(SkinDataManager::Instance(), "[]");
+}
+
+// The skin table loads after the groups: once it has read its rows the groups list their skins'
+// looks, whichever of the two tables came first and however often each is read again.
+TEST_F(CharacterTables, AGroupsLooksFollowTheSkinsWhicheverTableLoadsFirst) {
+    TableRows::Reload(
+        SkinVisualDataManager::Instance(),
+        R"([{"a0": "Look_1", "a4": "kit"}, {"a0": "Look_1_Gold", "a4": "kit"}, {"a0": "Look_1_Red", "a4": "kit"}])");
+    const char* groups = R"([{"ID": "G", "d1": "Look_1"}])";
+    const char* skins = R"([{"SkinID": "Skin_1", "SSGroupID": "G", "SkinVisualsID": "Look_1_Gold"},
+                             {"SkinID": "Skin_2", "SSGroupID": "G", "SkinVisualsID": "Look_1_Red"}])";
+    const char* badSkins = R"([{"SkinID": "Skin_1", "SSGroupID": "G", "SkinVisualsID": "Look_1_Gold"},
+                                {"SkinID": "Skin_X", "SSGroupID": "G", "SkinVisualsID": "Gone"}])";
+    auto groupTable = [&] { TableRows::Reload(SSGroupDataManager::Instance(), groups); };
+    auto skinTable = [&](const char* rows) {
+        return [rows] { TableRows::Reload(SkinDataManager::Instance(), rows); };
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> loads;
+        std::vector<std::string> looks;
+        bool dataError;
+    };
+    const Case cases[] = {
+        {"the load order: groups, then skins",
+         {groupTable, skinTable(skins)},
+         {"Look_1", "Look_1_Gold", "Look_1_Red"},
+         false},
+        {"skins first", {skinTable(skins), groupTable}, {"Look_1", "Look_1_Gold", "Look_1_Red"}, false},
+        {"the skins again",
+         {groupTable, skinTable(skins), skinTable(skins)},
+         {"Look_1", "Look_1_Gold", "Look_1_Red"},
+         false},
+        {"fewer skins after a restart", {groupTable, skinTable(skins), skinTable("[]")}, {"Look_1"}, false},
+        {"a skin whose look the visual table lacks",
+         {groupTable, skinTable(badSkins)},
+         {"Look_1", "Look_1_Gold"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SSGroupDataManager::Instance().Unload();
+        SkinDataManager::Instance().Unload();
+        Engine::LogCapture log;
+        for (const auto& load : c.loads) {
+            load();
+        }
+        std::vector<std::string> looks;
+        for (const SkinVisualData* look : Group("G")->SkinVisuals) {
+            looks.push_back(look ? look->ID() : "(none)");
+        }
+        EXPECT_EQ(looks, c.looks);
+        EXPECT_EQ(
+            log.Contains("DATA ERROR: skin Skin_X of superstar group G names a skin visual the table lacks"),
+            c.dataError);
+    }
     TableRows::Reload(SkinDataManager::Instance(), "[]");
 }
 

@@ -1,6 +1,7 @@
 // A start-up on a device whose storage fills up just as an archive download is saved: the cached
-// copies stay whole under their e-tags, the player sees the data error (a variant keeps serving
-// its old copy), and the next start with room downloads and reaches READY.
+// main and language copies stay whole under their e-tags and the player sees the data error; a
+// variant is skipped and its old copy goes as unused; the next start with room downloads and
+// reaches READY.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,7 +50,7 @@ TEST_F(FullDiskJourney, TheOldCopiesStayAndTheNextStartWithRoomDownloads) {
     }
     const struct {
         const char* archive;
-        bool stopsTheStart; // else the variant's old copy serves
+        bool stopsTheStart; // else the variant is skipped
     } archives[] = {
         {"blueprints.zip", true},
         {"localization.zip", true},
@@ -69,15 +70,15 @@ TEST_F(FullDiskJourney, TheOldCopiesStayAndTheNextStartWithRoomDownloads) {
             if (c.stopsTheStart) {
                 ASSERT_TRUE(run.StepUntil([&] { return run.Popup("DATA ERROR"); }));
                 EXPECT_FALSE(run.Manager()->IsReady());
+                EXPECT_EQ(Engine::Files::ReadAllBytes(path), oldBytes);
+                EXPECT_EQ(Engine::Files::ReadAllText(etagPath), oldTag);
             } else {
                 ASSERT_TRUE(run.StepUntilReady());
                 EXPECT_FALSE(run.Popup("DATA ERROR"));
-                EXPECT_TRUE(
-                    run.Manager()->BlueprintsVariantLookup.contains("blueprints/db_OlderRelease.json"))
-                    << "the old copy serves the variant";
+                EXPECT_TRUE(run.Manager()->BlueprintsVariantLookup.empty()) << "the variant supplies nothing";
+                EXPECT_FALSE(Engine::Files::Exists(path)) << "the old copy goes as unused";
+                EXPECT_FALSE(Engine::Files::Exists(etagPath));
             }
-            EXPECT_EQ(Engine::Files::ReadAllBytes(path), oldBytes);
-            EXPECT_EQ(Engine::Files::ReadAllText(etagPath), oldTag);
         }
         ClientRun again(home, server.Url());
         ASSERT_TRUE(again.StepUntilReady());

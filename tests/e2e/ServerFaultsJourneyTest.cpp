@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,15 +140,42 @@ TEST_F(ServerFaultsJourney, ASavedStateThatCannotBeReadSaysSoAndIsLeftAsItIs) {
         ASSERT_TRUE(run.StepUntilReady());
         player = run.Manager()->PlayerID();
     }
-    // A record this client cannot read ("Notices" is required).
-    const std::string unreadable = R"({"PlayerData":{},"ResourceData":{}})";
-    server.Store().Put("client_data:" + player, unreadable);
-    ClientRun run(home, server.Url());
-    ASSERT_TRUE(run.StepUntil([&] { return PopupOf(run, "!!SAVED_GAME_UNREADABLE_TITLE"); }))
-        << ::testing::PrintToString(run.journey);
-    run.world.Step(30);
-    EXPECT_EQ(Count(run, "popup "), 1);
-    EXPECT_EQ(Count(run, "save client_data "), 0);
-    EXPECT_FALSE(run.Manager()->IsReady());
-    EXPECT_EQ(server.Store().Get("client_data:" + player), unreadable);
+    const std::optional<std::string> saved = server.Store().Get("client_data:" + player);
+    ASSERT_TRUE(saved);
+    using Engine::Json::Object;
+    // Records this client cannot read whole: the player's own, each broken one way.
+    const auto broken = [&](const std::function<void(Object & root, Object & player)>& breakIt) {
+        Object root = Engine::Json::Parse(*saved).as_object();
+        breakIt(root, root["PlayerData"].as_object());
+        return Engine::Json::Write(root);
+    };
+    const struct {
+        const char* name;
+        std::string record;
+    } records[] = {
+        {"not the saved state's form", R"({"PlayerData":{},"ResourceData":{}})"},
+        {"no PlayerData", broken([](Object& root, Object&) { root.erase("PlayerData"); })},
+        {"no Notices", broken([](Object&, Object& p) { p.erase("Notices"); })},
+        {"no MultiplayerData", broken([](Object& root, Object&) { root.erase("MultiplayerData"); })},
+        {"no OffensiveSS",
+         broken([](Object& root, Object&) { root["MultiplayerData"].as_object().erase("OffensiveSS"); })},
+        {"a repeated tracker key", broken([](Object&, Object& p) {
+             const Object entry{{"KEY", "FTE_Shop"}, {"VALUE", 1}};
+             p["FTETracker"] = Engine::Json::Array{entry, entry};
+         })},
+        {"a tip flag that is not a boolean",
+         broken([](Object&, Object& p) { p["FTUEHideResourceTip"] = "true"; })},
+    };
+    for (const auto& c : records) {
+        SCOPED_TRACE(c.name);
+        server.Store().Put("client_data:" + player, c.record);
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntil([&] { return PopupOf(run, "!!SAVED_GAME_UNREADABLE_TITLE"); }))
+            << ::testing::PrintToString(run.journey);
+        run.world.Step(30);
+        EXPECT_EQ(Count(run, "popup "), 1);
+        EXPECT_EQ(Count(run, "save client_data "), 0);
+        EXPECT_FALSE(run.Manager()->IsReady());
+        EXPECT_EQ(server.Store().Get("client_data:" + player), c.record);
+    }
 }

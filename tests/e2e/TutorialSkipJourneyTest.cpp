@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/features/FeatureGateManager.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "tutorial/TutorialController.h"
@@ -37,4 +38,17 @@ TEST_F(TutorialSkipJourney, TheSkipChainEndsOnTheFrontEndWithNoInputHeld) {
         PlayerInfoScript::Instance()->SaveData.PlayerData->GetExperience("TutorialEndMessage", experience));
     ASSERT_TRUE(run.StepUntil([] { return InputLock::lockInputCount() == 0; }));
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// The server's reset of the player from the tutorial (3082) writes the saved state back as it is.
+TEST_F(TutorialSkipJourney, TheResetWritesTheSavedStateBack) {
+    ClientRun run(home, server.Url());
+    ASSERT_TRUE(run.StepUntilReady());
+    const std::string player = run.Manager()->PlayerID();
+    PlayerInfoScript::Instance()->SaveData.PlayerData->SetExperience("ResetMarker");
+    ASSERT_TRUE(OrvCore::KQMultiplayer::Instance()->UpdateMessagesHandler("[3082, 0]", 0.0));
+    ASSERT_TRUE(run.StepUntil([&] {
+        const auto saved = server.Store().Get("client_data:" + player);
+        return saved && saved->find("ResetMarker") != std::string::npos;
+    }));
 }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
@@ -113,6 +116,62 @@ TEST_F(PartTables, TriggerRowsBecomePassiveAbilities) {
     EXPECT_EQ(PassiveTriggerScriptDataManager::Instance().GetData("Old")->Variants().size(), 3u);
     EXPECT_EQ(dynamic_cast<WeaponAbilityData*>(PassiveAbilityDataManager::Instance().GetData("Old")),
               nullptr);
+}
+
+// The effect table and the parts load before the passive tables: the effects' passive abilities
+// join those tables once they have read their files, and the parts' effect groups find them then,
+// in whichever order the tables come and however often each reloads.
+TEST_F(PartTables, PassiveAbilitiesOfEffectsReachTheirTablesWhicheverLoadsFirst) {
+    const char* effects = R"([{"ID": "Nitro", "a0": "NitroBurst", "v0": 0, "e7": "BattleStart"},
+                             {"ID": "Old", "a0": "OldScript", "v0": 1}, {"ID": "Base", "d0": 1}])";
+    const char* parts = R"([{"ID": "P", "a5": "Red", "fam1": "Engine", "c0": "Base", "c1": "Nitro"}])";
+    const char* scripts = R"([{"ID": "Old", "a0": "OldScript"}])";
+    const char* abilities = R"([{"ID": "Old", "b4": "Old"}])";
+    auto effectTable = [&] { Reload(WeaponEffectDataManager::Instance(), effects); };
+    auto partTable = [&] { Reload(WeaponDataManager::Instance(), parts); };
+    auto passiveTables = [&] {
+        Reload(PassiveTriggerScriptDataManager::Instance(), scripts);
+        Reload(PassiveAbilityDataManager::Instance(), abilities);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> loads;
+    };
+    const Case cases[] = {
+        {"the load order: effects, parts, passive tables", {effectTable, partTable, passiveTables}},
+        {"the passive tables first", {passiveTables, effectTable, partTable}},
+        {"the parts after the passive tables", {effectTable, passiveTables, partTable}},
+        {"the passive tables again (a restart)", {effectTable, partTable, passiveTables, passiveTables}},
+        {"the effects again", {effectTable, partTable, passiveTables, effectTable}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (OrvCore::IDataManager* table : std::initializer_list<OrvCore::IDataManager*>{
+                 &PassiveTriggerScriptDataManager::Instance(), &PassiveAbilityDataManager::Instance(),
+                 &WeaponEffectDataManager::Instance(), &WeaponDataManager::Instance()}) {
+            table->Unload();
+        }
+        Engine::LogCapture log;
+        for (const auto& load : c.loads) {
+            load();
+        }
+        auto* nitro =
+            dynamic_cast<WeaponAbilityData*>(PassiveAbilityDataManager::Instance().GetData("Nitro", true));
+        ASSERT_NE(nitro, nullptr);
+        EXPECT_EQ(nitro->BattlePhase, AbilityBattlePhase::BattleStart);
+        EXPECT_EQ(PassiveTriggerScriptDataManager::Instance().GetData("Nitro")->TriggerScript(),
+                  "NitroBurst");
+        // The file's own ability of an ID stays; its script gets the effect's variant once.
+        EXPECT_EQ(dynamic_cast<WeaponAbilityData*>(PassiveAbilityDataManager::Instance().GetData("Old")),
+                  nullptr);
+        EXPECT_EQ(PassiveTriggerScriptDataManager::Instance().GetData("Old")->Variants().size(), 2u);
+        const WeaponData* p = Part("P");
+        ASSERT_EQ(p->WeaponEffects.size(), 2u);
+        EXPECT_EQ(p->WeaponEffects[0].Effect, Effect("Base"));
+        EXPECT_EQ(p->WeaponEffects[1].Ability, nitro);
+        EXPECT_EQ(p->WeaponEffects[1].Effect, nullptr);
+        EXPECT_FALSE(log.Contains("DATA ERROR")) << "no ability is given twice";
+    }
 }
 
 TEST_F(PartTables, PartRowsReadTheirColumnsAndEffectGroups) {

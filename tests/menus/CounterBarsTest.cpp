@@ -333,28 +333,38 @@ TEST_F(CounterBars, HomeAndSettingsRefuseWhenTheyCannotAct) {
     EXPECT_FALSE(top->isHeadingHome) << "cleared once the home screen shows";
 }
 
-TEST_F(CounterBars, APromptCostIsOwnedAgainstNeededUnlessTheTopBarShowsThatCurrency) {
+// The purchase button shows the cost, then the abbreviated amount the player owns, fainter; the
+// cost is dimmed while the player cannot pay it. The top bar's counters do not change it.
+TEST_F(CounterBars, APromptCostIsTheCostOverTheOwnedAmount) {
     BuildFrontEnd();
-    SetBalance("HardCurrency", 120);
+    const std::string owned = "<alpha=#80><size=80%> / ";
+    const std::string end = "</size></color>";
     struct Case {
         const char* name;
         bool topShowsHC;
         const char* currency;
+        int balance;
+        int cost;
         bool purchase;
         std::string price;
     };
     const Case cases[] = {
-        {"hidden in the top bar", false, "HardCurrency", true,
-         "<#fc5659>120</color><alpha=#C0> / <#FFFFFF>500"},
-        {"shown in the top bar", true, "HardCurrency", true, "<#fc5659>500"},
-        {"a currency the table lacks", false, "Marbles", false, "500"},
+        {"none owned", false, "HardCurrency", 0, 50, true, "<alpha=#C0>50</color>" + owned + "0" + end},
+        {"too few owned", false, "HardCurrency", 120, 500, true,
+         "<alpha=#C0>500</color>" + owned + "120" + end},
+        {"shown in the top bar", true, "HardCurrency", 120, 500, true,
+         "<alpha=#C0>500</color>" + owned + "120" + end},
+        {"just enough owned", false, "HardCurrency", 500, 500, true, "500" + owned + "500" + end},
+        {"more than enough owned", true, "HardCurrency", 900, 500, true, "500" + owned + "900" + end},
+        {"a currency the table lacks", false, "Marbles", 120, 500, false, "500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SetBalance("HardCurrency", c.balance);
         top->SetCurrencyBars(false, false, c.topShowsHC, true, false, false, false, false, false, "", true);
         Frames();
         popups->ShowPrompt("Buy", "Buy it?", nullptr, nullptr, "!!YES", "!!NO",
-                           OrvCore::PopupPriority::Normal, false, nullptr, true, c.currency, 500);
+                           OrvCore::PopupPriority::Normal, false, nullptr, true, c.currency, c.cost);
         Frames(2);
         EXPECT_EQ(popups->PurchaseYesButton->gameObject()->activeSelf(), c.purchase);
         EXPECT_EQ(popups->YesButton->gameObject()->activeSelf(), !c.purchase);

@@ -17,6 +17,7 @@
 #include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
 #include "ui/input/InputLock.h"
+#include "menus/MainMenuStackRoot.h"
 
 namespace MenusTest {
 namespace {
@@ -78,6 +79,28 @@ TEST_F(HomeScreen, TheNoticePassTellsTheHomeIsReadyAndLeavesNoInputLock) {
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     EXPECT_EQ(std::count(journey.begin(), journey.end(), "screen push frontEnd_main_menu_root"), 1)
         << "the home pushes its root once";
+}
+
+// A pass that ends while another screen covers the home (a jump after a race) says nothing; the
+// pass the home starts when it is back on top tells it once.
+TEST_F(HomeScreen, OnlyANoticePassThatEndsOnTheHomeTellsItIsReady) {
+    notices->que.clear();
+    notices->active = false;
+    ASSERT_TRUE(world.StepUntil([&] { return Told("home ready"); }, 120));
+    manager->QueuePush(PreRaceController::kShortName);
+    Settle();
+    ASSERT_FALSE(MainMenuStackRoot::isTop());
+    journey.clear();
+    home->StartNoticeSequence();
+    Frames(30);
+    EXPECT_FALSE(Told("home ready")) << "the pass ended under the other screen";
+    EXPECT_TRUE(MainMenuController::IsMainInitDone);
+
+    manager->QueuePop();
+    Settle();
+    ASSERT_TRUE(MainMenuStackRoot::isTop());
+    Frames(30);
+    EXPECT_EQ(std::count(journey.begin(), journey.end(), "home ready"), 1);
 }
 
 TEST_F(HomeScreen, TheReturnAfterAMatchFollowsItsLocation) {

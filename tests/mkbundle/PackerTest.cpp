@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -243,4 +245,67 @@ TEST_F(Packer, TheProgramExitsNonZeroNamingTheFile) {
     text.clear();
     EXPECT_EQ(run(text), 0) << text;
     EXPECT_NE(text.find("packed main into"), std::string::npos) << text;
+}
+
+// The program on a full disk: whatever cannot be written, the run exits non-zero and says what
+// failed and where, on whichever of its two streams still reaches the reader.
+TEST_F(Packer, TheProgramSaysWhatAFullDiskStopped) {
+    // Runs the program with the given redirections; what reaches the pipe, and the exit status.
+    auto run = [&](const std::string& outputFolder, const std::string& redirect, std::string& text) {
+        const std::string command = std::string(QUILLFEN_BINARY_DIR) + "/mkbundle '" + source.string() +
+                                    "' '" + outputFolder + "' " + redirect;
+        FILE* p = ::popen(command.c_str(), "r");
+        if (!p) {
+            return -1;
+        }
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), int(buffer.size()), p)) {
+            text += buffer.data();
+        }
+        const int raw = ::pclose(p);
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    const std::string noRoom = std::strerror(ENOSPC);
+    const struct {
+        const char* name;
+        bool refused;         // the pack is refused for what it packs
+        std::string folder;   // OUTPUT
+        const char* redirect; // what goes to the pipe, what to the full device
+        int status;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"an output folder that cannot be made",
+         false,
+         "/dev/full/out",
+         "2>&1",
+         1,
+         {"mkbundle: Could not create the folder of /dev/full/out/Android/qf_common"}},
+        {"the report to a full disk",
+         false,
+         output.string(),
+         "2>&1 >/dev/full",
+         1,
+         {"mkbundle: packed " + output.string(), "standard output: " + noRoom}},
+        {"a refusal's message to a full disk",
+         true,
+         output.string(),
+         "2>/dev/full",
+         1,
+         {"mkbundle: " + (source / "main/qf_resources/assets/fx/spark.prefab").string(),
+          "standard error: " + noRoom}},
+        {"room everywhere", false, output.string(), "2>&1", 0, {"packed main into"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(source);
+        Layout(R"({"folders": [{"source": "main", "output": "Android"}]})");
+        Put("main/qf_common/assets/a.txt", "a");
+        Put("main/qf_resources/assets/fx/spark.prefab",
+            c.refused ? R"({"components": [{"type": "Game.Nope"}]})" : R"({"name": "Spark"})");
+        std::string text;
+        EXPECT_EQ(run(c.folder, c.redirect, text), c.status) << text;
+        for (const std::string& part : c.said) {
+            EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        }
+    }
 }

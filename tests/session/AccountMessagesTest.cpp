@@ -1,12 +1,14 @@
-// The account messages that reach the saved player section: the player's name (3100) and the
-// ban status (3110).
+// The account messages that reach the saved player section: the player's name (3100), the ban
+// status (3110) and the reset from the tutorial (3082); and the debug console's reply (5000).
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/devtools/DebugRemoteConsoleController.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Json.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
@@ -64,6 +66,29 @@ TEST_F(AccountMessages, TheBanStatusIsReadOnlyFromFourItems) {
         ASSERT_TRUE(Push(c.message)) << c.message;
         EXPECT_EQ(player->UserBanned, c.banned) << c.message;
         EXPECT_EQ(player->UserBanReason, c.reason) << c.message;
+    }
+}
+
+// Every bus knows these from its start; a refusal is only logged.
+TEST_F(AccountMessages, TheResetAndTheDebugConsoleReplies) {
+    const struct {
+        const char* message;
+        std::string response; // the console's text after it
+        bool refused;
+    } cases[] = {
+        {R"([5000, 0, "3 rows changed"])", "3 rows changed", false},
+        {R"([5000, -34, "refused"])", "3 rows changed", true},
+        {R"([5000, 0, 12])", "12", false},
+        {R"([5000, 0])", "", false},
+        {R"([3082, -34])", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Engine::LogCapture log;
+        ASSERT_TRUE(Push(c.message));
+        EXPECT_FALSE(log.Contains("has no message processor"));
+        EXPECT_EQ(DebugRemoteConsoleController::Response(), c.response);
+        EXPECT_EQ(log.Contains("Error Code-34 : "), c.refused);
     }
 }
 

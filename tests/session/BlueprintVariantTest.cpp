@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "engine/platform/Files.h"
 #include "engine/objects/GameObject.h"
@@ -97,24 +98,40 @@ TEST_F(Variants, FailedAndUnreadableVariants) {
     EXPECT_TRUE(session->BlueprintsVariantLookup.empty());
 }
 
-// A variant whose new zip could not be fetched or saved (a full disk) keeps its whole cached
-// copy: the copy goes on supplying the variant and is not deleted as unused.
-TEST_F(Variants, AFailedDownloadKeepsAWholeCachedCopyInUse) {
-    const std::string zip = session->BlueprintsCachePath("event");
-    Engine::Zip::Write(zip, {{"blueprints/db_B.json", "[\"event\"]"}});
-    Engine::Files::WriteAllText(OrvCore::HXWebFileServer::ETagPathOf(zip),
-                                Engine::Hash::Md5Hex(Engine::Files::ReadAllBytes(zip)));
-    EXPECT_EQ(Arrive("event", {}, 500), Load::blueprintLoaded);
-    EXPECT_EQ(session->GetJsonStringFromZip("Blueprints/db_B.json"), "[\"event\"]");
-    session->DeleteUnusedVariantFiles();
-    EXPECT_TRUE(Has("blueprints@event.zip"));
-    EXPECT_TRUE(Has("blueprints@event.etag"));
-
-    // A copy that no longer matches its e-tag is not used.
-    Engine::Files::WriteAllText(OrvCore::HXWebFileServer::ETagPathOf(zip), "0123");
-    session->BlueprintsVariantLookup.clear();
-    EXPECT_EQ(Arrive("event", {}, 500), Load::blueprintLoaded);
-    EXPECT_TRUE(session->BlueprintsVariantLookup.empty());
+// A variant that supplies no table in a start loses its cached zip and e-tag at the end of that
+// start, however it came to supply none: the next start fetches it whole again.
+TEST_F(Variants, AVariantThatSuppliesNoTableLosesItsCachedFiles) {
+    struct Case {
+        const char* name;
+        std::function<void()> fetch; // what this start's fetches do, "event" among them
+    };
+    const Case cases[] = {
+        {"its download failed", [this] { EXPECT_EQ(Arrive("event", {}, 500), Load::blueprintLoaded); }},
+        {"its download was refused", [this] { EXPECT_EQ(Arrive("event", {}, 404), Load::blueprintLoaded); }},
+        {"the network was down", [this] { EXPECT_EQ(Arrive("event", {}, 0), Load::blueprintLoaded); }},
+        {"the server has no zip for it", [] {}},
+        {"a later variant claims all its tables",
+         [this] {
+             EXPECT_EQ(Arrive("event", {}, 304), Load::blueprintLoaded);
+             EXPECT_EQ(Arrive("later", {{"blueprints/db_B.json", "[\"later\"]"}}), Load::blueprintLoaded);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->BlueprintsVariantLookup.clear();
+        session->UnloadBlueprint();
+        // A whole copy from an earlier start, under its e-tag.
+        const std::string zip = session->BlueprintsCachePath("event");
+        Engine::Zip::Write(zip, {{"blueprints/db_B.json", "[\"event\"]"}});
+        Engine::Files::WriteAllText(OrvCore::HXWebFileServer::ETagPathOf(zip),
+                                    Engine::Hash::Md5Hex(Engine::Files::ReadAllBytes(zip)));
+        c.fetch();
+        EXPECT_NE(session->GetJsonStringFromZip("Blueprints/db_B.json"), "[\"event\"]");
+        session->DeleteUnusedVariantFiles();
+        EXPECT_FALSE(Has("blueprints@event.zip"));
+        EXPECT_FALSE(Has("blueprints@event.etag"));
+        EXPECT_TRUE(Has("blueprints.zip"));
+    }
 }
 
 TEST_F(Variants, UnusedVariantFilesAreDeletedWhateverTheirCase) {

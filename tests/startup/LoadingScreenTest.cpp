@@ -1,13 +1,17 @@
 #include "StartupTesting.h"
 
-#include "engine/components/Camera.h"
-#include "engine/objects/Find.h"
-#include "engine/util/Log.h"
 #include "battle/model/GameStateData.h"
 #include "content/OrvResourceManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "support/KartLooks.h"
+#include "ui/widgets/BusyIcon3DController.h"
 
 using namespace StartupTesting;
 
@@ -303,6 +307,43 @@ TEST_F(LoadingScreen, InterstitialOnlyOnTheWayBackFromAMatchWithTheGateOn) {
         EXPECT_EQ(QFAdsManager::requested.size(), c.requested ? 1u : 0u);
     }
     segmentation.FeatureGates.clear();
+}
+
+// The first loading screen puts up the logo panel, whose busy icon then lasts for the run: it
+// fades in while a scene loads and out once the target has taken over, and no later loading
+// screen makes another. It takes no taps.
+TEST_F(LoadingScreen, TheFirstScreenPutsUpTheLogoPanelWhoseBusyIconFadesWithEveryLoad) {
+    Engine::Resources::RegisterTemplate(LoadingScreenController::kLogoPanelPath,
+                                        &LoadingScreenController::BuildLogoPanel);
+    Engine::LogCapture log;
+    configure = [](LoadingScreenController& screen) { screen.SetLock(true); };
+    const auto icons = [] { return Engine::FindObjectsOfType<BusyIcon3DController>(); };
+    const auto shown = [&] {
+        const auto found = icons();
+        const Engine::CanvasGroup* alpha = found.size() == 1 ? found[0]->alphaRoot.Get() : nullptr;
+        return alpha && alpha->gameObject()->activeInHierarchy() ? alpha->alpha() : 0.0f;
+    };
+    for (const Scene target : {Scene::FrontEnd, Scene::Battle, Scene::FrontEnd}) {
+        SCOPED_TRACE(int(target));
+        Change(target);
+        world.Step(8);
+        ASSERT_TRUE(Screen());
+        ASSERT_EQ(icons().size(), 1u) << "one icon, made by the first screen";
+        EXPECT_EQ(shown(), 1.0f) << "faded in while the scene loads";
+        Screen()->SetLock(false);
+        if (target == Scene::Battle) {
+            ASSERT_TRUE(world.StepUntil([&] { return Screen()->ReadyToMoveForward; }, 30));
+            LoadingScreenController::HideWaitIndicator();
+        }
+        ASSERT_TRUE(StepUntilScreenGone());
+        world.Step(6);
+        ASSERT_EQ(icons().size(), 1u) << "the icon outlasts its loading scene";
+        EXPECT_EQ(shown(), 0.0f) << "faded out once the target has taken over";
+    }
+    Engine::GameObject* panel = icons()[0]->gameObject();
+    EXPECT_TRUE(panel->GetComponent<Engine::Canvas>());
+    EXPECT_FALSE(panel->GetComponentInChildren<Engine::GraphicRaycaster>(true));
+    EXPECT_FALSE(log.Contains(LoadingScreenController::kLogoPanelPath));
 }
 
 } // namespace

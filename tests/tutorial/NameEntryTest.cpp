@@ -5,6 +5,7 @@
 
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/InputField.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "support/TableRows.h"
@@ -112,6 +113,34 @@ TEST_F(NameEntryTest, ServerRefusalsShowTheirNoticesAndASuggestionFillsTheEntry)
         ASSERT_TRUE(Engine::Testing::Tap(popups->NoButton->gameObject()));
         Frames(60);
     }
+    EXPECT_EQ(successes, 0);
+}
+
+// The server's answer to the name check reaches the entry through the message bus, which knows
+// the message from its start, whether or not this run has sent a name; without a tutorial
+// controller the answer changes nothing.
+TEST_F(NameEntryTest, TheNameCheckAnswerArrivesThroughTheBus) {
+    auto* bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    Open();
+    Submit("Racer"); // no session here: nothing is sent
+    ASSERT_TRUE(bus->UpdateMessagesHandler(R"([17, -60, "Racer77"])", 0.0));
+    Frames(60);
+    EXPECT_EQ(Title(), "!!NAME_TAKEN_TITLE");
+    EXPECT_EQ(Body(), "!!NAME_TAKEN_MESSAGE_DEFER");
+    ASSERT_TRUE(Engine::Testing::Tap(popups->OkButton->gameObject()));
+    Frames(60);
+    ASSERT_EQ(Title(), "!!TYPE_YOUR_NAME");
+    EXPECT_EQ(popups->GetInputValue(), "Racer77");
+    ASSERT_TRUE(Engine::Testing::Tap(popups->NoButton->gameObject()));
+    Frames(60);
+
+    Engine::Object::Destroy(TutorialController::Instance()->gameObject());
+    Frames(2);
+    ASSERT_FALSE(TutorialController::HasInstance());
+    TutorialController::sentName = "Racer";
+    ASSERT_TRUE(bus->UpdateMessagesHandler(R"([17, 0])", 0.0));
+    Frames(10);
+    EXPECT_NE(player->SaveData.PlayerData->Name, "Racer");
     EXPECT_EQ(successes, 0);
 }
 

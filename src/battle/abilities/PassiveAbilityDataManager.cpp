@@ -11,6 +11,7 @@ template class OrvCore::DataManager<PassiveAbilityDataManager, PassiveAbilityDat
 #include "core/RJUtils.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponAbilityData.h"
+#include "gear/parts/WeaponEffectDataManager.h"
 
 void PassiveAbilityData::Populate(const Engine::Json::Object* row) {
     AbilityData::Populate(row);
@@ -44,4 +45,11 @@ void PassiveAbilityDataManager::AddDataRowFromWeaponEffect(std::string_view _ID,
         throw;
     }
     KeepAndKeyRow(std::move(ability));
+}
+
+void PassiveAbilityDataManager::PostLoad() {
+    DataManager::PostLoad();
+    if (WeaponEffectDataManager::HasInstance()) {
+        WeaponEffectDataManager::Instance().GivePassiveRows();
+    }
 }

@@ -1,5 +1,5 @@
 // The table "db_PassiveAbility.json": the passive moves, which act at a battle phase. The part
-// effect table adds the passive abilities of its effects here while it loads.
+// effect table adds the passive abilities of its effects here once this table has read its file.
 #pragma once
 #include <string>
 #include <string_view>
@@ -43,6 +43,8 @@ protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_PassiveAbility.json");
     }
+    // The part effect table loads first: its passive abilities and their scripts join now.
+    void PostLoad() override;
 };
 
 // Built in the table's own source file.

@@ -143,22 +143,32 @@ void SSGroupData::Populate(const Engine::Json::Object* row) {
                                 " names a default skin visual the table lacks: \"" + DefaultSkinVisualID +
                                 "\"");
     }
-    SkinVisuals.push_back(defaultSkin);
-    if (SkinDataManager::HasInstance()) {
-        for (const SkinData* skin : SkinDataManager::Instance().FindAll(ID())) {
-            SkinVisualData* visual = skin->FindSkinVisual();
-            if (!visual) {
-                throw OrvCore::ArgumentException("skin " + skin->ID() + " of superstar group " + ID() +
-                                                 " names a skin visual the table lacks: \"" +
-                                                 skin->SkinVisualID + "\"");
-            }
-            SkinVisuals.push_back(visual);
-        }
-    }
+    SkinVisuals.assign(1, defaultSkin);
+    LinkSkins(true);
     _Name = OrvCore::OrvLocalization::Get(_Name);
     _ShortName = OrvCore::OrvLocalization::Get(_ShortName);
     _NickName = OrvCore::OrvLocalization::Get(_NickName);
     _Title = OrvCore::OrvLocalization::Get(_Title);
+}
+
+void SSGroupData::LinkSkins(bool missingLookFailsTheRow) {
+    SkinVisuals.resize(SkinVisuals.empty() ? 0 : 1);
+    if (SkinVisuals.empty() || !SkinDataManager::HasInstance()) {
+        return;
+    }
+    for (const SkinData* skin : SkinDataManager::Instance().FindAll(ID())) {
+        SkinVisualData* visual = skin->FindSkinVisual();
+        if (!visual) {
+            const std::string why = "skin " + skin->ID() + " of superstar group " + ID() +
+                                    " names a skin visual the table lacks: \"" + skin->SkinVisualID + "\"";
+            if (missingLookFailsTheRow) {
+                throw OrvCore::ArgumentException(why);
+            }
+            Engine::Debug::LogError("DATA ERROR: " + why + "; the group goes without it");
+            continue;
+        }
+        SkinVisuals.push_back(visual);
+    }
 }
 
 CharacterData* SSGroupData::GetCharacterByRarity(int rarity) const {

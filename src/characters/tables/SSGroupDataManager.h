@@ -48,6 +48,11 @@ public:
     enum class Style { Focused = 0, Chaotic = 1, Aggressive = 2, Defensive = 3, None = 4 };
 
     void Populate(const Engine::Json::Object* row) override;
+    // Lists the looks of the group's skin rows after its default look, as the skin table holds
+    // them now. Populate does it, where a skin whose look the visual table lacks fails the row;
+    // the skin table, which loads after the groups, does it again once it has read its rows, and
+    // there such a skin is a data error that leaves its look out.
+    void LinkSkins(bool missingLookFailsTheRow);
 
     const std::string& Name() const { return _Name; }
     const std::string& ShortName() const { return _ShortName; }
@@ -156,11 +161,8 @@ template <> struct Engine::EnumTraits<SSGroupData::PortraitState> {
 
 class SSGroupDataManager : public OrvCore::DataManager<SSGroupDataManager, SSGroupData> {
 public:
-    // The skin table is read before the groups, which list the looks of their skin rows.
-    SSGroupDataManager() {
-        AddDependency(SkinVisualDataManager::Instance());
-        AddDependency(SkinDataManager::Instance());
-    }
+    // The skin table loads later and links its looks to the groups (SSGroupData::LinkSkins).
+    SSGroupDataManager() { AddDependency(SkinVisualDataManager::Instance()); }
 
     // Releases the character bundles the groups' skins hold; nothing while the resource manager
     // does not read from bundles.

@@ -57,8 +57,9 @@ float Now() {
 
 void OrvAssetBundleManager::Awake() {
     OrvSingleton<OrvAssetBundleManager>::Awake();
-    // Templates in bundles may name the content components.
+    // Templates in bundles may name the content components and those of the game's subsystems.
     RegisterContentComponentTypes();
+    RegisterGameComponentTypes();
 }
 
 std::string OrvAssetBundleManager::BundleURL(const std::string& folder, const std::string& bundleName) {

@@ -175,7 +175,7 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
     s_CharacterUnlock_DefaultCurrency = Text(r, "CharacterUnlockDefaultCurrency", "SoftCurrency");
     s_CharacterProgression_DefaultCurrency = Text(r, "CharacterProgressionDefaultCurrency", "SoftCurrency");
     s_DefaultCharacterGroup = NullableText(r, "DefaultCharacterGroup");
-    s_GantrekGearSlotCount = Int(r, "GantrekGearSlotCount", 6);
+    s_GantrekGearSlotCount = Count(r, "GantrekGearSlotCount", 6, 0, MiscParams::kMaxGearSlotCount);
     s_GantrekAbilityUpgradeTokenTierCount = Int(r, "GantrekAbilityUpgradeTierCount", 6);
     s_GantrekLevelGraceProgressionCap = Int(r, "GantrekLevelGraceProgressionCap", 20);
 
@@ -196,7 +196,7 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
     m_PVE_OnboardingCarousel_DeleteLevel = Int(r, "PVE_OnBoardingCarousel_DeleteLevel", 5);
     m_PVE_OnboardingCarousel_CarouselID = Text(r, "PVE_OnBoardingCarousel_EventCarousel_ID", "");
     m_MissionRushCost = Int(r, "MissionRushCost", 50);
-    s_DailyPvEQuestCount = Int(r, "DailyPvEQuestCount", 4);
+    s_DailyPvEQuestCount = Count(r, "DailyPvEQuestCount", 4, 0, MiscParams::kMaxDailyQuestCount);
     s_DifficultyTypeCount = Count(r, "DifficultyTypeMax", 3, 1, MiscParams::kMaxDifficultyCount);
     s_QuestResultStarCount = Int(r, "QuestStarCountMax", 3);
     const std::size_t difficulties = std::size_t(s_DifficultyTypeCount);
@@ -374,7 +374,8 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
     s_LeanPlumOfferUA_UpdateInterval = Int(r, "LeanPlumOfferUAUpdateInterval", 5);
 
     // Weapons and gear.
-    s_WeaponEffectCheckArrayLength = Int(r, "WeaponEffectCheckArrayLength", 3);
+    s_WeaponEffectCheckArrayLength =
+        Count(r, "WeaponEffectCheckArrayLength", 3, 0, MiscParams::kMaxPartEffectCount);
     s_DuplicateWeaponXPMultiplier = Decimal(r, "DuplicateWeaponXPMultiplier", 1.5f);
     s_WeaponCacheLimitExpandCurrency = Text(r, "WeaponCacheLimitExpandCurrency", "HardCurrency");
     s_GetWeaponsUpsellGrabBagID = Text(r, "GetWeaponsUpsellGrabBagID", "");

@@ -49,11 +49,16 @@ public:
     // The cost and time queries' answer for no entry: unaffordable or unlimited.
     static constexpr int kNoEntry = 2147483647;
     // The bounds of the counts that size lists and loops ("DifficultyTypeMax" 1 up to this,
-    // "WrestlerRarityMax" and "TrainerSlotsMax" 0 up to theirs); a table value outside them stops
-    // the load with "DATA ERROR".
+    // "WrestlerRarityMax", "TrainerSlotsMax", "DailyPvEQuestCount" (a league's daily races),
+    // "GantrekGearSlotCount" (a racer's part slots) and "WeaponEffectCheckArrayLength" (the effect
+    // columns a part row is read for) 0 up to theirs); a table value outside them stops the load
+    // with "DATA ERROR".
     static constexpr int kMaxDifficultyCount = 16;
     static constexpr int kMaxRarityCount = 20;
     static constexpr int kMaxTrainerSlotCount = 16;
+    static constexpr int kMaxDailyQuestCount = 16;
+    static constexpr int kMaxGearSlotCount = 16;
+    static constexpr int kMaxPartEffectCount = 16;
     using OptText = std::optional<std::string>;
     using TextList = std::vector<std::string>;
     using IntList = std::vector<int>;

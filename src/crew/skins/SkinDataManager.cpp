@@ -119,3 +119,12 @@ int SkinDataManager::SortByDisplayOrder(const SkinVisualData* a, const SkinVisua
     const int kb = key(b);
     return ka < kb ? -1 : (ka > kb ? 1 : 0);
 }
+
+void SkinDataManager::PostLoad() {
+    DataManager::PostLoad();
+    if (SSGroupDataManager::HasInstance() && SSGroupDataManager::Instance().IsLoaded()) {
+        for (SSGroupData* group : SSGroupDataManager::Instance().GetDatabase()) {
+            group->LinkSkins(false);
+        }
+    }
+}

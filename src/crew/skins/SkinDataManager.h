@@ -61,6 +61,9 @@ public:
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Skins.json"); }
+    // The superstar groups load first: their lists of looks take this table's rows now
+    // (SSGroupData::LinkSkins).
+    void PostLoad() override;
 
 private:
     // The index answers for the row list it was built from: rows are only appended or all

@@ -10,6 +10,7 @@ template class OrvCore::DataManager<WeaponEffectDataManager, WeaponEffectData>;
 #include <tuple>
 
 #include "core/RJUtils.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -85,19 +86,26 @@ float WeaponEffectData::GetCurrentParamValue(float growthFactor, int varianceNo)
 }
 
 WeaponEffectGroup::WeaponEffectGroup(const WeaponData* parent, std::string_view boost,
-                                     std::string_view unlock) {
+                                     std::string_view unlock)
+    : Unlock(unlock), Boost(boost) {
     (void)parent;
-    if (!boost.empty()) {
-        Ability = PassiveAbilityDataManager::HasInstance()
-                      ? PassiveAbilityDataManager::Instance().GetData(boost, true)
-                      : nullptr;
-        if (!Ability) {
-            Effect = WeaponEffectDataManager::HasInstance()
-                         ? WeaponEffectDataManager::Instance().GetData(boost, true)
-                         : nullptr;
-        }
+    Link();
+}
+
+void WeaponEffectGroup::Link() {
+    Ability = nullptr;
+    Effect = nullptr;
+    if (Boost.empty()) {
+        return;
     }
-    Unlock = std::string(unlock);
+    Ability = PassiveAbilityDataManager::HasInstance()
+                  ? PassiveAbilityDataManager::Instance().GetData(Boost, true)
+                  : nullptr;
+    if (!Ability) {
+        Effect = WeaponEffectDataManager::HasInstance()
+                     ? WeaponEffectDataManager::Instance().GetData(Boost, true)
+                     : nullptr;
+    }
 }
 
 int WeaponEffectGroup::GetVariantParameterIndex(const WeaponItem* part, int effectIndex, int variantNo) {
@@ -121,6 +129,7 @@ int WeaponEffectGroup::GetVariantParameterIndex(const WeaponItem* part, int effe
 }
 
 void WeaponEffectDataManager::ParseRows(const Engine::Json::Array& list) {
+    passiveRows_.clear();
     Reserve(list.size());
     for (std::size_t index = 0; index < list.size(); ++index) {
         const Engine::Json::Value& element = list[index];
@@ -133,10 +142,7 @@ void WeaponEffectDataManager::ParseRows(const Engine::Json::Array& list) {
         try {
             id = RJUtils::LoadString(row, "ID", "");
             if (row.contains("a0")) {
-                PassiveTriggerScriptDataManager::Instance().AddDataRow(row);
-                if (!PassiveAbilityDataManager::Instance().GetData(id, true)) {
-                    PassiveAbilityDataManager::Instance().AddDataRowFromWeaponEffect(id, row);
-                }
+                passiveRows_.push_back(Engine::Json::Write(row));
             } else if (WeaponEffectData* effect = GetData(id, true)) {
                 effect->AddVariant(row);
             } else {
@@ -148,6 +154,36 @@ void WeaponEffectDataManager::ParseRows(const Engine::Json::Array& list) {
         } catch (const std::exception& error) {
             OrvCore::DataTables::LogRowError(FilePath(), index, id, error);
             throw;
+        }
+    }
+}
+
+void WeaponEffectDataManager::PostLoad() {
+    DataManager::PostLoad();
+    GivePassiveRows();
+}
+
+void WeaponEffectDataManager::GivePassiveRows() {
+    PassiveTriggerScriptDataManager& scripts = PassiveTriggerScriptDataManager::Instance();
+    PassiveAbilityDataManager& abilities = PassiveAbilityDataManager::Instance();
+    if (!IsLoaded() || !scripts.IsLoaded() || !abilities.IsLoaded()) {
+        return;
+    }
+    // A row's script joins the scripts read from their file (as one more variant of a script of
+    // that ID); its ability joins only when the file has none of that ID.
+    for (const std::string& text : passiveRows_) {
+        const Engine::Json::Object row = Engine::Json::Parse(text).as_object();
+        const std::string id = RJUtils::LoadString(row, "ID", "");
+        scripts.AddDataRow(row);
+        if (!abilities.GetData(id, true)) {
+            abilities.AddDataRowFromWeaponEffect(id, row);
+        }
+    }
+    if (WeaponDataManager::HasInstance() && WeaponDataManager::Instance().IsLoaded()) {
+        for (WeaponData* part : WeaponDataManager::Instance().GetDatabase()) {
+            for (WeaponEffectGroup& group : part->WeaponEffects) {
+                group.Link();
+            }
         }
     }
 }

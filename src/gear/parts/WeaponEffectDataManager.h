@@ -1,7 +1,7 @@
 // The table "db_WeaponEffect.json": the buff effects of car parts, each with up to three
 // variances that a part's variant picks between. Rows with a trigger script ("a0") are passive
-// abilities instead: they are added to the passive trigger-script and passive ability tables
-// while this table loads.
+// abilities instead: they are added to the passive trigger-script and passive ability tables once
+// those have read their own files (this table loads before them).
 #pragma once
 #include <array>
 #include <optional>
@@ -81,6 +81,11 @@ public:
 
     WeaponEffectGroup(const WeaponData* parent, std::string_view boost, std::string_view unlock);
 
+    // Looks the group's effect up again: the passive ability of that ID, else the effect row.
+    // The part table reads before the passive abilities of the effect table have joined their
+    // table, so the groups are looked up again once they have.
+    void Link();
+
     // The variance of effect effectIndex for an owned part: 0 without a part, for a row of fewer
     // than two effects or a negative variant, and (with one data-error log) for a variant or
     // effect the matrix has no entry for.
@@ -91,24 +96,33 @@ public:
     WeaponEffectData* Effect = nullptr;
     // The condition text; empty means always.
     std::string Unlock;
+    // The effect ID the part row names.
+    std::string Boost;
 };
 
 class WeaponEffectDataManager : public OrvCore::DataManager<WeaponEffectDataManager, WeaponEffectData> {
 public:
-    // The passive tables come first: this table adds its passive abilities to them.
-    WeaponEffectDataManager() {
-        AddDependency(PassiveTriggerScriptDataManager::Instance());
-        AddDependency(PassiveAbilityDataManager::Instance());
-        AddDependency(TrainerBuffDescDataManager::Instance());
-    }
+    WeaponEffectDataManager() { AddDependency(TrainerBuffDescDataManager::Instance()); }
+
+    // Hands the passive-ability rows of the last read to the passive trigger-script and passive
+    // ability tables, when this table and both of those have loaded, then looks the part rows'
+    // effect groups up again. The passive ability table calls it once it has read its file, and
+    // this table once it has read its own (the passive tables reload with the game, so each of
+    // their loads gets the rows again).
+    void GivePassiveRows();
 
 protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_WeaponEffect.json");
     }
-    // From the whole list, read before any row: the rows add rows to two other tables too,
-    // which a fault later in the text could not take back.
+    // From the whole list, read before any row; the passive-ability rows are kept for
+    // GivePassiveRows, so a fault later in the text leaves the passive tables as they were.
     void ParseRows(const Engine::Json::Array& list) override;
+    void PostLoad() override;
+
+private:
+    // The passive-ability rows of the last read, as their JSON text.
+    std::vector<std::string> passiveRows_;
 };
 
 // Built in the table's own source file.

@@ -13,8 +13,12 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Format.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -26,6 +30,7 @@
 #include "store/ads/QFAdsManager.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/LoadingAnimPanelController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/BusyIcon3DController.h"
 #include "ui/widgets/KQWaitIndicator.h"
@@ -49,13 +54,46 @@ double RoundTwoDecimals(double value) {
 }
 } // namespace
 
+Engine::GameObject* LoadingScreenController::BuildLogoPanel() {
+    using namespace ScreenLayout;
+    // Its own overlay canvas (the busy icon moves that canvas to the UI camera after every scene
+    // load), above the start-up panel, with no hit testing: it never stands in front of a tap.
+    auto* root = Engine::GameObject::Create("ZRA_LogoPanel");
+    root->AddComponent<Engine::RectTransform>();
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    canvas->sortingOrder = 110;
+    auto* scaler = root->AddComponent<Engine::CanvasScaler>();
+    scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1080, 1920};
+    auto* icon = root->AddComponent<BusyIcon3DController>();
+
+    Engine::GameObject* faded = Fill("AlphaRoot", root->transform());
+    auto* alpha = faded->AddComponent<Engine::CanvasGroup>();
+    alpha->SetAlpha(0.0f);
+    alpha->SetBlocksRaycasts(false);
+    alpha->SetInteractable(false);
+    faded->SetActive(false);
+    // The logo in the lower right corner, above the version and user labels and the bottom bar,
+    // with its spinner.
+    Engine::GameObject* logo = Box("BusyIcon", faded->transform(), {440, -620}, {120, 120});
+    Paint(logo, Engine::Color(0.95f, 0.62f, 0.12f))->raycastTarget = false;
+    Engine::GameObject* spinner = Box("Spinner", logo->transform(), {0, 0}, {60, 60});
+    Paint(spinner, Engine::Color(0.12f, 0.12f, 0.16f))->raycastTarget = false;
+
+    icon->busyIconRoot.Reset(logo);
+    icon->spinningRoot.Reset(spinner);
+    icon->alphaRoot.Reset(alpha);
+    icon->canvas.Reset(canvas);
+    return root;
+}
+
 void LoadingScreenController::Start() {
     if (KQWaitIndicator::HasInstance()) {
         KQWaitIndicator::Instance()->ShowNative();
     }
     StartRoutine(LoadLevelCo(), "LoadLevelCo");
     if (!BusyIcon3DController::HasInstance() && !Engine::FindObjectOfType<BusyIcon3DController>()) {
-        if (Engine::GameObject* panel = OrvCore::OrvResourceManager::LoadResource("ZRA_LogoPanel")) {
+        if (Engine::GameObject* panel = OrvCore::OrvResourceManager::LoadResource(kLogoPanelPath)) {
             Engine::Instantiate(panel);
         }
     }

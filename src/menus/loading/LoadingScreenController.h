@@ -20,10 +20,16 @@
 enum class TipsType;
 namespace Engine {
 class AssetBundle;
-}
+class GameObject;
+} // namespace Engine
 
 class LoadingScreenController : public OrvCore::Singleton<LoadingScreenController> {
 public:
+    // The template put up when no busy icon exists yet: the logo panel with the persistent busy
+    // icon, which fades in while scenes load and out once they have.
+    static constexpr const char* kLogoPanelPath = "ZRA_LogoPanel";
+    static Engine::GameObject* BuildLogoPanel();
+
     Engine::Ref<Engine::Camera> LoadingCamera;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> mBuildVersion;
     bool mInitializedVersionInfo = false;

@@ -1132,8 +1132,11 @@ void BattleGameZU::UpdateGameState() {
         }
         const int score = RacingScoring::HasInstance() ? RacingScoring::Instance()->CurrentScore : 0;
         const bool pvp = CurrentMode() == MatchMode::PVP;
+        // The race's own clock: the server gets the largest float for a loss, while the line, as
+        // the finish screen, tells how long the race ran.
+        const float raceTime = race->GetElapsedTime();
         const RaceResult result =
-            DecideResult(race->winner() == player, pvp, currentQuestData, score, race->GetElapsedTime());
+            DecideResult(race->winner() == player, pvp, currentQuestData, score, raceTime);
         if (rig) {
             rig->EnableRaceOverCam(result.won);
         }
@@ -1143,7 +1146,7 @@ void BattleGameZU::UpdateGameState() {
         Engine::Journey::Log(std::string("race result ") + (result.won ? "win" : "lose") +
                              " stars=" + std::to_string(result.starRating) +
                              " score=" + std::to_string(result.finalScore) +
-                             " time=" + ZUProto::RaceText::Fixed(result.won ? result.time : 0.0, 3));
+                             " time=" + ZUProto::RaceText::Fixed(raceTime, 3));
         // The match is over: no step acts on it, and a pause or stopped time a step left goes.
         tutorialMatch_.Leave();
         ShowFinishScreen(result);

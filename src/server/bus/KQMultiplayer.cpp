@@ -563,13 +563,18 @@ void KQMultiplayer::CheckBlockedOp() {
         return;
     }
     if (DisconnectPrompt* prompt = DisconnectPrompt::Current(); prompt && prompt->IsShowing()) {
-        return; // the player decides first
+        // The player decides first. Nothing waits on the outside world meanwhile, so a fast run
+        // need not keep to real time while the prompt is up.
+        Engine::Time::HoldRealTime(this, false);
+        return;
     }
     if (retryAt) {
         if (Now() >= *retryAt) {
             retryAt.reset();
             Engine::Time::HoldRealTime(this, false);
             blockedOp->Execute();
+        } else {
+            Engine::Time::HoldRealTime(this, true); // again, after a prompt that let it go
         }
         return;
     }

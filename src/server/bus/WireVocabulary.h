@@ -11,6 +11,7 @@ namespace OrvCore {
 // feature messages' "<feature id>/<name>"; MessageTypeText gives that text.
 enum class KQMPMessageType : int {
     UNIQUE_PLAYERNAME_CHECK = 17,
+    GET_PLAYER_PROFILE_BY_ID = 47,
     GET_PLAYER_PROFILE = 48,
     CHECK_SESSION_TOKEN = 90,
     CALLBACK_DATA = 1000,
@@ -34,6 +35,7 @@ enum class KQMPMessageType : int {
     SET_XP = 3040,
     GET_XP = 3050,
     GET_DAILY_REWARDS = 3080,
+    RESET_USER = 3082,
     GET_CURRENCY_REGEN_TIMERS = 3083,
     GET_ALL_CURRENCY_REGEN_TIMERS = 3084,
     PURCHASE_ITEM = 3085,
@@ -50,6 +52,7 @@ enum class KQMPMessageType : int {
     SET_SKIN = 3500,
     ADD_SKINS = 3510,
     REMOVE_SKINS = 3520,
+    DEBUGCONSOLE = 5000,
     LEVEL_UP_WRESTLER = 7000,
     ADD_WRESTLER = 7001,
     UPDATE_WRESTLER = 7002,
@@ -208,6 +211,7 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
     static constexpr bool flags = false;
     static constexpr Engine::EnumMember<OrvCore::KQMPMessageType> members[] = {
         {"UNIQUE_PLAYERNAME_CHECK", OrvCore::KQMPMessageType::UNIQUE_PLAYERNAME_CHECK},
+        {"GET_PLAYER_PROFILE_BY_ID", OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID},
         {"GET_PLAYER_PROFILE", OrvCore::KQMPMessageType::GET_PLAYER_PROFILE},
         {"CHECK_SESSION_TOKEN", OrvCore::KQMPMessageType::CHECK_SESSION_TOKEN},
         {"CALLBACK_DATA", OrvCore::KQMPMessageType::CALLBACK_DATA},
@@ -231,6 +235,7 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
         {"SET_XP", OrvCore::KQMPMessageType::SET_XP},
         {"GET_XP", OrvCore::KQMPMessageType::GET_XP},
         {"GET_DAILY_REWARDS", OrvCore::KQMPMessageType::GET_DAILY_REWARDS},
+        {"RESET_USER", OrvCore::KQMPMessageType::RESET_USER},
         {"GET_CURRENCY_REGEN_TIMERS", OrvCore::KQMPMessageType::GET_CURRENCY_REGEN_TIMERS},
         {"GET_ALL_CURRENCY_REGEN_TIMERS", OrvCore::KQMPMessageType::GET_ALL_CURRENCY_REGEN_TIMERS},
         {"PURCHASE_ITEM", OrvCore::KQMPMessageType::PURCHASE_ITEM},
@@ -247,6 +252,7 @@ template <> struct Engine::EnumTraits<OrvCore::KQMPMessageType> {
         {"SET_SKIN", OrvCore::KQMPMessageType::SET_SKIN},
         {"ADD_SKINS", OrvCore::KQMPMessageType::ADD_SKINS},
         {"REMOVE_SKINS", OrvCore::KQMPMessageType::REMOVE_SKINS},
+        {"DEBUGCONSOLE", OrvCore::KQMPMessageType::DEBUGCONSOLE},
         {"LEVEL_UP_WRESTLER", OrvCore::KQMPMessageType::LEVEL_UP_WRESTLER},
         {"ADD_WRESTLER", OrvCore::KQMPMessageType::ADD_WRESTLER},
         {"UPDATE_WRESTLER", OrvCore::KQMPMessageType::UPDATE_WRESTLER},

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/OrvLogger.h"
+#include "core/devtools/DebugRemoteConsoleController.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "server/HXServer.h"
@@ -221,6 +222,21 @@ void Multiplayer::RegisterAccountHandlers(OrvCore::KQMultiplayer& bus) {
     // Acknowledged.
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::PLAYER_LAST_ONLINE,
                                     [refused](const std::string& type, MessageCursor) { refused(type); });
+    // The server's debug console answers with one text, kept for the developer console.
+    bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::DEBUGCONSOLE,
+                                    [refused](const std::string& type, MessageCursor payload) {
+                                        if (refused(type)) {
+                                            return;
+                                        }
+                                        const Engine::Json::Value* reply = payload.Current();
+                                        std::optional<std::string> text;
+                                        if (reply && reply->is_string()) {
+                                            text = std::string(reply->as_string());
+                                        } else if (reply && !reply->is_null()) {
+                                            text = Engine::Json::ToText(*reply);
+                                        }
+                                        DebugRemoteConsoleController::SetDebugConsoleResponse(text);
+                                    });
     for (const auto quiet : {OrvCore::KQMPMessageType::JOIN_TOURNAMENT, OrvCore::KQMPMessageType::SET_PVP,
                              OrvCore::KQMPMessageType::ACKNOWLEDGE_NOTIFICATION}) {
         bus.AddCommMessageHandlerAction(quiet, [](const std::string&, MessageCursor) {});

@@ -306,6 +306,43 @@ void QFPlayerData::RegisterCashContractLookup(CashContractLookup lookup) {
 
 QFPlayerData::QFPlayerData() = default;
 
+std::optional<std::string> QFPlayerData::RefusalOf(const Object& section) {
+    if (!section.contains("Notices")) {
+        return std::string("PlayerData has no \"Notices\"");
+    }
+    for (const char* trackerKey :
+         {LABEL_FTE_TRACKER, LABEL_PURCHASE_TRACKER, LABEL_NEW_CHARACTER_TRACKER, LABEL_NEW_WEAPON_TRACKER,
+          LABEL_NEW_MISSION_TRACKER, LABEL_FAVORITE_WEAPON_TRACKER, LABEL_BOOK_DIFFICULTY_TRACKER,
+          LABEL_NEW_FORMATION_TRACKER}) {
+        const Value* list = section.if_contains(trackerKey);
+        if (!list || !list->is_array()) {
+            continue;
+        }
+        // The keys as the tracker reads them; an element it drops cannot repeat one.
+        std::vector<std::string> seen;
+        for (const Value& element : list->as_array()) {
+            if (!element.is_object()) {
+                continue;
+            }
+            std::string k;
+            try {
+                k = RJUtils::LoadString(element.as_object(), "KEY", "");
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (std::find(seen.begin(), seen.end(), k) != seen.end()) {
+                return std::string(trackerKey) + " repeats the key \"" + k + "\"";
+            }
+            seen.push_back(std::move(k));
+        }
+    }
+    if (const Value* tip = section.if_contains(LABEL_FTUE_HIDE_RESOURCE_TIP); tip && !tip->is_bool()) {
+        return std::string(LABEL_FTUE_HIDE_RESOURCE_TIP) + " is not a boolean but " +
+               Engine::Json::KindName(tip->kind());
+    }
+    return std::nullopt;
+}
+
 void QFPlayerData::LoadFromDict(const Object& section) {
     Read(section);
     Object written;

@@ -259,9 +259,14 @@ public:
     Engine::Event<const std::string&> onUnblockUser;
 
     // ---- the section -------------------------------------------------------------------------
+    // Why a "PlayerData" section cannot be read, or none: "Notices" missing, a tracker that
+    // repeats a key, or a "FTUEHideResourceTip" that is not a boolean. Reading such a section
+    // would lose what it holds on the next write-back, so the saved state is refused whole.
+    static std::optional<std::string> RefusalOf(const Engine::Json::Object& section);
     // Reads the "PlayerData" section. Nothing in it stops the read: a member of the wrong form,
     // a repeated tracker key or a bad element is dropped and logged, a missing "Notices" reads as
-    // none, and everything not taken in whole is kept for the write-back.
+    // none, and everything not taken in whole is kept for the write-back. The saved-state load
+    // asks RefusalOf first.
     void LoadFromDict(const Engine::Json::Object& section);
     // Reads the server-owned keys of "player_data".
     void LoadFromDict_New(const Engine::Json::Object& playerData);

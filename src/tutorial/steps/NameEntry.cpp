@@ -184,16 +184,23 @@ void TutorialController::NameEntryDoneCallback() {
         Engine::Debug::LogError("No session to check the player's name with");
         return;
     }
-    const std::string type = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::UNIQUE_PLAYERNAME_CHECK);
-    if (!bus->HasCommMessageHandler(type)) {
-        bus->AddCommMessageHandlerAction(type, [](const std::string& messageType,
-                                                  OrvCore::MessageCursor payload) {
+    // The name kept on success is the one sent, not what the popup holds by the time the reply
+    // comes.
+    sentName = name;
+    auto op = Multiplayer::Multiplayer::CheckAndSetUniquePlayerName(*session, name, MAX_NAME_LENGTH, nullptr);
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::UNIQUE_PLAYERNAME_CHECK, nullptr, op);
+    op->Execute();
+}
+
+void TutorialController::RegisterMessageHandlers(OrvCore::KQMultiplayer& bus) {
+    // The error code is the tutorial's to read: it tells an accepted name from the refusals.
+    bus.AddCommMessageHandlerAction(
+        OrvCore::KQMPMessageType::UNIQUE_PLAYERNAME_CHECK,
+        [&bus](const std::string& messageType, OrvCore::MessageCursor payload) {
             if (!TutorialController::HasInstance()) {
                 return;
             }
-            const OrvCore::KQMultiplayer* owner = OrvCore::KQMultiplayer::Instance();
-            const OrvCore::KQMessageResponse* response =
-                owner ? owner->GetMessageResponse(messageType) : nullptr;
+            const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(messageType);
             const Engine::Json::Value* first = payload.Current();
             std::string alternate;
             if (first && first->is_string()) {
@@ -202,13 +209,6 @@ void TutorialController::NameEntryDoneCallback() {
             ProcessUniqueName(response ? response->errorCode : OrvCore::KQMessageResponse::UNREADABLE_CODE,
                               alternate);
         });
-    }
-    // The name kept on success is the one sent, not what the popup holds by the time the reply
-    // comes.
-    sentName = name;
-    auto op = Multiplayer::Multiplayer::CheckAndSetUniquePlayerName(*session, name, MAX_NAME_LENGTH, nullptr);
-    bus->BlockTillMessage(OrvCore::KQMPMessageType::UNIQUE_PLAYERNAME_CHECK, nullptr, op);
-    op->Execute();
 }
 
 void TutorialController::ProcessUniqueName(int message, const std::string& alternateName) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/SceneFlowManager.h"
+#include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
@@ -435,11 +436,10 @@ void SimplePopupController::Fill(PopupData& data) {
 
 void SimplePopupController::FixButtons(const PopupData& data) {
     if (PurchaseYesCCostLabel) {
-        // Owned against needed, unless the top bar already shows that currency's balance.
+        // The cost, then what the player owns of a currency the table knows.
         const bool known = UIButtonArt::CurrencyRow(data.CostCurrencyID) != nullptr;
         PurchaseYesCCostLabel->SetText(
-            known ? UIButtonArt::FormatPriceText(data.Cost, UIButtonArt::OwnedAmount(data.CostCurrencyID),
-                                                 true, data.CostCurrencyID, {}, true)
+            known ? ScenicUtils::FormatPriceFraction(data.Cost, UIButtonArt::OwnedAmount(data.CostCurrencyID))
                   : std::to_string(data.Cost));
     }
     if (ButtonBar) {

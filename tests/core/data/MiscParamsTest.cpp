@@ -199,6 +199,17 @@ TEST_F(MiscParamsTest, CountsThatSizeListsHaveBounds) {
         {"WrestlerRarityMax", 100000000, false}, {"TrainerSlotsMax", 0, true},
         {"TrainerSlotsMax", 16, true},           {"TrainerSlotsMax", -1, false},
         {"TrainerSlotsMax", 17, false},          {"TrainerSlotsMax", 2147483647, false},
+        {"DailyPvEQuestCount", 0, true},         {"DailyPvEQuestCount", 16, true},
+        {"DailyPvEQuestCount", -1, false},       {"DailyPvEQuestCount", 17, false},
+        {"DailyPvEQuestCount", 2147483647, false},
+        {"GantrekGearSlotCount", 0, true},       {"GantrekGearSlotCount", 16, true},
+        {"GantrekGearSlotCount", -1, false},     {"GantrekGearSlotCount", 17, false},
+        {"GantrekGearSlotCount", 100000000, false},
+        {"WeaponEffectCheckArrayLength", 0, true},
+        {"WeaponEffectCheckArrayLength", 16, true},
+        {"WeaponEffectCheckArrayLength", -1, false},
+        {"WeaponEffectCheckArrayLength", 17, false},
+        {"WeaponEffectCheckArrayLength", 2147483647, false},
     };
     Engine::LogCapture capture;
     for (const auto& c : cases) {

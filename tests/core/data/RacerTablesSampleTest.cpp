@@ -81,18 +81,19 @@ TEST(RacerTables, TheSampleTablesLoadInTheirOrderAndAnswerTheRace) {
     auto at = [&](OrvCore::IDataManager& table) {
         return static_cast<int>(std::find(order.begin(), order.end(), &table) - order.begin());
     };
-    // The part effects add passive abilities, so both passive tables come first; the parts
-    // follow the effects, racing skills and currencies, and register the level curves.
+    // The parts follow the effects, racing skills and currencies, and register the level curves;
+    // the passive tables load after them and take the effects' passive abilities then.
     const std::vector<OrvCore::IDataManager*> parts = {
-        &PassiveTriggerScriptDataManager::Instance(), &PassiveAbilityDataManager::Instance(),
         &TrainerBuffDescDataManager::Instance(),      &WeaponEffectDataManager::Instance(),
         &RacingSkillsDataManager::Instance(),         &WeaponDataManager::Instance(),
+        &PassiveTriggerScriptDataManager::Instance(), &PassiveAbilityDataManager::Instance(),
         &WeaponLevelDataManager::Instance()};
     for (std::size_t i = 1; i < parts.size(); ++i) {
         EXPECT_LT(at(*parts[i - 1]), at(*parts[i])) << parts[i]->TypeName();
     }
+    // The skins load after the superstar groups and link their looks to them.
     EXPECT_LT(at(CurrencyDataManager::Instance()), at(SkinDataManager::Instance()));
-    EXPECT_LT(at(SkinDataManager::Instance()), at(SSGroupDataManager::Instance()));
+    EXPECT_LT(at(SSGroupDataManager::Instance()), at(SkinDataManager::Instance()));
     EXPECT_LT(at(SSGroupDataManager::Instance()), at(CharacterDataManager::Instance()));
     EXPECT_LT(at(CharacterDataManager::Instance()), at(CharacterLevelDataManager::Instance()));
     EXPECT_LT(at(TrainerBuffDescDataManager::Instance()), at(TrainerDataManager::Instance()));

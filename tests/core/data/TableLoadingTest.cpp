@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "SampleRows.h"
 #include "TableTestWorld.h"
@@ -197,19 +199,27 @@ TEST_F(AllTables, SortedListWithEveryGateOn) {
     EXPECT_EQ(at("FeatureGateDataManager"), 0);
     EXPECT_EQ(at("RacingScoringDataManager"), 1);
     // Moved ahead of the tables that declare them, in the order they are visited.
-    // The part effect table adds rows to the passive tables, so they come first.
-    const char* beforeStore[] = {"BoostDataManager",          "PassiveTriggerScriptDataManager",
-                                 "PassiveAbilityDataManager", "TrainerBuffDescDataManager",
-                                 "WeaponEffectDataManager",   "RacingSkillsDataManager",
-                                 "WeaponDataManager",         "StoreDataManager"};
-    for (int i = 1; i < 8; ++i) {
+    const char* beforeStore[] = {"BoostDataManager",        "TrainerBuffDescDataManager",
+                                 "WeaponEffectDataManager", "RacingSkillsDataManager",
+                                 "WeaponDataManager",       "StoreDataManager"};
+    for (int i = 1; i < 6; ++i) {
         EXPECT_EQ(at(beforeStore[i]), at(beforeStore[i - 1]) + 1) << beforeStore[i];
+    }
+    // The passive tables keep their places after the abilities: the part effect table gives
+    // them its passive abilities once they have loaded.
+    const char* abilities[] = {"TriggerScriptDataManager", "AbilityDataManager",
+                               "PassiveTriggerScriptDataManager", "PassiveAbilityDataManager",
+                               "ConsumableTriggerScriptDataManager"};
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_EQ(at(abilities[i]), at(abilities[i - 1]) + 1) << abilities[i];
     }
     EXPECT_EQ(at("TutorialDataManager") + 1, at("MiscParams"));
     EXPECT_EQ(at("BattleBackgroundDataManager") + 1, at("CharacterCategoryDataManager"));
     EXPECT_EQ(at("LeagueRewardDataManager") + 1, at("LeagueDataManager"));
-    // The superstar groups list the looks of the skin rows, so the skins load first.
-    EXPECT_EQ(at("SkinDataManager") + 1, at("SSGroupDataManager"));
+    // Registered by no list, added before the first table that needs them; the skins link their
+    // looks to the superstar groups, which load before them.
+    EXPECT_EQ(at("SkinDataManager") + 1, at("GachaWeightDataManager"));
+    EXPECT_LT(at("SSGroupDataManager"), at("SkinDataManager"));
     EXPECT_LT(at("CurrencyDataManager"), at("SkinDataManager"));
     // Registered by no list, added before the first table that needs them.
     EXPECT_EQ(at("PVPLeaderboardRankRewardsDataManager") + 1, at("PVPScheduleDataManager"));
@@ -224,6 +234,76 @@ TEST_F(AllTables, SortedListWithEveryGateOn) {
             EXPECT_LT(pos - list.begin(), static_cast<long>(i)) << list[i]->TypeName();
         }
     }
+}
+
+// The tables load in their registration order, every gate on: a table loads ahead of its place
+// only as a dependency of a table registered before it, and only these are moved so. A new
+// dependency that would move another table ahead is reached from a table's PostLoad instead.
+TEST_F(AllTables, NoTableLoadsAheadOfItsPlaceButTheMovedDependencies) {
+    ASSERT_EQ(SortedCount({}), 110);
+    const auto& list = w.loading->LoadableList;
+    // The registration order, gated groups included.
+    std::istringstream registered(
+        "RacingScoringDataManager CharacterGemDataManager ProfanityFilterDataManager "
+        "LocalizationDataManager CurrencyDataManager RecipeDataManager AllianceLogoDataManager "
+        "StoreDataManager MiscParams RacingGameSettingsData XPTableDataManager "
+        "TriggerScriptDataManager AbilityDataManager PassiveTriggerScriptDataManager "
+        "PassiveAbilityDataManager ConsumableTriggerScriptDataManager "
+        "ConsumableAbilityDataManager ConsumableDataManager RacingSkillsDataManager "
+        "CharacterCategoryDataManager SkinBoostsDataManager SkinVisualDataManager "
+        "SSGroupDataManager CharacterStatsDataManager CharacterDataManager PosterDataManager "
+        "AILevelDataManager CharacterLevelDataManager GantrekXPCurrencyValuesDataManager "
+        "AbilityUpgradeCostDataManager WeaponEffectDataManager WeaponDataManager "
+        "WeaponCacheLimitDataManager WeaponLevelDataManager BattleBackgroundDataManager "
+        "QuestLoadoutDataManager QuestLoadoutDataManager_1 QuestLoadoutDataManager_2 "
+        "QuestLoadoutGroupDataManager MapNodeTemplateDataManager LeagueDataManager "
+        "LeagueRewardDataManager GachaPoolDataManager GachaWeightDataManager "
+        "GachaEventDataManager QuestStatDifficultyDataManager QuestDataManager "
+        "QuestDataManager_1 QuestDataManager_2 GemDataManager GemModifierDataManager "
+        "AnimationEventDataManager TPModifierDataManager PVPLeaderboardDataManager "
+        "PVPLeaderboardRewardDataManager PVPMilestoneRewardDataManager PVPScheduleDataManager "
+        "TutorialDataManager DailyRewardDataManager PlayerRankRewardsDataManager "
+        "WrestlerLinksDataManager EventCarouselDataManager GameAchievementDataDataManager "
+        "BoostDataManager CharacterGearDataManager SSPreviewDataManager "
+        "RequiredWrestlerDataManager VictoryAnimDataManager TipsDataManager PVPConfigDataManager "
+        "MissionDataDataManager GrabBagDataManager GrabBagPoolDataManager ChatChannelDataManager "
+        "FactionFeudTokenBoostsDataManager FactionFeudLeaderboardDataManager "
+        "FactionFeudDataManager FactionFeudTrophyDataManager FactionFeudScoringDataManager "
+        "FactionFeudMultiplierDataManager FactionPerksDataManager FactionPermissionsDataManager "
+        "RPSDataManager CashContractDataManager SidebarLinkDataManager GrabBagMysteryDataManager "
+        "ODLMiscDataManager TrainerBuffDescDataManager StatusEffectDataManager "
+        "TriggerScriptBuffTableDataManager CreditsDataManager RBEPointMethodDataManager "
+        "RBEPointMethodGroupDataManager RBEPointMethodGroupDataBonusManager "
+        "RBEMilestoneDataManager RBELeaderboardDataManager RBESegmentDataManager "
+        "RBEEventDataManager CharacterPropDataManager AgeFeaturesDataManager "
+        "NarrativeDataManager NarrativeScriptDataManager OrvAdRewardsDataManager ");
+    const std::set<std::string> movedAhead = {"BoostDataManager",
+                                              "TrainerBuffDescDataManager",
+                                              "WeaponEffectDataManager",
+                                              "RacingSkillsDataManager",
+                                              "WeaponDataManager",
+                                              "TutorialDataManager",
+                                              "BattleBackgroundDataManager",
+                                              "LeagueRewardDataManager"};
+    int previous = -1;
+    std::string previousName;
+    int count = 0;
+    for (std::string name; registered >> name; ++count) {
+        int at = IndexOf(list, name);
+        for (std::size_t i = 0; at < 0 && i < list.size(); ++i) {
+            if (list[i]->TypeName().ends_with(std::string(".") + name)) {
+                at = static_cast<int>(i);
+            }
+        }
+        ASSERT_NE(at, -1) << name;
+        if (movedAhead.count(name)) {
+            continue;
+        }
+        EXPECT_GT(at, previous) << name << " loads ahead of " << previousName;
+        previous = at;
+        previousName = name;
+    }
+    EXPECT_EQ(count, 103);
 }
 
 TEST_F(AllTables, GatesChooseTables) {
@@ -249,6 +329,7 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
         const char* file;
         const char* text; // nullptr: the file is left out
         bool typed;
+        const char* logged = nullptr; // what the error log must say, when it names the fault
     } cases[] = {
         {"missing file", "db_Poster.json", nullptr, false},
         {"empty file", "db_Poster.json", "", false},
@@ -258,7 +339,15 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
         {"typed row field of the wrong type", "db_Quest.json", "[{\"QuestID\": 5}]", true},
         {"typed file that is no list", "db_Quest.json", "null", true},
         {"a count out of its bounds", "db_MiscParams.json",
-         "[{\"Parameter\": \"DifficultyTypeMax\", \"Value\": 100000000}]", false},
+         "[{\"Parameter\": \"DifficultyTypeMax\", \"Value\": 100000000}]", false,
+         "DifficultyTypeMax must be between 1 and 16, not 100000000"},
+        {"a race setting out of its bounds", "db_RacingGameSettings.json",
+         R"([{"Parameter": "AheadRubberbandRange", "Value": "0,0"}, {"Parameter": "BehindRubberbandRange", "Value": "0,0"},
+             {"Parameter": "QTEStatDiffRange", "Value": "-10,10"}, {"Parameter": "CorneringQTEResults", "Value": "0,0,0"},
+             {"Parameter": "JumpQTEResults", "Value": "0,0,0"}, {"Parameter": "QteGreenSizes", "Value": "1,1,1"},
+             {"Parameter": "QteYellowSizes", "Value": "1,1,1"}, {"Parameter": "AITurboUseExponent", "Value": "1,1"},
+             {"Parameter": "StartLineSpeeds", "Value": "1,1,1"}, {"Parameter": "MaxTurboAmount", "Value": 1e30}])",
+         false, "\"MaxTurboAmount\" must be between 0 and 10, not 1E+30"},
         // Nothing but the typed table's one list may bring rows.
         {"typed list followed by another member", "db_Quest.json", "[], \"array\": [{\"QuestID\": \"Q\"}]",
          true},
@@ -273,6 +362,7 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
         } else {
             local.UseBlueprintFiles({}, RepoBlueprints(), {c.file});
         }
+        Engine::LogCapture log;
         std::vector<std::string> journey;
         auto token = Engine::Journey::lineLogged().Subscribe(
             [&](const std::string& line) { journey.push_back(line); });
@@ -291,6 +381,9 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
                   std::vector<std::string>{"DATA ERROR|Failed to Parse\n" + path + "|Restart"})
             << c.what;
         EXPECT_NE(std::find(journey.begin(), journey.end(), "popup \"DATA ERROR\""), journey.end()) << c.what;
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+        }
         // Nothing after the failed table loads.
         const auto& list = local.loading->LoadableList;
         auto failed = std::find_if(list.begin(), list.end(), [&](auto* t) { return t->FilePath() == path; });

@@ -230,8 +230,9 @@ TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
     const Case cases[] = {
         // A green start (100) and ten coins (10 each): 200, two stars.
         {{{80.0f}}, true, "race result win stars=2 score=200 time=", 1, 0},
-        // A failed start scores nothing; the coins still count, but a loss has no stars.
-        {{}, false, "race result lose stars=0 score=100 time=0.000", 0, 1},
+        // A failed start scores nothing; the coins still count, but a loss has no stars. Its time
+        // is the race's own clock, which stopped when the winner crossed the line.
+        {{}, false, "race result lose stars=0 score=100 time=", 0, 1},
         // A tap before the zones is ignored on the start line; the next one is green.
         {{{50.0f, 80.0f}}, true, "race result win stars=2 score=200 time=", 1, 0},
     };
@@ -267,14 +268,17 @@ TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
         // time out (9 m/s), reach 36 after 1.35 s (30.375 m) and run 361.625 m from 8 m ahead.
         const float handPlayer = 0.5f + 382.5f / 40 + Engine::Testing::World::kFrame;
         const float handOpponent = 1.35f + (400 - 8 - 30.375f) / 36;
+        const float time = std::stof(result.substr(std::string(c.result).size()));
         if (c.won) {
-            const float time = std::stof(result.substr(std::string(c.result).size()));
             EXPECT_NEAR(time, outcome.finishTimes[0], 2 * Engine::Testing::World::kFrame);
             EXPECT_NEAR(time, handPlayer, 2 * Engine::Testing::World::kFrame);
             EXPECT_NEAR(outcome.finishTimes[1], handOpponent, 2 * Engine::Testing::World::kFrame);
         } else {
             // The start times out 1 s into racing and launches at 10 m/s: 1.5 s to 40 (37.5 m).
             EXPECT_NEAR(outcome.finishTimes[0], 1 + 1.5f + (400 - 37.5f) / 40, 2 * Engine::Testing::World::kFrame);
+            // The winner's crossing ended the race.
+            EXPECT_NEAR(time, outcome.finishTimes[1], 2 * Engine::Testing::World::kFrame);
+            EXPECT_NEAR(time, handOpponent, 2 * Engine::Testing::World::kFrame);
         }
         EXPECT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
         // The result is on the finish screen; the race waits for it to close.

@@ -188,6 +188,60 @@ TEST_F(SettingsTable, BadFilesAreDataErrors) {
     }
 }
 
+// The settings that size a list or a loop (the turbo button's pips, the home screen's karts) load
+// up to their bounds; beyond them the load fails naming the parameter. A float that does not read
+// (NaN, beyond a float) is 0 with an error, as every unreadable setting.
+TEST_F(SettingsTable, SettingsThatSizeListsHaveBounds) {
+    enum Outcome { Loads, Refused, ReadAsZero };
+    const struct {
+        const char* param;
+        const char* value; // the row's Value, as JSON
+        Outcome outcome;
+    } cases[] = {
+        {"MaxTurboAmount", "0", Loads},
+        {"MaxTurboAmount", "2.5", Loads},
+        {"MaxTurboAmount", "10", Loads},
+        {"MaxTurboAmount", "11", Refused},
+        {"MaxTurboAmount", "10.5", Refused},
+        {"MaxTurboAmount", "1e30", Refused},
+        {"MaxTurboAmount", "-1", Refused},
+        {"MaxTurboAmount", "-1e30", Refused},
+        {"MaxTurboAmount", "\"NaN\"", ReadAsZero},
+        {"MaxTurboAmount", "1e39", ReadAsZero},
+        {"NumFrontEndRacers", "1", Loads},
+        {"NumFrontEndRacers", "8", Loads},
+        {"NumFrontEndRacers", "9", Refused},
+        {"NumFrontEndRacers", "0", Refused},
+        {"NumFrontEndRacers", "-1", Refused},
+        {"NumFrontEndRacers", "100000000", Refused},
+        {"NumFrontEndRacers", "2147483647", Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.param) + " " + c.value);
+        Engine::LogCapture log;
+        const std::string text =
+            Rows(std::string(R"({"Parameter":")") + c.param + R"(","Value":)" + c.value + "}");
+        if (c.outcome == Refused) {
+            try {
+                Load(text);
+                ADD_FAILURE() << "loaded";
+            } catch (const OrvCore::ArgumentException& e) {
+                EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.param + "\" must be between"),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_FALSE(RacingGameSettingsData::Instance().IsLoaded());
+            continue;
+        }
+        EXPECT_NO_THROW(Load(text));
+        EXPECT_TRUE(RacingGameSettingsData::Instance().IsLoaded());
+        EXPECT_EQ(log.Count(Engine::LogType::Error) > 0, c.outcome == ReadAsZero);
+        if (c.outcome == ReadAsZero) {
+            EXPECT_EQ(RacingGameSettingsData::MaxTurboAmount(), 0.0f);
+        }
+    }
+}
+
 TEST_F(SettingsTable, TheSampleTableLoads) {
     std::ifstream in(std::filesystem::path(QUILLFEN_SOURCE_DIR) /
                      "data/blueprints/db_RacingGameSettings.json");

@@ -19,6 +19,7 @@ using OrvCore::QuillfenErrorCode;
 
 constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::UNIQUE_PLAYERNAME_CHECK, 17},
+    {KQMPMessageType::GET_PLAYER_PROFILE_BY_ID, 47},
     {KQMPMessageType::GET_PLAYER_PROFILE, 48},
     {KQMPMessageType::CHECK_SESSION_TOKEN, 90},
     {KQMPMessageType::CALLBACK_DATA, 1000},
@@ -42,6 +43,7 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::SET_XP, 3040},
     {KQMPMessageType::GET_XP, 3050},
     {KQMPMessageType::GET_DAILY_REWARDS, 3080},
+    {KQMPMessageType::RESET_USER, 3082},
     {KQMPMessageType::GET_CURRENCY_REGEN_TIMERS, 3083},
     {KQMPMessageType::GET_ALL_CURRENCY_REGEN_TIMERS, 3084},
     {KQMPMessageType::PURCHASE_ITEM, 3085},
@@ -58,6 +60,7 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::SET_SKIN, 3500},
     {KQMPMessageType::ADD_SKINS, 3510},
     {KQMPMessageType::REMOVE_SKINS, 3520},
+    {KQMPMessageType::DEBUGCONSOLE, 5000},
     {KQMPMessageType::LEVEL_UP_WRESTLER, 7000},
     {KQMPMessageType::ADD_WRESTLER, 7001},
     {KQMPMessageType::UPDATE_WRESTLER, 7002},

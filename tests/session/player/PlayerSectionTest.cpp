@@ -14,6 +14,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "roster/CharacterSelectController.h"
 #include "services/segmentation/GameSegmentationManager.h"
@@ -133,12 +134,6 @@ TEST_F(PlayerSection, BrokenDocumentsLoadAndLoseNothingOnWriteBack) {
         std::function<void(Object& player, Object& root)> breakIt;
     };
     const Case cases[] = {
-        {"no Notices", [](Object& p, Object&) { p.erase("Notices"); }},
-        {"a repeated tracker key",
-         [](Object& p, Object&) {
-             p["FTETracker"].as_array().push_back(Object{{"KEY", "ToS_Version"}, {"VALUE", 9}});
-         }},
-        {"FTUEHideResourceTip as a text", [](Object& p, Object&) { p["FTUEHideResourceTip"] = "yes"; }},
         {"numbers of the wrong type",
          [](Object& p, Object&) {
              p["CreatedAt"] = "soon";
@@ -166,8 +161,10 @@ TEST_F(PlayerSection, BrokenDocumentsLoadAndLoseNothingOnWriteBack) {
          [](Object&, Object& root) {
              root["MultiplayerData"].as_object()["OffensiveSS"].as_array().push_back(3);
          }},
-        {"no OffensiveSS",
-         [](Object&, Object& root) { root["MultiplayerData"].as_object().erase("OffensiveSS"); }},
+        {"one key in two trackers",
+         [](Object& p, Object&) {
+             p["PurchaseTracker"] = Engine::Json::Array{Object{{"KEY", "ToS_Version"}, {"VALUE", 2}}};
+         }},
     };
     for (const Case& c : cases) {
         Object broken = doc;
@@ -190,32 +187,94 @@ TEST_F(PlayerSection, BrokenDocumentsLoadAndLoseNothingOnWriteBack) {
     }
 }
 
-TEST_F(PlayerSection, AKeptMemberGivesWayOnceTheGameChangesIt) {
-    Section(doc, "PlayerData")["FTUEHideResourceTip"] = "yes";
-    Section(doc, "PlayerData")["FTETracker"].as_array().push_back(
-        Object{{"KEY", "ToS_Version"}, {"VALUE", 9}});
-    ASSERT_TRUE(PlayerInfoScript::Load(Reply(Engine::Json::Write(doc))));
-    // The first value of a repeated key is the one read.
-    int tos = 0;
-    ASSERT_TRUE(Player().GetExperience("ToS_Version", tos));
-    EXPECT_EQ(tos, 3);
-    Player().FTUEHideResourceTip = true;
-    Player().SetExperience("ToS_Version", 4);
-    const Object all = Written();
-    const Object& player = all.at("PlayerData").as_object();
-    EXPECT_EQ(player.at("FTUEHideResourceTip"), true);
-    EXPECT_EQ(player.at("FTETracker").as_array().size(), 3u);
+// A saved state whose player or PVP section a reader could not take in whole would lose what it
+// holds on the next write-back: it is refused, nothing of it is applied, and the write-back stays
+// off.
+TEST_F(PlayerSection, DocumentsAReaderCannotTakeInWholeAreRefused) {
+    const auto repeat = [](const char* tracker, Object entry) {
+        return [tracker, entry](Object& p, Object&) {
+            if (!p[tracker].is_array()) {
+                p[tracker] = Engine::Json::Array();
+            }
+            p[tracker].as_array().push_back(entry);
+            p[tracker].as_array().push_back(entry);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Object& player, Object& root)> breakIt;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no PlayerData", [](Object&, Object& root) { root.erase("PlayerData"); }, "no section PlayerData"},
+        {"no MultiplayerData", [](Object&, Object& root) { root.erase("MultiplayerData"); },
+         "no section MultiplayerData"},
+        {"MultiplayerData of the wrong form", [](Object&, Object& root) { root["MultiplayerData"] = 5; },
+         "not an object: MultiplayerData"},
+        {"no Notices", [](Object& p, Object&) { p.erase("Notices"); }, "no \"Notices\""},
+        {"no OffensiveSS",
+         [](Object&, Object& root) { root["MultiplayerData"].as_object().erase("OffensiveSS"); },
+         "no \"OffensiveSS\""},
+        {"a key repeated after others",
+         [](Object& p, Object&) {
+             p["FTETracker"].as_array().push_back(Object{{"KEY", "ToS_Version"}, {"VALUE", 9}});
+         },
+         "FTETracker repeats the key \"ToS_Version\""},
+        {"a repeated key in a tracker the document lacked",
+         repeat(QFPlayerData::LABEL_NEW_FORMATION_TRACKER, Object{{"KEY", "Formation_1"}}),
+         "NewFormationTracker repeats"},
+        {"two entries without a key",
+         repeat(QFPlayerData::LABEL_BOOK_DIFFICULTY_TRACKER, Object{{"VALUE", 2}}),
+         "BookDifficultyTracker repeats the key \"\""},
+        {"the tip flag as a text", [](Object& p, Object&) { p["FTUEHideResourceTip"] = "yes"; },
+         "FTUEHideResourceTip is not a boolean"},
+        {"the tip flag as a number", [](Object& p, Object&) { p["FTUEHideResourceTip"] = 1; },
+         "FTUEHideResourceTip is not a boolean"},
+        {"the tip flag null", [](Object& p, Object&) { p["FTUEHideResourceTip"] = nullptr; },
+         "FTUEHideResourceTip is not a boolean"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object broken = doc;
+        c.breakIt(Section(broken, "PlayerData"), broken);
+        holder->IsInitialized = false;
+        Player().PlayerName = "before";
+        Engine::LogCapture log;
+        EXPECT_FALSE(PlayerInfoScript::Load(Reply(Engine::Json::Write(broken))));
+        EXPECT_FALSE(holder->IsInitialized) << "the write-back stays off";
+        EXPECT_EQ(Player().PlayerName, "before") << "nothing is applied";
+        EXPECT_TRUE(log.Contains("Exception loading data: ")) << c.why;
+        EXPECT_TRUE(log.Contains(c.why));
+        EXPECT_TRUE(log.Contains("Could not load save file. probably json error!"));
+        // A write asked for now sends nothing; a flow waiting on it still goes on.
+        bool called = false;
+        holder->SaveQF([&] { called = true; });
+        world.Step(2);
+        EXPECT_TRUE(called);
+    }
 }
 
-TEST_F(PlayerSection, MissingSectionsReadAsNewAndVersionZeroIsNotWrittenBack) {
+TEST_F(PlayerSection, AKeptMemberGivesWayOnceTheGameChangesIt) {
+    Section(doc, "PlayerData")["CreatedAt"] = "soon";
+    Section(doc, "PlayerData")["NewWeaponTracker"].as_array().push_back(7);
+    ASSERT_TRUE(PlayerInfoScript::Load(Reply(Engine::Json::Write(doc))));
+    // The readable entries are read.
+    EXPECT_FALSE(Player().IsWeaponNew("Weapon_1"));
+    EXPECT_EQ(Written().at("PlayerData").as_object().at("CreatedAt"), "soon");
+    Player().CreatedAt = 1770000000;
+    Player().SetWeaponNotNewStatus("Weapon_2");
+    const Object all = Written();
+    const Object& player = all.at("PlayerData").as_object();
+    EXPECT_EQ(player.at("CreatedAt"), 1770000000);
+    EXPECT_EQ(player.at("NewWeaponTracker").as_array().size(), 2u);
+}
+
+TEST_F(PlayerSection, MissingSectionsAreRefusedAndVersionZeroIsNotWrittenBack) {
     Object noPlayer = doc;
     noPlayer.erase("PlayerData");
     noPlayer.erase("MultiplayerData");
-    ASSERT_TRUE(PlayerInfoScript::Load(Reply(Engine::Json::Write(noPlayer))));
-    EXPECT_TRUE(holder->IsInitialized);
-    EXPECT_EQ(Player().rosterSortType, CharacterSelectController::SortType::Stardom);
-    EXPECT_EQ(Player().DailyRewardNotificationProgress, -1);
-    EXPECT_TRUE(Written().at("PlayerData").as_object().contains("Notices"));
+    EXPECT_FALSE(PlayerInfoScript::Load(Reply(Engine::Json::Write(noPlayer))));
+    EXPECT_FALSE(holder->IsInitialized);
 
     // A section that is not an object would be lost by a write-back: the load fails.
     Object wrongForm = doc;

@@ -374,6 +374,32 @@ TEST_F(ServerWait, TheSessionOpenedOnAnotherDeviceRaisesTheMultipleDevicesPrompt
     OrvCore::KQMultiplayer::Reset();
 }
 
+// The wait before a retry holds real time (a fast run keeps to the wall clock for it); the prompt
+// of the session opened on another device lets go of it, since nothing goes out until the player
+// answers, so that a run left at the prompt is not held to the wall clock for ever.
+TEST_F(ServerWait, TheMultipleDevicesPromptLetsGoOfRealTimeWhileARetryWaits) {
+    server.Faults().Fail(kRequestPath, 1, 503);
+    auto op = BlockedRequest();
+    ASSERT_TRUE(StepUntil([&] { return Engine::Time::realTimeHeld(); }));
+    EXPECT_EQ(Tries(op), 1);
+    OrvCore::KQMultiplayer::sessionToken = "this-device";
+    OrvCore::KQMultiplayer::sessionTokenTime = 1000;
+    EXPECT_TRUE(bus->UpdateMessagesHandler("[[90, 0, \"another-token\", 1005]]", 0.0));
+    Frames(5);
+    ASSERT_EQ(ShownTitle(), L("!!MULTI_DEVICE_TITLE"));
+    for (int frame = 0; frame < 300; ++frame) {
+        world.Step();
+        ASSERT_FALSE(Engine::Time::realTimeHeld()) << frame;
+    }
+    EXPECT_EQ(Tries(op), 1);
+    ASSERT_TRUE(Engine::Testing::TapButton(L("!!BUTTON_QUIT")));
+    Frames(5);
+    EXPECT_FALSE(bus->IsBlocked());
+    EXPECT_FALSE(Engine::Time::realTimeHeld());
+    EXPECT_EQ(Tries(op), 1);
+    OrvCore::KQMultiplayer::Reset();
+}
+
 // The spinner alone: its count, the input lock each locking form takes, the animations.
 class WaitIndicator : public ScreensFixture {
 protected:

@@ -5,6 +5,7 @@
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
+#include "engine/util/Format.h"
 
 template class OrvCore::DataManagerCore<RacingGameSettingsData, OrvCore::DummyData>;
 template class OrvCore::DataManager<RacingGameSettingsData, OrvCore::DummyData>;
@@ -74,6 +75,16 @@ Formula ReadFormula(const Record& r, std::string_view key, const Formula&) {
     }
 }
 
+// A setting that sizes a list or a loop: outside [low, high] (NaN included) it stops the load, so
+// that a wrong table cannot make the client build pips or karts without end.
+template <class T> void CheckBound(std::string_view key, T value, T low, T high) {
+    if (!(value >= low && value <= high)) {
+        throw OrvCore::ArgumentException("db_RacingGameSettings.json: \"" + std::string(key) +
+                                         "\" must be between " + Engine::ToString(low) + " and " +
+                                         Engine::ToString(high) + ", not " + Engine::ToString(value));
+    }
+}
+
 } // namespace
 
 Engine::Vector2 RacingGameSettingsData::LoadVector2(const Engine::Json::Object& parameters,
@@ -109,6 +120,8 @@ void RacingGameSettingsData::ParseRows(const Engine::Json::Array& list) {
     read.name = Read##reader(parameters, #name, fallback);
     QF_RACING_GAME_SETTINGS(QF_RACING_SETTING_READ)
 #undef QF_RACING_SETTING_READ
+    CheckBound("MaxTurboAmount", read.MaxTurboAmount, 0.0f, kMaxTurboAmountBound);
+    CheckBound("NumFrontEndRacers", read.NumFrontEndRacers, kMinFrontEndRacers, kMaxFrontEndRacers);
     values = std::move(read);
 }
 

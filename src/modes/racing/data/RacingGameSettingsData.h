@@ -57,6 +57,14 @@
 
 class RacingGameSettingsData : public OrvCore::DataManager<RacingGameSettingsData, OrvCore::DummyData> {
 public:
+    // The bounds of the settings that size a list or a loop: the turbo button builds one pip per
+    // unit of "MaxTurboAmount" (0: no turbo), and the home screen races "NumFrontEndRacers" karts,
+    // each with its own bundles. A value outside them (or not a number) fails the load, naming the
+    // parameter.
+    static constexpr float kMaxTurboAmountBound = 10.0f;
+    static constexpr int kMinFrontEndRacers = 1;
+    static constexpr int kMaxFrontEndRacers = 8;
+
     // The parsed values; zero until the table loads.
     struct Values {
 #define QF_RACING_SETTING_FIELD(type, name, reader, fallback) type name{};
@@ -86,7 +94,8 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RacingGameSettings.json");
     }
     // Reads every setting from the parameter rows; an empty list, a name given twice, a missing
-    // vector, an int or formula that does not read fail the load (a data error).
+    // vector, an int or formula that does not read, or a count outside its bounds fail the load
+    // (a data error).
     void ParseRows(const Engine::Json::Array& list) override;
     void ClearRows() override;
 

@@ -1,8 +1,10 @@
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "characters/CharacterItem.h"
 #include "characters/visuals/packages/CharacterPackages.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "core/OrvUtils.h"
@@ -10,6 +12,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/util/Journey.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
@@ -190,10 +193,27 @@ void RosterWorldViewZU::OnCarLoaded(int load, bool allowInterruption, const Char
     loadedVehicleParent.Reset(carrier);
     carrier->InstantiateVisuals(model->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true), true);
     carrier->transform()->SetLocalPosition(kCarrierOffset);
+    LogShownKart(character, *carrier);
     anyODBsLoaded = true;
     if (callback) {
         callback(loadedCarModel.Get());
     }
+}
+
+void RosterWorldViewZU::LogShownKart(const Character& character,
+                                     const ZUProto::FrontEndRacingGameVehicle& carrier) {
+    // The parts the carrier fits onto the kart when it starts, in a fixed order.
+    std::string parts;
+    const std::pair<const char*, bool> found[] = {{"engine", bool(carrier.mEngine)},
+                                                  {"exhaust", bool(carrier.mExhaust)},
+                                                  {"wheels", bool(carrier.mWheels)}};
+    for (const auto& [kind, present] : found) {
+        if (present) {
+            parts += (parts.empty() ? "" : ",") + std::string(kind);
+        }
+    }
+    Engine::Journey::Log("stand kart " + (character ? character->ID : std::string("none")) +
+                         " parts=" + parts);
 }
 
 void RosterWorldViewZU::UnloadCarAssets() {

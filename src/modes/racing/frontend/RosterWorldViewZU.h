@@ -91,5 +91,7 @@ private:
     Engine::Transform* Turntable();
     void OnCarLoaded(int load, bool allowInterruption, const Character& character,
                      const std::vector<Engine::GameObject*>& objects, const ObjectCallback& callback);
+    // The journey line of a kart placed on the stand: its racer and the parts it carries.
+    static void LogShownKart(const Character& character, const ZUProto::FrontEndRacingGameVehicle& carrier);
     Engine::SubscriptionToken tokens_[6] = {};
 };

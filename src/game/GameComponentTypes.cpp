@@ -1,0 +1,13 @@
+// The component types the game's subsystems add for templates read from bundles; part of the
+// composition root because content cannot name the subsystems above it.
+#include "content/OrvPrefabManager.h"
+#include "modes/racing/RacingComponentTypes.h"
+
+namespace OrvCore {
+
+void RegisterGameComponentTypes() {
+    // The kart stand on the home reads the kart bundles before any race does.
+    ZUProto::RegisterRacingComponentTypes();
+}
+
+} // namespace OrvCore
