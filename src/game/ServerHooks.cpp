@@ -10,6 +10,7 @@
 #include "content/OrvLODManager.h"
 #include "engine/platform/Device.h"
 #include "events/EventMessages.h"
+#include "factions/FactionMessages.h"
 #include "factions/FactionProfileMessages.h"
 #include "server/HXServer.h"
 #include "server/bus/KQMultiplayer.h"
@@ -20,9 +21,11 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/PlayerStandingMessages.h"
 #include "session/player/PlayerAccountMessages.h"
+#include "session/player/SavedStateMessages.h"
 #include "social/PubNubManager.h"
 #include "store/offers/OfferMessages.h"
 #include "teams/MatchMessages.h"
+#include "tutorial/TutorialController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
 namespace OrvCore {
@@ -68,6 +71,9 @@ void InstallServerHooks() {
     KQMultiplayer::AddHandlerRegistrar(&RegisterPlayerStandingHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterOfferHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterFactionProfileHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterSavedStateHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&TutorialController::RegisterMessageHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterFactionHandlers);
 
     Multiplayer::Multiplayer::startingCharacters = &MatchMessages::StartingCharacters;
     Multiplayer::Multiplayer::expectAbilityUpgrade = &MatchMessages::ExpectAbilityUpgrade;
