@@ -57,6 +57,11 @@
 
 class RacingGameSettingsData : public OrvCore::DataManager<RacingGameSettingsData, OrvCore::DummyData> {
 public:
+    // The longest quick-time window a race runs, in seconds: a longer one opens a corner's or a
+    // jump's QTE while the one before it, or a tutorial step, is still on screen. A "QteTime"
+    // above it is raced at it, and one below 0 at 0 (no QTE starts); both are logged.
+    static constexpr float kMaxQteTime = 5.0f;
+
     // The parsed values; zero until the table loads.
     struct Values {
 #define QF_RACING_SETTING_FIELD(type, name, reader, fallback) type name{};
@@ -86,7 +91,8 @@ protected:
         return OrvCore::DataTables::BlueprintPath("db_RacingGameSettings.json");
     }
     // Reads every setting from the parameter rows; an empty list, a name given twice, a missing
-    // vector, an int or formula that does not read fail the load (a data error).
+    // vector, an int or formula that does not read fail the load (a data error), and so does a
+    // "TutorialSpeedMod" of -1 or below, with which the tutorial race's karts would never move.
     void ParseRows(const Engine::Json::Array& list) override;
     void ClearRows() override;
 
