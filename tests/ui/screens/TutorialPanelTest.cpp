@@ -4,6 +4,11 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 
+#include <vector>
+
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/RectTransform.h"
+
 namespace {
 
 using namespace ScreensTest;
@@ -47,6 +52,61 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
     EXPECT_TRUE(TutorialController::IsBlockComplete("T"));
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// A big dialog with its speaker on the right, high on the screen, then a finger step with text in
+// the regular layout.
+constexpr const char* kLayoutSteps = R"json([
+  {"State": "D1", "Block": "L", "PopupType": "Dialog", "Text": "Hello", "TextHeader": "Guide",
+   "BigPanel": true, "PanelReverse": true, "PopupLocation": "High"},
+  {"State": "F1", "PopupType": "Finger", "Text": "Press it", "TargetObjectName": "Button", "EndState": true}
+])json";
+
+class TutorialPopupLayouts : public TutorialScreenFixture {
+protected:
+    TutorialPopupLayouts() : TutorialScreenFixture(kLayoutSteps) {}
+    // The layouts whose popup is up, by index.
+    std::vector<int> Up() const {
+        std::vector<int> up;
+        for (int i = 0; i < 4; ++i) {
+            if (panel->PopupObjects[i] && panel->PopupObjects[i]->gameObject()->activeSelf()) {
+                up.push_back(i);
+            }
+        }
+        return up;
+    }
+};
+
+// The step's text stands on its layout's panel, with its header, where the step puts it; a dialog
+// darkens what is under it and shows the continue area below the panel; a passed step's panel
+// fades out.
+TEST_F(TutorialPopupLayouts, EachStepShowsItsTextOnItsLayoutsPanelAndThePanelFadesOutWithIt) {
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("L", false));
+    Frames(2);
+    ASSERT_TRUE(TutorialController::IsStateActive("D1"));
+    EXPECT_EQ(panel->mPopupType, TutorialPanel::PopupType::Big_Right);
+    EXPECT_EQ(Up(), std::vector<int>{3});
+    EXPECT_EQ(panel->PopupTexts[3]->text(), "Hello");
+    EXPECT_EQ(panel->PopupTextHeaders[3]->text(), OrvCore::OrvLocalization::Get("Guide"));
+    auto* popup = dynamic_cast<Engine::RectTransform*>(panel->PopupObjects[3].Get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FLOAT_EQ(popup->anchoredPosition().y, TutorialState::PopupLocationHighOffsetFromCenter);
+    ASSERT_TRUE(panel->DialogContinueButtonRoot && panel->fullScreenFader);
+    EXPECT_TRUE(panel->DialogContinueButtonRoot->activeInHierarchy());
+    EXPECT_TRUE(panel->fullScreenFader->activeInHierarchy());
+    auto* area = dynamic_cast<Engine::RectTransform*>(panel->DialogContinueButtonRoot->transform());
+    EXPECT_LT(area->anchoredPosition().y, popup->anchoredPosition().y - popup->sizeDelta().y / 2)
+        << "the continue area lies under the panel";
+
+    ASSERT_TRUE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
+    Frames(2);
+    ASSERT_TRUE(TutorialController::IsStateActive("F1"));
+    EXPECT_EQ(panel->mPopupType, TutorialPanel::PopupType::Reguler_Left);
+    EXPECT_EQ(panel->PopupTexts[0]->text(), "Press it");
+    EXPECT_FALSE(panel->DialogContinueButtonRoot->activeInHierarchy()) << "no dialog, no continue area";
+    EXPECT_FALSE(panel->fullScreenFader->activeInHierarchy());
+    Frames(static_cast<int>(0.5f / Engine::Testing::World::kFrame));
+    EXPECT_EQ(Up(), std::vector<int>{0}) << "the dialog's panel has faded out";
 }
 
 } // namespace
