@@ -234,7 +234,7 @@ until "finish xp " 60
 wait 15
 tap "Continue >"
 until "scene FrontEndScene" 60
-until "home ready" 20
+until "deeplink end" 20
 )");
     ASSERT_EQ(won.status, 0) << won.out;
     ExpectTheExitPictureShowsTheScreen(PictureTexts(ReadText(Log())), "Dockside Dash");
