@@ -26,8 +26,8 @@
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "session/ConnectScreenController.h"
 #include "session/SessionManager.h"
+#include "startup/ConnectScreenController.h"
 #include "support/TestDevserver.h"
 
 #include <spawn.h>

@@ -1,6 +1,6 @@
 #include "collapse/CollapseGameFeature.h"
 
-#include "collapse/board/obstacles/ObstacleDataManager.h"
+#include "battle/board/ObstacleDataManager.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "collapse/board/tables/GemModifierDataManager.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/TargetFrameRate.h"
+#include "engine/platform/Device.h"
 
 namespace OrvCore {
 
@@ -25,7 +26,8 @@ public:
     static inline std::vector<std::string> LowCPU_Android;
     static inline std::vector<std::string> LowCPU_IOS;
 
-    // Not the high configuration (or forced low).
+    // Not the high configuration (or forced low). The device class (Engine::Device) asks this
+    // through its provider.
     static bool IsLowEndDevice();
     static bool IsLowFPS() { return IsLowEndDevice(); }
     static bool IsLowCPU_1() { return IsLowEndDevice(); }
@@ -35,7 +37,7 @@ public:
     static std::string GetHiLowResFolderName() {
         return IsLowEndDevice() ? lowResFolderName : hiResFolderName;
     }
-    static bool IsAndroidDevice() { return true; }
+    static bool IsAndroidDevice() { return Engine::Device::IsAndroidDevice(); }
     static int GetMaxTextureSize();
     // Clears the cached processor answer (tests, reload).
     static void ResetCPUAnswer();

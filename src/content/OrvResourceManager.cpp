@@ -4,27 +4,31 @@
 #include <fstream>
 #include <iterator>
 
+#include "content/ContentUIAssets.h"
 #include "content/OrvLODConfigManager.h"
 #include "content/OrvLODManager.h"
 #include "content/OrvMemoryManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/OrvLogger.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Files.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 
 namespace OrvCore {
 
 namespace fs = std::filesystem;
 
 namespace {
+// The UI kit loads its templates, textures and sounds through the content.
+[[maybe_unused]] const bool uiAssetsInstalled = ContentUIAssets::Install();
+
 bool IsDefaultMaterial(const std::string& material) {
     return material.empty() || material == OrvResourceManager::kDefaultUIMaterialName;
 }

@@ -1,7 +1,7 @@
 // The player's event calendar as a game feature; always on.
 #pragma once
 #include "core/features/GameFeature.h"
-#include "events/EventCalendar.h"
+#include "session/events/EventCalendar.h"
 
 namespace Orv::GameFeatures {
 

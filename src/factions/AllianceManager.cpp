@@ -13,7 +13,7 @@
 #include "engine/util/Json.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "session/economy/EconomyValues.h"
 
 namespace {

@@ -11,24 +11,29 @@
 #include "content/OrvRuntimeLODManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Find.h"
+#include "game/ToastOpenActions.h"
 #include "menus/MainMenuController.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
-#include "services/DeepLinkManager.h"
-#include "services/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/SessionManager.h"
 #include "social/QFLocalNotificationManager.h"
-#include "ui/input/InputLock.h"
-#include "ui/screens/LoadingScreenController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/UIManager.h"
 
 namespace OrvCore {
 
 namespace {
+
+// Every program that brings up the core links this host: the screens without a start-up of
+// their own register their toast jumps with it.
+[[maybe_unused]] const bool toastActionsRegistered = ToastOpenActions::Register();
 
 class GameCoreHost final : public GameHost {
 public:

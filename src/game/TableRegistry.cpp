@@ -1,5 +1,7 @@
 // The composition root's table list: every table the game loads, in load order. It lives above
 // core/ because it names the tables of every subsystem.
+#include <algorithm>
+
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
@@ -32,6 +34,7 @@
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/RPSDataManager.h"
+#include "characters/tables/RequiredWrestlerDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
 #include "characters/tables/XPTableDataManager.h"
@@ -42,7 +45,8 @@
 #include "classic/board/GemModifierDataManager.h"
 #include "content/audio/MusicTables.h"
 #include "content/bundles/ODLMiscDataManager.h"
-#include "content/bundles/RequiredWrestlerDataManager.h"
+#include "core/data/DataManagerBase.h"
+#include "core/data/IDataManager.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/MiscParams.h"
@@ -109,7 +113,28 @@
 #include "tutorial/narrative/NarrativeScriptDataManager.h"
 #include "tutorial/table/TutorialDataManager.h"
 
+// A part row's racing skill, from the racing mode's table.
+OrvCore::IDataManager& WeaponSkillsTable() {
+    return RacingSkillsDataManager::Instance();
+}
+
+RacingSkillsData* FindWeaponSkill(const std::string& id) {
+    return RacingSkillsDataManager::HasInstance() ? RacingSkillsDataManager::Instance().GetData(id, true) : nullptr;
+}
+
 namespace OrvCore {
+
+namespace {
+
+// A dependency between tables of two layers, which the lower table cannot name itself.
+void DependOn(DataManagerBase& table, IDataManager& dependency) {
+    const auto& known = table.Dependencies();
+    if (std::find(known.begin(), known.end(), &dependency) == known.end()) {
+        table.AddDependency(dependency);
+    }
+}
+
+} // namespace
 
 // The tables every run loads, in this order; a gate decides the bracketed groups. Each table is
 // taken through its Instance, which also creates the tables it depends on.
@@ -174,6 +199,7 @@ void LoadingManager::InitDataManagers() {
     Add(&TutorialDataManager::Instance());
     Add(&DailyRewardDataManager::Instance());
     Add(&PlayerRankRewardsDataManager::Instance());
+    DependOn(PlayerRankRewardsDataManager::Instance(), LeagueDataManager::Instance());
     Add(&WrestlerLinksDataManager::Instance());
     Add(&EventCarouselDataManager::Instance());
     Add(&GameAchievementDataDataManager::Instance());

@@ -4,9 +4,8 @@
 #pragma once
 #include <functional>
 
+#include "content/TipsType.h"
 #include "core/Singleton.h"
-
-enum class TipsType { Common = 0, BeforeFTUE = 1, AfterFTUE = 2 };
 
 class SlideShowController : public OrvCore::Singleton<SlideShowController> {
 public:

@@ -1,19 +1,9 @@
 // The roster's character picker. So far only its sort choices, which the player's saved state
-// keeps by name.
+// keeps by name; the saved state's own type is SortEntry::SortType.
 #pragma once
-#include "engine/util/Enum.h"
+#include "characters/model/SortEntry.h"
 
 class CharacterSelectController {
 public:
-    enum class SortType { Stardom = 0, Talent = 1, Level = 2 };
-};
-
-template <> struct Engine::EnumTraits<CharacterSelectController::SortType> {
-    using S = CharacterSelectController::SortType;
-    static constexpr bool flags = false;
-    static constexpr Engine::EnumMember<S> members[] = {
-        {"Stardom", S::Stardom},
-        {"Talent", S::Talent},
-        {"Level", S::Level},
-    };
+    using SortType = SortEntry::SortType;
 };

@@ -10,21 +10,15 @@
 #include "engine/util/Unicode.h"
 #include "engine/util/Uuid.h"
 #include "server/HXSettings.h"
-#include "services/segmentation/GameSegmentationManager.h"
-#include "session/SessionManager.h"
 
 #include "engine/platform/Application.h"
 
-HXServer* HXServer::For(Session* session) {
+HXServer* HXServer::For(ServerSession* session) {
     return session ? &session->Server() : nullptr;
 }
 
 HXServer* HXServer::ForCurrentSession() {
-    if (!SessionManager::HasInstance()) {
-        return nullptr;
-    }
-    SessionManager* manager = SessionManager::Instance();
-    return manager ? For(manager->session.get()) : nullptr;
+    return currentServer ? currentServer() : nullptr;
 }
 
 std::string HXServer::SignDictionary(Engine::Json::Object& data) {
@@ -206,13 +200,13 @@ void HXServer::PostBlueprintVariantsUpdate(const std::vector<std::string>& bluep
 
 // ---- the login sequence -------------------------------------------------------------------------
 
-void HXAuth::AuthUser(Session& session, HXServer::Handler callback, const std::string& deviceId,
+void HXAuth::AuthUser(ServerSession& session, HXServer::Handler callback, const std::string& deviceId,
                       const std::string& aliasId, const std::string& platformId, const std::string& adId) {
     if (currentNonce) {
         Login(session, std::move(callback), deviceId, aliasId, platformId, adId);
         return;
     }
-    Session* s = &session;
+    ServerSession* s = &session;
     session.Server().PreAuth([this, s, callback, deviceId, aliasId, platformId, adId](
                                  const Engine::Json::Object* dict, int status) {
         const Engine::Json::Object* data = nullptr;
@@ -244,33 +238,32 @@ void HXAuth::AuthUser(Session& session, HXServer::Handler callback, const std::s
     });
 }
 
-void HXAuth::Login(Session& session, HXServer::Handler callback, const std::string& deviceId,
+void HXAuth::Login(ServerSession& session, HXServer::Handler callback, const std::string& deviceId,
                    const std::string& aliasId, const std::string& platformId, const std::string& adId) {
     userName = aliasId.empty() ? deviceId : aliasId;
-    const GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    const LoginExtras extras = loginExtras ? loginExtras() : LoginExtras{};
     session.Server().GcLogin(deviceId, aliasId, adId, platformId, currentNonce.value_or(""),
-                             std::move(callback), AdID_InUse, segmentation.BlueprintVariants,
-                             segmentation.FeatureGates);
+                             std::move(callback), AdID_InUse, extras.blueprintVariants, extras.featureGates);
 }
 
-void HXAuth::RetryLogin(Session& session, HXServer::Handler callback, const std::string& deviceId,
+void HXAuth::RetryLogin(ServerSession& session, HXServer::Handler callback, const std::string& deviceId,
                         const std::string& aliasId, const std::string& platformId, const std::string& adId) {
     if (!session.Server().ResendLogin(callback)) {
         AuthUser(session, std::move(callback), deviceId, aliasId, platformId, adId);
     }
 }
 
-void HXAuth::AuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback) {
+void HXAuth::AuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback) {
     session.Server().ConnectAuth(accessToken, HXServer::LoginType::FACEBOOK, currentNonce.value_or(""),
                                  std::move(callback));
 }
 
-void HXAuth::RemapAuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback) {
+void HXAuth::RemapAuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback) {
     session.Server().RemapAuth(accessToken, HXServer::LoginType::FACEBOOK, currentNonce.value_or(""),
                                std::move(callback));
 }
 
-void HXAuth::DisconnectAuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback) {
+void HXAuth::DisconnectAuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback) {
     session.Server().DisconnectAuth(accessToken, HXServer::LoginType::FACEBOOK, currentNonce.value_or(""),
                                     std::move(callback));
 }

@@ -1,6 +1,7 @@
 // The session's account API client: it owns the request engine, keeps the nonce that every
 // request signature ends with, signs forms and offers the account calls.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,9 +9,8 @@
 #include <vector>
 
 #include "engine/util/Json.h"
+#include "server/ServerSession.h"
 #include "server/http/RJServer.h"
-
-class Session;
 
 class HXServer {
 public:
@@ -34,12 +34,15 @@ public:
     using Handler = OrvCore::RJServer::JsonResponseHandler;
 
     // The server client of a session (the session owns it). Null for no session.
-    static HXServer* For(Session* session);
-    // The server client of SessionManager's current session, or null when there is none.
+    static HXServer* For(ServerSession* session);
+    // The server client of the current session, or null when there is none.
     static HXServer* ForCurrentSession();
+    // Where ForCurrentSession looks; the session layer sets it as it makes a session. Unset, there
+    // is no current session.
+    static inline HXServer* (*currentServer)() = nullptr;
     // Kept for callers that used to drop a session's client by hand: the session's own client
     // goes with the session, so there is nothing left to do.
-    static void Forget(const Session*) {}
+    static void Forget(const ServerSession*) {}
 
     OrvCore::RJServer tfServer;
     // Set by the login calls; empty before the first one.
@@ -104,6 +107,14 @@ class HXAuth {
 public:
     static constexpr const char* ADID_FIELD = "adid_in_use";
 
+    // What the login carries of the player's segmentation.
+    struct LoginExtras {
+        std::vector<std::string> blueprintVariants;
+        std::vector<std::string> featureGates;
+    };
+    // Asked at each login; the composition root sets it. Unset, the login carries none.
+    static inline std::function<LoginExtras()> loginExtras;
+
     bool ALLOW_DEBUG = true;
     std::optional<std::string> currentNonce;
     bool AdID_InUse = false;
@@ -111,19 +122,19 @@ public:
 
     // Fetches the nonce when none is held yet (a failure ends the sequence with the canned
     // failure record and the nonce request's status), then logs in.
-    void AuthUser(Session& session, HXServer::Handler callback, const std::string& deviceId,
+    void AuthUser(ServerSession& session, HXServer::Handler callback, const std::string& deviceId,
                   const std::string& aliasId, const std::string& platformId, const std::string& adId);
-    void AuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback);
-    void RemapAuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback);
-    void DisconnectAuthSocial(Session& session, const std::string& accessToken, HXServer::Handler callback);
+    void AuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback);
+    void RemapAuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback);
+    void DisconnectAuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback);
     // A login whose reply was lost: the identical form again when one was sent, else AuthUser.
-    void RetryLogin(Session& session, HXServer::Handler callback, const std::string& deviceId,
+    void RetryLogin(ServerSession& session, HXServer::Handler callback, const std::string& deviceId,
                     const std::string& aliasId, const std::string& platformId, const std::string& adId);
 
     // The name the session's file client signs in with (the alias, or the device id).
     std::string userName;
 
 private:
-    void Login(Session& session, HXServer::Handler callback, const std::string& deviceId, const std::string& aliasId,
+    void Login(ServerSession& session, HXServer::Handler callback, const std::string& deviceId, const std::string& aliasId,
                const std::string& platformId, const std::string& adId);
 };

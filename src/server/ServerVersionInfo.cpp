@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 
+#include "core/RJUtils.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
@@ -148,4 +150,31 @@ std::string ServerVersionInfo::getLegacyServerUrl(const AppVersion& version,
         }
     }
     return {};
+}
+
+std::string ServerVersionInfo::BuildNumberOf(const std::string& assetBundleUrl) {
+    if (!assetBundleUrl.starts_with("http://") || !assetBundleUrl.ends_with("/")) {
+        return {};
+    }
+    const std::string trimmed = assetBundleUrl.substr(0, assetBundleUrl.size() - 1);
+    return trimmed.substr(trimmed.rfind('/') + 1);
+}
+
+std::string ServerVersionInfo::GetClientBuildNumber() {
+    std::string text;
+    try {
+        text = OrvCore::RJUtils::GetJsonFileContent(CLIENT_SETTINGS_FILE);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogWarning(std::string("no build number: ") + e.what());
+        return {};
+    }
+    const auto doc = Engine::Json::TryParse(text);
+    const Engine::Json::Value* url =
+        doc && doc->is_object() ? doc->as_object().if_contains("asset_bundle_url") : nullptr;
+    return url && url->is_string() ? BuildNumberOf(std::string(url->as_string())) : std::string();
+}
+
+const std::string& ServerVersionInfo::GetClientBuildVersion() {
+    static const std::string version = GetClientBuildNumber();
+    return version;
 }

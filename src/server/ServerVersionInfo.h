@@ -37,4 +37,15 @@ public:
     bool IsLegacyVersion(const AppVersion& version) const { return version < serverVersion; }
     // The server URL for an older client, or the empty text when none applies.
     std::string getLegacyServerUrl(const AppVersion& version, std::optional<Engine::DateTime> queryDateTime = {}) const;
+
+    // ---- the client's own build -----------------------------------------------------------------
+    // The packed settings file that names the client's bundle address.
+    static constexpr const char* CLIENT_SETTINGS_FILE = "asset_bundle_settings.json";
+    // The packed "asset_bundle_url" read as a build number: its last path segment when it is an
+    // "http://" address ending in "/", else the empty text.
+    static std::string GetClientBuildNumber();
+    static std::string BuildNumberOf(const std::string& assetBundleUrl);
+    // GetClientBuildNumber, computed once per run: every request sends it as
+    // "X-QL-Client-Build-CL".
+    static const std::string& GetClientBuildVersion();
 };

@@ -10,11 +10,15 @@
 #include "core/data/OrvLocalization.h"
 #include "core/data/ScaleCurvesDataManager.h"
 #include "core/data/TableInstance.h"
+#include "session/SessionScreenViews.h"
 
 template class OrvCore::DataManagerCore<CurrencyDataManager, CurrencyData>;
 template class OrvCore::DataManager<CurrencyDataManager, CurrencyData>;
 
 namespace {
+
+// The price widgets read the currencies through their view.
+[[maybe_unused]] const bool viewInstalled = SessionScreenViews::InstallCurrencyView();
 
 using OrvCore::RJUtils;
 

@@ -16,14 +16,12 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Uuid.h"
-#include "events/pvp/PVPConfigDataManager.h"
 #include "server/HXServer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "services/gameservice/QFGameCenterManager.h"
-#include "services/segmentation/OrvSegmentationManager.h"
-#include "services/social/OrvFacebookManager.h"
 #include "session/SessionManager.h"
+#include "session/SessionServices.h"
+#include "session/player/PVPTeamMode.h"
 
 namespace {
 
@@ -136,10 +134,9 @@ Engine::Routine PlayerInfoScript::PlatformIDWait() {
     const double began = Engine::Time::realtimeSinceStartupAsDouble();
     Engine::Debug::Log("Platform ID check started.");
     while (true) {
-        const QFGameCenterManager* gameService = QFGameCenterManager::Instance();
-        const bool signingIn = gameService && gameService->IsSigningIn();
-        const bool userIdReady = OrvCore::OrvSegmentationManager::HasInstance() &&
-                                 OrvCore::OrvSegmentationManager::FindInstance()->IsUserIdReady();
+        SessionServices& services = SessionServices::Current();
+        const bool signingIn = services.IsPlatformSigningIn();
+        const bool userIdReady = services.IsSegmentationUserIdReady();
         if ((counter >= limit && !signingIn) || userIdReady) {
             break;
         }
@@ -152,14 +149,14 @@ Engine::Routine PlayerInfoScript::PlatformIDWait() {
             break;
         }
         ++counter;
-        if (gameService && gameService->IsSignedIn()) {
+        if (services.IsPlatformSignedIn()) {
             counter = limit;
         }
         co_await Engine::NextFrame{};
     }
-    const QFGameCenterManager* gameService = QFGameCenterManager::Instance();
-    Engine::Debug::Log(gameService && gameService->IsSignedIn() ? "Platform ID check done. [Signed In]"
-                                                                : "Platform ID check done. [NOT Signed In]");
+    Engine::Debug::Log(SessionServices::Current().IsPlatformSignedIn()
+                           ? "Platform ID check done. [Signed In]"
+                           : "Platform ID check done. [NOT Signed In]");
     PlatformIDReady = true;
 }
 
@@ -221,10 +218,9 @@ void PlayerInfoScript::DoLogin() {
     }
     LoginAttempted = true;
     SessionManager::Instance()->myOnReadyCallback = nullptr;
-    const QFGameCenterManager* gameService = QFGameCenterManager::Instance();
-    SessionManager::Instance()->Login(SaveData.PlayerData->PlayerName,
-                                      OrvCore::OrvFacebookManager::FbIdToken().value_or(""),
-                                      gameService ? gameService->GetPlatformID() : std::string(), AdID);
+    SessionServices& services = SessionServices::Current();
+    SessionManager::Instance()->Login(SaveData.PlayerData->PlayerName, services.SocialIdToken(),
+                                      services.PlatformID(), AdID);
 }
 
 std::string PlayerInfoScript::NewSaveDocument(const std::string& playerId) {
@@ -253,7 +249,7 @@ void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
     save.ResourceData.CharacterSorts.emplace_back(1, false);
     save.TournamentData["CurrentLeague"] = "Unranked";
     // A new player owns no characters yet: the offence is empty, or the first loadout.
-    if (PVPConfigDataManager::UseFormations) {
+    if (PVPTeamMode::UseFormations) {
         save.MultiplayerData.SetOffensiveTeam(0);
     } else {
         save.MultiplayerData.SetOffensiveTeam(std::vector<CharacterItemPtr>{});

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "battle/model/GameStateData.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFMultiplayerData.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 
 struct PlayerSaveData {
@@ -120,7 +120,8 @@ public:
     static std::string GenerateNewPlayerName();
 
     // The countdown text of a number of seconds with the localised unit abbreviations: days and
-    // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h").
+    // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h"). The
+    // rule is OrvCore::BuildSeasonDaysString; this name stays for the callers of the player.
     static std::string BuildSeasonDaysString(int seconds);
 
 private:

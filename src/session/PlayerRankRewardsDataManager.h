@@ -1,13 +1,13 @@
 // The table "db_PlayerRankRewards.json": one row per player rank, in rank order from rank 1. So far
 // a row reads its rank and the front-end menus it unlocks, which the feature locks ask; the rewards
-// and the rank-up popup belong to the session's rank-up.
+// and the rank-up popup belong to the session's rank-up. The table loads after the league table, a
+// dependency the game's table list declares.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "campaign/tables/LeagueDataManager.h"
 #include "core/data/DataManager.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 
 class PlayerRankRewardsData : public OrvCore::LoadableData {
 public:
@@ -27,8 +27,6 @@ private:
 class PlayerRankRewardsDataManager
     : public OrvCore::DataManager<PlayerRankRewardsDataManager, PlayerRankRewardsData> {
 public:
-    PlayerRankRewardsDataManager() { AddDependency(LeagueDataManager::Instance()); }
-
     // The rank at which the menu unlocks: the position + 1 of the first row whose unlock list holds
     // it, 1 (open from the start) when none does.
     int GetModeUnlockedLevel(MenuType menu) const;

@@ -3,16 +3,15 @@
 #include <filesystem>
 #include <string_view>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "core/RJUtils.h"
 #include "core/features/GameFeature.h"
 #include "core/features/GameFeatureManager.h"
+#include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
-#include "engine/util/DateTime.h"
 #include "engine/platform/Files.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "engine/objects/Scene.h"
 #include "server/HXServer.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
@@ -20,17 +19,33 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "server/web/HXWebFileServer.h"
-#include "services/segmentation/GameSegmentationManager.h"
-#include "services/segmentation/OrvSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
+#include "session/SessionManager.h"
+#include "session/SessionServices.h"
+#include "session/player/QFPVEProgressionData.h"
 
 namespace {
+
+Session::ProgressLoadStep& RegisteredProgressLoadStep() {
+    static Session::ProgressLoadStep step;
+    return step;
+}
 
 const Engine::Json::Object& DataOr(const Engine::Json::Object& reply) {
     if (auto it = reply.find("data"); it != reply.end() && it->value().is_object()) {
         return it->value().as_object();
     }
     return reply;
+}
+
+// The server client of SessionManager's current session, or null when there is none.
+HXServer* CurrentSessionServer() {
+    if (!SessionManager::HasInstance()) {
+        return nullptr;
+    }
+    SessionManager* manager = SessionManager::Instance();
+    return manager ? HXServer::For(manager->session.get()) : nullptr;
 }
 
 } // namespace
@@ -74,33 +89,27 @@ Engine::Event<>& Session::OnSessionUserLoginFail() {
     return event;
 }
 
-Session::Session() = default;
+Session::Session() {
+    HXServer::currentServer = &CurrentSessionServer;
+}
 
 Session::Session(int, std::string deviceId, std::string aliasId, std::string platformId, std::string adid)
     : deviceId_(std::move(deviceId)), aliasId_(std::move(aliasId)), platformId_(std::move(platformId)),
       adId_(std::move(adid)) {
+    HXServer::currentServer = &CurrentSessionServer;
     Engine::Debug::Log("Trying to create the session...");
     // The segmentation layer starts its provider once this session's player is logged in; the
     // gates and variants it then applies are posted to the server.
-    if (OrvCore::OrvSegmentationManager* layer = OrvCore::OrvSegmentationManager::Instance();
-        layer && !layer->IsInitialized) {
-        layer->Init(std::nullopt, "");
-    }
-    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
-    segmentation.Initialize();
-    segmentation.OnUpdateFeatureGates.Subscribe(this, &Session::OnFeatureGatesUpdated);
-    segmentation.OnUpdateBlueprintVariants.Subscribe(this, &Session::OnBlueprintVariantsUpdated);
+    SessionServices& services = SessionServices::Current();
+    services.StartSegmentation();
+    services.FollowSegmentation(*this);
     Engine::Debug::Log("Starting to User login");
     Login();
 }
 
 Session::~Session() {
     *alive_ = false;
-    if (GameSegmentationManager::HasInstance()) {
-        GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
-        segmentation.OnUpdateFeatureGates.Unsubscribe(this, &Session::OnFeatureGatesUpdated);
-        segmentation.OnUpdateBlueprintVariants.Unsubscribe(this, &Session::OnBlueprintVariantsUpdated);
-    }
+    SessionServices::Current().StopFollowingSegmentation(*this);
 }
 
 HXServer& Session::Server() {
@@ -132,7 +141,7 @@ void Session::AttachGame(std::unique_ptr<Game> g) {
 }
 
 bool Session::IsReady() const {
-    return _finishedLogin && GameSegmentationManager::Instance().IsReady;
+    return _finishedLogin && SessionServices::Current().IsSegmentationReady();
 }
 
 void Session::ReloadGame() {
@@ -238,7 +247,7 @@ void Session::AcceptLogin(const Engine::Json::Object& reply) {
     Engine::Journey::Log("login " + player->playerId + (player->isNew ? " new" : " returning"));
     // Variables applied before there was a player (a refresh after a reload) are posted now;
     // otherwise their update posts them.
-    if (GameSegmentationManager::Instance().IsReady) {
+    if (SessionServices::Current().IsSegmentationReady()) {
         OnFeatureGatesUpdated();
         OnBlueprintVariantsUpdated();
     }
@@ -305,7 +314,7 @@ void Session::OnFeatureGatesUpdated() {
     }
     isPostingFeatureGate = true;
     std::weak_ptr<bool> alive = alive_;
-    Server().PostFeatureGateUpdate(GameSegmentationManager::Instance().FeatureGates,
+    Server().PostFeatureGateUpdate(SessionServices::Current().FeatureGates(),
                                    [this, alive](const Engine::Json::Object*, int) {
                                        if (alive.expired()) {
                                            return;
@@ -325,7 +334,7 @@ void Session::OnBlueprintVariantsUpdated() {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    Server().PostBlueprintVariantsUpdate(GameSegmentationManager::Instance().BlueprintVariants,
+    Server().PostBlueprintVariantsUpdate(SessionServices::Current().BlueprintVariants(),
                                          [this, alive](const Engine::Json::Object*, int) {
                                              if (!alive.expired()) {
                                                  BlueprintVariantsPostedToServer = true;
@@ -418,6 +427,10 @@ void Session::StartNewPlayer(Engine::Json::Object playerData) {
 
 // ---- the after-login load queue --------------------------------------------------------------------
 
+void Session::RegisterProgressLoadStep(ProgressLoadStep step) {
+    RegisteredProgressLoadStep() = std::move(step);
+}
+
 void Session::AddServerLoadAction(ServerLoadAction step) {
     if (IsGetResourceDone) {
         Engine::Debug::LogError("cannot add a new load step, get resource is already done.");
@@ -449,13 +462,16 @@ void Session::StartServerLoadActions() {
         {"kq_multiplayer/superstars/get", KQMPMessageType::GET_ALL_WRESTLERS},
         {"offers/get_offers", KQMPMessageType::GET_OFFERS},
     };
+    SessionHooks::EnsureInstalled();
     std::deque<ServerLoadAction> steps;
     for (const auto& [request, type] : kSteps) {
         if (std::string_view(request) == "pve/progress") {
             // The campaign progress sends its own fetch, which blocks on the same message.
-            steps.push_back([this](OrvCore::MessageCallback done) {
-                QFPVEProgressionData::RefreshPVEProgress(*this, done);
-            });
+            if (ProgressLoadStep progress = RegisteredProgressLoadStep()) {
+                steps.push_back([this, progress = std::move(progress)](OrvCore::MessageCallback done) {
+                    progress(*this, done);
+                });
+            }
             continue;
         }
         steps.push_back([this, request, type](OrvCore::MessageCallback done) { LoadStep(request, type, done); });

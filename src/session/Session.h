@@ -14,6 +14,7 @@
 #include "engine/objects/Event.h"
 #include "engine/util/Json.h"
 #include "server/ServerCallbacks.h"
+#include "server/ServerSession.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/web/RJWebFileServer.h"
 
@@ -52,7 +53,8 @@ public:
     Player* player = nullptr;
 };
 
-class Session {
+// The server client reads the session as its ServerSession.
+class Session : public ServerSession {
 public:
     using ServerLoadAction = std::function<void(OrvCore::MessageCallback done)>;
     static constexpr const char* USER_LOGIN = "userLogin";
@@ -65,7 +67,7 @@ public:
     Session();
     // Starts the login at once.
     Session(int currentVersion, std::string deviceId, std::string aliasId, std::string platformId, std::string adid);
-    ~Session();
+    ~Session() override;
 
     // A login reply that makes a player: "success" is the JSON value true (a missing entry, a
     // text or null is a failed login) and the reply is not the transport's canned failure.
@@ -77,7 +79,7 @@ public:
     void OnUpdate();
     void ReloadGame();
 
-    HXServer& Server();
+    HXServer& Server() override;
     HXAuth& Auth();
     OrvCore::HXWebFileServer& WebFileServer();
     Game* TheGame() { return game.get(); }
@@ -109,6 +111,12 @@ public:
     // The saved state arrived but could not be read: no connection trouble, and a reload alone
     // would read the same record again.
     bool SavedStateUnreadable() const { return savedStateUnreadable; }
+
+    // The campaign's progress fetch, run as the after-login step of "pve/progress" (it sends its own
+    // request, which blocks on the same message). Registered by the campaign; without it the step
+    // is left out.
+    using ProgressLoadStep = std::function<void(Session& session, OrvCore::MessageCallback done)>;
+    static void RegisterProgressLoadStep(ProgressLoadStep step);
 
     void AddServerLoadAction(ServerLoadAction step);
     void StartServerLoadActions();

@@ -8,30 +8,31 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/IDataManager.h"
 #include "core/data/Language.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
-#include "engine/objects/GameObject.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Zip.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "server/HXSettings.h"
 #include "server/ServerVersionInfo.h"
 #include "server/web/HXWebFileServer.h"
-#include "services/QFAnalyticsManager.h"
-#include "services/segmentation/GameSegmentationDataManager.h"
-#include "services/segmentation/GameSegmentationManager.h"
-#include "services/segmentation/OrvSegmentationManager.h"
-#include "services/social/QFFacebookManager.h"
 #include "session/PlayerInfoScript.h"
-#include "social/QFLocalNotificationManager.h"
+#include "session/SessionScreenViews.h"
+#include "session/SessionServices.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
+
+// The screens read the session through their view.
+[[maybe_unused]] const bool viewInstalled = SessionScreenViews::InstallSessionView();
 
 constexpr const char* kZipUrlPath = "kq_blueprint/get_blueprints_zip_url/";
 constexpr const char* kBlueprintsZip = "blueprints.zip";
@@ -104,18 +105,13 @@ void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
     if (!IsReady()) {
         return;
     }
-    QFLocalNotificationManager* notifications =
-        QFLocalNotificationManager::HasInstance() ? QFLocalNotificationManager::Instance() : nullptr;
+    SessionServices& services = SessionServices::Current();
     if (paused) {
         pauseTime_ = now;
-        if (notifications) {
-            notifications->ScheduleLocalNotifications();
-        }
+        services.ScheduleLocalNotifications();
         return;
     }
-    if (notifications) {
-        notifications->CancelLocalNotifications();
-    }
+    services.CancelLocalNotifications();
     if (pauseTime_) {
         CheckSessionCount(now);
         QFAnalyticsManager* analytics = useResumeAnalytics ? QFAnalyticsManager::IfPresent() : nullptr;
@@ -244,9 +240,11 @@ void SessionManager::Update() {
         Transition(States::LOAD_BOOTSTRAP_DATA);
         // The segmentation table alone, from the main zip just obtained: it declares the variables
         // the login's segmentation reads.
-        if (OrvCore::LoadingManager::HasInstance()) {
-            StartRoutine(OrvCore::LoadingManager::Instance()->LoadOneDirect(
-                &GameSegmentationDataManager::Instance(), nullptr, [this] {
+        OrvCore::IDataManager* segmentationTable =
+            OrvCore::LoadingManager::HasInstance() ? SessionServices::Current().SegmentationTable() : nullptr;
+        if (segmentationTable) {
+            StartRoutine(
+                OrvCore::LoadingManager::Instance()->LoadOneDirect(segmentationTable, nullptr, [this] {
                     if (state == States::LOAD_BOOTSTRAP_DATA) {
                         SetState(States::WAITING_FOR_USERID);
                     }
@@ -260,9 +258,7 @@ void SessionManager::Update() {
         // The social sign-in's start-up routine starts the login, once the platform id is ready.
         if (!initializePreLoginController_) {
             initializePreLoginController_ = true;
-            if (QFFacebookManager* social = QFFacebookManager::Instance()) {
-                social->Init();
-            } else {
+            if (!SessionServices::Current().StartSocialSignIn()) {
                 Engine::Debug::LogError("no social sign-in manager of the game's: the login cannot start");
             }
         }
@@ -275,9 +271,7 @@ void SessionManager::Update() {
             analytics->SetProfileUserId(playerId_);
         }
         // The segmentation layer starts its provider once it has the player's id.
-        if (OrvCore::OrvSegmentationManager* segmentation = OrvCore::OrvSegmentationManager::FindInstance()) {
-            segmentation->SetProfileUserId(playerId_);
-        }
+        SessionServices::Current().SetSegmentationUserId(playerId_);
         userIdSet_ = true;
         Transition(States::LOAD_SERVER_SETTINGS);
     }
@@ -329,7 +323,7 @@ void SessionManager::Update() {
             ReportMemory("retrieve", memoryAtBlueprintArrival_);
         }
         blueprintLoadState_ = BlueprintLoadState::none;
-        const std::vector<std::string>& variants = GameSegmentationManager::Instance().BlueprintVariants;
+        const std::vector<std::string>& variants = SessionServices::Current().BlueprintVariants();
         const std::size_t index = std::size_t(variantLoadIndex_);
         if (!variants.empty()) {
             ++variantLoadIndex_;
@@ -435,31 +429,15 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
 }
 
 std::string SessionManager::BuildNumberOf(const std::string& assetBundleUrl) {
-    if (!assetBundleUrl.starts_with("http://") || !assetBundleUrl.ends_with("/")) {
-        return {};
-    }
-    const std::string trimmed = assetBundleUrl.substr(0, assetBundleUrl.size() - 1);
-    return trimmed.substr(trimmed.rfind('/') + 1);
+    return ServerVersionInfo::BuildNumberOf(assetBundleUrl);
 }
 
 std::string SessionManager::GetClientBuildNumber() {
-    std::string text;
-    try {
-        text = OrvCore::RJUtils::GetJsonFileContent(
-            OrvCore::QFAssetBundleDownloader::ASSET_BUNDLE_SETTINGS_FILE);
-    } catch (const std::exception& e) {
-        Engine::Debug::LogWarning(std::string("no build number: ") + e.what());
-        return {};
-    }
-    const auto doc = Engine::Json::TryParse(text);
-    const Engine::Json::Value* url =
-        doc && doc->is_object() ? doc->as_object().if_contains("asset_bundle_url") : nullptr;
-    return url && url->is_string() ? BuildNumberOf(std::string(url->as_string())) : std::string();
+    return ServerVersionInfo::GetClientBuildNumber();
 }
 
 const std::string& SessionManager::GetClientBuildVersion() {
-    static const std::string version = GetClientBuildNumber();
-    return version;
+    return ServerVersionInfo::GetClientBuildVersion();
 }
 
 void SessionManager::OpenAppStoreURL() const {

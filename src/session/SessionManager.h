@@ -119,12 +119,10 @@ public:
     // The parsed version file, once one has arrived.
     const std::optional<ServerVersionInfo>& GetServerVersionInfo() const { return serverVersionInfo_; }
 
-    // The packed "asset_bundle_url" read as a build number: its last path segment when it is an
-    // "http://" address ending in "/", else the empty text.
+    // The client's build number and its per-run value the requests send; kept here for their
+    // callers, worked out by the server client (ServerVersionInfo).
     static std::string GetClientBuildNumber();
     static std::string BuildNumberOf(const std::string& assetBundleUrl);
-    // GetClientBuildNumber, computed once per run: every request sends it as
-    // "X-QL-Client-Build-CL".
     static const std::string& GetClientBuildVersion();
     // Opens the version file's store page of the update, when it names one.
     void OpenAppStoreURL() const;

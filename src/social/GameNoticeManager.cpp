@@ -9,13 +9,13 @@
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
 #include "menus/MainMenuController.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "server/requests/RJServerOp.h"
-#include "services/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "social/GameNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
 #include "tutorial/TutorialController.h"
-#include "ui/screens/LoadingScreenController.h"
 
 namespace {
 

@@ -6,14 +6,13 @@
 #include <utility>
 
 #include "battle/model/GameStateData.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -21,6 +20,7 @@
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/economy/QFResourceData.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "teams/PostMatchUtils.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"

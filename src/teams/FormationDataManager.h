@@ -15,6 +15,10 @@ public:
 };
 
 class FormationDataManager : public OrvCore::DataManager<FormationDataManager, FormationData> {
+public:
+    // Makes formation ids reward items (the session's reward kinds).
+    static void RegisterRewardKind();
+
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Formations.json"); }
 };

@@ -26,6 +26,10 @@ public:
 
     // The player's loadouts, filled from the server.
     std::vector<CharacterLoadoutItem> Loadouts;
+
+    // Lets the player's PVP teams, when they are formations, read the loadouts of the running
+    // feature (none while the feature manager is not initialised or runs no formations).
+    static void RegisterPVPLoadouts();
 };
 
 } // namespace Orv::GameFeatures

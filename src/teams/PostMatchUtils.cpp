@@ -5,7 +5,6 @@
 
 #include "battle/model/GameStateData.h"
 #include "campaign/progress/PVEProgressMessages.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/GotoFrontEnd.h"
@@ -16,6 +15,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/BackButtonManager.h"

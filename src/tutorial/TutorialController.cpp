@@ -16,12 +16,16 @@
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "tutorial/TutorialUIHooks.h"
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 
 namespace {
+
+// The UI kit reaches the tutorial through its hooks.
+[[maybe_unused]] const bool uiHooksInstalled = TutorialUIHooks::Install();
 
 std::string TrimText(std::string_view text) {
     return std::string(Engine::Trim(text));

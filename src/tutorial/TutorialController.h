@@ -16,13 +16,14 @@
 #include "engine/objects/Time.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
+#include "ui/input/TutorialOverlayMarker.h"
 
 class ITutorialMatch;
 namespace OrvCore {
 class KQMultiplayer;
 }
 
-class TutorialController : public OrvCore::Singleton<TutorialController> {
+class TutorialController : public OrvCore::Singleton<TutorialController>, public TutorialOverlayMarker {
 public:
     using Param = std::optional<std::string>;
     using Condition = std::function<bool(const Param&)>;

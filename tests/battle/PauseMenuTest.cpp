@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "battle/ui/BattleAudioController.h"
-#include "battle/ui/BattlePauseController.h"
-#include "battle/ui/ResurrectionPopup.h"
 #include "content/audio/OrvMusicController.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/SettingsStore.h"
+#include "teams/BattlePauseController.h"
+#include "teams/ResurrectionPopup.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/ScreensFixture.h"
 

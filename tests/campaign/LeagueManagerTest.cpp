@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "CampaignTesting.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueManager.h"
 #include "campaign/tables/LimitedTimeLeagueManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "engine/testing/World.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 
 #include <set>
 

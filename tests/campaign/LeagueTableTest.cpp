@@ -15,7 +15,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
 

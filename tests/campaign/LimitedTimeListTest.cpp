@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "CampaignTesting.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueManager.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
@@ -17,6 +16,7 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Text.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/tweens/UITweenController.h"
 

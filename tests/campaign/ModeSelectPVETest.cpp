@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "CampaignTesting.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueManager.h"
 #include "campaign/tiles/CircuitTileCell.h"
@@ -19,6 +18,7 @@
 #include "engine/util/Journey.h"
 #include "menus/MainMenuController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/tweens/UITweenController.h"
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "CampaignTesting.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueManager.h"
 #include "core/RJUtils.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "tutorial/TutorialController.h"
 
 using CampaignTesting::Tables;

@@ -6,13 +6,14 @@
 
 #include "CampaignTesting.h"
 #include "campaign/progress/PVEProgressMessages.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
+#include "game/ServerHooks.h"
 #include "engine/util/Log.h"
 #include "engine/testing/World.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 
 using CampaignTesting::Tables;
 using CampaignTesting::TableTexts;
@@ -141,6 +142,7 @@ TEST(ProgressTree, PartsThatAreNotObjectsAreSkippedWithoutLosingTheRest) {
 TEST(ProgressTree, TheBusReplacesTheTreeOnlyFromAnObjectWithoutAnError) {
     Tables tables(Leagues());
     Engine::Testing::World world;
+    OrvCore::InstallServerHooks(); // the bus's handlers, as the game installs them
     auto* root = Engine::GameObject::Create("managers");
     auto* holder = root->AddComponent<PlayerInfoScript>();
     auto* bus = root->AddComponent<OrvCore::KQMultiplayer>();

@@ -6,7 +6,6 @@
 
 #include "CampaignTesting.h"
 #include "battle/abilities/AbilityItem.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "engine/objects/GameObject.h"
@@ -15,6 +14,7 @@
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
+#include "session/player/QFPVEProgressionData.h"
 
 using CampaignTesting::Tables;
 using CampaignTesting::TableTexts;

@@ -29,7 +29,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "events/pvp/QFOpponentData.h"
+#include "session/pvp/QFOpponentData.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/ScaledBoostItem.h"
 #include "gear/parts/WeaponDataManager.h"

@@ -6,9 +6,9 @@
 
 #include "ContentServer.h"
 #include "ContentTesting.h"
+#include "characters/tables/RequiredWrestlerDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
-#include "content/bundles/RequiredWrestlerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "menus/SlideShowController.h"

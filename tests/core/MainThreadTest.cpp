@@ -12,7 +12,7 @@
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "support/Serving.h"
 
 using namespace Engine;

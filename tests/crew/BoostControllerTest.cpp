@@ -19,7 +19,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
-#include "events/EventCalendar.h"
+#include "session/events/EventCalendar.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"

@@ -10,7 +10,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
-#include "events/EventCalendar.h"
+#include "session/events/EventCalendar.h"
 #include "support/TableRows.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "devserver/CampaignRecord.h"
 #include "engine/util/Json.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "support/TestDevserver.h"
 
 #include "SessionClient.h"

@@ -17,9 +17,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/objects/Scene.h"
-#include "server/bus/KQDisconnectIndicator.h"
+#include "session/KQDisconnectIndicator.h"
 #include "server/bus/KQMultiplayer.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "support/FaultRelay.h"
@@ -139,6 +139,8 @@ TEST_F(ServerFaultsJourney, ASavedStateThatCannotBeReadSaysSoAndIsLeftAsItIs) {
         ClientRun run(home, server.Url());
         ASSERT_TRUE(run.StepUntilReady());
         player = run.Manager()->PlayerID();
+        // The first write-back leaves as the session turns ready; its reply may come frames later.
+        ASSERT_TRUE(run.StepUntil([&] { return server.Store().Get("client_data:" + player).has_value(); }));
     }
     const std::optional<std::string> saved = server.Store().Get("client_data:" + player);
     ASSERT_TRUE(saved);

@@ -11,19 +11,19 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/util/Journey.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
-#include "session/ConnectScreenController.h"
-#include "server/bus/KQDisconnectIndicator.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "engine/util/Journey.h"
+#include "menus/loading/LoadingScreenController.h"
+#include "session/KQDisconnectIndicator.h"
 #include "session/SessionManager.h"
+#include "startup/ConnectScreenController.h"
 #include "support/StubMatch.h"
 #include "support/TestDevserver.h"
 #include "ui/popups/PopupLayouts.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace E2e {
 

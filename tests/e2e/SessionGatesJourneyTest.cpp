@@ -15,7 +15,7 @@
 #include "menus/widgets/TipsDataManager.h"
 #include "server/HXSettings.h"
 #include "services/OrvAdjustManager.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "social/QFLocalNotificationManager.h"

@@ -15,11 +15,12 @@
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "server/HXSettings.h"
+#include "roster/CharacterSelectController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "session/ConnectScreenController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "startup/ConnectScreenController.h"
 #include "support/TestDevserver.h"
 
 #include "SessionClient.h"

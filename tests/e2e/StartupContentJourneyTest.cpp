@@ -13,18 +13,18 @@
 #include "content/AssetLoaderScene.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/StartupSceneController.h"
-#include "engine/platform/Application.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Journey.h"
 #include "engine/objects/Scene.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
-#include "session/ConnectScreenController.h"
+#include "engine/util/Journey.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "session/SessionManager.h"
+#include "startup/ConnectScreenController.h"
 #include "support/StubMatch.h"
 #include "support/TestDevserver.h"
-#include "ui/screens/LoadingScreenController.h"
 
 namespace {
 

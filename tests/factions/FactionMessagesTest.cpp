@@ -10,13 +10,17 @@
 #include "engine/util/Log.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
+#include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 
 namespace {
 
 class FactionMessages : public ::testing::Test {
 protected:
-    void SetUp() override { bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>(); }
+    void SetUp() override {
+        OrvCore::InstallServerHooks(); // the bus's handlers, as the game installs them
+        bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
+    }
     bool Push(const std::string& message) { return bus->UpdateMessagesHandler(message, 0.0); }
     static std::shared_ptr<AllianceUserData> Cached(const std::string& id) {
         return AllianceManager::Instance().GetAllianceUserData(id);

@@ -4,7 +4,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/EventSystem.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "ui/input/InputLock.h"
 
 using namespace MenusTest;

@@ -8,7 +8,7 @@
 #include "campaign/tables/LeagueData.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Selectable.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/Tweens.h"
 

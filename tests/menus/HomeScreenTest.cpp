@@ -12,12 +12,12 @@
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "characters/CharacterItem.h"
 #include "core/SceneFlowManager.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "modes/racing/screens/PreRaceController.h"
-#include "services/DeepLinkManager.h"
+#include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
-#include "social/GameNoticeNode.h"
 #include "ui/input/InputLock.h"
-#include "ui/screens/MainMenuStackRoot.h"
+#include "menus/MainMenuStackRoot.h"
 
 namespace MenusTest {
 namespace {

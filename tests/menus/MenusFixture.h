@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/StackCountManager.h"
 #include "core/data/Language.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/platform/DeviceLanguage.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Methods.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/util/Log.h"
+#include "game/FrontEndLayouts.h"
 #include "menus/MainMenuController.h"
-#include "menus/StackCountManager.h"
+#include "menus/MainMenuStackRoot.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/MenuLayouts.h"
@@ -30,8 +32,6 @@
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
-#include "ui/screens/FrontEndLayouts.h"
-#include "ui/screens/MainMenuStackRoot.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/screens/StackBaseController.h"
 

@@ -3,16 +3,16 @@
 
 #include <vector>
 
+#include "core/StackCountManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "menus/StackBubbleController.h"
-#include "menus/StackBubbleSpawner.h"
-#include "menus/StackCountManager.h"
-#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/StackBubbleController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "events/rbe/RBEEventListController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "ui/input/InputLock.h"
 
 using namespace MenusTest;

@@ -2,7 +2,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 
 #include <string>
 #include <vector>

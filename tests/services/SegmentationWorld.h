@@ -9,7 +9,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/MarketingKit.h"
 #include "engine/testing/World.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
 

@@ -9,6 +9,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
@@ -18,6 +19,8 @@ namespace {
 class AccountMessages : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The bus's handlers, as the game installs them before its bus wakes.
+        OrvCore::InstallServerHooks();
         auto* root = Engine::GameObject::Create("Client");
         bus = root->AddComponent<OrvCore::KQMultiplayer>();
         holder = root->AddComponent<PlayerInfoScript>();

@@ -2,9 +2,9 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
-#include "session/ConnectScreenController.h"
 #include "session/SessionManager.h"
-#include "ui/screens/CompanyLogoTweenController.h"
+#include "startup/CompanyLogoTweenController.h"
+#include "startup/ConnectScreenController.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/platform/Device.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
-#include "session/ConnectScreenController.h"
 #include "session/SessionManager.h"
+#include "startup/ConnectScreenController.h"
 #include "ui/popups/PopupLayouts.h"
 
 namespace {

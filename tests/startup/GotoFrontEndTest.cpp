@@ -5,9 +5,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "menus/MainMenuController.h"
-#include "services/DeepLinkManager.h"
-#include "ui/tweens/UITweenController.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/tweens/UITweenController.h"
 
 using namespace StartupTesting;
 using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;

@@ -14,15 +14,15 @@
 #include "core/PersistentObject.h"
 #include "core/SceneFlowManager.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Journey.h"
-#include "engine/platform/Platform.h"
 #include "engine/objects/Scene.h"
+#include "engine/platform/Platform.h"
 #include "engine/testing/World.h"
-#include "server/bus/KQWaitIndicator.h"
+#include "engine/util/Journey.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/input/InputLock.h"
-#include "ui/screens/LoadingScreenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace StartupTesting {
 

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/ServerHooks.h"
 #include "engine/platform/WebRequest.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
@@ -41,6 +42,8 @@ void PrepareClientRun(const std::string& home, const std::string& serverUrl) {
     OrvCore::HXSettings::Init(TestDevserver::DataDir() + "/settings");
     OrvCore::HXSettings::OverrideServerUrl(serverUrl);
     GameSegmentationManager::Instance().ResetIsReady();
+    // The game installs the server client's hooks before its first scene.
+    OrvCore::InstallServerHooks();
     OrvCore::KQMultiplayer::Reset();
     // A fresh process has no tutorial step running.
     TutorialController::ResetForTests();

@@ -14,7 +14,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/QFBattleReward.h"
-#include "events/pvp/QFOpponentData.h"
+#include "session/pvp/QFOpponentData.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"

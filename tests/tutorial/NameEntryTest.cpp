@@ -5,6 +5,7 @@
 
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/InputField.h"
+#include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "social/ProfanityFilterDataManager.h"
@@ -120,6 +121,7 @@ TEST_F(NameEntryTest, ServerRefusalsShowTheirNoticesAndASuggestionFillsTheEntry)
 // the message from its start, whether or not this run has sent a name; without a tutorial
 // controller the answer changes nothing.
 TEST_F(NameEntryTest, TheNameCheckAnswerArrivesThroughTheBus) {
+    OrvCore::InstallServerHooks(); // the bus's handlers, as the game installs them
     auto* bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
     Open();
     Submit("Racer"); // no session here: nothing is sent

@@ -1,7 +1,5 @@
 #include "battle/model/GameStateData.h"
 
-#include "campaign/tables/LeagueData.h"
-#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 
 void GameStateData::SetActiveQuest(QuestData* quest, LeagueData* league) {
@@ -11,7 +9,7 @@ void GameStateData::SetActiveQuest(QuestData* quest, LeagueData* league) {
 }
 
 int GameStateData::GetCurrentQuestDifficulty() const {
-    return currentActiveQuest_ ? currentActiveQuest_->Difficulty() : 0;
+    return currentActiveQuest_ ? QuestDifficulty(*currentActiveQuest_) : 0;
 }
 
 bool GameStateData::WaveCleared() {
@@ -27,11 +25,11 @@ std::optional<std::vector<QuestLoadoutData*>> GameStateData::GetCurrentWaveLoado
     if (!currentActiveQuest_) {
         return std::nullopt;
     }
-    const std::vector<WaveData>* waves = currentActiveQuest_->Waves();
-    if (!waves || CurrentWave < 0 || std::size_t(CurrentWave) >= waves->size()) {
+    const std::optional<int> waves = QuestWaveCount(*currentActiveQuest_);
+    if (!waves || CurrentWave < 0 || CurrentWave >= *waves) {
         return std::vector<QuestLoadoutData*>{};
     }
-    return (*waves)[std::size_t(CurrentWave)].Loadouts;
+    return QuestWaveLoadouts(*currentActiveQuest_, CurrentWave);
 }
 
 std::optional<std::vector<std::shared_ptr<CharacterItem>>>
@@ -40,22 +38,22 @@ GameStateData::GetCurrentWaveCharacters(int wave, bool useAltAbilities) const {
         return std::nullopt;
     }
     std::vector<std::shared_ptr<CharacterItem>> characters;
-    const std::vector<WaveData>* waves = currentActiveQuest_->Waves();
+    const std::optional<int> waves = QuestWaveCount(*currentActiveQuest_);
     if (!waves) {
         return characters;
     }
     if (wave < 0) {
         wave = CurrentWave;
     }
-    if (std::size_t(wave) >= waves->size()) {
+    if (wave >= *waves) {
         return characters;
     }
     std::size_t offset = 0;
     for (int w = 0; w < wave; ++w) {
-        offset += std::size_t((*waves)[std::size_t(w)].LoadoutCount());
+        offset += QuestWaveLoadouts(*currentActiveQuest_, w).size();
     }
     const bool keepsSlots = matchMode == MatchMode::FC || matchMode == MatchMode::FF;
-    const std::vector<QuestLoadoutData*>& loadouts = (*waves)[std::size_t(wave)].Loadouts;
+    const std::vector<QuestLoadoutData*> loadouts = QuestWaveLoadouts(*currentActiveQuest_, wave);
     for (std::size_t i = 0; i < loadouts.size(); ++i) {
         const std::size_t slot = offset + i;
         if (keepsSlots && slot < OpponentCharacters.size() && OpponentCharacters[slot]) {
@@ -72,6 +70,5 @@ GameStateData::GetCurrentWaveCharacters(int wave, bool useAltAbilities) const {
 }
 
 int GameStateData::GetWaveCount() const {
-    const std::vector<WaveData>* waves = currentActiveQuest_ ? currentActiveQuest_->Waves() : nullptr;
-    return waves ? int(waves->size()) : 0;
+    return currentActiveQuest_ ? QuestWaveCount(*currentActiveQuest_).value_or(0) : 0;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/model/MatchMode.h"
-#include "tutorial/table/TutorialDataManager.h"
+#include "session/tutorial/TutorialBlock.h"
 
 class CharacterCategoryData;
 class CharacterItem;
@@ -23,6 +23,12 @@ class QuestData;
 class QuestLoadoutData;
 class TutorialState;
 enum class QuestBonusType;
+
+// What the match state reads of a quest row, answered by the campaign's quest table: its
+// difficulty, its number of waves (none when the row has no wave list) and a wave's loadouts.
+int QuestDifficulty(const QuestData& quest);
+std::optional<int> QuestWaveCount(const QuestData& quest);
+std::vector<QuestLoadoutData*> QuestWaveLoadouts(const QuestData& quest, int wave);
 
 class GameStateData {
 public:
@@ -54,7 +60,7 @@ public:
     // The league bonus in force when the match started (None is 0).
     QuestBonusType ActiveQuestBonus{};
     TutorialState* ActiveTutorialState = nullptr;
-    TutorialDataManager::TutorialBlock* currentTutorialBlock = nullptr;
+    TutorialBlock* currentTutorialBlock = nullptr;
     // The quests the quest being played opens when it is won; empty for none.
     std::vector<QuestData*> NextQuests;
     std::string PreviouslyFailedQuestID;

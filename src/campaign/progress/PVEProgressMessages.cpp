@@ -3,12 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/player/QFPVEProgressionData.h"
 
 namespace PVEProgressMessages {
 
@@ -88,4 +89,10 @@ void RegisterCampaignHandlers(KQMultiplayer& bus) {
             bus.pveProgressCallbackAfterReplayRefresh = nullptr;
             QFPVEProgressionData::RefreshPVEProgress(std::move(callback));
         });
+}
+
+void RegisterPVEProgressLoadStep() {
+    Session::RegisterProgressLoadStep([](Session& session, OrvCore::MessageCallback done) {
+        QFPVEProgressionData::RefreshPVEProgress(session, std::move(done));
+    });
 }

@@ -11,6 +11,8 @@ class KQMultiplayer;
 class QFPVEProgressionData;
 
 void RegisterCampaignHandlers(OrvCore::KQMultiplayer& bus);
+// Makes the progress fetch the session's after-login load step of the progress.
+void RegisterPVEProgressLoadStep();
 
 namespace PVEProgressMessages {
 

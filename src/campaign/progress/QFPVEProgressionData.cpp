@@ -1,6 +1,6 @@
-// The progress trees and the save section: the server tree's parse (full replace and merge), the
-// client's save section, and the fetch.
-#include "campaign/progress/QFPVEProgressionData.h"
+// The progress trees: the server tree's parse (full replace and merge) and the fetch. The save
+// section is the session's (session/player/QFPVEProgressionData.cpp).
+#include "session/player/QFPVEProgressionData.h"
 
 #include <algorithm>
 
@@ -360,40 +360,6 @@ bool QFPVEProgressionData::IsMainBook(std::string_view bookId) {
     const QuestData* first = QuestDataManager::GetDataWithDifficulty(MiscParams::FirstPostFTUEQuest(), 0);
     const LeagueData* league = first ? first->League() : nullptr;
     return league && league->BookID == bookId;
-}
-
-// ---- the save section -----------------------------------------------------------------------------
-
-void QFPVEProgressionData::LoadFromDict(const Engine::Json::Object& dict) {
-    viewedPopupTips = Texts(dict.if_contains(POPUP_TIPS));
-    if (const auto* labels = dict.if_contains(QUEST_NEW_STATUS); labels && labels->is_object()) {
-        NewLabelStatus = labels->as_object();
-        Engine::Debug::Log("PVE new labels: " + Engine::Json::Write(NewLabelStatus));
-    }
-    AlreadyCollectedItems = Texts(dict.if_contains(ALREADY_COLLECTED_ITEMS));
-    otherKeys_.clear();
-    for (const auto& [key, value] : dict) {
-        if (key != ALREADY_COLLECTED_ITEMS && key != QUEST_NEW_STATUS && key != POPUP_TIPS) {
-            otherKeys_[key] = value;
-        }
-    }
-}
-
-void QFPVEProgressionData::SaveToDict(Engine::Json::Object& dict) const {
-    Engine::Json::Array collected;
-    for (const std::string& id : AlreadyCollectedItems) {
-        collected.emplace_back(id);
-    }
-    dict[ALREADY_COLLECTED_ITEMS] = std::move(collected);
-    dict[QUEST_NEW_STATUS] = NewLabelStatus;
-    Engine::Json::Array tips;
-    for (const std::string& id : viewedPopupTips) {
-        tips.emplace_back(id);
-    }
-    dict[POPUP_TIPS] = std::move(tips);
-    for (const auto& [key, value] : otherKeys_) {
-        dict[key] = value;
-    }
 }
 
 // ---- the fetch ------------------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include <climits>
 #include <set>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
@@ -15,6 +14,7 @@
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyValues.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "tutorial/TutorialController.h"
 
 namespace {

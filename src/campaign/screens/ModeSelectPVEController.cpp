@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "battle/model/MatchMode.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -21,12 +21,13 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/navigation/BottomMenuController.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -252,6 +253,10 @@ void ModeSelectPVEController::PopulateLeagueUI() {
     Engine::Journey::Log("campaign league " + league->ID());
     if (leagueTitle) {
         leagueTitle->SetText(league->Name());
+    }
+    if (league->LeagueArt && leagueImage) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(*league->LeagueArt,
+                                                                                 leagueImage.Get());
     }
 
     const int owned = OwnedGroupCount();

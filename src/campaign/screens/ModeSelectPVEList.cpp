@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
@@ -20,6 +19,7 @@
 #include "engine/objects/Transform.h"
 #include "menus/MainMenuController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 
 // ---- the tracked routine -------------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 #include "core/data/MiscParams.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
-#include "menus/StackCountManager.h"
+#include "core/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "tutorial/TutorialController.h"

@@ -1,10 +1,10 @@
 #include "campaign/tables/LimitedTimeLeagueManager.h"
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "core/RJUtils.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/player/QFPVEProgressionData.h"
 
 void LimitedTimeLeagueManager::Update() {
     if (!running_ || !SessionManager::HasInstance() || !SessionManager::Instance()->IsReady()) {

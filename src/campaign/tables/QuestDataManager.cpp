@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "campaign/progress/QFPVEProgressionData.h"
+#include "battle/model/GameStateData.h"
 #include "campaign/tables/CampaignText.h"
 #include "campaign/tables/QuestStatDifficultyDataManager.h"
 #include "characters/CharacterItem.h"
@@ -14,6 +14,7 @@
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
+#include "session/player/QFPVEProgressionData.h"
 
 template class OrvCore::DataManagerCore<QuestDataManager, QuestData>;
 template class OrvCore::DataManagerV2<QuestDataManager, QuestData>;
@@ -856,4 +857,22 @@ std::optional<std::string> QuestDataManagerShared::FindQuestForMatchType(Table& 
         }
     }
     return std::nullopt;
+}
+
+// The quest reads of the match state.
+int QuestDifficulty(const QuestData& quest) {
+    return quest.Difficulty();
+}
+
+std::optional<int> QuestWaveCount(const QuestData& quest) {
+    const std::vector<WaveData>* waves = quest.Waves();
+    return waves ? std::optional<int>(int(waves->size())) : std::nullopt;
+}
+
+std::vector<QuestLoadoutData*> QuestWaveLoadouts(const QuestData& quest, int wave) {
+    const std::vector<WaveData>* waves = quest.Waves();
+    if (!waves || wave < 0 || std::size_t(wave) >= waves->size()) {
+        return {};
+    }
+    return (*waves)[std::size_t(wave)].Loadouts;
 }

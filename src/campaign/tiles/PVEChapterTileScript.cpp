@@ -1,6 +1,5 @@
 #include "campaign/tiles/PVEChapterTileScript.h"
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -8,6 +7,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 
 void PVEChapterTileScript::ShowLocked(bool unlocked) {
     if (unlockedGroupObj) {

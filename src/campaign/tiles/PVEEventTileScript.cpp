@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
@@ -12,6 +11,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Text.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 
 void PVEEventTileScript::ClearChapters() {
     for (const auto& chapter : chapters) {

@@ -7,6 +7,8 @@ template class OrvCore::DataManager<CharacterCategoryDataManager, CharacterCateg
 
 #include <array>
 #include <cctype>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "characters/tables/CharacterDataManager.h"
@@ -16,10 +18,27 @@ template class OrvCore::DataManager<CharacterCategoryDataManager, CharacterCateg
 #include "core/data/GemModifier.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 using OrvCore::RJUtils;
 
 namespace {
+
+// The shared sprites name the category logos from the table.
+[[maybe_unused]] const bool logoLookupInstalled = [] {
+    SharedSpritesHolder::SetCategoryLogoLookup(
+        [](const std::string& categoryId) -> std::optional<std::string> {
+            const CharacterCategoryData* row =
+                CharacterCategoryDataManager::HasInstance()
+                    ? CharacterCategoryDataManager::Instance().GetData(categoryId, true)
+                    : nullptr;
+            if (!row) {
+                return std::nullopt;
+            }
+            return row->LogoTexture();
+        });
+    return true;
+}();
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {

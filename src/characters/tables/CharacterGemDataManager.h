@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "collapse/board/obstacles/ObstacleDataManager.h"
+#include "battle/board/ObstacleDataManager.h"
 #include "engine/util/Enum.h"
 
 class CharacterGemData : public ObstacleData {

@@ -1,6 +1,5 @@
 #include "content/bundles/BattleBGODBManager.h"
 
-#include "campaign/tables/QuestDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
@@ -145,17 +144,16 @@ Engine::RoutineHandle StartNewPackage(std::shared_ptr<PackageBundle>& slot, cons
 }
 } // namespace
 
-Engine::RoutineHandle BattleBGODBManager::LoadBattleBGAssetBundleAsync(const QuestData& quest,
-                                                                       PackageBundle::LoadCallback callback,
-                                                                       std::any param) {
-    return StartNewPackage(bgPackage, quest.TrackPrefab().value_or(""), std::move(callback),
-                           std::move(param));
+Engine::RoutineHandle BattleBGODBManager::LoadBattleBGPackageAsync(const std::string& trackPrefab,
+                                                                   PackageBundle::LoadCallback callback,
+                                                                   std::any param) {
+    return StartNewPackage(bgPackage, trackPrefab, std::move(callback), std::move(param));
 }
 
-Engine::RoutineHandle BattleBGODBManager::LoadBattleTrackPropAssetBundleAsync(
-    const QuestData& quest, PackageBundle::LoadCallback callback, std::any param) {
-    return StartNewPackage(trackPropPackage, quest.TrackPropPrefab().value_or(""), std::move(callback),
-                           std::move(param));
+Engine::RoutineHandle BattleBGODBManager::LoadTrackPropPackageAsync(const std::string& trackPropPrefab,
+                                                                    PackageBundle::LoadCallback callback,
+                                                                    std::any param) {
+    return StartNewPackage(trackPropPackage, trackPropPrefab, std::move(callback), std::move(param));
 }
 
 Engine::RoutineHandle

@@ -14,7 +14,6 @@
 namespace Engine {
 class GameObject;
 }
-class QuestData;
 
 namespace OrvCore {
 
@@ -43,11 +42,23 @@ public:
     // A loading screen's pre-loads: a new track (or props) package for the quest's template,
     // logging an error when one is still held, and the shared package (made once); each starts
     // its package's load, which calls back with (package bundle or none, param).
-    Engine::RoutineHandle LoadBattleBGAssetBundleAsync(const QuestData& quest,
-                                                       PackageBundle::LoadCallback callback, std::any param);
-    Engine::RoutineHandle LoadBattleTrackPropAssetBundleAsync(const QuestData& quest,
+    // The quest's background fields are read by the caller's code (content knows no quest rows).
+    template <class Quest>
+    Engine::RoutineHandle LoadBattleBGAssetBundleAsync(const Quest& quest, PackageBundle::LoadCallback callback,
+                                                       std::any param) {
+        return LoadBattleBGPackageAsync(quest.TrackPrefab().value_or(""), std::move(callback), std::move(param));
+    }
+    template <class Quest>
+    Engine::RoutineHandle LoadBattleTrackPropAssetBundleAsync(const Quest& quest,
                                                               PackageBundle::LoadCallback callback,
-                                                              std::any param);
+                                                              std::any param) {
+        return LoadTrackPropPackageAsync(quest.TrackPropPrefab().value_or(""), std::move(callback),
+                                         std::move(param));
+    }
+    Engine::RoutineHandle LoadBattleBGPackageAsync(const std::string& trackPrefab,
+                                                   PackageBundle::LoadCallback callback, std::any param);
+    Engine::RoutineHandle LoadTrackPropPackageAsync(const std::string& trackPropPrefab,
+                                                    PackageBundle::LoadCallback callback, std::any param);
     Engine::RoutineHandle LoadBattleTrackCommonAssetBundleAsync(PackageBundle::LoadCallback callback,
                                                                 std::any param);
 

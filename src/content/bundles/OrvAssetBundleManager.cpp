@@ -17,7 +17,7 @@
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Uri.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 
 namespace OrvCore {
 

@@ -2,42 +2,39 @@
 
 #include <algorithm>
 
-#include "characters/tables/SSGroupDataManager.h"
+#include "content/ContentHost.h"
 #include "content/FontAssetManager.h"
 #include "content/OrvLODConfigManager.h"
 #include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
-#include "content/bundles/RequiredWrestlerDataManager.h"
 #include "core/OrvSceneManager.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/Language.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/platform/Application.h"
 #include "engine/components/AudioSource.h"
-#include "engine/platform/Bundle.h"
-#include "engine/platform/BundleCache.h"
-#include "engine/platform/Device.h"
 #include "engine/objects/GameObject.h"
-#include "engine/platform/Input.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Json.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Scene.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/objects/Time.h"
-#include "menus/SlideShowController.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Bundle.h"
+#include "engine/platform/BundleCache.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "server/HXSettings.h"
-#include "server/bus/KQWaitIndicator.h"
-#include "services/QFAnalyticsManager.h"
-#include "tutorial/TutorialController.h"
-#include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/LoadingAnimPanelController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace OrvCore {
 
@@ -705,7 +702,7 @@ void QFAssetBundleDownloader::LoadCharacterAssetBundles() {
     loadedCharacterAssetBundles.clear();
     loadingCharacterAssetBundle = false;
     SetCharacterBundleList();
-    if (!characterAssetBundlesToLoad.empty() && !TutorialController::IsFTUEComplete()) {
+    if (!characterAssetBundlesToLoad.empty() && !GetContentHost().IsFirstRunTutorialComplete()) {
         StartSlideShow(static_cast<int>(TipsType::BeforeFTUE));
     }
     ++loadCount;
@@ -715,28 +712,11 @@ void QFAssetBundleDownloader::LoadCharacterAssetBundles() {
 void QFAssetBundleDownloader::SetCharacterBundleList() {
     characterAssetBundleNamesToLoad.clear();
     characterAssetBundlesToLoad.clear();
-    if (!CharacterDataManager::HasInstance() || !RequiredWrestlerDataManager::HasInstance() ||
-        !SSGroupDataManager::HasInstance()) {
-        return;
-    }
-    SSGroupDataManager& groups = SSGroupDataManager::Instance();
-    for (const RequiredWrestlerData* row : RequiredWrestlerDataManager::Instance().GetDatabase()) {
-        if (!row) {
-            continue;
-        }
-        SSGroupData* group = groups.GetData(row->ID(), true);
-        SkinVisualData* skin = group ? group->GetSkinVisualData("") : nullptr;
-        if (!skin) {
-            continue;
-        }
-        const std::string name = skin->GetODBAssetBundleName(row->ODBType);
-        if (name.empty() || std::find(characterAssetBundleNamesToLoad.begin(), characterAssetBundleNamesToLoad.end(),
-                                      name) != characterAssetBundleNamesToLoad.end()) {
-            continue;
-        }
-        characterAssetBundleNamesToLoad.push_back(name);
+    for (const ContentHost::CharacterBundle& bundle : GetContentHost().CharacterBundlesToPreload()) {
+        characterAssetBundleNamesToLoad.push_back(bundle.name);
         AddTotalCharLoadProgress();
-        characterAssetBundlesToLoad.push_back({name, row->ID(), row->AssetBundleType, PackageTypeOf(row->AssetBundleType)});
+        characterAssetBundlesToLoad.push_back(
+            {bundle.name, bundle.groupID, bundle.assetType, PackageTypeOf(bundle.assetType)});
     }
 }
 
@@ -786,8 +766,8 @@ void QFAssetBundleDownloader::FinishCharacterPass() {
     characterAssetBundlesToLoad.clear();
     loadedCharacterAssetBundles.clear();
     characterAssetBundleNamesToLoad.clear();
-    if (TutorialController::IsFTUEComplete() && SSGroupDataManager::HasInstance()) {
-        SSGroupDataManager::Instance().UnloadAllCharacterAssetBundles();
+    if (GetContentHost().IsFirstRunTutorialComplete()) {
+        GetContentHost().UnloadAllCharacterBundles();
     }
     StopSlideShow();
     ++doneCount;
@@ -812,12 +792,8 @@ void QFAssetBundleDownloader::LoadCharacterAssetBundleDoneCallback(bool success,
         return;
     }
     OrvResourceManager::Instance()->SetUsingAssetBundles(bundle != nullptr, false);
-    if (info && SSGroupDataManager::HasInstance()) {
-        if (SSGroupData* group = SSGroupDataManager::Instance().GetData(info->groupID, true)) {
-            if (SkinVisualData* skin = group->GetSkinVisualData("")) {
-                skin->CacheBundleToDict(info->odbType, bundle);
-            }
-        }
+    if (info) {
+        GetContentHost().CacheCharacterBundle(info->groupID, info->odbType, bundle);
     }
     ++loadCount;
     LoadNextCharacterAssetBundle();
@@ -856,20 +832,19 @@ float QFAssetBundleDownloader::GetCharacterAssetBundleProgress() const {
 }
 
 void QFAssetBundleDownloader::StartSlideShow(int tipsType) {
-    if (!SlideShowController::HasInstance()) {
+    ContentHost& host = GetContentHost();
+    if (!host.HasSlideShow()) {
         if (Engine::GameObject* prefab = Engine::Resources::Load("UI/All/UI_All_Slide_Show")) {
             Engine::Instantiate(prefab);
         }
     }
-    if (SlideShowController::HasInstance()) {
-        SlideShowController::Instance()->TriggerSlideShow(static_cast<TipsType>(tipsType));
+    if (host.HasSlideShow()) {
+        host.TriggerSlideShow(static_cast<TipsType>(tipsType));
     }
 }
 
 void QFAssetBundleDownloader::StopSlideShow() {
-    if (SlideShowController::HasInstance()) {
-        SlideShowController::Instance()->StopSlideShow(nullptr);
-    }
+    GetContentHost().StopSlideShow();
 }
 
 // ---- messages ------------------------------------------------------------------------------------

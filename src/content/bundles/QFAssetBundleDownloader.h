@@ -22,6 +22,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "server/ServerVersionInfo.h"
 
 namespace Engine {
 class Scene;
@@ -102,7 +103,7 @@ public:
     static constexpr const char* CLIENT_VERSION_KEY = "QFAssetBundleDownloader_ClientVersionString";
     static constexpr const char* DOWNLOAD_VIA_CARRIER_DATA_WARNIUNG = "downloadViaCarrierDataWarning";
     static constexpr const char* ALLOW_DATA_DOWNLOADING = "allowDataDownloading";
-    static constexpr const char* ASSET_BUNDLE_SETTINGS_FILE = "asset_bundle_settings.json";
+    static constexpr const char* ASSET_BUNDLE_SETTINGS_FILE = ServerVersionInfo::CLIENT_SETTINGS_FILE;
     static constexpr std::uint64_t CACHE_MAXIMUM_DISK_SPACE = 1073741824;
     // Set once the full progress screen replaced the light one in this run.
     static inline bool reloadedUI = false;

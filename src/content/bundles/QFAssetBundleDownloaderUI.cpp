@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/ContentHost.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/platform/Application.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/MainMenuController.h"
-#include "session/SessionManager.h"
-#include "ui/widgets/BusyIcon3DController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/SetCanvasBounds.h"
+#include "ui/widgets/BusyIcon3DController.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
 namespace {
@@ -114,15 +113,15 @@ QFAssetBundleDownloaderUI::LoadingState QFAssetBundleDownloaderUI::CurrentLoadin
     if (Engine::Scene* scene = Engine::SceneManager::GetActiveScene()) {
         state.scene = scene->name();
     }
-    if (SessionManager::HasInstance()) {
-        const SessionManager* manager = SessionManager::Instance();
+    OrvCore::ContentHost& host = OrvCore::GetContentHost();
+    if (const OrvCore::ContentHost::SessionProgress session = host.CurrentSessionProgress(); session.exists) {
         state.hasSessionManager = true;
-        state.sessionReady = manager->IsReady();
-        state.loadingDataFinished = manager->IsLoadingDataFinished();
-        state.dataLoadingStarted = manager->state >= SessionManager::States::LOAD_DATA;
-        state.versionCheckStarted = manager->state >= SessionManager::States::START_VERSION_CHECK;
+        state.sessionReady = session.ready;
+        state.loadingDataFinished = session.loadingDataFinished;
+        state.dataLoadingStarted = session.dataLoadingStarted;
+        state.versionCheckStarted = session.versionCheckStarted;
     }
-    state.mainInitDone = MainMenuController::HasInstance() && MainMenuController::Instance()->mPopulated;
+    state.mainInitDone = host.IsMainMenuPopulated();
     return state;
 }
 
@@ -177,7 +176,7 @@ QFAssetBundleDownloaderUI::PhaseProgress QFAssetBundleDownloaderUI::ProgressWith
     PhaseProgress p;
     using OrvCore::QFAssetBundleDownloader;
     QFAssetBundleDownloader* downloader = QFAssetBundleDownloader::FindInstance();
-    const SessionManager* session = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    const OrvCore::ContentHost::SessionProgress session = OrvCore::GetContentHost().CurrentSessionProgress();
     switch (phase) {
     case ABLoadingPhase::InitialAB:
         if (downloader) {
@@ -185,8 +184,8 @@ QFAssetBundleDownloaderUI::PhaseProgress QFAssetBundleDownloaderUI::ProgressWith
         }
         break;
     case ABLoadingPhase::VersionCheck:
-        if (session) {
-            p = {float(session->GetInitProgress()), SessionManager::totalInitProgress};
+        if (session.exists) {
+            p = {float(session.initProgress), session.totalInitProgress};
         }
         break;
     case ABLoadingPhase::DataLoading:
@@ -198,8 +197,8 @@ QFAssetBundleDownloaderUI::PhaseProgress QFAssetBundleDownloaderUI::ProgressWith
         }
         break;
     case ABLoadingPhase::UserLoading:
-        if (session) {
-            p = {float(session->GetUserLoadProgress()), SessionManager::totalUserLoadProgress};
+        if (session.exists) {
+            p = {float(session.userLoadProgress), session.totalUserLoadProgress};
         }
         break;
     case ABLoadingPhase::CharacterODB:

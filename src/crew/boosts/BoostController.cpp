@@ -11,14 +11,12 @@
 #include "characters/tables/RPSDataManager.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
-#include "core/features/GameFeatureManager.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostEventCalendar.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/util/Log.h"
-#include "events/PlayerEventCalendarFeature.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {
@@ -37,13 +35,7 @@ MatchMode DefaultMatchMode() {
 }
 
 const EventCalendar* DefaultCalendar() {
-    auto* manager = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false);
-    if (!manager || !manager->IsInitialized()) {
-        return nullptr;
-    }
-    auto* feature = dynamic_cast<Orv::GameFeatures::PlayerEventCalendarFeature*>(
-        manager->GetFeature(Orv::GameFeatures::PlayerEventCalendarFeature::ID));
-    return feature ? &feature->calendar : nullptr;
+    return PlayerEventCalendar();
 }
 
 BoostDataManager* Boosts() {

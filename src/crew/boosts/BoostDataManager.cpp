@@ -20,7 +20,7 @@ template class OrvCore::DataManager<BoostDataManager, BoostData>;
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 #include "session/PlayerInfoScript.h"
 
 using OrvCore::RJUtils;

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "engine/util/DateTime.h"
-#include "events/EventCalendar.h"
 #include "gear/parts/BuffData.h"
+#include "session/events/EventCalendar.h"
 
 class BoostData;
+
+// The player's event calendar, kept by the events feature; null until the features are up.
+const EventCalendar* PlayerEventCalendar();
 
 class BoostEventCalendar {
 public:

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace Engine::Device {
 
@@ -17,6 +18,11 @@ namespace {
 DeviceProfile& Profile() {
     static DeviceProfile profile;
     return profile;
+}
+
+std::function<bool()>& LowEndProvider() {
+    static std::function<bool()> provider;
+    return provider;
 }
 
 template <class T> void ReadMember(const Json::Object& o, std::string_view key, T& out) {
@@ -170,6 +176,19 @@ std::string UniqueIdentifier() {
         }
     }
     return id;
+}
+
+bool IsAndroidDevice() {
+    return true;
+}
+
+bool IsLowEndDevice() {
+    const std::function<bool()>& provider = LowEndProvider();
+    return provider ? provider() : false;
+}
+
+void SetLowEndProvider(std::function<bool()> provider) {
+    LowEndProvider() = std::move(provider);
 }
 
 } // namespace Engine::Device

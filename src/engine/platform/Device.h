@@ -1,6 +1,7 @@
 // What the game asks about the device it runs on. A headless host has no phone to ask, so the
 // answers come from a device profile: built-in values, replaced by a profile file or by tests.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -36,6 +37,14 @@ bool LoadProfile(const std::string& path);
 // The profile's uniqueIdentifier, or the one made for this persistent data folder (32 lower-case
 // hex digits, kept in the file "device_id" there).
 std::string UniqueIdentifier();
+
+// ---- the device class ---------------------------------------------------------------------------
+// The client stands in for an Android handheld.
+bool IsAndroidDevice();
+// Whether the device counts as low-end. The level-of-detail settings know (a forced switch or
+// the configuration in use); they answer through the provider, and without one it is false.
+bool IsLowEndDevice();
+void SetLowEndProvider(std::function<bool()> provider);
 } // namespace Device
 
 } // namespace Engine

@@ -2,11 +2,13 @@
 // events.
 #pragma once
 #include "core/data/DataManager.h"
+#include "session/player/PVPTeamMode.h"
 
 class PVPConfigDataManager : public OrvCore::DataManager<PVPConfigDataManager, OrvCore::DummyData> {
 public:
-    // "use_formations": PVP teams are formations loadouts instead of lists of characters.
-    static inline bool UseFormations = false;
+    // "use_formations": PVP teams are formations loadouts instead of lists of characters. The
+    // flag is the player teams' own (PVPTeamMode); this is its name here.
+    static inline bool& UseFormations = PVPTeamMode::UseFormations;
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_PVPConfig.json"); }

@@ -6,6 +6,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/player/QFMultiplayerData.h"
 
 bool PVPHubController::SetPVPData(OrvCore::MessageCallback callback, bool block) {
     PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
@@ -28,4 +29,8 @@ bool PVPHubController::SetPVPData(OrvCore::MessageCallback callback, bool block)
     }
     op->Execute();
     return true;
+}
+
+void PVPHubController::RegisterPVPDataSender() {
+    QFMultiplayerData::RegisterPVPDataSender(&PVPHubController::SetPVPData);
 }

@@ -29,6 +29,11 @@ public:
     // Tests start from nothing shown.
     void Clear();
 
+    // Keeps the four tables in the player's saved section while faction wars are on: each an
+    // object of id -> shown, its entries read back in order (entries that are no booleans are
+    // skipped).
+    static void RegisterSavedTables();
+
 private:
     static void Set(ShownTable& table, std::string_view id, bool value);
 };

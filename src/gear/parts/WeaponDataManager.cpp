@@ -139,9 +139,7 @@ void WeaponData::Populate(const Engine::Json::Object* object) {
     }
 
     const std::string skill = text(kskl);
-    Skill = skill.empty() || !RacingSkillsDataManager::HasInstance()
-                ? nullptr
-                : RacingSkillsDataManager::Instance().GetData(skill, true);
+    Skill = skill.empty() ? nullptr : FindWeaponSkill(skill);
 }
 
 std::string WeaponData::GetWeaponAssetBundleName(ODBPackageType type) const {

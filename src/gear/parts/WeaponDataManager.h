@@ -16,8 +16,14 @@
 #include "engine/platform/Bundle.h"
 #include "gear/parts/WeaponEffectDataManager.h"
 #include "gear/parts/WeaponType.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
 #include "session/CurrencyDataManager.h"
+
+class RacingSkillsData;
+
+// The racing skill a part row names lives in the racing mode's table, which the game supplies:
+// the table itself (a part row loads after it) and a row by id (null without the table or the id).
+OrvCore::IDataManager& WeaponSkillsTable();
+RacingSkillsData* FindWeaponSkill(const std::string& id);
 
 class WeaponData : public OrvCore::LoadableData {
 public:
@@ -79,7 +85,7 @@ class WeaponDataManager : public OrvCore::DataManager<WeaponDataManager, WeaponD
 public:
     WeaponDataManager() {
         AddDependency(WeaponEffectDataManager::Instance());
-        AddDependency(RacingSkillsDataManager::Instance());
+        AddDependency(WeaponSkillsTable());
         AddDependency(CurrencyDataManager::Instance());
     }
 

@@ -10,6 +10,10 @@ public:
 };
 
 class GachaPoolDataManager : public OrvCore::DataManager<GachaPoolDataManager, GachaWeightTable> {
+public:
+    // Makes pool ids reward entries (a draw from the pool) in the session's reward kinds.
+    static void RegisterRewardKind();
+
 protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_GachaPoolsV2.json");

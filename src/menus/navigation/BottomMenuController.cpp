@@ -10,32 +10,36 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Find.h"
-#include "engine/util/Format.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "engine/objects/Time.h"
 #include "events/rbe/RBEEventListController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "menus/MainMenuStackRoot.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/MenuBaseScript.h"
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "roster/RosterHubController.h"
-#include "server/bus/KQWaitIndicator.h"
-#include "services/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
-#include "ui/input/InputLock.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
-#include "ui/screens/MainMenuStackRoot.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
+// The screen framework asks the front end's chrome through this.
+[[maybe_unused]] const bool chromeInstalled = FrontEndChrome::Install();
+
 UIManager* Screens() {
     return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
 }

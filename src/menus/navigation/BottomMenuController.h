@@ -22,7 +22,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/ui/Text.h"
 #include "menus/navigation/MenuBaseScript.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 #include "menus/navigation/ResourceCounterBar.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/UIScreen.h"

@@ -13,17 +13,17 @@
 #include "events/rbe/RBEEventListController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "menus/MainMenuStackRoot.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/ResourceCounterBar.h"
 #include "menus/navigation/TopMenuController.h"
 #include "roster/RosterHubController.h"
 #include "store/StoreMain.h"
-#include "ui/input/InputLock.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
 #include "ui/popups/PopupContentScreen.h"
-#include "ui/screens/MainMenuStackRoot.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 UIManager* Screens() {

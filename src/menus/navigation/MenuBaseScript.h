@@ -15,7 +15,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Selectable.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 #include "ui/tweens/UITweenController.h"
 
 class MenuBaseScript : public Engine::Behaviour {

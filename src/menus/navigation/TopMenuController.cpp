@@ -6,33 +6,37 @@
 
 #include "campaign/tables/LeagueData.h"
 #include "core/ScenicUtils.h"
+#include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
-#include "engine/util/Format.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
-#include "engine/util/Text.h"
 #include "engine/objects/Time.h"
-#include "engine/util/Unicode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/StackBubbleSpawner.h"
-#include "menus/StackCountManager.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "engine/util/Unicode.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/ResourceCounterBar.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
-#include "ui/tweens/UITweenController.h"
-#include "ui/widgets/UIWidthFillBar.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 namespace {
+// The screen framework asks the front end's chrome through this.
+[[maybe_unused]] const bool chromeInstalled = FrontEndChrome::Install();
+
 UIManager* Screens() {
     return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
 }

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "menus/StackBubbleSpawner.h"
-#include "menus/navigation/MenuType.h"
 #include "menus/navigation/ResourceCounterBar.h"
-#include "ui/tweens/UITweenController.h"
-#include "ui/widgets/UIWidthFillBar.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 class LeagueData;
 

@@ -3,24 +3,28 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "menus/StackCountManager.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/TopMenuController.h"
-#include "ui/text/ScrollTextObject.h"
-#include "ui/screens/UIPrefabs.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/text/ScrollTextObject.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
+// The screen framework asks the front end's chrome through this.
+[[maybe_unused]] const bool chromeInstalled = FrontEndChrome::Install();
+
 constexpr const char* kMapRemoved = "VRN : MapCylinderController is removed. Need to refactor";
 
 UIManager* Screens() {

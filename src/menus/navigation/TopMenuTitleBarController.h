@@ -20,10 +20,10 @@
 #include "engine/objects/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/StackBubbleSpawner.h"
+#include "ui/screens/UIScreen.h"
 #include "ui/text/ScrollTextObject.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/screens/UIScreen.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 class TopMenuTitleBarController : public OrvCore::Singleton<TopMenuTitleBarController> {
 public:

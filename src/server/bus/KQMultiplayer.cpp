@@ -1,6 +1,6 @@
 #include "server/bus/KQMultiplayer.h"
 
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,25 +9,20 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <utility>
+#include <vector>
 
-#include "campaign/progress/PVEProgressMessages.h"
 #include "engine/objects/Time.h"
-#include "events/EventMessages.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "server/OrvHttpHealthMonitor.h"
-#include "server/bus/KQDisconnectIndicator.h"
-#include "server/bus/KQWaitIndicator.h"
-#include "server/bus/MatchMessages.h"
-#include "server/bus/PlayerStandingMessages.h"
+#include "server/bus/DisconnectPrompt.h"
+#include "server/bus/PlayerChannelHost.h"
 #include "server/bus/QuillfenErrorCode.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "session/SessionManager.h"
-#include "session/economy/EconomyMessages.h"
-#include "social/PubNubManager.h"
 
 namespace OrvCore {
 
@@ -56,6 +51,12 @@ std::string TypeText(const Engine::Json::Value& v) {
 
 float Now() {
     return Engine::Time::unscaledTime();
+}
+
+// The registrars every bus runs as it wakes, in the order they were added.
+std::vector<KQMultiplayer::HandlerRegistrar>& HandlerRegistrars() {
+    static std::vector<KQMultiplayer::HandlerRegistrar> registrars;
+    return registrars;
 }
 } // namespace
 
@@ -165,23 +166,14 @@ void KQMultiplayer::UserChannelReady(const std::string&) {
 }
 
 void KQMultiplayer::SetupPlayerChannel() {
-    if (subscribedPlayerChannel || !SessionManager::HasInstance()) {
-        return;
-    }
-    SessionManager* manager = SessionManager::Instance();
-    if (!manager || !manager->IsReady() || !PubNubManager::HasInstance()) {
-        return;
-    }
-    PubNubManager* pubnub = PubNubManager::Instance();
-    if (!pubnub || !pubnub->Initialized()) {
+    if (subscribedPlayerChannel || !playerChannelHost || !playerChannelHost->Ready()) {
         return;
     }
     subscribedPlayerChannel = true;
-    const std::string playerId = manager->session->PlayerID;
-    pubnub->ChangeUUID(playerId);
+    const std::string playerId = playerChannelHost->PlayerId();
     Engine::Ref<KQMultiplayer> self(this);
-    pubnub->Subscribe(
-        "user_" + playerId,
+    playerChannelHost->Subscribe(
+        playerId, "user_" + playerId,
         [self](const std::string& text, double time) {
             return self ? self->UpdateMessagesHandler(text, time) : false;
         },
@@ -189,8 +181,7 @@ void KQMultiplayer::SetupPlayerChannel() {
             if (self) {
                 self->UserChannelReady(result);
             }
-        },
-        0, nullptr);
+        });
 }
 
 bool KQMultiplayer::UpdateMessagesHandler(const std::string& message, double time) {
@@ -385,15 +376,14 @@ void KQMultiplayer::OnDestroy() {
     Singleton::OnDestroy();
 }
 
+void KQMultiplayer::AddHandlerRegistrar(HandlerRegistrar registrar) {
+    HandlerRegistrars().push_back(std::move(registrar));
+}
+
 void KQMultiplayer::Awake() {
     Singleton::Awake();
     Multiplayer::Multiplayer::RegisterAccountHandlers(*this);
-    RegisterEconomyHandlers(*this);
-    RegisterCampaignHandlers(*this);
-    RegisterEventHandlers(*this);
-    RegisterMatchHandlers(*this);
-    RegisterPlayerStandingHandlers(*this);
-    for (HandlerRegistrar registrar : GameHandlerRegistrars()) {
+    for (const HandlerRegistrar& registrar : HandlerRegistrars()) {
         registrar(*this);
     }
     InitSslPinning();
@@ -496,23 +486,18 @@ void KQMultiplayer::BlockTillMessage(int blockMessage, OnShouldUnblockUI callbac
 
 void KQMultiplayer::ForceEndBlockTillMessage() {
     EndBlock(true, 0.0f);
-    if (KQDisconnectIndicator::HasInstance()) {
-        KQDisconnectIndicator::Instance()->Hide();
+    if (DisconnectPrompt* prompt = DisconnectPrompt::Current()) {
+        prompt->Hide();
     }
 }
 
 void KQMultiplayer::ShowBlockSpinner(bool show) {
     // The block holds at most one show of the spinner, so that a block ended while its failure
     // popup is up gives back nothing it no longer holds.
-    if (show == blockSpinner || !KQWaitIndicator::HasInstance()) {
+    if (show == blockSpinner || !waitSpinner || !waitSpinner(show)) {
         return;
     }
     blockSpinner = show;
-    if (show) {
-        KQWaitIndicator::Instance()->Show();
-    } else {
-        KQWaitIndicator::Instance()->Hide();
-    }
 }
 
 void KQMultiplayer::ClearBlock() {
@@ -577,7 +562,7 @@ void KQMultiplayer::CheckBlockedOp() {
     if (!IsBlocked() || !blockedOp) {
         return;
     }
-    if (KQDisconnectIndicator::HasInstance() && KQDisconnectIndicator::Instance()->IsShowing()) {
+    if (DisconnectPrompt* prompt = DisconnectPrompt::Current(); prompt && prompt->IsShowing()) {
         // The player decides first. Nothing waits on the outside world meanwhile, so a fast run
         // need not keep to real time while the prompt is up.
         Engine::Time::HoldRealTime(this, false);
@@ -603,11 +588,11 @@ void KQMultiplayer::CheckBlockedOp() {
         blockedOp->SetNotCompleted();
         retryAt = Now() + 1.0f;
         Engine::Time::HoldRealTime(this, true);
-    } else if (KQDisconnectIndicator::CanBeShown()) {
+    } else if (DisconnectPrompt* prompt = DisconnectPrompt::Current(); prompt && prompt->CanBeShown()) {
         ShowBlockSpinner(false);
         Engine::Ref<KQMultiplayer> self(this);
         std::shared_ptr<RJServerOp> op = blockedOp;
-        KQDisconnectIndicator::Instance()->Show(op, [self, op] {
+        prompt->Show(op, [self, op] {
             op->Execute();
             // Only the block still waiting for this request shows the spinner again; one that has
             // gone meanwhile would never hide it.

@@ -27,15 +27,17 @@
 
 class QFAnalyticsTransaction;
 class PVPTournamentEntry;
+class RewardEntry;
+// The records of the match and PVP forwards below; the features that read them define them.
 class QFBattleReward;
 class QFTournamentPlayerData;
 class QFOpponentData;
 class QFOpponentCharacterData;
 struct QFOpponentItemInfo;
-class RewardEntry;
 
 namespace OrvCore {
 
+class PlayerChannelHost;
 class RJServerOp;
 
 // The last message of a type: its error code (negative for a failure) and whether it had a payload.
@@ -154,38 +156,26 @@ public:
     // the requester stores it before sending the refresh.
     MessageCallback pveProgressCallbackAfterReplayRefresh;
 
-    // ---- matches and PVP (MatchMessages.cpp) --------------------------------------------------
-    // The result of the last PVP match.
-    static inline std::shared_ptr<QFBattleReward> lastPVPBattleReward;
-    // The player's PVP record of the last GET_PVP; none after a refusal.
-    static inline std::shared_ptr<QFTournamentPlayerData> lastTournamentPlayerData;
+    // ---- matches and PVP -----------------------------------------------------------------------
     // Raised by every GET_PVP, after the record was replaced, whether it succeeded or not.
     Engine::Event<> onProcessGetPVP;
     // The rewards of a simulated match, raised when there are any.
     Engine::Event<const std::vector<std::shared_ptr<RewardEntry>>&> onProcessSimBattleUpdate;
-    // Applies character updates to the owned roster, then re-sends the PVP defence: always when
-    // forced, else when a changed character defends.
-    static void ProcessUpdateWrestlersAndPVP(const Engine::Json::Array& wrestlerUpdates, bool forceUpdatePvP);
-    static void ProcessUpdateWrestlersAndPVP(const Engine::Json::Object& wrestlerUpdate);
+    // The match and PVP records are read and kept by their features (teams/MatchMessages,
+    // events/pvp/PVPRecords); these names forward to them and are defined there, and nothing in
+    // the server client uses them.
+    // The result of the last PVP match.
+    static std::shared_ptr<QFBattleReward>& lastPVPBattleReward;
+    // The player's PVP record of the last GET_PVP; none after a refusal.
+    static std::shared_ptr<QFTournamentPlayerData>& lastTournamentPlayerData;
     // A match-result record; raises ReaderErrors for a missing or unreadable required key.
     static std::shared_ptr<QFBattleReward> ParseMatchResults(const Engine::Json::Object& dict);
-    // ---- PVP records (PVPRecords.cpp); a malformed record raises ReaderErrors -------------------
+    // An opponent; none for an empty record or an empty loadout text.
+    static std::shared_ptr<QFOpponentData> ParseOpponentData(const Engine::Json::Object& opponentDataRaw);
     // A loadout list of character records.
     static std::vector<QFOpponentCharacterData> ParsePVPLoadout(const Engine::Json::Array& loadout);
     // [id0, level0, id1, level1, ...] as (id, level) pairs.
     static std::vector<QFOpponentItemInfo> ReadOpponentItemsList(const Engine::Json::Array& itemsData);
-    // Null gives none; a list one flag per element (true/false, a number, "True"/"False").
-    static std::vector<bool> DeserializeBoolArray(const Engine::Json::Value* obj);
-    // An opponent; none for an empty record or an empty loadout text. A loadout text that does not
-    // parse is logged and read as no characters.
-    static std::shared_ptr<QFOpponentData> ParseOpponentData(const Engine::Json::Object& opponentDataRaw);
-    // A talent of 599 or less is checked against the loadout's own and replaced when it differs.
-    static void FixOpponentDataTalent(QFOpponentData& opponentData);
-    // The PVP error popup for a refused match start (and other PVP refusals).
-    static void ProcessPVPMatchStartError(int errorCode, std::function<void()> callback);
-    static void MatchChannelUnsubscribe();
-    // An ability upgrade the client asked for; its reply raises the level once.
-    static void ExpectAbilityUpgrade(const std::string& characterId, const std::string& abilityId);
 
     // ---- server certificate check ---------------------------------------------------------------
     // Installs ValidateServerCertificate as the process's certificate check (once).
@@ -198,14 +188,20 @@ public:
     static const Engine::Http::Certificate* FindValidCertCA(const std::vector<Engine::Http::Certificate>& chain,
                                                             const std::string& caPublicKey);
 
-    // A function that adds the handlers of one part of the game to the bus.
-    using HandlerRegistrar = void (*)(KQMultiplayer& bus);
-    // The registrars of the handlers whose effects live above the server client (the saved
-    // state, the tutorial, the factions), run by every bus after its own; the composition root
-    // lists them.
-    static std::vector<HandlerRegistrar> GameHandlerRegistrars();
+    // ---- what the bus reaches above itself --------------------------------------------------------
+    // Adds a registrar of message handlers. The composition root adds them, in order, before the
+    // bus wakes; each bus runs them all as it wakes, after its own account handlers.
+    using HandlerRegistrar = std::function<void(KQMultiplayer&)>;
+    static void AddHandlerRegistrar(HandlerRegistrar registrar);
+    // Shows (true) or hides (false) the wait spinner once, with its input lock; false, doing
+    // nothing, when there is no spinner. Unset, a block shows none.
+    static inline std::function<bool(bool show)> waitSpinner;
+    // The session and the publish/subscribe kit of the player's channel; unset, the bus never
+    // subscribes.
+    static inline PlayerChannelHost* playerChannelHost = nullptr;
 
-    // Registers the account handlers, then the game's, and installs the certificate check.
+    // Registers the account handlers and the added registrars' handlers, and installs the
+    // certificate check.
     void Awake() override;
     void OnDestroy() override;
     // Replies, then queued completions, then the block check.

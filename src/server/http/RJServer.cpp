@@ -6,10 +6,11 @@
 
 #include "engine/platform/Application.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "server/HXSettings.h"
-#include "session/SessionManager.h"
+#include "server/ServerVersionInfo.h"
 
 namespace OrvCore {
 
@@ -158,7 +159,7 @@ void RJServer::Send(const std::string& method, const std::string& url, std::stri
         request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     }
     request.headers.emplace_back("X-QL-Client-Version", Engine::Application::version());
-    request.headers.emplace_back("X-QL-Client-Build-CL", SessionManager::GetClientBuildVersion());
+    request.headers.emplace_back("X-QL-Client-Build-CL", ServerVersionInfo::GetClientBuildVersion());
     request.headers.emplace_back("Client-Debug", "0");
     for (const auto& h : extraHeaders) {
         request.headers.push_back(h);

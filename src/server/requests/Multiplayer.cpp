@@ -12,19 +12,8 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/RJServerOp.h"
-#include "session/PlayerInfoScript.h"
-#include "session/Session.h"
-#include "session/player/QFPlayerData.h"
 
 namespace Multiplayer {
-
-namespace {
-// The live saved state's player section, when the holder and its section exist.
-QFPlayerData* LivePlayerData() {
-    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
-                                           : nullptr;
-}
-} // namespace
 
 OrvCore::RJServer::JsonResponseHandler Multiplayer::GetMessageHandler(OrvCore::MessageCallback callback,
                                                                        std::string path) {
@@ -68,7 +57,7 @@ OrvCore::RJServer::JsonResponseHandler Multiplayer::GetMessageHandler(OrvCore::M
     };
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::Build(Session& session, const std::string& path,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::Build(ServerSession& session, const std::string& path,
                                                         Engine::Json::Object form, OrvCore::MessageCallback callback) {
     HXServer& server = session.Server();
     std::string signature = server.SignDictionary(form);
@@ -111,7 +100,7 @@ OrvCore::RJServer::JsonResponseHandler FlagHandler(SuccessCallback callback, boo
     };
 }
 
-std::shared_ptr<OrvCore::RJServerOp> BuildWith(Session& session, const std::string& path, Engine::Json::Object form,
+std::shared_ptr<OrvCore::RJServerOp> BuildWith(ServerSession& session, const std::string& path, Engine::Json::Object form,
                                                OrvCore::RJServer::JsonResponseHandler handler) {
     HXServer& server = session.Server();
     std::string signature = server.SignDictionary(form);
@@ -121,38 +110,38 @@ std::shared_ptr<OrvCore::RJServerOp> BuildWith(Session& session, const std::stri
 }
 } // namespace
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ChangeMultiplayerName(Session& session, const std::string& name,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ChangeMultiplayerName(ServerSession& session, const std::string& name,
                                                                         SuccessCallback callback) {
     Engine::Json::Object form;
     form["name"] = name;
     return BuildWith(session, KQUrls::POST_CHANGE_PLAYER_NAME, std::move(form), FlagHandler(std::move(callback), false));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CheckAndSetUniquePlayerName(Session& session, const std::string& name,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CheckAndSetUniquePlayerName(ServerSession& session, const std::string& name,
                                                                               int, OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["name"] = name;
     return Build(session, KQUrls::CHECK_AND_SET_UNIQUE_PLAYER_NAME, std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPlayerProfile(Session& session, OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPlayerProfile(ServerSession& session, OrvCore::MessageCallback callback) {
     return Build(session, KQUrls::GET_PLAYER_PROFILE, {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPlayerProfileById(Session& session, const std::string& user_id,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPlayerProfileById(ServerSession& session, const std::string& user_id,
                                                                        OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["user_id"] = user_id;
     return Build(session, KQUrls::GET_PLAYER_PROFILE_BY_ID, std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GenericRequest(Session& session, const std::string& request,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GenericRequest(ServerSession& session, const std::string& request,
                                                                  std::optional<Engine::Json::Object> dict,
                                                                  OrvCore::MessageCallback callback) {
     return Build(session, request + "/", dict ? std::move(*dict) : Engine::Json::Object(), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetClientData(Session& session, const std::string& clientData,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetClientData(ServerSession& session, const std::string& clientData,
                                                                 SuccessCallback callback) {
     Engine::Json::Object form;
     form["client_data"] = clientData;
@@ -160,7 +149,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetClientData(Session& session
                      FlagHandler(std::move(callback), true, KQUrls::POST_CLIENT_DATA));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetPVPData(Session& session, const std::string& playerName,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetPVPData(ServerSession& session, const std::string& playerName,
                                                              const std::string& loadout, int talent,
                                                              OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
@@ -170,20 +159,20 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetPVPData(Session& session, c
     return Build(session, KQUrls::SET_PVP, std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EndTutorial(Session& session, OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EndTutorial(ServerSession& session, OrvCore::MessageCallback callback) {
     return Build(session, KQUrls::END_TUTORIAL, {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ResetUserFromTutorial(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ResetUserFromTutorial(ServerSession& session,
                                                                         OrvCore::MessageCallback callback) {
     return Build(session, KQUrls::RESET_USER_FROM_TUTORIAL, {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UpdateLastOnline(Session& session, OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UpdateLastOnline(ServerSession& session, OrvCore::MessageCallback callback) {
     return Build(session, KQUrls::UPDATE_LAST_ONLINE, {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DebugConsole(Session&, const std::string&, OrvCore::MessageCallback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DebugConsole(ServerSession&, const std::string&, OrvCore::MessageCallback) {
     return std::make_shared<OrvCore::RJServerOpDummy>();
 }
 
@@ -233,52 +222,6 @@ void Multiplayer::RegisterAccountHandlers(OrvCore::KQMultiplayer& bus) {
     // Acknowledged.
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::PLAYER_LAST_ONLINE,
                                     [refused](const std::string& type, MessageCursor) { refused(type); });
-    // The player's name, as the server keeps it.
-    bus.AddCommMessageHandlerAction(
-        OrvCore::KQMPMessageType::GET_PLAYER_NAME, [refused](const std::string& type, MessageCursor payload) {
-            if (refused(type)) {
-                return;
-            }
-            const Engine::Json::Value* name = payload.Current();
-            QFPlayerData* player = LivePlayerData();
-            if (!name || !name->is_string() || !player) {
-                return;
-            }
-            player->Name = std::string(name->as_string());
-            player->MultiplayerPlayerName = player->Name;
-            player->SetAnalyticsProperty("player_name", Engine::Json::Value(player->Name.c_str()));
-        });
-    // The ban status as four items: banned, type, end time stamp, reason.
-    bus.AddCommMessageHandlerAction(
-        OrvCore::KQMPMessageType::GET_BAN_STATUS, [refused](const std::string& type, MessageCursor payload) {
-            if (refused(type)) {
-                return;
-            }
-            const Engine::Json::Value* list = payload.Current();
-            QFPlayerData* player = LivePlayerData();
-            if (!list || !list->is_array() || list->as_array().size() != 4 || !player) {
-                return;
-            }
-            const Engine::Json::Array& items = list->as_array();
-            const auto number = [](const Engine::Json::Value& v) -> std::optional<long long> {
-                if (v.is_int64()) {
-                    return v.as_int64();
-                }
-                if (v.is_uint64()) {
-                    return static_cast<long long>(v.as_uint64());
-                }
-                return std::nullopt;
-            };
-            const std::optional<long long> banned =
-                items[0].is_bool() ? std::optional<long long>(items[0].as_bool()) : number(items[0]);
-            const std::optional<long long> status = number(items[1]);
-            const std::optional<long long> date = number(items[2]);
-            if (!banned || !status || !date || !items[3].is_string()) {
-                Engine::Debug::LogWarning("ban status of an unexpected form: " + Engine::Json::Write(*list));
-                return;
-            }
-            player->LoadBanStatus(*banned != 0, int(*status), *date, std::string(items[3].as_string()));
-        });
     // The server's debug console answers with one text, kept for the developer console.
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::DEBUGCONSOLE,
                                     [refused](const std::string& type, MessageCursor payload) {

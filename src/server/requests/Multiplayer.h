@@ -11,7 +11,7 @@
 #include "server/ServerCallbacks.h"
 #include "server/http/RJServer.h"
 
-class Session;
+class ServerSession;
 
 namespace OrvCore {
 class KQMultiplayer;
@@ -85,36 +85,36 @@ public:
                                                                     std::string path = {});
 
     static std::shared_ptr<OrvCore::RJServerOp>
-    ChangeMultiplayerName(Session& session, const std::string& name, SuccessCallback callback);
+    ChangeMultiplayerName(ServerSession& session, const std::string& name, SuccessCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
-    CheckAndSetUniquePlayerName(Session& session, const std::string& name, int maxLength,
+    CheckAndSetUniquePlayerName(ServerSession& session, const std::string& name, int maxLength,
                                 OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetPlayerProfile(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetPlayerProfile(ServerSession& session,
                                                                  OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
-    GetPlayerProfileById(Session& session, const std::string& user_id, OrvCore::MessageCallback callback);
+    GetPlayerProfileById(ServerSession& session, const std::string& user_id, OrvCore::MessageCallback callback);
     // Posts dict (a new empty one when none) to request + "/".
-    static std::shared_ptr<OrvCore::RJServerOp> GenericRequest(Session& session, const std::string& request,
+    static std::shared_ptr<OrvCore::RJServerOp> GenericRequest(ServerSession& session, const std::string& request,
                                                                std::optional<Engine::Json::Object> dict,
                                                                OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> SetClientData(Session& session, const std::string& clientData,
+    static std::shared_ptr<OrvCore::RJServerOp> SetClientData(ServerSession& session, const std::string& clientData,
                                                               SuccessCallback callback);
     // The player's PVP defence: "pName", "loadout" (the team's set-PVP form) and "talent".
-    static std::shared_ptr<OrvCore::RJServerOp> SetPVPData(Session& session, const std::string& playerName,
+    static std::shared_ptr<OrvCore::RJServerOp> SetPVPData(ServerSession& session, const std::string& playerName,
                                                            const std::string& loadout, int talent,
                                                            OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> EndTutorial(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> EndTutorial(ServerSession& session,
                                                             OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> ResetUserFromTutorial(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> ResetUserFromTutorial(ServerSession& session,
                                                                       OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> UpdateLastOnline(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> UpdateLastOnline(ServerSession& session,
                                                                  OrvCore::MessageCallback callback);
     // Switched off: nothing is sent and nothing calls back.
-    static std::shared_ptr<OrvCore::RJServerOp> DebugConsole(Session& session, const std::string& commandLine,
+    static std::shared_ptr<OrvCore::RJServerOp> DebugConsole(ServerSession& session, const std::string& commandLine,
                                                              OrvCore::MessageCallback callback);
 
     // The common form: signs form, and returns the operation posting it to the server URL + path.
-    static std::shared_ptr<OrvCore::RJServerOp> Build(Session& session, const std::string& path,
+    static std::shared_ptr<OrvCore::RJServerOp> Build(ServerSession& session, const std::string& path,
                                                       Engine::Json::Object form,
                                                       OrvCore::MessageCallback callback);
 
@@ -123,120 +123,127 @@ public:
     static void RegisterAccountHandlers(OrvCore::KQMultiplayer& bus);
 
     // ---- currencies, posters, inventory and store (MultiplayerEconomy.cpp) -------------------
-    static std::shared_ptr<OrvCore::RJServerOp> GetAllCurrency(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetAllCurrency(ServerSession& session,
                                                                OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetCurrency(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetCurrency(ServerSession& session,
                                                             const std::vector<std::string>& currencyNames,
                                                             OrvCore::MessageCallback callback);
     // overrideToAmount is sent only when above 0.
-    static std::shared_ptr<OrvCore::RJServerOp> ConvertCurrency(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> ConvertCurrency(ServerSession& session,
                                                                 const std::string& packageId,
                                                                 OrvCore::MessageCallback callback,
                                                                 int overrideToAmount = 0);
     static std::shared_ptr<OrvCore::RJServerOp>
-    GetAllCurrencyRegenerationTimers(Session& session, OrvCore::MessageCallback callback);
+    GetAllCurrencyRegenerationTimers(ServerSession& session, OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
-    GetCurrencyRegenerationTimers(Session& session, const std::vector<std::string>& currencyNames,
+    GetCurrencyRegenerationTimers(ServerSession& session, const std::vector<std::string>& currencyNames,
                                   OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> PurchaseItem(Session& session, const std::string& currency_id,
+    static std::shared_ptr<OrvCore::RJServerOp> PurchaseItem(ServerSession& session, const std::string& currency_id,
                                                              int amount, const std::string& item_id,
                                                              OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetXP(Session& session, OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetPosters(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetXP(ServerSession& session, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GetPosters(ServerSession& session,
                                                            const std::vector<std::string>& poster_ids,
                                                            OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetAllPosters(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetAllPosters(ServerSession& session,
                                                               OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetDailyRewards(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetDailyRewards(ServerSession& session,
                                                                 OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetOffers(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetOffers(ServerSession& session,
                                                           OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> StoreOffersState(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> StoreOffersState(ServerSession& session,
                                                                  const std::vector<std::string>& offer_ids,
                                                                  const std::vector<bool>& offers_interacted,
                                                                  OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> ResetOffersState(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> ResetOffersState(ServerSession& session,
                                                                  const std::vector<std::string>& offer_ids,
                                                                  OrvCore::MessageCallback callback);
     // Tags the next partial inventory update with the recipe id.
-    static std::shared_ptr<OrvCore::RJServerOp> CurrencyCraft(Session& session, const std::string& recipe_id,
+    static std::shared_ptr<OrvCore::RJServerOp> CurrencyCraft(ServerSession& session, const std::string& recipe_id,
                                                               OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetWrestlers(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetWrestlers(ServerSession& session,
                                                              OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
-    UnlockWrestler(Session& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
+    UnlockWrestler(ServerSession& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
-    RecruitWrestler(Session& session, const std::string& poster_id, OrvCore::MessageCallback callback);
+    RecruitWrestler(ServerSession& session, const std::string& poster_id, OrvCore::MessageCallback callback);
 
     // ---- matches (MultiplayerMatch.cpp) ---------------------------------------------------------
+    // What the match builders read of the roster, set by the composition root from the match
+    // feature: the start form's text of the starting characters (each owned character as its row
+    // id with its trainer slots), and the note of a move upgrade about to be asked for. Unset,
+    // every id goes as given with empty trainer slots, and no upgrade is noted.
+    static inline std::function<std::string(const std::vector<std::string>& wrestlerIds)> startingCharacters;
+    static inline std::function<void(const std::string& characterId, const std::string& abilityId)>
+        expectAbilityUpgrade;
     // wrestler_ids are owned characters' ids; each goes as its row id with its trainer slots.
     // "pve" adds the quest's fields, then "ad_id" and "consumable_ids" only when not empty; "ff"
     // adds only "consumable_ids" when not empty; "pvp" nothing more. The reply is START_MATCH.
     static std::shared_ptr<OrvCore::RJServerOp>
-    StartMatch(Session& session, const std::vector<std::string>& wrestler_ids, const std::string& match_type,
+    StartMatch(ServerSession& session, const std::vector<std::string>& wrestler_ids, const std::string& match_type,
                const std::string& book_id, int difficulty, const std::string& league_id,
                const std::string& quest_id, const std::vector<std::string>& consumable_ids,
                OrvCore::MessageCallback callback, const std::string& ad_id = {});
     // "four_match" and "five_match" go only while the faction-wars gate is on. The reply is
     // END_MATCH.
-    static std::shared_ptr<OrvCore::RJServerOp> EndMatch(Session& session, const EndMatchRequest& request,
+    static std::shared_ptr<OrvCore::RJServerOp> EndMatch(ServerSession& session, const EndMatchRequest& request,
                                                          OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
-    SimulateMatch(Session& session, const std::optional<std::string>& bookId, const std::string& leagueId,
+    SimulateMatch(ServerSession& session, const std::optional<std::string>& bookId, const std::string& leagueId,
                   const std::string& questId, int difficulty, int matchCount, int totalOpponentTalent,
                   OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> Resurrect(Session& session, const std::string& wrestlerId,
+    static std::shared_ptr<OrvCore::RJServerOp> Resurrect(ServerSession& session, const std::string& wrestlerId,
                                                           int resurrectCount, const std::string& battleId,
                                                           const std::optional<std::string>& stageId,
                                                           OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> ResurrectAll(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> ResurrectAll(ServerSession& session,
                                                              const std::vector<std::string>& wrestlerIds,
                                                              int resurrectCount, const std::string& battleId,
                                                              const std::optional<std::string>& stageId,
                                                              OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetTodaysMapTemplate(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetTodaysMapTemplate(ServerSession& session,
                                                                      const std::string& league_id,
                                                                      int difficulty,
                                                                      OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
-    UseConsumable(Session& session, const std::string& consumableId, OrvCore::MessageCallback callback);
+    UseConsumable(ServerSession& session, const std::string& consumableId, OrvCore::MessageCallback callback);
     // Upgrades one of a character's moves; its reply (UPGRADE_MOVE) raises that move's level once.
-    static std::shared_ptr<OrvCore::RJServerOp> CharacterUpgradeAbility(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> CharacterUpgradeAbility(ServerSession& session,
                                                                         const std::string& character_id,
                                                                         const std::string& ability_id,
                                                                         OrvCore::MessageCallback callback);
     // The PVP record (GET_PVP) and the start of a PVP match against an opponent (MATCH_START).
-    static std::shared_ptr<OrvCore::RJServerOp> GetPVPData(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetPVPData(ServerSession& session,
                                                            OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> MatchStart(Session& session, const std::string& opponentId,
+    static std::shared_ptr<OrvCore::RJServerOp> MatchStart(ServerSession& session, const std::string& opponentId,
                                                            OrvCore::MessageCallback callback);
 
     // ---- the campaign progress (MultiplayerCampaign.cpp) ---------------------------------------
     // The full progress tree; the reply is GET_PVE_PROGRESS.
-    static std::shared_ptr<OrvCore::RJServerOp> GetPVEProgress(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetPVEProgress(ServerSession& session,
                                                                OrvCore::MessageCallback callback);
     // Buys a used-up replay limit back; "difficulty" goes as "normal", "hard" or "hell" (any
     // index but 1 and 2 as "normal"). The reply is REFRESH_PVE_LIMIT_BY_HC.
-    static std::shared_ptr<OrvCore::RJServerOp> RefreshPVELimitByHC(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> RefreshPVELimitByHC(ServerSession& session,
                                                                     const std::string& bookId, int difficulty,
                                                                     const std::string& leagueId,
                                                                     const std::string& questId,
                                                                     OrvCore::MessageCallback callback);
     // Claims a league's completion rewards; "difficulty" goes as its index. The reply is
     // CLAIM_LEAGUE_REWARDS.
-    static std::shared_ptr<OrvCore::RJServerOp> ClaimLeagueRewards(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> ClaimLeagueRewards(ServerSession& session,
                                                                    const std::string& bookId, int difficulty,
                                                                    const std::string& leagueId,
                                                                    OrvCore::MessageCallback callback);
     // ---- live events and tournaments (MultiplayerEvents.cpp) -----------------------------------
     // The active rules-based events; the reply is GET_RULES_BASED_EVENTS.
-    static std::shared_ptr<OrvCore::RJServerOp> GetRulesBasedEvents(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetRulesBasedEvents(ServerSession& session,
                                                                     OrvCore::MessageCallback callback);
     // The player's progress in them; the reply is GET_RULES_BASED_EVENTS_PROGRESS.
     static std::shared_ptr<OrvCore::RJServerOp>
-    GetRulesBasedEventsProgress(Session& session, OrvCore::MessageCallback callback);
+    GetRulesBasedEventsProgress(ServerSession& session, OrvCore::MessageCallback callback);
     // The PVP tournaments; the reply is GET_TOURNAMENTS.
-    static std::shared_ptr<OrvCore::RJServerOp> GetTournaments(Session& session,
+    static std::shared_ptr<OrvCore::RJServerOp> GetTournaments(ServerSession& session,
                                                                OrvCore::MessageCallback callback);
 };
 

@@ -4,13 +4,13 @@
 
 namespace Multiplayer {
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPVEProgress(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPVEProgress(ServerSession& session,
                                                                  OrvCore::MessageCallback callback) {
     return Build(session, "pve/progress/", {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
-Multiplayer::RefreshPVELimitByHC(Session& session, const std::string& bookId, int difficulty,
+Multiplayer::RefreshPVELimitByHC(ServerSession& session, const std::string& bookId, int difficulty,
                                  const std::string& leagueId, const std::string& questId,
                                  OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
@@ -22,7 +22,7 @@ Multiplayer::RefreshPVELimitByHC(Session& session, const std::string& bookId, in
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
-Multiplayer::ClaimLeagueRewards(Session& session, const std::string& bookId, int difficulty,
+Multiplayer::ClaimLeagueRewards(ServerSession& session, const std::string& bookId, int difficulty,
                                 const std::string& leagueId, OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["book_id"] = bookId;

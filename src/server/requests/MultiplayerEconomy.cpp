@@ -18,12 +18,12 @@ std::string IdsText(const std::vector<std::string>& ids) {
 
 } // namespace
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllCurrency(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllCurrency(ServerSession& session,
                                                                  OrvCore::MessageCallback callback) {
     return Build(session, "qf_userdata/get_all_user_currency/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetCurrency(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetCurrency(ServerSession& session,
                                                               const std::vector<std::string>& names,
                                                               OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
@@ -31,7 +31,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetCurrency(Session& session,
     return Build(session, "qf_userdata/get_user_currency/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ConvertCurrency(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ConvertCurrency(ServerSession& session,
                                                                   const std::string& packageId,
                                                                   OrvCore::MessageCallback callback,
                                                                   int overrideToAmount) {
@@ -44,19 +44,19 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ConvertCurrency(Session& sessi
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
-Multiplayer::GetAllCurrencyRegenerationTimers(Session& session, OrvCore::MessageCallback callback) {
+Multiplayer::GetAllCurrencyRegenerationTimers(ServerSession& session, OrvCore::MessageCallback callback) {
     return Build(session, "qf_inventory/get_all_currency_regen_timers/", {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
-Multiplayer::GetCurrencyRegenerationTimers(Session& session, const std::vector<std::string>& names,
+Multiplayer::GetCurrencyRegenerationTimers(ServerSession& session, const std::vector<std::string>& names,
                                            OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["currency_ids"] = IdsText(names);
     return Build(session, "qf_inventory/get_currency_regen_timers/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::PurchaseItem(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::PurchaseItem(ServerSession& session,
                                                                const std::string& currency_id, int amount,
                                                                const std::string& item_id,
                                                                OrvCore::MessageCallback callback) {
@@ -67,11 +67,11 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::PurchaseItem(Session& session,
     return Build(session, "qf_inventory/purchase_item/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetXP(Session& session, OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetXP(ServerSession& session, OrvCore::MessageCallback callback) {
     return Build(session, "qf_userdata/get_user_xp/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPosters(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPosters(ServerSession& session,
                                                              const std::vector<std::string>& ids,
                                                              OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
@@ -79,22 +79,22 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPosters(Session& session,
     return Build(session, "qf_userdata/get_user_posters/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllPosters(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllPosters(ServerSession& session,
                                                                 OrvCore::MessageCallback callback) {
     return Build(session, "qf_userdata/get_all_user_posters/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetDailyRewards(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetDailyRewards(ServerSession& session,
                                                                   OrvCore::MessageCallback callback) {
     return Build(session, "qf_userdata/get_daily_rewards/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetOffers(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetOffers(ServerSession& session,
                                                             OrvCore::MessageCallback callback) {
     return Build(session, "offers/get_offers/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::StoreOffersState(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::StoreOffersState(ServerSession& session,
                                                                    const std::vector<std::string>& offer_ids,
                                                                    const std::vector<bool>& offers_interacted,
                                                                    OrvCore::MessageCallback callback) {
@@ -108,7 +108,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::StoreOffersState(Session& sess
     return Build(session, "offers/store_offer_state/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ResetOffersState(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ResetOffersState(ServerSession& session,
                                                                    const std::vector<std::string>& offer_ids,
                                                                    OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
@@ -116,7 +116,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ResetOffersState(Session& sess
     return Build(session, "offers/reset_offer_state/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CurrencyCraft(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CurrencyCraft(ServerSession& session,
                                                                 const std::string& recipe_id,
                                                                 OrvCore::MessageCallback callback) {
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = recipe_id;
@@ -125,12 +125,12 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CurrencyCraft(Session& session
     return Build(session, "qf_userdata/create_from_recipe/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetWrestlers(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetWrestlers(ServerSession& session,
                                                                OrvCore::MessageCallback callback) {
     return Build(session, "kq_multiplayer/superstars/get/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UnlockWrestler(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UnlockWrestler(ServerSession& session,
                                                                  const std::string& wrestler_id,
                                                                  OrvCore::MessageCallback callback) {
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = wrestler_id;
@@ -139,7 +139,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UnlockWrestler(Session& sessio
     return Build(session, "qf_superstars/superstar/unlock/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RecruitWrestler(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RecruitWrestler(ServerSession& session,
                                                                   const std::string& poster_id,
                                                                   OrvCore::MessageCallback callback) {
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = poster_id;

@@ -7,17 +7,17 @@
 
 namespace Multiplayer {
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetRulesBasedEvents(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetRulesBasedEvents(ServerSession& session,
                                                                       OrvCore::MessageCallback callback) {
     return Build(session, "qf_rules_events/get_active_events/", {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
-Multiplayer::GetRulesBasedEventsProgress(Session& session, OrvCore::MessageCallback callback) {
+Multiplayer::GetRulesBasedEventsProgress(ServerSession& session, OrvCore::MessageCallback callback) {
     return Build(session, "qf_rules_events/get_progress/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetTournaments(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetTournaments(ServerSession& session,
                                                                  OrvCore::MessageCallback callback) {
     return Build(session, std::string(KQUrls::SERVER_ENDPOINT_TOURNAMENT) + "get_tournaments/", {},
                  std::move(callback));

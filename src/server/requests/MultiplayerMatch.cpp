@@ -7,15 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "characters/CharacterItem.h"
 #include "core/data/MiscParams.h"
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/util/Json.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
-#include "session/PlayerInfoScript.h"
-#include "session/economy/QFResourceData.h"
 
 namespace Multiplayer {
 
@@ -29,22 +26,16 @@ std::string TextList(const std::vector<std::string>& ids) {
     return Engine::Json::Write(list);
 }
 
-// Each owned character as its row id -> one trainer id (or "") per trainer slot.
+// The start form's text of the starting characters: the roster's when one is set, else each id
+// with empty trainer slots.
 std::string StartingCharacters(const std::vector<std::string>& wrestlerIds) {
+    if (Multiplayer::startingCharacters) {
+        return Multiplayer::startingCharacters(wrestlerIds);
+    }
     const int slots = MiscParams::HasInstance() ? std::max(0, MiscParams::TrainerSlotsMax()) : 0;
     Engine::Json::Object characters;
     for (const auto& id : wrestlerIds) {
-        std::shared_ptr<CharacterItem> owned;
-        if (PlayerInfoScript::HasInstance()) {
-            owned = PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(id);
-        }
-        std::vector<std::string> trainers = owned ? owned->GetTrainerIDs() : std::vector<std::string>();
-        trainers.resize(std::size_t(slots));
-        Engine::Json::Array slotIds;
-        for (const auto& trainer : trainers) {
-            slotIds.emplace_back(trainer.c_str());
-        }
-        characters[owned ? owned->ID : id] = std::move(slotIds);
+        characters[id] = Engine::Json::Array(std::size_t(slots), Engine::Json::Value(""));
     }
     return Engine::Json::Write(characters);
 }
@@ -52,7 +43,7 @@ std::string StartingCharacters(const std::vector<std::string>& wrestlerIds) {
 } // namespace
 
 std::shared_ptr<OrvCore::RJServerOp>
-Multiplayer::StartMatch(Session& session, const std::vector<std::string>& wrestler_ids,
+Multiplayer::StartMatch(ServerSession& session, const std::vector<std::string>& wrestler_ids,
                         const std::string& match_type, const std::string& book_id, int difficulty,
                         const std::string& league_id, const std::string& quest_id,
                         const std::vector<std::string>& consumable_ids, OrvCore::MessageCallback callback,
@@ -76,7 +67,7 @@ Multiplayer::StartMatch(Session& session, const std::vector<std::string>& wrestl
     return Build(session, KQUrls::START_MATCH, std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EndMatch(Session& session, const EndMatchRequest& request,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EndMatch(ServerSession& session, const EndMatchRequest& request,
                                                            OrvCore::MessageCallback callback) {
     Engine::Json::Array damage;
     for (int d : request.damage_list) {
@@ -121,7 +112,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EndMatch(Session& session, con
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
-Multiplayer::SimulateMatch(Session& session, const std::optional<std::string>& bookId,
+Multiplayer::SimulateMatch(ServerSession& session, const std::optional<std::string>& bookId,
                            const std::string& leagueId, const std::string& questId, int difficulty,
                            int matchCount, int totalOpponentTalent, OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
@@ -135,7 +126,7 @@ Multiplayer::SimulateMatch(Session& session, const std::optional<std::string>& b
     return Build(session, KQUrls::SIMULATE_MATCH, std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::Resurrect(Session& session, const std::string& wrestlerId,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::Resurrect(ServerSession& session, const std::string& wrestlerId,
                                                             int resurrectCount, const std::string& battleId,
                                                             const std::optional<std::string>& stageId,
                                                             OrvCore::MessageCallback callback) {
@@ -151,7 +142,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::Resurrect(Session& session, co
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
-Multiplayer::ResurrectAll(Session& session, const std::vector<std::string>& wrestlerIds, int resurrectCount,
+Multiplayer::ResurrectAll(ServerSession& session, const std::vector<std::string>& wrestlerIds, int resurrectCount,
                           const std::string& battleId, const std::optional<std::string>& stageId,
                           OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
@@ -165,7 +156,7 @@ Multiplayer::ResurrectAll(Session& session, const std::vector<std::string>& wres
     return Build(session, KQUrls::RESURRECT_ALL, std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetTodaysMapTemplate(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetTodaysMapTemplate(ServerSession& session,
                                                                        const std::string& league_id,
                                                                        int difficulty,
                                                                        OrvCore::MessageCallback callback) {
@@ -175,7 +166,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetTodaysMapTemplate(Session& 
     return Build(session, KQUrls::GET_TODAYS_MAP_TEMPLATE_URL, std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UseConsumable(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UseConsumable(ServerSession& session,
                                                                 const std::string& consumableId,
                                                                 OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
@@ -184,7 +175,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UseConsumable(Session& session
     return Build(session, KQUrls::USE_CONSUMABLE, std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CharacterUpgradeAbility(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CharacterUpgradeAbility(ServerSession& session,
                                                                           const std::string& character_id,
                                                                           const std::string& ability_id,
                                                                           OrvCore::MessageCallback callback) {
@@ -192,16 +183,18 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CharacterUpgradeAbility(Sessio
     form["character_id"] = character_id;
     form["ability_id"] = ability_id;
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = character_id;
-    OrvCore::KQMultiplayer::ExpectAbilityUpgrade(character_id, ability_id);
+    if (expectAbilityUpgrade) {
+        expectAbilityUpgrade(character_id, ability_id);
+    }
     return Build(session, "qf_superstars/superstar/upgrade_move/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPVPData(Session& session,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPVPData(ServerSession& session,
                                                              OrvCore::MessageCallback callback) {
     return Build(session, KQUrls::GET_PVP, {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::MatchStart(Session& session, const std::string& opponentId,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::MatchStart(ServerSession& session, const std::string& opponentId,
                                                              OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["opponent_id"] = opponentId;

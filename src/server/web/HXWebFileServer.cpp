@@ -16,9 +16,9 @@
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
 #include "server/HXSettings.h"
+#include "server/ServerVersionInfo.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/http/RJServer.h"
-#include "session/SessionManager.h"
 
 namespace OrvCore {
 
@@ -82,7 +82,7 @@ std::optional<std::string> HeaderOf(const RJWebDataResponse& response, std::stri
 
 Engine::Http::Headers HXWebFileServer::DefaultHeaders() const {
     return {{"X-QL-Client-Version", Engine::Application::version()},
-            {"X-QL-Client-Build-CL", SessionManager::GetClientBuildVersion()}};
+            {"X-QL-Client-Build-CL", ServerVersionInfo::GetClientBuildVersion()}};
 }
 
 void HXWebFileServer::SetPlayerInfo(const std::string& playerId, const std::string& cacheDir) {

@@ -7,7 +7,7 @@
 #include "engine/platform/Device.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
 

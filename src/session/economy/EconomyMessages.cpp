@@ -11,10 +11,11 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
-#include "services/QFAnalyticsTransaction.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/QFResourceData.h"
@@ -73,6 +74,36 @@ void SetPoster(OrvCore::KQMultiplayer& bus, std::string_view posterName, int amo
     }
     resources->SetPosterCount(poster, amount);
     Engine::Debug::Log("Set Poster from Server" + poster->ID() + " : " + std::to_string(amount));
+}
+
+void ProcessUpdateWrestlersAndPVP(const Engine::Json::Array& wrestlerUpdates, bool forceUpdatePvP) {
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!holder) {
+        return;
+    }
+    std::vector<std::shared_ptr<CharacterItem>> changed;
+    for (const auto& update : wrestlerUpdates) {
+        if (!update.is_object()) {
+            Engine::Debug::LogWarning("a character update that is no record: " + Engine::Json::Write(update));
+            continue;
+        }
+        if (auto character = holder->SaveData.ResourceData.ProcessUpdateWrestler(update.as_object())) {
+            changed.push_back(std::move(character));
+        }
+    }
+    // The feud's refresh of changed characters comes with the feud.
+    holder->SaveData.MultiplayerData.UpdatePvPData(forceUpdatePvP ? std::nullopt : std::optional(changed));
+}
+
+void ProcessUpdateWrestlersAndPVP(const Engine::Json::Object& wrestlerUpdate) {
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!holder) {
+        return;
+    }
+    if (auto character = holder->SaveData.ResourceData.ProcessUpdateWrestler(wrestlerUpdate)) {
+        holder->SaveData.MultiplayerData.UpdatePvPData(
+            std::vector<std::shared_ptr<CharacterItem>>{character});
+    }
 }
 
 } // namespace Economy
@@ -358,9 +389,9 @@ void UpdateCharacters(KQMultiplayer&, const std::string& type, MessageCursor pay
             res.ProcessUpdateWrestler(update);
         }
     } else if (item->is_object()) {
-        KQMultiplayer::ProcessUpdateWrestlersAndPVP(updates.front());
+        Economy::ProcessUpdateWrestlersAndPVP(updates.front());
     } else {
-        KQMultiplayer::ProcessUpdateWrestlersAndPVP(item->as_array(), false);
+        Economy::ProcessUpdateWrestlersAndPVP(item->as_array(), false);
     }
 }
 

@@ -24,5 +24,9 @@ bool IsWellFormedInventoryUpdate(const Engine::Json::Object& update);
 void SetCurrency(OrvCore::KQMultiplayer& bus, std::string_view currencyName, int amount);
 // Sets a poster count as the server reports it (below 0 reads 0), under the bus's poster lock.
 void SetPoster(OrvCore::KQMultiplayer& bus, std::string_view posterName, int amount);
+// Applies character updates to the owned roster, then re-sends the PVP defence: always when
+// forced, else when a changed character defends.
+void ProcessUpdateWrestlersAndPVP(const Engine::Json::Array& wrestlerUpdates, bool forceUpdatePvP);
+void ProcessUpdateWrestlersAndPVP(const Engine::Json::Object& wrestlerUpdate);
 
 } // namespace Economy

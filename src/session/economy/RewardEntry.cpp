@@ -1,22 +1,21 @@
 #include "session/economy/RewardEntry.h"
 
 #include <climits>
+#include <utility>
 
 #include "characters/tables/PosterDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/ReaderErrors.h"
 #include "core/data/CurrencyAmountParser.h"
-#include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "gear/parts/WeaponDataManager.h"
-#include "loot/gacha/GachaPoolDataManager.h"
 #include "session/CurrencyDataManager.h"
-#include "teams/FormationDataManager.h"
+#include "session/SessionHooks.h"
 
 namespace {
 
@@ -24,7 +23,52 @@ template <class Manager> auto* Lookup(std::string_view id) {
     return Manager::HasInstance() ? Manager::Instance().GetData(id, true) : nullptr;
 }
 
+struct RegisteredKinds {
+    std::function<bool(std::string_view)> isGachaPool;
+    RewardKinds::Formations formations;
+};
+
+RegisteredKinds& Registered() {
+    static RegisteredKinds kinds;
+    return kinds;
+}
+
+const RegisteredKinds& Kinds() {
+    SessionHooks::EnsureInstalled();
+    return Registered();
+}
+
 } // namespace
+
+// ---- RewardKinds ------------------------------------------------------------------------------------
+
+void RewardKinds::RegisterGachaPools(std::function<bool(std::string_view id)> isPool) {
+    Registered().isGachaPool = std::move(isPool);
+}
+
+void RewardKinds::RegisterFormations(Formations formations) {
+    Registered().formations = std::move(formations);
+}
+
+bool RewardKinds::IsGachaPool(std::string_view id) {
+    const auto& isPool = Kinds().isGachaPool;
+    return isPool && isPool(id);
+}
+
+FormationData* RewardKinds::FindFormation(std::string_view id) {
+    const auto& find = Kinds().formations.find;
+    return find ? find(id) : nullptr;
+}
+
+std::string RewardKinds::FormationId(const FormationData& row) {
+    const auto& id = Kinds().formations.id;
+    return id ? id(row) : std::string();
+}
+
+std::string RewardKinds::FormationName(const FormationData& row) {
+    const auto& name = Kinds().formations.name;
+    return name ? name(row) : std::string();
+}
 
 // ---- InventoryItem ----------------------------------------------------------------------------------
 
@@ -39,7 +83,7 @@ InventoryItem::InventoryItem(std::string_view itemId) {
         Fill(weapon);
     } else if (auto* boost = Lookup<BoostDataManager>(itemId)) {
         Fill(boost);
-    } else if (auto* formation = Lookup<FormationDataManager>(itemId)) {
+    } else if (auto* formation = RewardKinds::FindFormation(itemId)) {
         Fill(formation);
     }
 }
@@ -105,7 +149,7 @@ std::string InventoryItem::GetItemID() const {
     case InventoryItemType::Boost:
         return Boost ? Boost->ID() : std::string();
     case InventoryItemType::Formation:
-        return Formation ? Formation->ID() : std::string();
+        return Formation ? RewardKinds::FormationId(*Formation) : std::string();
     default:
         return {};
     }
@@ -127,7 +171,7 @@ std::string InventoryItem::GetItemName() const {
     case InventoryItemType::Boost:
         return Boost ? Boost->Name : std::string();
     case InventoryItemType::Formation:
-        return Formation ? OrvCore::OrvLocalization::Get(Formation->Name) : std::string();
+        return Formation ? RewardKinds::FormationName(*Formation) : std::string();
     default:
         return {};
     }
@@ -261,11 +305,11 @@ void RewardEntry::Fill(std::string_view itemId, int amount, int, PosterUsageType
     // Every table is asked; the first kind found, in this order, makes the item.
     PosterData* poster = Lookup<PosterDataManager>(itemId);
     CurrencyData* currency = Lookup<CurrencyDataManager>(itemId);
-    GachaWeightTable* pool = Lookup<GachaPoolDataManager>(itemId);
+    const bool pool = RewardKinds::IsGachaPool(itemId);
     SkinData* skin = Lookup<SkinDataManager>(itemId);
     WeaponData* weapon = Lookup<WeaponDataManager>(itemId);
     BoostData* boost = Lookup<BoostDataManager>(itemId);
-    FormationData* formation = Lookup<FormationDataManager>(itemId);
+    FormationData* formation = RewardKinds::FindFormation(itemId);
     if (poster) {
         ItemRewarded = std::make_shared<InventoryItem>(poster);
     } else if (currency) {

@@ -25,6 +25,28 @@ class Image;
 class Texture;
 } // namespace Engine
 
+// The reward kinds whose tables belong to features above the session register their lookups
+// here: the loot its gacha pools, the teams their formations. Posters, currencies, skins, parts
+// and boosts are the model's own tables and are looked up directly. A kind that nobody registered
+// names nothing.
+class RewardKinds {
+public:
+    struct Formations {
+        // The row of an id; none when the id names none.
+        std::function<FormationData*(std::string_view id)> find;
+        std::function<std::string(const FormationData& row)> id;
+        // The row's display name, localised.
+        std::function<std::string(const FormationData& row)> name;
+    };
+    static void RegisterGachaPools(std::function<bool(std::string_view id)> isPool);
+    static void RegisterFormations(Formations formations);
+
+    static bool IsGachaPool(std::string_view id);
+    static FormationData* FindFormation(std::string_view id);
+    static std::string FormationId(const FormationData& row);
+    static std::string FormationName(const FormationData& row);
+};
+
 // The completion of an icon load: the texture's name and the texture (none when there is none),
 // and the caller's parameter.
 using ItemTextureCallback = std::function<void(

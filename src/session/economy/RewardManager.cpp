@@ -1,18 +1,14 @@
 #include "session/economy/RewardManager.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
-#include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtilsRecords.h"
 #include "core/ReaderErrors.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "events/pvp/QFBattleReward.h"
-#include "server/bus/KQMultiplayer.h"
-#include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/economy/RewardEntry.h"
 
 namespace {
@@ -37,6 +33,11 @@ int IntOf(const Engine::Json::Object& record, const char* key) {
     int n = 0;
     OrvCore::RJRecordUtils::TryLoadInt(n, record, key);
     return n;
+}
+
+std::function<void(RewardManager::QuestRewards&, const QuestData*, bool)>& ClientQuestRewardFiller() {
+    static std::function<void(RewardManager::QuestRewards&, const QuestData*, bool)> fill;
+    return fill;
 }
 
 std::shared_ptr<RewardEntry> MakeEntry(const std::string& id, int amount, PosterUsageType usage,
@@ -137,33 +138,16 @@ std::shared_ptr<RewardManager::QuestRewards> RewardManager::GetClientQuestReward
     auto rewards = std::make_shared<QuestRewards>();
     mQuestRewards = rewards;
     mCurrentQuest = quest;
-    const bool pvp = PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->StateData.IsPVP();
-    const auto& battle = OrvCore::KQMultiplayer::lastPVPBattleReward;
-    if (pvp && battle) {
-        const std::pair<const char*, int> points[] = {{"PVPFamePoint", battle->famepointdelta},
-                                                      {"PVPRankPoint", battle->rankpointdelta}};
-        for (const auto& [currency, delta] : points) {
-            if (delta == 0) {
-                continue;
-            }
-            try {
-                rewards->BaseRewards.insert(rewards->BaseRewards.begin(),
-                                            MakeEntry(currency, delta, PosterUsageType::None, 0));
-            } catch (const std::exception& e) {
-                Engine::Debug::LogError(std::string("unable to add ") + currency + ": " + e.what());
-            }
-        }
-        rewards->LootBoxRewards.insert(rewards->LootBoxRewards.end(), battle->otherRewards.begin(),
-                                       battle->otherRewards.end());
-    }
-    if (won) {
-        if (pvp) {
-            rewards->XP += battle ? battle->xp : 0;
-        } else if (quest && quest->XPReward() >= 1) {
-            rewards->XP += quest->XPReward();
-        }
+    SessionHooks::EnsureInstalled();
+    if (const auto& fill = ClientQuestRewardFiller()) {
+        fill(*rewards, quest, won);
     }
     return rewards;
+}
+
+void RewardManager::RegisterClientQuestReward(
+    std::function<void(QuestRewards& rewards, const QuestData* quest, bool won)> fill) {
+    ClientQuestRewardFiller() = std::move(fill);
 }
 
 int RewardManager::GetStarCount(bool won, int membersKnockedOut) {

@@ -2,6 +2,7 @@
 // PVP match), the racer's progress that came with it, the star count, and the list operations the
 // loot previews share.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +43,11 @@ public:
     // converted id) that names nothing.
     static std::shared_ptr<RewardEntry> GachaResultToRewardEntry(const Engine::Json::Object* record);
     // The bundle the client itself knows at the end of a match (PVP points and rewards of the last
-    // battle reward; the quest's XP on a win); it becomes the current bundle.
+    // battle reward; the quest's XP on a win); it becomes the current bundle. The campaign fills
+    // it through the registered filler; without one it stays empty.
     static std::shared_ptr<QuestRewards> GetClientQuestReward(const QuestData* quest, bool won);
+    static void RegisterClientQuestReward(
+        std::function<void(QuestRewards& rewards, const QuestData* quest, bool won)> fill);
     // The stars of the match just finished: 0 for a loss, else 3 less the user side's members
     // knocked out (counted only while the health gate is on), never below 1.
     static int GetStarCount(bool won, int membersKnockedOut = 0);

@@ -2,44 +2,55 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "core/devtools/MPDebug.h"
-#include "core/features/GameFeature.h"
 #include "engine/util/Log.h"
-#include "events/pvp/PVPConfigDataManager.h"
-#include "events/pvp/PVPHubController.h"
-#include "teams/LoadoutsFeature.h"
+#include "session/SessionHooks.h"
+#include "session/player/PVPTeamMode.h"
 
 namespace {
 
-const std::vector<CharacterLoadoutItem>* FormationLoadouts() {
-    auto* manager = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false);
-    if (!manager || !manager->IsInitialized()) {
-        return nullptr;
-    }
-    auto* feature =
-        dynamic_cast<Orv::GameFeatures::FormationsFeature*>(manager->GetFeature("character_loadouts"));
-    return feature ? &feature->Loadouts : nullptr;
+struct TeamFeatures {
+    QFMultiplayerData::PVPDataSender sendPVPData;
+    QFMultiplayerData::FormationLoadouts loadouts;
+};
+
+TeamFeatures& Registered() {
+    static TeamFeatures features;
+    return features;
+}
+
+const TeamFeatures& Features() {
+    SessionHooks::EnsureInstalled();
+    return Registered();
 }
 
 int LoadoutCount() {
-    const auto* loadouts = FormationLoadouts();
-    return loadouts ? static_cast<int>(loadouts->size()) : 0;
+    const auto& count = Features().loadouts.count;
+    return count ? count() : 0;
 }
 
 } // namespace
 
+void QFMultiplayerData::RegisterPVPDataSender(PVPDataSender send) {
+    Registered().sendPVPData = std::move(send);
+}
+
+void QFMultiplayerData::RegisterFormationLoadouts(FormationLoadouts loadouts) {
+    Registered().loadouts = std::move(loadouts);
+}
+
 // ---- PVPTeam --------------------------------------------------------------------------------------
 
 std::vector<CharacterItemPtr> QFMultiplayerData::PVPTeam::Get() const {
-    if (!PVPConfigDataManager::UseFormations) {
+    if (!PVPTeamMode::UseFormations) {
         return characters;
     }
-    const auto* loadouts = FormationLoadouts();
-    if (!loadouts || loadoutIndex < 0 || loadoutIndex >= static_cast<int>(loadouts->size())) {
+    if (loadoutIndex < 0 || loadoutIndex >= LoadoutCount()) {
         return {};
     }
-    return (*loadouts)[loadoutIndex].GetCharacterItems(true);
+    return Features().loadouts.members(loadoutIndex);
 }
 
 int QFMultiplayerData::PVPTeam::TotalTalent() const {
@@ -101,7 +112,7 @@ bool QFMultiplayerData::PVPTeam::Set(const std::vector<CharacterItemPtr>& data) 
 }
 
 Engine::Json::Value QFMultiplayerData::PVPTeam::Serialize() const {
-    if (PVPConfigDataManager::UseFormations) {
+    if (PVPTeamMode::UseFormations) {
         return loadoutIndex;
     }
     Engine::Json::Array list;
@@ -118,7 +129,7 @@ Engine::Json::Value QFMultiplayerData::PVPTeam::Serialize() const {
 }
 
 Engine::Json::Value QFMultiplayerData::PVPTeam::SerializeForSetPVP() const {
-    if (PVPConfigDataManager::UseFormations) {
+    if (PVPTeamMode::UseFormations) {
         return loadoutIndex;
     }
     // The characters hold no abilities, trainers, skins or parts yet: their bots carry none.
@@ -136,7 +147,7 @@ Engine::Json::Value QFMultiplayerData::PVPTeam::SerializeForSetPVP() const {
 }
 
 void QFMultiplayerData::PVPTeam::Deseralize(const Engine::Json::Value& data) {
-    if (PVPConfigDataManager::UseFormations) {
+    if (PVPTeamMode::UseFormations) {
         if (!data.is_int64()) {
             throw std::runtime_error(std::string("a loadout index that is ") +
                                      Engine::Json::KindName(data.kind()));
@@ -168,8 +179,8 @@ void QFMultiplayerData::PVPTeam::Deseralize(const Engine::Json::Value& data) {
 void QFMultiplayerData::Send(OrvCore::MessageCallback callback, bool block) {
     if (SendPVPData) {
         SendPVPData(std::move(callback), block);
-    } else {
-        PVPHubController::SetPVPData(std::move(callback), block);
+    } else if (const auto& send = Features().sendPVPData) {
+        send(std::move(callback), block);
     }
 }
 
@@ -247,7 +258,7 @@ CharacterItemPtr OwnedFor(const CharacterItem& c, const std::vector<CharacterIte
 } // namespace
 
 void QFMultiplayerData::UpdateTeams(const std::vector<CharacterItemPtr>& owned, bool allowServerUpdate) {
-    if (PVPConfigDataManager::UseFormations) {
+    if (PVPTeamMode::UseFormations) {
         return;
     }
     std::vector<CharacterItemPtr> defence;

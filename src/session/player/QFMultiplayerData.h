@@ -1,7 +1,7 @@
 // The "MultiplayerData" section of the saved state: the player's two PVP teams. The offensive
 // team is saved in the document; the defensive team lives on the server, which is told of it by
 // the set-PVP request. Without formations a team is a list of characters, with formations the
-// index of one of the formations feature's loadouts.
+// index of one of the formations feature's loadouts (PVPTeamMode).
 #pragma once
 #include <functional>
 #include <optional>
@@ -84,7 +84,20 @@ public:
     static bool isPVPTeamSizeValid(int teamSize) { return teamSize >= 1 && teamSize <= 5; }
 
     // How the defence reaches the server; the PVP hub's request by default. Tests record it.
-    static inline std::function<bool(OrvCore::MessageCallback callback, bool block)> SendPVPData;
+    using PVPDataSender = std::function<bool(OrvCore::MessageCallback callback, bool block)>;
+    static inline PVPDataSender SendPVPData;
+
+    // ---- the features behind the teams ---------------------------------------------------------
+    // The PVP hub's request that tells the server the defence, registered by the PVP events;
+    // with neither it nor SendPVPData nothing is sent.
+    static void RegisterPVPDataSender(PVPDataSender send);
+    // The formations feature's loadouts as the teams read them: how many there are, and the
+    // members of one (each superstar once). Registered by the teams; without them there is none.
+    struct FormationLoadouts {
+        std::function<int()> count;
+        std::function<std::vector<CharacterItemPtr>(int index)> members;
+    };
+    static void RegisterFormationLoadouts(FormationLoadouts loadouts);
 
 private:
     static void Send(OrvCore::MessageCallback callback, bool block);

@@ -6,13 +6,11 @@
 
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/RJUtils.h"
-#include "core/features/FeatureGateManager.h"
 #include "core/features/GameFeature.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/util/Log.h"
-#include "factions/feud/FactionFeudManager.h"
 #include "session/PlayerInfoScript.h"
-#include "store/offers/CashContractDataManager.h"
+#include "session/SessionHooks.h"
 
 namespace {
 
@@ -125,14 +123,6 @@ template <class E, std::size_t N> void WriteSwitches(Object& t, const char* pref
     }
 }
 
-Object ShownTable(const FactionFeudManager::ShownTable& table) {
-    Object o;
-    for (const auto& [id, shown] : table) {
-        o[id] = shown;
-    }
-    return o;
-}
-
 std::string GroupKey(std::string_view prefix, std::string_view ssGroupId) {
     return std::string(prefix) + std::string(ssGroupId);
 }
@@ -161,9 +151,19 @@ std::optional<std::string> DefaultTeamCategory() {
     return first ? std::optional<std::string>(first->ID()) : std::nullopt;
 }
 
-bool FactionWarsOn() {
-    return FeatureGateManager::IsReady() &&
-           FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars);
+struct FeatureMembers {
+    std::vector<QFPlayerData::SavedSection> sections;
+    QFPlayerData::CashContractLookup cashContracts;
+};
+
+FeatureMembers& Registered() {
+    static FeatureMembers members;
+    return members;
+}
+
+const FeatureMembers& FeatureHooks() {
+    SessionHooks::EnsureInstalled();
+    return Registered();
 }
 
 Orv::GameFeatures::GameFeatureManager* Features() {
@@ -281,13 +281,26 @@ void QFPlayerData::Tracker::SaveToDict(Object& table) const {
 // ---- cash contract --------------------------------------------------------------------------------
 
 QFPlayerData::QFCashContract::QFCashContract(std::string id) : CashContractID(std::move(id)) {
-    if (CashContractDataManager::HasInstance() && CashContractDataManager::Instance().IsLoaded()) {
-        data = CashContractDataManager::Instance().GetData(CashContractID, true);
+    if (const auto& find = FeatureHooks().cashContracts.find) {
+        data = find(CashContractID);
     }
 }
 
-QFPlayerData::QFCashContract::QFCashContract(const CashContractData& row)
-    : CashContractID(row.ID()), data(&row) {}
+QFPlayerData::QFCashContract::QFCashContract(const CashContractData& row) : data(&row) {
+    if (const auto& id = FeatureHooks().cashContracts.id) {
+        CashContractID = id(row);
+    }
+}
+
+// ---- members kept by features ---------------------------------------------------------------------
+
+void QFPlayerData::RegisterSavedSection(SavedSection section) {
+    Registered().sections.push_back(std::move(section));
+}
+
+void QFPlayerData::RegisterCashContractLookup(CashContractLookup lookup) {
+    Registered().cashContracts = std::move(lookup);
+}
 
 // ---- reading --------------------------------------------------------------------------------------
 
@@ -437,11 +450,11 @@ void QFPlayerData::Read(const Object& s) {
     ReadSwitches<DisableNotificationType>(s, "DisableNotification", disableNotifications);
     LocalNotificationsEnabled = RJUtils::LoadBool(s, "LocalNotificationsEnabled", true);
 
-    rosterSortType = CharacterSelectController::SortType::Stardom;
+    rosterSortType = SortEntry::SortType::Stardom;
     Member("RosterSortType", [&] {
-        auto sort = Engine::ParseEnum<CharacterSelectController::SortType>(
+        auto sort = Engine::ParseEnum<SortEntry::SortType>(
             RJUtils::LoadString(s, "RosterSortType", "Stardom"));
-        rosterSortType = sort.value_or(CharacterSelectController::SortType::Stardom);
+        rosterSortType = sort.value_or(SortEntry::SortType::Stardom);
     });
     rosterReverseSort = RJUtils::LoadBool(s, "RosterReverseSort", false);
 
@@ -461,25 +474,12 @@ void QFPlayerData::Read(const Object& s) {
             });
     });
 
-    if (FactionWarsOn()) {
-        FactionFeudManager& feud = FactionFeudManager::Instance();
-        using Loader = void (FactionFeudManager::*)(std::string_view, bool);
-        const std::pair<const char*, Loader> tables[] = {
-            {"FactionFeudBrawlAnims", &FactionFeudManager::LoadBrawlMatchMakeAnim},
-            {"FactionFeudBrawlEndAnims", &FactionFeudManager::LoadBrawlEndBrawlAnim},
-            {"FactionFeudFeudEndAnims", &FactionFeudManager::LoadFeudEndAnim},
-            {"FactionFeudFeudStartNotification", &FactionFeudManager::LoadFeudStartNotification},
-        };
-        for (const auto& [key, load] : tables) {
-            Member(key, [&] {
-                if (const Object* table = RJUtils::TryLoadDict(s, key)) {
-                    for (const auto& entry : *table) {
-                        if (entry.value().is_bool()) {
-                            (feud.*load)(entry.key(), entry.value().as_bool());
-                        }
-                    }
-                }
-            });
+    const MemberReader readMember = [](std::string_view key, const std::function<void()>& read) {
+        Member(key, read);
+    };
+    for (const SavedSection& section : FeatureHooks().sections) {
+        if (section.load) {
+            section.load(s, readMember);
         }
     }
 
@@ -638,12 +638,10 @@ void QFPlayerData::SaveToDict(Object& t) const {
     t["RosterReverseSort"] = rosterReverseSort;
     WritePairs(t, "BlockedUsers_uuid", "BlockedUsers_name", BlockedUsers);
     WritePairs(t, "RequestedFaction_id", "RequestedFaction_time", JoinRequestedFactions);
-    if (FactionWarsOn()) {
-        const FactionFeudManager& feud = FactionFeudManager::Instance();
-        t["FactionFeudBrawlAnims"] = ShownTable(feud.shownAnimForBrawl);
-        t["FactionFeudBrawlEndAnims"] = ShownTable(feud.shownAnimForBrawlEnd);
-        t["FactionFeudFeudEndAnims"] = ShownTable(feud.shownAnimForFeudEnd);
-        t["FactionFeudFeudStartNotification"] = ShownTable(feud.factionFeudStartNotification);
+    for (const SavedSection& section : FeatureHooks().sections) {
+        if (section.save) {
+            section.save(t);
+        }
     }
     Array notices;
     for (const auto& notice : Notices) {

@@ -13,16 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "characters/model/SortEntry.h"
 #include "characters/tables/XPLevelData.h"
 #include "crew/boosts/BoostItem.h"
 #include "engine/objects/Event.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Json.h"
-#include "menus/navigation/MenuType.h"
-#include "roster/CharacterSelectController.h"
+#include "core/features/MenuType.h"
 #include "session/player/KeptMembers.h"
-#include "social/GameNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
 
 class CashContractData;
 class CharacterCategoryData;
@@ -178,7 +178,7 @@ public:
     bool DisableWarnings[kDisableWarningCount] = {};
     bool disableNotifications[kDisableNotificationCount] = {};
     bool LocalNotificationsEnabled = true;
-    CharacterSelectController::SortType rosterSortType = CharacterSelectController::SortType::Talent;
+    SortEntry::SortType rosterSortType = SortEntry::SortType::Talent;
     bool rosterReverseSort = false;
     long long CreatedAt = 0;
     long long LevelupAt = 0;
@@ -274,6 +274,26 @@ public:
     // last read kept.
     void SaveToDict(Engine::Json::Object& table) const;
     const KeptMembers& Kept() const { return kept_; }
+
+    // ---- members kept by features -----------------------------------------------------------
+    // Reads one member: a read that throws is logged and leaves the member as it was for the
+    // write-back.
+    using MemberReader = std::function<void(std::string_view key, const std::function<void()>& read)>;
+    // Members of the section that a feature above the session keeps (the faction feud's shown
+    // tables). They are read and written at their place, after the faction join requests and
+    // before the notices, in the order registered.
+    struct SavedSection {
+        std::function<void(const Engine::Json::Object& section, const MemberReader& readMember)> load;
+        std::function<void(Engine::Json::Object& table)> save;
+    };
+    static void RegisterSavedSection(SavedSection section);
+    // The cash contract rows, registered by the store: the row of an id (none while the table has
+    // not loaded) and a row's id. Without them a contract has no row.
+    struct CashContractLookup {
+        std::function<const CashContractData*(const std::string& id)> find;
+        std::function<std::string(const CashContractData& row)> id;
+    };
+    static void RegisterCashContractLookup(CashContractLookup lookup);
 
     void DeserializeNotices(const Engine::Json::Array& list);
     void DeserializeBoosts(const Engine::Json::Array& list);

@@ -11,14 +11,14 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/XPTableDataManager.h"
 #include "core/RJUtils.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "session/economy/EconomyValues.h"
 #include "core/ScenicExtensions.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
-#include "social/GameNoticeNode.h"
+#include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
 
 namespace {

@@ -18,6 +18,9 @@ public:
         AddDependency(GrabBagDataManager::Instance());
     }
 
+    // Lets the player's running contract find its row here, once the table has loaded.
+    static void RegisterPlayerLookup();
+
 protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_CashContract.json");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle/scripts/ConsumableDataManager.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"

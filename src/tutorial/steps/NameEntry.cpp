@@ -17,7 +17,7 @@
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "services/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "social/ProfanityFilterDataManager.h"

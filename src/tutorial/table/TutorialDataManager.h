@@ -10,6 +10,7 @@
 
 #include "core/data/DataManager.h"
 #include "engine/util/JsonFwd.h"
+#include "session/tutorial/TutorialBlock.h"
 
 enum class TutorialPhase {
     None = 0,
@@ -98,14 +99,7 @@ public:
 class TutorialDataManager : public OrvCore::DataManager<TutorialDataManager, TutorialState> {
 public:
     // One variant of a block.
-    struct TutorialBlock {
-        std::string ID;
-        std::optional<std::vector<std::string>> PrerequisiteBlocks;
-        std::string QuestID;
-        std::string StartState;
-        bool Completed = false;
-        std::string PlayerLocation;
-    };
+    using TutorialBlock = ::TutorialBlock;
 
     bool HasBlock(const std::string& blockId) const { return mBlocks.count(blockId) > 0; }
     std::vector<TutorialBlock>* GetBlocks(const std::string& blockId);

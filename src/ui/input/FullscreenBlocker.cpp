@@ -1,9 +1,22 @@
 #include "ui/input/FullscreenBlocker.h"
 
+#include <functional>
+#include <utility>
+
 #include "core/features/FeatureGateManager.h"
-#include "modes/racing/BattleGameZU.h"
 
 using namespace Engine;
+
+namespace {
+std::function<void()>& StartBattle() {
+    static std::function<void()> start;
+    return start;
+}
+} // namespace
+
+void FullscreenBlocker::SetStartBattle(std::function<void()> startBattle) {
+    StartBattle() = std::move(startBattle);
+}
 
 void FullscreenBlocker::Start() {
     Populate();
@@ -68,6 +81,8 @@ void FullscreenBlocker::OnTapCloseTutorial() {
 
 void FullscreenBlocker::GoToBattle() {
     if (FeatureGateManager::IsFeatureActive(FeatureGate::first_playable)) {
-        BattleGameZU::GoToBattle(MatchMode::PVE, std::nullopt, QFAdsPlacementType::Invalid);
+        if (const std::function<void()>& start = StartBattle()) {
+            start();
+        }
     }
 }

@@ -1,6 +1,7 @@
 // Full-screen objects that cover the whole UI and take every touch while shown (the gacha reveal
 // shows them), and the reduced first-playable front end that exists only while its gate is on.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -30,7 +31,10 @@ public:
     void OnTapTrack(int trackIndex);
     void OnTapStart(int levelIndex);
     void OnTapCloseTutorial();
+    // Starts the first-playable battle while its gate is on.
     void GoToBattle();
+    // How the battle starts; set by the racing mode at start-up. Unset: no battle starts.
+    static void SetStartBattle(std::function<void()> startBattle);
     void OnTapUnlockLevels() {}
     void AddDebugSS() {}
 

@@ -1,9 +1,27 @@
 #include "ui/input/IgnoreButtonInput.h"
 
+#include <utility>
+
 #include "engine/objects/GameObject.h"
-#include "tutorial/TutorialController.h"
 
 using namespace Engine;
+
+namespace {
+std::function<bool()>& CanSkip() {
+    static std::function<bool()> canSkip;
+    return canSkip;
+}
+std::function<void()>& OnLockedTouch() {
+    static std::function<void()> onLockedTouch;
+    return onLockedTouch;
+}
+} // namespace
+
+void IgnoreButtonInput::SetTutorialHooks(std::function<bool()> canSkipByTouchingOutside,
+                                         std::function<void()> onLockedTouch) {
+    CanSkip() = std::move(canSkipByTouchingOutside);
+    OnLockedTouch() = std::move(onLockedTouch);
+}
 
 bool IgnoreButtonInput::IsRaycastLocationValid(Vector2, const Camera*) const {
     if (Dragging) {
@@ -12,13 +30,16 @@ bool IgnoreButtonInput::IsRaycastLocationValid(Vector2, const Camera*) const {
     if (!Lock) {
         return true;
     }
-    return TutorialController::canSkipByClickingNonTargetObject();
+    const std::function<bool()>& canSkip = CanSkip();
+    return canSkip && canSkip();
 }
 
 void IgnoreButtonInput::OnPointerClick(PointerEventData&) {
     // A locked object only receives a touch while the step is skippable.
     if (Lock) {
-        TutorialController::OnLockedIgnoreButtonInputPointerClick();
+        if (const std::function<void()>& report = OnLockedTouch()) {
+            report();
+        }
     }
 }
 

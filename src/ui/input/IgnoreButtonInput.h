@@ -5,6 +5,8 @@
 // A blocker that is not blocking hands drags on to the nearest drag handler above its object, as
 // if it were not there, so a list still scrolls when dragged on one of its buttons.
 #pragma once
+#include <functional>
+
 #include "engine/objects/Component.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -21,6 +23,12 @@ public:
     bool Dragging = false;
 
     void CancelDrag() { Dragging = false; }
+
+    // What a blocker asks of the tutorial, set by the tutorial at start-up: whether the running
+    // step may be skipped by touching outside its target, and the report of a touch on a locked
+    // object. Unset: no step is skippable and a touch is told to no one.
+    static void SetTutorialHooks(std::function<bool()> canSkipByTouchingOutside,
+                                 std::function<void()> onLockedTouch);
 
     bool IsRaycastLocationValid(Engine::Vector2 screenPoint,
                                 const Engine::Camera* eventCamera) const override;

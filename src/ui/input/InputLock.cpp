@@ -1,12 +1,12 @@
 #include "ui/input/InputLock.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
-#include "tutorial/TutorialController.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/Touchable.h"
 
@@ -16,6 +16,11 @@ namespace {
 std::vector<InputLock::TouchableFinder>& Finders() {
     static std::vector<InputLock::TouchableFinder> finders;
     return finders;
+}
+
+InputLock::ExpandersProvider& Expanders() {
+    static InputLock::ExpandersProvider provider;
+    return provider;
 }
 
 // The UI input stops while counts are held, unless a modal popup has set the bypass.
@@ -85,6 +90,10 @@ void InputLock::AddTouchableFinder(TouchableFinder finder) {
     Finders().push_back(std::move(finder));
 }
 
+void InputLock::SetExpandersProvider(ExpandersProvider provider) {
+    Expanders() = std::move(provider);
+}
+
 namespace {
 // Every active component of the kind in the loaded scenes, in hierarchy order.
 template <class T> std::vector<Component*> AllOfKind() {
@@ -102,9 +111,11 @@ void InputLock::LockButtonInput(const std::vector<GameObject*>* excludes) {
     std::vector<GameObject*> excluded;
     if (excludes) {
         excluded = *excludes;
-        for (GameObject* target : *excludes) {
-            for (GameObject* expander : TutorialController::TryGetExpanders(target)) {
-                excluded.push_back(expander);
+        if (const ExpandersProvider& expanders = Expanders()) {
+            for (GameObject* target : *excludes) {
+                for (GameObject* expander : expanders(target)) {
+                    excluded.push_back(expander);
+                }
             }
         }
     }

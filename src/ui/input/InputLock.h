@@ -65,6 +65,10 @@ public:
     // they were added.
     using TouchableFinder = std::function<void(std::vector<Engine::Component*>& out)>;
     static void AddTouchableFinder(TouchableFinder finder);
+    // The objects that count as the same target as an excluded one (the tutorial's expanders),
+    // kept unblocked with it; set by the tutorial at start-up. Unset: none.
+    using ExpandersProvider = std::function<std::vector<Engine::GameObject*>(Engine::GameObject* target)>;
+    static void SetExpandersProvider(ExpandersProvider provider);
 
     // A count held for the life of a scope. A routine that holds one releases it when it ends,
     // is stopped or loses its owner, since its frame's locals are destroyed then. A count dropped

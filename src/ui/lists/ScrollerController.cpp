@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Layout.h"
-#include "tutorial/TutorialController.h"
+#include "engine/util/Log.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -85,7 +85,7 @@ void ScrollerController::SetDataAndTween(Records records, UITweenController* hid
 }
 
 void ScrollerController::ApplyTutorialLock() {
-    if (!TutorialController::IsFTUEComplete()) {
+    if (!ScreenChrome::Current().IsFirstRunTutorialComplete()) {
         myScroller->TutorialLock(0);
     }
 }

@@ -1,8 +1,9 @@
 #include "ui/popups/SimplePopupController.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
-#include "battle/ui/BattlePauseController.h"
 #include "core/SceneFlowManager.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -16,19 +17,28 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
-#include "tutorial/TutorialController.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
+#include "ui/input/TutorialOverlayMarker.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/CurrencyView.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace OrvCore {
 
 namespace {
 constexpr const char* kBackMethod = "ProcessBackButton";
+
+std::function<bool()>& PauseMenuQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+bool IsPauseMenuOpen() {
+    const std::function<bool()>& query = PauseMenuQuery();
+    return query && query();
+}
 
 std::string L(const char* key) {
     return OrvLocalization::Get(key);
@@ -382,7 +392,7 @@ void SimplePopupController::Fill(PopupData& data) {
                     PurchaseYesCCostLabel->SetText(std::to_string(data.Cost));
                 }
                 if (PurchaseYesCurrencyIcon) {
-                    row->LoadTextureToImage(PurchaseYesCurrencyIcon.Get(), 0.15f, nullptr);
+                    CurrencyView::Current().LoadIcon(*row, PurchaseYesCurrencyIcon.Get(), 0.15f);
                 }
             }
         }
@@ -532,10 +542,14 @@ void SimplePopupController::ProcessBackButton() {
     // Over a match's pause menu the key means "stay in the match": the prompt there asks whether
     // to give up, and its yes button stays.
     auto* flow = OrvCore::SceneFlowManager::Instance();
-    if (flow && flow->InBattleScene() && BattlePauseController::IsPauseMenuOpen() && click(YesButton)) {
+    if (flow && flow->InBattleScene() && IsPauseMenuOpen() && click(YesButton)) {
         return;
     }
     click(NoButton);
+}
+
+void SimplePopupController::SetPauseMenuOpenQuery(std::function<bool()> isPauseMenuOpen) {
+    PauseMenuQuery() = std::move(isPauseMenuOpen);
 }
 
 void SimplePopupController::RemoveTutorialObjects() {
@@ -550,7 +564,7 @@ void SimplePopupController::RemoveTutorialObjects() {
 
 void SimplePopupController::InputLockExceptThis(bool shouldLock) {
     for (Engine::GraphicRaycaster* raycaster : Engine::FindObjectsOfType<Engine::GraphicRaycaster>(true)) {
-        if (raycaster->GetComponent<TutorialController>()) {
+        if (raycaster->GetComponent<TutorialOverlayMarker>()) {
             continue;
         }
         if (shouldLock) {

@@ -211,6 +211,9 @@ public:
     void ProcessBackButton();
     // Lifts the tutorial blockers from the answer buttons, so a tutorial step never covers them.
     void RemoveTutorialObjects();
+    // Whether a match's pause menu is open (the back key then keeps the match going); set by the
+    // pause menu at start-up. Unset: it never is.
+    static void SetPauseMenuOpenQuery(std::function<bool()> isPauseMenuOpen);
 
     void Awake() override;
     void Start() override;

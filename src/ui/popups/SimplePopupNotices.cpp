@@ -4,18 +4,18 @@
 
 #include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
-#include "engine/platform/Input.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/navigation/TopMenuController.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/PlayTransition.h"
+#include "ui/screens/ScreenChrome.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace OrvCore {
 
@@ -211,15 +211,11 @@ void SimplePopupController::OnContextTweenFinish() {
 // --- the store shortcuts -------------------------------------------------------------------------------
 
 void SimplePopupController::OpenStoreToHardCurrency() {
-    if (TopMenuController::HasInstance()) {
-        TopMenuController::Instance()->ShowStore("Cash");
-    }
+    ScreenChrome::Current().OpenStore("Cash");
 }
 
 void SimplePopupController::OpenStoreToSoftCurrency() {
-    if (TopMenuController::HasInstance()) {
-        TopMenuController::Instance()->ShowStore("Offers");
-    }
+    ScreenChrome::Current().OpenStore("Offers");
 }
 
 } // namespace OrvCore

@@ -1,31 +1,26 @@
 #include "ui/popups/ToastController.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
-#include "city/InventoryController.h"
-#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Selectable.h"
-#include "events/missions/MissionDataDataManager.h"
-#include "events/missions/MissionMainController.h"
-#include "events/rbe/RBEEventDetailsController.h"
-#include "factions/FactionHomeController.h"
-#include "menus/navigation/BottomMenuController.h"
-#include "services/DeepLinkManager.h"
-#include "server/bus/KQWaitIndicator.h"
-#include "tutorial/TutorialController.h"
+#include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
-#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/lists/UIUtils.h"
-#include "ui/tweens/UITweenController.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/screens/UIManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace OrvCore {
 
@@ -44,6 +39,15 @@ void ShowLabel(const Engine::Ref<RGlyph::OrvRichGlyphLabel>& label, const std::s
         label->SetText(text);
     }
 }
+std::map<std::string, ToastController::OpenAction>& OpenActions() {
+    static std::map<std::string, ToastController::OpenAction> actions;
+    return actions;
+}
+ToastController::MissionTitleLookup& MissionTitles() {
+    static ToastController::MissionTitleLookup lookup;
+    return lookup;
+}
+
 ToastController::Item Simple(const std::string& kind, int quantity, const std::string& link = {}) {
     auto item = std::make_shared<ToastController::QueueItem>();
     item->configName = kind;
@@ -52,6 +56,25 @@ ToastController::Item Simple(const std::string& kind, int quantity, const std::s
     return item;
 }
 } // namespace
+
+// --- registries ---------------------------------------------------------------------------------
+
+void ToastController::RegisterOpenAction(const std::string& kind, OpenAction action) {
+    OpenActions()[kind] = std::move(action);
+}
+
+bool ToastController::RunOpenAction(const std::string& kind, const std::string& link) {
+    const auto found = OpenActions().find(kind);
+    if (found == OpenActions().end() || !found->second) {
+        return false;
+    }
+    found->second(link);
+    return true;
+}
+
+void ToastController::SetMissionTitleLookup(MissionTitleLookup lookup) {
+    MissionTitles() = std::move(lookup);
+}
 
 // --- requests -----------------------------------------------------------------------------------
 
@@ -114,14 +137,15 @@ void ToastController::ShowMissionProgress(const std::string& _id, int _progress,
     if (!HasInstance()) {
         return;
     }
-    MissionData* row = MissionDataDataManager::Instance().GetData(_id, true);
-    if (!row) {
+    const MissionTitleLookup& titles = MissionTitles();
+    const std::optional<std::string> missionTitle = titles ? titles(_id) : std::nullopt;
+    if (!missionTitle) {
         return;
     }
     Item item = Simple("MissionProgress", 0, "quillfen://dat.Action.missions");
     item->MissionToast = true;
     item->MissionNew = _new;
-    item->MissionTitle = row->Description;
+    item->MissionTitle = *missionTitle;
     item->MissionTarget = _target;
     item->MissionProgress = _progress;
     Request(std::move(item));
@@ -195,7 +219,7 @@ bool ToastController::CanShow(bool ignoreInputLock) const {
             return false;
         }
     }
-    return mFtueChecked || TutorialController::HasInstance();
+    return mFtueChecked || ScreenChrome::Current().HasTutorial();
 }
 
 void ToastController::SetTapTarget(bool enabled) {
@@ -241,7 +265,7 @@ Engine::Routine ToastController::DoShow() {
             co_await Engine::NextFrame{};
         }
         if (!mFtueChecked) {
-            if (!TutorialController::IsFTUEComplete()) {
+            if (!ScreenChrome::Current().IsFirstRunTutorialComplete()) {
                 mShowQueues.clear();
                 ClearPlaying();
                 co_return;
@@ -295,8 +319,7 @@ Engine::Routine ToastController::DoShow() {
 
 void ToastController::LoadIcon(const std::string& path) {
     if (iconImage && !path.empty()) {
-        OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, iconImage.Get(), {}, {}, false, true, {},
-                                                                        0.25f);
+        UIAssets::Current().LoadLooseTextureToImage(path, iconImage.Get(), {}, {});
     }
 }
 
@@ -396,30 +419,24 @@ void ToastController::OnClickToast() {
     if (!mPlayingCurrent) {
         return;
     }
-    if (BottomMenuController::HasInstance() && BottomMenuController::Instance()->isExpandLocked) {
+    if (ScreenChrome::Current().IsExpandLocked()) {
         return;
     }
     const std::string link = mPlayingCurrent->onClickDeepLinkUri;
-    const UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
     // The link opens its screen unless that screen is open already.
-    auto open = [&](bool alreadyOpen) {
-        if (!alreadyOpen) {
-            DeepLinkManager::HandleOnDeepLinkRequested(link, true);
-        }
-    };
     if (link == "quillfen://dat.Action.missions") {
-        open(screens && screens->GetScreen<MissionMainController>());
+        RunOpenAction(kOpenMissions, link);
     } else if (link == "quillfen://dat.Action.alliance") {
-        open(screens && screens->GetScreen<FactionHomeController>());
+        RunOpenAction(kOpenFactionHome, link);
     } else if (link == "quillfen://dat.Action.inventory") {
-        open(screens && screens->GetScreen<InventoryController>());
+        RunOpenAction(kOpenInventory, link);
     } else if (link.find("quillfen://dat.Action.rbe") != std::string::npos) {
-        open(screens && screens->GetScreen<RBEEventDetailsController>());
+        RunOpenAction(kOpenEventDetails, link);
     } else if (link.find("quillfen://dat.Action.survivorStoryLeague") != std::string::npos &&
                mPlayingCurrent->configName == "SurvivorUnlocked" && mPlayingCurrent->SurvivorUnlockToast) {
         // The toast's go button promises the survivor league: the link takes the player there,
         // and the toast leaves at once.
-        DeepLinkManager::HandleOnDeepLinkRequested(link, true);
+        RunOpenAction(kOpenDeepLink, link);
         finishToast = true;
     }
 }

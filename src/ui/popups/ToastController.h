@@ -6,14 +6,17 @@
 // Show... operations; when no controller is placed they do nothing.
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/util/Math.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
+#include "ui/screens/UIManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -106,6 +109,36 @@ public:
 
     static void ShowSurvivorUnlocked(const std::string& characterName, const std::string& portraitTexture,
                                      const std::string& groupId);
+
+    // --- the tap's jumps --------------------------------------------------------------------------
+    // What the tap on a toast does for each kind of link it carries: the missions, the faction
+    // home, the inventory and the event details open their screen (through the deep links) unless
+    // it is open already; the deep-link kind opens any link. The features register their kinds at
+    // start-up; a kind that nobody registered does nothing.
+    static constexpr const char* kOpenMissions = "missions";
+    static constexpr const char* kOpenFactionHome = "factionHome";
+    static constexpr const char* kOpenInventory = "inventory";
+    static constexpr const char* kOpenEventDetails = "eventDetails";
+    static constexpr const char* kOpenDeepLink = "deepLink";
+    using OpenAction = std::function<void(const std::string& link)>;
+    // A later registration of a kind replaces the earlier one.
+    static void RegisterOpenAction(const std::string& kind, OpenAction action);
+    // Runs the kind's action with the link; false when none is registered.
+    static bool RunOpenAction(const std::string& kind, const std::string& link);
+    // The screen jump: the link opens through the deep links unless the screen manager holds a
+    // screen of type S already.
+    template <class S> static OpenAction OpenUnlessShown() {
+        return [](const std::string& link) {
+            const UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+            if (!(screens && screens->GetScreen<S>())) {
+                RunOpenAction(kOpenDeepLink, link);
+            }
+        };
+    }
+    // The title of a mission's progress toast; none for a mission the table lacks. Set by the
+    // missions at start-up; unset, no mission is known.
+    using MissionTitleLookup = std::function<std::optional<std::string>(const std::string& missionId)>;
+    static void SetMissionTitleLookup(MissionTitleLookup lookup);
 
     void Show(Item item);
     // The tap on the toast: opens its deep link, unless the screen it names is open already.

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
+#include "core/CountdownText.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Camera.h"
-#include "engine/platform/Screen.h"
 #include "engine/objects/Time.h"
-#include "session/PlayerInfoScript.h"
-#include "ui/widgets/ContentSizeFitterMaxHeight.h"
-#include "ui/tweens/Tweens.h"
-#include "ui/screens/UIPrefabs.h"
-#include "ui/tweens/UITweenController.h"
+#include "engine/platform/Screen.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/ContentSizeFitterMaxHeight.h"
 
 using Engine::Vector2;
 using Engine::Vector3;
@@ -464,7 +464,7 @@ void UIToolTipController::Update() {
         std::string countdown = OrvCore::OrvLocalization::Get("!!TIMER_COUNTDOWN");
         const std::string marker = "<timer>";
         if (auto at = countdown.find(marker); at != std::string::npos) {
-            countdown.replace(at, marker.size(), PlayerInfoScript::BuildSeasonDaysString(int(seconds)));
+            countdown.replace(at, marker.size(), OrvCore::BuildSeasonDaysString(int(seconds)));
         }
         text->SetText(textOrigin + "\n\n" + countdown);
     }

@@ -1,17 +1,33 @@
 #include "ui/screens/BackButtonManager.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "core/data/LoadingManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
-#include "engine/objects/Time.h"
-#include "server/bus/KQWaitIndicator.h"
-#include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
-#include "ui/screens/LoadingScreenController.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenChrome.h"
+#include "ui/widgets/KQWaitIndicator.h"
+
+namespace {
+std::function<bool()>& LoadingScreenQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+bool IsLoadingScreenUp() {
+    const std::function<bool()>& query = LoadingScreenQuery();
+    return query && query();
+}
+} // namespace
+
+void BackButtonManager::SetLoadingScreenQuery(std::function<bool()> isLoadingScreenUp) {
+    LoadingScreenQuery() = std::move(isLoadingScreenUp);
+}
 
 void BackButtonManager::AddBackCall(BackCall call) {
     if (!HasInstance()) {
@@ -34,11 +50,11 @@ void BackButtonManager::RemoveBackCall(const void* target, const std::string& me
 }
 
 bool BackButtonManager::canProcess() {
-    if (InputLock::IsLocked() || !OrvCore::LoadingManager::doneLoading || LoadingScreenController::HasInstance()) {
+    if (InputLock::IsLocked() || !OrvCore::LoadingManager::doneLoading || IsLoadingScreenUp()) {
         return false;
     }
-    if (TutorialController::HasInstance() &&
-        (!TutorialController::IsFTUEComplete() || TutorialController::IsAnyTutorialActive())) {
+    ScreenChrome& chrome = ScreenChrome::Current();
+    if (chrome.HasTutorial() && (!chrome.IsFirstRunTutorialComplete() || chrome.IsAnyTutorialActive())) {
         return false;
     }
     if (KQWaitIndicator::HasInstance()) {

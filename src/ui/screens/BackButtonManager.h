@@ -24,6 +24,9 @@ public:
     // Whether the back key may act now: no input lock, the tables loaded, neither the first-run
     // tutorial nor another tutorial running, no wait spinner up.
     static bool canProcess();
+    // Whether the loading screen is up (the key waits then); set by the loading screen at
+    // start-up. Unset: there is none.
+    static void SetLoadingScreenQuery(std::function<bool()> isLoadingScreenUp);
     // Runs the last action, as the back key does; false when there is none.
     bool ProcessBack();
     // Pauses game time and asks whether to quit; yes quits, no resumes game time.

@@ -1,15 +1,17 @@
 #include "ui/screens/LoadingAnimPanelController.h"
 
+#include <optional>
+#include <string>
+
 #include "core/OrvAndroidPlugin.h"
 #include "core/OrvUtils.h"
 #include "core/ScenicExtensions.h"
 #include "engine/objects/Find.h"
-#include "engine/objects/LayerMask.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/util/Text.h"
-#include "session/PlayerInfoScript.h"
-#include "session/SessionManager.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/SessionView.h"
 
 LoadingAnimPanelController* LoadingAnimPanelController::Build() {
     using namespace ScreenLayout;
@@ -72,15 +74,12 @@ void LoadingAnimPanelController::PopulateVersionNumber() {
 }
 
 void LoadingAnimPanelController::Update() {
-    if (!val_UserID || !tryPopulateUserID || !PlayerInfoScript::HasInstance()) {
+    SessionView& session = SessionView::Current();
+    if (!val_UserID || !tryPopulateUserID || !session.HasPlayerInfo()) {
         return;
     }
-    const SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    if (!manager || !manager->session || !manager->session->player) {
-        val_UserID->SetText("");
-    } else {
-        val_UserID->SetText("User ID: " + manager->session->player->playerId);
-    }
+    const std::optional<std::string> playerId = session.PlayerId();
+    val_UserID->SetText(playerId ? "User ID: " + *playerId : std::string());
 }
 
 void LoadingAnimPanelController::LevelLoadedCallback(Engine::Scene* scene, Engine::LoadSceneMode) {

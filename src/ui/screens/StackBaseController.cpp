@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/util/Log.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "ui/screens/ScreenChrome.h"
 
 Engine::Routine StackBaseController::PushRoutine(InfoPtr info) {
     // The section is a required parameter; a push without it (or with something else under the
@@ -19,15 +19,15 @@ Engine::Routine StackBaseController::PushRoutine(InfoPtr info) {
     } catch (const std::exception& e) {
         Engine::Debug::LogError(m_PrefabShortName + ": " + e.what(), this);
     }
-    if (type != MenuType::None && BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->ShowSingleMenu(MenuTypes::Name(type), false, true);
+    if (type != MenuType::None) {
+        ScreenChrome::Current().ShowSingleMenu(type);
     }
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
 Engine::Routine StackBaseController::PopRoutine() {
-    if (type != MenuType::None && BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->HideMenu(MenuTypes::Name(type));
+    if (type != MenuType::None) {
+        ScreenChrome::Current().HideMenu(type);
     }
     co_await UIScreen::PopRoutine();
 }

@@ -1,7 +1,7 @@
 // The screen of a bottom-menu section: its push shows the section's panel in the bottom menu (the
 // push parameter "MenuType" names it) and its pop hides it again.
 #pragma once
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 #include "ui/screens/UIScreen.h"
 
 class StackBaseController : public UIScreen {

@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "menus/navigation/TopMenuTitleBarController.h"
-#include "server/bus/KQWaitIndicator.h"
-#include "services/QFAnalyticsManager.h"
-#include "session/SessionManager.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "ui/input/InputLock.h"
-#include "ui/screens/UIPrefabs.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/ScreenChrome.h"
+#include "ui/screens/SessionView.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 constexpr const char* kBackMethod = "Back";
@@ -70,7 +70,7 @@ void UIManager::Awake() {
     // A manager made after the session became ready has missed the session's Init.
     sceneLoadedToken_ =
         Engine::SceneManager::sceneLoaded().Subscribe([this](Engine::Scene* scene, Engine::LoadSceneMode) {
-            if (!m_InitDone && SessionManager::HasInstance() && SessionManager::Instance()->IsReady()) {
+            if (!m_InitDone && SessionView::Current().IsReady()) {
                 Engine::Debug::LogWarning("Reinitializing UIManager after loading level: " + scene->name());
                 Init();
             }
@@ -103,9 +103,7 @@ void UIManager::QueuePush(const std::string& shortName, UIScreen::InfoPtr info) 
     pendingPushes.push_back({Engine::Ref<UIScreen>(screen), info, false});
     screenToPush.Reset(screen);
     UIScreen* top = TopScreen();
-    if (TopMenuTitleBarController::HasInstance()) {
-        TopMenuTitleBarController::Instance()->HideTitleBar(false, shortName);
-    }
+    ScreenChrome::Current().HideTitleBar(false, shortName);
     const bool keepsUnder = screen->KeepUnderlyingScreen && (!top || !top->OverlayPopup);
     OutroTweenActive = true;
     if (!top || keepsUnder) {

@@ -8,6 +8,7 @@
 // A scene-placed singleton that lives under the persistent root; main thread only.
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -93,6 +94,10 @@ public:
     // trigger modules to check it. A new check replaces a running one; a check that waits too
     // long gives up with a log.
     void StartTutorialTriggerCheck_Sequence(const std::string& _targetScreenName);
+    // What the trigger check runs once the named screen has settled on top with no tutorial
+    // running: the tutorial's screen triggers, set by the tutorial at start-up. Unset: nothing.
+    using ScreenTriggerHook = std::function<void(const std::string& screenName)>;
+    static void SetScreenTriggerHook(ScreenTriggerHook hook);
     static constexpr int kTutorialTriggerCheckMaxFrames = 600;
 
     ScreenQueuedDelegate onScreenQueued;

@@ -1,13 +1,13 @@
 // The screen manager's tutorial trigger check, run after every push and pop.
 #include <string>
+#include <utility>
 
-#include "engine/util/Log.h"
 #include "engine/objects/Routine.h"
-#include "tutorial/TutorialController.h"
-#include "tutorial/modules/TutorialModuleController.h"
-#include "ui/tweens/UITweenController.h"
+#include "engine/util/Log.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -15,7 +15,16 @@ bool Playing(const Engine::Ref<UITweenController>& tween) {
     return tween && tween->AnyTweenPlaying();
 }
 
+UIManager::ScreenTriggerHook& TriggerHook() {
+    static UIManager::ScreenTriggerHook hook;
+    return hook;
+}
+
 } // namespace
+
+void UIManager::SetScreenTriggerHook(ScreenTriggerHook hook) {
+    TriggerHook() = std::move(hook);
+}
 
 void UIManager::StartTutorialTriggerCheck_Sequence(const std::string& _targetScreenName) {
     if (coTutorialTriggerCheck) {
@@ -31,8 +40,8 @@ Engine::Routine UIManager::TutorialTriggerCheckRoutine(std::string targetScreenN
         UIScreen* top = TopScreen();
         const bool settled = top && top->m_PrefabShortName == targetScreenName && !Playing(top->IntroTween) &&
                              !Playing(top->FocusTween) && !Playing(top->OutroTween) &&
-                             !Playing(top->LostFocusTween) && !TutorialController::IsAnyTutorialActive() &&
-                             !bMenuRecoveryInProgress;
+                             !Playing(top->LostFocusTween) &&
+                             !ScreenChrome::Current().IsAnyTutorialActive() && !bMenuRecoveryInProgress;
         if (settled) {
             break;
         }
@@ -45,5 +54,7 @@ Engine::Routine UIManager::TutorialTriggerCheckRoutine(std::string targetScreenN
         co_await Engine::NextFrame{};
     }
     coTutorialTriggerCheck = {};
-    TutorialModuleController::CheckTrigger(targetScreenName);
+    if (const ScreenTriggerHook& hook = TriggerHook()) {
+        hook(targetScreenName);
+    }
 }

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "content/OrvResourceManager.h"
 #include "core/RJUtils.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "ui/UIAssets.h"
 
 std::unordered_map<std::string, Engine::Json::Value> UIPrefabs::Gates;
 
@@ -116,7 +116,7 @@ Engine::GameObject* UIPrefabs::GetPrefab(std::string_view name) {
         return it->second.Get();
     }
     if (auto it = Paths.find(key); it != Paths.end()) {
-        return OrvCore::OrvResourceManager::LoadResource(it->second);
+        return UIAssets::Current().LoadTemplate(it->second);
     }
     return nullptr;
 }

@@ -1,21 +1,20 @@
 #include "ui/screens/UIScreen.h"
 
-#include "content/OrvResourceManager.h"
+#include "core/GameHost.h"
+#include "core/features/MenuType.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
-#include "menus/navigation/BottomMenuController.h"
-#include "menus/navigation/TopMenuController.h"
-#include "menus/navigation/TopMenuTitleBarController.h"
-#include "ui/screens/FrontEndCameraController.h"
-#include "ui/screens/UIPrefabs.h"
-#include "ui/tweens/UITweenController.h"
+#include "engine/util/Log.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/screens/FrontEndCameraController.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 bool Playing(const Engine::Ref<UITweenController>& tween) {
@@ -110,13 +109,11 @@ void UIScreen::PostPush() {
     if (TweenAutomatically && IntroTween) {
         ActivateIntroFocusTween([this] { PostTween(); }, false);
     }
-    if (!NoTitleBarTrigger && TopMenuTitleBarController::HasInstance()) {
-        TopMenuTitleBarController::Instance()->ShowTitleBar(m_PrefabShortName, TitleBarShownCallback(),
-                                                            false);
+    ScreenChrome& chrome = ScreenChrome::Current();
+    if (!NoTitleBarTrigger) {
+        chrome.ShowTitleBar(m_PrefabShortName, TitleBarShownCallback(), false);
     }
-    if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->UpdateBottomButtonsState();
-    }
+    chrome.UpdateBottomButtons();
 }
 
 std::function<void()> UIScreen::TitleBarShownCallback() {
@@ -149,12 +146,11 @@ void UIScreen::CloseScreen() {
         GlobalBGScreenFadeController::HasInstance()) {
         GlobalBGScreenFadeController::Instance()->SetODLBackground("");
     }
-    if (!under && TopMenuController::HasInstance()) {
-        TopMenuController::Instance()->UpdateTopIconSprite(MenuType::Main);
+    ScreenChrome& chrome = ScreenChrome::Current();
+    if (!under) {
+        chrome.UpdateTopIcon(MenuType::Main);
     }
-    if (TopMenuTitleBarController::HasInstance()) {
-        TopMenuTitleBarController::Instance()->HideTitleBar(true, "");
-    }
+    chrome.HideTitleBar(true, "");
     if (!TweenAutomatically || !OutroTween) {
         Close();
         return;
@@ -187,19 +183,13 @@ void UIScreen::OnFocus() {
     if (!dynamic_cast<PopupContentScreen*>(this)) {
         ActivateIntroFocusTween([this] { OnFocusCallback(); }, true);
     }
-    if (TopMenuTitleBarController::HasInstance()) {
-        TopMenuTitleBarController::Instance()->ShowTitleBar(m_PrefabShortName, TitleBarShownCallback(),
-                                                            false);
-    }
-    if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->UpdateBottomButtonsState();
-    }
+    ScreenChrome& chrome = ScreenChrome::Current();
+    chrome.ShowTitleBar(m_PrefabShortName, TitleBarShownCallback(), false);
+    chrome.UpdateBottomButtons();
 }
 
 void UIScreen::Home() {
-    if (TopMenuController::HasInstance()) {
-        TopMenuController::Instance()->OnClickHome();
-    }
+    ScreenChrome::Current().GoHome();
 }
 
 void UIScreen::FocusTweens() {
@@ -224,8 +214,9 @@ void UIScreen::OnLostFocus() {
 
 void UIScreen::OnShowByOtherScreen() {
     SetFocusRootState(true);
-    if (!NoTitleBarTrigger && TopMenuTitleBarController::HasInstance()) {
-        TopMenuTitleBarController::Instance()->ShowTitleBar(m_PrefabShortName, TitleBarShownCallback(), true);
+    ScreenChrome& chrome = ScreenChrome::Current();
+    if (!NoTitleBarTrigger) {
+        chrome.ShowTitleBar(m_PrefabShortName, TitleBarShownCallback(), true);
     }
     if (PreventTweens) {
         if (flagFromOverlay) {
@@ -233,8 +224,7 @@ void UIScreen::OnShowByOtherScreen() {
         }
         return;
     }
-    if (!TopMenuController::HasInstance() || TopMenuController::Instance()->isHeadingHome ||
-        flagFromOverlay) {
+    if (!chrome.HasTopMenu() || chrome.IsHeadingHome() || flagFromOverlay) {
         return;
     }
     UIScreen* requested = UIManager::HasInstance() ? UIManager::Instance()->GetScreenToPush() : nullptr;
@@ -270,7 +260,7 @@ UIScreen* UIScreen::Create(UIScreen* screenPrefab, bool deactivate) {
         return nullptr;
     }
     screen->m_PrefabShortName = name;
-    OrvCore::OrvResourceManager::ApplyFastUIShaderToChildren(screen->gameObject());
+    OrvCore::GetGameHost().ApplyFastUIShaderToChildren(screen->gameObject());
     auto canvases = screen->GetComponentsInChildren<Engine::Canvas>(true);
     for (Engine::Canvas* canvas : canvases) {
         if (!AttachCamera(canvas)) {
@@ -318,10 +308,8 @@ void UIScreen::RunSetup(UIScreen* screen) {
 }
 
 void UIScreen::Close() {
-    if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->HandleBackButtonTransition();
-        BottomMenuController::Instance()->HandleBackButtonStack();
-    } else if (UIManager::HasInstance()) {
+    // The bottom menu takes the back step when there is one; else the screen pops itself.
+    if (!ScreenChrome::Current().HandleBack() && UIManager::HasInstance()) {
         UIManager::Instance()->QueuePop(false);
     }
     closeScreenActive = false;

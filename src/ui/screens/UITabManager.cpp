@@ -5,11 +5,11 @@
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Log.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/GenericTabButtonScript.h"
-#include "ui/popups/UIToolTipController.h"
 
 namespace {
 
@@ -149,10 +149,10 @@ UITabManager::TabConfig* UITabManager::TabAt(int index) const {
 }
 
 bool UITabManager::IsLocked(const TabConfig& tab) const {
-    if (tab.lockedFeatureByMenu == MenuType::None || !BottomMenuController::HasInstance()) {
+    if (tab.lockedFeatureByMenu == MenuType::None) {
         return false;
     }
-    return !BottomMenuController::Instance()->IsMenuUnlocked(tab.lockedFeatureByMenu);
+    return !ScreenChrome::Current().IsMenuUnlocked(tab.lockedFeatureByMenu);
 }
 
 UITabScreen* UITabManager::activeTabScreen() const {
@@ -245,14 +245,11 @@ void UITabManager::OnClickTab(int index, bool suppressEvent) {
         return;
     }
     if (!tab->isEnables) {
-        if (BottomMenuController::HasInstance()) {
-            BottomMenuController::Instance()->HandleOnClickLockedMenu(
-                OrvCore::OrvLocalization::Get("!!ROSTER_SEC_COMING_SOON"));
-        }
+        ScreenChrome::Current().ShowLockedNotice("!!ROSTER_SEC_COMING_SOON");
         return;
     }
     if (IsLocked(*tab)) {
-        BottomMenuController::Instance()->HandleOnClickLockedMenu(tab->lockedFeatureByMenu);
+        ScreenChrome::Current().ShowLockedMenuNotice(tab->lockedFeatureByMenu);
         return;
     }
     switch (tabSwitchingMethod) {

@@ -22,7 +22,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvent.h"
-#include "menus/navigation/MenuType.h"
+#include "core/features/MenuType.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabScreen.h"

@@ -2,11 +2,10 @@
 
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Log.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/Tweens.h"
-#include "ui/tweens/UISpawnVFXOnClick.h"
 
 using namespace Engine;
 
@@ -47,8 +46,8 @@ void UITweenController::Awake() {
             t->duration = kEventTweenDuration;
         }
     }
-    std::vector<Ref<UISpawnVFXOnClick>> spawns;
-    for (UISpawnVFXOnClick* s : GetComponents<UISpawnVFXOnClick>()) {
+    std::vector<Ref<UITweenPlayTrigger>> spawns;
+    for (UITweenPlayTrigger* s : GetComponents<UITweenPlayTrigger>()) {
         spawns.emplace_back(s);
     }
     mVFXSpawns = std::move(spawns);
@@ -250,7 +249,7 @@ void UITweenController::PlayWithCallback(EventDelegate::Callback onFinished, boo
 
     if (mVFXSpawns) {
         for (auto& ref : *mVFXSpawns) {
-            if (UISpawnVFXOnClick* spawn = ref.Get()) {
+            if (UITweenPlayTrigger* spawn = ref.Get()) {
                 spawn->Trigger();
             }
         }

@@ -20,7 +20,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "ui/tweens/EventDelegate.h"
-#include "ui/tweens/UISpawnVFXOnClick.h"
+#include "ui/tweens/UITweenPlayTrigger.h"
 #include "ui/tweens/UITweener.h"
 
 class UITweenController : public Engine::Behaviour, public OrvCore::ITweenGroup {
@@ -40,7 +40,7 @@ public:
 
     // Set at creation; absent before.
     std::optional<std::vector<Engine::Ref<UITweener>>> mTweens;
-    std::optional<std::vector<Engine::Ref<UISpawnVFXOnClick>>> mVFXSpawns;
+    std::optional<std::vector<Engine::Ref<UITweenPlayTrigger>>> mVFXSpawns;
     std::optional<std::vector<Engine::Ref<Engine::AudioSource>>> mAudioSources;
     Engine::Ref<UITweener> mLongestTween;
     EventDelegate::Callback mScriptSetCallback;

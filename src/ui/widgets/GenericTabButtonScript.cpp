@@ -1,14 +1,14 @@
 #include "ui/widgets/GenericTabButtonScript.h"
 
-#include "content/audio/OrvSoundPlayer.h"
-#include "content/fx/HSVColorUtility.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "menus/StackBubbleSpawner.h"
+#include "engine/util/HSVColorUtility.h"
+#include "ui/UIAssets.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/text/StrokeScale.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/screens/UITabManager.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ void GenericTabButtonScript::OnClickTabButton() {
         return;
     }
     tabManager->OnClickTab(tabIndex, false);
-    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
+    UIAssets::Current().PlayOneShot(clickSound);
 }
 
 void GenericTabButtonScript::SetStrokeTweenScales() {

@@ -1,13 +1,14 @@
 #include "ui/widgets/SharedSpritesHolder.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <utility>
 
-#include "characters/tables/CharacterCategoryDataManager.h"
-#include "content/OrvPrefabManager.h"
-#include "content/OrvResourceManager.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/ui/Graphic.h"
+#include "engine/util/Log.h"
+#include "ui/UIAssets.h"
 
 int SharedSpritesHolder::GetGemTypeIndex(GemType gem) {
     switch (gem) {
@@ -111,22 +112,31 @@ void SharedSpritesHolder::ClassColorAssign(const std::string& wrestlerClassName,
     classColor = Engine::Color::clear();
 }
 
+namespace {
+SharedSpritesHolder::CategoryLogoLookup& CategoryLogos() {
+    static SharedSpritesHolder::CategoryLogoLookup lookup;
+    return lookup;
+}
+} // namespace
+
+void SharedSpritesHolder::SetCategoryLogoLookup(CategoryLogoLookup lookup) {
+    CategoryLogos() = std::move(lookup);
+}
+
 std::string SharedSpritesHolder::GetClassIconNameFromEra(int n, const std::string& style) {
     static constexpr std::array<const char*, 6> kCategories = {"Color_Black", "Color_Red",    "Color_Blue",
                                                                "Color_Green", "Color_Yellow", "Color_Purple"};
     if (n < 0 || n >= int(kCategories.size())) {
         return {};
     }
-    const CharacterCategoryData* row =
-        CharacterCategoryDataManager::HasInstance()
-            ? CharacterCategoryDataManager::Instance().GetData(kCategories[std::size_t(n)], true)
-            : nullptr;
-    if (!row) {
+    const CategoryLogoLookup& lookup = CategoryLogos();
+    const std::optional<std::string> logo = lookup ? lookup(kCategories[std::size_t(n)]) : std::nullopt;
+    if (!logo) {
         // The six rows are part of the data; without one there is no icon to name.
         Engine::Debug::LogWarning(std::string("No character category ") + kCategories[std::size_t(n)]);
         return {};
     }
-    std::string name = row->LogoTexture();
+    std::string name = *logo;
     if (!style.empty()) {
         name += "_";
         name += style.front();
@@ -137,7 +147,7 @@ std::string SharedSpritesHolder::GetClassIconNameFromEra(int n, const std::strin
 void SharedSpritesHolder::SetClassGemSpriteODL(Engine::Image* image, int n, const std::string& style) {
     const std::string name = GetClassIconNameFromEra(n, style);
     if (!name.empty()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(name, image);
+        UIAssets::Current().LoadLooseTextureToImage(name, image, {}, {});
     }
 }
 
@@ -178,15 +188,15 @@ void SharedSpritesHolder::LoadMapRewardSpriteToImage(Engine::Image* image, const
         }
         return;
     }
-    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-        textureName, image, {}, loadTextureCallback, false, true, loadTextureCallbackParam);
+    UIAssets::Current().LoadLooseTextureToImage(textureName, image, loadTextureCallback,
+                                                loadTextureCallbackParam);
 }
 
 std::string SharedSpritesHolder::LoadArenaTexture(const std::string& arena_texture_name,
                                                   Engine::Material* mat) {
     const std::string path =
         "3D/Arena/" + (arena_texture_name.empty() ? std::string("Arena_Default_D") : arena_texture_name);
-    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureResourceToRawImage(path, mat);
+    UIAssets::Current().LoadLooseTextureToMaterial(path, mat);
     return path;
 }
 
@@ -194,7 +204,7 @@ void SharedSpritesHolder::Awake() {
     Singleton::Awake();
     auto fix = [](Template& t) {
         if (t) {
-            t.Reset(OrvCore::OrvPrefabManager::FixPrefab(t.Get()));
+            t.Reset(UIAssets::Current().FixTemplate(t.Get()));
         }
     };
     fix(gemModifierIconPrefab);

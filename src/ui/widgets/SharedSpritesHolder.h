@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -100,6 +101,10 @@ public:
     // The logo texture of the n-th colour category (Black, Red, Blue, Green, Yellow, Purple),
     // with "_" and the style's first letter when a style is given; "" for n outside 0..5.
     static std::string GetClassIconNameFromEra(int n, const std::string& style);
+    // The logo texture of a character category ("Color_Red"); none for a category the table
+    // lacks. Set by the characters' table at start-up; unset, no category is known.
+    using CategoryLogoLookup = std::function<std::optional<std::string>(const std::string& categoryId)>;
+    static void SetCategoryLogoLookup(CategoryLogoLookup lookup);
     static void SetClassGemSpriteODL(Engine::Image* image, int n, const std::string& style);
 
     // None past the end of the array.

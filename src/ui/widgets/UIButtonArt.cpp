@@ -1,20 +1,19 @@
 #include "ui/widgets/UIButtonArt.h"
 
-#include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
-#include "engine/util/Unicode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
-#include "menus/navigation/TopMenuController.h"
-#include "session/CurrencyDataManager.h"
-#include "session/PlayerInfoScript.h"
-#include "ui/text/OrvRichGlyphLabel.h"
+#include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
+#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/ScreenChrome.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/CurrencyView.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
@@ -31,16 +30,14 @@ Engine::Color Entry(const std::vector<Engine::Color>& colors, int index) {
 } // namespace
 
 CurrencyData* UIButtonArt::CurrencyRow(const std::string& id) {
-    return CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(id, true) : nullptr;
+    return CurrencyView::Current().Row(id);
 }
 
 int UIButtonArt::OwnedAmount(const std::string& currencyId) {
     if (CurrencyBalance) {
         return CurrencyBalance(currencyId);
     }
-    return PlayerInfoScript::HasInstance()
-               ? PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(currencyId)
-               : 0;
+    return CurrencyView::Current().Amount(currencyId);
 }
 
 // --- look by action -----------------------------------------------------------------------------
@@ -160,15 +157,21 @@ void UIButtonArt::UpdateButtonPriceIcon(const SpritePtr& sprite) {
     }
 }
 
+std::string UIButtonArt::IconTextureOf(const CurrencyData& row) {
+    return CurrencyIconTexture ? CurrencyIconTexture(row) : CurrencyView::Current().IconTexture(row);
+}
+
 void UIButtonArt::ShowIconTexture(Engine::Image* image, const CurrencyData& row) {
-    const std::string texture = CurrencyIconTexture ? CurrencyIconTexture(row) : row.IconTexture();
+    const std::string texture = IconTextureOf(row);
     if (image && !texture.empty()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(texture, image);
+        UIAssets::Current().LoadLooseTextureToImage(texture, image, {}, {});
     }
 }
 
 void UIButtonArt::UpdateButtonPriceIconByCurrencyData(const CurrencyData* row) {
-    if (row && currentPriceIconCurrencyData && currentPriceIconCurrencyData->ID() == row->ID()) {
+    CurrencyView& currencies = CurrencyView::Current();
+    if (row && currentPriceIconCurrencyData &&
+        currencies.Id(*currentPriceIconCurrencyData) == currencies.Id(*row)) {
         return;
     }
     currentPriceIconCurrencyData = row;
@@ -220,7 +223,7 @@ void UIButtonArt::UpdateButtonPrice(const std::string& currencyID, int cost, boo
 }
 
 void UIButtonArt::UpdateButtonPrice(const CurrencyData* row, int cost, bool showAsFraction, bool autoDetectCurrency) {
-    const std::string id = row ? row->ID() : std::string();
+    const std::string id = row ? CurrencyView::Current().Id(*row) : std::string();
     const int owned = row ? OwnedAmount(id) : 0;
     UpdateButtonPriceText(FormatPriceText(cost, owned, showAsFraction, autoDetectCurrency ? id : std::string(), {}, true));
     UpdateButtonPriceIconByCurrencyData(row);
@@ -229,8 +232,9 @@ void UIButtonArt::UpdateButtonPrice(const CurrencyData* row, int cost, bool show
 std::string UIButtonArt::FormatPriceText(int costAmt, int ownedAmt, bool showAsFraction,
                                          const std::string& detectCurrencyIDBar, std::string zeroString,
                                          bool showPosWhite) {
-    if (!detectCurrencyIDBar.empty() && TopMenuController::HasInstance()) {
-        showAsFraction = !TopMenuController::Instance()->IsResourceBarVisible(detectCurrencyIDBar);
+    ScreenChrome& chrome = ScreenChrome::Current();
+    if (!detectCurrencyIDBar.empty() && chrome.HasTopMenu()) {
+        showAsFraction = !chrome.IsResourceBarVisible(detectCurrencyIDBar);
     }
     if (zeroString.empty()) {
         zeroString = OrvCore::OrvLocalization::Get("!!FREE");
@@ -264,15 +268,16 @@ void UIButtonArt::UpdateMultiPurchase(const std::vector<std::string>& priceTexts
         }
         return;
     }
-    auto sameRows = [](const std::optional<std::vector<const CurrencyData*>>& a,
-                       const std::optional<std::vector<const CurrencyData*>>& b) {
+    CurrencyView& currencies = CurrencyView::Current();
+    auto sameRows = [&currencies](const std::optional<std::vector<const CurrencyData*>>& a,
+                                  const std::optional<std::vector<const CurrencyData*>>& b) {
         if (!a || !b || a->size() != b->size()) {
             return false;
         }
         for (std::size_t i = 0; i < a->size(); ++i) {
             const CurrencyData* x = (*a)[i];
             const CurrencyData* y = (*b)[i];
-            if ((x == nullptr) != (y == nullptr) || (x && x->ID() != y->ID())) {
+            if ((x == nullptr) != (y == nullptr) || (x && currencies.Id(*x) != currencies.Id(*y))) {
                 return false;
             }
         }
@@ -315,7 +320,7 @@ void UIButtonArt::UpdateMultiPurchase(const std::vector<std::string>& priceTexts
             }
         } else if (currencyData && i < currencyData->size() && (*currencyData)[i] && entry->currencyIcon) {
             const CurrencyData& row = *(*currencyData)[i];
-            const std::string texture = CurrencyIconTexture ? CurrencyIconTexture(row) : row.IconTexture();
+            const std::string texture = IconTextureOf(row);
             const auto shown = entry->currencyIcon->sprite();
             if (!shown || shown->name != texture) {
                 ShowIconTexture(entry->currencyIcon.Get(), row);

@@ -79,8 +79,8 @@ public:
     bool isInteractive = true;
 
     // What the art reads of the player's economy: the balance of a currency and the name of its
-    // icon texture. Unset, the player's resource section answers the balance (0 before the saved
-    // state has loaded) and the currency row names its icon; a test may put its own in.
+    // icon texture. Unset, the installed currency view answers (the player's balance, 0 before
+    // the saved state has loaded, and the currency row's icon); a test may put its own in.
     static inline std::function<int(const std::string& currencyId)> CurrencyBalance;
     static inline std::function<std::string(const CurrencyData&)> CurrencyIconTexture;
     // The player's balance of a currency, as the prices read it.
@@ -130,5 +130,6 @@ public:
     void Start() override;
 
 private:
+    static std::string IconTextureOf(const CurrencyData& row);
     void ShowIconTexture(Engine::Image* image, const CurrencyData& row);
 };

@@ -8,11 +8,11 @@
 
 #include "SampleRows.h"
 #include "TableTestWorld.h"
+#include "battle/board/ObstacleDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
 #include "characters/visuals/costume/CharacterAccessoryDataManager.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
-#include "collapse/board/obstacles/ObstacleDataManager.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "collapse/board/tables/GemModifierDataManager.h"
 #include "core/data/LocalizationDataManager.h"

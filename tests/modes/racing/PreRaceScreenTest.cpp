@@ -10,7 +10,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "events/pvp/QFOpponentData.h"
+#include "session/pvp/QFOpponentData.h"
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/racers/RacingCharacterItem.h"

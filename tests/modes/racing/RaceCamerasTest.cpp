@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/ui/BattlePauseController.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
@@ -31,6 +30,7 @@
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/TrackTriggers.h"
 #include "support/RaceHarness.h"
+#include "teams/BattlePauseController.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/ui/BattlePauseController.h"
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "support/RaceHarness.h"
+#include "teams/BattlePauseController.h"
 #include "ui/script/ScriptRunner.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "../../support/TableRows.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
@@ -18,6 +17,7 @@
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/skills/RacingSkillScriptBase.h"
 #include "modes/racing/skills/RacingSkillsScripts.h"
+#include "session/player/QFPVEProgressionData.h"
 
 namespace {
 

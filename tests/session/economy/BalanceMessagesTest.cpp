@@ -5,9 +5,9 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
-#include "menus/StackCountManager.h"
-#include "services/QFAnalyticsManager.h"
-#include "services/QFAnalyticsTransaction.h"
+#include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/testing/World.h"
+#include "game/ServerHooks.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "server/bus/KQMultiplayer.h"
@@ -84,6 +85,8 @@ protected:
         Reload(FormationDataManager::Instance(), std::string(R"([{"ID": "Form_1", "Name": "F"}])"));
         Reload(GachaPoolDataManager::Instance(),
                std::string(R"([{"id": "Pool_Both"}, {"id": "Pool_Only"}])"));
+        // The bus's handlers, as the game installs them before its bus wakes.
+        OrvCore::InstallServerHooks();
         auto* root = Engine::GameObject::Create("managers");
         bus = Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
         holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();

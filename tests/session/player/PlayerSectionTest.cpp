@@ -16,6 +16,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "roster/CharacterSelectController.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 

@@ -12,16 +12,16 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "menus/StackBubbleSpawner.h"
-#include "ui/widgets/ContentSizeFitterMaxHeight.h"
-#include "ui/widgets/GenericTabButtonScript.h"
-#include "ui/text/OrvRichGlyphLabel.h"
-#include "ui/tweens/Tweens.h"
-#include "ui/screens/UIPrefabs.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/screens/UITabScreen.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/ContentSizeFitterMaxHeight.h"
+#include "ui/widgets/GenericTabButtonScript.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace TabsTest {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager_1.h"
 #include "campaign/tables/QuestDataManager_2.h"
@@ -15,6 +14,7 @@
 #include "modes/racing/racers/RacingCharacterData.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 
 void FromJson(const Engine::Json::Object& in, SportsQuestData& row) {
     FromJson(in, static_cast<QuestData&>(row));

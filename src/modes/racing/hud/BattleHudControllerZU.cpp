@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "battle/ui/BattlePauseController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/data/OrvLocalization.h"
@@ -28,6 +27,7 @@
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "modes/racing/track/RacingGameTrack.h"
+#include "teams/BattlePauseController.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {

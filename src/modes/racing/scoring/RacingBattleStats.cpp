@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "modes/racing/BattleGameZU.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 
 namespace RacingBattle {
 

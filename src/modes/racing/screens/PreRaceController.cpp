@@ -20,7 +20,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "events/pvp/QFOpponentData.h"
+#include "session/pvp/QFOpponentData.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RaceEntry.h"
 #include "modes/racing/kart/CarODBManager.h"

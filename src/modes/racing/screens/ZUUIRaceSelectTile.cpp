@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "battle/model/GameStateData.h"
-#include "campaign/progress/QFPVEProgressionData.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -24,6 +23,7 @@
 #include "modes/racing/screens/ScreenParts.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "ui/screens/UIManager.h"
 
 namespace {

@@ -1,0 +1,51 @@
+#include "campaign/rewards/ClientQuestReward.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "campaign/tables/QuestDataManager.h"
+#include "engine/util/Log.h"
+#include "events/pvp/QFBattleReward.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+
+namespace ClientQuestReward {
+
+void Fill(RewardManager::QuestRewards& rewards, const QuestData* quest, bool won) {
+    const bool pvp = PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->StateData.IsPVP();
+    const auto& battle = OrvCore::KQMultiplayer::lastPVPBattleReward;
+    if (pvp && battle) {
+        const std::pair<const char*, int> points[] = {{"PVPFamePoint", battle->famepointdelta},
+                                                      {"PVPRankPoint", battle->rankpointdelta}};
+        for (const auto& [currency, delta] : points) {
+            if (delta == 0) {
+                continue;
+            }
+            try {
+                rewards.BaseRewards.insert(
+                    rewards.BaseRewards.begin(),
+                    std::make_shared<RewardEntry>(currency, delta, 0, 0, PosterUsageType::None, 0));
+            } catch (const std::exception& e) {
+                Engine::Debug::LogError(std::string("unable to add ") + currency + ": " + e.what());
+            }
+        }
+        rewards.LootBoxRewards.insert(rewards.LootBoxRewards.end(), battle->otherRewards.begin(),
+                                      battle->otherRewards.end());
+    }
+    if (won) {
+        if (pvp) {
+            rewards.XP += battle ? battle->xp : 0;
+        } else if (quest && quest->XPReward() >= 1) {
+            rewards.XP += quest->XPReward();
+        }
+    }
+}
+
+void Register() {
+    RewardManager::RegisterClientQuestReward(&Fill);
+}
+
+} // namespace ClientQuestReward

@@ -1,0 +1,18 @@
+#include "characters/tables/RequiredWrestlerDataManager.h"
+
+#include "core/data/TableInstance.h"
+
+template class OrvCore::DataManagerCore<RequiredWrestlerDataManager, RequiredWrestlerData>;
+template class OrvCore::DataManager<RequiredWrestlerDataManager, RequiredWrestlerData>;
+
+bool RequiredWrestlerDataManager::IsRequiredWrestler(const std::string& ssGroupId) const {
+    if (ssGroupId.empty()) {
+        return false;
+    }
+    for (const RequiredWrestlerData* row : GetDatabase()) {
+        if (row && row->ODBType == OrvCore::ODBPackageType::CHARACTER && row->ID() == ssGroupId) {
+            return true;
+        }
+    }
+    return false;
+}

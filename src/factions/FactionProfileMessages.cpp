@@ -1,0 +1,89 @@
+#include "factions/FactionProfileMessages.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/MessageCursor.h"
+#include "server/bus/WireVocabulary.h"
+
+namespace {
+
+using OrvCore::KQMultiplayer;
+using OrvCore::MessageCursor;
+using ProfileUse = std::function<void(const std::string& type, const Engine::Json::Value& profile)>;
+
+void Malformed(const std::string& type, const Engine::Json::Value* item, const std::string& why = {}) {
+    Engine::Debug::LogError("message " + type + " has a malformed payload, nothing changed" +
+                            (why.empty() ? std::string() : " (" + why + ")") + ": " +
+                            (item ? Engine::Json::ToText(*item).substr(0, 200) : std::string("(none)")));
+}
+
+// Item 0: the JSON text of a list whose first element is a player's profile; an empty list
+// changes nothing.
+void FirstProfile(const std::string& type, MessageCursor payload, const ProfileUse& use) {
+    const Engine::Json::Value* item = payload.Current();
+    const std::optional<Engine::Json::Value> list =
+        item && item->is_string() ? Engine::Json::TryParse(item->as_string()) : std::nullopt;
+    if (!list || !list->is_array()) {
+        Malformed(type, item);
+        return;
+    }
+    if (list->as_array().empty()) {
+        return;
+    }
+    const Engine::Json::Value& profile = list->as_array().front();
+    if (!profile.is_object()) {
+        Malformed(type, &profile);
+        return;
+    }
+    use(type, profile);
+}
+
+// "Player not found" is no error for a profile; any other code is.
+void AddProfileHandler(KQMultiplayer& bus, OrvCore::KQMPMessageType messageType, ProfileUse use) {
+    bus.AddCommMessageHandlerAction(
+        messageType, [&bus, use = std::move(use)](const std::string& type, MessageCursor payload) {
+            const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
+            const int code = response ? response->errorCode : 0;
+            if (code == static_cast<int>(OrvCore::QuillfenErrorCode::PLAYERNOTFOUND)) {
+                return;
+            }
+            if (code != 0) {
+                KQMultiplayer::LogErrorToConsole(*response, type);
+                return;
+            }
+            FirstProfile(type, std::move(payload), use);
+        });
+}
+
+} // namespace
+
+void RegisterFactionProfileHandlers(KQMultiplayer& bus) {
+    AddProfileHandler(bus, OrvCore::KQMPMessageType::GET_PLAYER_PROFILE,
+                      [](const std::string&, const Engine::Json::Value& profile) {
+                          AllianceManager::Instance().LoadPlayerDataFromDict(profile.as_object());
+                      });
+}
+
+void RegisterFactionHandlers(KQMultiplayer& bus) {
+    AddProfileHandler(bus, OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID,
+                      [](const std::string& type, const Engine::Json::Value& profile) {
+                          auto member = std::make_shared<AllianceUserData>("", "", 1, 0, 0, 0, 0);
+                          try {
+                              member->LoadFromDict(profile.as_object());
+                          } catch (const std::exception& e) {
+                              Malformed(type, &profile, e.what());
+                              return;
+                          }
+                          AllianceManager::Instance().AddAllianceUserData(std::move(member));
+                      });
+}

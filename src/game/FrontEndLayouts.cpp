@@ -1,0 +1,111 @@
+#include "game/FrontEndLayouts.h"
+
+#include "campaign/screens/ModeSelectPVELayout.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "menus/MainMenuStackRoot.h"
+#include "menus/SwitchLanguageScreen.h"
+#include "menus/navigation/MenuLayouts.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
+#include "roster/CharacterDetailsPopup.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+
+using namespace ScreenLayout;
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<FrontEndLanguageButton>("OnClick", &FrontEndLanguageButton::OnClick);
+    Engine::Methods::Register<SwitchLanguageScreen>("OnClickOK", &SwitchLanguageScreen::OnClickOK);
+    Engine::Methods::Register<SwitchLanguageScreen>("OnClickClose", &SwitchLanguageScreen::OnClickClose);
+    return true;
+}();
+
+Engine::GameObject* BuildRoot() {
+    Engine::GameObject* root = ScreenRoot("MainMenuRoot");
+    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.1f, 0.16f));
+    auto* screen = root->AddComponent<MainMenuStackRoot>();
+    Engine::GameObject* menu = Box("Menu", root->transform(), {0, 0}, {900, 400});
+    auto* opener = menu->AddComponent<FrontEndLanguageButton>();
+    KeyButton("Language", menu->transform(), {0, 0}, {700, 140}, "!!CHANGE_LANGUAGE", opener, "OnClick");
+    // The player's next campaign race, so a race can be reached before the campaign screens exist.
+    RaceScreenLayouts::AddFrontEndRaceTile(menu->transform(), {0, -200});
+    screen->childObjects.emplace_back(menu);
+    return root;
+}
+
+Engine::GameObject* BuildLanguagePopup() {
+    Engine::GameObject* root = ScreenRoot("SwitchLanguage", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {800, 900});
+    auto* screen = root->AddComponent<SwitchLanguageScreen>();
+    // A popup of the settings: the title strip stays as it is.
+    screen->NoTitleBarTrigger = true;
+
+    Engine::GameObject* list = Box("Toggles", content->transform(), {0, 80}, {700, 620});
+    auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(20);
+    auto* group = list->AddComponent<Engine::ToggleGroup>();
+
+    Engine::GameObject* tmpl = Box("Toggle", content->transform(), {0, 0}, {600, 110});
+    Paint(tmpl, Engine::Color(0.3f, 0.3f, 0.4f));
+    auto* toggle = tmpl->AddComponent<Engine::Toggle>();
+    KeyLabel(Box("Name", tmpl->transform(), {0, 0}, {580, 100}), "", 40);
+    tmpl->SetActive(false);
+
+    KeyButton("OK", content->transform(), {0, -360}, {400, 120}, "!!OK", screen, "OnClickOK");
+
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    screen->TglGroup.Reset(group);
+    screen->TglTemplate.Reset(toggle);
+    return root;
+}
+} // namespace
+
+namespace FrontEndLayouts {
+
+void RegisterTemplates() {
+    if (!Engine::Resources::HasTemplate(kRootPath)) {
+        Engine::Resources::RegisterTemplate(kRootPath, BuildRoot);
+    }
+    if (!Engine::Resources::HasTemplate(kLanguagePath)) {
+        Engine::Resources::RegisterTemplate(kLanguagePath, BuildLanguagePopup);
+    }
+    UIPrefabs::Paths.try_emplace(MainMenuStackRoot::kShortName, kRootPath);
+    UIPrefabs::Paths.try_emplace(kLanguageScreenName, kLanguagePath);
+    MenuLayouts::RegisterTemplates();
+    ModeSelectPVELayout::RegisterTemplate();
+    CharacterDetailsPopup::RegisterTemplate();
+    RaceScreenLayouts::RegisterTemplates();
+}
+
+void BuildFrontEnd() {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    UIManager* screens = UIManager::Instance();
+    // The registry loads before the root is queued: loading it empties the queue.
+    screens->Init();
+    RegisterTemplates();
+    // The home menu pushes the root once the session is ready.
+    MenuLayouts::BuildMenus();
+}
+
+} // namespace FrontEndLayouts
+
+void FrontEndLanguageButton::OnClick() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(FrontEndLayouts::kLanguageScreenName);
+    }
+}

@@ -1,0 +1,101 @@
+// The server client's hooks in the game: the features' message handlers, the roster the match
+// builders read, the spinner, the session and the publish/subscribe kit of the player's channel,
+// and the segmentation the login carries.
+#include "game/ServerHooks.h"
+
+#include <string>
+#include <utility>
+
+#include "campaign/progress/PVEProgressMessages.h"
+#include "content/OrvLODManager.h"
+#include "engine/platform/Device.h"
+#include "events/EventMessages.h"
+#include "factions/FactionProfileMessages.h"
+#include "server/HXServer.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/PlayerChannelHost.h"
+#include "server/requests/Multiplayer.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/SessionManager.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/PlayerStandingMessages.h"
+#include "session/player/PlayerAccountMessages.h"
+#include "session/player/SavedStateMessages.h"
+#include "social/PubNubManager.h"
+#include "store/offers/OfferMessages.h"
+#include "teams/MatchMessages.h"
+#include "tutorial/TutorialController.h"
+#include "ui/widgets/KQWaitIndicator.h"
+
+namespace OrvCore {
+
+namespace {
+
+class GamePlayerChannelHost final : public PlayerChannelHost {
+public:
+    bool Ready() override {
+        if (!SessionManager::HasInstance()) {
+            return false;
+        }
+        SessionManager* manager = SessionManager::Instance();
+        if (!manager || !manager->IsReady() || !PubNubManager::HasInstance()) {
+            return false;
+        }
+        PubNubManager* pubnub = PubNubManager::Instance();
+        return pubnub && pubnub->Initialized();
+    }
+    std::string PlayerId() override { return SessionManager::Instance()->session->PlayerID; }
+    void Subscribe(const std::string& playerId, const std::string& channel, MessageHandler onMessage,
+                   ConnectHandler onConnect) override {
+        PubNubManager* pubnub = PubNubManager::Instance();
+        pubnub->ChangeUUID(playerId);
+        pubnub->Subscribe(channel, std::move(onMessage), std::move(onConnect), 0, nullptr);
+    }
+};
+
+} // namespace
+
+void InstallServerHooks() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+
+    KQMultiplayer::AddHandlerRegistrar(&RegisterPlayerAccountHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterEconomyHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterCampaignHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterEventHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterMatchHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterPlayerStandingHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterOfferHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterFactionProfileHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterSavedStateHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&TutorialController::RegisterMessageHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterFactionHandlers);
+
+    Multiplayer::Multiplayer::startingCharacters = &MatchMessages::StartingCharacters;
+    Multiplayer::Multiplayer::expectAbilityUpgrade = &MatchMessages::ExpectAbilityUpgrade;
+
+    KQMultiplayer::waitSpinner = [](bool show) {
+        if (!KQWaitIndicator::HasInstance()) {
+            return false;
+        }
+        if (show) {
+            KQWaitIndicator::Instance()->Show();
+        } else {
+            KQWaitIndicator::Instance()->Hide();
+        }
+        return true;
+    };
+    static GamePlayerChannelHost channelHost;
+    KQMultiplayer::playerChannelHost = &channelHost;
+
+    HXAuth::loginExtras = [] {
+        const GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+        return HXAuth::LoginExtras{segmentation.BlueprintVariants, segmentation.FeatureGates};
+    };
+    Engine::Device::SetLowEndProvider(&OrvLODManager::IsLowEndDevice);
+}
+
+} // namespace OrvCore

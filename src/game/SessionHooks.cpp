@@ -1,0 +1,31 @@
+// The features and services that fill session/'s hooks; part of the composition root because it
+// names them. Each registers its own piece.
+#include "session/SessionHooks.h"
+
+#include "campaign/progress/PVEProgressMessages.h"
+#include "campaign/rewards/ClientQuestReward.h"
+#include "events/pvp/PVPHubController.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "game/GameSessionServices.h"
+#include "loot/gacha/GachaPoolDataManager.h"
+#include "session/SessionServices.h"
+#include "store/offers/CashContractDataManager.h"
+#include "teams/FormationDataManager.h"
+#include "teams/LoadoutsFeature.h"
+
+void SessionHooks::Install() {
+    // Reward kinds.
+    GachaPoolDataManager::RegisterRewardKind();
+    FormationDataManager::RegisterRewardKind();
+    // The player section's feature members.
+    FactionFeudManager::RegisterSavedTables();
+    CashContractDataManager::RegisterPlayerLookup();
+    // The after-login load steps and the match's client bundle.
+    RegisterPVEProgressLoadStep();
+    ClientQuestReward::Register();
+    // The PVP teams.
+    PVPHubController::RegisterPVPDataSender();
+    Orv::GameFeatures::FormationsFeature::RegisterPVPLoadouts();
+    // The platform services.
+    SessionServices::Install(&GameSessionServices());
+}

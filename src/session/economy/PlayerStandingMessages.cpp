@@ -1,0 +1,99 @@
+#include "session/economy/PlayerStandingMessages.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/MessageCursor.h"
+#include "server/bus/WireVocabulary.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyValues.h"
+#include "session/player/QFPlayerData.h"
+#include "session/player/GameNoticeNode.h"
+
+namespace {
+
+using OrvCore::KQMultiplayer;
+using OrvCore::MessageCursor;
+using T = OrvCore::KQMPMessageType;
+
+void Malformed(const std::string& type, const Engine::Json::Value* item) {
+    Engine::Debug::LogError("message " + type + " has a malformed payload, nothing changed: " +
+                            (item ? Engine::Json::ToText(*item).substr(0, 200) : std::string("(none)")));
+}
+
+void CheckRankUp(const std::string& type, const Engine::Json::Value* item, bool required) {
+    std::optional<int> added = item ? Economy::ToInt32(*item) : std::nullopt;
+    if (!added && !required && !item) {
+        added = 0;
+    }
+    if (!added) {
+        Malformed(type, item);
+        return;
+    }
+    if (*added != 0 && PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->CheckForLevelUpFromXp(*added, true);
+    }
+}
+
+// 3035: item 0 is the XP added.
+void AddToXP(const std::string& type, MessageCursor payload) {
+    CheckRankUp(type, payload.Current(), true);
+}
+
+// 3040: item 1 is the XP added, 0 when missing.
+void SetXP(const std::string& type, MessageCursor payload) {
+    payload.MoveNext();
+    CheckRankUp(type, payload.Current(), false);
+}
+
+// 3080: the day, then one reward text per reward ("<currency>" or "<currency>:<amount>").
+void DailyRewards(const std::string& type, MessageCursor payload) {
+    const Engine::Json::Value* item = payload.Current();
+    const Engine::Json::Array* list = item && item->is_array() ? &item->as_array() : nullptr;
+    const std::optional<int> day = list && !list->empty() ? Economy::ToInt32(list->front()) : std::nullopt;
+    if (!day) {
+        Malformed(type, item);
+        return;
+    }
+    for (std::size_t i = 1; i < list->size(); ++i) {
+        const Engine::Json::Value& reward = (*list)[i];
+        if (!reward.is_string()) {
+            Malformed(type, &reward);
+            return; // the notices made so far stay
+        }
+        const std::string text(reward.as_string());
+        int amount = 1;
+        if (const auto colon = text.find(':'); colon != std::string::npos) {
+            const char* first = text.data() + colon + 1;
+            const char* last = text.data() + text.size();
+            const auto [end, error] = std::from_chars(first, last, amount);
+            if (error != std::errc() || end != last) {
+                Malformed(type, &reward);
+                return;
+            }
+        }
+        DailyRewardNoticeNode::CreateDailyRewardNotice(*day, text, amount);
+    }
+}
+
+} // namespace
+
+void RegisterPlayerStandingHandlers(KQMultiplayer& bus) {
+    const auto add = [&bus](T t, void (*handler)(const std::string&, MessageCursor)) {
+        bus.AddCommMessageHandlerAction(t, [&bus, handler](const std::string& type, MessageCursor payload) {
+            // A refusal is logged by the bus and changes nothing.
+            if (!bus.IsRefused(type)) {
+                handler(type, std::move(payload));
+            }
+        });
+    };
+    add(T::ADD_TO_XP, &AddToXP);
+    add(T::SET_XP, &SetXP);
+    add(T::GET_DAILY_REWARDS, &DailyRewards);
+}

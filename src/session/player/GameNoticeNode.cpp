@@ -1,0 +1,60 @@
+#include "session/player/GameNoticeNode.h"
+
+#include <memory>
+#include <string>
+
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+
+namespace {
+
+// Adds a notice to the player's saved notices, which saves them.
+void SaveNotice(std::shared_ptr<GameNoticeNode> notice, int id, const char* member) {
+    notice->ID = std::to_string(id);
+    Engine::Json::Object data;
+    data[member] = id;
+    notice->Deserialize(data);
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->AddNotice(std::move(notice));
+    }
+}
+
+} // namespace
+
+void DailyRewardNoticeNode::CreateDailyRewardNotice(int day, const std::string&, int) {
+    SaveNotice(std::make_shared<DailyRewardNoticeNode>(), day, "DailyReward_DayCount");
+}
+
+void RankupRewardNoticeNode::CreateRankupRewardNotice(int rank) {
+    SaveNotice(std::make_shared<RankupRewardNoticeNode>(), rank, "RankupReward_Level");
+}
+
+void GameNoticeNode::Deserialize(const Engine::Json::Object& data) {
+    mDataDict.clear();
+    for (const auto& member : data) {
+        if (member.key() != "ID" && member.key() != "Type") {
+            mDataDict[member.key()] = member.value();
+        }
+    }
+}
+
+void GameNoticeNode::SaveToDict(Engine::Json::Object& table) const {
+    table["ID"] = ID;
+    table["Type"] = MyType();
+    for (const auto& member : mDataDict) {
+        table[member.key()] = member.value();
+    }
+}
+
+std::unique_ptr<GameNoticeNode> GameNoticeNode::Create(std::string_view typeName) {
+    if (typeName == "ActivatePromoteNoticeNode") {
+        return std::make_unique<ActivatePromoteNoticeNode>();
+    }
+    if (typeName == "DailyRewardNoticeNode") {
+        return std::make_unique<DailyRewardNoticeNode>();
+    }
+    if (typeName == "RankupRewardNoticeNode") {
+        return std::make_unique<RankupRewardNoticeNode>();
+    }
+    return nullptr;
+}

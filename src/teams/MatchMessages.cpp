@@ -1,0 +1,469 @@
+#include "teams/MatchMessages.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "battle/abilities/AbilityItem.h"
+#include "campaign/progress/PVEProgressMessages.h"
+#include "characters/CharacterItem.h"
+#include "core/RJUtilsRecords.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "events/pvp/PVPConfigDataManager.h"
+#include "events/pvp/QFBattleReward.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
+#include "session/player/QFPlayerData.h"
+#include "social/PubNubManager.h"
+#include "teams/PostMatchUtils.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace OrvCore {
+
+namespace {
+
+using JObject = Engine::Json::Object;
+using JArray = Engine::Json::Array;
+using T = KQMPMessageType;
+
+PlayerInfoScript* Holder() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+}
+
+// Pending move upgrades: a reply raises a level only for an upgrade that was asked for, so a
+// reply delivered twice raises it once.
+std::multiset<std::pair<std::string, std::string>>& PendingUpgrades() {
+    static std::multiset<std::pair<std::string, std::string>> pending;
+    return pending;
+}
+
+void ResultOf(const std::string& type, const char* what) {
+    Engine::Debug::LogError(type + ": " + what + "; no match result delivered");
+    PostMatchUtils::MatchResultFailed(Number(QuillfenErrorCode::INVALIDMATCHTYPE));
+}
+
+// The end of a match (8001). A refused or unreadable reply delivers nothing and says so.
+void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (bus.IsRefused(type)) {
+        const KQMessageResponse* response = bus.GetMessageResponse(type);
+        PostMatchUtils::MatchResultFailed(response ? response->errorCode : -1);
+        return;
+    }
+    const Engine::Json::Value* matchType = payload.Current();
+    if (!matchType || !matchType->is_string()) {
+        ResultOf(type, "the match type is missing");
+        return;
+    }
+    const std::string kind(matchType->as_string());
+    payload.MoveNext(); // a flag, not used
+    payload.MoveNext();
+    const Engine::Json::Value* updates = payload.Current();
+    if (updates && updates->is_array()) {
+        Economy::ProcessUpdateWrestlersAndPVP(updates->as_array(), false);
+    }
+    payload.MoveNext();
+    if (kind == "pvp") {
+        MatchMessages::MatchChannelUnsubscribe();
+        const Engine::Json::Value* results = payload.Current();
+        std::shared_ptr<QFBattleReward> reward;
+        try {
+            reward = results && results->is_object() ? MatchMessages::ParseMatchResults(results->as_object())
+                                                     : nullptr;
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(type + ": the PVP result is unreadable: " + e.what());
+        }
+        if (!reward) {
+            ResultOf(type, "no readable PVP result");
+            return;
+        }
+        MatchMessages::lastPVPBattleReward = reward;
+        // The race's score, recorded when the race ended, with no breakdown.
+        PostMatchUtils::SetFFResult(PostMatchUtils::matchWarScore, std::nullopt);
+        PostMatchUtils::EndMatchResultReceived(reward);
+        PostMatchUtils::MatchResultReceived();
+    } else if (kind == "pve") {
+        const Engine::Json::Value* results = payload.Current();
+        auto rewards = std::make_shared<RewardManager::QuestRewards>();
+        if (results && results->is_object()) {
+            rewards->Populate(results->as_object());
+        } else {
+            Engine::Debug::LogWarning(type + ": no results record; no rewards shown");
+        }
+        RewardManager::SetCurrentQuestRewards(rewards);
+        payload.MoveNext();
+        const Engine::Json::Value* tree = payload.Current();
+        const std::optional<Engine::Json::Value> treeCopy = tree ? std::optional(*tree) : std::nullopt;
+        payload.MoveNext(); // the faction XP: kept once factions have their XP
+        payload.MoveNext();
+        const Engine::Json::Value* progress = payload.Current();
+        RewardManager::SetCharacterProgress(
+            progress && progress->is_object() ? std::optional(progress->as_object()) : std::nullopt);
+        // The race's score, recorded when the race ended, with no breakdown.
+        PostMatchUtils::SetFFResult(PostMatchUtils::matchWarScore, std::nullopt);
+        PostMatchUtils::EndMatchResultReceived(nullptr);
+        PostMatchUtils::MatchResultReceived();
+        PVEProgressMessages::MergePartialTree(treeCopy ? &*treeCopy : nullptr, "END_MATCH");
+    } else if (kind == "ff") {
+        if (PlayerInfoScript* holder = Holder()) {
+            holder->SaveQF();
+        }
+        const Engine::Json::Value* score = payload.Current();
+        payload.MoveNext();
+        const Engine::Json::Value* breakdown = payload.Current();
+        std::optional<int> warScore;
+        if (score && (score->is_int64() || score->is_double())) {
+            warScore = score->is_int64() ? int(score->as_int64()) : int(score->as_double());
+        }
+        PostMatchUtils::SetFFResult(warScore, breakdown && breakdown->is_object()
+                                                  ? std::optional(breakdown->as_object())
+                                                  : std::nullopt);
+        PostMatchUtils::EndMatchResultReceived(nullptr);
+        PostMatchUtils::MatchResultReceived();
+    } else {
+        ResultOf(type, ("unknown match type \"" + kind + "\"").c_str());
+    }
+}
+
+void ProcessStartMatch(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (bus.IsRefused(type)) {
+        return;
+    }
+    if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
+        holder->SaveData.PlayerData->PreMatchRankXP = int(holder->SaveData.PlayerData->RankXP);
+    }
+    const Engine::Json::Value* updates = payload.Current();
+    if (updates && updates->is_array()) {
+        Economy::ProcessUpdateWrestlersAndPVP(updates->as_array(), false);
+    }
+    PostMatchUtils::ResetEndMatchResult();
+}
+
+void ProcessSimulateMatch(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (bus.IsRefused(type)) {
+        const int code = bus.GetMessageResponse(type)->errorCode;
+        if (code == Number(QuillfenErrorCode::INSUFFICIENTFUNDS)) {
+            if (SimplePopupController::HasInstance()) {
+                SimplePopupController::Instance()->ShowServerErrorMessage(
+                    OrvLocalization::Get("!!SERVER_ERROR"), KQMultiplayer::TranslateErrorCode(code), code,
+                    nullptr, OrvLocalization::Get("!!BUTTON_OK"));
+            }
+        } else {
+            MatchMessages::ProcessPVPMatchStartError(code, nullptr);
+        }
+        return;
+    }
+    payload.MoveNext(); // the battle id, for analytics
+    RewardManager::QuestRewards total;
+    if (const Engine::Json::Value* results = payload.Current(); results && results->is_array()) {
+        for (const auto& result : results->as_array()) {
+            if (result.is_object()) {
+                RewardManager::QuestRewards one;
+                one.Populate(result.as_object());
+                total.Add(one);
+            }
+        }
+    }
+    payload.MoveNext();
+    const Engine::Json::Value* tree = payload.Current();
+    const std::optional<Engine::Json::Value> treeCopy = tree ? std::optional(*tree) : std::nullopt;
+    std::vector<std::shared_ptr<RewardEntry>> rewards;
+    for (const auto& entry : total.GetAllRewards()) {
+        rewards.push_back(entry);
+    }
+    if (total.XP > 0) {
+        try {
+            rewards.push_back(std::make_shared<RewardEntry>("PlayerRankXP", total.XP, 0));
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("the rank XP reward is unknown: ") + e.what());
+        }
+    }
+    if (!rewards.empty()) {
+        bus.onProcessSimBattleUpdate.Invoke(rewards);
+    }
+    PVEProgressMessages::MergePartialTree(treeCopy ? &*treeCopy : nullptr, "SIMULATE_MATCH");
+}
+
+void ProcessMatchResult(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    MatchMessages::MatchChannelUnsubscribe();
+    if (bus.IsRefused(type)) {
+        const int code = bus.GetMessageResponse(type)->errorCode;
+        if (code == Number(QuillfenErrorCode::INVALIDBATTLE) && SimplePopupController::HasInstance()) {
+            std::string body = OrvLocalization::Get("!!SERVER_RESPONSE");
+            if (const auto at = body.find("{0}"); at != std::string::npos) {
+                body.replace(at, 3, KQMultiplayer::TranslateErrorCode(code));
+            }
+            SimplePopupController::Instance()->ShowServerErrorMessage(
+                OrvLocalization::Get("!!OPPONENT_UNAVAILABLE_TITLE"), body, code, [] {
+                    PostMatchUtils::SetMatchResult(false, nullptr);
+                    PostMatchUtils::MatchResultReceived();
+                });
+        }
+        return;
+    }
+    const Engine::Json::Value* record = payload.Current();
+    if (!record || !record->is_object()) {
+        Engine::Debug::LogError(type + ": the match result is missing");
+        return;
+    }
+    auto reward = MatchMessages::ParseMatchResults(record->as_object());
+    MatchMessages::lastPVPBattleReward = reward;
+    PostMatchUtils::EndMatchResultReceived(reward);
+    PostMatchUtils::MatchResultReceived();
+}
+
+void ProcessMatchStart(KQMultiplayer& bus, const std::string& type, MessageCursor) {
+    if (!bus.IsRefused(type)) {
+        return;
+    }
+    if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
+        holder->SaveData.PlayerData->PreMatchRankXP = int(holder->SaveData.PlayerData->RankXP);
+    }
+    MatchMessages::ProcessPVPMatchStartError(bus.GetMessageResponse(type)->errorCode, nullptr);
+}
+
+// The player's PVP record (2050). A refusal or a record that is no object leaves none.
+void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    const Engine::Json::Value* item = payload.Current();
+    if (bus.IsRefused(type) || !item || !item->is_object()) {
+        MatchMessages::lastTournamentPlayerData.reset();
+        bus.onProcessGetPVP.Invoke();
+        return;
+    }
+    const JObject& o = item->as_object();
+    auto record = std::make_shared<QFTournamentPlayerData>();
+    try {
+        record->playerName = RJRecordUtils::LoadString(o, "player_name").value_or("");
+        record->leagueID = RJRecordUtils::LoadString(o, "league_id").value_or("");
+        if (record->leagueID.empty()) {
+            record->leagueID = "Unranked";
+        }
+        record->battles = RJRecordUtils::LoadInt(o, "battles");
+        record->attackWins = RJRecordUtils::LoadInt(o, "atk_wins");
+        record->defenseWins = RJRecordUtils::LoadInt(o, "def_wins");
+        record->winStreak = RJRecordUtils::LoadInt(o, "win_streak");
+        record->fame = RJRecordUtils::LoadInt(o, "fame");
+        record->fameLastMilestone = RJRecordUtils::LoadInt(o, "last_milestone_fame");
+        record->rankpoint = RJRecordUtils::LoadInt(o, "elo");
+        record->currentRank = RJRecordUtils::LoadInt(o, "current_rank", 999);
+        record->usedFreePlays = RJRecordUtils::LoadInt(o, "used_free_plays");
+        record->winStreakResetTime = RJRecordUtils::LoadInt(o, "win_streak_reset_time", 0);
+        if (o.contains("match_cooldown")) {
+            record->pvpCooldownTime = RJRecordUtils::LoadLong(o, "match_cooldown") / 1000;
+        }
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(type + ": the PVP record is unreadable: " + e.what());
+        MatchMessages::lastTournamentPlayerData.reset();
+        bus.onProcessGetPVP.Invoke();
+        return;
+    }
+    PlayerInfoScript* holder = Holder();
+    if (const Engine::Json::Value* loadout = o.if_contains("loadout"); loadout && holder) {
+        try {
+            if (PVPConfigDataManager::UseFormations) {
+                holder->SaveData.MultiplayerData.SetDefensiveTeam(RJRecordUtils::LoadInt(o, "loadout"),
+                                                                  false);
+            } else {
+                const auto parsed = Engine::Json::Parse(
+                    loadout->is_string() ? std::string(loadout->as_string()) : Engine::Json::Write(*loadout));
+                std::vector<std::shared_ptr<CharacterItem>> team;
+                for (const auto& character : parsed.as_array()) {
+                    auto view = CharacterItem::Create();
+                    view->Populate(character.as_object(), true, true);
+                    team.push_back(std::move(view));
+                }
+                holder->SaveData.MultiplayerData.SetDefensiveTeam(team, false);
+            }
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(
+                std::string("Exception trying to parse the pvp defense loadout for current user: ") +
+                e.what());
+        }
+    }
+    MatchMessages::lastTournamentPlayerData = record;
+    if (holder && holder->SaveData.PlayerData) {
+        holder->SaveData.PlayerData->MultiplayerPlayerName = record->playerName;
+    }
+    bus.onProcessGetPVP.Invoke();
+}
+
+void ProcessUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (bus.IsRefused(type)) {
+        return;
+    }
+    const Engine::Json::Value* item = payload.Current();
+    if (!item || !item->is_object()) {
+        Engine::Debug::LogError(type + ": the upgraded move is missing");
+        return;
+    }
+    const JObject& o = item->as_object();
+    auto text = [&](const char* key) {
+        const Engine::Json::Value* v = o.if_contains(key);
+        return v ? Engine::Json::ToText(*v) : std::string();
+    };
+    const auto key = std::make_pair(text("character_id"), text("ability_id"));
+    auto& pending = PendingUpgrades();
+    const auto it = pending.find(key);
+    if (it == pending.end()) {
+        Engine::Debug::LogWarning(type + ": an upgrade of " + key.second + " on " + key.first +
+                                  " that was not asked for (or delivered again); the level is kept");
+        return;
+    }
+    pending.erase(it);
+    PlayerInfoScript* holder = Holder();
+    auto character = holder ? holder->SaveData.ResourceData.GetCharacter(key.first) : nullptr;
+    if (!character) {
+        return;
+    }
+    for (const auto* list :
+         {&character->AbilitySet, &character->InnateCards, &character->PassiveAbilitySet}) {
+        const auto ability = std::find_if(list->begin(), list->end(),
+                                          [&](const auto& a) { return a && a->AbilityID == key.second; });
+        if (ability != list->end()) {
+            ++(*ability)->AbilityLevel;
+            break;
+        }
+    }
+    holder->SaveData.MultiplayerData.UpdatePvPData(std::vector<std::shared_ptr<CharacterItem>>{character});
+    holder->SaveData.ResourceData.UpdateHangerStackCount();
+}
+
+} // namespace
+
+std::shared_ptr<QFBattleReward> MatchMessages::ParseMatchResults(const Engine::Json::Object& dict) {
+    auto reward = std::make_shared<QFBattleReward>();
+    reward->winstreak = RJRecordUtils::LoadInt(dict, "win_streak");
+    reward->famepoint = RJRecordUtils::LoadInt(dict, "fame");
+    reward->famepointdelta = RJRecordUtils::LoadInt(dict, "fame_delta");
+    reward->rankpoint = RJRecordUtils::LoadInt(dict, "elo");
+    reward->rankpointdelta = RJRecordUtils::LoadInt(dict, "elo_delta");
+    reward->rankpointopponent = RJRecordUtils::LoadInt(dict, "opponent_elo");
+    reward->rankpointdeltaopponent = RJRecordUtils::LoadInt(dict, "opponent_elo_delta");
+    reward->xp = RJRecordUtils::LoadInt(dict, "xp");
+    if (const Engine::Json::Value* rewards = dict.if_contains("rewards"); rewards && rewards->is_array()) {
+        for (const auto& record : rewards->as_array()) {
+            if (auto entry = RewardManager::GachaResultToRewardEntry(record.is_object() ? &record.as_object()
+                                                                                        : nullptr)) {
+                reward->otherRewards.push_back(std::move(entry));
+            }
+        }
+    }
+    reward->winstreakresettime = RJRecordUtils::LoadInt(dict, "win_streak_reset_time", 0);
+    return reward;
+}
+
+void MatchMessages::ProcessPVPMatchStartError(int errorCode, std::function<void()> callback) {
+    std::string title = "!!SERVER_ERROR";
+    std::string body;
+    switch (errorCode) {
+    case -6006:
+        title = "!!FF_ERROR_TEAM_FULL";
+        body = "!!FF_ERROR_TEAM_FULL_DESC";
+        break;
+    case Number(QuillfenErrorCode::OPPONENTREVENGED):
+        title = "!!OPPONENT_UNAVAILABLE_TITLE";
+        body = "!!OPPONENT_REVENGED_MESSAGE";
+        break;
+    case Number(QuillfenErrorCode::OPPONENTSHIELDED):
+        title = "!!OPPONENT_SHIELDED_TITLE";
+        body = "!!OPPONENT_SHIELDED_MESSAGE";
+        break;
+    case Number(QuillfenErrorCode::INVALIDBATTLE):
+        title = "!!OPPONENT_UNAVAILABLE_TITLE";
+        body = "!!OPPONENT_SHIELDED_MESSAGE";
+        break;
+    case Number(QuillfenErrorCode::INVALIDOPPONENT):
+        title = "!!OPPONENT_UNAVAILABLE_TITLE";
+        body = "!!OPPONENT_UNAVAILABLE_MESSAGE";
+        break;
+    default:
+        break;
+    }
+    const std::string shownBody =
+        body.empty() ? KQMultiplayer::TranslateErrorCode(errorCode) : OrvLocalization::Get(std::string_view(body));
+    if (SimplePopupController::HasInstance()) {
+        SimplePopupController::Instance()->ShowServerErrorMessage(
+            OrvLocalization::Get(std::string_view(title)), shownBody, errorCode, std::move(callback),
+            OrvLocalization::Get("!!BUTTON_OK"));
+    }
+}
+
+void MatchMessages::MatchChannelUnsubscribe() {
+    PlayerInfoScript* holder = Holder();
+    if (PubNubManager::HasInstance() && holder && holder->SaveData.PlayerData) {
+        PubNubManager::Instance()->Unsubscribe("pvpmatch_" + holder->SaveData.PlayerData->ID);
+    }
+}
+
+void MatchMessages::ExpectAbilityUpgrade(const std::string& characterId, const std::string& abilityId) {
+    PendingUpgrades().emplace(characterId, abilityId);
+}
+
+std::string MatchMessages::StartingCharacters(const std::vector<std::string>& wrestlerIds) {
+    const int slots = MiscParams::HasInstance() ? std::max(0, MiscParams::TrainerSlotsMax()) : 0;
+    Engine::Json::Object characters;
+    for (const auto& id : wrestlerIds) {
+        std::shared_ptr<CharacterItem> owned;
+        if (PlayerInfoScript* holder = Holder()) {
+            owned = holder->SaveData.ResourceData.GetCharacter(id);
+        }
+        std::vector<std::string> trainers = owned ? owned->GetTrainerIDs() : std::vector<std::string>();
+        trainers.resize(std::size_t(slots));
+        Engine::Json::Array slotIds;
+        for (const auto& trainer : trainers) {
+            slotIds.emplace_back(trainer.c_str());
+        }
+        characters[owned ? owned->ID : id] = std::move(slotIds);
+    }
+    return Engine::Json::Write(characters);
+}
+
+// ---- the bus's names of the PVP result and record ------------------------------------------------
+
+std::shared_ptr<QFBattleReward>& KQMultiplayer::lastPVPBattleReward = MatchMessages::lastPVPBattleReward;
+std::shared_ptr<QFTournamentPlayerData>& KQMultiplayer::lastTournamentPlayerData =
+    MatchMessages::lastTournamentPlayerData;
+
+std::shared_ptr<QFBattleReward> KQMultiplayer::ParseMatchResults(const Engine::Json::Object& dict) {
+    return MatchMessages::ParseMatchResults(dict);
+}
+
+} // namespace OrvCore
+
+void RegisterMatchHandlers(OrvCore::KQMultiplayer& bus) {
+    using namespace OrvCore;
+    auto add = [&bus](std::initializer_list<T> types,
+                      void (*handler)(KQMultiplayer&, const std::string&, MessageCursor)) {
+        for (const T t : types) {
+            bus.AddCommMessageHandlerAction(t,
+                                            [&bus, handler](const std::string& type, MessageCursor payload) {
+                                                handler(bus, type, std::move(payload));
+                                            });
+        }
+    };
+    add({T::START_MATCH}, &ProcessStartMatch);
+    add({T::END_MATCH}, &ProcessEndMatch);
+    add({T::SIMULATE_MATCH}, &ProcessSimulateMatch);
+    add({T::MATCH_RESULT}, &ProcessMatchResult);
+    add({T::MATCH_START}, &ProcessMatchStart);
+    add({T::UPGRADE_MOVE}, &ProcessUpgradeMove);
+    add({T::GET_PVP}, &ProcessGetPVP);
+    // Replies whose only effect is their refusal being logged.
+    add({T::RESURRECT, T::RESURRECT_ALL, T::GET_MAP_TEMPLATE, T::ADD_WRESTLER, T::SET_SKIN, T::ADD_SKINS,
+         T::REMOVE_SKINS},
+        [](KQMultiplayer& b, const std::string& type, MessageCursor) { b.IsRefused(type); });
+}

@@ -1,0 +1,197 @@
+#include "teams/ResurrectionPopup.h"
+
+#include <algorithm>
+#include <any>
+#include <memory>
+#include <utility>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
+#include "engine/ui/Text.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/economy/QFResourceData.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+PlayerInfoScript* PlayerInfo() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+}
+
+std::vector<PlayerState*> UserFighters() {
+    IBattleGame* game = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
+    return game ? IBattleGameExtensions::GetUserPlayers(*game) : std::vector<PlayerState*>{};
+}
+
+} // namespace
+
+// ---- ResurrectionPopup ---------------------------------------------------------------------------
+
+void ResurrectionPopup::ShowPopup(int resurrectCount, Action onResurrect, Action onDontResurrect) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>(3);
+    info->Add(infoResurrectCount, resurrectCount);
+    info->Add(infoOnResurrect, std::move(onResurrect));
+    info->Add(infoOnDontResurrect, std::move(onDontResurrect));
+    UIManager::Instance()->QueuePush(prefabName, std::move(info));
+}
+
+int ResurrectionPopup::CostFor(const std::vector<int>& rarities, int resurrectCount) {
+    long long total = 0;
+    for (int rarity : rarities) {
+        const long long one = MiscParams::Instance().GetResurrectionCost(rarity, resurrectCount);
+        total = std::min<long long>(total + std::max<long long>(one, 0), kNoCost);
+    }
+    return int(total);
+}
+
+int ResurrectionPopup::GetCost() const {
+    std::vector<int> rarities;
+    for (PlayerState* fighter : UserFighters()) {
+        const CharacterItem* character = fighter ? fighter->Character().get() : nullptr;
+        rarities.push_back(character && character->Form ? character->Form->Rarity() : 0);
+    }
+    return CostFor(rarities, ResurrectCount);
+}
+
+Engine::Routine ResurrectionPopup::PushRoutine(InfoPtr info) {
+    if (info) {
+        ResurrectCount = info->TryGet<int>(infoResurrectCount);
+        OnResurrect = info->TryGet<Action>(infoOnResurrect);
+        OnDontResurrect = info->TryGet<Action>(infoOnDontResurrect);
+    }
+    SetupPopup();
+    SetTitle("!!RESURRECT_TITLE", true, titleWidth, true);
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void ResurrectionPopup::SetupPopup() {
+    if (costLabel) {
+        costLabel->SetText(std::to_string(GetCost()));
+    }
+}
+
+void ResurrectionPopup::Show(bool show) {
+    if (shown == show) {
+        return;
+    }
+    shown = show;
+    if (show) {
+        SetupPopup();
+    }
+}
+
+void ResurrectionPopup::YesClicked() {
+    if (storePackOfferPopupShown) {
+        return;
+    }
+    PlayerInfoScript* player = PlayerInfo();
+    if (player && player->SaveData.ResourceData.HardCurrency() >= GetCost()) {
+        Resurrect();
+    }
+    // Without a purchase screen there is nothing to offer for the missing amount.
+}
+
+bool ResurrectionPopup::Resurrect() {
+    PlayerInfoScript* player = PlayerInfo();
+    if (!player || player->SaveData.ResourceData.HardCurrency() < GetCost()) {
+        return false;
+    }
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    if (!manager || !manager->session || !bus) {
+        return false;
+    }
+    std::vector<std::string> ids;
+    for (PlayerState* fighter : UserFighters()) {
+        if (fighter && fighter->Character()) {
+            ids.push_back(fighter->Character()->ID);
+        }
+    }
+    std::optional<std::string> stage;
+    if (!player->StateData.IsPVP()) {
+        if (const QuestData* quest = player->StateData.CurrentActiveQuest()) {
+            stage = quest->ID();
+        }
+    }
+    auto op = Multiplayer::Multiplayer::ResurrectAll(*manager->session, ids, ResurrectCount, "", stage, nullptr);
+    Engine::Ref<ResurrectionPopup> self(this);
+    bus->BlockTillMessage(
+        OrvCore::KQMPMessageType::RESURRECT_ALL,
+        [self](const std::string&) {
+            auto* b = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+            const auto* response = b ? b->GetMessageResponse(OrvCore::KQMPMessageType::RESURRECT_ALL) : nullptr;
+            if (self) {
+                self->OnReply(response ? response->errorCode : -1);
+            }
+            return true;
+        },
+        op);
+    op->Execute();
+    return true;
+}
+
+void ResurrectionPopup::OnReply(int errorCode) {
+    if (errorCode < 0) {
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            Action decline = OnDontResurrect;
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                "Could not rescue", "Error occurred rescuing Superstar",
+                [decline] {
+                    if (decline) {
+                        decline();
+                    }
+                },
+                OrvCore::PopupPriority::ServerError);
+        } else if (OnDontResurrect) {
+            OnDontResurrect();
+        }
+        return;
+    }
+    isResurrected = true;
+    if (OnResurrect) {
+        OnResurrect();
+    }
+    PopupContentScreen::CloseScreen();
+}
+
+void ResurrectionPopup::CloseScreen() {
+    if (storePackOfferPopupShown) {
+        return;
+    }
+    PopupContentScreen::CloseScreen();
+    if (!isResurrected && OnDontResurrect) {
+        OnDontResurrect();
+    }
+}
+
+// ---- RPSPopupController --------------------------------------------------------------------------
+
+Engine::Routine RPSPopupController::PushRoutine(InfoPtr info) {
+    SetTitle("!!RPS_TITLE", false, titleWidth, true);
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void RPSPopupController::OnClickBack() {
+    auto* flow = OrvCore::SceneFlowManager::Instance();
+    const bool inBattle = flow && flow->InBattleScene();
+    if (!inBattle) {
+        CloseScreen();
+    } else if (OutroTween) {
+        OutroTween->Play();
+    }
+}

@@ -1,0 +1,116 @@
+#include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "tutorial/UIGeneralPopupTipScreen.h"
+#include "tutorial/table/PopupTipsDataManager.h"
+#include "ui/screens/ScreensFixture.h"
+
+using namespace ScreensTest;
+
+namespace {
+
+class TipScreens : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        analytics =
+            Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+        PopupTipsDataManager::Instance().Unload();
+        PopupTipsDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"TipID": "PopupTips_1", "Description": "Tap to race", "TipImage": "UI/Tips/Race"}])"));
+        Engine::Resources::RegisterTemplate("Test/Tip", [] {
+            Engine::GameObject* go = ScreenLayout::ScreenRoot("Tip");
+            auto* tip = go->AddComponent<UIGeneralPopupTipScreen>();
+            tip->bodyText.Reset(
+                ScreenLayout::Label(ScreenLayout::Box("Body", go->transform(), {0, 0}, {800, 300}), "Tip"));
+            Engine::GameObject* img = ScreenLayout::Box("Image", go->transform(), {0, 400}, {400, 400});
+            tip->bodyImg.Reset(ScreenLayout::Paint(img, Engine::Color::white()));
+            img->SetActive(false);
+            return go;
+        });
+        UIPrefabs::Paths[UIGeneralPopupTipScreen::PREFAB_NAME] = "Test/Tip";
+        Engine::Resources::RegisterTemplate("Test/EndOfContent", [] {
+            Engine::GameObject* go = ScreenLayout::ScreenRoot("EndOfContent");
+            go->AddComponent<UIEndOfContentScreen>();
+            return go;
+        });
+        UIPrefabs::Paths[UIEndOfContentScreen::PREFAB_NAME] = "Test/EndOfContent";
+    }
+    void TearDown() override {
+        PopupTipsDataManager::Instance().Unload();
+        ScreensFixture::TearDown();
+    }
+    std::vector<std::string> TipEvents() const {
+        std::vector<std::string> out;
+        for (const auto& e : analytics->TrackedEvents()) {
+            if (e.name == "popup_tip") {
+                out.push_back(std::get<std::string>(e.keys[0].second) +
+                              (std::get<bool>(e.keys[3].second) ? " open" : " close"));
+            }
+        }
+        return out;
+    }
+    QFAnalyticsManager* analytics = nullptr;
+};
+
+TEST_F(TipScreens, ATipShowsItsTextAndReportsOpeningAndClosing) {
+    struct Case {
+        std::optional<std::string> id;
+        std::string body;
+        bool picture;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"PopupTips_1", "Tap to race", true, {"PopupTips_1 open", "PopupTips_1 close"}},
+        {"PopupTips_9", "Tip", false, {"PopupTips_9 open", "PopupTips_9 close"}}, // unknown: layout text
+        {std::nullopt, "Tip", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.value_or("no id"));
+        const auto before = analytics->TrackedEvents().size();
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        if (c.id) {
+            info->Add(UIGeneralPopupTipScreen::TIP_ID, *c.id);
+        }
+        Engine::LogCapture log;
+        manager->QueuePush(UIGeneralPopupTipScreen::PREFAB_NAME, info);
+        Settle();
+        auto* tip = manager->GetScreen<UIGeneralPopupTipScreen>();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->bodyText->text(), c.body);
+        EXPECT_EQ(tip->bodyImg->gameObject()->activeSelf(), c.picture);
+        EXPECT_EQ(log.Contains("Null PopupTip [PopupTips_9]"), c.id == "PopupTips_9");
+        tip->CloseScreen();
+        Settle();
+        std::vector<std::string> events = TipEvents();
+        EXPECT_EQ(std::vector<std::string>(events.end() - long(c.events.size()), events.end()), c.events);
+        EXPECT_EQ(analytics->TrackedEvents().size() - before, c.events.size() + 1); // and one nav_actions
+    }
+}
+
+TEST_F(TipScreens, EndOfContentLeadsBackToTheFrontEndOnlyFromAMatch) {
+    using Scene = OrvCore::SceneFlowManager::Scene;
+    // From a match the way back goes through the loading screen.
+    world.AddScene("LoadingScreen", nullptr);
+    const std::pair<Scene, const char*> cases[] = {{Scene::FrontEnd, "FrontEndScene"},
+                                                   {Scene::Battle, "LoadingScreen"}};
+    for (const auto& [scene, opened] : cases) {
+        SCOPED_TRACE(opened);
+        OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+        flow->LoadScene(scene, true, false);
+        Frames(3);
+        journey.clear();
+        manager->QueuePush(UIEndOfContentScreen::PREFAB_NAME);
+        Settle();
+        manager->GetScreen<UIEndOfContentScreen>()->OnClickClose();
+        Frames(3);
+        Settle();
+        EXPECT_EQ(flow->GetCurrentScene(), Scene::FrontEnd);
+        EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), opened);
+        EXPECT_EQ(JourneyWith("screen pop"), std::vector<std::string>{"screen pop battle_end_of_content"});
+    }
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "ui/screens/ScreensFixture.h"
+#include "engine/objects/Find.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/presentation/TutorialObjectFollower.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/presentation/TutorialSimpleIndicatorObject.h"
+#include "tutorial/table/TutorialDataManager.h"
+
+namespace {
+
+using namespace ScreensTest;
+
+// A simple indicator on the shop's button, offered once.
+constexpr const char* kIndicator = R"json([
+  {"State": "S1", "Block": "S", "SI": true, "TargetObjectName": "Button", "Condition": "[Menu, shop]"}
+])json";
+
+class SimpleIndicatorTest : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        TutorialController::ResetForTests();
+        TutorialController::sFTUEComplete = true;
+        TableRows::Reload(TutorialDataManager::Instance(), kIndicator);
+        RegisterScreen<Probe<1>>("shop", "Buy");
+        TutorialPanel::GetController(root->transform());
+        Engine::GameObject::Create("TutorialController", root->transform())
+            ->AddComponent<TutorialController>();
+    }
+    void TearDown() override {
+        TutorialController::ResetForTests();
+        TutorialController::sFTUEComplete.reset();
+        TableRows::Reload(TutorialDataManager::Instance(), "[]");
+        ScreensFixture::TearDown();
+    }
+    Engine::GameObject* Button() { return Engine::GameObject::Find("Button"); }
+};
+
+TEST_F(SimpleIndicatorTest, AnIndicatorHangsOnItsTargetUntilTheTargetIsTapped) {
+    manager->QueuePush("shop");
+    Settle();
+    Frames(5);
+    ASSERT_NE(Button(), nullptr);
+    auto* indicator = Button()->GetComponent<TutorialSimpleIndicatorObject>();
+    ASSERT_NE(indicator, nullptr) << "pass C hung the indicator";
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr) << "no popup step runs";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(TutorialSimpleIndicatorObject::Attach(Button(), indicator->Module), nullptr)
+        << "one indicator per step and target";
+    Engine::Ref<Engine::GameObject> arrow = indicator->arrow;
+    ASSERT_TRUE(arrow);
+    auto* follower = arrow->GetComponent<TutorialObjectFollower>();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->TargetObj.Get(), Button()) << "the arrow follows its target";
+    ASSERT_TRUE(Engine::Testing::TapButton("Buy"));
+    Frames(2);
+    EXPECT_EQ(Button()->GetComponent<TutorialSimpleIndicatorObject>(), nullptr);
+    EXPECT_FALSE(arrow) << "the arrow goes with it";
+    EXPECT_TRUE(TutorialController::IsBlockComplete("S"));
+    EXPECT_EQ(TutorialModuleController::ModulesAt("shop"), nullptr);
+    EXPECT_EQ(manager->GetScreen<Probe<1>>()->taps, 1) << "the tap still reaches the button";
+}
+
+TEST_F(SimpleIndicatorTest, TheArrowPointsDownOnlyFromTheTopEighthOfTheScreen) {
+    EXPECT_EQ(TutorialSimpleIndicatorObject::GetArrowRotationZ(Engine::Vector3(0, 1900, 0)), 0.0f);
+    EXPECT_EQ(TutorialSimpleIndicatorObject::GetArrowRotationZ(Engine::Vector3(0, 1600, 0)), 180.0f);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "ui/screens/ScreensFixture.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
+
+namespace {
+
+using namespace ScreensTest;
+
+// Two modules of one screen whose conditions hold.
+constexpr const char* kModules = R"json([
+  {"State": "E1", "Block": "E", "PopupType": "Stay", "EndState": true,
+   "Condition": "[IsFTUEComplete, true][Menu, shop]"},
+  {"State": "L1", "Block": "L", "PopupType": "Stay", "EndState": true,
+   "Condition": "[IsFTUEComplete, true][Menu, shop]"},
+  {"State": "W1", "Block": "W", "PopupType": "Stay"}
+])json";
+
+class TutorialTriggerCheck : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(), kModules);
+        TutorialController::sFTUEComplete = true;
+        RegisterScreen<Probe<1>>("shop");
+        RegisterScreen<Probe<2>>("bag");
+    }
+    void TearDown() override {
+        TutorialController::ResetForTests();
+        TutorialController::sFTUEComplete.reset();
+        TableRows::Reload(TutorialDataManager::Instance(), "[]");
+        ScreensFixture::TearDown();
+    }
+};
+
+TEST_F(TutorialTriggerCheck, APushFiresTheEarlierMatchingModuleOnceTheScreenIsSettled) {
+    manager->QueuePush("bag");
+    Settle();
+    Frames(3);
+    EXPECT_TRUE(JourneyWith("trigger").empty()) << "no module sits at that screen";
+    manager->QueuePush("shop");
+    Settle();
+    Frames(3);
+    EXPECT_EQ(JourneyWith("trigger"), std::vector<std::string>{"trigger E"});
+    EXPECT_TRUE(TutorialController::IsBlockActive("E"));
+    // A pop back to the shop checks again once the step is over; the later module's turn.
+    TutorialController::AdvanceTutorialState();
+    manager->QueuePush("bag");
+    Settle();
+    manager->QueuePop();
+    Settle();
+    Frames(3);
+    EXPECT_EQ(JourneyWith("trigger"), (std::vector<std::string>{"trigger E", "trigger L"}));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(TutorialTriggerCheck, TheWaitForAnIdleScreenIsBounded) {
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("W", false)); // a step holds the check back
+    manager->QueuePush("shop");
+    Settle();
+    Frames(UIManager::kTutorialTriggerCheckMaxFrames + 5);
+    TutorialController::StopTutorial();
+    Frames(5);
+    EXPECT_TRUE(JourneyWith("trigger").empty()) << "the check gave up while the step ran";
+}
+
+} // namespace
