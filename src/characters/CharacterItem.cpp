@@ -5,29 +5,41 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
+#include "battle/model/PlayerType.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterLevelDataManager.h"
+#include "characters/tables/RPSDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/tables/WrestlerLinksDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
 #include "crew/boosts/BoostController.h"
+#include "crew/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/Trainer.h"
+#include "crew/trainers/TrainerDataManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "engine/util/Unicode.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
 #include "session/pvp/QFOpponentData.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 using JObject = Engine::Json::Object;
@@ -189,16 +201,80 @@ void CharacterItem::Populate(const std::string& characterId, int aiLevel) {
 
 void CharacterItem::PopulateInnateCards() {
     InnateCards.clear();
+    innateSources_.clear();
     if (!Form) {
         return;
     }
-    for (const auto& config : Form->InnateCards()) {
-        if (config && config->data) {
-            auto move = std::make_shared<AbilityItem>(config->data->ID(), false);
-            move->AbilityLevel = std::max(1, config->abilityLevel);
+    const auto& configs = Form->InnateCards();
+    for (std::size_t c = 0; c < configs.size(); ++c) {
+        if (configs[c] && configs[c]->data) {
+            auto move = std::make_shared<AbilityItem>(configs[c]->data->ID(), false);
+            move->AbilityLevel = std::max(1, configs[c]->abilityLevel);
             InnateCards.push_back(std::move(move));
+            innateSources_.push_back(static_cast<int>(c));
         }
     }
+}
+
+void CharacterItem::MatchInnateSources() {
+    // Slots read from a record name their moves only: each takes the first configuration of the
+    // row holding its move that no earlier slot took.
+    innateSources_.assign(InnateCards.size(), -1);
+    if (!Form) {
+        return;
+    }
+    const auto& configs = Form->InnateCards();
+    std::vector<bool> taken(configs.size(), false);
+    for (std::size_t i = 0; i < InnateCards.size(); ++i) {
+        if (!InnateCards[i]) {
+            continue;
+        }
+        for (std::size_t c = 0; c < configs.size(); ++c) {
+            if (!taken[c] && configs[c] && configs[c]->data &&
+                configs[c]->data->ID() == InnateCards[i]->AbilityID) {
+                taken[c] = true;
+                innateSources_[i] = static_cast<int>(c);
+                break;
+            }
+        }
+    }
+}
+
+int CharacterItem::InnateCardSource(std::size_t slot) const {
+    if (!Form || slot >= InnateCards.size() || !InnateCards[slot]) {
+        return -1;
+    }
+    const auto& configs = Form->InnateCards();
+    const std::string& id = InnateCards[slot]->AbilityID;
+    auto holds = [&](int c) {
+        return c >= 0 && std::size_t(c) < configs.size() && configs[std::size_t(c)] &&
+               configs[std::size_t(c)]->data && configs[std::size_t(c)]->data->ID() == id;
+    };
+    if (slot < innateSources_.size() && holds(innateSources_[slot])) {
+        return innateSources_[slot];
+    }
+    // A slot changed since it was filled: the first configuration holding its move.
+    for (int c = 0; c < static_cast<int>(configs.size()); ++c) {
+        if (holds(c)) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+int CharacterItem::GetInnateCardUnlockLevel(const std::string& abilityId) const {
+    for (std::size_t i = 0; i < InnateCards.size(); ++i) {
+        if (InnateCards[i] && InnateCards[i]->AbilityID == abilityId) {
+            const int source = InnateCardSource(i);
+            return source < 0 ? 1 : Form->InnateCards()[std::size_t(source)]->unlockLevel;
+        }
+    }
+    return -1;
+}
+
+bool CharacterItem::IsInnateCardUnlocked(const std::string& abilityId) const {
+    const int unlock = GetInnateCardUnlockLevel(abilityId);
+    return unlock >= 1 && unlock <= Level;
 }
 
 void CharacterItem::PopulateDefaultAbilitySet() {
@@ -210,8 +286,9 @@ void CharacterItem::PopulateDefaultAbilitySet() {
     int next = 0;
     const auto& configs = Form->InnateCards();
     for (std::size_t i = 0; i < InnateCards.size() && next < cap; ++i) {
-        // A slot's unlock level is the configuration at the slot's own index (1 when none).
-        const int unlock = i < configs.size() && configs[i] ? configs[i]->unlockLevel : 1;
+        // A slot's unlock level is that of the configuration it came from (1 when none).
+        const int source = InnateCardSource(i);
+        const int unlock = source < 0 ? 1 : configs[std::size_t(source)]->unlockLevel;
         if (InnateCards[i] && unlock >= 1 && unlock <= Level) {
             AbilitySet[std::size_t(next++)] = InnateCards[i];
         }
@@ -225,8 +302,318 @@ void CharacterItem::PopulatePassiveAbility() {
     }
 }
 
-bool CharacterItem::CanHeFightThisMatch(const std::string& requirement) const {
-    return requirement.empty() || requirement == ID || requirement == SSGroupID;
+// ---- class, style and match eligibility ----------------------------------------------------------
+
+GemType CharacterItem::GetMainGemType() const {
+    return Form ? Form->GetCharacterClass() : GemType::None;
+}
+
+std::string CharacterItem::GetClassGemSpriteName() const {
+    return Form ? Form->GetClassGemSpriteName() : std::string();
+}
+
+CharacterCategoryData* CharacterItem::GetEraData() const {
+    return Form ? Form->GetCategory(Link_Category::Era) : nullptr;
+}
+
+CharacterCategoryData* CharacterItem::GetRarityData() const {
+    return Form ? Form->GetCategory(Link_Category::Rarity) : nullptr;
+}
+
+CharacterCategoryData* CharacterItem::GetTierData() const {
+    return Form ? Form->GetCategory(Link_Category::Tier) : nullptr;
+}
+
+CharacterCategoryData* CharacterItem::GetClassData() const {
+    return Form ? Form->GetCategory(Link_Category::Color) : nullptr;
+}
+
+std::string CharacterItem::GetClassName(GemType gem) {
+    static constexpr const char* kKeys[] = {"!!CLASS_BLACK", "!!CLASS_RED",    "!!CLASS_BLUE",
+                                            "!!CLASS_GREEN", "!!CLASS_YELLOW", "!!CLASS_PURPLE"};
+    const int index = SharedSpritesHolder::GetGemTypeIndex(gem);
+    return index >= 0 && index < 6 ? OrvCore::OrvLocalization::Get(kKeys[index]) : std::string();
+}
+
+std::string CharacterItem::GetClassName() const {
+    return GetClassName(GetMainGemType());
+}
+
+std::string CharacterItem::GetClassLocID(GemType gem) {
+    switch (gem) {
+    case GemType::Black:
+        return "!!CLASSINFO_STRIKER";
+    case GemType::Red:
+        return "!!CLASSINFO_POWERHOUSE";
+    case GemType::Blue:
+        return "!!CLASSINFO_ACROBAT";
+    case GemType::Green:
+        return "!!CLASSINFO_TECHNICIAN";
+    case GemType::Yellow:
+        return "!!CLASSINFO_SHOWBOAT";
+    case GemType::Purple:
+        return "!!CLASSINFO_TRICKSTER";
+    default:
+        return {};
+    }
+}
+
+std::string CharacterItem::GetClassInfo(GemType gem) {
+    return OrvCore::OrvLocalization::Get(GetClassLocID(gem));
+}
+
+std::string CharacterItem::GetClassInfo() const {
+    return GetClassInfo(GetMainGemType());
+}
+
+std::string CharacterItem::GetClassAndStyleInfo(GemType gem, std::string_view ssStyle) {
+    return OrvCore::OrvLocalization::Get(GetClassLocID(gem) + "_" + Engine::Unicode::ToUpper(ssStyle));
+}
+
+namespace {
+const std::string& StyleText(const CharacterItem& c) {
+    static const std::string none;
+    return c.Form && c.Form->SSGroup() ? c.Form->SSGroup()->SuperstarStyle() : none;
+}
+} // namespace
+
+std::string CharacterItem::GetClassAndStyleInfo() const {
+    return GetClassAndStyleInfo(GetMainGemType(), StyleText(*this));
+}
+
+std::string CharacterItem::GetSubclassName(std::string_view style) {
+    if (style == "Focused") {
+        return OrvCore::OrvLocalization::Get("!!CLASS_FOCUSED");
+    }
+    if (style == "Chaotic") {
+        return OrvCore::OrvLocalization::Get("!!CLASS_CHAOTIC");
+    }
+    if (style == "Aggressive") {
+        return OrvCore::OrvLocalization::Get("!!CLASS_AGGRESSIVE");
+    }
+    if (style == "Defensive") {
+        return OrvCore::OrvLocalization::Get("!!CLASS_DEFENSIVE");
+    }
+    return {};
+}
+
+std::string CharacterItem::GetSubclassName() const {
+    return GetSubclassName(StyleText(*this));
+}
+
+Engine::Color CharacterItem::GetClassColor() const {
+    const SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    return sprites ? sprites->GetGemColor(GetMainGemType()) : Engine::Color::white();
+}
+
+std::string CharacterItem::GetThemeColor() const {
+    const Engine::Color c = GetClassColor();
+    auto byte = [](float v) {
+        return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+    return text;
+}
+
+std::string CharacterItem::GetSortLetter() const {
+    const SSGroupData* group = Form ? Form->SSGroup() : nullptr;
+    const std::string name = group ? group->Name() : std::string();
+    return name.size() >= 4 && Engine::EqualsIgnoreCase(std::string_view(name).substr(0, 4), "The ")
+               ? name.substr(4)
+               : name;
+}
+
+SSGroupData::Style CharacterItem::GetAgainstStyle() const {
+    using Style = SSGroupData::Style;
+    const std::string& text = StyleText(*this);
+    const auto style = OrvCore::DataTables::FindEnumByName<Style>(text);
+    if (!style) {
+        Engine::Debug::LogWarning(
+            Engine::Format("The SS Style [{0}] for ss group [{1}] is not defined in the game.", text,
+                           Form ? Form->GroupID() : SSGroupID));
+        return Style::None;
+    }
+    switch (*style) {
+    case Style::Focused:
+        return Style::Chaotic;
+    case Style::Chaotic:
+        return Style::Focused;
+    case Style::Aggressive:
+        return Style::Defensive;
+    case Style::Defensive:
+        return Style::Aggressive;
+    default:
+        return Style::None;
+    }
+}
+
+bool CharacterItem::HasRPSAdvantage(const std::vector<const CharacterItem*>& opponents) const {
+    if (!Form || !RPSDataManager::HasInstance()) {
+        return false;
+    }
+    std::vector<const CharacterData*> rows;
+    for (const CharacterItem* opponent : opponents) {
+        if (opponent && opponent->Form) {
+            rows.push_back(opponent->Form);
+        }
+    }
+    return RPSDataManager::Instance().CompareAdvantage(Form, &rows) > 0;
+}
+
+bool CharacterItem::IsLTBoosted(MatchMode mode) const {
+    if (!Form || !BoostDataManager::HasInstance()) {
+        return false;
+    }
+    const auto boosts = BoostDataManager::Instance().GetActiveBoosts(Form, OrvCore::PlayerType::User(), mode);
+    return BoostDataManager::IsIndividualBoostActive(&boosts);
+}
+
+std::function<bool(const CharacterData&, std::string_view)>& CharacterItem::LinkRequirement() {
+    static std::function<bool(const CharacterData&, std::string_view)> check = [](const CharacterData& row,
+                                                                                  std::string_view linkId) {
+        return WrestlerLinksDataManager::HasInstance() &&
+               WrestlerLinksDataManager::Instance().HasLinkRow(row.GroupID(), linkId);
+    };
+    return check;
+}
+
+namespace {
+// Whether the row has a category of that ID.
+bool HasCategory(const CharacterData& row, std::string_view id) {
+    return std::any_of(
+        row.Categories().begin(), row.Categories().end(),
+        [&](const CharacterCategoryData* category) { return category && category->ID() == id; });
+}
+
+// The last '_'-separated part as an integer, or none.
+std::optional<int> LastNumber(std::string_view id) {
+    const std::string_view last = id.substr(id.rfind('_') + 1);
+    int n = 0;
+    const auto [end, ec] = std::from_chars(last.data(), last.data() + last.size(), n);
+    return ec == std::errc() && end == last.data() + last.size() && !last.empty() ? std::optional<int>(n)
+                                                                                  : std::nullopt;
+}
+
+std::string_view FirstPart(std::string_view id) {
+    return id.substr(0, id.find('_'));
+}
+
+// A requirement that names nothing the tables know (no category, row, link, trainer, rarity or
+// tier rule) is a data error of the quest or slot that gives it; said once per ID.
+void ReportUnknownRequirement(std::string_view id) {
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> told;
+    std::lock_guard guard(lock);
+    if (told.insert(std::string(id)).second) {
+        Engine::Debug::LogError(
+            "DATA ERROR: requirement \"" + std::string(id) +
+            "\" names no character category, character, link, trainer count, rarity or tier");
+    }
+}
+
+bool IsKnownRequirement(std::string_view id) {
+    if ((CharacterCategoryDataManager::HasInstance() &&
+         CharacterCategoryDataManager::Instance().GetData(id, true)) ||
+        (CharacterDataManager::HasInstance() && CharacterDataManager::Instance().GetData(id, true)) ||
+        (SSGroupDataManager::HasInstance() && SSGroupDataManager::Instance().GetData(id, true)) ||
+        TrainerDataManager::GetRequiredTrainerCountForMatch(id) >= 0) {
+        return true;
+    }
+    if (FirstPart(id) == "Tier") {
+        return true;
+    }
+    if (FirstPart(id) == "Rarity") {
+        return id.find('_') == std::string_view::npos || LastNumber(id).has_value();
+    }
+    const WrestlerLinksDataManager* links =
+        WrestlerLinksDataManager::HasInstance() ? &WrestlerLinksDataManager::Instance() : nullptr;
+    return links && std::any_of(links->GetDatabase().begin(), links->GetDatabase().end(),
+                                [&](const WrestlerLinksData* row) { return row->LinkID == id; });
+}
+
+// The tests every requirement form shares: a category of the row, the row itself, its superstar
+// group (quest and Fight Card slots name groups), a link.
+bool MeetsByName(const CharacterItem& c, std::string_view id) {
+    return HasCategory(*c.Form, id) || c.Form->ID() == id || c.SSGroupID == id ||
+           CharacterItem::LinkRequirement()(*c.Form, id);
+}
+} // namespace
+
+bool CharacterItem::CanHeFightThisMatch(const std::string& stableOrWrestlerID) const {
+    if (stableOrWrestlerID.empty()) {
+        return true;
+    }
+    if (!Form) {
+        return false;
+    }
+    const std::string_view id = stableOrWrestlerID;
+    if (HasCategory(*Form, id) || Form->ID() == id || SSGroupID == id) {
+        return true;
+    }
+    const int trainers = TrainerDataManager::GetRequiredTrainerCountForMatch(id);
+    if (trainers >= 1 && GetTrainerCount() >= trainers) {
+        return true;
+    }
+    if (LinkRequirement()(*Form, id)) {
+        return true;
+    }
+    if (FirstPart(id) == "Rarity") {
+        if (id.find('_') == std::string_view::npos) {
+            return true;
+        }
+        const auto least = LastNumber(id);
+        if (!least) {
+            ReportUnknownRequirement(id);
+        }
+        return least && Form->Rarity() >= *least;
+    }
+    if (FirstPart(id) == "Tier") {
+        return true;
+    }
+    if (!IsKnownRequirement(id)) {
+        ReportUnknownRequirement(id);
+    }
+    return false;
+}
+
+bool CharacterItem::CanHeFightThisMatch(const std::vector<std::string>& stableOrWrestlerID,
+                                        bool matchAll) const {
+    if (stableOrWrestlerID.empty()) {
+        return true;
+    }
+    if (!Form) {
+        return false;
+    }
+    if (!matchAll) {
+        return std::any_of(stableOrWrestlerID.begin(), stableOrWrestlerID.end(),
+                           [&](const std::string& id) { return MeetsByName(*this, id); });
+    }
+    std::optional<int> leastRarity;
+    for (const std::string& id : stableOrWrestlerID) {
+        if (FirstPart(id) == "Rarity") {
+            // Sets the least rarity; an ID without a number keeps the one before (1 at first).
+            const auto n = id.find('_') == std::string::npos ? std::nullopt : LastNumber(id);
+            if (id.find('_') != std::string::npos && !n) {
+                ReportUnknownRequirement(id);
+            }
+            leastRarity = n ? *n : leastRarity.value_or(1);
+            continue;
+        }
+        if (!MeetsByName(*this, id)) {
+            if (!IsKnownRequirement(id)) {
+                ReportUnknownRequirement(id);
+            }
+            return false;
+        }
+    }
+    return !leastRarity || Form->Rarity() >= *leastRarity;
+}
+
+int CharacterItem::GetTrainerCount() const {
+    return static_cast<int>(
+        std::count_if(Trainers.begin(), Trainers.end(), [](const auto& t) { return t != nullptr; }));
 }
 
 void CharacterItem::ReadUniqueId(const JValue& value, bool warnOnReplace) {
@@ -406,6 +793,7 @@ void CharacterItem::ReadFields() {
             InnateCards.push_back(MoveOf(entry, false));
         }
     }
+    MatchInnateSources();
     Loadout = {};
     if (const JValue* loadout = table_.if_contains("Loadout")) {
         ReadLoadout(*loadout);
@@ -460,6 +848,53 @@ void CharacterItem::SetLevel(int level) {
     if (Form && CharacterLevelDataManager::HasInstance() && level > 1) {
         Xp = std::max(0, CharacterLevelDataManager::Instance().GetXPToReachLevel(level, Form->CostCurve));
     }
+}
+
+namespace {
+int OwnedAmount(const std::string& currency) {
+    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    return player ? player->SaveData.ResourceData.GetCurrencyAmount(currency) : 0;
+}
+} // namespace
+
+XPLevelData CharacterItem::LevelData() const {
+    if (!CharacterLevelDataManager::HasInstance()) {
+        return XPLevelData::Make(1, Xp, Level, [](int) { return 0; });
+    }
+    const auto& levels = CharacterLevelDataManager::Instance();
+    return levels.GetLevelData(levels.GetLevelCap(this), Xp, Level, Form ? Form->CostCurve : std::string());
+}
+
+bool CharacterItem::IsLevelCapped() const {
+    return Level >= LevelData().mMaxLevel;
+}
+
+bool CharacterItem::IsAtLevelCap() const {
+    return !Form || !CharacterLevelDataManager::HasInstance() ||
+           Level >= CharacterLevelDataManager::Instance().GetLevelCap(this);
+}
+
+bool CharacterItem::CanLevelup() const {
+    // Without its row a character has no curve to level on.
+    return Form && CharacterLevelDataManager::HasInstance() &&
+           Level < CharacterLevelDataManager::Instance().GetMaxLevelWithCurrentInventory(this);
+}
+
+bool CharacterItem::CanLevelupNow() const {
+    if (!CanLevelup()) {
+        return false;
+    }
+    const auto& levels = CharacterLevelDataManager::Instance();
+    const int need = levels.GetXPToReachLevel(Level + 1, Form->CostCurve) - Xp;
+    const int cost = levels.CalcCostForXP(Xp, need, Form->CostCurve);
+    return OwnedAmount(MiscParams::CharacterLevelUpCurrency()) >= cost;
+}
+
+int CharacterItem::GetLevelupStackCount() const {
+    if (!Form || !CharacterLevelDataManager::HasInstance()) {
+        return 0;
+    }
+    return std::max(0, CharacterLevelDataManager::Instance().GetMaxLevelWithCurrentInventory(this) - Level);
 }
 
 int CharacterItem::MaxLevel() const {
@@ -743,6 +1178,22 @@ std::shared_ptr<WeaponItem> CharacterItem::GetStockWeapon(int weaponType) const 
     return std::make_shared<WeaponItem>(group->StockWeapons()[std::size_t(weaponType)], 1.0f, 0, true);
 }
 
+bool CharacterItem::HasAnyWeaponsEquipped() const {
+    return std::any_of(WeaponSet.begin(), WeaponSet.end(), [](const auto& part) { return part != nullptr; });
+}
+
+bool CharacterItem::CanUpgradeGear() const {
+    return !GearSlotState.empty() &&
+           std::all_of(GearSlotState.begin(), GearSlotState.end(), [](bool on) { return on; }) &&
+           !IsGearAtMaxLevel();
+}
+
+bool CharacterItem::IsMoveUpgradeAvailable(bool active, bool passive) const {
+    (void)active;
+    (void)passive;
+    return false;
+}
+
 bool CharacterItem::HasEquippedWeapon(const std::string& uid) const {
     return std::any_of(WeaponSet.begin(), WeaponSet.end(),
                        [&](const auto& part) { return part && part->UniqueID == uid; });
@@ -970,6 +1421,38 @@ std::string CharacterItem::GetCharacterIDWithSSGroupRarity(const std::string& gr
     return {};
 }
 
+std::string CharacterItem::GetCharacterIDWithSSGroupRarity(int rarity) const {
+    return GetCharacterIDWithSSGroupRarity(SSGroupID, rarity);
+}
+
+std::string CharacterItem::GetCharacterIDWithSSGroupTier(const std::string& groupId, int tier) {
+    if (!CharacterDataManager::HasInstance()) {
+        return {};
+    }
+    for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+        if (row->GroupID() == groupId && row->Tier() == tier) {
+            return row->ID();
+        }
+    }
+    return {};
+}
+
+bool CharacterItem::CanActivateNow(const std::string& groupId) {
+    const SSGroupData* group =
+        SSGroupDataManager::HasInstance() ? SSGroupDataManager::Instance().GetData(groupId, true) : nullptr;
+    if (!group) {
+        return false;
+    }
+    const std::string id = GetCharacterIDWithSSGroupRarity(groupId, group->BaseRarity);
+    const CharacterData* row = id.empty() ? nullptr : CharacterDataManager::Instance().GetData(id, true);
+    if (!row) {
+        return false;
+    }
+    return std::all_of(
+        row->UnlockCurrency.begin(), row->UnlockCurrency.end(),
+        [](const ItemDataStrings& cost) { return OwnedAmount(cost.CurrencyID()) >= cost.CurrencyAmount(); });
+}
+
 std::string CharacterItem::GetOriginalCharacterID() const {
     if (!Form) {
         return {};
@@ -985,15 +1468,8 @@ bool CharacterItem::CanPromote() const {
     return row && Form->Rarity() < row->EvoMaxRarity();
 }
 
-namespace {
-int Owned(const std::string& currency) {
-    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    return player ? player->SaveData.ResourceData.GetCurrencyAmount(currency) : 0;
-}
-} // namespace
-
 bool CharacterItem::CanPromoteNow() const {
-    return CanPromote() && Form->ShardType && Owned(Form->ShardType->ID()) >= Form->PromotionShardCost;
+    return CanPromote() && Form->ShardType && OwnedAmount(Form->ShardType->ID()) >= Form->PromotionShardCost;
 }
 
 bool CharacterItem::CanAffordPromote() const {
@@ -1003,7 +1479,7 @@ bool CharacterItem::CanAffordPromote() const {
     // Every priced entry counts, a single one too.
     return std::all_of(
         Form->PromoteCurrency.begin(), Form->PromoteCurrency.end(), [](const ItemDataStrings& cost) {
-            return !cost.GetCurrencyData() || Owned(cost.CurrencyID()) >= cost.CurrencyAmount();
+            return !cost.GetCurrencyData() || OwnedAmount(cost.CurrencyID()) >= cost.CurrencyAmount();
         });
 }
 
@@ -1115,19 +1591,48 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(bool incrementRarity,
     if (!Form) {
         return nullptr;
     }
-    const std::string id =
-        GetCharacterIDWithSSGroupRarity(Form->GroupID(), Form->Rarity() + (incrementRarity ? 1 : 0));
-    if (id.empty()) {
+    const int rarity = Form->Rarity() + (incrementRarity ? 1 : 0);
+    const std::string id = GetCharacterIDWithSSGroupRarity(Form->GroupID(), rarity);
+    const CharacterData* next = id.empty() ? nullptr : CharacterDataManager::Instance().GetData(id, true);
+    if (!next) {
+        // The top of the group has no next row; below the highest rarity the row allows, the table
+        // lacks one.
+        if (incrementRarity && CanPromote()) {
+            Engine::Debug::LogError(Engine::Format("DATA ERROR: db_Character.json: group {0} has no row at "
+                                                   "rarity {1}, which {2} may be promoted to",
+                                                   Form->GroupID(), rarity, Form->ID()));
+        }
         return nullptr;
     }
+    return CreateNextSS(*this, *next, maxTalent);
+}
+
+std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(const CharacterItem& from,
+                                                           const CharacterData& nextRow, bool maxTalent) {
     std::shared_ptr<CharacterItem> next = Create();
-    next->Populate(id, 0);
-    next->StartedRarity = StartedRarity;
+    next->Populate(nextRow.ID(), 0);
+    // Capped by the same rule as the character it comes from.
+    next->IsBot = from.IsBot;
+    next->StartedRarity = from.StartedRarity;
+    next->acquiredSkinIDs = from.acquiredSkinIDs;
+    next->SkinID = from.SkinID;
+    if (from.EquipedSkinVisual) {
+        next->EquipSkin(from.EquipedSkinVisual->ID());
+    }
     if (maxTalent) {
         next->SetMaxTalentOnCharacter(-1);
         return next;
     }
-    next->SetLevel(Level);
+    next->SetLevel(from.Level);
+    // The XP within the level stays, kept inside the level on the next row's curve.
+    if (CharacterLevelDataManager::HasInstance() && from.Level > 1) {
+        const auto& levels = CharacterLevelDataManager::Instance();
+        const int low = levels.GetXPToReachLevel(from.Level, nextRow.CostCurve);
+        const int high = levels.GetXPToReachLevel(from.Level + 1, nextRow.CostCurve);
+        next->Xp = high > low ? std::clamp(from.Xp, low, high - 1) : low;
+    } else {
+        next->Xp = std::max(0, from.Xp);
+    }
     // A move keeps the level it reached here when the next row starts it lower.
     auto configLevel = [](const CharacterData::AbilityConfig* config, const std::string& abilityId) {
         return config && config->data && config->data->ID() == abilityId ? config->abilityLevel : 0;
@@ -1138,14 +1643,14 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(bool incrementRarity,
             continue;
         }
         int level = 0;
-        for (const auto& config : next->Form->InnateCards()) {
+        for (const auto& config : nextRow.InnateCards()) {
             if (config && config->data && config->data->ID() == move->AbilityID) {
                 level = config->abilityLevel;
                 break;
             }
         }
-        if (i < AbilitySet.size() && AbilitySet[i]) {
-            level = std::max(level, AbilitySet[i]->AbilityLevel);
+        if (i < from.AbilitySet.size() && from.AbilitySet[i]) {
+            level = std::max(level, from.AbilitySet[i]->AbilityLevel);
         }
         move->AbilityLevel = level;
     }
@@ -1154,15 +1659,15 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(bool incrementRarity,
         if (!move) {
             continue;
         }
-        int level = configLevel(next->Form->PassiveAbility.get(), move->AbilityID);
-        if (i < PassiveAbilitySet.size() && PassiveAbilitySet[i]) {
-            level = std::max(level, PassiveAbilitySet[i]->AbilityLevel);
+        int level = configLevel(nextRow.PassiveAbility.get(), move->AbilityID);
+        if (i < from.PassiveAbilitySet.size() && from.PassiveAbilitySet[i]) {
+            level = std::max(level, from.PassiveAbilitySet[i]->AbilityLevel);
         }
         move->AbilityLevel = level;
     }
-    next->GearLevel = GearLevel;
-    next->GearSlotState = GearSlotState;
-    next->WeaponSet = WeaponSet;
+    next->GearLevel = from.GearLevel;
+    next->GearSlotState = from.GearSlotState;
+    next->WeaponSet = from.WeaponSet;
     next->PopulatePersistentBuffs();
     return next;
 }

@@ -8,13 +8,21 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "battle/model/MatchMode.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/tables/XPLevelData.h"
+#include "core/data/GemType.h"
 #include "crew/boosts/BoostItem.h"
 #include "engine/util/Json.h"
+#include "engine/util/Math.h"
 
 class AbilityItem;
+class CharacterCategoryData;
 class CharacterData;
 class QFOpponentCharacterData;
 struct QFOpponentItemInfo;
@@ -96,9 +104,20 @@ public:
         return 0.0f;
     }
 
+    // The overall rating of a character in its racing form; none for a character that is not a
+    // racer (the racing mode's class answers).
+    virtual std::optional<int> RacerOverallRating() const { return std::nullopt; }
+
     // The row's moves: innate slots filled from 0 (a configuration without an ability leaves no
     // gap), the active set of the moves unlocked at the level up to the row's slots, the passive.
     void PopulateInnateCards();
+    // The unlock level of the row's configuration the character's first slot holding that move
+    // came from (1 when the configuration is gone); -1 when no slot holds the move.
+    int GetInnateCardUnlockLevel(const std::string& abilityId) const;
+    bool IsInnateCardUnlocked(const std::string& abilityId) const;
+    // The index of the row's innate configuration the slot's move came from; -1 for an empty slot
+    // or a move no configuration of the row holds.
+    int InnateCardSource(std::size_t slot) const;
     void PopulateDefaultAbilitySet();
     void PopulatePassiveAbility();
     // Adapts the moves of a populated character to a quest loadout: an entry at an active slot
@@ -117,6 +136,19 @@ public:
     float LevelGrowth() const;
     void SetLevelGrowth(float value);
     bool IsMaxLevel() const { return Level >= MaxLevel(); }
+    // The snapshot of the level and XP under the current level cap. It is made on every read, so
+    // a cap that moves with the player's rank never moves the XP.
+    XPLevelData LevelData() const;
+    // The level has reached the snapshot's cap / the current cap (the same here: the snapshot is
+    // never older than the cap).
+    bool IsLevelCapped() const;
+    bool IsAtLevelCap() const;
+    // Below the highest level the player's XP items can pay for.
+    bool CanLevelup() const;
+    // The next level's XP is affordable in the level-up currency now.
+    bool CanLevelupNow() const;
+    // The levels the XP items could buy: the level-up badge's count.
+    int GetLevelupStackCount() const;
     // Stat index 0..6 (HP, ATK, PWR, AGI, TEC, RES, CHT): the row's range at the growth fraction,
     // truncated; GetStat adds the persistent boosts (0 past the last stat).
     int GetBaseStat(int stat) const;
@@ -152,6 +184,16 @@ public:
     // them to its buffs under "Gear" + the boost ID.
     std::vector<BoostItem> PersistentBuffs;
 
+    // Some slot of the part set holds a part.
+    bool HasAnyWeaponsEquipped() const;
+    // Gear slots: every slot equipped and a next tier to go to. The gear rows carry no tiers or
+    // slots yet, so every tier is the last and no slot can be equipped.
+    bool IsGearAtMaxLevel() const { return true; }
+    bool CanUpgradeGear() const;
+    int GetEquippableGearCount() const { return 0; }
+    // Some innate move (active) or passive can be raised now; the upgrade costs are not modelled
+    // yet, so none can.
+    bool IsMoveUpgradeAvailable(bool active, bool passive) const;
     // Parts: a new empty set; the part in a slot (or the group's stock part); equipping one.
     static std::vector<std::shared_ptr<WeaponItem>> CreateBlankWeaponSet();
     std::shared_ptr<WeaponItem> GetEquippedWeapon(int weaponType, bool useStockWeapon) const;
@@ -163,6 +205,8 @@ public:
     void EquipSkin(const std::string& skinVisualID);
     bool IsAcquiredSkin(const std::string& skinId) const;
     std::vector<std::string> GetTrainerIDs() const;
+    // The filled trainer slots.
+    int GetTrainerCount() const;
     // Fills the character from a server character object or from a table SaveToDict wrote.
     void Populate(const Engine::Json::Object& table, bool isPlayerOwned, bool useAltAbilities);
     // A computer racer of a quest loadout: its row, level, AI level and empty acquired-skin slots
@@ -179,9 +223,55 @@ public:
     void PopulateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards);
     // A character of a row that the player does not own.
     void Populate(const std::string& characterId, int aiLevel);
-    // Whether the character meets one slot requirement: an empty one, its own id or its superstar
-    // group's id.
-    bool CanHeFightThisMatch(const std::string& requirement) const;
+    // ---- class, style and match eligibility -----------------------------------------------------
+    // The class: the row's class gem type (None without a row).
+    GemType GetMainGemType() const;
+    std::string GetClassGemSpriteName() const;
+    // The row's category of kind Era, Rarity, Tier and Color; null without one.
+    CharacterCategoryData* GetEraData() const;
+    CharacterCategoryData* GetRarityData() const;
+    CharacterCategoryData* GetTierData() const;
+    CharacterCategoryData* GetClassData() const;
+    // The localised class name of a colour ("!!CLASS_BLACK" .. "!!CLASS_PURPLE"); empty for any
+    // other gem type.
+    static std::string GetClassName(GemType gem);
+    std::string GetClassName() const;
+    // "!!CLASSINFO_STRIKER" .. "!!CLASSINFO_TRICKSTER" by colour; empty for any other gem type.
+    static std::string GetClassLocID(GemType gem);
+    static std::string GetClassInfo(GemType gem);
+    std::string GetClassInfo() const;
+    // The localised text of the class key + "_" + the style in upper case.
+    static std::string GetClassAndStyleInfo(GemType gem, std::string_view ssStyle);
+    std::string GetClassAndStyleInfo() const;
+    // The localised "!!CLASS_FOCUSED" .. "!!CLASS_DEFENSIVE" of a style text; empty for any other.
+    static std::string GetSubclassName(std::string_view style);
+    std::string GetSubclassName() const;
+    Engine::Color GetClassColor() const;
+    // The class colour as six upper-case hexadecimal digits, RRGGBB.
+    std::string GetThemeColor() const;
+    // The group's name without a leading "The " (any letter case).
+    std::string GetSortLetter() const;
+    // The style this character's style is strong against; None, with a warning, for a style text
+    // that names no style.
+    SSGroupData::Style GetAgainstStyle() const;
+    // The class comparison of this row against the opponents' rows favours this one.
+    bool HasRPSAdvantage(const std::vector<const CharacterItem*>& opponents) const;
+    // An individual limited-time boost of the table acts on the row in the mode now.
+    bool IsLTBoosted(MatchMode mode) const;
+    // Whether the character meets one requirement of a quest or Fight Card slot: an empty one, a
+    // category of its row, its row ID or superstar group ID, "Trainer:<n>" (n of 1 or more) met by
+    // its trainers, a link its group takes part in, "Rarity_<n>" (its rarity at least n; "Rarity"
+    // alone passes) or "Tier_..." (always). A character without its row meets only the empty
+    // requirement; a requirement that names nothing known is also a data error.
+    bool CanHeFightThisMatch(const std::string& stableOrWrestlerID) const;
+    // A list: empty passes. Any (matchAll false): some listed ID is a category, the row or group ID
+    // or a link of the character (no trainer, rarity or tier rules). All: every ID passes by
+    // category, row or group ID or link, except that "Rarity_<n>" IDs set the least rarity the
+    // character must have.
+    bool CanHeFightThisMatch(const std::vector<std::string>& stableOrWrestlerID, bool matchAll) const;
+    // Whether a row's group takes part in a link; the links table's rows by default, the teams'
+    // link rules once they register.
+    static std::function<bool(const CharacterData& row, std::string_view linkId)>& LinkRequirement();
     // Writes the record: "ID", "UniqueID", "CurrentHP", "HPUpdatedTime", "HPInjuredTime", "Xp",
     // "Favorite", "IsEvoed", "Talent", "StartedRarity", "Level", "Loadout", "InnateCards",
     // "PassiveAbilities", "Weapons" (null for an empty slot), then the members it was read with
@@ -229,6 +319,12 @@ public:
     // that row at this level (or at its maximum), every move at least as high as here, this gear
     // tier with the same gear-slot and part arrays. Nothing at the group's top.
     std::shared_ptr<CharacterItem> CreateNextSS(bool incrementRarity, bool maxTalent) const;
+    // The rule of a promotion, from the owned character and the row it is promoted to: a fresh
+    // character of next at the owned level and XP (or at its maximum), every move at least as
+    // high as before by position, the gear tier with the same gear-slot and part arrays, and the
+    // owned skins and the worn one. Nothing else carries over. from is left as it was.
+    static std::shared_ptr<CharacterItem> CreateNextSS(const CharacterItem& from, const CharacterData& next,
+                                                       bool maxTalent);
     // Level 1 and every active move at level 1.
     void SetMinTalentOnWrestler();
     // Every active move at its row's maximum level; the level at customMax (-1: the row's
@@ -240,6 +336,12 @@ public:
     std::string GetOriginalCharacterID() const;
     // The first row (in file order) of a group at a rarity; empty when none.
     static std::string GetCharacterIDWithSSGroupRarity(const std::string& groupId, int rarity);
+    std::string GetCharacterIDWithSSGroupRarity(int rarity) const;
+    // The first row (in file order) of a group at a tier; empty when none.
+    static std::string GetCharacterIDWithSSGroupTier(const std::string& groupId, int tier);
+    // The group exists, its row at its base rarity exists, and the player owns every unlock price
+    // of that row (an empty price list is free).
+    static bool CanActivateNow(const std::string& groupId);
     // The id of the lowest-rarity character row of a superstar group (the first of equals), or empty;
     // every rarity counts, the highest too.
     static std::string GetLowestCharacterIDOnSSGroup(const std::string& groupId);
@@ -254,10 +356,15 @@ private:
     void ReadTrainers(const Engine::Json::Object& dict);
     void ReadUniqueId(const Engine::Json::Value& value, bool warnOnReplace);
     void RebuildAbilitySet();
+    // The configurations the innate slots were filled from (see InnateCardSource).
+    void MatchInnateSources();
     void RefreshTalent();
     std::string Who() const;
     Engine::Json::Object table_;
     int recordTalent_ = 0;
+    // Per innate slot, the row's configuration index it was filled from (-1: none). The slots are
+    // packed without gaps, so a slot's index need not be its configuration's.
+    std::vector<int> innateSources_;
 };
 
 using CharacterItemPtr = std::shared_ptr<CharacterItem>;

@@ -1,9 +1,9 @@
 // The roster's character picker. So far only its sort choices, which the player's saved state
-// keeps by name; the saved state's own type is SortEntry::SortType.
+// keeps by name.
 #pragma once
-#include "characters/model/SortEntry.h"
+#include "characters/model/CharacterSelectSortType.h"
 
 class CharacterSelectController {
 public:
-    using SortType = SortEntry::SortType;
+    using SortType = CharacterSelectSortType;
 };

@@ -246,7 +246,7 @@ void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
     player.LevelupAt = now;
     player.FTECompleteAt = now;
     save.ResourceData = QFResourceData();
-    save.ResourceData.CharacterSorts.emplace_back(1, false);
+    save.ResourceData.CharacterSorts.emplace_back(SortTypeEnum::Level, false);
     save.TournamentData["CurrentLeague"] = "Unranked";
     // A new player owns no characters yet: the offence is empty, or the first loadout.
     if (PVPTeamMode::UseFormations) {

@@ -8,6 +8,8 @@
 #include "battle/abilities/AbilityItem.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
@@ -210,14 +212,17 @@ TEST(QuestTable, SlotRequirementsFollowTheFirstPartOrTheSlotsGiven) {
     QuestData pair;
     pair.c5 = "SS_A,SS_A";
     pair.a2 = "2";
+    SSGroupDataManager::Instance().Load(std::string(R"([{"ID": "SS_A"}])"));
+    CharacterDataManager::Instance().Load(std::string(R"([{"ID": "SS_A_char", "e8": "SS_A"}])"));
     auto character = [](const std::string& group) {
         auto c = CharacterItem::Create();
-        c->ID = group + "_char";
-        c->SSGroupID = group;
+        c->Populate(group + "_char", 0);
         return c;
     };
     EXPECT_FALSE(pair.CanFightThisMatch({character("SS_A")}));
     EXPECT_TRUE(pair.CanFightThisMatch({character("SS_A"), character("SS_A")}));
+    CharacterDataManager::Instance().Unload();
+    SSGroupDataManager::Instance().Unload();
 }
 
 TEST(QuestTable, EntryCostsListFirstTimeItemsAndCostsOnlyOnceFreePlaysAreUsed) {

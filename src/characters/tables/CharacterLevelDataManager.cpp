@@ -13,6 +13,7 @@ template class OrvCore::DataManagerV2<CharacterLevelDataManager, CharacterLevelD
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/LevelDataManagerBase.h"
 #include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
 
 float CharacterLevelData::Cost::currencyToXpRatio() const {
     if (!_CurrencyToXpRatio) {
@@ -198,4 +199,41 @@ XPLevelData CharacterLevelDataManager::GetLevelData(int levelCap, int xp, int cu
 XPLevelData CharacterLevelDataManager::GetLevelData(const CharacterItem* character, int level) const {
     const std::string curve = character && character->Form ? character->Form->CostCurve : std::string();
     return GetLevelData(GetLevelCap(character), GetXPToReachLevel(level, curve), level, curve);
+}
+
+int CharacterLevelDataManager::GetCurrentLevel(const CharacterItem* character) const {
+    if (!character) {
+        return 1;
+    }
+    const std::string curve = character->Form ? character->Form->CostCurve : std::string();
+    return GetLevelAtXp(character->Xp, curve, GetLevelCap(character));
+}
+
+XPLevelData CharacterLevelDataManager::GetLevelData(const CharacterItem* character) const {
+    const std::string curve = character && character->Form ? character->Form->CostCurve : std::string();
+    return GetLevelData(GetLevelCap(character), character ? character->Xp : 0, GetCurrentLevel(character),
+                        curve);
+}
+
+int CharacterLevelDataManager::GetMaxLevelWithCurrentInventory(const CharacterItem* character) const {
+    if (!character) {
+        return 1;
+    }
+    const int cap = GetLevelCap(character);
+    int level = character->Level;
+    if (cap < level + 1) {
+        return cap;
+    }
+    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    const long long value = player ? player->SaveData.ResourceData.GetXPValueOfAllXPCurrencies() : 0;
+    const std::string curve = character->Form ? character->Form->CostCurve : std::string();
+    for (;;) {
+        if (value < static_cast<long long>(GetXPToReachLevel(level + 1, curve)) - character->Xp) {
+            return level;
+        }
+        if (cap < level + 2) {
+            return cap;
+        }
+        ++level;
+    }
 }

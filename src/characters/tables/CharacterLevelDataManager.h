@@ -93,9 +93,16 @@ public:
     // smallest of the XP table's ceiling, the row's maximum level and the curve's.
     int GetLevelCap(const CharacterItem* character) const;
     int GetLevelCap(const CharacterData* row, bool isBot) const;
+    // 1 for no character; else the level of its XP on its curve under its cap.
+    int GetCurrentLevel(const CharacterItem* character) const;
     XPLevelData GetLevelData(int levelCap, int xp, int currentLevel, std::string_view curveName) const;
+    // The character's XP at the level of that XP under its cap.
+    XPLevelData GetLevelData(const CharacterItem* character) const;
     // A character standing exactly at the start of level.
     XPLevelData GetLevelData(const CharacterItem* character, int level) const;
+    // The highest level, up to the cap, that the XP value of all the player's XP items pays for
+    // from the character's level and XP (the cap itself when the level is at or above it).
+    int GetMaxLevelWithCurrentInventory(const CharacterItem* character) const;
 
     static bool ValidateCurveName(std::string_view) { return true; }
     static bool ValidateIndex(const Curve*, int) { return true; }

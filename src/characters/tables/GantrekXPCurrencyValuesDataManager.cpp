@@ -6,6 +6,7 @@ template class OrvCore::DataManagerCore<GantrekXPCurrencyValuesDataManager, Gant
 template class OrvCore::DataManager<GantrekXPCurrencyValuesDataManager, GantrekXPCurrencyValues>;
 
 #include "core/RJUtils.h"
+#include "core/ReaderErrors.h"
 #include "session/CurrencyDataManager.h"
 
 void GantrekXPCurrencyValues::Populate(const Engine::Json::Object* row) {
@@ -14,6 +15,11 @@ void GantrekXPCurrencyValues::Populate(const Engine::Json::Object* row) {
     SetID(RJUtils::LoadString(r, "ID", ""));
     CurrencyID = RJUtils::LoadString(r, "cid", "");
     XPValue = RJUtils::LoadInt(r, "xp", 0);
+    if (XPValue <= 0) {
+        // An item worth nothing would make every level-up look unpayable, or free.
+        throw OrvCore::ArgumentException("XP item " + CurrencyID + " is worth " + std::to_string(XPValue) +
+                                         " XP; an XP item is worth 1 or more");
+    }
     Currency = CurrencyID.empty() || !CurrencyDataManager::HasInstance()
                    ? nullptr
                    : CurrencyDataManager::Instance().GetData(CurrencyID, true);

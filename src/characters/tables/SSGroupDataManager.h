@@ -159,6 +159,16 @@ template <> struct Engine::EnumTraits<SSGroupData::PortraitState> {
         {"Grey", T::Grey}, {"Unknown", T::Unknown}, {"Excluded", T::Excluded}};
 };
 
+template <> struct Engine::EnumTraits<SSGroupData::Style> {
+    using T = SSGroupData::Style;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {{"Focused", T::Focused},
+                                                        {"Chaotic", T::Chaotic},
+                                                        {"Aggressive", T::Aggressive},
+                                                        {"Defensive", T::Defensive},
+                                                        {"None", T::None}};
+};
+
 class SSGroupDataManager : public OrvCore::DataManager<SSGroupDataManager, SSGroupData> {
 public:
     // The skin table loads later and links its looks to the groups (SSGroupData::LinkSkins).

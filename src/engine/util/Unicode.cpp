@@ -2,9 +2,14 @@
 
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace Engine::Unicode {
 
@@ -46,6 +51,80 @@ std::string ToUpper(std::string_view utf8) {
         return out;
     }
     return std::string(utf8);
+}
+
+namespace {
+// The three levels of a text's collation key.
+struct CollationKey {
+    std::vector<UChar32> base;       // case-folded, without combining marks
+    std::vector<UChar32> marked;     // case-folded, with them
+    std::vector<std::uint8_t> upper; // per base character: 1 when it was upper or title case
+};
+
+std::optional<CollationKey> KeyOf(std::string_view utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::vector<UChar> wide(utf8.size() + 1);
+    int32_t wideLength = 0;
+    u_strFromUTF8(wide.data(), static_cast<int32_t>(wide.size()), &wideLength, utf8.data(),
+                  static_cast<int32_t>(utf8.size()), &status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    std::vector<UChar> decomposed(static_cast<std::size_t>(wideLength) * 4 + 4);
+    const int32_t length = unorm2_normalize(nfd, wide.data(), wideLength, decomposed.data(),
+                                            static_cast<int32_t>(decomposed.size()), &status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    CollationKey key;
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U16_NEXT(decomposed.data(), i, length, c);
+        const UChar32 folded = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+        key.marked.push_back(folded);
+        if (u_charType(c) == U_NON_SPACING_MARK) {
+            continue;
+        }
+        key.base.push_back(folded);
+        key.upper.push_back(u_isupper(c) || u_istitle(c) ? 1 : 0);
+    }
+    return key;
+}
+
+template <class T> int Lexicographic(const std::vector<T>& a, const std::vector<T>& b) {
+    const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (x == a.end()) {
+        return y == b.end() ? 0 : -1;
+    }
+    if (y == b.end()) {
+        return 1;
+    }
+    return *x < *y ? -1 : 1;
+}
+} // namespace
+
+int CollationCompare(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return 0;
+    }
+    const auto ka = KeyOf(a);
+    const auto kb = KeyOf(b);
+    if (ka && kb) {
+        if (const int r = Lexicographic(ka->base, kb->base)) {
+            return r;
+        }
+        if (const int r = Lexicographic(ka->marked, kb->marked)) {
+            return r;
+        }
+        if (const int r = Lexicographic(ka->upper, kb->upper)) {
+            return r;
+        }
+    }
+    return a < b ? -1 : 1;
 }
 
 std::vector<std::uint8_t> AsciiBytes(std::string_view text) {

@@ -18,6 +18,13 @@ bool IsValidUtf8(std::string_view text);
 // every device.
 std::string ToUpper(std::string_view utf8);
 
+// The one collation of sorted texts (character names, category names): -1, 0 or 1. Texts are
+// compared, in this order, by the code points of their case-folded canonical decompositions with
+// the combining marks left out (so "é" and "E" are alike), then with the marks, then lower case
+// before upper case at the first difference, then byte by byte, so only equal texts compare equal.
+// Text that is not valid UTF-8 compares byte by byte.
+int CollationCompare(std::string_view a, std::string_view b);
+
 // The text as ASCII bytes, one "?" for each character outside ASCII (signatures count that way).
 std::vector<std::uint8_t> AsciiBytes(std::string_view utf8);
 

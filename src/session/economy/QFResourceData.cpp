@@ -149,9 +149,16 @@ void QFResourceData::DeserializeSkins(const Array& skinsArray) {
 
 void QFResourceData::DeserializeCharacterSorts(const Array& sortArray) {
     CharacterSorts.clear();
-    for (const auto& element : sortArray) {
-        if (element.is_object()) {
-            CharacterSorts.emplace_back(element.as_object());
+    for (std::size_t i = 0; i < sortArray.size(); ++i) {
+        // A criterion that names no sort type is dropped alone: the others still sort.
+        std::string error = "not an object";
+        std::optional<SortEntry> entry =
+            sortArray[i].is_object() ? SortEntry::FromSaved(sortArray[i].as_object(), &error) : std::nullopt;
+        if (entry) {
+            CharacterSorts.push_back(std::move(*entry));
+        } else {
+            Engine::Debug::LogError("DATA ERROR: saved WrestlerSorts entry " + std::to_string(i) +
+                                    " dropped: " + error);
         }
     }
 }

@@ -450,11 +450,11 @@ void QFPlayerData::Read(const Object& s) {
     ReadSwitches<DisableNotificationType>(s, "DisableNotification", disableNotifications);
     LocalNotificationsEnabled = RJUtils::LoadBool(s, "LocalNotificationsEnabled", true);
 
-    rosterSortType = SortEntry::SortType::Stardom;
+    rosterSortType = CharacterSelectSortType::Stardom;
     Member("RosterSortType", [&] {
-        auto sort = Engine::ParseEnum<SortEntry::SortType>(
-            RJUtils::LoadString(s, "RosterSortType", "Stardom"));
-        rosterSortType = sort.value_or(SortEntry::SortType::Stardom);
+        auto sort =
+            Engine::ParseEnum<CharacterSelectSortType>(RJUtils::LoadString(s, "RosterSortType", "Stardom"));
+        rosterSortType = sort.value_or(CharacterSelectSortType::Stardom);
     });
     rosterReverseSort = RJUtils::LoadBool(s, "RosterReverseSort", false);
 

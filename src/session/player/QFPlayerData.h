@@ -13,16 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "characters/model/SortEntry.h"
+#include "characters/model/CharacterSelectSortType.h"
 #include "characters/tables/XPLevelData.h"
+#include "core/features/MenuType.h"
 #include "crew/boosts/BoostItem.h"
 #include "engine/objects/Event.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Json.h"
-#include "core/features/MenuType.h"
-#include "session/player/KeptMembers.h"
 #include "session/player/GameNoticeNode.h"
+#include "session/player/KeptMembers.h"
 
 class CashContractData;
 class CharacterCategoryData;
@@ -178,7 +178,7 @@ public:
     bool DisableWarnings[kDisableWarningCount] = {};
     bool disableNotifications[kDisableNotificationCount] = {};
     bool LocalNotificationsEnabled = true;
-    SortEntry::SortType rosterSortType = SortEntry::SortType::Talent;
+    CharacterSelectSortType rosterSortType = CharacterSelectSortType::Talent;
     bool rosterReverseSort = false;
     long long CreatedAt = 0;
     long long LevelupAt = 0;

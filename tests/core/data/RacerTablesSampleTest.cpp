@@ -17,6 +17,7 @@
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "characters/tables/RPSDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/tables/WrestlerLinksDataManager.h"
 #include "characters/tables/XPTableDataManager.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/MiscParams.h"
@@ -77,6 +78,12 @@ TEST(RacerTables, TheSampleTablesLoadInTheirOrderAndAnswerTheRace) {
     EXPECT_TRUE(w.downloader->Messages().empty());
     EXPECT_FALSE(log.Contains("DATA ERROR"));
     EXPECT_FALSE(log.Contains("deprecated"));
+    // The two sample racers share their era and are linked to each other.
+    auto& links = WrestlerLinksDataManager::Instance();
+    EXPECT_TRUE(links.IsSSHasLink("SSGroup_1", "Era_Modern"));
+    EXPECT_TRUE(links.IsSSHasLink("SSGroup_2", "Shatter_GaragePartners"));
+    ASSERT_TRUE(links.GetSSListForCategory("SSGroup_2", SSLinkCategory::Era));
+    EXPECT_EQ(links.GetSSListForCategory("SSGroup_2", SSLinkCategory::Era)->size(), 2u);
 
     auto at = [&](OrvCore::IDataManager& table) {
         return static_cast<int>(std::find(order.begin(), order.end(), &table) - order.begin());

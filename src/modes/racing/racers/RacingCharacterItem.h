@@ -62,6 +62,7 @@ public:
     const RacingCharacterData::RacingInternalStats* InternalStats() const;
     // The rating range at the level growth (halves to even), plus the parts' power.
     int GetOverallRating() const;
+    std::optional<int> RacerOverallRating() const override { return GetOverallRating(); }
 
     // ---- boosts ---------------------------------------------------------------------------------
     // Rebuilds the assigned boosts for a race against opponent (may be null): every part's base

@@ -1,0 +1,86 @@
+#include "characters/model/CharacterItemExtensions.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <utility>
+
+#include "characters/CharacterItem.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "session/PlayerInfoScript.h"
+
+namespace CharacterItemExtensions {
+
+namespace {
+Filtered Where(const Characters& characters, std::function<bool(const CharacterItem&)> test) {
+    for (const auto& character : characters) {
+        if (character && test(*character)) {
+            co_yield character;
+        }
+    }
+}
+} // namespace
+
+Filtered GetLevelUpgradable(const Characters& characters) {
+    return Where(characters, [](const CharacterItem& c) { return !c.IsAtLevelCap(); });
+}
+
+Filtered GetLevelUpgradableNow(const Characters& characters) {
+    return Where(characters, [](const CharacterItem& c) { return c.CanLevelupNow(); });
+}
+
+Filtered GetGearEquippable(const Characters& characters) {
+    return Where(characters, [](const CharacterItem& c) { return c.GetEquippableGearCount() > 0; });
+}
+
+Filtered GetGearUpgradable(const Characters& characters) {
+    return Where(characters, [](const CharacterItem& c) { return c.CanUpgradeGear(); });
+}
+
+namespace {
+Filtered Unequipped(const Characters& characters, std::set<GemType> colours) {
+    for (const auto& character : characters) {
+        // A set of empty slots is no equipped part: only a filled slot counts.
+        if (character && !character->HasAnyWeaponsEquipped() &&
+            colours.contains(character->GetMainGemType())) {
+            co_yield character;
+        }
+    }
+}
+} // namespace
+
+Filtered GetWeaponEquippable(const Characters& characters) {
+    std::set<GemType> colours;
+    if (const PlayerInfoScript* player =
+            PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr) {
+        for (const auto& [uid, part] : player->SaveData.ResourceData.Weapons) {
+            if (part && part->Weapon) {
+                colours.insert(part->Weapon->Color);
+            }
+        }
+    }
+    return Unequipped(characters, std::move(colours));
+}
+
+Filtered GetWeaponEquipped(const Characters& characters) {
+    return Where(characters, [](const CharacterItem& c) { return c.HasAnyWeaponsEquipped(); });
+}
+
+Filtered GetActiveAbilityUpgradable(const Characters& characters) {
+    return Where(characters, [](const CharacterItem& c) { return c.IsMoveUpgradeAvailable(true, false); });
+}
+
+Filtered GetPassiveAbilityUpgradable(const Characters& characters) {
+    return Where(characters, [](const CharacterItem& c) { return c.IsMoveUpgradeAvailable(false, true); });
+}
+
+Filtered GetAllAbilityUpgradable(const Characters& characters) {
+    return Where(characters, [](const CharacterItem& c) { return c.IsMoveUpgradeAvailable(true, true); });
+}
+
+Filtered GetCanPromoteNow(const Characters& characters) {
+    return Where(characters, [](const CharacterItem& c) { return c.CanPromoteNow(); });
+}
+
+} // namespace CharacterItemExtensions
