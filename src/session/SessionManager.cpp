@@ -378,6 +378,9 @@ void SessionManager::Update() {
             analytics->SetCrashReportingCustomMetaData();
         }
         Transition(States::READY);
+        if (PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript::Instance()->SaveData.ResourceData.StartOwnedCharacterJourney();
+        }
     }
 }
 

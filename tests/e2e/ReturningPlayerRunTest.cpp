@@ -8,11 +8,14 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "ClientProcess.h"
 #include "FirstRaceSkipped.h"
+#include "devserver/EconomyRoutes.h"
+#include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
 namespace {
@@ -159,6 +162,63 @@ wait 5
     const std::string time = ValueOf(lines[lost], "time");
     EXPECT_EQ(time, ValueOf(lines[winnerFinish], "time")) << lines[lost];
     EXPECT_GT(std::stof(time), 0.0f);
+}
+
+// The rarity column ("a0") of a sample character row.
+std::string SampleRarity(const std::string& id) {
+    std::ifstream in(fs::path(QUILLFEN_SOURCE_DIR) / "data" / "blueprints" / "db_Character.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Engine::Json::Value rows = Engine::Json::Parse(text);
+    for (const auto& row : rows.as_array()) {
+        if (row.as_object().at("ID").as_string() == id) {
+            return std::string(row.as_object().at("a0").as_string());
+        }
+    }
+    return "?";
+}
+
+TEST_F(ReturningPlayerRun, AtReadyEachRacerTheServerHoldsIsReportedAsItHoldsIt) {
+    ASSERT_FALSE(scratch.path().empty());
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstRun());
+    const E2e::RunResult run = PlaySteps(R"(until "session READY" 90
+until "home ready" 60
+)");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto lines = Testing::SplitLines(run.out);
+    std::string player;
+    for (const auto& line : lines) {
+        if (line.starts_with("login ") && line.ends_with(" returning")) {
+            player = line.substr(6, line.size() - 6 - 10);
+        }
+        EXPECT_EQ(line.find("DATA ERROR"), std::string::npos) << line;
+    }
+    ASSERT_FALSE(player.empty()) << run.out;
+    const auto ready = std::find(lines.begin(), lines.end(), "session READY");
+    ASSERT_NE(ready, lines.end());
+    std::vector<std::string> owned;
+    for (auto it = ready + 1; it != lines.end() && it->starts_with("character owned "); ++it) {
+        owned.push_back(*it);
+    }
+
+    const auto holdings =
+        Devserver::LoadHoldings(server.Store(), Testing::TestDevserver::DefaultOptions(), player);
+    const auto& characters = holdings.at("characters").as_array();
+    ASSERT_FALSE(characters.empty());
+    ASSERT_EQ(owned.size(), characters.size()) << run.out;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const auto& record = characters[i].as_object();
+        const std::string id(record.at("ID").as_string());
+        const std::string expected = "character owned " + id + " level " +
+                                     std::to_string(record.at("Level").to_number<long long>()) + " xp " +
+                                     std::to_string(record.at("Xp").to_number<long long>()) + " rarity " +
+                                     SampleRarity(id) + " power ";
+        EXPECT_TRUE(owned[i].starts_with(expected)) << owned[i] << "\nexpected " << expected;
+        // Without an HP stamp the character is at full health.
+        const std::string hp = owned[i].substr(owned[i].rfind(" hp ") + 4);
+        const auto slash = hp.find('/');
+        ASSERT_NE(slash, std::string::npos) << owned[i];
+        EXPECT_EQ(hp.substr(0, slash), hp.substr(slash + 1)) << owned[i];
+    }
 }
 
 } // namespace

@@ -425,6 +425,7 @@ void PromoteCharacter(KQMultiplayer&, const std::string& type, MessageCursor pay
                list.end());
     list.push_back(promoted);
     res.OverwritePlayerCharacters(promoted);
+    res.CharacterChanged(promoted.get());
 }
 
 void Acknowledged(KQMultiplayer&, const std::string&, MessageCursor, QFResourceData&) {}

@@ -12,25 +12,26 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/model/GameStateData.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/CharacterJourney.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
+#include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/MiscParams.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
-#include "core/StackCountManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "core/analytics/QFAnalyticsManager.h"
-#include "core/analytics/QFAnalyticsTransaction.h"
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
@@ -819,7 +820,7 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
     }
     Characters = std::move(fresh);
     for (const auto& character : Characters) {
-        onCharacterUpdated.Invoke(character.get());
+        CharacterChanged(character.get());
     }
     if (state) {
         for (int i = 0; i < GameStateData::TEAM_SLOTS; ++i) {
@@ -859,6 +860,7 @@ std::shared_ptr<CharacterItem> QFResourceData::ProcessUnlockWrestler(const JObje
     auto character = MakeCharacter(data);
     if (character) {
         Characters.push_back(character);
+        CharacterChanged(character.get());
     }
     return character;
 }
@@ -890,8 +892,24 @@ QFResourceData::ProcessUpdateWrestler(const JObject& data, const std::shared_ptr
     }
     wrestler->PopulatePersistentBuffs();
     UpdateHangerStackCount();
-    onCharacterUpdated.Invoke(wrestler.get());
+    CharacterChanged(wrestler.get());
     return changed ? wrestler : nullptr;
+}
+
+void QFResourceData::CharacterChanged(CharacterItem* character) {
+    onCharacterUpdated.Invoke(character);
+    if (ownedJourney_ && character) {
+        CharacterJourney::LogOwned(*character);
+    }
+}
+
+void QFResourceData::StartOwnedCharacterJourney() {
+    ownedJourney_ = true;
+    for (const auto& character : Characters) {
+        if (character) {
+            CharacterJourney::LogOwned(*character);
+        }
+    }
 }
 
 void QFResourceData::ProcessRemoveWrestler(const JObject& data, const QFTransaction& transaction) {

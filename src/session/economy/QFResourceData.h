@@ -55,6 +55,11 @@ public:
     std::vector<SortEntry> CharacterSorts;
     std::uint32_t HealthPackLastUpdated = 0;
     Engine::Event<CharacterItem*> onCharacterUpdated;
+    // From the session's READY on: a journey line for every owned character now, then one after
+    // each change of a character (a full list, a partial record, a new character).
+    void StartOwnedCharacterJourney();
+    // Tells onCharacterUpdated, and the journey, that an owned character changed.
+    void CharacterChanged(CharacterItem* character);
     std::unordered_map<std::string, std::uint32_t> RegenerationCurrencyTimers;
     bool bHangerRefresh = false;
 
@@ -213,6 +218,8 @@ public:
     static void SetSelectedCharacterID(const std::string& id);
 
 private:
+    // Set by StartOwnedCharacterJourney.
+    bool ownedJourney_ = false;
     std::shared_ptr<CharacterItem> MakeCharacter(const Engine::Json::Object& data) const;
     std::shared_ptr<CharacterItem> Neighbour(int step);
     CharacterItem* CardHolder(CharacterItem* character);

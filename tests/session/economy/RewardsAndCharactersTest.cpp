@@ -5,8 +5,9 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "core/ReaderErrors.h"
-#include "engine/util/Log.h"
 #include "engine/ui/Graphic.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
@@ -187,6 +188,31 @@ TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
     Dispatch(R"([[7003,0,{"ID":"B_1"}],[7013,0,{"ID":"B_1"}]])");
     EXPECT_EQ(Res().Characters.back()->ID, "B_1");
     EXPECT_EQ(Res().Characters.size(), 3u);
+}
+
+TEST_F(Economy, FromReadyOnEveryChangeOfAnOwnedCharacterIsAJourneyLine) {
+    std::vector<std::string> journey;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.starts_with("character ")) {
+            journey.push_back(line);
+        }
+    });
+    Dispatch(Characters(R"([{\"ID\":\"A_1\",\"Level\":2,\"Xp\":7},{\"ID\":\"B_1\"}])"));
+    EXPECT_TRUE(journey.empty()) << "nothing before the session is ready";
+    Res().StartOwnedCharacterJourney();
+    // The fixture's rows have no stats: their power is the least and their HP 0.
+    EXPECT_EQ(journey,
+              (std::vector<std::string>{"character owned A_1 level 2 xp 7 rarity 1 power 1 hp 0/0",
+                                        "character owned B_1 level 1 xp 0 rarity 1 power 1 hp 0/0"}));
+    journey.clear();
+    Dispatch(R"([[7002,0,{"ID":"B_1","Level":3,"Xp":40}]])");
+    Dispatch(R"([[7005,0,{"ID":"A_2","Level":2}]])");
+    Dispatch(R"([[7013,0,{"ID":"C_1"}]])");
+    EXPECT_EQ(journey,
+              (std::vector<std::string>{"character owned B_1 level 3 xp 40 rarity 1 power 1 hp 0/0",
+                                        "character owned A_2 level 2 xp 0 rarity 2 power 1 hp 0/0",
+                                        "character owned C_1 level 1 xp 0 rarity 3 power 1 hp 0/0"}));
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 TEST_F(Economy, MoveCardsStandInOneSlotAndPassiveOnesAreRefused) {
