@@ -30,6 +30,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component* raw, un
     raw->hooks_ = hooks;
     components_.push_back(std::move(component));
     cloners_.push_back(cloner);
+    ForgetLookups();
     Runtime::Get().OnComponentAttached(raw);
 }
 
@@ -65,6 +66,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
         components_[0] = std::move(replacement);
         cloners_[0] = cloner;
     }
+    ForgetLookups();
     if (fresh->parent_) {
         fresh->parent_->OnTransformChildrenChanged();
     }

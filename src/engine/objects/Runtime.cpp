@@ -669,6 +669,7 @@ void Runtime::DestroyComponentNow(Component* c) {
             auto owned = std::move(go->components_[i]);
             go->components_.erase(go->components_.begin() + long(i));
             go->cloners_.erase(go->cloners_.begin() + long(i));
+            go->ForgetLookups();
             break;
         }
     }
