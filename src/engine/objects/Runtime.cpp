@@ -614,6 +614,7 @@ void Runtime::DestroyObjectNow(GameObject* go) {
         auto& siblings = t->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->parent_ = nullptr;
+        t->InvalidateTree();
     } else if (go->scene_) {
         auto& roots = go->scene_->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());

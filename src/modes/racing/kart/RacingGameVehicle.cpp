@@ -281,6 +281,11 @@ void RacingGameVehicle::TurnOnVehicleAudio() {
 }
 
 void RacingGameVehicle::InitForRaceStart() {
+    // Room for every curve and jump of the track, so that no race frame allocates.
+    if (RacingGameTrackEventHandler* handler = Handler()) {
+        mCompletedCurves.reserve(handler->Curves().size());
+        mCompletedJumps.reserve(handler->RegisteredTriggers().size());
+    }
     const int n = race_ ? int(race_->cars().size()) : 1;
     const int i = VehicleIndex;
     TrackVerticalNormal = Vector3::up();
