@@ -916,7 +916,8 @@ void RacingGameVehicle::Facing(float dt, Vector3 oldPosition) {
 }
 
 void RacingGameVehicle::SteerFrontWheels() {
-    if (!mRefs) {
+    // Only looks: skipped when nothing draws the kart.
+    if (!mRefs || (mVehicleAnimation && !mVehicleAnimation->presenting)) {
         return;
     }
     Engine::Transform* body = BodyNode();
