@@ -8,9 +8,11 @@
 // BM_RaceScalingRatios measures the frames it compares in one run, the same number of frames from
 // the same stretch of each race, and prints collider_ratio (4 karts with 300 colliders / without),
 // kart_ratio (40 karts / 4) and floor_ratio (4 karts / the floor) for races that nothing draws
-// (presentation off, no models), and the same with "_drawn" for races with both.
+// (presentation off, no models), and the same with "_drawn" for races with both; each the median
+// of a few rounds, with the frame times of a typical round.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -217,24 +219,54 @@ Ratios MeasureRatios(int blocks, bool presentation) {
     return r;
 }
 
+// The median of each ratio over a few rounds of measurements: a busy machine slows some
+// stretches of a run more than others.
+Ratios MedianRatios(int rounds, bool presentation, double& colliderRatio, double& kartRatio, double& floorRatio) {
+    std::vector<Ratios> all;
+    std::vector<double> c, k, f;
+    for (int i = 0; i < rounds; ++i) {
+        const Ratios r = MeasureRatios(30, presentation);
+        all.push_back(r);
+        c.push_back(r.crowded / r.plain);
+        k.push_back(r.many / r.plain);
+        f.push_back(r.plain / r.floor);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    colliderRatio = median(c);
+    kartRatio = median(k);
+    floorRatio = median(f);
+    std::vector<double> plain;
+    for (const Ratios& r : all) {
+        plain.push_back(r.plain);
+    }
+    const double typical = median(plain);
+    for (const Ratios& r : all) {
+        if (r.plain == typical) {
+            return r;
+        }
+    }
+    return all.front();
+}
+
 void BM_RaceScalingRatios(benchmark::State& state) {
     Engine::Debug::defaultLogger().logEnabled = false;
-    Ratios headless, drawn;
     for (auto _ : state) {
-        headless = MeasureRatios(30, false);
-        drawn = MeasureRatios(30, true);
+        for (bool drawn : {false, true}) {
+            double colliderRatio = 0, kartRatio = 0, floorRatio = 0;
+            const Ratios r = MedianRatios(drawn ? 3 : 5, drawn, colliderRatio, kartRatio, floorRatio);
+            const std::string suffix = drawn ? "_drawn" : "";
+            state.counters["frame_us_4" + suffix] = r.plain * 1e6;
+            state.counters["frame_us_4_300" + suffix] = r.crowded * 1e6;
+            state.counters["frame_us_40" + suffix] = r.many * 1e6;
+            state.counters["floor_us" + suffix] = r.floor * 1e6;
+            state.counters["collider_ratio" + suffix] = colliderRatio;
+            state.counters["kart_ratio" + suffix] = kartRatio;
+            state.counters["floor_ratio" + suffix] = floorRatio;
+        }
     }
-    auto report = [&](const Ratios& r, const std::string& suffix) {
-        state.counters["frame_us_4" + suffix] = r.plain * 1e6;
-        state.counters["frame_us_4_300" + suffix] = r.crowded * 1e6;
-        state.counters["frame_us_40" + suffix] = r.many * 1e6;
-        state.counters["floor_us" + suffix] = r.floor * 1e6;
-        state.counters["collider_ratio" + suffix] = r.plain > 0 ? r.crowded / r.plain : 0;
-        state.counters["kart_ratio" + suffix] = r.plain > 0 ? r.many / r.plain : 0;
-        state.counters["floor_ratio" + suffix] = r.floor > 0 ? r.plain / r.floor : 0;
-    };
-    report(headless, "");
-    report(drawn, "_drawn");
     Engine::Debug::defaultLogger().logEnabled = true;
 }
 BENCHMARK(BM_RaceScalingRatios)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,6 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Runtime.h"
-#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 
 namespace Engine {
@@ -558,8 +557,8 @@ bool RayMeets(const Box3& b, Vector3 o, Vector3 d, float length) {
 
 // Every collider known to the queries, with the world shape last read from it. A shape is read
 // again when the collider's transform reports a change of its world pose (Transform::Watch), and
-// when its shape data (centre, size, radius) is found not to match what it was read from: at its
-// next test, and at the start of every frame for the still ones. Planes and triangle lists (few,
+// when its shape data (centre, size, radius) is found not to match what it was read from: when its
+// kept box meets a question, and at the start of every frame for the still ones. Planes and triangle lists (few,
 // and with data that cannot be compared cheaply) take part in every query; boxes and spheres that
 // kept still for a few frames sit in a grid over the ground plane, rebuilt when that set changes;
 // the moving ones (and new ones) sit in a coarse grid of their own, which follows each move.
@@ -649,8 +648,8 @@ struct Registry {
     std::unordered_map<const Transform*, std::vector<std::uint64_t>> byTransform;
     bool reindex = false; // an entry was removed: the lists' indices moved
     bool gridStale = false;
-    long long frame = -1;
     std::uint32_t stamp = 0;
+    std::uint32_t hierarchyEpoch = 0;
     std::uint32_t bodyEpoch = 1;
     std::vector<const Transform*> bodies; // sorted; those taking part at the last trigger pass
     // The entries that belonged to a body when last looked at (a superset of those that do).
@@ -808,7 +807,6 @@ void Read(Registry& r, std::uint32_t i) {
         r.byTransform[t].push_back(e.order);
         e.transform = t;
     }
-    e.bodyEpoch = 0;
     t->Watch();
     e.fresh = true;
 }
@@ -1004,14 +1002,9 @@ Registry& Prepared() {
     if (r.reindex) {
         Reindex(r);
     }
-    if (Runtime::Current()) {
-        const long long frame = Time::frameCount();
-        if (frame != r.frame) {
-            r.frame = frame;
-            Refit(r);
-        }
+    if (!r.pending.empty()) {
+        ReadPending(r);
     }
-    ReadPending(r);
     return r;
 }
 
@@ -1049,6 +1042,10 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
             return;
         }
         e.stamp = stamp;
+        // Its kept box first, then whether the data it came from still holds.
+        if (!meets(e.box)) {
+            return;
+        }
         if (DataChanged(e)) {
             Read(r, i);
             // Placed where its new box lies at the next query.
@@ -1057,8 +1054,11 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
             } else {
                 MarkPending(r, i);
             }
+            if (!meets(e.box)) {
+                return;
+            }
         }
-        if (meets(e.box) && select(e)) {
+        if (select(e)) {
             visit(i);
         }
     };
@@ -1204,8 +1204,10 @@ void FindContacts(Registry& r, std::vector<Contact>& out) {
     }
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
-    if (now != bodies) {
+    // Another set of bodies, or a change of parents anywhere, may give a collider another body.
+    if (now != bodies || Transform::HierarchyEpoch() != r.hierarchyEpoch) {
         bodies.swap(now);
+        r.hierarchyEpoch = Transform::HierarchyEpoch();
         ++r.bodyEpoch;
         r.bodiedStale = true;
     }
@@ -1315,6 +1317,13 @@ void TriggerState::Run() {
         bool& flag;
         ~Done() { flag = false; }
     } done{running};
+    // The frame's start: the shapes that kept still settle, and still ones whose data changed
+    // are read anew, before the contacts are found.
+    Registry& r = Reg();
+    if (r.reindex) {
+        Reindex(r);
+    }
+    Refit(r);
     FindContacts(Prepared(), now);
     keys.clear();
     for (const Contact& c : now) {

@@ -42,6 +42,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
     if (old) {
         // What was kept or watched of the old one's world pose goes with it.
         old->InvalidateTree();
+        ++Transform::hierarchyEpoch_;
         fresh->localPosition_ = old->localPosition_;
         fresh->localRotation_ = old->localRotation_;
         fresh->localEuler_ = old->localEuler_;

@@ -57,6 +57,10 @@ public:
         return AddComponent<T>();
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // One of this object's components as T, or null when it is no T (as dynamic_cast answers,
+    // a component whose destroy is pending included), from the look-up memory.
+    template <class T>
+    T* ComponentAs(const Component* component) const;
 
     // Calls the named registered method on every component of this object; an object that is
     // not active in the hierarchy receives nothing. True when a component took the call; no
@@ -208,6 +212,18 @@ const GameObject::Lookup& GameObject::LookupOf() const {
     }
     lookups_.push_back(l);
     return lookups_.back();
+}
+
+template <class T>
+T* GameObject::ComponentAs(const Component* component) const {
+    const Lookup& l = LookupOf<T>();
+    for (std::uint32_t i = 0; i < l.count; ++i) {
+        const LookupHit& hit = lookupHits_[l.first + i];
+        if (hit.component == component) {
+            return static_cast<T*>(hit.typed);
+        }
+    }
+    return nullptr;
 }
 
 template <class T>

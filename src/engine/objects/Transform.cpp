@@ -174,6 +174,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         newParent->children_.push_back(this);
     }
+    ++hierarchyEpoch_;
     InvalidateTree();
     if (worldPositionStays) {
         SetPosition(worldPos);

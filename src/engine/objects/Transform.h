@@ -64,6 +64,8 @@ public:
     // after reading the pose anew.
     void Watch() const;
     static void SetWatchHook(void (*hook)(const Transform*)) { watchHook_ = hook; }
+    // Counts changes of parent anywhere: caches of what lies above a transform compare it.
+    static std::uint32_t HierarchyEpoch() { return hierarchyEpoch_; }
 
 protected:
     // Told after the parent or the sibling order changed, after the local position or scale took a
@@ -107,6 +109,7 @@ private:
     // localEuler_ answers for localRotation_.
     mutable bool eulerKnown_ = true;
     static inline void (*watchHook_)(const Transform*) = nullptr;
+    static inline std::uint32_t hierarchyEpoch_ = 0;
 };
 
 } // namespace Engine

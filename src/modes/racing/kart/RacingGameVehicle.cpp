@@ -520,12 +520,13 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
     const float raceLength = track ? track->trackLength() : 0.0f;
     const float spread = scene.SpreadOutWithinDistanceOfFinish;
     const float f = spread > 0 ? Engine::Mathf::Clamp01((raceLength - travelledDistance_) / spread) : 1.0f;
+    const bool stopped = StoppedAtFinishLine();
     for (RacingGameVehicle* k : cars) {
         if (!k || k == this) {
             continue;
         }
         float g = 0;
-        if (!StoppedAtFinishLine()) {
+        if (!stopped) {
             g = std::fabs(k->travelledDistance_ - travelledDistance_);
             if (f < 1) {
                 g = std::min(g, f * scene.CarPassDistance);
