@@ -530,19 +530,36 @@ Box3 BoxAround(const Shape& s) {
     return {s.center - reach, s.center + reach};
 }
 
-// Whether the ray from o along unit d, over [0, length], passes through the box.
-bool RayMeets(const Box3& b, Vector3 o, Vector3 d, float length) {
-    float enter = 0, leave = length;
-    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+// A ray as the candidate search tests boxes against it: its unit direction's inverse per axis
+// (0 where the direction has none), so that a box is tested without a division.
+struct RayLine {
+    Vector3 origin, direction;
+    float length;
+    float inverse[3];
+    bool flat[3];
+    RayLine(Vector3 o, Vector3 d, float l) : origin(o), direction(d), length(l) {
+        const float ds[3] = {d.x, d.y, d.z};
+        for (int i = 0; i < 3; ++i) {
+            flat[i] = std::fabs(ds[i]) < 1e-12f;
+            inverse[i] = flat[i] ? 0.0f : 1.0f / ds[i];
+        }
+    }
+};
+
+// Whether the ray passes through the box over [0, length]: a widened box, so a little rounding
+// never loses a shape in it.
+bool RayMeets(const Box3& b, const RayLine& ray) {
+    float enter = 0, leave = ray.length;
+    const float os[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
     const float lo[3] = {b.lo.x, b.lo.y, b.lo.z}, hi[3] = {b.hi.x, b.hi.y, b.hi.z};
     for (int i = 0; i < 3; ++i) {
-        if (std::fabs(ds[i]) < 1e-12f) {
+        if (ray.flat[i]) {
             if (os[i] < lo[i] || os[i] > hi[i]) {
                 return false;
             }
             continue;
         }
-        float t1 = (lo[i] - os[i]) / ds[i], t2 = (hi[i] - os[i]) / ds[i];
+        float t1 = (lo[i] - os[i]) * ray.inverse[i], t2 = (hi[i] - os[i]) * ray.inverse[i];
         if (t1 > t2) {
             std::swap(t1, t2);
         }
@@ -558,7 +575,8 @@ bool RayMeets(const Box3& b, Vector3 o, Vector3 d, float length) {
 // Every collider known to the queries, with the world shape last read from it. A shape is read
 // again when the collider's transform reports a change of its world pose (Transform::Watch), and
 // when its shape data (centre, size, radius) is found not to match what it was read from: when its
-// kept box meets a question, and at the start of every frame for the still ones. Planes and triangle lists (few,
+// kept box meets a question, and for the still ones at the start of a frame, a share of them each
+// frame. Planes and triangle lists (few,
 // and with data that cannot be compared cheaply) take part in every query; boxes and spheres that
 // kept still for a few frames sit in a grid over the ground plane, rebuilt when that set changes;
 // the moving ones (and new ones) sit in a coarse grid of their own, which follows each move.
@@ -578,6 +596,8 @@ struct Entry {
     Box3 box;
     Vector3 center, size; // the data the shape was read from
     float radius = 0;
+    std::vector<Vector3> vertices; // a triangle list's
+    std::vector<int> triangles;
     int cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1; // its cells in the moving ones' grid
     const Transform* body = nullptr; // the transform of its rigidbody, if any
     std::uint32_t bodyEpoch = 0;     // the body set body was found in
@@ -586,7 +606,7 @@ struct Entry {
 // A uniform grid over the ground plane (x and z) of the still boxes and spheres: each cell lists
 // those whose box reaches into it.
 struct Grid {
-    float x0 = 0, z0 = 0, cell = 1;
+    float x0 = 0, z0 = 0, cell = 1, perCell = 1; // perCell: 1 / cell
     int nx = 0, nz = 0;
     std::vector<std::uint32_t> start; // per cell, into items; one more at the end
     std::vector<std::uint32_t> items;
@@ -601,8 +621,10 @@ struct Grid {
             return false;
         }
         // Clamped as floats first: a box may reach out to infinity.
+        // Any mapping that grows with the coordinate serves, as long as building and asking use
+        // the same one.
         auto at = [&](float v, float origin, int n) {
-            const float f = std::floor((v - origin) / cell);
+            const float f = std::floor((v - origin) * perCell);
             return f <= 0 ? 0 : f >= float(n - 1) ? n - 1 : int(f);
         };
         ax = at(b.lo.x, x0, nx);
@@ -631,7 +653,7 @@ struct MoverGrid {
     }
 
     static int CellOf(float v) {
-        const float f = std::floor(v / kCell);
+        const float f = std::floor(v * (1.0f / kCell));
         return f <= -1e6f ? -1000000 : f >= 1e6f ? 1000000 : int(f);
     }
     static std::size_t Bucket(int x, int z) {
@@ -650,6 +672,7 @@ struct Registry {
     bool gridStale = false;
     std::uint32_t stamp = 0;
     std::uint32_t hierarchyEpoch = 0;
+    std::uint32_t dataCheckAt = 0; // where the next frame's look at the still ones' data begins
     std::uint32_t bodyEpoch = 1;
     std::vector<const Transform*> bodies; // sorted; those taking part at the last trigger pass
     // The entries that belonged to a body when last looked at (a superset of those that do).
@@ -663,6 +686,7 @@ Registry& Reg() {
 }
 
 constexpr std::uint8_t kQuietFramesToSettle = 4;
+constexpr std::uint32_t kDataCheckFrames = 16;
 
 std::uint32_t IndexOf(const Registry& r, std::uint64_t order) {
     auto it = std::lower_bound(r.entries.begin(), r.entries.end(), order,
@@ -766,6 +790,13 @@ bool DataChanged(const Entry& e) {
         const auto* sphere = static_cast<const SphereCollider*>(e.collider);
         return !(sphere->center == e.center) || sphere->radius != e.radius;
     }
+    case Kind::Triangles: {
+        // Compared whole: cheaper than the triangles' own test, which the box then spares.
+        const auto* mesh = static_cast<const TriangleListCollider*>(e.collider);
+        return mesh->vertices.size() != e.vertices.size() || mesh->triangles.size() != e.triangles.size() ||
+               !std::equal(mesh->vertices.begin(), mesh->vertices.end(), e.vertices.begin()) ||
+               !std::equal(mesh->triangles.begin(), mesh->triangles.end(), e.triangles.begin());
+    }
     default:
         return false;
     }
@@ -801,6 +832,27 @@ void Read(Registry& r, std::uint32_t i) {
     }
     if (e.kind == Kind::Box || e.kind == Kind::Sphere) {
         e.box = BoxAround(e.shape);
+    } else if (e.kind == Kind::Triangles) {
+        const auto* mesh = static_cast<const TriangleListCollider*>(e.collider);
+        e.vertices = mesh->vertices;
+        e.triangles = mesh->triangles;
+        // Around every vertex, widened as a box's is.
+        Vector3 lo = Vector3::one() * Physics::kUnlimited, hi = Vector3::one() * -Physics::kUnlimited;
+        for (const Vector3& v : e.vertices) {
+            const Vector3 w = e.shape.pose.Apply(v);
+            lo = {std::fmin(lo.x, w.x), std::fmin(lo.y, w.y), std::fmin(lo.z, w.z)};
+            hi = {std::fmax(hi.x, w.x), std::fmax(hi.y, w.y), std::fmax(hi.z, w.z)};
+        }
+        if (e.vertices.empty()) {
+            lo = hi = e.shape.pose.position;
+        }
+        const Vector3 extent = hi - lo;
+        const float size = std::fmax(extent.x, std::fmax(extent.y, extent.z));
+        const float scale = std::fmax(std::fmax(std::fabs(lo.x), std::fabs(hi.x)),
+                                      std::fmax(std::fmax(std::fabs(lo.y), std::fabs(hi.y)),
+                                                std::fmax(std::fabs(lo.z), std::fabs(hi.z))));
+        const Vector3 margin = Vector3::one() * (0.01f + (size + scale) * 1e-4f);
+        e.box = {lo - margin, hi + margin};
     }
     if (t != e.transform) {
         Unwatch(r, e);
@@ -859,6 +911,7 @@ void BuildGrid(Registry& r) {
     // About one still shape per cell, within bounds on the cell's size and the grid's sides.
     g.cell = std::fmax(2.0f, std::sqrt(w * d / float(g.still.size())));
     g.cell = std::fmax(g.cell, std::fmax(w, d) / float(Grid::kMaxSide));
+    g.perCell = 1.0f / g.cell;
     g.x0 = lx;
     g.z0 = lz;
     g.nx = std::max(1, std::min(Grid::kMaxSide, int(std::ceil(w / g.cell))));
@@ -950,7 +1003,12 @@ void Refit(Registry& r) {
         r.moving[kept++] = i;
     }
     r.moving.resize(kept);
-    for (std::uint32_t i = 0; i < r.entries.size(); ++i) {
+    // The still ones' data, a share each frame: every one is looked at within kDataCheckFrames
+    // frames (besides whenever its kept box meets a question).
+    const std::uint32_t n = std::uint32_t(r.entries.size());
+    const std::uint32_t share = std::min(n, std::max<std::uint32_t>(32, n / kDataCheckFrames + 1));
+    for (std::uint32_t k = 0; k < share; ++k) {
+        const std::uint32_t i = (r.dataCheckAt + k) % n;
         Entry& e = r.entries[i];
         if (e.place == Entry::Place::Still && DataChanged(e)) {
             e.fresh = false;
@@ -958,6 +1016,7 @@ void Refit(Registry& r) {
             r.gridStale = true;
         }
     }
+    r.dataCheckAt = n ? (r.dataCheckAt + share) % n : 0;
     if (r.gridStale) {
         BuildGrid(r);
     }
@@ -1021,11 +1080,6 @@ inline bool Selected(Entry& e, int layerMask, TriggerFilter triggers) {
     return Known(e);
 }
 
-struct RayLine {
-    Vector3 origin, direction;
-    float length;
-};
-
 // Calls visit(index) for every entry that select accepts and that may meet the box (all that do,
 // and some that do not), each once, with its shape ready. A ray passes its line so that boxes are
 // tested against it rather than against its box.
@@ -1033,7 +1087,7 @@ template <class S, class F>
 void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& select, F&& visit) {
     const std::uint32_t stamp = ++r.stamp;
     auto meets = [&](const Box3& b) {
-        return ray ? RayMeets(b, ray->origin, ray->direction, ray->length) : Meet(b, query);
+        return ray ? RayMeets(b, *ray) : Meet(b, query);
     };
     // A still or moving box or sphere whose box was read: its data checked before its box counts.
     auto boxed = [&](std::uint32_t i, Entry::Place place) {
@@ -1109,6 +1163,9 @@ void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& se
         e.stamp = stamp;
         if (select(e)) {
             Ready(r, i);
+            if (e.kind == Kind::Triangles && !meets(e.box)) {
+                continue;
+            }
             visit(i);
         }
     }
@@ -1407,7 +1464,7 @@ bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask
     const Vector3 end = origin + d * reach;
     Box3 around{{std::fmin(origin.x, end.x), std::fmin(origin.y, end.y), std::fmin(origin.z, end.z)},
                 {std::fmax(origin.x, end.x), std::fmax(origin.y, end.y), std::fmax(origin.z, end.z)}};
-    const RayLine line{origin, d, reach};
+    const RayLine line(origin, d, reach);
     bool found = false;
     std::uint64_t foundOrder = 0;
     auto select = [&](Entry& e) { return Selected(e, layerMask, triggers); };

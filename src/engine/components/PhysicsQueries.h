@@ -6,9 +6,9 @@
 // colliders near the question: still boxes and spheres sit in a grid over the ground plane, the
 // others are tested one by one; each collider's world shape is read once and kept until its
 // transform's world pose changes or its shape data (centre, size, radius) is found changed. A
-// change of shape data alone is found when the shape as last read meets a question, and at the
-// start of the next frame: one that moves a collider into a question's reach is seen from the
-// next frame on (a move of its transform, at once).
+// move of a transform is seen at once; a change of shape data alone when the shape as last read
+// meets a question, and otherwise within 16 frames (shape data is set up as a collider is made,
+// and very seldom changed after it has been queried).
 // - A collider takes part while it is enabled, its object is active in the hierarchy and not a
 //   template, and no destroy of it (or its object or an ancestor) has been asked for; a destroyed
 //   object leaves the queries at once, not at the end of the frame.

@@ -194,8 +194,8 @@ TEST_F(PhysicsReference, QueriesAgreeAsTheSceneMovesAndChanges) {
     scenery[3]->transform()->SetPosition({0, 0.5f, 1});
     ExpectSameAnswers("a still box moved within the frame");
     static_cast<BoxCollider*>(scenery[6])->size = {30, 2, 30};
-    world.Step(1);
-    ExpectSameAnswers("a still box grown since the last frame");
+    world.Step(16);
+    ExpectSameAnswers("a still box grown some frames ago");
     scenery[10]->gameObject()->SetActive(false);
     scenery[12]->SetEnabled(false);
     scenery[13]->gameObject()->layer = 9;
