@@ -891,8 +891,8 @@ bool RacingGameVehicle::AirborneCheck(Vector3 position, float y, float h) {
 
 void RacingGameVehicle::Facing(float dt, Vector3 oldPosition) {
     RacingGameTrack* track = Track();
-    const Vector3 tangent = track->GetTrackTangent(ActualDistanceOnTrack);
     if (State < VehicleState::Racing || mFirstFrame) {
+        const Vector3 tangent = track->GetTrackTangent(ActualDistanceOnTrack);
         mTargetRotation = Quaternion::LookRotation(Level(tangent) * float(track->travelDirection()));
         transform()->SetRotation(mTargetRotation);
         return;
