@@ -74,7 +74,7 @@ void ReportCurrency(std::string_view id, int change, int balance, const QFTransa
 void ReportItem(const std::string& id, const std::string& name, int quantity, int balance,
                 const QFTransaction& transaction) {
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-        analytics->TrackGameTransaction(id, name, quantity, balance, "", transaction);
+        analytics->TrackGameTransaction(id, name, quantity, balance, {}, transaction);
     }
 }
 
