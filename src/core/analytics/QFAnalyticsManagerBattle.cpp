@@ -51,6 +51,20 @@ void AddLeadRacer(QFAnalyticsManager::KeySet& keys, int n, const std::vector<std
     keys.Set(p + "control", racer ? racer->control : 0.0f);
 }
 
+// Truncated to int; a loss's "time" (the largest float) and other values past the range stay in it.
+int TruncatedInt(float value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0f) {
+        return 2147483647;
+    }
+    if (value <= -2147483648.0f) {
+        return -2147483647 - 1;
+    }
+    return static_cast<int>(value);
+}
+
 } // namespace
 
 void QFAnalyticsManager::TrackBattleStart(bool _autoFill) {
@@ -297,8 +311,8 @@ void QFAnalyticsManager::TrackBattleComplete(bool _win, int _star_count, int _lo
     keys.Set("length_ms", static_cast<long long>((mBattleEndTicks - mBattleStartTicks) / Engine::TimeSpan::TicksPerMillisecond));
     keys.Set("pause_time_ms", mBattlePauseTimeMS);
     if (mBattleAvgFPSCount > 0) {
-        keys.Set("min_frame_rate", static_cast<int>(mBattleMinFPS));
-        keys.Set("avg_frame_rate", static_cast<int>(mBattleAvgFPSTotal / static_cast<float>(mBattleAvgFPSCount)));
+        keys.Set("min_frame_rate", TruncatedInt(mBattleMinFPS));
+        keys.Set("avg_frame_rate", TruncatedInt(mBattleAvgFPSTotal / static_cast<float>(mBattleAvgFPSCount)));
     }
     keys.Set("hard_currency_change", host.CurrencyAmount("HardCurrency") - mBattleBeginHardCurrency);
     keys.Set("soft_currency_change", host.CurrencyAmount("SoftCurrency") - mBattleBeginSoftCurrency);
@@ -312,8 +326,8 @@ void QFAnalyticsManager::TrackBattleComplete(bool _win, int _star_count, int _lo
     keys.Set("qte_good", numQTEGoods);
     keys.Set("qte_great", numQTEGreats);
     keys.Set("turbos", numTurbos);
-    keys.Set("character_1_time", static_cast<int>(char1time));
-    keys.Set("character_2_time", static_cast<int>(char2time));
+    keys.Set("character_1_time", TruncatedInt(char1time));
+    keys.Set("character_2_time", TruncatedInt(char2time));
     TrackEvent("battle.complete", keys);
     lastMatchTransaction.reset();
     mBattleTrackInfo.reset();

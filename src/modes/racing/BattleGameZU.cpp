@@ -15,6 +15,7 @@
 #include "content/bundles/BattleBGODBManager.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -182,6 +183,11 @@ void LoadBattleScene() {
 bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
                               QFAdsPlacementType adPlacement) {
     PendingBattle = BattleRequest{matchMode, given, adPlacement};
+    // The battle load is timed from here.
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->ResetLoadTimerFlagForBattle();
+    }
+    QFAnalyticsManager::ReportStartupTime("BATTLE_LOAD_START", false, LoadTimerReportType::Initial);
     PlayerInfoScript* player = PlayerInfo();
     if (player) {
         player->StateData.SetMatchMode(matchMode);
@@ -245,6 +251,10 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
                                                    difficulty, league, questId, consumables, nullptr, ad);
     if (op) {
         op->Execute();
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackBattleStart(false);
+        analytics->SetBattleStartTimeForBattleDataTrack();
     }
 }
 
@@ -411,6 +421,11 @@ void BattleGameZU::AddToQTEResultCount(QTEResult result, QTEType type) {
         break;
     default:
         return;
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        static const char* const types[] = {"None", "Gas", "Shift", "Turn", "Jump"};
+        const int t = int(type);
+        analytics->TrackQTEResult(t >= 0 && t < 5 ? types[t] : "None", QFAnalyticsManager::QTEResult(int(result)));
     }
     const bool failed = result == QTEResult::Fail_TooEarly || result == QTEResult::Fail_TooLate ||
                         result == QTEResult::Fail_Interrupted;
