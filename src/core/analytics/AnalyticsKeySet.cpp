@@ -1,5 +1,6 @@
 #include "core/analytics/AnalyticsKeySet.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/util/Json.h"
@@ -14,6 +15,11 @@ struct Overloaded : F... {
 };
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
+
+// The invariant texts of the numbers that are not finite.
+std::string NonFiniteText(double v) {
+    return std::isnan(v) ? "NaN" : v > 0 ? "Infinity" : "-Infinity";
+}
 
 } // namespace
 
@@ -45,8 +51,8 @@ std::string AnalyticsValue::ToText() const {
                                  [](int v) { return std::to_string(v); },
                                  [](long long v) { return std::to_string(v); },
                                  [](unsigned v) { return std::to_string(v); },
-                                 [](float v) { return Engine::Json::FloatText(v); },
-                                 [](double v) { return Engine::Json::DoubleText(v); },
+                                 [](float v) { return std::isfinite(v) ? Engine::Json::FloatText(v) : NonFiniteText(v); },
+                                 [](double v) { return std::isfinite(v) ? Engine::Json::DoubleText(v) : NonFiniteText(v); },
                                  [](bool v) { return std::string(v ? "True" : "False"); },
                                  [](const std::string& v) { return v; },
                                  [this](const Texts&) { return Engine::Json::Write(ToJson()); }},

@@ -73,6 +73,8 @@ void OrvAWSAnalyticsManager::StopBatchLoop() {
     if (batchProcessor_.joinable()) {
         batchProcessor_.request_stop();
         batchProcessor_.join();
+        Engine::Debug::Log(Engine::Format("AWSPINPOINT Task BatchProcessEventRequests(Id: {0}) completed with status {1}",
+                                          batchTaskId_, "Canceled"));
     }
     pinpointClient_.reset();
 }
@@ -131,6 +133,7 @@ void OrvAWSAnalyticsManager::Initialize() {
         }
         pinpointClient_ = std::move(client);
         clock_.Publish(Engine::Time::realtimeSinceStartupAsDouble());
+        batchTaskId_ = ++batchTasks_;
         batchProcessor_ = std::jthread([this](std::stop_token stop) { BatchProcessEventRequests(stop); });
     } catch (const std::exception& e) {
         pinpointClient_.reset();
@@ -500,9 +503,6 @@ void OrvAWSAnalyticsManager::BatchProcessEventRequests(std::stop_token stop) {
             break;
         }
     }
-    Engine::Debug::Log(Engine::Format("AWSPINPOINT Task BatchProcessEventRequests(Id: {0}) completed with status {1}",
-                                      std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000,
-                                      "Canceled"));
 }
 
 void OrvAWSAnalyticsManager::FlushEventBatches() {
@@ -537,32 +537,36 @@ void OrvAWSAnalyticsManager::FlushEventBatches() {
     const int count = static_cast<int>(batch.size());
     std::shared_ptr<Inbox> inbox = inbox_;
     try {
-        {
-            std::lock_guard lock(inbox->mutex);
-            ++inbox->posted;
-        }
         const std::uint64_t task = client->PutEventsAsync(
             appId_, endpoint_, std::move(batch), [inbox](const Engine::CloudAnalyticsKit::PostOutcome& outcome) {
                 std::lock_guard lock(inbox->mutex);
                 inbox->outcomes.push_back(outcome);
             });
         responses_.push_back(task);
-        Engine::Debug::Log(Engine::Format("AWSPINPOINT Posted {0} events in batch request with task Id {1}", count, task));
+        std::lock_guard lock(inbox->mutex);
+        inbox->logs.emplace_back(
+            false, Engine::Format("AWSPINPOINT Posted {0} events in batch request with task Id {1}", count, task));
     } catch (const std::exception& e) {
-        {
-            std::lock_guard lock(inbox->mutex);
-            --inbox->posted;
-        }
-        Engine::Debug::LogError(std::string("Exception sending AWS Events!! \n") + e.what());
+        std::lock_guard lock(inbox->mutex);
+        inbox->logs.emplace_back(true, std::string("Exception sending AWS Events!! \n") + e.what());
     }
 }
 
 void OrvAWSAnalyticsManager::Update() {
     clock_.Publish(Engine::Time::realtimeSinceStartupAsDouble());
     std::vector<Engine::CloudAnalyticsKit::PostOutcome> outcomes;
+    std::vector<std::pair<bool, std::string>> logs;
     {
         std::lock_guard lock(inbox_->mutex);
         outcomes.swap(inbox_->outcomes);
+        logs.swap(inbox_->logs);
+    }
+    for (const auto& [error, line] : logs) {
+        if (error) {
+            Engine::Debug::LogError(line);
+        } else {
+            Engine::Debug::Log(line);
+        }
     }
     for (const auto& outcome : outcomes) {
         if (outcome.delivered) {
@@ -572,10 +576,6 @@ void OrvAWSAnalyticsManager::Update() {
             Engine::Debug::LogWarning(Engine::Format("AWSPINPOINT batch request {0} failed ({1}): {2} events lost",
                                                      outcome.taskId, outcome.error, outcome.events));
         }
-    }
-    if (!outcomes.empty()) {
-        std::lock_guard lock(inbox_->mutex);
-        inbox_->reported += static_cast<int>(outcomes.size());
     }
 }
 

@@ -136,14 +136,16 @@ private:
     // Posted batches whose answer has not arrived (the loop's alone).
     std::vector<std::uint64_t> responses_;
     // Answers handed from the kit's sender thread to the main thread.
+    // The loop's log lines wait here too: the log is written on the main thread only.
     struct Inbox {
         std::mutex mutex;
         std::vector<Engine::CloudAnalyticsKit::PostOutcome> outcomes;
-        int posted = 0;
-        int reported = 0;
+        std::vector<std::pair<bool, std::string>> logs; // (is an error, line)
     };
     std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
     std::jthread batchProcessor_;
+    int batchTaskId_ = 0;
+    static inline int batchTasks_ = 0;
 };
 
 } // namespace OrvCore

@@ -230,7 +230,7 @@ void Client::Run(std::stop_token stop) {
         request.url = eventsUrl_;
         request.body = std::move(post.body);
         request.headers = {{"Content-Type", "application/json"}};
-        request.timeoutSeconds = kPostTimeoutSeconds;
+        request.timeoutSeconds = postTimeout_.load();
         request.maxBodyBytes = 64 * 1024;
         PostOutcome outcome;
         outcome.taskId = post.id;

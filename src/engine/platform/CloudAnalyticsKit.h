@@ -3,6 +3,7 @@
 // as JSON to a configured address (the devserver's sink in this project). Posts run on the kit's
 // own sender thread, one after another; their outcome is reported on that thread.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -108,6 +109,7 @@ public:
                                   const std::vector<CloudEvent>& events);
     // Seconds a post may wait for the sink.
     static constexpr double kPostTimeoutSeconds = 5.0;
+    void SetPostTimeout(double seconds) { postTimeout_ = seconds; }
 
 private:
     struct Post {
@@ -119,6 +121,7 @@ private:
     void Run(std::stop_token stop);
 
     std::string eventsUrl_;
+    std::atomic<double> postTimeout_{kPostTimeoutSeconds};
     std::optional<Endpoint> registered_;
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
