@@ -104,11 +104,15 @@ TEST(AnalyticsJourney, TwoRunsLeaveTheirEventsInTheSinkOncePerEventWithTheCommon
     EXPECT_EQ(Text(byName["play_starts"][0]->attributes, "map_name"), "Q_FTUE_001");
     ASSERT_FALSE(byName["play_starts_loadouts"].empty());
 
-    // The race reward's soft currency, as an economy transaction.
+    // The race reward's soft currency, as an economy transaction of the match's transaction.
+    const std::string matchTransaction = Text(byName["play_ends"][0]->attributes, "transaction_id");
+    EXPECT_EQ(matchTransaction.size(), 36u);
     bool softReward = false;
     for (const StoredEvent* e : byName["economy_transactions"]) {
         const auto* quantity = e->metrics.if_contains("quantity");
-        softReward |= Text(e->attributes, "item_id") == "SoftCurrency" && quantity && quantity->to_number<double>() > 0;
+        softReward |= Text(e->attributes, "item_id") == "SoftCurrency" && quantity && quantity->to_number<double>() > 0 &&
+                      Text(e->attributes, "transaction_id") == matchTransaction &&
+                      Text(e->attributes, "type") == "battle";
     }
     EXPECT_TRUE(softReward);
 
