@@ -45,7 +45,8 @@ TEST(CloudEventParameters, NumbersBecomeMetricsAndTheRestAttributes) {
                          {"not_a_number", std::nan("")},
                          {"too_far", std::numeric_limits<double>::infinity()},
                          {"hex", "0x10"},
-                         {"ids", AnalyticsValue::Texts{"a", "b"}}};
+                         {"ids", AnalyticsValue::Texts{"a", "b"}},
+                         {"nested", AnalyticsKeySet{{"id", "C1"}, {"level", 3}}.ToJson()}};
     CloudEvent event;
     Engine::LogCapture log;
     OrvAWSAnalyticsManager::AddParametersToEvent(event, keys);
@@ -55,7 +56,8 @@ TEST(CloudEventParameters, NumbersBecomeMetricsAndTheRestAttributes) {
     EXPECT_EQ(event.metrics, metrics);
     const std::vector<std::pair<std::string, std::string>> attributes{
         {"schema_version", "1.0"}, {"name", "Rider"},      {"long", std::string(200, 'x')}, {"not_a_number", "NaN"},
-        {"too_far", "Infinity"},   {"hex", "0x10"},        {"ids", R"(["a","b"])"}};
+        {"too_far", "Infinity"},   {"hex", "0x10"},        {"ids", R"(["a","b"])"},
+        {"nested", R"({"id":"C1","level":3})"}};
     EXPECT_EQ(event.attributes, attributes);
     EXPECT_TRUE(log.Contains("SendCustomEvent -- string parameter long:\"" + longText +
                              "\" truncated (this will mess up our analytics)"));
