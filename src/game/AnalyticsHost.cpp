@@ -77,7 +77,9 @@ std::optional<AnalyticsQuest> QuestFacts(const QuestData* quest, int difficulty)
     return q;
 }
 
-AnalyticsCharacter CharacterFacts(CharacterItem& c) {
+// withHealth: the current HP too, which regenerates (and so may change the character) as it is read;
+// only a match's sides report it.
+AnalyticsCharacter CharacterFacts(CharacterItem& c, bool withHealth) {
     AnalyticsCharacter a;
     a.id = c.ID;
     a.groupId = c.SSGroupID;
@@ -90,7 +92,9 @@ AnalyticsCharacter CharacterFacts(CharacterItem& c) {
         a.mainGemType = Engine::EnumToString(c.Form->GetCharacterClass());
         a.className = a.mainGemType;
     }
-    a.currentHp = c.CalculateCurrentHP();
+    if (withHealth) {
+        a.currentHp = c.CalculateCurrentHP();
+    }
     for (const auto& part : c.WeaponSet) {
         if (part) {
             a.parts.push_back(AnalyticsCharacter::Part{part->WeaponID, part->VariantNo, part->Level()});
@@ -117,7 +121,7 @@ template <class List>
 std::vector<std::optional<AnalyticsCharacter>> SideFacts(const List& list) {
     std::vector<std::optional<AnalyticsCharacter>> side;
     for (const auto& c : list) {
-        side.push_back(c ? std::optional<AnalyticsCharacter>(CharacterFacts(*c)) : std::nullopt);
+        side.push_back(c ? std::optional<AnalyticsCharacter>(CharacterFacts(*c, true)) : std::nullopt);
     }
     // Trailing empty slots of a fixed team are no characters of the side.
     while (!side.empty() && !side.back()) {
@@ -318,7 +322,7 @@ public:
         if (PlayerInfoScript::HasInstance()) {
             for (const auto& c : PlayerInfoScript::Instance()->SaveData.ResourceData.Characters) {
                 if (c) {
-                    out.push_back(CharacterFacts(*c));
+                    out.push_back(CharacterFacts(*c, false));
                 }
             }
         }
