@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
@@ -204,9 +205,18 @@ bool HXSettings::Init(const std::string& settingsDir) {
         if (auto d = global->find("debugDisplayControllers"); d != global->end() && d->value().is_bool()) {
             DebugDisplayControllers = d->value().as_bool();
         }
+        if (auto m = global->find("http_max_reply_bytes"); m != global->end()) {
+            if (m->value().is_int64() && m->value().as_int64() > 0) {
+                HTTP_MAX_REPLY_BYTES = std::uint64_t(m->value().as_int64());
+            } else {
+                Engine::Debug::LogError(
+                    "global_settings.json: http_max_reply_bytes must be a positive number of bytes");
+            }
+        }
     } else {
         ok = false;
     }
+    Engine::Http::SetDefaultMaxBodyBytes(HTTP_MAX_REPLY_BYTES);
     PERSISTENT_ASSETS_PATH = Engine::Application::persistentDataPath() + "/Contents";
     isInited = true;
     return ok;

@@ -1,6 +1,7 @@
 // The process-wide server settings, read from the two files packed with the app, and the values
 // derived from them.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,10 @@ public:
     // "save_interval" of global_settings.json; the file must give it.
     static inline int SAVE_INTERVAL = 0;
     static inline int PATCHING_FILE_LIMIT = 10;
+    // "http_max_reply_bytes" of global_settings.json: the most reply body bytes any request takes
+    // unless it names its own limit (a bundle download of a known size does); the transport's
+    // default for every request of the process.
+    static inline std::uint64_t HTTP_MAX_REPLY_BYTES = 64ull * 1024 * 1024;
     static inline bool DebugDisplayControllers = false;
     static inline std::string BundleIdentifier = "com.quillfen.client";
     static inline std::string BundleVersion = "1.0.0.0";
