@@ -10,13 +10,13 @@
 
 #include "CommandLine.h"
 #include "Scenes.h"
-#include "engine/platform/MarketingKit.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/MarketingKit.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/platform/WebRequest.h"
@@ -25,6 +25,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "game/ScreenPictures.h"
 #include "game/ServerHooks.h"
 #include "server/HXSettings.h"
 #include "ui/script/ScriptRunner.h"
@@ -93,7 +94,9 @@ int main(int argc, char** argv) {
     Engine::SceneManager::sceneLoaded().Subscribe(
         [](Engine::Scene* scene, Engine::LoadSceneMode) { Engine::Journey::Log("scene " + scene->name()); });
 
-    // Pictures are numbered in the order they are taken, and named after what caused them.
+    // Pictures are numbered in the order they are taken, and named after what caused them. The
+    // detailed log names the texts each one shows, so a test or a tester can find a picture by
+    // what is on it.
     int shot = 0;
     auto capture = [&](const std::string& what) {
         if (screenshots.empty()) {
@@ -101,7 +104,18 @@ int main(int argc, char** argv) {
         }
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%03d-", shot++);
-        Engine::ScreenCapture::CaptureScreenshot((std::filesystem::path(screenshots) / (prefix + what + ".png")).string());
+        const std::string name = prefix + what + ".png";
+        std::vector<std::string> texts;
+        if (Engine::ScreenCapture::CaptureScreenshot((std::filesystem::path(screenshots) / name).string(),
+                                                     &texts)) {
+            std::string shown;
+            for (const std::string& text : texts) {
+                shown += (shown.empty() ? " \"" : ", \"") + text + "\"";
+            }
+            // Straight to the detailed log's sink: the game's logger keeps ordinary lines out.
+            Engine::Debug::DefaultHandler().LogFormat(Engine::LogType::Log, nullptr,
+                                                      "screen picture " + name + ":" + shown);
+        }
     };
     if (!screenshots.empty()) {
         std::filesystem::create_directories(screenshots, ec);
@@ -109,22 +123,13 @@ int main(int argc, char** argv) {
             [&](Engine::Scene* scene, Engine::LoadSceneMode) { capture("scene-" + scene->name()); });
     }
 
-    // Screen pushes and popups are pictured once the frame that showed them has ended.
-    std::vector<std::string> pendingShots;
+    // Screen pushes, popups, race phases and the finish screen are pictured after a frame once
+    // what they show has settled.
+    std::unique_ptr<ScreenPictures::Schedule> pictures;
     if (!screenshots.empty()) {
-        Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
-            if (line.rfind("screen push ", 0) == 0) {
-                pendingShots.push_back("push-" + line.substr(12));
-            } else if (line.rfind("popup ", 0) == 0) {
-                pendingShots.push_back("popup");
-            } else if (line.rfind("race phase ", 0) == 0) {
-                // The race HUD at each phase of the race.
-                pendingShots.push_back("race-" + line.substr(11));
-            } else if (line.rfind("finish xp ", 0) == 0) {
-                // The finish screen is an overlay of the race, not a pushed screen.
-                pendingShots.push_back("finish");
-            }
-        });
+        pictures = std::make_unique<ScreenPictures::Schedule>(capture);
+        Engine::Journey::lineLogged().Subscribe(
+            [&](const std::string& line) { pictures->OnJourneyLine(line); });
     }
 
     // --script: the steps run against the screen, one share per frame; the run ends with the
@@ -153,7 +158,16 @@ int main(int argc, char** argv) {
     const double frame = 1.0 / 60.0;
     double last = realNow();
     double next = last;
-    while (!Engine::Application::quitRequested()) {
+    while (true) {
+        // A run that is to end goes on for a few frames while a picture waits for its moment or a
+        // fade runs, so that the last pictures show the screen as the player sees it. The journey
+        // ended with the run: those frames add nothing to it.
+        if (Engine::Application::quitRequested()) {
+            if (!pictures || !pictures->HoldExit()) {
+                break;
+            }
+            Engine::Journey::SetEcho(false);
+        }
         if (frames > 0 && Engine::Time::frameCount() >= frames) {
             break;
         }
@@ -185,7 +199,12 @@ int main(int argc, char** argv) {
             dt = float(now - last);
             last = now;
         }
-        const auto scriptStatus = runner ? runner->Advance() : UIScript::ScriptRunner::Status::Running;
+        const bool ending = Engine::Application::quitRequested();
+        // While a picture waits for its screen to settle the script waits with it, as a tester
+        // looking at the screen would, unless a gesture is under way.
+        const bool pictureHolds = pictures && pictures->Waiting() && runner && runner->CanWait();
+        const auto scriptStatus = runner && !ending && !pictureHolds ? runner->Advance()
+                                                                     : UIScript::ScriptRunner::Status::Running;
         if (scriptStatus == UIScript::ScriptRunner::Status::Failed) {
             std::fprintf(stderr, "script %s: %s\n", script.c_str(), runner->failure().c_str());
             Engine::Application::Quit(1);
@@ -196,8 +215,8 @@ int main(int argc, char** argv) {
             Engine::SettingsStore::WriteBatch settingsWrites;
             runtime.Step(dt);
         }
-        for (const auto& what : std::exchange(pendingShots, {})) {
-            capture(what);
+        if (pictures) {
+            pictures->AfterFrame();
         }
         if (scriptStatus == UIScript::ScriptRunner::Status::Done) {
             Engine::Application::Quit(0); // after the frame that took the last step's input

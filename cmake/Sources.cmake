@@ -6,10 +6,11 @@ function(quillfen_glob out dir)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# Every folder of src/ except the engine layer makes up the game library.
+# Every folder of src/ except the engine layer, core, the UI kit and the server client makes up
+# the game library.
 function(quillfen_glob_game out)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-  list(FILTER files EXCLUDE REGEX "/src/engine/")
+  list(FILTER files EXCLUDE REGEX "/src/(engine|core|ui|server)/")
   list(SORT files)
   if(NOT files)
     set(files ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)

@@ -40,6 +40,8 @@ int OrvResourceManager::LoadOnDemandLooseTextureToImage(const std::string& path,
             image->gameObject()->SetActive(true);
             auto sprite = Engine::Sprite::Create(kODLSpritePrefix + path,
                                                  {float(texture->width), float(texture->height)});
+            sprite->texture = texture->name;
+            sprite->color = texture->color;
             image->SetSprite(std::move(sprite));
         }
     }

@@ -1,5 +1,8 @@
 #include "factions/FactionProfileMessages.h"
 
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,21 +10,26 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
 
 namespace {
 
+using OrvCore::KQMultiplayer;
 using OrvCore::MessageCursor;
+using ProfileUse = std::function<void(const std::string& type, const Engine::Json::Value& profile)>;
 
-void Malformed(const std::string& type, const Engine::Json::Value* item) {
-    Engine::Debug::LogError("message " + type + " has a malformed payload, nothing changed: " +
+void Malformed(const std::string& type, const Engine::Json::Value* item, const std::string& why = {}) {
+    Engine::Debug::LogError("message " + type + " has a malformed payload, nothing changed" +
+                            (why.empty() ? std::string() : " (" + why + ")") + ": " +
                             (item ? Engine::Json::ToText(*item).substr(0, 200) : std::string("(none)")));
 }
 
-// 48: item 0 is the JSON text of a list whose first element is the player's profile.
-void PlayerProfile(const std::string& type, MessageCursor payload) {
+// Item 0: the JSON text of a list whose first element is a player's profile; an empty list
+// changes nothing.
+void FirstProfile(const std::string& type, MessageCursor payload, const ProfileUse& use) {
     const Engine::Json::Value* item = payload.Current();
     const std::optional<Engine::Json::Value> list =
         item && item->is_string() ? Engine::Json::TryParse(item->as_string()) : std::nullopt;
@@ -37,24 +45,45 @@ void PlayerProfile(const std::string& type, MessageCursor payload) {
         Malformed(type, &profile);
         return;
     }
-    AllianceManager::Instance().LoadPlayerDataFromDict(profile.as_object());
+    use(type, profile);
+}
+
+// "Player not found" is no error for a profile; any other code is.
+void AddProfileHandler(KQMultiplayer& bus, OrvCore::KQMPMessageType messageType, ProfileUse use) {
+    bus.AddCommMessageHandlerAction(
+        messageType, [&bus, use = std::move(use)](const std::string& type, MessageCursor payload) {
+            const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
+            const int code = response ? response->errorCode : 0;
+            if (code == static_cast<int>(OrvCore::QuillfenErrorCode::PLAYERNOTFOUND)) {
+                return;
+            }
+            if (code != 0) {
+                KQMultiplayer::LogErrorToConsole(*response, type);
+                return;
+            }
+            FirstProfile(type, std::move(payload), use);
+        });
 }
 
 } // namespace
 
-void RegisterFactionProfileHandlers(OrvCore::KQMultiplayer& bus) {
-    // "Player not found" is no error here; any other code is.
-    bus.AddCommMessageHandlerAction(
-        OrvCore::KQMPMessageType::GET_PLAYER_PROFILE, [&bus](const std::string& type, MessageCursor payload) {
-            const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
-            const int code = response ? response->errorCode : 0;
-            if (code == -1) {
-                return;
-            }
-            if (code != 0) {
-                OrvCore::KQMultiplayer::LogErrorToConsole(*response, type);
-                return;
-            }
-            PlayerProfile(type, std::move(payload));
-        });
+void RegisterFactionProfileHandlers(KQMultiplayer& bus) {
+    AddProfileHandler(bus, OrvCore::KQMPMessageType::GET_PLAYER_PROFILE,
+                      [](const std::string&, const Engine::Json::Value& profile) {
+                          AllianceManager::Instance().LoadPlayerDataFromDict(profile.as_object());
+                      });
+}
+
+void RegisterFactionHandlers(KQMultiplayer& bus) {
+    AddProfileHandler(bus, OrvCore::KQMPMessageType::GET_PLAYER_PROFILE_BY_ID,
+                      [](const std::string& type, const Engine::Json::Value& profile) {
+                          auto member = std::make_shared<AllianceUserData>("", "", 1, 0, 0, 0, 0);
+                          try {
+                              member->LoadFromDict(profile.as_object());
+                          } catch (const std::exception& e) {
+                              Malformed(type, &profile, e.what());
+                              return;
+                          }
+                          AllianceManager::Instance().AddAllianceUserData(std::move(member));
+                      });
 }

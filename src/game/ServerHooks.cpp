@@ -10,7 +10,6 @@
 #include "content/OrvLODManager.h"
 #include "engine/platform/Device.h"
 #include "events/EventMessages.h"
-#include "factions/FactionMessages.h"
 #include "factions/FactionProfileMessages.h"
 #include "server/HXServer.h"
 #include "server/bus/KQMultiplayer.h"

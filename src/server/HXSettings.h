@@ -1,8 +1,10 @@
 // The process-wide server settings, read from the two files packed with the app, and the values
 // derived from them.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OrvCore {
@@ -29,6 +31,10 @@ public:
     // "save_interval" of global_settings.json; the file must give it.
     static inline int SAVE_INTERVAL = 0;
     static inline int PATCHING_FILE_LIMIT = 10;
+    // "http_max_reply_bytes" of global_settings.json: the most reply body bytes any request takes
+    // unless it names its own limit (a bundle download of a known size does); the transport's
+    // default for every request of the process.
+    static inline std::uint64_t HTTP_MAX_REPLY_BYTES = 64ull * 1024 * 1024;
     static inline bool DebugDisplayControllers = false;
     static inline std::string BundleIdentifier = "com.quillfen.client";
     static inline std::string BundleVersion = "1.0.0.0";
@@ -48,6 +54,19 @@ public:
     static inline std::string ATTRIBUTION_DEV_KEY;
     static inline std::string MARKETING_APP_ID;
     static inline std::string MARKETING_CLIENT_KEY;
+    // The analytics services' settings: "cloud_identity_pool_id" and "cloud_app_id" (the cloud
+    // analytics sign-in and application), "cloud_events_url" and "ip_check_url" (where event
+    // batches go and the address echo; the game server's "dev/analytics/events" and "dev/ip" when
+    // not given), "attribution_app_token", "attribution_app_secret" (five numbers) and
+    // "attribution_event_tokens" (milestone event name -> token). Secrets of the build: never
+    // logged.
+    static inline std::string CLOUD_IDENTITY_POOL_ID;
+    static inline std::string CLOUD_APP_ID;
+    static inline std::string CLOUD_EVENTS_URL;
+    static inline std::string IP_CHECK_URL;
+    static inline std::string ATTRIBUTION_APP_TOKEN;
+    static inline std::vector<long long> ATTRIBUTION_APP_SECRET;
+    static inline std::vector<std::pair<std::string, std::string>> ATTRIBUTION_EVENT_TOKENS;
     static inline std::string CA_CERTIFICATE_CN;
     static inline bool isInited = false;
 

@@ -132,6 +132,36 @@ TEST_F(BundleFormat, AssetsLoadByPathOrNameAndByKind) {
     EXPECT_EQ(texture->texture->width, 64) << "what was loaded stays usable";
 }
 
+// A picture carries the colour it mostly shows (what screen pictures fill its images with), white
+// when its file names none; a colour that is no list of numbers refuses the picture, saying why.
+TEST_F(BundleFormat, PicturesCarryTheColourTheyMostlyShow) {
+    auto bundle = Open(
+        "b", {
+                 {"assets/ui/coin.tex", AssetKind::Texture,
+                  R"({"width": 64, "height": 64, "color": [0.75, 0.5, 0.25]})"},
+                 {"assets/ui/plain.tex", AssetKind::Texture, R"({"width": 8, "height": 8})"},
+                 {"assets/ui/bad.tex", AssetKind::Texture, R"({"width": 8, "height": 8, "color": "gold"})"},
+                 {"assets/ui/icons.spriteatlas", AssetKind::SpriteAtlas,
+                  R"({"sprites": [{"name": "Gem", "width": 8, "height": 8, "color": [0.25, 1, 0.5, 0.5]},
+                                  {"name": "Star", "width": 8, "height": 8}]})"},
+             });
+    auto coin = bundle->LoadAsset<Engine::TextureAsset>("assets/ui/coin.tex");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->texture->color, Engine::Color(0.75f, 0.5f, 0.25f));
+    EXPECT_EQ(coin->sprite->color, coin->texture->color) << "the sprite showing all of it";
+    auto plain = bundle->LoadAsset<Engine::TextureAsset>("assets/ui/plain.tex");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->sprite->color, Engine::Color::white());
+    auto atlas = bundle->LoadAsset<Engine::SpriteAtlasAsset>("icons");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->GetSprite("Gem")->color, Engine::Color(0.25f, 1, 0.5f, 0.5f));
+    EXPECT_EQ(atlas->GetSprite("Star")->color, Engine::Color::white());
+    Engine::LogCapture log;
+    EXPECT_FALSE(bundle->LoadAsset("assets/ui/bad.tex"));
+    EXPECT_TRUE(log.Contains("assets/ui/bad.tex"));
+    EXPECT_TRUE(log.Contains("a list of numbers"));
+}
+
 TEST_F(BundleFormat, ManifestListsHashesDependenciesAndAssets) {
     Engine::AssetBundleManifest manifest;
     auto bytes = ContentTesting::PackTexts("a", {"assets/x.txt"});

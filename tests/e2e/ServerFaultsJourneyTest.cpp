@@ -139,6 +139,8 @@ TEST_F(ServerFaultsJourney, ASavedStateThatCannotBeReadSaysSoAndIsLeftAsItIs) {
         ClientRun run(home, server.Url());
         ASSERT_TRUE(run.StepUntilReady());
         player = run.Manager()->PlayerID();
+        // The first write-back leaves as the session turns ready; its reply may come frames later.
+        ASSERT_TRUE(run.StepUntil([&] { return server.Store().Get("client_data:" + player).has_value(); }));
     }
     const std::optional<std::string> saved = server.Store().Get("client_data:" + player);
     ASSERT_TRUE(saved);

@@ -18,40 +18,12 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/http/RJServer.h"
 #include "support/Serving.h"
+#include "support/TestCertificates.h"
 
 namespace {
 
 EVP_PKEY* NewKey() {
     return EVP_RSA_gen(2048);
-}
-
-X509* NewCert(const char* cn, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey, bool ca) {
-    X509* cert = X509_new();
-    X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), ca ? 1 : 2);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600 * 24);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
-    X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : name);
-    X509V3_CTX ctx;
-    X509V3_set_ctx(&ctx, issuer ? issuer : cert, cert, nullptr, nullptr, 0);
-    auto add = [&](int nid, const char* value) {
-        if (X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value)) {
-            X509_add_ext(cert, ext, -1);
-            X509_EXTENSION_free(ext);
-        }
-    };
-    if (ca) {
-        add(NID_basic_constraints, "critical,CA:TRUE");
-        add(NID_key_usage, "critical,keyCertSign,cRLSign");
-    } else {
-        add(NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
-        add(NID_ext_key_usage, "serverAuth");
-    }
-    X509_sign(cert, issuerKey ? issuerKey : key, EVP_sha256());
-    return cert;
 }
 
 std::string KeyHex(EVP_PKEY* key) {
@@ -71,9 +43,9 @@ class CertificatePinningTest : public ::testing::Test {
 protected:
     void SetUp() override {
         caKey = NewKey();
-        ca = NewCert("Quillfen Test Root", caKey, nullptr, nullptr, true);
+        ca = Testing::NewTestCert("Quillfen Test Root", caKey, nullptr, nullptr, true);
         leafKey = NewKey();
-        leaf = NewCert("127.0.0.1", leafKey, ca, caKey, false);
+        leaf = Testing::NewTestCert("127.0.0.1", leafKey, ca, caKey, false);
         caFile = std::filesystem::temp_directory_path() / ("quillfen-test-root-" + std::to_string(::getpid()) + ".pem");
         FILE* f = std::fopen(caFile.c_str(), "w");
         ASSERT_TRUE(f);

@@ -12,91 +12,18 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/util/Journey.h"
-#include "game/ServerHooks.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
+#include "server/ServerVersionInfo.h"
+#include "server/TransportTesting.h"
 #include "server/http/RJServer.h"
-#include "services/segmentation/GameSegmentationManager.h"
-#include "session/Session.h"
-#include "session/SessionManager.h"
 #include "support/Serving.h"
 
 namespace {
 
 using OrvCore::RJServer;
 
-class TransportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // The login's segmentation, as the game installs it.
-        OrvCore::InstallServerHooks();
-        http.Get("/reply", [](const httplib::Request& req, httplib::Response& res) {
-            res.status = std::stoi(req.get_param_value("status"));
-            res.set_content(req.get_param_value("body"), "application/json");
-        });
-        http.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            lastBody = req.body;
-            lastHeaders = req.headers;
-            res.set_header("Set-Cookie", "jar=filled; Path=/");
-            res.set_content(R"({"success": true})", "application/json");
-        });
-        http.Post("/account/newAuth/", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            lastBody = req.body;
-            res.set_content(R"({"success": true})", "application/json");
-        });
-        // Held until the test lets it go (or for 2 s at most), well past a short time-out.
-        http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            ++slowStarted;
-            slowRelease.WaitFor(std::chrono::seconds(2));
-            res.set_content("{}", "application/json");
-            slowAnswered.Notify();
-        });
-        port = http.bind_to_any_port("127.0.0.1");
-        serving = std::make_unique<::Testing::ServerThread<httplib::Server>>(http);
-        base = "http://127.0.0.1:" + std::to_string(port);
-        OrvCore::HXSettings::SetServerUrl(base + "/");
-        home = std::filesystem::temp_directory_path() / ("quillfen-transport-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home);
-        Engine::Application::SetPersistentDataPath(home.string());
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
-    }
-    void TearDown() override {
-        Engine::Journey::lineLogged().Unsubscribe(token);
-        Engine::Http::Shutdown();
-        slowRelease.Notify();
-        serving.reset();
-        OrvCore::HXSettings::SetServerUrl(savedUrl);
-        Engine::Application::SetPersistentDataPath(savedHome);
-        std::filesystem::remove_all(home);
-    }
-    // Delivers completions until the predicate holds or 5 s pass.
-    bool Wait(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            Engine::Http::WaitForCompletion(0.05);
-            Engine::Http::DeliverCompletions();
-        }
-        return done();
-    }
-
-    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
-    const std::string savedHome = Engine::Application::persistentDataPath();
-    httplib::Server http;
-    std::unique_ptr<::Testing::ServerThread<httplib::Server>> serving;
-    int port = 0;
-    std::string base;
-    std::filesystem::path home;
-    std::mutex mutex;
-    std::string lastBody;
-    httplib::Headers lastHeaders;
-    std::atomic<int> slowStarted{0};
-    ::Testing::Signal slowRelease;
-    ::Testing::Signal slowAnswered;
-    std::vector<std::string> journey;
-    Engine::SubscriptionToken token{};
-};
+using TransportTesting::TransportTest;
 
 TEST_F(TransportTest, EachReplyReachesTheCallerAsTheMappingSays) {
     struct Case {
@@ -164,7 +91,7 @@ TEST_F(TransportTest, PostsCarryTheFormTheHeadersAndTheSharedCookies) {
         EXPECT_EQ(header("X-QL-Client-Version"), Engine::Application::version());
         // The build number of the packed bundle address; an empty one goes out as an empty
         // header, which the test server's reader drops.
-        const std::string build = SessionManager::GetClientBuildVersion();
+        const std::string build = ServerVersionInfo::GetClientBuildVersion();
         EXPECT_EQ(header("X-QL-Client-Build-CL"), build.empty() ? "<none>" : build);
         EXPECT_EQ(header("Client-Debug"), "0");
         EXPECT_EQ(header("User-Agent"), RJServer::USER_AGENT);
@@ -251,32 +178,3 @@ TEST(Redaction, CredentialsNeverReachALog) {
 }
 
 } // namespace
-
-TEST_F(TransportTest, TheLoginFormCarriesVariantsAndGatesAndIsSentAgainAsItWas) {
-    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
-    const auto variants = segmentation.BlueprintVariants;
-    const auto gates = segmentation.FeatureGates;
-    segmentation.BlueprintVariants = {"v1", "v2"};
-    segmentation.FeatureGates = {"g1", "!g2"};
-    Session session;
-    session.Auth().currentNonce = "N1"; // the nonce of the session, fetched before
-    int replies = 0;
-    auto counted = [&](const Engine::Json::Object*, int) { ++replies; };
-    session.Auth().AuthUser(session, counted, "device-7", "", "", "");
-    ASSERT_TRUE(Wait([&] { return replies == 1; }));
-    std::string first;
-    {
-        std::lock_guard lock(mutex);
-        first = lastBody;
-    }
-    EXPECT_NE(first.find("&leanplum_tag=v1%2cv2&feature_gate=g1%2c%21g2&"), std::string::npos) << first;
-    // A login whose reply was lost goes again unchanged: the same nonce, the same signature.
-    session.Auth().RetryLogin(session, counted, "device-7", "", "", "");
-    ASSERT_TRUE(Wait([&] { return replies == 2; }));
-    {
-        std::lock_guard lock(mutex);
-        EXPECT_EQ(lastBody, first);
-    }
-    segmentation.BlueprintVariants = variants;
-    segmentation.FeatureGates = gates;
-}

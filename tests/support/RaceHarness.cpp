@@ -17,6 +17,7 @@
 #include "engine/testing/UiTesting.h"
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/camera/RacingGameVantelCamera.h"
@@ -75,6 +76,22 @@ void LoadSettings(const std::string& folder) {
 
 std::string FixtureFolder(const std::string& name) {
     return (std::filesystem::path(QUILLFEN_SOURCE_DIR) / "tests/fixtures/race" / name).string();
+}
+
+void LoadSettingsForRacersWithoutRows(const std::string& fixtureFolder) {
+    Engine::Json::Value rows =
+        Engine::Json::Parse(Engine::Files::ReadAllText(fixtureFolder + "/db_RacingGameSettings.json"));
+    for (Engine::Json::Value& row : rows.as_array()) {
+        Engine::Json::Object& parameter = row.as_object();
+        const auto& name = parameter.at("Parameter").as_string();
+        if (name == "TopSpeedFormula") {
+            parameter["Value"] = "40";
+        } else if (name == "AccelerationFormula") {
+            parameter["Value"] = "20";
+        }
+    }
+    RacingGameSettingsData::Instance().Unload();
+    RacingGameSettingsData::Instance().Load(Engine::Json::Write(rows));
 }
 
 ZUProto::RacerStats FixtureRacer(float power, float accel) {

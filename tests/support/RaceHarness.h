@@ -79,6 +79,10 @@ struct RaceOutcome {
 std::string FixtureFolder(const std::string& name);
 // A racer of the fixtures: the given speeds, 10 in the QTE stats, 3 boost points, a 2 s turbo of 10.
 ZUProto::RacerStats FixtureRacer(float power, float accel = 20);
+// The fixture's settings table with constant top speed (40) and acceleration (20) formulas, for
+// races of racers without character rows (Power and Accel 0), whose karts would otherwise never
+// move and be refused.
+void LoadSettingsForRacersWithoutRows(const std::string& fixtureFolder);
 // The golden straight race: the player (top 40, accel 20) and two opponents (top 36), a flat
 // acceleration curve, no taps.
 RaceSetup GoldenRace();

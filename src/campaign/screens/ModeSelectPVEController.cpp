@@ -10,6 +10,7 @@
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -252,6 +253,10 @@ void ModeSelectPVEController::PopulateLeagueUI() {
     Engine::Journey::Log("campaign league " + league->ID());
     if (leagueTitle) {
         leagueTitle->SetText(league->Name());
+    }
+    if (league->LeagueArt && leagueImage) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(*league->LeagueArt,
+                                                                                 leagueImage.Get());
     }
 
     const int owned = OwnedGroupCount();

@@ -89,11 +89,15 @@ std::optional<std::string> ReadTableText(const std::string& path, bool* zipOff) 
 
 void ShowDataError(const std::string& body) {
     ++failureCount;
+    ShowDataErrorPopup(body);
+    StopLoading();
+}
+
+void ShowDataErrorPopup(const std::string& body) {
     if (!GetTableHost().ShowMessage("DATA ERROR", body, Restart, "Restart")) {
         // No popup to show the message: the failure must still be seen.
         Engine::Debug::LogError("DATA ERROR - " + body);
     }
-    StopLoading();
 }
 
 void ReportParseFailure(const std::string& path) {

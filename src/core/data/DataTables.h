@@ -95,6 +95,9 @@ std::optional<std::string> ReadTableText(const std::string& path, bool* zipOff =
 // Shows "DATA ERROR" with body and a "Restart" button that reloads the game, and stops the table
 // loading sequence. Without the downloader's message popup the error is still logged.
 void ShowDataError(const std::string& body);
+// The same popup for data that fails after the tables have loaded (a race that cannot be raced):
+// the loading sequence and the failure count are left alone.
+void ShowDataErrorPopup(const std::string& body);
 // "Failed to Parse\n" + path.
 void ReportParseFailure(const std::string& path);
 // An error raised while a table was read or indexed: printed with the file name, then reported

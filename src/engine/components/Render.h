@@ -53,6 +53,9 @@ public:
     std::string name;
     int width = 0;
     int height = 0;
+    // The colour the picture mostly shows, which stands for its pixels in screen pictures; white
+    // when the content does not say.
+    Color color = Color::white();
 };
 
 class Shader {

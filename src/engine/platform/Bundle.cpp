@@ -522,8 +522,12 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
             a->texture->name = assetName;
             a->texture->width = IntOr(o, "width", 0);
             a->texture->height = IntOr(o, "height", 0);
+            if (const Json::Value* v = o.if_contains("color")) {
+                TemplateFields::Read(*v, a->texture->color);
+            }
             a->sprite = Sprite::Create(assetName, {float(a->texture->width), float(a->texture->height)});
             a->sprite->texture = assetName;
+            a->sprite->color = a->texture->color;
             return a;
         }
         case AssetKind::AudioClip: {
@@ -562,6 +566,9 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
                     auto sprite =
                         Sprite::Create(spriteName, {NumberOr(so, "width", 0), NumberOr(so, "height", 0)});
                     sprite->texture = assetName;
+                    if (const Json::Value* v = so.if_contains("color")) {
+                        TemplateFields::Read(*v, sprite->color);
+                    }
                     a->sprites.push_back(std::move(sprite));
                 }
             }

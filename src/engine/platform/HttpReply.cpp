@@ -24,6 +24,23 @@ bool HasToken(std::string_view value, std::string_view token) {
     }
     return false;
 }
+
+// The "timeout=N" of a Keep-Alive header ("timeout=5, max=100"); none when it gives none.
+std::optional<std::uint64_t> KeepAliveTimeout(std::string_view value) {
+    for (std::size_t start = 0; start < value.size();) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        const std::string_view part = Trim(value.substr(start, comma - start));
+        if (part.size() > 8 && EqualsIgnoreCase(part.substr(0, 8), "timeout=")) {
+            std::uint64_t seconds = 0;
+            auto [end, ec] = std::from_chars(part.data() + 8, part.data() + part.size(), seconds);
+            if (ec == std::errc() && end == part.data() + part.size()) {
+                return seconds;
+            }
+        }
+        start = comma + 1;
+    }
+    return std::nullopt;
+}
 } // namespace
 
 ReplyReader::Result ReplyReader::Feed(const char* data, std::size_t size) {
@@ -81,6 +98,7 @@ ReplyReader::Result ReplyReader::Run() {
         }
         case State::Body:
         case State::ChunkData: {
+            // The length was checked against the limit before any of it was taken.
             const std::size_t take = std::min<std::size_t>(remaining_, buffer_.size() - pos_);
             body.append(buffer_, pos_, take);
             pos_ += take;
@@ -93,6 +111,9 @@ ReplyReader::Result ReplyReader::Run() {
             break;
         }
         case State::ToEnd:
+            if (maxBody_ > 0 && body.size() + (buffer_.size() - pos_) > maxBody_) {
+                return TooLarge();
+            }
             body.append(buffer_, pos_, std::string::npos);
             pos_ = buffer_.size();
             Compact();
@@ -104,25 +125,30 @@ ReplyReader::Result ReplyReader::Run() {
 }
 
 ReplyReader::Result ReplyReader::OnLine(std::string_view line) {
-    headerBytes_ += line.size() + 2;
-    if (headerBytes_ > kMaxHeaderBytes && state_ != State::ChunkSize && state_ != State::ChunkEnd) {
+    if (line.size() > kMaxHeaderBytes) {
         return Fail("reply header too long");
+    }
+    // Only the header blocks count (interim replies' headers, the final reply's, the trailers): a
+    // long chunked body brings as many chunk-size lines as it has chunks.
+    if (state_ != State::ChunkSize && state_ != State::ChunkEnd) {
+        headerBytes_ += line.size() + 2;
+        if (headerBytes_ > kMaxHeaderBytes) {
+            return Fail("reply header too long");
+        }
     }
     switch (state_) {
     case State::StatusLine: {
-        // "HTTP/1.1 200 OK"
-        if (line.size() < 12 || line.substr(0, 5) != "HTTP/" || line[8] != ' ') {
+        // "HTTP/1.1 200 OK" or "HTTP/1.1 200": the status is three digits, then a blank or the end.
+        auto digit = [&](std::size_t i) { return line[i] >= '0' && line[i] <= '9'; };
+        if (line.size() < 12 || line.substr(0, 5) != "HTTP/" || line[8] != ' ' || !digit(9) || !digit(10) ||
+            !digit(11) || line[9] == '0' || (line.size() > 12 && line[12] != ' ')) {
             return Fail("not an HTTP reply");
         }
-        int code = 0;
-        auto [end, ec] = std::from_chars(line.data() + 9, line.data() + 12, code);
-        if (ec != std::errc() || end != line.data() + 12 || code < 100 || code > 999) {
-            return Fail("not an HTTP reply");
-        }
-        status = code;
+        status = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
         keepAlive_ = line.substr(5, 3) == "1.1";
         headers.clear();
         contentLength_.reset();
+        keepAliveSeconds_.reset();
         chunked_ = false;
         state_ = State::Headers;
         return Result::More;
@@ -151,6 +177,8 @@ ReplyReader::Result ReplyReader::OnLine(std::string_view line) {
                 chunked_ = EqualsIgnoreCase(
                     Trim(std::string_view(value).substr(comma == std::string::npos ? 0 : comma + 1)),
                     "chunked");
+            } else if (EqualsIgnoreCase(name, "Keep-Alive")) {
+                keepAliveSeconds_ = KeepAliveTimeout(value);
             } else if (EqualsIgnoreCase(name, "Connection")) {
                 if (HasToken(value, "close")) {
                     keepAlive_ = false;
@@ -170,6 +198,8 @@ ReplyReader::Result ReplyReader::OnLine(std::string_view line) {
         }
         if (length == 0) {
             state_ = State::Trailers;
+        } else if (maxBody_ > 0 && length > maxBody_ - body.size()) {
+            return TooLarge();
         } else {
             remaining_ = length;
             state_ = State::ChunkData;
@@ -206,6 +236,9 @@ ReplyReader::Result ReplyReader::HeadersDone() {
     if (chunked_) {
         state_ = State::ChunkSize;
     } else if (contentLength_) {
+        if (maxBody_ > 0 && *contentLength_ > maxBody_) {
+            return TooLarge();
+        }
         remaining_ = *contentLength_;
         state_ = remaining_ == 0 ? State::Done : State::Body;
         body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, 1 << 20)));
@@ -214,6 +247,11 @@ ReplyReader::Result ReplyReader::HeadersDone() {
         state_ = State::ToEnd;
     }
     return state_ == State::Done ? Result::Done : Result::More;
+}
+
+ReplyReader::Result ReplyReader::TooLarge() {
+    tooLarge_ = true;
+    return Fail("the reply is larger than the " + std::to_string(maxBody_) + " bytes expected");
 }
 
 void ReplyReader::Compact() {

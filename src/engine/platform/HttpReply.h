@@ -17,11 +17,14 @@ class ReplyReader {
 public:
     enum class Result { More, Done, Fault };
 
-    // A reply's header block (and each line of it) may not grow past this.
+    // A reply's header block, its trailer block and each line (a chunk-size line too) may not grow
+    // past this.
     static constexpr std::size_t kMaxHeaderBytes = 100 * 1024;
 
-    // noBody: the reply to a HEAD, whose headers tell of a body that does not come.
-    explicit ReplyReader(bool noBody) : noBody_(noBody) {}
+    // noBody: the reply to a HEAD, whose headers tell of a body that does not come. maxBody: the
+    // most body bytes taken (0: no bound); a reply that announces or brings more is a fault, found
+    // before more than that is held.
+    explicit ReplyReader(bool noBody, std::uint64_t maxBody = 0) : noBody_(noBody), maxBody_(maxBody) {}
 
     Result Feed(const char* data, std::size_t size);
     // The connection ended: a body that runs to the end is complete; anything else was cut short.
@@ -33,6 +36,10 @@ public:
     bool done() const { return state_ == State::Done; }
     // Whether the connection can carry another request after this reply.
     bool reusable() const { return state_ == State::Done && keepAlive_ && pos_ == buffer_.size(); }
+    // How long the server keeps the connection open while idle, when its "Keep-Alive" header says.
+    std::optional<std::uint64_t> keepAliveSeconds() const { return keepAliveSeconds_; }
+    // The fault was a body past the limit.
+    bool tooLarge() const { return tooLarge_; }
 
     long status = 0;
     Headers headers;
@@ -47,9 +54,11 @@ private:
     Result Run();
     Result OnLine(std::string_view line);
     Result HeadersDone();
+    Result TooLarge();
     void Compact();
 
     bool noBody_;
+    std::uint64_t maxBody_;
     State state_ = State::StatusLine;
     std::string buffer_;
     std::size_t pos_ = 0;
@@ -59,6 +68,8 @@ private:
     bool chunked_ = false;
     bool keepAlive_ = false;
     bool anyByte_ = false;
+    bool tooLarge_ = false;
+    std::optional<std::uint64_t> keepAliveSeconds_;
 };
 
 } // namespace Engine::Http

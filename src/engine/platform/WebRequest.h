@@ -28,6 +28,12 @@ struct TransferProgress {
     std::atomic<std::uint64_t> expected{0};
 };
 
+// The reply body limit of a request that names none, until SetDefaultMaxBodyBytes changes it.
+inline constexpr std::uint64_t kDefaultMaxBodyBytes = 64ull * 1024 * 1024;
+
+// A request whose method, header name, header value or user agent could change the framing (a
+// method or name that is no token, a CR, LF or NUL anywhere) is refused before anything is sent:
+// it completes with NoReply::NotWeb.
 struct Request {
     std::string method = "POST"; // "POST", "GET", "PUT", "DELETE" (or "HEAD" for a blocking fetch)
     std::string url;
@@ -35,9 +41,13 @@ struct Request {
     Headers headers;       // in order, names as given
     std::string userAgent; // none when empty
     double timeoutSeconds = 30.0;
-    // The most reply body bytes to take (0: no bound). A reply that announces or brings more is
-    // stopped there and fails, so that a wrong or hostile reply never fills the memory.
+    // The most reply body bytes to take (0: the process's default, DefaultMaxBodyBytes). A reply
+    // that announces or brings more is stopped there and fails, so that a wrong or hostile reply
+    // never fills the memory.
     std::uint64_t maxBodyBytes = 0;
+    // Names of headers that carry credentials besides Authorization and Cookie: a redirect to
+    // another origin drops them as it drops those two.
+    std::vector<std::string> privateHeaders;
     // Filled while the reply arrives, when given.
     std::shared_ptr<TransferProgress> progress;
 };
@@ -63,14 +73,24 @@ struct Response {
 
 // Sends a request and waits for its answer on the calling thread, following at most maxRedirects
 // redirects (a 303 turns into a GET). No cookies go out or are kept; the time-out covers every hop.
+// A redirect to another origin (scheme, host or port) goes without the request's credentials
+// (Authorization, Cookie, Proxy-Authorization and its private headers); one from https to http
+// is not followed and fails (NoReply::AtCompletion).
 Response Fetch(const Request& request, int maxRedirects = 0);
+
+// The reply body limit of requests that name none (0 is taken as kDefaultMaxBodyBytes).
+void SetDefaultMaxBodyBytes(std::uint64_t bytes);
+std::uint64_t DefaultMaxBodyBytes();
 
 // ---- asynchronous transfers ---------------------------------------------------------------------
 
 using Completion = std::function<void(const Response&)>;
 using RequestId = std::uint64_t;
 
-// Starts the transfer on the worker thread and returns at once. The completion runs exactly once,
+// Starts the transfer on the worker thread and returns at once. A kept-alive connection that the
+// server closed before any byte of the reply came back is replaced, and the request sent again,
+// only for a GET or HEAD; any other request fails then (NoReply::WhileAwaiting), as it may have
+// reached the server, and its caller decides whether to send it again. The completion runs exactly once,
 // on the main thread: at the beginning of a later frame of the engine runtime that was current
 // when the request started, or from DeliverCompletions when no runtime runs frames. A cancelled
 // request's completion never runs.

@@ -59,9 +59,55 @@ using Sockets::Url;
 using Sockets::UrlFault;
 using Clock = std::chrono::steady_clock;
 
-// Kept-alive connections idle longer than this are closed rather than reused.
+// Kept-alive connections idle longer than this (or than the server's own "Keep-Alive" time-out)
+// are closed rather than reused.
 constexpr auto kIdleLimit = std::chrono::seconds(60);
 constexpr std::size_t kMaxIdlePerHost = 8;
+
+std::atomic<std::uint64_t> gDefaultMaxBodyBytes{kDefaultMaxBodyBytes};
+
+// Requests that may go out twice without harm, so the transport may send one again by itself.
+bool SafeToRepeat(const std::string& method) {
+    return method == "GET" || method == "HEAD";
+}
+
+bool IsTokenChar(unsigned char c) {
+    static constexpr std::string_view kMarks = "!#$%&'*+-.^_`|~";
+    return std::isalnum(c) || kMarks.find(char(c)) != std::string_view::npos;
+}
+
+bool IsToken(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return IsTokenChar(c); });
+}
+
+// A CR or LF would end the line early, a NUL cuts it short in many servers: either lets a value
+// add header lines or a whole second request.
+bool BreaksLine(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// Why the request cannot go on the wire as it is; empty when it can.
+std::string RequestFault(const Request& r) {
+    if (!IsToken(r.method)) {
+        return "the request method is not a token";
+    }
+    if (BreaksLine(r.userAgent)) {
+        return "the user agent holds a line break or NUL";
+    }
+    for (const auto& [name, value] : r.headers) {
+        if (!IsToken(name)) {
+            return "a request header name is not a token";
+        }
+        if (BreaksLine(value)) {
+            return "the value of request header " + name + " holds a line break or NUL";
+        }
+    }
+    return {};
+}
+
+std::uint64_t BodyLimit(const Request& r) {
+    return r.maxBodyBytes > 0 ? r.maxBodyBytes : gDefaultMaxBodyBytes.load();
+}
 
 // ---- connections ----------------------------------------------------------------------------------
 
@@ -147,6 +193,7 @@ public:
     SSL* ssl = nullptr;
     TlsPeer peer;
     Clock::time_point idleSince{};
+    Clock::duration idleLimit = kIdleLimit;
 };
 
 // ---- transfers --------------------------------------------------------------------------------------
@@ -241,28 +288,43 @@ struct Transfer {
 struct Pool {
     std::multimap<std::string, std::unique_ptr<Connection>> idle;
 
-    std::unique_ptr<Connection> Take(const std::string& key, Clock::time_point now) {
+    // safeToRepeat: the request can be sent again should the server close the connection as it
+    // arrives. One that cannot takes only a connection idle for less than half the server's time,
+    // so it reaches the server well before the server gives up waiting.
+    std::unique_ptr<Connection> Take(const std::string& key, Clock::time_point now, bool safeToRepeat) {
         for (auto [it, end] = idle.equal_range(key); it != end;) {
-            std::unique_ptr<Connection> c = std::move(it->second);
-            it = idle.erase(it);
-            if (now - c->idleSince < kIdleLimit && c->StillQuiet()) {
+            const Clock::duration idleFor = now - it->second->idleSince;
+            if (idleFor >= it->second->idleLimit || !it->second->StillQuiet()) {
+                it = idle.erase(it);
+            } else if (!safeToRepeat && idleFor >= it->second->idleLimit / 2) {
+                ++it;
+            } else {
+                std::unique_ptr<Connection> c = std::move(it->second);
+                idle.erase(it);
                 return c;
             }
         }
         return nullptr;
     }
 
-    void Give(std::unique_ptr<Connection> c, Clock::time_point now) {
-        if (idle.count(c->key) >= kMaxIdlePerHost) {
+    // keepAliveSeconds: how long the server said it keeps the connection while idle.
+    void Give(std::unique_ptr<Connection> c, Clock::time_point now,
+              std::optional<std::uint64_t> keepAliveSeconds) {
+        if (idle.count(c->key) >= kMaxIdlePerHost || keepAliveSeconds == 0u) {
             return;
         }
         c->idleSince = now;
+        c->idleLimit = keepAliveSeconds
+                           ? std::min<Clock::duration>(kIdleLimit, std::chrono::seconds(*keepAliveSeconds))
+                           : Clock::duration(kIdleLimit);
         const std::string key = c->key;
         idle.emplace(key, std::move(c));
     }
 
     void Expire(Clock::time_point now) {
-        std::erase_if(idle, [&](const auto& entry) { return now - entry.second->idleSince >= kIdleLimit; });
+        std::erase_if(idle, [&](const auto& entry) {
+            return now - entry.second->idleSince >= entry.second->idleLimit;
+        });
     }
 };
 
@@ -318,9 +380,11 @@ void FailTransfer(Transfer& t, NoReply why, std::string error, bool timedOut = f
 }
 
 // Whether the transfer may start over on a new connection: a kept-alive one that the server had
-// closed fails before any byte of the reply came back.
+// closed fails before any byte of the reply came back, and the request either is safe to send
+// twice or has not left at all. A POST the server may have handled is never sent again unseen.
 bool Retry(Transfer& t) {
-    if (!t.reused || t.retried || (t.reader && t.reader->anyByte())) {
+    if (!t.reused || t.retried || (t.reader && t.reader->anyByte()) ||
+        (!SafeToRepeat(t.request.method) && t.sent > 0)) {
         return false;
     }
     t.retried = true;
@@ -372,7 +436,7 @@ void Advance(Transfer& t, const Context& context, Clock::time_point now) {
         switch (t.phase) {
         case Phase::Lookup: {
             if (!t.connection && context.pool && !t.retried) {
-                if (auto kept = context.pool->Take(t.url.Key(), now)) {
+                if (auto kept = context.pool->Take(t.url.Key(), now, SafeToRepeat(t.request.method))) {
                     t.connection = std::move(kept);
                     t.reused = true;
                     t.phase = Phase::Send;
@@ -482,7 +546,7 @@ void Advance(Transfer& t, const Context& context, Clock::time_point now) {
                 t.out = BuildRequest(t, context.jar ? context.jar->HeaderFor(t.url) : std::string());
             }
             if (!t.reader) {
-                t.reader = std::make_unique<ReplyReader>(t.request.method == "HEAD");
+                t.reader = std::make_unique<ReplyReader>(t.request.method == "HEAD", BodyLimit(t.request));
             }
             while (t.sent < t.out.size()) {
                 Io io = t.connection->Write(t.out.data() + t.sent, t.out.size() - t.sent);
@@ -530,21 +594,15 @@ void Advance(Transfer& t, const Context& context, Clock::time_point now) {
                 return;
             }
             if (result == ReplyReader::Result::Fault) {
-                FailTransfer(t, NoReply::AtCompletion, "bad reply: " + t.reader->fault);
-                return;
-            }
-            // A reply that announces or brings more than the caller takes is stopped here, so a
-            // wrong or hostile reply never fills the memory.
-            const std::uint64_t limit = t.request.maxBodyBytes;
-            const std::uint64_t announced = t.reader->contentLength().value_or(0);
-            if (limit > 0 && (t.reader->body.size() > limit || announced > limit)) {
+                // A reply that announces or brings more than the request takes is stopped there,
+                // so a wrong or hostile reply never fills the memory.
                 FailTransfer(t, NoReply::AtCompletion,
-                             "the reply is larger than the " + std::to_string(limit) + " bytes expected");
+                             t.reader->tooLarge() ? t.reader->fault : "bad reply: " + t.reader->fault);
                 return;
             }
             if (t.request.progress) {
                 t.request.progress->received = t.reader->body.size();
-                t.request.progress->expected = announced;
+                t.request.progress->expected = t.reader->contentLength().value_or(0);
             }
             if (result == ReplyReader::Result::Done) {
                 ReplyReader& reader = *t.reader;
@@ -559,7 +617,7 @@ void Advance(Transfer& t, const Context& context, Clock::time_point now) {
                     }
                 }
                 if (context.pool && reader.reusable()) {
-                    context.pool->Give(std::move(t.connection), now);
+                    context.pool->Give(std::move(t.connection), now, reader.keepAliveSeconds());
                 }
                 t.connection.reset();
                 t.phase = Phase::Done;
@@ -584,6 +642,10 @@ bool Prepare(Transfer& t) {
         return false;
     }
     t.url = std::move(*url);
+    if (std::string fault = RequestFault(t.request); !fault.empty()) {
+        FailTransfer(t, NoReply::NotWeb, "request refused: " + fault);
+        return false;
+    }
     if (t.request.timeoutSeconds > 0) {
         t.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(t.request.timeoutSeconds));
@@ -682,12 +744,38 @@ Response Fetch(const Request& request, int maxRedirects) {
                            ? origin + location
                            : origin + t.url.path.substr(0, t.url.path.rfind('/') + 1) + location;
         }
+        UrlFault fault = UrlFault::None;
+        const std::optional<Url> next = ParseUrl(location, fault);
+        if (next && t.url.tls && !next->tls) {
+            Transfer refused;
+            FailTransfer(refused, NoReply::AtCompletion,
+                         "refused a redirect from https to http: " + location);
+            return refused.response;
+        }
+        if (next && next->Key() != t.url.Key()) {
+            // Credentials were given for the origin asked, not for wherever it sends the request.
+            std::erase_if(current.headers, [&](const auto& header) {
+                const std::string& name = header.first;
+                return EqualsIgnoreCase(name, "Authorization") || EqualsIgnoreCase(name, "Cookie") ||
+                       EqualsIgnoreCase(name, "Proxy-Authorization") ||
+                       std::any_of(current.privateHeaders.begin(), current.privateHeaders.end(),
+                                   [&](const std::string& p) { return EqualsIgnoreCase(name, p); });
+            });
+        }
         current.url = location;
         if (status == 303 && current.method != "HEAD") {
             current.method = "GET";
             current.body.clear();
         }
     }
+}
+
+void SetDefaultMaxBodyBytes(std::uint64_t bytes) {
+    gDefaultMaxBodyBytes = bytes > 0 ? bytes : kDefaultMaxBodyBytes;
+}
+
+std::uint64_t DefaultMaxBodyBytes() {
+    return gDefaultMaxBodyBytes.load();
 }
 
 std::optional<std::string> HeadContentLength(const std::string& url, double timeoutSeconds) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -89,11 +90,21 @@ bool PathMatches(const std::string& requestPath, const std::string& cookiePath) 
            requestPath[cookiePath.size()] == '/';
 }
 
-// One jar for every asynchronous request: cookies a reply sets go out with later requests.
+// A control character other than a tab makes the whole line suspect: a CR or LF in a cookie
+// would split the Cookie header that carries it back.
+bool HasControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return (c < 0x20 && c != '\t') || c == 0x7f;
+    });
+}
 
 } // namespace
 
 void CookieJar::Take(const Url& url, std::string_view header) {
+    if (HasControl(header)) {
+        return;
+    }
     std::vector<std::string_view> parts;
     for (std::size_t start = 0; start <= header.size();) {
         const std::size_t semi = header.find(';', start);
@@ -110,7 +121,7 @@ void CookieJar::Take(const Url& url, std::string_view header) {
     Cookie cookie;
     cookie.name = std::string(Trim(parts[0].substr(0, eq)));
     cookie.value = std::string(Trim(parts[0].substr(eq + 1)));
-    if (cookie.name.empty()) {
+    if (cookie.name.empty() || cookie.name.size() + cookie.value.size() > kMaxCookieBytes) {
         return;
     }
     cookie.domain = url.host;
@@ -159,21 +170,45 @@ void CookieJar::Take(const Url& url, std::string_view header) {
         cookie.expires = *expires;
     }
     std::lock_guard lock(mutex_);
-    std::erase_if(cookies_, [&](const Cookie& c) {
-        return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
-    });
-    if (!cookie.expires || *cookie.expires > now) {
-        cookie.order = ++lastOrder_;
-        cookies_.push_back(std::move(cookie));
+    const std::string domain = cookie.domain;
+    Bucket& bucket = byDomain_[domain];
+    if (auto same =
+            std::find_if(bucket.begin(), bucket.end(),
+                         [&](const Cookie& c) { return c.name == cookie.name && c.path == cookie.path; });
+        same != bucket.end()) {
+        Drop(bucket, same);
+    }
+    if (cookie.expires && *cookie.expires <= now) {
+        if (bucket.empty()) {
+            byDomain_.erase(domain);
+        }
+        return;
+    }
+    cookie.order = ++lastOrder_;
+    byAge_.emplace(cookie.order, domain);
+    bucket.push_back(std::move(cookie));
+    if (bucket.size() > kMaxPerDomain) {
+        DropExpired(bucket, now);
+    }
+    if (bucket.size() > kMaxPerDomain) {
+        // The bucket is in the order its cookies were set: the first is the oldest.
+        Drop(bucket, bucket.begin());
+    }
+    while (byAge_.size() > kMaxCookies) {
+        const auto [order, oldestDomain] = *byAge_.begin();
+        Bucket& other = byDomain_[oldestDomain];
+        const auto oldest = std::find_if(other.begin(), other.end(),
+                                         [order = order](const Cookie& c) { return c.order == order; });
+        Drop(other, oldest);
+        if (other.empty()) {
+            byDomain_.erase(oldestDomain);
+        }
     }
 }
 
 std::string CookieJar::HeaderFor(const Url& url) {
     std::lock_guard lock(mutex_);
-    std::vector<const Cookie*> going;
-    for (const Cookie* c : Matching(url.host, url.path, url.tls)) {
-        going.push_back(c);
-    }
+    std::vector<const Cookie*> going = Matching(url.host, url.path, url.tls);
     std::stable_sort(going.begin(), going.end(), [](const Cookie* a, const Cookie* b) {
         return a->path.size() != b->path.size() ? a->path.size() > b->path.size() : a->order < b->order;
     });
@@ -189,30 +224,63 @@ std::string CookieJar::HeaderFor(const Url& url) {
 
 std::optional<std::string> CookieJar::Value(const Url& url, const std::string& name) {
     std::lock_guard lock(mutex_);
-    std::optional<std::string> found;
+    const Cookie* found = nullptr;
     for (const Cookie* c : Matching(url.host, url.path, true)) {
-        if (c->name == name) {
-            found = c->value;
+        if (c->name == name && (!found || c->order > found->order)) {
+            found = c;
         }
     }
-    return found;
+    return found ? std::optional<std::string>(found->value) : std::nullopt;
 }
 
 void CookieJar::Clear() {
     std::lock_guard lock(mutex_);
-    cookies_.clear();
+    byDomain_.clear();
+    byAge_.clear();
+}
+
+std::size_t CookieJar::Count() {
+    std::lock_guard lock(mutex_);
+    return byAge_.size();
+}
+
+void CookieJar::Drop(Bucket& bucket, Bucket::iterator cookie) {
+    byAge_.erase(cookie->order);
+    bucket.erase(cookie);
+}
+
+void CookieJar::DropExpired(Bucket& bucket, std::time_t now) {
+    for (auto it = bucket.begin(); it != bucket.end();) {
+        if (it->expires && *it->expires <= now) {
+            byAge_.erase(it->order);
+            it = bucket.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 std::vector<const CookieJar::Cookie*> CookieJar::Matching(const std::string& host, const std::string& path,
                                                           bool secure) {
     const std::time_t now = std::time(nullptr);
-    std::erase_if(cookies_, [&](const Cookie& c) { return c.expires && *c.expires <= now; });
     std::vector<const Cookie*> out;
-    for (const Cookie& c : cookies_) {
-        const bool domainOk = c.hostOnly ? host == c.domain : DomainMatches(host, c.domain);
-        if (domainOk && PathMatches(path, c.path) && (!c.secure || secure)) {
-            out.push_back(&c);
+    // The host's own bucket, then those of the domains above it ("b.c" and "c" for "a.b.c").
+    for (std::size_t at = 0; at != std::string::npos;) {
+        const std::string domain = host.substr(at);
+        if (auto it = byDomain_.find(domain); it != byDomain_.end()) {
+            DropExpired(it->second, now);
+            for (const Cookie& c : it->second) {
+                const bool domainOk = c.hostOnly ? host == c.domain : DomainMatches(host, c.domain);
+                if (domainOk && PathMatches(path, c.path) && (!c.secure || secure)) {
+                    out.push_back(&c);
+                }
+            }
         }
+        if (IsIpLiteral(host)) {
+            break;
+        }
+        const std::size_t dot = host.find('.', at);
+        at = dot == std::string::npos ? std::string::npos : dot + 1;
     }
     return out;
 }

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine::Http::Sockets {
@@ -41,9 +43,14 @@ bool IsIpLiteral(const std::string& address);
 
 // ---- the cookie jar (WebRequestCookies.sockets.cpp) ----------------------------------------------
 // One jar for every transfer of the process; locked, as the worker writes it and a caller may ask
-// it for a value.
+// it for a value. Bounded, whatever the servers send: a full domain or jar drops its oldest cookie.
 class CookieJar {
 public:
+    static constexpr std::size_t kMaxPerDomain = 50;
+    static constexpr std::size_t kMaxCookies = 3000;
+    // A cookie's name and value together.
+    static constexpr std::size_t kMaxCookieBytes = 4096;
+
     // Keeps (or, expired, drops) the cookie of one Set-Cookie header of a reply from url.
     void Take(const Url& url, std::string_view header);
     // The Cookie header's value for a request to url; empty when no cookie goes with it.
@@ -51,6 +58,7 @@ public:
     // The value of the cookie of that name that would go to url (secure or not).
     std::optional<std::string> Value(const Url& url, const std::string& name);
     void Clear();
+    std::size_t Count();
 
 private:
     struct Cookie {
@@ -58,13 +66,21 @@ private:
         bool hostOnly = true;
         bool secure = false;
         std::optional<std::time_t> expires;
-        std::uint64_t order = 0;
+        std::uint64_t order = 0; // when it was set: later cookies have higher numbers
     };
+    using Bucket = std::vector<Cookie>;
 
+    // The cookies that go to host and path, from the buckets of the host and of the domains above
+    // it only.
     std::vector<const Cookie*> Matching(const std::string& host, const std::string& path, bool secure);
+    void DropExpired(Bucket& bucket, std::time_t now);
+    void Drop(Bucket& bucket, Bucket::iterator cookie);
 
     std::mutex mutex_;
-    std::vector<Cookie> cookies_;
+    // Cookies by the domain they are kept for.
+    std::unordered_map<std::string, Bucket> byDomain_;
+    // Every cookie's order and domain, oldest first: the jar's next to go when it is full.
+    std::map<std::uint64_t, std::string> byAge_;
     std::uint64_t lastOrder_ = 0;
 };
 

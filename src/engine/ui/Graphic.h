@@ -28,6 +28,9 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
     std::string texture; // the texture it comes from (data only)
+    // The colour the picture mostly shows: screen pictures fill an image with it (times the
+    // image's colour), as they have no pixels. White when not known.
+    Color color = Color::white();
 };
 
 // One vertex of a graphic's mesh, with the spare channels effects write into.

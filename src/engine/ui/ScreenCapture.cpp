@@ -90,6 +90,7 @@ struct Painter {
     const CairoLibrary* api;
     cairo_t* cr;
     float height;
+    std::vector<std::string>* texts; // the texts drawn, when asked for
 
     // Screen point (y up) to surface point (y down).
     void MoveTo(Vector2 p) { api->move_to(cr, p.x, height - p.y); }
@@ -127,27 +128,6 @@ float ScreenScale(const RectTransform* rect, const Camera* camera) {
     Vector2 a = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({0, 0, 0}));
     Vector2 b = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({1, 0, 0}));
     return (b - a).magnitude();
-}
-
-Color Contrast(Color c) {
-    float luminance = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    return luminance > 0.5f ? Color(0, 0, 0, std::max(0.6f, c.a)) : Color(1, 1, 1, std::max(0.6f, c.a));
-}
-
-void Caption(Painter& p, const std::array<Vector2, 4>& quad, const std::string& text, Color fill) {
-    if (text.empty()) {
-        return;
-    }
-    p.api->save(p.cr);
-    p.Polygon(quad);
-    p.api->clip(p.cr);
-    p.api->select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    p.api->set_font_size(p.cr, 11);
-    p.SetColor(Contrast(fill));
-    Vector2 topLeft = quad[1];
-    p.api->move_to(p.cr, topLeft.x + 2, p.height - topLeft.y + 12);
-    p.api->show_text(p.cr, text.c_str());
-    p.api->restore(p.cr);
 }
 
 void DrawImage(Painter& p, const Image& image, const Camera* camera, Color color) {
@@ -197,9 +177,6 @@ void DrawImage(Painter& p, const Image& image, const Camera* camera, Color color
         p.Polygon(ScreenQuad(rect, camera, local));
         p.api->fill(p.cr);
     }
-    if (auto sprite = image.activeSprite()) {
-        Caption(p, ScreenQuad(rect, camera, local), sprite->name, color);
-    }
 }
 
 // Each glyph is drawn centred in the box the label's own metrics gave it, narrowed when the font's
@@ -211,6 +188,11 @@ void DrawLabel(Painter& p, const TextLabel& label, const Camera* camera, Color c
     float size = label.RenderedFontSize();
     if (scale <= 0 || size <= 0) {
         return;
+    }
+    if (p.texts) {
+        if (std::string shown = label.VisibleText(); !shown.empty()) {
+            p.texts->push_back(std::move(shown));
+        }
     }
     bool bold = false;
     if (auto* text = dynamic_cast<const Text*>(&label)) {
@@ -272,13 +254,16 @@ void DrawCanvas(Painter& p, const Canvas* canvas) {
             p.ClipTo(item.clip);
         }
         if (auto* image = dynamic_cast<const Image*>(g)) {
+            // The picture stands for its pixels by the colour it mostly shows.
+            if (auto sprite = image->activeSprite()) {
+                color = color * sprite->color;
+            }
             DrawImage(p, *image, camera, color);
         } else if (auto* raw = dynamic_cast<const RawImage*>(g)) {
             auto quad = ScreenQuad(raw->rectTransform(), camera, raw->rectTransform()->rect());
             p.SetColor(color);
             p.Polygon(quad);
             p.api->fill(p.cr);
-            Caption(p, quad, raw->texture, color);
         } else if (auto* label = dynamic_cast<const TextLabel*>(g)) {
             DrawLabel(p, *label, camera, color);
         } else {
@@ -290,7 +275,8 @@ void DrawCanvas(Painter& p, const Canvas* canvas) {
     }
 }
 
-bool Render(const std::vector<const Canvas*>& canvases, const std::string& path) {
+bool Render(const std::vector<const Canvas*>& canvases, const std::string& path,
+            std::vector<std::string>* textsDrawn) {
     const CairoLibrary* api = Cairo();
     if (!api) {
         Debug::LogError("Screen capture: cannot write " + path + ": no picture library");
@@ -301,7 +287,10 @@ bool Render(const std::vector<const Canvas*>& canvases, const std::string& path)
     cairo_t* cr = api->create(surface);
     api->set_source_rgb(cr, 0.12, 0.12, 0.14);
     api->paint(cr);
-    Painter painter{api, cr, float(h)};
+    if (textsDrawn) {
+        textsDrawn->clear();
+    }
+    Painter painter{api, cr, float(h), textsDrawn};
     for (const Canvas* c : canvases) {
         DrawCanvas(painter, c);
     }
@@ -319,16 +308,16 @@ bool Render(const std::vector<const Canvas*>& canvases, const std::string& path)
 
 namespace ScreenCapture {
 
-bool CaptureCanvas(const Canvas* canvas, const std::string& path) {
+bool CaptureCanvas(const Canvas* canvas, const std::string& path, std::vector<std::string>* textsDrawn) {
     if (!canvas) {
         Debug::LogError("Screen capture: no canvas for " + path);
         return false;
     }
     Canvas::ForceUpdateCanvases();
-    return Render({canvas->rootCanvas()}, path);
+    return Render({canvas->rootCanvas()}, path, textsDrawn);
 }
 
-bool CaptureScreenshot(const std::string& path) {
+bool CaptureScreenshot(const std::string& path, std::vector<std::string>* textsDrawn) {
     Canvas::ForceUpdateCanvases();
     std::vector<const Canvas*> roots;
     for (Canvas* c : Canvas::EnabledCanvases()) {
@@ -346,7 +335,7 @@ bool CaptureScreenshot(const std::string& path) {
     };
     std::stable_sort(roots.begin(), roots.end(),
                      [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
-    return Render(roots, path);
+    return Render(roots, path, textsDrawn);
 }
 
 } // namespace ScreenCapture

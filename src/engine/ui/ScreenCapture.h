@@ -1,10 +1,12 @@
 // Pictures of the UI for people to look at: a canvas rendered to a PNG file of the screen's size.
-// Images are filled rectangles in their displayed colour with their sprite's name, raw images the
-// same with their texture's name, texts are drawn in their rectangles (DejaVu Sans); inactive
-// objects, disabled graphics, hidden mask graphics and faded-out groups are left out, and masks
-// clip what they hold.
+// Images are filled rectangles in their displayed colour times the colour their picture mostly
+// shows (the pictures have no pixels here), raw images in their displayed colour, texts are drawn
+// in their rectangles (DejaVu Sans); nothing the player would not see is written on them (no
+// sprite or texture names). Inactive objects, disabled graphics, hidden mask graphics and
+// faded-out groups are left out, and masks clip what they hold.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -12,11 +14,13 @@ class Canvas;
 
 namespace ScreenCapture {
 // One root canvas (with the canvases nested in it). False, with a logged error, when it cannot
-// be written.
-bool CaptureCanvas(const Canvas* canvas, const std::string& path);
+// be written. textsDrawn, when given, receives the text of every label the picture shows, in
+// drawing order, as shown (without markup).
+bool CaptureCanvas(const Canvas* canvas, const std::string& path,
+                   std::vector<std::string>* textsDrawn = nullptr);
 // Every enabled root canvas, back to front: camera and world canvases by camera depth and
 // sorting order, then overlay canvases by sorting order.
-bool CaptureScreenshot(const std::string& path);
+bool CaptureScreenshot(const std::string& path, std::vector<std::string>* textsDrawn = nullptr);
 } // namespace ScreenCapture
 
 } // namespace Engine

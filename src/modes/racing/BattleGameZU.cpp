@@ -1,6 +1,7 @@
 #include "modes/racing/BattleGameZU.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -11,15 +12,22 @@
 #include "campaign/tables/QuestTrackColumns.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/visuals/packages/CharacterPackages.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/bundles/BattleBGODBManager.h"
+#include "content/bundles/BundleTypes.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/DataTables.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -182,6 +190,11 @@ void LoadBattleScene() {
 bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
                               QFAdsPlacementType adPlacement) {
     PendingBattle = BattleRequest{matchMode, given, adPlacement};
+    // The battle load is timed from here.
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->ResetLoadTimerFlagForBattle();
+    }
+    QFAnalyticsManager::ReportStartupTime("BATTLE_LOAD_START", false, LoadTimerReportType::Initial);
     PlayerInfoScript* player = PlayerInfo();
     if (player) {
         player->StateData.SetMatchMode(matchMode);
@@ -245,6 +258,10 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
                                                    difficulty, league, questId, consumables, nullptr, ad);
     if (op) {
         op->Execute();
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackBattleStart(false);
+        analytics->SetBattleStartTimeForBattleDataTrack();
     }
 }
 
@@ -412,6 +429,11 @@ void BattleGameZU::AddToQTEResultCount(QTEResult result, QTEType type) {
     default:
         return;
     }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        static const char* const types[] = {"None", "Gas", "Shift", "Turn", "Jump"};
+        const int t = int(type);
+        analytics->TrackQTEResult(t >= 0 && t < 5 ? types[t] : "None", QFAnalyticsManager::QTEResult(int(result)));
+    }
     const bool failed = result == QTEResult::Fail_TooEarly || result == QTEResult::Fail_TooLate ||
                         result == QTEResult::Fail_Interrupted;
     RaceTutorial& tutorial = RaceTutorial::Current();
@@ -440,8 +462,19 @@ float BattleGameZU::AIAccuracyRating() const {
 }
 
 float BattleGameZU::QTETime() const {
-    return RacingGameSettingsData::Instance().Settings().QteTime *
-           (currentQuestData ? currentQuestData->QteTimeMult() : 1.0f);
+    const float base = RacingGameSettingsData::Instance().Settings().QteTime;
+    // A window of 0 starts no QTE, whatever the quest's factor.
+    const float time = base > 0 ? base * (currentQuestData ? currentQuestData->QteTimeMult() : 1.0f) : 0.0f;
+    // The table's window is in range; a quest's factor can still stretch it past the longest.
+    if (!(time <= RacingGameSettingsData::kMaxQteTime)) {
+        Engine::Debug::LogError("DATA ERROR: quest " +
+                                (currentQuestData ? currentQuestData->ID() : std::string("(none)")) +
+                                ": QTE windows of " + Engine::ToString(time) +
+                                " s (QteTime times the quest's \"qte\" factor); races use " +
+                                Engine::ToString(RacingGameSettingsData::kMaxQteTime));
+        return RacingGameSettingsData::kMaxQteTime;
+    }
+    return time;
 }
 
 int BattleGameZU::GetCarStatTier(float stat) const {
@@ -490,21 +523,47 @@ void BattleGameZU::OnKartArrived(int racerIndex, ZUProto::RacingGameVehicle* kar
         ++arrivedKarts_;
     }
     cars[std::size_t(racerIndex)] = kart;
-    if (arrivedKarts_ == int(racers.size())) {
-        SetupRace();
+    if (arrivedKarts_ == int(racers.size()) && SetupRace()) {
         SetGameState(GameState::StartRace);
     }
 }
 
-void BattleGameZU::OnLoadFailed(const std::string& what) {
+namespace {
+
+// The retry of a race that could not be loaded: the game starts again, downloading what it lacks,
+// and its start-up offers a first-run race that was not run.
+void ReloadAfterFailedRace() {
+    InputLock::ForceUnlock();
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (manager && manager->session) {
+        manager->session->ReloadGame();
+    } else {
+        Engine::Debug::LogWarning("no session to reload after the failed race");
+    }
+}
+
+} // namespace
+
+void BattleGameZU::OnLoadFailed(const std::string& what, LoadFailure kind, const std::string& bundle) {
     Engine::Debug::LogError("race loading failed: " + what);
     SetGameState(GameState::PostRace);
     // The home screen's race is in the front end already: it just stops.
-    if (!InFrontEnd) {
-        // No race will start to release the loading screen over it: it goes with the race.
-        LoadingScreenController::HideWaitIndicator();
-        Quit();
+    if (InFrontEnd) {
+        return;
     }
+    // No race will start to release the loading screen over it: it goes, and the player is told
+    // on the battle scene. Nothing of the race is kept, so a first-run race stays to be run.
+    LoadingScreenController::HideWaitIndicator();
+    if (kind == LoadFailure::Data) {
+        const std::string prefix = "DATA ERROR: ";
+        OrvCore::DataTables::ShowDataErrorPopup(what.starts_with(prefix) ? what.substr(prefix.size()) : what);
+        return;
+    }
+    OrvCore::QFAssetBundleDownloader::Instance()->ShowMessage(
+        OrvCore::OrvLocalization::Get("!!ERROR_LOADING_ASSETS_TITLE") + "3",
+        OrvCore::OrvLocalization::Get("!!ERROR_LOADING_ASSETS_BODY") + "\n" +
+            (bundle.empty() ? what : bundle),
+        &ReloadAfterFailedRace, OrvCore::OrvLocalization::Get("!!Btn_Retry"));
 }
 
 std::string BattleGameZU::GetTrackPackageName() const {
@@ -568,7 +627,8 @@ void BattleGameZU::InitializeRacing() {
     track = GetComponent<ZUProto::RacingGameTrack>();
     const std::string trackName = GetTrackPackageName();
     if (!track || trackName.empty() || racers.empty() || !racers.front()) {
-        OnLoadFailed(trackName.empty() ? "the quest names no track" : "no track or racers to race with");
+        OnLoadFailed(trackName.empty() ? "the quest names no track" : "no track or racers to race with",
+                     LoadFailure::Data);
         return;
     }
     QuestTrackColumns& columns = trackColumns_;
@@ -600,13 +660,20 @@ void BattleGameZU::InitializeRacing() {
                              ? objects[0]->GetComponent<ZUProto::RacingGameTrackReferences>()
                              : nullptr;
             if (!refs) {
-                race->OnLoadFailed("track bundle " + race->trackColumns_.TrackPrefab);
+                race->OnLoadFailed("track bundle " + race->trackColumns_.TrackPrefab, LoadFailure::Content,
+                                   OrvCore::QFAssetBundleDownloader::GetBundleNameByPackageType(
+                                       OrvCore::ODBPackageType::BATTLEBG, race->trackColumns_.TrackPrefab));
                 return;
             }
             if (objects.size() > 1 && objects[1]) {
                 refs->propCollection.Reset(objects[1]);
             }
-            race->track->Init(refs, &race->trackColumns_);
+            try {
+                race->track->Init(refs, &race->trackColumns_);
+            } catch (const ZUProto::TrackDataError& error) {
+                race->OnLoadFailed(error.what(), LoadFailure::Data);
+                return;
+            }
             race->track->StartRoutine(race->track->PopulateCommonTrackObjects([self] {
                 BattleGameZU* owner = self.Get();
                 if (!owner) {
@@ -683,19 +750,24 @@ void BattleGameZU::OnKartModelArrived(int racerIndex, const std::vector<Engine::
     ZUProto::RacingGameVehicle* kart = MakeKartFromTemplate(racerIndex);
     if (!AttachKartModel(kart, racer, objects)) {
         std::string what = "racer " + std::to_string(racerIndex);
+        LoadFailure kind = LoadFailure::Content;
+        std::string bundle;
         if (!racer || CarBundle::PackageNameOf(*racer).empty() ||
             CharacterBundle::PackageNameOf(*racer).empty()) {
             what += "'s skin has no kart or driver bundle";
+            kind = LoadFailure::Data;
         } else if (objects.empty() || !objects[0] ||
                    !objects[0]->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true)) {
             what += "'s kart package " + CarBundle::PackageNameOf(*racer) + " did not load";
+            bundle = CarBundle(*racer).GetAssetBundleName();
         } else {
             what += "'s driver package " + CharacterBundle::PackageNameOf(*racer) + " did not load";
+            bundle = CharacterBundle(*racer).GetAssetBundleName();
         }
         Engine::Object::Destroy(kart->gameObject());
         destroyAll();
         kartLoadFailed_ = true;
-        OnLoadFailed(what);
+        OnLoadFailed(what, kind, bundle);
         return;
     }
     OnKartArrived(racerIndex, kart);
@@ -711,24 +783,24 @@ ZUProto::RaceRules BattleGameZU::Rules() const {
     return rules;
 }
 
-void BattleGameZU::SetupRace() {
+bool BattleGameZU::SetupRace() {
     std::vector<ZUProto::RacerStats> stats;
     for (const auto& racer : racers) {
         stats.push_back(racer ? RacerKartStats(*racer) : ZUProto::RacerStats{});
     }
-    SetupRace(stats,
-              std::make_shared<ZUProto::RaceRandomStreams>(Engine::Random::RunSeed(), ++raceNumber_,
-                                                           int(cars.size())),
-              Rules());
+    return SetupRace(stats,
+                     std::make_shared<ZUProto::RaceRandomStreams>(Engine::Random::RunSeed(), ++raceNumber_,
+                                                                  int(cars.size())),
+                     Rules());
 }
 
-void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
+bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
                              std::shared_ptr<ZUProto::RaceRandomStreams> streams,
                              const ZUProto::RaceRules& rules) {
     ZUProto::RacingGame* race = Race();
     if (!race || cars.empty() || stats.size() < cars.size()) {
         Engine::Debug::LogError("the race cannot be set up without its race, karts and racers");
-        return;
+        return false;
     }
     race->Init(cars, track, rules, std::move(streams));
     // The QTEs go to the HUD's widget; a race without a HUD judges them with no screen.
@@ -785,6 +857,10 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
                              " accel=" + ZUProto::RaceText::Fixed(block.Acceleration, 2) +
                              " boost=" + std::to_string(cars[i]->BoostPoints) + " skills=" + skills);
     }
+    if (const std::string stuck = KartThatCannotMove(stats); !stuck.empty()) {
+        OnLoadFailed(stuck, LoadFailure::Data);
+        return false;
+    }
     if (RacingScoring::HasInstance()) {
         RacingScoring::Instance()->Init();
     }
@@ -826,18 +902,7 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
     race->onCountdownEvent.push_back([this] { startGasNextFrame_ = true; });
     race->onStartCorneringQTEEvent.push_back([this](const ZUProto::RacingGame::CornerQTE& qte) {
         std::string atStart, inGreen;
-        if (IsInTutorialRace) {
-            if (!mCornerTutorialShown) {
-                atStart = "Race1_CorneringStart";
-                inGreen = "Race1_CorneringEnd";
-                mCornerTutorialShown = true;
-            } else if (!mSecondCornerHelpShown) {
-                inGreen = "QTETapGreen";
-                mSecondCornerHelpShown = true;
-            } else if (mTurboTutorialShown) {
-                mFinalTutorialShown = true;
-            }
-        }
+        NextCornerTutorials(atStart, inGreen);
         const ZUProto::RacingGameTrackEventHandler::TrackCurve curve{qte.Start, qte.End,
                                                                      qte.LinkedToPreviousCurve};
         SetupAndStartQTE(QTEType::Turn, qte.timeToCurve, qte.corneringStat, qte.skillBonus,
@@ -876,6 +941,60 @@ void BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
             input();
         }
     };
+    return true;
+}
+
+std::string BattleGameZU::KartThatCannotMove(const std::vector<ZUProto::RacerStats>& stats) const {
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const ZUProto::CarStats& block = cars[i]->StatBlock();
+        const std::string kart = "DATA ERROR: kart " + std::to_string(i) + " can never reach the finish: ";
+        // Written so that a value that is not a number fails too.
+        if (!(block.TopSpeed > 0 && block.TopSpeed < std::numeric_limits<float>::infinity())) {
+            return kart + "its top speed is " + ZUProto::RaceText::Fixed(block.TopSpeed, 2) +
+                   " (TopSpeedFormula at Power " + ZUProto::RaceText::Fixed(stats[i].Power, 2) + ")";
+        }
+        if (!(block.Acceleration > 0 && block.Acceleration < std::numeric_limits<float>::infinity())) {
+            return kart + "its acceleration is " + ZUProto::RaceText::Fixed(block.Acceleration, 2) +
+                   " (AccelerationFormula at Accel " + ZUProto::RaceText::Fixed(stats[i].Accel, 2) + ")";
+        }
+    }
+    return {};
+}
+
+void BattleGameZU::NextCornerTutorials(std::string& atStart, std::string& inGreen) {
+    if (!IsInTutorialRace) {
+        return;
+    }
+    if (!mCornerTutorialShown) {
+        atStart = "Race1_CorneringStart";
+        inGreen = "Race1_CorneringEnd";
+        mCornerTutorialShown = true;
+    } else if (!mSecondCornerHelpShown) {
+        inGreen = "QTETapGreen";
+        mSecondCornerHelpShown = true;
+    } else if (mTurboTutorialShown) {
+        mFinalTutorialShown = true;
+    }
+}
+
+void BattleGameZU::EndCornerTutorialsWithoutQTE() {
+    ZUProto::RacingGame* race = Race();
+    ZUProto::RacingGameVehicle* player = PlayerCar();
+    if (!IsInTutorialRace || !race || !player || !player->CurrentCurve() ||
+        player->CornerQTEStarted(*player->CurrentCurve()) ||
+        tutorialCurveWithoutQTE_ == player->CurrentCurve()->Start) {
+        return;
+    }
+    tutorialCurveWithoutQTE_ = player->CurrentCurve()->Start;
+    std::string atStart, inGreen;
+    NextCornerTutorials(atStart, inGreen);
+    const std::string why = race->Rules().QTETime > 0 ? "no quick-time event started for the corner"
+                                                      : "no quick-time event starts (QTE time 0)";
+    for (const std::string& step : {atStart, inGreen}) {
+        if (!step.empty()) {
+            Engine::Journey::Log("tutorial step " + step + " ended: " + why);
+        }
+    }
 }
 
 void BattleGameZU::OnWaitForGas() {
@@ -1112,6 +1231,7 @@ void BattleGameZU::UpdateGameState() {
             }
             SetGameState(GameState::RaceOver);
         } else {
+            EndCornerTutorialsWithoutQTE();
             FinishLineCameraRule();
         }
         break;

@@ -167,17 +167,24 @@ public:
     // A loaded kart for racer i, in whatever order they arrive; once every racer has one the race
     // is set up. An index outside the racers is logged and dropped.
     void OnKartArrived(int racerIndex, ZUProto::RacingGameVehicle* kart);
-    // Loading failed (a missing bundle, package or row): logged, and the race leaves to the
-    // front end instead of waiting.
-    void OnLoadFailed(const std::string& what);
+    // Why a race could not be loaded: a bundle that did not arrive, or data that cannot be raced
+    // (a track that cannot be driven, a quest without a track, a skin without kart bundles, a
+    // kart that can never move).
+    enum class LoadFailure { Content, Data };
+    // Loading failed: logged, and the race goes no further. Outside the front end the player is
+    // told: a missing bundle with the content road's retry popup naming it, data with the
+    // data-error popup; "Retry" and "Restart" both reload the game, whose start-up offers an
+    // unfinished first-run race again. The home screen's race only stops.
+    void OnLoadFailed(const std::string& what, LoadFailure kind = LoadFailure::Content,
+                      const std::string& bundle = {});
     // Loads the quest's track and props, then one kart per racer from its bundles, and sets the
-    // race up; a failure at any step leaves to the front end.
+    // race up; a failure at any step stops it (OnLoadFailed).
     void InitializeRacing();
     // One kart per racer: its kart, driver and parts loaded and joined by the kart bundle
     // manager, fitted onto a copy of the kart template.
     void CreateCars();
     // Racer i's loaded objects (kart, driver, parts). Without a kart model or a driver the race
-    // cannot be run: it is logged once and the race leaves to the front end.
+    // cannot be run: it fails once (OnLoadFailed).
     void OnKartModelArrived(int racerIndex, const std::vector<Engine::GameObject*>& objects);
     // Fits a racer's loaded kart model (kart, driver, parts) onto a kart; false, with nothing
     // done, without a kart model or a driver.
@@ -196,9 +203,11 @@ public:
     ZUProto::RacingGameTrack* track = nullptr;
     // The race set-up: the race state machine gets the karts and this controller's rules, each
     // kart its racer's stats, and the quick-time events are wired to the QTE controller and the
-    // player's kart. The stats overload takes each racer's driving numbers as given.
-    void SetupRace();
-    void SetupRace(const std::vector<ZUProto::RacerStats>& stats,
+    // player's kart. The stats overload takes each racer's driving numbers as given. False, the
+    // race failing as data (OnLoadFailed), when a kart's top speed or acceleration is not above 0:
+    // that kart would never reach the finish.
+    bool SetupRace();
+    bool SetupRace(const std::vector<ZUProto::RacerStats>& stats,
                    std::shared_ptr<ZUProto::RaceRandomStreams> streams, const ZUProto::RaceRules& rules);
     ZUProto::RaceRules Rules() const;
 
@@ -258,6 +267,16 @@ private:
                           const std::string& triggerTutorialAtStart = {},
                           const std::string& triggerTutorialInGreen = {});
     void OnWaitForGas();
+    // The tutorial race's steps for its next corner (the one shown as its QTE starts, the one
+    // shown in its green zone), each possibly empty; the corner flags move on.
+    void NextCornerTutorials(std::string& atStart, std::string& inGreen);
+    // A corner of the tutorial race that the player's kart reaches with no QTE started for it (a
+    // QTE time of 0, or a window too short for any frame to start one) ends the corner's tutorial
+    // steps, which would open with its QTE, with a journey line: the tutorial never waits for it.
+    void EndCornerTutorialsWithoutQTE();
+    // The first kart that can never move (top speed or acceleration not above 0), as a data
+    // error's text; empty when every kart can.
+    std::string KartThatCannotMove(const std::vector<ZUProto::RacerStats>& stats) const;
     void FinishLineCameraRule();
     // Fills the finish screen with the race just decided and shows it; its buttons leave or
     // restart through this controller.
@@ -285,6 +304,8 @@ private:
     bool mSecondCornerHelpShown = false;
     bool mTurboTutorialShown = false;
     bool mFinalTutorialShown = false;
+    // Where the corner whose tutorial steps ended without a QTE last starts.
+    std::optional<float> tutorialCurveWithoutQTE_;
     // Races set up in this run: each race's random streams are seeded from its number.
     static inline int raceNumber_ = 0;
 };

@@ -1,15 +1,21 @@
 #include "session/tiles/ItemTileScript.h"
 
+#include <any>
 #include <array>
 #include <cctype>
+#include <memory>
 #include <utility>
 
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
 #include "session/economy/RewardEntry.h"
 
 namespace {
@@ -18,7 +24,8 @@ void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
         object->SetActive(show);
     }
 }
-void Place(const Engine::Ref<Engine::GameObject>& object, Engine::Vector2 at) {
+template <class T>
+void Place(const Engine::Ref<T>& object, Engine::Vector2 at) {
     if (object) {
         object->transform()->SetLocalPosition(Engine::Vector3(at.x, at.y, 0));
     }
@@ -57,6 +64,44 @@ void ItemTileScript::Populate(std::shared_ptr<RewardEntry> entry, ItemNumberOrie
     rewardEntry = std::move(entry);
     onClick = std::move(clickAction);
     suppressInfoPopup = suppressInfo;
+    const InventoryItem* item = rewardEntry ? rewardEntry->ItemRewarded.get() : nullptr;
+    if (weaponSpawnTarget) {
+        for (int i = weaponSpawnTarget->transform()->childCount() - 1; i >= 0; --i) {
+            Engine::Object::Destroy(weaponSpawnTarget->transform()->GetChild(i)->gameObject());
+        }
+    }
+    if (item && item->Weapon) {
+        // A part shows as a part tile in place of the icon.
+        if (img_Item) {
+            img_Item->SetColor(Engine::Color(1, 1, 1, 0));
+        }
+        Show(weaponSpawnTarget, true);
+        if (WeaponTileScript* part =
+                weaponSpawnTarget ? WeaponTileScript::CreateWeaponTile(weaponSpawnTarget->transform()) : nullptr) {
+            auto weapon = std::make_shared<WeaponItem>(item->Weapon->ID(), 1.0f, -1, false);
+            part->Populate(std::make_shared<WeaponTileCell>(std::move(weapon), 0), false);
+            part->SetNewLabel(false);
+        }
+    } else {
+        Show(weaponSpawnTarget, false);
+        if (img_Item) {
+            img_Item->SetColor(Engine::Color::white());
+            const Engine::Vector2 box = img_Item->rectTransform()->rect().size();
+            const std::string id = rewardEntry ? rewardEntry->GetItemID() : std::string();
+            if (rewardEntry && id != lastItemID && !imageLoadRequested) {
+                Engine::Ref<ItemTileScript> self(this);
+                rewardEntry->LoadItemTextureToImage(
+                    img_Item.Get(), [self, id, box](const std::string&, const std::shared_ptr<Engine::Texture>&,
+                                                    const std::any&) {
+                        if (self) {
+                            self->lastItemID = id;
+                            self->FitIcon(box);
+                        }
+                    });
+                imageLoadRequested = true;
+            }
+        }
+    }
     if (rewardEntry) {
         itemCount = rewardEntry->Amount;
     }
@@ -130,6 +175,20 @@ void ItemTileScript::SetNumberOrientation(ItemNumberOrientation orientation, boo
         }
         break;
     }
+}
+
+void ItemTileScript::FitIcon(Engine::Vector2 box) {
+    if (!img_Item || !img_Item->sprite()) {
+        return;
+    }
+    const Engine::Vector2 sprite = img_Item->sprite()->rect.size();
+    Engine::Vector2 size = box;
+    if (sprite.x > sprite.y) {
+        size = {box.x, box.x * sprite.y / sprite.x};
+    } else if (sprite.y > 0) {
+        size = {box.y * sprite.x / sprite.y, box.y};
+    }
+    img_Item->rectTransform()->SetSizeDelta(size);
 }
 
 void ItemTileScript::OnClickItem() {

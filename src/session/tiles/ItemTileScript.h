@@ -1,6 +1,6 @@
-// The generic item tile that shows a reward, a cost or a drop: the item's amount in a chosen
-// placement around its icon. Icons, tiers, parts and tooltips come with the screens that need
-// them; so far the tile fills its amount texts and places them.
+// The generic item tile that shows a reward, a cost or a drop: the item's icon (a part tile for a
+// part) and its amount in a chosen placement around it. Tiers, rarity stars and tooltips come
+// with the screens that need them.
 #pragma once
 #include <functional>
 #include <memory>
@@ -9,10 +9,12 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class GameObject;
+class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -45,7 +47,9 @@ public:
     Engine::Ref<Engine::TextLabel> numAmountText;
     Engine::Ref<Engine::TextLabel> val_RewardFrameAmount;
     Engine::Ref<Engine::GameObject> numRoot;
-    Engine::Ref<Engine::GameObject> img_Item;
+    Engine::Ref<Engine::Image> img_Item;
+    // Where a part tile goes for a part.
+    Engine::Ref<Engine::GameObject> weaponSpawnTarget;
     std::vector<Engine::Ref<Engine::GameObject>> rewardFrameObjects;
     Engine::Ref<UITweenController> RevealRewardFrameTween;
     int itemCount = 0;
@@ -56,6 +60,9 @@ public:
     ItemNumberOrientation itemNumberOrientation = ItemNumberOrientation::None;
     ClickAction onClick;
     bool suppressInfoPopup = false;
+    // An icon load was started once; the item whose icon was loaded last.
+    bool imageLoadRequested = false;
+    std::string lastItemID;
 
     // A tile made from the registered "all_item_tile" template under parent; null without one.
     static ItemTileScript* CreateItemTile(Engine::Transform* parent);
@@ -67,6 +74,8 @@ public:
     void Populate(const std::string& itemId, ItemNumberOrientation orientation, int count,
                   ClickAction clickAction = nullptr);
     void SetNumberOrientation(ItemNumberOrientation orientation, bool showCountOfOne);
+    // Sizes the icon to its sprite's shape within the box (width and height).
+    void FitIcon(Engine::Vector2 box);
     void OnClickItem();
 
     // The digits of the text read as one number; -1 without digits.

@@ -1,7 +1,11 @@
 #include "tutorial/presentation/TutorialPanel.h"
 
 #include <algorithm>
+#include <any>
+#include <memory>
+#include <string>
 
+#include "content/OrvResourceManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -23,6 +27,7 @@
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -46,43 +51,121 @@ TutorialPanel* TutorialPanel::Current() {
     return sPanel.Get();
 }
 
+namespace {
+
+constexpr float kPopupFadeSeconds = 0.15f;
+const Engine::Color kPopupColor(0.1f, 0.12f, 0.2f, 0.96f);
+
+// One of the four popup layouts: a panel at the centre (the per-frame position moves it) with the
+// header and the body text on it, and the speaker's portrait standing on its upper edge at the
+// left or the right. Nothing of it takes taps: the catcher and the step's targets do.
+void BuildPopupLayout(TutorialPanel& panel, Engine::Transform* root, TutorialPanel::PopupType type) {
+    using namespace ScreenLayout;
+    const int i = static_cast<int>(type);
+    const bool big =
+        type == TutorialPanel::PopupType::Big_Left || type == TutorialPanel::PopupType::Big_Right;
+    const bool right =
+        type == TutorialPanel::PopupType::Reguler_Right || type == TutorialPanel::PopupType::Big_Right;
+    const float height = big ? 480.0f : 300.0f;
+    Engine::GameObject* popup = Box("Popup" + std::to_string(i), root, {0, 0}, {1000, height});
+    Engine::Image* background = Paint(popup, kPopupColor);
+    background->raycastTarget = false;
+    Engine::TextLabel* header =
+        Label(Box("Header", popup->transform(), {0, height / 2 - 40}, {900, 60}), "", 38);
+    Engine::TextLabel* body = Label(Box("Text", popup->transform(), {0, -10}, {940, height - 100}), "", 44);
+    body->gameObject()->SetActive(false);
+    Engine::GameObject* portrait =
+        Box("Portrait", popup->transform(), {right ? 360.0f : -360.0f, height / 2 + 110}, {220, 220});
+    Engine::Image* portraitImage = Paint(portrait, Engine::Color::white());
+    portraitImage->raycastTarget = false;
+    portraitImage->SetEnabled(false);
+    Engine::GameObject* picture = Box("CharacterTexture", portrait->transform(), {0, 0}, {220, 220});
+    auto* raw = picture->AddComponent<Engine::RawImage>();
+    raw->raycastTarget = false;
+    picture->SetActive(false);
+
+    panel.PopupObjects[i].Reset(popup->transform());
+    panel.PopupBackgrounds[i].Reset(background);
+    panel.PopupTextHeaders[i].Reset(header);
+    panel.PopupTexts[i].Reset(body);
+    panel.CharacterSpritesForLowEnd[i].Reset(portraitImage);
+    panel.CharacterTextures[i].Reset(raw);
+    panel.ShowPopupTweens[i].Reset(
+        Fade(popup, root, "ShowPopup" + std::to_string(i), true, kPopupFadeSeconds, false));
+    panel.HidePopupTweens[i].Reset(
+        Fade(popup, root, "HidePopup" + std::to_string(i), false, kPopupFadeSeconds, true));
+    popup->SetActive(false);
+}
+
+} // namespace
+
 TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     if (sPanel) {
         return sPanel.Get();
     }
-    Engine::GameObject* root = ScreenLayout::ScreenRoot("TutorialPanel", 201);
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot("TutorialPanel", 201);
     if (parent) {
         root->transform()->SetParent(parent, false);
     }
-    Engine::Button* catcher = ScreenLayout::MakeButton("FullScreenCollider", root->transform(), {0, 0},
-                                                       {1080, 1920}, kTapCatcherLabel);
     auto* panel = root->AddComponent<TutorialPanel>();
-    // The catcher dims what is under it, so the step's text stands out and the scene still shows.
-    if (auto* dim = catcher->GetComponent<Engine::Image>()) {
-        dim->SetColor(Engine::Color(0, 0, 0, 0.4f));
-    }
-    panel->FullScreenCollider.Reset(catcher->gameObject());
+    // The full-screen tap catcher: see-through itself, it holds the darkening behind a dialog and
+    // the dialog's continue area, whose label a script taps.
+    Engine::GameObject* catcherObject = Fill("FullScreenCollider", root->transform());
+    Paint(catcherObject, Engine::Color(0, 0, 0, 0));
+    auto* catcher = catcherObject->AddComponent<Engine::Button>();
+    Engine::GameObject* fader = Fill("FullScreenFader", catcherObject->transform());
+    Paint(fader, Engine::Color(0, 0, 0, 0.4f))->raycastTarget = false;
+    panel->fullScreenFader.Reset(fader);
+    Engine::GameObject* continueRoot =
+        Box("DialogContinueButtonRoot", catcherObject->transform(), {0, 0}, {600, 70});
+    Label(continueRoot, kTapCatcherLabel, 36);
+    continueRoot->SetActive(false);
+    panel->DialogContinueButtonRoot.Reset(continueRoot);
+    panel->FullScreenCollider.Reset(catcherObject);
     catcher->onClick.AddListener([panel] { panel->OnClickFullScreenCollider(); });
-    catcher->gameObject()->SetActive(false);
-    Engine::Button* skip =
-        ScreenLayout::MakeButton("SkipButton", root->transform(), {400, 860}, {240, 120}, kSkipLabel);
+    catcherObject->SetActive(false);
+    for (PopupType type :
+         {PopupType::Reguler_Left, PopupType::Reguler_Right, PopupType::Big_Left, PopupType::Big_Right}) {
+        BuildPopupLayout(*panel, root->transform(), type);
+    }
+    panel->SetPopupComponents();
+    Engine::Button* skip = MakeButton("SkipButton", root->transform(), {400, 860}, {240, 120}, kSkipLabel);
     skip->onClick.AddListener([panel] { panel->OnClickSkipTutorial(); });
     skip->gameObject()->SetActive(false);
     panel->skipButtonRoot.Reset(skip->gameObject());
-    // The step's text, above the catcher; it takes no taps.
-    Engine::TextLabel* text = ScreenLayout::Label(
-        ScreenLayout::Box("PopupText", root->transform(), {0, TutorialState::PopupLocationLowOffsetFromCenter},
-                          {960, 220}),
-        "", 44);
-    text->raycastTarget = false;
-    text->gameObject()->SetActive(false);
-    panel->popupText.Reset(text);
     // The template hand; more are copied from it when a step has several targets.
-    Engine::GameObject* hand = ScreenLayout::Box("PointerObject", root->transform(), {0, 0}, {120, 120});
+    Engine::GameObject* hand = Box("PointerObject", root->transform(), {0, 0}, {120, 120});
     hand->SetActive(false);
     panel->PointerObject.Reset(hand->transform());
     sPanel.Reset(panel);
     return panel;
+}
+
+void TutorialPanel::SetPopupComponents() {
+    const auto i = static_cast<std::size_t>(mPopupType);
+    mCurrentPopupObject = PopupObjects[i];
+    mCurrentPopupText = PopupTexts[i];
+    mCurrentPopupTextHeader = PopupTextHeaders[i];
+    mCurrentPopupBackground = PopupBackgrounds[i];
+    mCurrentCharacterTexture = CharacterTextures[i];
+    popupText = mCurrentPopupText;
+}
+
+void TutorialPanel::PlacePopup() {
+    if (!mCurrentPopupObject) {
+        return;
+    }
+    auto* rect = dynamic_cast<Engine::RectTransform*>(mCurrentPopupObject.Get());
+    if (rect) {
+        rect->SetAnchoredPosition(Engine::Vector2(0, popupPosY_));
+    }
+    // The continue area sits under the popup, wherever the step puts it.
+    if (DialogContinueButtonRoot && rect) {
+        if (auto* area = dynamic_cast<Engine::RectTransform*>(DialogContinueButtonRoot->transform())) {
+            area->SetAnchoredPosition(Engine::Vector2(0, popupPosY_ - rect->sizeDelta().y / 2 - 50));
+        }
+    }
 }
 
 void TutorialPanel::DisplayState(TutorialState* state) {
@@ -124,20 +207,73 @@ void TutorialPanel::DisplayState(TutorialState* state) {
     }
     mPopupType = state->BigPanel ? (state->PanelReverse ? PopupType::Big_Right : PopupType::Big_Left)
                                  : (state->PanelReverse ? PopupType::Reguler_Right : PopupType::Reguler_Left);
+    SetPopupComponents();
+    const bool dialog = state->PopupType == TutorialState::PopupTypeEnum::Dialog;
     if (!state->Text.empty()) {
         isTutorialPanelOpen = true;
         shownText = TutorialController::GetOrvLocalizationAndReplaceUserName(state->Text);
+        popupPosY_ = state->PopupPosY;
+        if (mCurrentPopupObject) {
+            mCurrentPopupObject->gameObject()->SetActive(true);
+        }
+        const auto i = static_cast<std::size_t>(mPopupType);
+        if (ShowPopupTweens[i]) {
+            ShowPopupTweens[i]->Play();
+        }
         if (popupText) {
             popupText->SetText(shownText);
-            if (auto* rect = popupText->rectTransform()) {
-                rect->SetAnchoredPosition(Engine::Vector2(0, state->PopupPosY));
-            }
             popupText->gameObject()->SetActive(true);
         }
+        if (mCurrentPopupTextHeader) {
+            mCurrentPopupTextHeader->SetText(state->TextHeaderRaw.empty()
+                                                 ? std::string()
+                                                 : OrvCore::OrvLocalization::Get(state->TextHeaderRaw));
+        }
+        PlacePopup();
+        if (DialogContinueButtonRoot) {
+            DialogContinueButtonRoot->SetActive(dialog);
+        }
+        if (fullScreenFader) {
+            fullScreenFader->SetActive(dialog);
+        }
     }
+    ProcessTutorial2dPortrait(*state);
     tapToContinueShown = false;
     tapToContinueTimer = state->PopupType == TutorialState::PopupTypeEnum::Dialog ? 0.0f : -1.0f;
     TutorialController::RunActions(state->DisplayFunctionCalls);
+}
+
+void TutorialPanel::ProcessTutorial2dPortrait(const TutorialState& state) {
+    for (const auto& image : CharacterSpritesForLowEnd) {
+        if (image) {
+            image->gameObject()->SetActive(true);
+        }
+    }
+    Engine::Image* image = CharacterSpritesForLowEnd[static_cast<std::size_t>(mPopupType)].Get();
+    if (!image) {
+        return;
+    }
+    const std::string& path = state.ActorTexture;
+    if (path == loadedPortraitFilename) {
+        return; // that portrait is shown already
+    }
+    loadedPortraitSprite.reset();
+    loadedPortraitFilename.clear();
+    image->SetSprite(nullptr);
+    if (path.empty()) {
+        image->SetEnabled(false);
+        return;
+    }
+    Engine::Ref<TutorialPanel> self(this);
+    Engine::Ref<Engine::Image> target(image);
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+        path, image, {},
+        [self, target, path](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+            if (self) {
+                self->loadedPortraitFilename = path;
+                self->loadedPortraitSprite = target ? target->sprite() : nullptr;
+            }
+        });
 }
 
 void TutorialPanel::PassCurrentState(TutorialState* state) {
@@ -149,6 +285,13 @@ void TutorialPanel::PassCurrentState(TutorialState* state) {
         InputLock::StopButtonLock();
     }
     if (state && !state->Text.empty()) {
+        const auto i = static_cast<std::size_t>(mPopupType);
+        if (CharacterTextures[i]) {
+            CharacterTextures[i]->gameObject()->SetActive(false);
+        }
+        if (HidePopupTweens[i] && mCurrentPopupObject && mCurrentPopupObject->gameObject()->activeSelf()) {
+            HidePopupTweens[i]->Play();
+        }
         isTutorialPanelOpen = false;
         if (popupText) {
             popupText->gameObject()->SetActive(false);
@@ -182,6 +325,9 @@ void TutorialPanel::Update() {
     if (mTapForcedObject && !mTapForcedObject->GetComponent<TutorialObject>()) {
         const TutorialState* active = TutorialController::GetActiveState();
         AttachTutorialObjectForTapForcedObject(mTapForcedObject.Get(), active ? active->ID() : std::string());
+    }
+    if (TutorialController::mDisplayedState && isTutorialPanelOpen) {
+        PlacePopup();
     }
     UpdatePointers();
     if (deactivateFullScreenCollider) {
@@ -332,6 +478,7 @@ using SkipHold = std::shared_ptr<std::optional<InputLock::Scope>>;
 
 void FinishSkip(const SkipHold& hold) {
     hold->reset();
+    TutorialController::TriggerTutorialSkipEvent();
     TutorialController::DebugCompleteAllTutorials(true);
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript* player = PlayerInfoScript::Instance();

@@ -1,7 +1,11 @@
-// The tutorial's on-screen layer: shows the displayed step in one of four popup layouts, and
-// decides which taps advance it: a full-screen tap catcher for dialog steps, the step's targets
-// otherwise. Built once in code and reached through TutorialPanel::Current.
+// The tutorial's on-screen layer: shows the displayed step in one of four popup layouts (a panel
+// with the header, the text and the speaker's portrait), and decides which taps advance it: a
+// full-screen tap catcher for dialog steps, which darkens what is under the popup and shows the
+// continue area, the step's targets otherwise. Built once in code and reached through
+// TutorialPanel::Current.
 #pragma once
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Math.h"
+#include "ui/tweens/UITweenController.h"
 
 class TutorialState;
 
@@ -95,6 +100,27 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> highlights;
     std::vector<Engine::Ref<Engine::GameObject>> highlightBackgrounds;
 
+    // ---- the popup layouts, one per PopupType (indexed by its value) ----
+    std::array<Engine::Ref<Engine::Transform>, 4> PopupObjects;
+    std::array<Engine::Ref<Engine::TextLabel>, 4> PopupTexts, PopupTextHeaders;
+    std::array<Engine::Ref<Engine::Image>, 4> PopupBackgrounds;
+    std::array<Engine::Ref<Engine::RawImage>, 4> CharacterTextures;
+    std::array<Engine::Ref<Engine::Image>, 4> CharacterSpritesForLowEnd;
+    std::array<Engine::Ref<UITweenController>, 4> ShowPopupTweens, HidePopupTweens;
+    // The layout of mPopupType.
+    Engine::Ref<Engine::Transform> mCurrentPopupObject;
+    Engine::Ref<Engine::TextLabel> mCurrentPopupText, mCurrentPopupTextHeader;
+    Engine::Ref<Engine::Image> mCurrentPopupBackground;
+    Engine::Ref<Engine::RawImage> mCurrentCharacterTexture;
+    // The continue area and the darkening, shown with a dialog step.
+    Engine::Ref<Engine::GameObject> DialogContinueButtonRoot, fullScreenFader;
+    // The portrait last loaded and its path.
+    std::shared_ptr<Engine::Sprite> loadedPortraitSprite;
+    std::string loadedPortraitFilename;
+    void SetPopupComponents();
+    // The step's portrait (its ActorTexture) into the layout's portrait image.
+    void ProcessTutorial2dPortrait(const TutorialState& state);
+
     PopupType mPopupType = PopupType::Reguler_Left;
     bool isTutorialPanelOpen = false;
     bool deactivateFullScreenCollider = false;
@@ -102,10 +128,14 @@ public:
     bool tapToContinueShown = false;
     std::string shownText;
     Engine::Ref<Engine::GameObject> FullScreenCollider;
+    // The current layout's body text.
     Engine::Ref<Engine::TextLabel> popupText;
     Engine::Ref<Engine::GameObject> skipButtonRoot;
 
 private:
+    // The current popup at the displayed step's position, and the continue area under it.
+    void PlacePopup();
+    float popupPosY_ = 0;
     // Gives the copy's images the sprites and colours of the target's as they arrive.
     Engine::Routine CopyImages(std::vector<Engine::Ref<Engine::Image>> from,
                                std::vector<Engine::Ref<Engine::Image>> to, TutorialState* state);

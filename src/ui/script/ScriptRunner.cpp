@@ -250,6 +250,24 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     return status_;
 }
 
+bool ScriptRunner::CanWait() const {
+    if (fingerDown_ || stepFrame_ > 0) {
+        return false;
+    }
+    if (!stepStarted_ || index_ >= steps_.size()) {
+        return true;
+    }
+    switch (steps_[index_].kind) {
+    case Step::Kind::Qte:
+    case Step::Kind::Turbo:
+    case Step::Kind::Pause:
+    case Step::Kind::Steer:
+        return false; // the race takes them on its own frames
+    default:
+        return true;
+    }
+}
+
 ScriptRunner::Status ScriptRunner::Advance() {
     if (status_ != Status::Running) {
         return status_;

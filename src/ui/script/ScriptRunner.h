@@ -71,6 +71,9 @@ public:
     // Does the current step's share of this frame; call once before each frame.
     Status Advance();
     Status status() const { return status_; }
+    // Whether the script can sit out a frame without changing what its current step does: no
+    // finger is down and no gesture or race action is under way.
+    bool CanWait() const;
     // Why the script failed: "line 3: tap \"OK\": no such button on screen".
     const std::string& failure() const { return failure_; }
 

@@ -1,9 +1,12 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "UiFixture.h"
 #include "engine/util/Log.h"
@@ -205,4 +208,67 @@ TEST_F(UiPictures, TextIsDrawnWhereTheLayoutMeasuredItAndClippedToItsRectangle) 
         }
         Object::DestroyImmediate(label->gameObject());
     }
+}
+
+// A picture shows what the player would see and nothing more: an image is filled with its colour
+// times the colour its picture mostly shows, with no sprite or texture name written on it, and
+// the texts it drew are handed back in drawing order.
+TEST_F(UiPictures, ImagesAreFilledWithTheirPicturesColourAndNoNameIsWrittenOnThem) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        Vector2 at;
+        Color color;   // the image's own colour
+        Color picture; // the colour its sprite mostly shows
+        bool raw;      // a raw image with a texture name instead
+        Color expected;
+    };
+    const Case cases[] = {
+        {"button", {0, 600}, Color(0.2f, 0.4f, 0.8f), Color::white(), false, Color(0.2f, 0.4f, 0.8f)},
+        {"coin", {0, 200}, Color(1, 0.5f, 1), Color(0.5f, 0.8f, 0.2f), false, Color(0.5f, 0.4f, 0.2f)},
+        {"raw", {0, -200}, Color(0.1f, 0.7f, 0.3f), Color::white(), true, Color(0.1f, 0.7f, 0.3f)},
+    };
+    for (const Case& c : cases) {
+        GameObject* box = MakeBox(c.name, root(), c.at, {300, 200});
+        if (c.raw) {
+            auto* raw = box->AddComponent<RawImage>();
+            raw->SetColor(c.color);
+            raw->texture = "UI/Backgrounds/SomeTexture";
+        } else {
+            auto sprite = Sprite::Create("UI_Button", {64, 64});
+            sprite->color = c.picture;
+            AddImage(box, c.color)->SetSprite(std::move(sprite));
+        }
+    }
+    AddText(MakeBox("shown", root(), {0, -600}, {600, 100}), "Shown", 40);
+    GameObject* gone = MakeBox("gone", root(), {0, -800}, {600, 100});
+    AddText(gone, "Gone", 40);
+    gone->SetActive(false);
+
+    const std::string png = (fs::path(world.persistentPath()) / "images.png").string();
+    std::vector<std::string> texts = {"left over"};
+    ASSERT_TRUE(ScreenCapture::CaptureCanvas(canvas, png, &texts));
+    EXPECT_EQ(texts, std::vector<std::string>{"Shown"});
+
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (const Case& c : cases) {
+        // Every pixel of the box (x 350..650, 200 rows around its centre; y grows downwards).
+        const int top = 1000 - int(c.at.y) - 100;
+        int wrong = 0;
+        for (int y = top + 1; y < top + 199; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+            for (int x = 351; x < 649; ++x) {
+                const auto channel = [&](int shift, float want) {
+                    return std::abs(int((row[x] >> shift) & 0xFF) - int(std::lround(want * 255))) <= 1;
+                };
+                wrong +=
+                    channel(16, c.expected.r) && channel(8, c.expected.g) && channel(0, c.expected.b) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+    cairo_surface_destroy(surface);
 }

@@ -13,12 +13,15 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/controller/RaceTutorial.h"
+#include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -144,6 +147,42 @@ TEST_F(RaceController, QTEResultsAreCountedAndMissesBeforeTheFirstRunIsDoneStart
     race->AddToQTEResultCount(QTEResult::Fail_TooLate, QTEType::Turn);
     EXPECT_TRUE(tutorial->Calls.empty());
     EXPECT_EQ(race->GetNumQTEMisses(), 5);
+}
+
+// The race's QTE window is the table's times the quest's factor; a factor that stretches it past
+// the longest window a race runs is raced at that window (logged), and a window of 0 stays 0.
+TEST_F(RaceController, TheQuestsFactorNeverStretchesTheQTEWindowPastTheLongest) {
+    const std::string golden =
+        Engine::Files::ReadAllText(RaceTesting::FixtureFolder("golden") + "/db_RacingGameSettings.json");
+    struct Case {
+        float tableTime; // "QteTime" (the golden table's is 1)
+        float factor;    // the quest's "qte"; 0 or none counts as 1
+        bool quest;
+        float raced;
+        bool logged;
+    } cases[] = {
+        {1, 0, false, 1, false}, {1, 0, true, 1, false},     {1, 2.5f, true, 2.5f, false},
+        {1, 5, true, 5, false},  {1, 6, true, 5, true},      {1, 1e30f, true, 5, true},
+        {4, 2, true, 5, true},   {0, 1e30f, true, 0, false}, {0.5f, -3, true, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tableTime << " x " << c.factor);
+        std::string text = golden;
+        const std::string key = "\"QteTime\",\n    \"Value\": 1";
+        ASSERT_NE(text.find(key), std::string::npos);
+        text.replace(text.find(key), key.size(),
+                     "\"QteTime\",\n    \"Value\": " + std::to_string(c.tableTime));
+        TableRows::Reload(RacingGameSettingsData::Instance(), text);
+        QuestData quest;
+        quest.qte = c.factor;
+        BattleGameZU::currentQuestData = c.quest ? &quest : nullptr;
+        Engine::LogCapture log;
+        EXPECT_EQ(race->QTETime(), c.raced);
+        EXPECT_EQ(race->Rules().QTETime, c.raced);
+        EXPECT_EQ(log.Contains("QTE windows of"), c.logged);
+    }
+    BattleGameZU::currentQuestData = nullptr;
+    RacingGameSettingsData::Instance().Unload();
 }
 
 TEST_F(RaceController, ARestartIsTakenOnlyOnceTheRaceHasStartedAndStartsFromNothing) {
@@ -332,6 +371,7 @@ TEST(RaceControllerInARace, KartsTakeTheirRacersSlotsWhateverOrderTheyArriveIn) 
     RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
     auto* controller = BattleGameZU::Instance();
     BattleGameZU::racers.assign(3, nullptr);
+    RaceTesting::LoadSettingsForRacersWithoutRows(RaceTesting::FixtureFolder("golden"));
     controller->cars.clear();
     Engine::LogCapture log;
     controller->OnKartArrived(3, &h.kart(0)); // no such racer
@@ -373,6 +413,126 @@ TEST(RaceControllerInARace, AFailedLoadLeavesAndAForfeitSendsNoEnd) {
     controller->ForfeitGame();
     EXPECT_TRUE(std::count(h.journey().begin(), h.journey().end(), "race forfeit") == 1);
     EXPECT_FALSE(log.Contains("no session to send the end of the match"));
+}
+
+// A kart whose top speed or acceleration is not above 0 would never reach the finish: the race is
+// not started, and the data error names the kart, the formula and the stat it was read at.
+TEST(RaceControllerInARace, AKartThatCanNeverMoveIsADataErrorAndTheRaceIsNotStarted) {
+    using RaceTesting::FixtureRacer;
+    struct Case {
+        std::vector<ZUProto::RacerStats> racers;
+        const char* refused; // the data error, or none when the race starts
+    } cases[] = {
+        {{FixtureRacer(40), FixtureRacer(36), FixtureRacer(36)}, nullptr},
+        {{FixtureRacer(0), FixtureRacer(36), FixtureRacer(36)},
+         "kart 0 can never reach the finish: its top speed is 0.00 (TopSpeedFormula at Power 0.00)"},
+        {{FixtureRacer(40), FixtureRacer(36), FixtureRacer(-5)},
+         "kart 2 can never reach the finish: its top speed is -5.00 (TopSpeedFormula at Power -5.00)"},
+        {{FixtureRacer(40, 0), FixtureRacer(36), FixtureRacer(36)},
+         "kart 0 can never reach the finish: its acceleration is 0.00 (AccelerationFormula at Accel 0.00)"},
+        {{FixtureRacer(40), FixtureRacer(36, -1), FixtureRacer(36)},
+         "kart 1 can never reach the finish: its acceleration is -1.00 (AccelerationFormula at Accel -1.00)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused ? c.refused : "every kart moves");
+        Engine::LogCapture log;
+        RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+        setup.racers = c.racers;
+        RaceTesting::RaceHarness h(setup);
+        auto* controller = BattleGameZU::Instance();
+        const bool started = controller->SetupRace(
+            c.racers, std::make_shared<ZUProto::RaceRandomStreams>(7, 1, 3), setup.rules);
+        EXPECT_EQ(started, c.refused == nullptr);
+        if (c.refused) {
+            EXPECT_TRUE(log.Contains(std::string("race loading failed: DATA ERROR: ") + c.refused));
+            EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
+        } else {
+            EXPECT_FALSE(log.Contains("DATA ERROR"));
+            EXPECT_TRUE(h.Run().over);
+        }
+    }
+}
+
+// The tutorial's steps as the first-run tutorial plays them: each step shown in a QTE's green zone
+// ends by finishing the frozen QTE ("FinishQTE"), one frame later.
+class FinishingRaceTutorial : public RecordingRaceTutorial {
+public:
+    void StartTutorial(const std::string& tutorialId) override {
+        RecordingRaceTutorial::StartTutorial(tutorialId);
+        finishDue = finishDue || tutorialId == "Race1_Tap" || tutorialId == "Race1_CorneringEnd" ||
+                    tutorialId == "QTETapGreen";
+    }
+    bool finishDue = false;
+};
+
+// Quick-time windows at the ends of their range still make a race that finishes: none at 0 (no
+// QTE starts), the longest at 5 s. In the first-run tutorial race a corner reached with no QTE
+// started (a window of 0, or one too short for any frame) ends the corner's tutorial steps, which
+// open with its QTE, with a line as the player's kart reaches it.
+TEST(RaceControllerInARace, QuickTimeWindowsAtTheEndsOfTheirRangeFinishTheRace) {
+    struct Case {
+        float qteTime;
+        bool tutorial;
+        bool qtes;                      // corner and jump QTEs start
+        std::vector<std::string> steps; // the tutorial lines the race logs
+    } cases[] = {
+        {0, false, false, {}},
+        {RacingGameSettingsData::kMaxQteTime, false, true, {}},
+        {1, true, true, {}},
+        {RacingGameSettingsData::kMaxQteTime, true, true, {}},
+        {0,
+         true,
+         false,
+         {"tutorial step Race1_CorneringStart ended: no quick-time event starts (QTE time 0)",
+          "tutorial step Race1_CorneringEnd ended: no quick-time event starts (QTE time 0)",
+          "tutorial step QTETapGreen ended: no quick-time event starts (QTE time 0)"}},
+        // A window shorter than a frame's drive starts no QTE either.
+        {1e-6f,
+         true,
+         false,
+         {"tutorial step Race1_CorneringStart ended: no quick-time event started for the corner",
+          "tutorial step Race1_CorneringEnd ended: no quick-time event started for the corner",
+          "tutorial step QTETapGreen ended: no quick-time event started for the corner"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "QTE time " << c.qteTime << (c.tutorial ? " tutorial" : ""));
+        auto owned = std::make_unique<FinishingRaceTutorial>();
+        FinishingRaceTutorial* tutorial = owned.get();
+        RaceTutorial::Install(std::move(owned));
+        RaceTesting::RaceSetup setup = RaceTesting::LoopRace(3);
+        setup.rules.QTETime = c.qteTime;
+        setup.rules.TutorialRace = setup.rules.GuaranteedWin = c.tutorial;
+        std::vector<std::string> steps;
+        const std::size_t token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+            if (line.starts_with("tutorial step ")) {
+                steps.push_back(line);
+            }
+        });
+        RaceTesting::RaceHarness h(setup);
+        auto* controller = BattleGameZU::Instance();
+        controller->IsInTutorialRace = c.tutorial;
+        controller->SetGameState(State::Racing);
+        h.race().StartRace();
+        for (int frame = 0;
+             frame < 60 * 120 && !(h.race().GetRaceState() == ZUProto::RacingGame::RaceState::RaceOver &&
+                                   h.race().AllCarsFinished());
+             ++frame) {
+            if (tutorial->finishDue) {
+                tutorial->finishDue = false;
+                controller->TutorialMatch().FinishQTEInTutorial();
+            }
+            h.Step(Engine::Testing::World::kFrame);
+        }
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        EXPECT_TRUE(h.race().AllCarsFinished());
+        const auto& journey = h.journey();
+        const bool qtes = std::any_of(journey.begin(), journey.end(), [](const std::string& l) {
+            return l.starts_with("race qte Turn") || l.starts_with("race qte Jump");
+        });
+        EXPECT_EQ(qtes, c.qtes);
+        EXPECT_EQ(steps, c.steps);
+        RaceTutorial::Install(nullptr);
+    }
 }
 
 } // namespace

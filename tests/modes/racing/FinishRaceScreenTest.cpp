@@ -15,7 +15,11 @@
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Json.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
@@ -195,6 +199,38 @@ TEST_F(FinishRaceScreen, AWinWaitsForTheEndReplyThenShowsXPRewardsAndTheButtons)
     EXPECT_EQ(screen->numRewardFlyoutsComplete, 1);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(JourneyWith("finish continue").size(), 1u);
+}
+
+// A part among the rewards gets a tile of its own, which shows the part's tile in place of an
+// icon; every tile is revealed with its amount.
+TEST_F(FinishRaceScreen, APartRewardGetsATileShowingThePart) {
+    TableRows::Reload(WeaponDataManager::Instance(), R"([{"ID": "Part_X", "a2": "Icon_X", "a5": "Red", "a6": "2"}])");
+    result = Received();
+    result.rewards = {{"Part_X", 1}, {"HardCurrency", 5}, {"SoftCurrency", 160}};
+    Win(Quest("Q3"));
+    world.StepSeconds(30);
+    ASSERT_TRUE(screen->ButtonsShown());
+    ASSERT_EQ(screen->rewardTiles.size(), 3u);
+    std::vector<std::string> shown;
+    for (const auto& tile : screen->rewardTiles) {
+        ASSERT_TRUE(tile);
+        EXPECT_TRUE(tile->mainRoot->activeInHierarchy()) << tile->gameObject()->name;
+        EXPECT_FLOAT_EQ(Engine::CanvasGroup::EffectiveAlpha(tile->mainRoot.Get()), 1) << tile->gameObject()->name;
+        shown.push_back(tile->gameObject()->name + " " + tile->val_RewardFrameAmount->text());
+    }
+    const std::string x = ItemTileScript::kDefaultCountPrefix;
+    EXPECT_EQ(shown, (std::vector<std::string>{"Part_X ", "HardCurrency " + x + "5", "SoftCurrency " + x + "160"}));
+    const auto& part = screen->rewardTiles.front();
+    auto* partTile = part->weaponSpawnTarget->GetComponentInChildren<WeaponTileScript>();
+    ASSERT_NE(partTile, nullptr);
+    ASSERT_TRUE(partTile->weaponItem);
+    EXPECT_EQ(partTile->weaponItem->WeaponID, "Part_X");
+    EXPECT_EQ(partTile->val_Rarity->text(), "2");
+    EXPECT_FLOAT_EQ(part->img_Item->color().a, 0) << "the part tile stands in for the icon";
+    for (std::size_t i = 1; i < screen->rewardTiles.size(); ++i) {
+        EXPECT_FALSE(screen->rewardTiles[i]->weaponSpawnTarget->activeSelf());
+    }
+    WeaponDataManager::Instance().Unload();
 }
 
 TEST_F(FinishRaceScreen, ALevelUpShowsTheKartOnItsTurntableAndCountsTheStatRowsUpFromBeforeTheRace) {

@@ -18,6 +18,8 @@
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
 #include "content/OrvResourceManager.h"
+#include "content/bundles/BattleBGODBManager.h"
+#include "content/bundles/PackageBundle.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Physics.h"
@@ -35,12 +37,15 @@
 #include "menus/loading/LoadingScreenController.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RacingComponentTypes.h"
+#include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
+#include "modes/racing/track/RacingGameTrack.h"
 #include "support/KartLooks.h"
+#include "support/RaceHarness.h"
 
 namespace {
 
@@ -350,10 +355,13 @@ protected:
         manager->bgPackage = std::make_shared<OrvCore::BattleBGBundle>("golden_straight", false);
         manager->bgPackage->odbPackageBundle = RacingTesting::PackedBundle("odb/battlebg/golden_straight");
         BattleGameZU::currentQuestData = &quest;
+        // The racers have no character rows: the karts move by the settings' constants.
+        RaceTesting::LoadSettingsForRacersWithoutRows(RaceTesting::FixtureFolder("golden"));
     }
     ~RaceKartBundles() override {
         BattleGameZU::racers.clear();
         BattleGameZU::currentQuestData = nullptr;
+        RacingGameSettingsData::Instance().Unload();
     }
     TrackQuest quest;
     BattleGameZU* race = nullptr;
@@ -431,34 +439,160 @@ TEST_F(RaceKartBundles, ARaceThatFailsToLoadTakesItsLoadingScreenWithIt) {
     EXPECT_EQ(LoadingScreenController::waitShowCount, 0);
 }
 
-TEST_F(RaceKartBundles, AMissingKartPackageOrASkinWithoutBundlesLeavesTheRace) {
+// The golden straight's track template under another name with another list of spline nodes,
+// packed as that track's bundle.
+std::shared_ptr<Engine::AssetBundle> GoldenStraightWithNodes(const std::string& name,
+                                                             const Engine::Json::Value& nodes) {
+    const std::string folder = "assets/_hirez/odb/resources/battlebg/";
+    Engine::Json::Value track = Engine::Json::Parse(
+        Engine::Files::ReadAllText((std::filesystem::path(QUILLFEN_SOURCE_DIR) /
+                                    "data/content/bundles/odb/odb/battlebg/golden_straight" /
+                                    (folder + "golden_straight/golden_straight.prefab"))
+                                       .string()));
+    track.as_object()["name"] = name;
+    for (Engine::Json::Value& child : track.as_object().at("children").as_array()) {
+        if (child.as_object().at("name").as_string() == "Spline") {
+            child.as_object()
+                .at("components")
+                .as_array()[0]
+                .as_object()["fields"]
+                .as_object()["splineNodes"] = nodes;
+        }
+    }
+    return Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack(
+        "odb/battlebg/" + name,
+        {{folder + name + "/" + name + ".prefab", Engine::AssetKind::Template, Engine::Json::Write(track)}}));
+}
+
+// Every way the race's loading breaks stops the race once and tells the player: a bundle that did
+// not come with the content road's retry popup naming it, data that cannot be raced with the
+// data-error popup. Each popup's button reloads the game (there is no session here to reload).
+TEST_F(RaceKartBundles, ARaceThatCannotBeLoadedStopsOnceAndTellsThePlayer) {
+    struct NamedTrackQuest : QuestData {
+        std::string track;
+        std::optional<std::string> TrackPrefab() const override {
+            return track.empty() ? std::nullopt : std::optional<std::string>(track);
+        }
+    };
     struct Case {
-        const char* kart;
-        const char* driver;
+        const char* what;
+        std::string track = "golden_straight";
+        Engine::Json::Value nodes = nullptr; // the golden straight's spline nodes instead of its own
+        const char* kart = "kart_kit";
+        const char* driver = "driver_kit";
         const char* logged;
+        bool dataError;
+        const char* shown; // the bundle named, or the start of the data error's text
     };
     const Case cases[] = {
-        {"kart_nowhere", "driver_kit",
-         "race loading failed: racer 1's kart package kart_nowhere did not load"},
-        {"kart_kit", "driver_nowhere",
-         "race loading failed: racer 1's driver package driver_nowhere did not load"},
-        {"", "", "race loading failed: racer 1's skin has no kart or driver bundle"},
+        {.what = "kart package missing",
+         .kart = "kart_nowhere",
+         .logged = "race loading failed: racer 1's kart package kart_nowhere did not load",
+         .dataError = false,
+         .shown = "odb/cars/kart_nowhere"},
+        {.what = "driver package missing",
+         .driver = "driver_nowhere",
+         .logged = "race loading failed: racer 1's driver package driver_nowhere did not load",
+         .dataError = false,
+         .shown = "odb/chars/driver_nowhere"},
+        {.what = "track bundle missing",
+         .track = "track_nowhere",
+         .logged = "race loading failed: track bundle track_nowhere",
+         .dataError = false,
+         .shown = "odb/battlebg/track_nowhere"},
+        {.what = "skin without bundles",
+         .kart = "",
+         .driver = "",
+         .logged = "race loading failed: racer 1's skin has no kart or driver bundle",
+         .dataError = true,
+         .shown = "racer 1's skin has no kart or driver bundle"},
+        {.what = "quest without a track",
+         .track = "",
+         .logged = "race loading failed: the quest names no track",
+         .dataError = true,
+         .shown = "the quest names no track"},
+        {.what = "a track of one node",
+         .track = "one_node",
+         .nodes = Engine::Json::Parse(R"(["Spline/Node0"])"),
+         .logged = "race loading failed: DATA ERROR: track one_node: the spline needs at least two nodes",
+         .dataError = true,
+         .shown = "track one_node: the spline needs at least two nodes"},
+        {.what = "a track of no node",
+         .track = "no_node",
+         .nodes = Engine::Json::Parse("[]"),
+         .logged = "race loading failed: DATA ERROR: track no_node: the spline needs at least two nodes",
+         .dataError = true,
+         .shown = "track no_node: the spline needs at least two nodes"},
+        {.what = "a track of two nodes in one place",
+         .track = "twice_one_node",
+         .nodes = Engine::Json::Parse(R"(["Spline/Node0", "Spline/Node0"])"),
+         .logged =
+             "race loading failed: DATA ERROR: track twice_one_node: the spline needs at least two nodes",
+         .dataError = true,
+         .shown = "track twice_one_node: the spline needs at least two nodes"},
     };
+    auto* downloader = OrvCore::QFAssetBundleDownloader::Instance();
+    auto* manager = OrvCore::BattleBGODBManager::Instance();
+    NamedTrackQuest named;
+    BattleGameZU::currentQuestData = &named;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.logged);
+        SCOPED_TRACE(c.what);
         Engine::LogCapture log;
+        // Each race in a battle scene of its own: no track from the case before.
+        if (race->track) {
+            race->track->DestroyTrackObject();
+        }
+        named.track = c.track;
+        manager->bgPackage = std::make_shared<OrvCore::BattleBGBundle>(c.track, false);
+        // The golden straight is at hand; another track comes from the content server, which
+        // has no other.
+        if (c.nodes.is_array()) {
+            manager->bgPackage->odbPackageBundle = GoldenStraightWithNodes(c.track, c.nodes);
+        } else if (c.track == "golden_straight") {
+            manager->bgPackage->odbPackageBundle =
+                RacingTesting::PackedBundle("odb/battlebg/golden_straight");
+        }
         BattleGameZU::racers = {Racer(), Racer(c.kart, c.driver)};
+        const std::size_t shownBefore = downloader->Messages().size();
         race->SetGameState(BattleGameZU::GameState::Idle);
         race->InitializeRacing();
         ASSERT_TRUE(
             Pump(world, [&] { return race->GetCurrentGameState() != BattleGameZU::GameState::Idle; }));
+        world.Step(2);
         EXPECT_EQ(race->GetCurrentGameState(), BattleGameZU::GameState::PostRace);
         EXPECT_TRUE(log.Contains(c.logged));
         EXPECT_EQ(
             std::count_if(log.lines.begin(), log.lines.end(),
                           [](const auto& line) { return line.message.find("race loading failed") == 0; }),
             1);
+        ASSERT_EQ(downloader->Messages().size(), shownBefore + 1);
+        const auto& popup = downloader->Messages().back();
+        if (c.dataError) {
+            EXPECT_EQ(popup.title, "DATA ERROR");
+            EXPECT_EQ(popup.buttonText, "Restart");
+            EXPECT_TRUE(popup.body.starts_with(c.shown)) << popup.body;
+        } else {
+            EXPECT_NE(popup.title, "DATA ERROR");
+            EXPECT_TRUE(popup.body.ends_with("\n" + std::string(c.shown))) << popup.body;
+        }
+        downloader->PressButton();
+        EXPECT_TRUE(log.Contains(c.dataError ? "Restart: there is no session to reload"
+                                             : "no session to reload after the failed race"));
     }
+    // The home screen's race only stops: the front end goes on without a word.
+    race->track->DestroyTrackObject();
+    race->InFrontEnd = true;
+    named.track = "no_node";
+    manager->bgPackage = std::make_shared<OrvCore::BattleBGBundle>("no_node", false);
+    manager->bgPackage->odbPackageBundle = GoldenStraightWithNodes("no_node", Engine::Json::Parse("[]"));
+    const std::size_t shownBefore = downloader->Messages().size();
+    Engine::LogCapture log;
+    race->SetGameState(BattleGameZU::GameState::Idle);
+    race->InitializeRacing();
+    ASSERT_TRUE(Pump(world, [&] { return race->GetCurrentGameState() != BattleGameZU::GameState::Idle; }));
+    EXPECT_EQ(race->GetCurrentGameState(), BattleGameZU::GameState::PostRace);
+    EXPECT_TRUE(log.Contains("race loading failed: "));
+    EXPECT_EQ(downloader->Messages().size(), shownBefore);
 }
 
 } // namespace

@@ -242,6 +242,59 @@ TEST_F(SettingsTable, SettingsThatSizeListsHaveBounds) {
     }
 }
 
+// A value with which no race could finish: the tutorial's speed factor that stops its karts is
+// refused naming the parameter; a quick-time window out of range is raced at the nearest one a
+// race can run with, and logged as a data error. 0, the table's own default, starts no QTE.
+TEST_F(SettingsTable, ValuesNoRaceFinishesWithAreRefusedOrRacedAtTheNearestThatDoes) {
+    struct Case {
+        const char* parameter;
+        const char* value; // the row's "Value" as it stands in the file
+        bool refused;
+        float read;  // the value raced when not refused
+        bool logged; // a data error line names the parameter
+    } cases[] = {
+        {"QteTime", "1", false, 1, false},
+        {"QteTime", "0", false, 0, false},
+        {"QteTime", "5", false, 5, false},
+        {"QteTime", "-1", false, 0, true},
+        {"QteTime", "-0.001", false, 0, true},
+        {"QteTime", "5.5", false, 5, true},
+        {"QteTime", "1e30", false, 5, true},
+        {"QteTime", "\"1e30\"", false, 5, true},
+        // Text that is no finite number: the reader's 0, logged by the reader.
+        {"QteTime", "\"NaN\"", false, 0, false},
+        {"QteTime", "\"1e39\"", false, 0, false},
+        {"TutorialSpeedMod", "-0.5", false, -0.5f, false},
+        {"TutorialSpeedMod", "3", false, 3, false},
+        {"TutorialSpeedMod", "-1", true, 0, false},
+        {"TutorialSpeedMod", "-2", true, 0, false},
+        {"TutorialSpeedMod", "\"-1\"", true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.parameter) + " " + c.value);
+        Engine::LogCapture log;
+        const std::string text =
+            Rows(std::string(R"({"Parameter":")") + c.parameter + R"(","Value":)" + c.value + "}");
+        if (c.refused) {
+            try {
+                Load(text);
+                ADD_FAILURE() << "loaded";
+            } catch (const std::exception& e) {
+                EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.parameter + "\""),
+                          std::string::npos)
+                    << e.what();
+            }
+            continue;
+        }
+        Load(text);
+        const auto& s = RacingGameSettingsData::Instance().Settings();
+        EXPECT_EQ(std::string(c.parameter) == "QteTime" ? s.QteTime : s.TutorialSpeedMod, c.read);
+        EXPECT_EQ(
+            log.Contains(std::string("DATA ERROR: db_RacingGameSettings.json: \"") + c.parameter + "\""),
+            c.logged);
+    }
+}
+
 TEST_F(SettingsTable, TheSampleTableLoads) {
     std::ifstream in(std::filesystem::path(QUILLFEN_SOURCE_DIR) /
                      "data/blueprints/db_RacingGameSettings.json");

@@ -39,7 +39,9 @@ protected:
         drags = pad->AddComponent<DragLog>();
         Frame();
     }
-    UIScript::ScriptRunner::Status Run(const std::string& script) {
+    // sitOut: the script sits out every frame it says it can in every other run of 40 frames (two
+    // thirds of a second, long enough to turn a tap into a hold).
+    UIScript::ScriptRunner::Status Run(const std::string& script, bool sitOut = false) {
         std::string error;
         auto steps = UIScript::Parse(script, &error);
         EXPECT_TRUE(steps) << error;
@@ -47,7 +49,14 @@ protected:
             return UIScript::ScriptRunner::Status::Failed;
         }
         UIScript::ScriptRunner runner(std::move(*steps));
-        for (int i = 0; i < 600 && runner.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+        for (int i = 0; i < 1200; ++i) {
+            if (sitOut && (i / 40) % 2 == 1 && runner.CanWait()) {
+                ++satOut;
+            } else if (runner.Advance() != UIScript::ScriptRunner::Status::Running) {
+                break;
+            } else if (!runner.CanWait()) {
+                ++busy;
+            }
             Frame();
         }
         Frame(); // the last lift reaches the frame after the script
@@ -57,6 +66,7 @@ protected:
 
     std::vector<std::string> fired;
     DragLog* drags = nullptr;
+    int satOut = 0, busy = 0;
 };
 
 TEST_F(ScriptGestures, HoldDoubleAndDragStepsReachTheGesturesAFingerMakes) {
@@ -67,6 +77,21 @@ TEST_F(ScriptGestures, HoldDoubleAndDragStepsReachTheGesturesAFingerMakes) {
     EXPECT_EQ(drags->begins, 1);
     ASSERT_EQ(drags->ends.size(), 1u);
     EXPECT_FLOAT_EQ(drags->ends[0].y, 700);
+}
+
+// A script may sit out frames between its gestures (as it does while a picture waits for its
+// screen): it says it cannot while a finger is down or a gesture is under way, so the gestures
+// come out the same.
+TEST_F(ScriptGestures, AScriptThatSitsOutFramesBetweenGesturesMakesTheSameGestures) {
+    EXPECT_EQ(Run("double \"Gesture\"\nwait 0.5\nhold \"Gesture\" 0.7\nwait 0.5\ntap \"Gesture\"\nwait 0.5\n"
+                  "drag 500 300 500 700\n",
+                  true),
+              UIScript::ScriptRunner::Status::Done);
+    EXPECT_EQ(fired, (std::vector<std::string>{"double", "hold", "click"}));
+    ASSERT_EQ(drags->ends.size(), 1u);
+    EXPECT_FLOAT_EQ(drags->ends[0].y, 700);
+    EXPECT_GT(satOut, 0);
+    EXPECT_GT(busy, 0) << "a gesture under way never sits out";
 }
 
 TEST(ScriptGestureParse, RefusesMalformedGestureSteps) {

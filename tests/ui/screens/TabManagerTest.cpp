@@ -3,13 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/screens/TabManagerTesting.h"
 #include "ui/screens/TabsTesting.h"
-#include "content/audio/OrvSoundPlayer.h"
 #include "engine/util/Log.h"
 #include "engine/ui/UiFixture.h"
-#include "menus/navigation/BottomMenuController.h"
-#include "session/PlayerInfoScript.h"
-#include "session/PlayerRankRewardsDataManager.h"
 #include "ui/popups/UIToolTipController.h"
 
 using namespace Engine;
@@ -17,64 +14,6 @@ using namespace TabsTest;
 using Method = UITabManager::TabSwitchingMethod;
 
 namespace {
-
-std::string Join(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const auto& line : lines) {
-        all += (all.empty() ? "" : ", ") + line;
-    }
-    return all;
-}
-
-// A tab bar of three tabs "a", "b", "c" over pages of the same names; the log takes the pages'
-// calls and the tabs' show and hide events.
-class Tabs : public UiTest::UiFixture {
-protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        UIPrefabs::Reset();
-        gLog = &log;
-        for (const char* name : {"a", "b", "c"}) {
-            RegisterPage(name);
-        }
-        Build();
-    }
-    void TearDown() override {
-        gLog = nullptr;
-        UIPrefabs::Reset();
-        Resources::UnregisterAll();
-        UiFixture::TearDown();
-    }
-    void Build() {
-        bar = MakeTabBar(root());
-        tabs = bar.manager;
-        for (const char* name : {"a", "b", "c"}) {
-            auto tab = AddTab(tabs, name);
-            const std::string n = name;
-            tab->showEvent.AddListener([this, n] { log.push_back("show " + n); });
-            tab->hideEvent.AddListener([this, n] { log.push_back("hide " + n); });
-        }
-    }
-    // A fresh tab bar (and page area) in place of the current one.
-    void Rebuild() {
-        Object::DestroyImmediate(bar.manager->gameObject());
-        Object::DestroyImmediate(bar.pages);
-        log.clear();
-        Build();
-    }
-    // The live pages under the page parent.
-    std::vector<std::string> Pages() const {
-        std::vector<std::string> names;
-        for (auto* page : bar.pages->GetComponentsInChildren<ProbePage>(true)) {
-            names.push_back(page->pageName);
-        }
-        return names;
-    }
-
-    std::vector<std::string> log;
-    TabBar bar;
-    UITabManager* tabs = nullptr;
-};
 
 // A screen that owns a tab bar: answers the checks from its lists and hands out parameters.
 class Owner : public Behaviour, public IUITabController {
@@ -236,45 +175,6 @@ TEST_F(Tabs, StartTurnsOnTheFirstMarkedTabOrElseTheFirstTab) {
     Frame();
     EXPECT_EQ(tabs->onTab(), nullptr) << "with allowNoTabOn none is on";
     EXPECT_TRUE(Pages().empty());
-}
-
-TEST_F(Tabs, LockedAndComingSoonTabsAnswerWithTheBottomMenuNoticeAndChangeNothing) {
-    auto* menu = GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
-    const auto roster = MenuType(7);
-    // The player is rank 1; the menu opens at rank 2.
-    auto& ranks = PlayerRankRewardsDataManager::Instance();
-    ranks.Unload();
-    ranks.Load(std::string(R"([{"Level": "1"}, {"Level": "2", "Unlocks": "More"}])"));
-    auto* player = GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
-    player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
-    tabs->tabs[1]->lockedFeatureByMenu = roster;
-    tabs->tabs[2]->isEnables = false;
-    OrvCore::OrvSoundPlayer::ResetCounts();
-    Frame();
-    log.clear();
-
-    tabs->ClickTab(1);
-    Frame();
-    EXPECT_EQ(menu->lastLockedNotice(), "!!RANK_REQUIRED");
-    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kErrorClip);
-    tabs->ClickTab(2);
-    Frame();
-    EXPECT_EQ(menu->lastLockedNotice(), "!!ROSTER_SEC_COMING_SOON");
-    EXPECT_EQ(menu->lockedNoticeCount(), 2);
-    EXPECT_EQ(tabs->activeTabPrefabName(), "a");
-    EXPECT_TRUE(log.empty()) << Join(log);
-
-    // A switch of the buttons alone refuses a locked tab too.
-    tabs->tabSwitchingMethod = Method::persistentEvent;
-    tabs->switchTabButtons(1, false, false);
-    EXPECT_EQ(tabs->lastKnownSelectedTabIndex, -1);
-
-    player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = 2;
-    tabs->tabSwitchingMethod = Method::loadTabScreenPrefab;
-    tabs->ClickTab(1);
-    Frame();
-    EXPECT_EQ(tabs->activeTabPrefabName(), "b");
-    ranks.Unload();
 }
 
 TEST_F(Tabs, TheOwnerDecidesWhatOpensAndClosesAndFeedsThePages) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "content/fx/ParticleCanvasController.h"
-#include "content/fx/UISpawnVFXOnClick.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -10,55 +8,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
 #include "ui/input/InputLock.h"
+#include "ui/tweens/TweenGroupTesting.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
 using namespace Engine;
+using namespace TweenGroupTest;
 
 namespace {
-
-GameObject* UiObject(const std::string& name, Transform* parent = nullptr) {
-    auto* go = GameObject::Create(name, parent);
-    go->AddComponent<RectTransform>();
-    return go;
-}
-
-struct Timing {
-    float delay, duration;
-};
-
-// A group object built inactive, as copies of layouts are, and activated once complete: the
-// controller comes first, then one position tween per timing, each on a child element.
-class GroupTest : public ::testing::Test {
-protected:
-    void SetUp() override { InputLock::ForceUnlock(); }
-    void TearDown() override { InputLock::ForceUnlock(); }
-
-    UITweenController* MakeGroup(const std::vector<Timing>& timings,
-                                 UITweener::Style style = UITweener::Style::Once) {
-        root = UiObject("group");
-        root->SetActive(false);
-        auto* group = root->AddComponent<UITweenController>();
-        for (std::size_t i = 0; i < timings.size(); ++i) {
-            auto* element = UiObject("element" + std::to_string(i), root->transform());
-            auto* t = root->AddComponent<TweenPosition>();
-            t->target = static_cast<RectTransform*>(element->transform());
-            t->delay = timings[i].delay;
-            t->duration = timings[i].duration;
-            t->style = style;
-            t->to = Vector3(100, 0, 0);
-            tweens.push_back(t);
-        }
-        root->SetActive(true);
-        return group;
-    }
-    void Seconds(float s) { world.StepSeconds(s, 0.05f); }
-
-public:
-    Testing::World world;
-    GameObject* root = nullptr;
-    std::vector<TweenPosition*> tweens;
-};
 
 TEST_F(GroupTest, TheLongestTweenEndsTheGroupAndATieGoesToTheLaterOne) {
     auto* group = MakeGroup({{0, 0.5f}, {0.25f, 0.25f}, {0.1f, 0.3f}});
@@ -347,35 +304,6 @@ TEST_F(GroupTest, ACopiedGroupAnimatesAndCallsItsOwnCopy) {
     EXPECT_EQ(listener->calls, 0);
     EXPECT_EQ(copiedElement->transform()->localScale(), Vector3(2, 2, 2));
     EXPECT_EQ(element->transform()->localScale(), Vector3::one());
-}
-
-TEST_F(GroupTest, PlayingSpawnsTheEffectOnTheParticleCanvas) {
-    Resources::RegisterTemplate("Tests/Sparkle", [] {
-        auto* fx = GameObject::Create("Sparkle");
-        GameObject::Create("Glow", fx->transform());
-        return fx;
-    });
-    auto* canvasObject = UiObject("ParticleCanvas");
-    canvasObject->layer = 5;
-    auto* canvas = canvasObject->AddComponent<ParticleCanvasController>();
-    auto* point = UiObject("SpawnPoint", canvasObject->transform());
-    point->transform()->SetPosition({0, 0, 10});
-    canvas->VFXSpawnPoint = point->transform();
-
-    root = UiObject("group");
-    root->SetActive(false);
-    auto* group = root->AddComponent<UITweenController>();
-    auto* spawner = root->AddComponent<UISpawnVFXOnClick>();
-    spawner->VFXPrefab = Resources::Load("Tests/Sparkle");
-    root->SetActive(true);
-    group->Play(false);
-
-    GameObject* spawned = spawner->mSpawnedObject.Get();
-    ASSERT_NE(spawned, nullptr);
-    EXPECT_EQ(spawned->transform()->parent(), canvasObject->transform());
-    EXPECT_FLOAT_EQ(spawned->transform()->position().z, 10.0f);
-    EXPECT_EQ(spawned->layer, 5);
-    EXPECT_EQ(spawned->transform()->GetChild(0)->gameObject()->layer, 5);
 }
 
 // --- TweenVisibility ---------------------------------------------------------------------------

@@ -1,46 +1,18 @@
-// The shared art tables: the index orders by gem colour and class, the bounded and the named
-// lookups, and the on-demand names.
+// The shared art tables: the index orders by gem colour and class, and the bounded and the named
+// lookups.
 #include <gtest/gtest.h>
 
-#include "characters/tables/CharacterCategoryDataManager.h"
 #include "engine/components/Render.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFixture.h"
+#include "ui/widgets/SharedSpritesTesting.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 using namespace Engine;
 using namespace UiTest;
+using namespace SharedSpritesTest;
 
 namespace {
-
-// A holder whose arrays are counted: entry i of list L is named "L<i>".
-class SharedSprites : public UiFixture {
-protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        holder = GameObject::Create("SharedSprites")->AddComponent<SharedSpritesHolder>();
-        Fill(holder->GemIcons, "Gem", 8);
-        Fill(holder->ClassIcons, "Class", 6);
-        Fill(holder->ClassIconsSmall, "SmallClass", 6);
-        Fill(holder->RarityStarSprite, "Star", 5);
-        Fill(holder->WrestlerPortraits, "Portrait", 3);
-        Fill(holder->GearSlotStateIcons, "Gear", 2);
-        for (int i = 0; i < 7; ++i) {
-            holder->GemColors.push_back(Color(0.1f * float(i), 0, 0, 1));
-        }
-        for (int i = 0; i < 6; ++i) {
-            holder->classColors.push_back(Color(0, 0.1f * float(i + 1), 0, 1));
-        }
-        holder->QuestStarColors = {Color::green(), Color::gray()};
-    }
-    static void Fill(SharedSpritesHolder::Sprites& list, const std::string& name, int count) {
-        for (int i = 0; i < count; ++i) {
-            list.push_back(Sprite::Create(name + std::to_string(i), {4, 4}));
-        }
-    }
-    static std::string Name(const SharedSpritesHolder::SpritePtr& s) { return s ? s->name : "(none)"; }
-    SharedSpritesHolder* holder = nullptr;
-};
 
 TEST_F(SharedSprites, GemColoursAndClassesUseTheirIndexOrders) {
     struct Case {
@@ -90,38 +62,6 @@ TEST_F(SharedSprites, BoundedAndNamedLookupsAnswerNoneOutsideTheTables) {
     EXPECT_EQ(c, Color(0, 0, 0, 0));
     EXPECT_EQ(holder->GetQuestStarColor("complete"), Color::green());
     EXPECT_EQ(holder->GetQuestStarColor("Complete"), Color::gray());
-}
-
-TEST_F(SharedSprites, OnDemandNames) {
-    CharacterCategoryDataManager::Instance().Load(
-        std::string(R"([{"ID": "Color_Red", "LogoTexture": "UI/Class/Red"}, {"ID": "Color_Blue"}])"));
-    EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(1, ""), "UI/Class/Red");
-    EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(1, "Gold"), "UI/Class/Red_G");
-    EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(0, ""), ""); // the row is missing
-    EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(6, ""), "");
-    EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(-1, "Gold"), "");
-    CharacterCategoryDataManager::Instance().Unload();
-    Material arena(Shader::Find("Standard"));
-    EXPECT_EQ(SharedSpritesHolder::LoadArenaTexture("", &arena), "3D/Arena/Arena_Default_D");
-    EXPECT_EQ(SharedSpritesHolder::LoadArenaTexture("Dock", &arena), "3D/Arena/Dock");
-
-    // A reward without a texture tells its callback at once, with nothing.
-    auto* image = AddImage(MakeBox("Reward", root(), {0, 0}, {100, 100}));
-    int calls = 0;
-    std::string seen = "unset";
-    SharedSpritesHolder::LoadMapRewardSpriteToImage(
-        image, "",
-        [&](const std::string& name, const std::shared_ptr<Texture>& texture, const std::any& param) {
-            ++calls;
-            seen = name;
-            EXPECT_EQ(texture, nullptr);
-            EXPECT_EQ(std::any_cast<int>(param), 7);
-        },
-        7);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seen, "");
-    SharedSpritesHolder::LoadMapRewardSpriteToImage(nullptr, "", [&](auto&&...) { ++calls; });
-    EXPECT_EQ(calls, 1); // no image: nothing at all
 }
 
 } // namespace

@@ -5,48 +5,12 @@
 #include <vector>
 
 #include "ui/screens/TabsTesting.h"
-#include "content/audio/OrvSoundPlayer.h"
+#include "ui/widgets/TabButtonTesting.h"
 #include "engine/ui/UiFixture.h"
 #include "ui/text/LinkedFontSize.h"
 
 using namespace Engine;
 using namespace TabsTest;
-
-namespace {
-
-// Tab buttons made from the registry template, standing alone or in a generated bar.
-class TabButtons : public UiTest::UiFixture {
-protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        UIPrefabs::Reset();
-        RegisterTabButton();
-    }
-    void TearDown() override {
-        UIPrefabs::Reset();
-        Resources::UnregisterAll();
-        UiFixture::TearDown();
-    }
-    GenericTabButtonScript* Button() {
-        auto* copy = Engine::Instantiate(UIPrefabs::GetPrefab("frontEnd_generic_tab_button"), root());
-        return copy->GetComponent<GenericTabButtonScript>();
-    }
-    // A bar of count generated tabs, ready.
-    TabBar Bar(int count) {
-        TabBar bar = MakeTabBar(root());
-        bar.manager->dynamicallyGenerateTabButtons = true;
-        bar.manager->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
-        const char* names[] = {"Race", "Garage", "Championship Series", "Club"};
-        for (int i = 0; i < count; ++i) {
-            AddTab(bar.manager, names[i], i == 0);
-        }
-        Frame(4);
-        EXPECT_TRUE(bar.manager->TabReady());
-        return bar;
-    }
-};
-
-} // namespace
 
 TEST_F(TabButtons, CaptionsKeepStoredTextsAndAnOverride) {
     using Step = std::function<void(GenericTabButtonScript&)>;
@@ -188,40 +152,6 @@ TEST_F(TabButtons, StrokeMarksWaitForASizeBeforeTheirTweenScalesAreSet) {
     EXPECT_EQ(grow->from, Vector3(1.25f, 1.5f, 1));
     EXPECT_EQ(shrink->to, Vector3(1.25f, 1.5f, 1));
     EXPECT_EQ(grow->to, Vector3::one()) << "the layout scale stays the other end";
-}
-
-TEST_F(TabButtons, DividersColoursAndClicks) {
-    GenericTabButtonScript* button = Button();
-    button->highDiv.Reset(Box("HighDiv", button->transform(), {0, 55}, {300, 4}));
-    button->lowDiv.Reset(Box("LowDiv", button->transform(), {0, -55}, {300, 4}));
-    button->buttonFlipEdgeDetail.Reset(Box("Edge", button->transform(), {0, 0}, {300, 10}));
-    button->SetDiv(true, false);
-    EXPECT_TRUE(button->highDiv->activeSelf());
-    EXPECT_FALSE(button->lowDiv->activeSelf());
-    EXPECT_EQ(button->buttonFlipEdgeDetail->transform()->localScale().y, -1.0f);
-    button->SetDiv(false, true);
-    EXPECT_EQ(button->buttonFlipEdgeDetail->transform()->localScale().y, 1.0f);
-
-    // Hue and saturation from the colour, brightness kept from the art.
-    button->Background_Default->SetColor({0.5f, 0.5f, 0.5f});
-    button->colorizeBGImages.emplace_back(button->Background_Default.Get());
-    button->Colorize({1, 0, 0}, {0, 1, 0});
-    const Color tinted = button->Background_Default->color();
-    EXPECT_NEAR(tinted.r, 0.5f, 1e-5f);
-    EXPECT_NEAR(tinted.g, 0.0f, 1e-5f);
-    EXPECT_NEAR(tinted.b, 0.0f, 1e-5f);
-
-    // A click reaches the bar and plays the click sound.
-    TabBar bar = Bar(2);
-    int clicked = -1;
-    bar.manager->onIndexedAction = [&](int index) { clicked = index; };
-    auto* second = bar.manager->tabs[1]->genericTabButtonScript.Get();
-    second->clickSound = std::make_shared<AudioClip>(AudioClip{"UI_TabClick", 0.2f});
-    OrvCore::OrvSoundPlayer::ResetCounts();
-    ASSERT_TRUE(Testing::Tap(second->gameObject()));
-    EXPECT_EQ(clicked, 1);
-    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "UI_TabClick");
-    EXPECT_EQ(bar.manager->lastKnownSelectedTabIndex, 1);
 }
 
 TEST_F(TabButtons, ATabBarsCaptionsShareOneFontSize) {

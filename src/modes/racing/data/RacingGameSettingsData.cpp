@@ -1,11 +1,13 @@
 #include "modes/racing/data/RacingGameSettingsData.h"
 
+#include <string>
 #include <vector>
 
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Format.h"
+#include "engine/util/Log.h"
 
 template class OrvCore::DataManagerCore<RacingGameSettingsData, OrvCore::DummyData>;
 template class OrvCore::DataManager<RacingGameSettingsData, OrvCore::DummyData>;
@@ -85,6 +87,28 @@ template <class T> void CheckBound(std::string_view key, T value, T low, T high)
     }
 }
 
+std::string Shown(float value) {
+    return Engine::ToString(value);
+}
+
+// A value no race can finish with is refused; a quick-time window out of range is raced at the
+// nearest one that can be. (The readers give 0 for text that is no finite number; the tests
+// below are written so that one would fail them too.)
+void CheckRaceLimits(RacingGameSettingsData::Values& read) {
+    const std::string file = "db_RacingGameSettings.json: ";
+    constexpr float longest = RacingGameSettingsData::kMaxQteTime;
+    if (!(read.QteTime >= 0 && read.QteTime <= longest)) {
+        const float raced = read.QteTime > longest ? longest : 0.0f;
+        Engine::Debug::LogError("DATA ERROR: " + file + "\"QteTime\" " + Shown(read.QteTime) +
+                                " is outside 0 to " + Shown(longest) + " s; races use " + Shown(raced));
+        read.QteTime = raced;
+    }
+    if (!(read.TutorialSpeedMod > -1)) {
+        throw OrvCore::FormatException(file + "\"TutorialSpeedMod\" " + Shown(read.TutorialSpeedMod) +
+                                       " must be above -1: the tutorial race's karts would never move");
+    }
+}
+
 } // namespace
 
 Engine::Vector2 RacingGameSettingsData::LoadVector2(const Engine::Json::Object& parameters,
@@ -122,6 +146,7 @@ void RacingGameSettingsData::ParseRows(const Engine::Json::Array& list) {
 #undef QF_RACING_SETTING_READ
     CheckBound("MaxTurboAmount", read.MaxTurboAmount, 0.0f, kMaxTurboAmountBound);
     CheckBound("NumFrontEndRacers", read.NumFrontEndRacers, kMinFrontEndRacers, kMaxFrontEndRacers);
+    CheckRaceLimits(read);
     values = std::move(read);
 }
 

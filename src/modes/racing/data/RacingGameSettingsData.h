@@ -65,6 +65,11 @@ public:
     static constexpr int kMinFrontEndRacers = 1;
     static constexpr int kMaxFrontEndRacers = 8;
 
+    // The longest quick-time window a race runs, in seconds: a longer one opens a corner's or a
+    // jump's QTE while the one before it, or a tutorial step, is still on screen. A "QteTime"
+    // above it is raced at it, and one below 0 at 0 (no QTE starts); both are logged.
+    static constexpr float kMaxQteTime = 5.0f;
+
     // The parsed values; zero until the table loads.
     struct Values {
 #define QF_RACING_SETTING_FIELD(type, name, reader, fallback) type name{};
@@ -95,7 +100,8 @@ protected:
     }
     // Reads every setting from the parameter rows; an empty list, a name given twice, a missing
     // vector, an int or formula that does not read, or a count outside its bounds fail the load
-    // (a data error).
+    // (a data error), and so does a "TutorialSpeedMod" of -1 or below, with which the tutorial
+    // race's karts would never move.
     void ParseRows(const Engine::Json::Array& list) override;
     void ClearRows() override;
 

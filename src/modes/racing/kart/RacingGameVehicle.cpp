@@ -1079,6 +1079,10 @@ void RacingGameVehicle::CurveCheck() {
     mCompletedCurves.push_back(*mNextCurve);
 }
 
+bool RacingGameVehicle::CornerQTEStarted(const TrackCurve& curve) const {
+    return std::find(mCompletedCurves.begin(), mCompletedCurves.end(), curve) != mCompletedCurves.end();
+}
+
 void RacingGameVehicle::OnEndCorneringQTE(QTEResult result, const TrackCurve& curve) {
     mIsInCorneringQTE = false;
     CommonResultEffects(result);

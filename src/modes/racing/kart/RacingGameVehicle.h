@@ -152,6 +152,10 @@ public:
     }
     bool IsInAnyQTE() const { return mIsInCorneringQTE || mIsInJumpQTE; }
     bool HasUpcomingCurve() const { return mNextCurve.has_value(); }
+    // The curve the kart is in, if any.
+    const std::optional<TrackCurve>& CurrentCurve() const { return mInCurve; }
+    // Whether the curve's cornering QTE has started in this race.
+    bool CornerQTEStarted(const TrackCurve& curve) const;
     float DistanceUntilNextCurve() const;
     float TimeUntilNextCurve() const;
     bool HasUpcomingJump() const { return mNextJump != nullptr; }

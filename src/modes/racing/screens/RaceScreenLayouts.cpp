@@ -10,6 +10,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "gear/parts/WeaponTileScript.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/PreRaceController.h"
@@ -165,23 +166,65 @@ Engine::GameObject* BuildPreRace() {
     return root;
 }
 
-// One reward tile of 150 x 150: its frame, and the amount below the icon.
+// The part tile: the part's picture over its rarity, with its class icon and its marks.
+Engine::GameObject* BuildWeaponTile() {
+    Engine::GameObject* root = Engine::GameObject::Create("WeaponTile");
+    auto* rect = root->AddComponent<Engine::RectTransform>();
+    rect->SetSizeDelta({150, 150});
+    auto* tile = root->AddComponent<WeaponTileScript>();
+    Engine::Image* picture =
+        Paint(Box("Picture", root->transform(), {0, 10}, {130, 110}), Engine::Color::white());
+    picture->raycastTarget = false;
+    picture->SetEnabled(false); // until the part's picture is there
+    tile->img_Weapon.Reset(picture);
+    tile->val_Rarity.Reset(LabelAt("Rarity", root->transform(), {-45, -55}, {60, 44}, 36));
+    Engine::Image* classIcon =
+        Paint(Box("Class", root->transform(), {50, -55}, {40, 40}), Engine::Color::white());
+    classIcon->raycastTarget = false;
+    classIcon->SetEnabled(false); // until the part's class gives it its icon
+    tile->img_Class.Reset(classIcon);
+    const auto mark = [&](const char* name, Engine::Vector2 at, const char* text) {
+        Engine::GameObject* go = Box(name, root->transform(), at, {120, 36});
+        Label(go, text, 26);
+        go->SetActive(false);
+        return go;
+    };
+    tile->newLabel.Reset(mark("New", {0, 60}, "NEW"));
+    tile->equippedMark.Reset(mark("Equipped", {0, 60}, "E"));
+    tile->selectedMark.Reset(mark("Selected", {0, 60}, "*"));
+    tile->favoriteMark.Reset(mark("Favorite", {-55, 60}, "+"));
+    tile->arrowUp.Reset(mark("Up", {60, 0}, "^"));
+    tile->arrowDown.Reset(mark("Down", {60, 0}, "v"));
+    return root;
+}
+
+// The item tile: its main root holds the background, the icon (or the part tile) and the amount
+// of the placements around it; the reward frame holds the amount of the reward-frame placement.
+// The reveal brings the main root in.
 Engine::GameObject* BuildItemTile() {
     Engine::GameObject* root = Engine::GameObject::Create("ItemTile");
     auto* rect = root->AddComponent<Engine::RectTransform>();
-    rect->SetSizeDelta({150, 150});
+    rect->SetSizeDelta({200, 200});
     auto* tile = root->AddComponent<ItemTileScript>();
-    Engine::GameObject* main = Box("Main", root->transform(), {0, 0}, {150, 150});
+    Engine::GameObject* main = Box("Main", root->transform(), {0, 0}, {200, 200});
+    Paint(main, kTile)->raycastTarget = false;
     tile->mainRoot.Reset(main);
-    Engine::GameObject* frame = Box("Frame", root->transform(), {0, 0}, {150, 150});
-    Paint(frame, kTile);
+    Engine::Image* icon = Paint(Box("Icon", main->transform(), {0, 20}, {140, 120}), Engine::Color::white());
+    icon->raycastTarget = false;
+    icon->SetEnabled(false); // until the item's icon is there
+    tile->img_Item.Reset(icon);
+    Engine::GameObject* partRoot = Box("WeaponSpawnTarget", main->transform(), {0, 20}, {150, 150});
+    partRoot->SetActive(false);
+    tile->weaponSpawnTarget.Reset(partRoot);
+    // Amounts in a size that stays readable at the 0.7 the finish screen shows its tiles at.
+    Engine::GameObject* num = Box("Number", main->transform(), {0, -64}, {190, 60});
+    tile->numRoot.Reset(num);
+    tile->numAmountText.Reset(Label(num, "", 48));
+    Engine::GameObject* frame = Box("Frame", root->transform(), {0, 0}, {200, 200});
     frame->SetActive(false);
     tile->rewardFrameObjects.emplace_back(frame);
-    tile->img_Item.Reset(Box("Icon", frame->transform(), {0, 20}, {110, 90}));
-    tile->val_RewardFrameAmount.Reset(LabelAt("Amount", frame->transform(), {0, -50}, {140, 40}, 28));
-    Engine::GameObject* num = Box("Number", main->transform(), {0, -60}, {140, 40});
-    tile->numRoot.Reset(num);
-    tile->numAmountText.Reset(Label(num, "", 28));
+    tile->val_RewardFrameAmount.Reset(LabelAt("Amount", frame->transform(), {0, -68}, {190, 60}, 48));
+    tile->RevealRewardFrameTween.Reset(Fade(main, root->transform(), "RevealRewardFrame", true, 0.2f, false));
     return root;
 }
 
@@ -286,6 +329,9 @@ void RegisterTemplates() {
     if (!Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
         Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, BuildItemTile);
     }
+    if (!Engine::Resources::HasTemplate(WeaponTileScript::kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(WeaponTileScript::kTemplatePath, BuildWeaponTile);
+    }
 }
 
 ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
@@ -311,10 +357,12 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     xpParent->SetActive(false);
     screen->XPTileParent.Reset(xpParent);
     screen->charXPTile.Reset(XPTile(top));
+    // The tiles are shown at 0.7 of their size, in one centred row.
     Engine::GameObject* prizes = Box("Prizes", win->transform(), {0, -250}, {900, 330});
     auto* grid = prizes->AddComponent<Engine::GridLayoutGroup>();
-    grid->SetCellSize({150, 150});
-    grid->SetSpacing({12, 12});
+    grid->SetCellSize({140, 140});
+    grid->SetSpacing({24, 24});
+    grid->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     screen->prizeGrid.Reset(prizes);
     Engine::TextLabel* continueLabel = nullptr;
     Engine::Button* next =

@@ -1,4 +1,4 @@
-#include "ScreensFixture.h"
+#include "ui/screens/ScreensFixture.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"

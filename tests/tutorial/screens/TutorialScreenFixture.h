@@ -1,7 +1,7 @@
 // The screen tests of the tutorial: the shop screen with its "Buy" button on the stack, the
 // tutorial panel and a controller stepping the active step every frame, over the given rows.
 #pragma once
-#include "ScreensFixture.h"
+#include "ui/screens/ScreensFixture.h"
 #include "engine/objects/Time.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"

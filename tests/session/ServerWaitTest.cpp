@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../UiPartsTesting.h"
-#include "ScreensFixture.h"
+#include "ui/UiPartsTesting.h"
+#include "ui/screens/ScreensFixture.h"
 #include "content/OrvLODManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/platform/Application.h"

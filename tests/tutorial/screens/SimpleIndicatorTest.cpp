@@ -1,4 +1,4 @@
-#include "ScreensFixture.h"
+#include "ui/screens/ScreensFixture.h"
 #include "engine/objects/Find.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"

@@ -1,4 +1,4 @@
-#include "ScreensFixture.h"
+#include "ui/screens/ScreensFixture.h"
 #include "city/views/CityView.h"
 #include "core/data/LoadingManager.h"
 #include "core/features/FeatureGateDataManager.h"

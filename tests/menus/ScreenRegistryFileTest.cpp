@@ -3,7 +3,7 @@
 // frames working.
 #include <string>
 
-#include "ScreensFixture.h"
+#include "ui/screens/ScreensFixture.h"
 #include "game/FrontEndLayouts.h"
 #include "menus/MainMenuStackRoot.h"
 #include "ui/popups/BannerController.h"

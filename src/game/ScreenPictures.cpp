@@ -1,0 +1,167 @@
+#include "game/ScreenPictures.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/TopMenuTitleBarController.h"
+#include "modes/racing/screens/ZUUIFinishRace.h"
+#include "session/tiles/ItemTileScript.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIScreen.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
+
+namespace ScreenPictures {
+
+namespace {
+
+bool Playing(const Engine::Ref<UITweenController>& tween) {
+    return tween && tween->AnyTweenPlaying();
+}
+
+bool BarsMoving() {
+    if (TopMenuTitleBarController::HasInstance()) {
+        const TopMenuTitleBarController* bar = TopMenuTitleBarController::Instance();
+        if (Playing(bar->ShowTween) || Playing(bar->HideTween) || Playing(bar->ShowTitleTween) ||
+            Playing(bar->HideTitleTween)) {
+            return true;
+        }
+    }
+    return BottomMenuController::HasInstance() &&
+           BottomMenuController::Instance()->IsAnimationActiveForCurrentFocusedMenu();
+}
+
+bool StartsWith(const std::string& line, const char* prefix, std::string* rest) {
+    const std::string p(prefix);
+    if (line.rfind(p, 0) != 0) {
+        return false;
+    }
+    *rest = line.substr(p.size());
+    return true;
+}
+
+} // namespace
+
+bool FadeMoving() {
+    if (ScreenFadeController::HasInstance() && ScreenFadeController::Instance()->IsAnimationActive()) {
+        return true;
+    }
+    if (GlobalBGScreenFadeController::HasInstance() &&
+        GlobalBGScreenFadeController::Instance()->IsAnimationActive()) {
+        return true;
+    }
+    if (KQWaitIndicator::HasInstance()) {
+        const KQWaitIndicator* wait = KQWaitIndicator::Instance();
+        return Playing(wait->DarkPanel_ShowTween) || Playing(wait->DarkPanel_HideTween);
+    }
+    return false;
+}
+
+bool FadeRunning() {
+    return FadeMoving() || (KQWaitIndicator::HasInstance() && KQWaitIndicator::Instance()->ShownDarkPanel());
+}
+
+bool ScreenSettled(const std::string& shortName) {
+    if (!UIManager::HasInstance()) {
+        return true;
+    }
+    const UIManager* manager = UIManager::Instance();
+    const UIScreen* screen = manager->GetScreen(shortName);
+    if (!screen || !screen->gameObject()->activeInHierarchy() || manager->TopScreen() != screen) {
+        return true;
+    }
+    return !manager->isScreenBusy() && !screen->AnyIntroFocusTweensPlaying() && !BarsMoving() &&
+           !FadeRunning();
+}
+
+bool FinishSettled() {
+    const ZUUIFinishRace* finish = Engine::FindObjectOfType<ZUUIFinishRace>();
+    if (!finish) {
+        return true;
+    }
+    if (!finish->ButtonsShown()) {
+        return false;
+    }
+    for (const auto& tile : finish->rewardTiles) {
+        if (tile && Playing(tile->RevealRewardFrameTween)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TutorialPopupSettled() {
+    const TutorialPanel* panel = TutorialPanel::Current();
+    if (!panel) {
+        return true;
+    }
+    for (std::size_t i = 0; i < panel->ShowPopupTweens.size(); ++i) {
+        if (Playing(panel->ShowPopupTweens[i]) || Playing(panel->HidePopupTweens[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Schedule::OnJourneyLine(const std::string& line) {
+    if (exitAskedAt_ >= 0) {
+        return; // the run has ended: what happens while it waits for its last pictures is not pictured
+    }
+    Picture picture;
+    std::string rest;
+    if (StartsWith(line, "screen push ", &rest)) {
+        picture.what = "push-" + rest;
+        picture.settled = [rest] { return ScreenSettled(rest); };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "popup ", &rest)) {
+        picture.what = "popup";
+    } else if (StartsWith(line, "race phase ", &rest)) {
+        // The race HUD at each phase of the race, with the tutorial's dialog of that moment in
+        // or out.
+        picture.what = "race-" + rest;
+        picture.settled = TutorialPopupSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "finish xp ", &rest)) {
+        // The finish screen is an overlay of the race, not a pushed screen: pictured once it has
+        // shown its rewards and buttons.
+        picture.what = "finish";
+        picture.settled = FinishSettled;
+        picture.patience = kFinishPatience;
+    } else {
+        return;
+    }
+    picture.askedAt = Engine::Time::unscaledTime();
+    queued_.push_back(std::move(picture));
+}
+
+void Schedule::AfterFrame() {
+    const float now = Engine::Time::unscaledTime();
+    std::vector<Picture> due;
+    for (auto it = queued_.begin(); it != queued_.end();) {
+        if (!it->settled || now - it->askedAt >= it->patience || it->settled()) {
+            due.push_back(std::move(*it));
+            it = queued_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Picture& picture : due) {
+        take_(picture.what);
+    }
+}
+
+bool Schedule::HoldExit() {
+    const float now = Engine::Time::unscaledTime();
+    if (exitAskedAt_ < 0) {
+        exitAskedAt_ = now;
+    }
+    return (Waiting() || FadeRunning()) && now - exitAskedAt_ < kExitPatience;
+}
+
+} // namespace ScreenPictures

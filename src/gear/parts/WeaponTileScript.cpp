@@ -1,0 +1,101 @@
+#include "gear/parts/WeaponTileScript.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "content/OrvResourceManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "session/PlayerInfoScript.h"
+#include "ui/widgets/SharedSpritesHolder.h"
+
+namespace {
+void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
+    if (object) {
+        object->SetActive(show);
+    }
+}
+template <class G> void Show(const Engine::Ref<G>& graphic, bool show) {
+    if (graphic) {
+        graphic->gameObject()->SetActive(show);
+    }
+}
+
+// Whether one of the player's characters holds the part.
+bool HeldByAnyone(const WeaponItem& part) {
+    if (part.UniqueID.empty()) {
+        return false;
+    }
+    const auto equipped = WeaponItem::GetAllEquippedWeapons();
+    return std::any_of(equipped.begin(), equipped.end(),
+                       [&](const auto& other) { return other && other->UniqueID == part.UniqueID; });
+}
+} // namespace
+
+WeaponTileScript* WeaponTileScript::CreateWeaponTile(Engine::Transform* parent) {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Debug::LogError(std::string("no part tile template \"") + PREFAB_NAME + "\"");
+        return nullptr;
+    }
+    Engine::GameObject* copy = Engine::Instantiate(Engine::Resources::Load(kTemplatePath), parent);
+    return copy ? copy->GetComponent<WeaponTileScript>() : nullptr;
+}
+
+void WeaponTileScript::Populate(std::shared_ptr<WeaponTileCell> cell, bool isLiteMode) {
+    Cell = std::move(cell);
+    weaponIndex = Cell ? Cell->weaponIndex : 0;
+    weaponItem = Cell ? Cell->weaponItem : nullptr;
+    Show(val_Level, false);
+    Show(powerGroup, false);
+    Show(img_Tier, false);
+    Show(portraitRoot, false);
+    Show(equippedMark, false);
+    Show(selectedMark, false);
+    Show(newLabel, false);
+    Show(favoriteMark, false);
+    Show(arrowUp, false);
+    Show(arrowDown, false);
+    const WeaponData* row = weaponItem ? weaponItem->Weapon : nullptr;
+    if (row && img_Weapon && !row->IconPath.empty()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(row->IconPath,
+                                                                                 img_Weapon.Get());
+    }
+    if (isLiteMode || !Cell) {
+        return;
+    }
+    if (row && val_Rarity) {
+        val_Rarity->SetText(std::to_string(row->Rarity));
+    }
+    if (row && img_Class) {
+        // A class without an icon shows none.
+        img_Class->SetSprite(SharedSpritesHolder::HasInstance()
+                                 ? SharedSpritesHolder::Instance()->GetClassIcon(row->Color, true)
+                                 : nullptr);
+        img_Class->SetEnabled(img_Class->sprite() != nullptr);
+    }
+    Show(equippedMark, weaponItem && HeldByAnyone(*weaponItem));
+    Show(selectedMark, Cell->Selected);
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    Show(newLabel,
+         weaponItem && !weaponItem->UniqueID.empty() && player && player->IsWeaponNew(weaponItem->UniqueID));
+    Show(favoriteMark, Cell->Favorite);
+    Show(arrowUp, Cell->ShowDeltaUp);
+    Show(arrowDown, Cell->ShowDeltaDown);
+}
+
+void WeaponTileScript::SetNewLabel(bool on) {
+    Show(newLabel, on);
+}
+
+void WeaponTileScript::OnTap() {
+    if (Cell && Cell->OnTapCallback) {
+        Cell->OnTapCallback(this);
+    }
+}

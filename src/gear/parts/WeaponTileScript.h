@@ -1,0 +1,72 @@
+// The part tile "frontEnd_weapon_tile" that every screen showing a part builds: the part's icon
+// and, outside lite mode, its rarity, its class and the marks its list cell asks for (selected,
+// new, favourite, equipped, better or worse than a compared part). Level, power and tier stay
+// hidden on it.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "ui/lists/ScrollerController.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class TextLabel;
+class Transform;
+} // namespace Engine
+class WeaponItem;
+class WeaponTileScript;
+
+// The list cell of one part tile.
+class WeaponTileCell : public MultiViewScrollerData {
+public:
+    enum class SelectState { WAIT = 0, EQUIP = 1, CONFIRM = 2, UPSELL = 3 };
+
+    WeaponTileCell(std::shared_ptr<WeaponItem> item, int index)
+        : weaponItem(std::move(item)), weaponIndex(index) {}
+    std::string GetPrefabName() const override { return "frontEnd_weapon_tile"; }
+
+    std::shared_ptr<WeaponItem> weaponItem;
+    int weaponIndex = 0;
+    bool Selected = false;
+    bool newItem = false;
+    bool Equipped = false;
+    bool Favorite = false;
+    bool ShowDeltaUp = false;
+    bool ShowDeltaDown = false;
+    std::function<void(WeaponTileScript*)> OnTapCallback;
+    SelectState State = SelectState::WAIT;
+};
+
+class WeaponTileScript : public Engine::Behaviour {
+public:
+    static constexpr const char* PREFAB_NAME = "frontEnd_weapon_tile";
+    static constexpr const char* kTemplatePath = "UI/Tiles/frontEnd_weapon_tile";
+
+    // A tile made from the registered template under parent; null without one.
+    static WeaponTileScript* CreateWeaponTile(Engine::Transform* parent);
+    void Populate(std::shared_ptr<WeaponTileCell> cell, bool isLiteMode);
+    void SetNewLabel(bool on);
+    // The tile's button: the cell's tap callback with this tile.
+    void OnTap();
+
+    std::shared_ptr<WeaponTileCell> Cell;
+    int weaponIndex = 0;
+    std::shared_ptr<WeaponItem> weaponItem;
+
+    Engine::Ref<Engine::Image> img_Weapon;
+    Engine::Ref<Engine::TextLabel> val_Rarity;
+    Engine::Ref<Engine::Image> img_Class;
+    Engine::Ref<Engine::TextLabel> val_Level;
+    Engine::Ref<Engine::GameObject> powerGroup;
+    Engine::Ref<Engine::Image> img_Tier;
+    Engine::Ref<Engine::GameObject> newLabel;
+    Engine::Ref<Engine::GameObject> portraitRoot;
+    Engine::Ref<Engine::GameObject> equippedMark;
+    Engine::Ref<Engine::GameObject> selectedMark;
+    Engine::Ref<Engine::GameObject> favoriteMark;
+    Engine::Ref<Engine::GameObject> arrowUp, arrowDown;
+};

@@ -1,0 +1,54 @@
+// The login form through the request engine: the blueprint variants and the feature gates of the
+// segmentation, and a retried login sent again as it was.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+
+#include "game/ServerHooks.h"
+#include "server/HXServer.h"
+#include "server/TransportTesting.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/Session.h"
+
+namespace {
+
+class TransportTest : public TransportTesting::TransportTest {
+protected:
+    void SetUp() override {
+        // The login's segmentation, as the game installs it.
+        OrvCore::InstallServerHooks();
+        TransportTesting::TransportTest::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(TransportTest, TheLoginFormCarriesVariantsAndGatesAndIsSentAgainAsItWas) {
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    const auto variants = segmentation.BlueprintVariants;
+    const auto gates = segmentation.FeatureGates;
+    segmentation.BlueprintVariants = {"v1", "v2"};
+    segmentation.FeatureGates = {"g1", "!g2"};
+    Session session;
+    session.Auth().currentNonce = "N1"; // the nonce of the session, fetched before
+    int replies = 0;
+    auto counted = [&](const Engine::Json::Object*, int) { ++replies; };
+    session.Auth().AuthUser(session, counted, "device-7", "", "", "");
+    ASSERT_TRUE(Wait([&] { return replies == 1; }));
+    std::string first;
+    {
+        std::lock_guard lock(mutex);
+        first = lastBody;
+    }
+    EXPECT_NE(first.find("&leanplum_tag=v1%2cv2&feature_gate=g1%2c%21g2&"), std::string::npos) << first;
+    // A login whose reply was lost goes again unchanged: the same nonce, the same signature.
+    session.Auth().RetryLogin(session, counted, "device-7", "", "", "");
+    ASSERT_TRUE(Wait([&] { return replies == 2; }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(lastBody, first);
+    }
+    segmentation.BlueprintVariants = variants;
+    segmentation.FeatureGates = gates;
+}

@@ -1,0 +1,112 @@
+#include "tutorial/presentation/TutorialPanel.h"
+#include "TutorialScreenFixture.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
+
+#include <vector>
+
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using namespace ScreensTest;
+
+// A dialog step, then a finger step on the shop's button.
+constexpr const char* kSteps = R"json([
+  {"State": "D1", "Block": "T", "PopupType": "Dialog", "Text": "Hello"},
+  {"State": "F1", "PopupType": "Finger", "TargetObjectName": "Button", "EndState": true}
+])json";
+
+class TutorialPanelTest : public TutorialScreenFixture {
+protected:
+    TutorialPanelTest() : TutorialScreenFixture(kSteps) {}
+};
+
+TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) {
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("T", false));
+    ASSERT_TRUE(TutorialController::IsStateActive("D1"));
+    EXPECT_TRUE(panel->IsFullScreenColliderActive());
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    ASSERT_NE(panel->popupText.Get(), nullptr);
+    EXPECT_TRUE(panel->popupText->gameObject()->activeSelf());
+    EXPECT_EQ(panel->popupText->text(), "Hello") << "the step's text shows over the catcher";
+    Frames(static_cast<int>(5 / Engine::Testing::World::kFrame));
+    EXPECT_FALSE(panel->tapToContinueShown) << "not before ten seconds";
+    Frames(static_cast<int>(6 / Engine::Testing::World::kFrame));
+    EXPECT_TRUE(panel->tapToContinueShown);
+    auto* shop = manager->GetScreen<Probe<1>>();
+    ASSERT_TRUE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
+    Frames(2);
+    ASSERT_TRUE(TutorialController::IsStateActive("F1"));
+    EXPECT_EQ(shop->taps, 0) << "the catcher took the tap";
+    EXPECT_FALSE(panel->popupText->gameObject()->activeSelf()) << "the text goes with its step";
+    EXPECT_FALSE(panel->IsFullScreenColliderActive()) << "off from the frame after the dialog";
+    EXPECT_FALSE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
+    Frames(2); // the finger step finds its target
+    EXPECT_TRUE(TutorialController::IsStateActive("F1"));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    ASSERT_TRUE(Engine::Testing::TapButton("Buy"));
+    Frames(2);
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
+    EXPECT_TRUE(TutorialController::IsBlockComplete("T"));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// A big dialog with its speaker on the right, high on the screen, then a finger step with text in
+// the regular layout.
+constexpr const char* kLayoutSteps = R"json([
+  {"State": "D1", "Block": "L", "PopupType": "Dialog", "Text": "Hello", "TextHeader": "Guide",
+   "BigPanel": true, "PanelReverse": true, "PopupLocation": "High"},
+  {"State": "F1", "PopupType": "Finger", "Text": "Press it", "TargetObjectName": "Button", "EndState": true}
+])json";
+
+class TutorialPopupLayouts : public TutorialScreenFixture {
+protected:
+    TutorialPopupLayouts() : TutorialScreenFixture(kLayoutSteps) {}
+    // The layouts whose popup is up, by index.
+    std::vector<int> Up() const {
+        std::vector<int> up;
+        for (int i = 0; i < 4; ++i) {
+            if (panel->PopupObjects[i] && panel->PopupObjects[i]->gameObject()->activeSelf()) {
+                up.push_back(i);
+            }
+        }
+        return up;
+    }
+};
+
+// The step's text stands on its layout's panel, with its header, where the step puts it; a dialog
+// darkens what is under it and shows the continue area below the panel; a passed step's panel
+// fades out.
+TEST_F(TutorialPopupLayouts, EachStepShowsItsTextOnItsLayoutsPanelAndThePanelFadesOutWithIt) {
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("L", false));
+    Frames(2);
+    ASSERT_TRUE(TutorialController::IsStateActive("D1"));
+    EXPECT_EQ(panel->mPopupType, TutorialPanel::PopupType::Big_Right);
+    EXPECT_EQ(Up(), std::vector<int>{3});
+    EXPECT_EQ(panel->PopupTexts[3]->text(), "Hello");
+    EXPECT_EQ(panel->PopupTextHeaders[3]->text(), OrvCore::OrvLocalization::Get("Guide"));
+    auto* popup = dynamic_cast<Engine::RectTransform*>(panel->PopupObjects[3].Get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FLOAT_EQ(popup->anchoredPosition().y, TutorialState::PopupLocationHighOffsetFromCenter);
+    ASSERT_TRUE(panel->DialogContinueButtonRoot && panel->fullScreenFader);
+    EXPECT_TRUE(panel->DialogContinueButtonRoot->activeInHierarchy());
+    EXPECT_TRUE(panel->fullScreenFader->activeInHierarchy());
+    auto* area = dynamic_cast<Engine::RectTransform*>(panel->DialogContinueButtonRoot->transform());
+    EXPECT_LT(area->anchoredPosition().y, popup->anchoredPosition().y - popup->sizeDelta().y / 2)
+        << "the continue area lies under the panel";
+
+    ASSERT_TRUE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
+    Frames(2);
+    ASSERT_TRUE(TutorialController::IsStateActive("F1"));
+    EXPECT_EQ(panel->mPopupType, TutorialPanel::PopupType::Reguler_Left);
+    EXPECT_EQ(panel->PopupTexts[0]->text(), "Press it");
+    EXPECT_FALSE(panel->DialogContinueButtonRoot->activeInHierarchy()) << "no dialog, no continue area";
+    EXPECT_FALSE(panel->fullScreenFader->activeInHierarchy());
+    Frames(static_cast<int>(0.5f / Engine::Testing::World::kFrame));
+    EXPECT_EQ(Up(), std::vector<int>{0}) << "the dialog's panel has faded out";
+}
+
+} // namespace
