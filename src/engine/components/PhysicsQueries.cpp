@@ -576,10 +576,10 @@ bool RayMeets(const Box3& b, const RayLine& ray) {
 // again when the collider's transform reports a change of its world pose (Transform::Watch), and
 // when its shape data (centre, size, radius) is found not to match what it was read from: when its
 // kept box meets a question, and for the still ones at the start of a frame, a share of them each
-// frame. Planes and triangle lists (few,
-// and with data that cannot be compared cheaply) take part in every query; boxes and spheres that
-// kept still for a few frames sit in a grid over the ground plane, rebuilt when that set changes;
-// the moving ones (and new ones) sit in a coarse grid of their own, which follows each move.
+// frame. Planes and triangle lists (few) are looked at by every query, a triangle list through its
+// kept box once its data is found unchanged (compared whole); boxes and spheres that kept still
+// for a few frames sit in a grid over the ground plane, rebuilt when that set changes; the moving
+// ones (and new ones) sit in a coarse grid of their own, which follows each move.
 struct Entry {
     Collider* collider;
     std::uint64_t order;
