@@ -576,10 +576,10 @@ bool RayMeets(const Box3& b, const RayLine& ray) {
 // again when the collider's transform reports a change of its world pose (Transform::Watch), and
 // when its shape data (centre, size, radius) is found not to match what it was read from: when its
 // kept box meets a question, and for the still ones at the start of a frame, a share of them each
-// frame. Planes and triangle lists (few,
-// and with data that cannot be compared cheaply) take part in every query; boxes and spheres that
-// kept still for a few frames sit in a grid over the ground plane, rebuilt when that set changes;
-// the moving ones (and new ones) sit in a coarse grid of their own, which follows each move.
+// frame. Planes and triangle lists (few) are looked at by every query, a triangle list through its
+// kept box once its data is found unchanged (compared whole); boxes and spheres that kept still
+// for a few frames sit in a grid over the ground plane, rebuilt when that set changes; the moving
+// ones (and new ones) sit in a coarse grid of their own, which follows each move.
 struct Entry {
     Collider* collider;
     std::uint64_t order;
@@ -598,6 +598,8 @@ struct Entry {
     float radius = 0;
     std::vector<Vector3> vertices; // a triangle list's
     std::vector<int> triangles;
+    Bounds bounds;           // Collider::bounds() as last asked, while boundsKept
+    bool boundsKept = false;
     int cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1; // its cells in the moving ones' grid
     const Transform* body = nullptr; // the transform of its rigidbody, if any
     std::uint32_t bodyEpoch = 0;     // the body set body was found in
@@ -624,8 +626,9 @@ struct Grid {
         // Any mapping that grows with the coordinate serves, as long as building and asking use
         // the same one.
         auto at = [&](float v, float origin, int n) {
-            const float f = std::floor((v - origin) * perCell);
-            return f <= 0 ? 0 : f >= float(n - 1) ? n - 1 : int(f);
+            const float f = (v - origin) * perCell;
+            // Truncation is the floor for what is left above 0.
+            return !(f > 0) ? 0 : f >= float(n - 1) ? n - 1 : int(f);
         };
         ax = at(b.lo.x, x0, nx);
         az = at(b.lo.z, z0, nz);
@@ -653,8 +656,15 @@ struct MoverGrid {
     }
 
     static int CellOf(float v) {
-        const float f = std::floor(v * (1.0f / kCell));
-        return f <= -1e6f ? -1000000 : f >= 1e6f ? 1000000 : int(f);
+        const float f = v * (1.0f / kCell);
+        if (!(f > -1e6f)) {
+            return -1000000;
+        }
+        if (f >= 1e6f) {
+            return 1000000;
+        }
+        const int i = int(f); // towards zero, then down for what lies below 0
+        return float(i) > f ? i - 1 : i;
     }
     static std::size_t Bucket(int x, int z) {
         return std::size_t(x & (kSide - 1)) * std::size_t(kSide) + std::size_t(z & (kSide - 1));
@@ -861,6 +871,7 @@ void Read(Registry& r, std::uint32_t i) {
     }
     t->Watch();
     e.fresh = true;
+    e.boundsKept = false;
 }
 
 // The entry's kind, found once its collider is whole; true for a kind the queries test.
@@ -1309,7 +1320,9 @@ void FindContacts(Registry& r, std::vector<Contact>& out) {
         constexpr float kAll = Physics::kUnlimited;
         const Box3 around = b.kind == Kind::Box || b.kind == Kind::Sphere ? b.box
                                                                           : Box3{Vector3::one() * -kAll, Vector3::one() * kAll};
-        ForEachCandidate(r, around, nullptr, live, [&](std::uint32_t ci) {
+        // A contact needs a trigger: the other must be one unless this one is.
+        auto other = [&](Entry& e) { return (b.collider->isTrigger || e.collider->isTrigger) && live(e); };
+        ForEachCandidate(r, around, nullptr, other, [&](std::uint32_t ci) {
             if (ci == bi) {
                 return;
             }
@@ -1624,6 +1637,23 @@ void AddBody(Rigidbody* body) {
 void RemoveBody(Rigidbody* body) {
     auto& bodies = Bodies();
     bodies.erase(std::remove(bodies.begin(), bodies.end(), body), bodies.end());
+}
+
+Bounds KeptBounds(const Collider* collider, Bounds (*compute)(const Collider&)) {
+    Registry& r = Reg();
+    const std::uint32_t i = IndexOf(r, collider->creationOrder());
+    if (i >= r.entries.size() || r.entries[i].collider != collider) {
+        return compute(*collider);
+    }
+    Entry& e = r.entries[i];
+    if (!e.fresh || e.transform != collider->transform() || DataChanged(e)) {
+        return compute(*collider);
+    }
+    if (!e.boundsKept) {
+        e.bounds = compute(*collider);
+        e.boundsKept = true;
+    }
+    return e.bounds;
 }
 
 std::vector<std::pair<Collider*, Collider*>> TriggerContacts() {

@@ -114,6 +114,9 @@ std::vector<std::pair<Collider*, Collider*>> TriggerContacts();
 } // namespace Reference
 
 namespace detail {
+// The collider's world bounds as compute gives them, kept while its shape as the queries read it
+// still holds (its transform has not moved, its data has not changed).
+Bounds KeptBounds(const Collider* collider, Bounds (*compute)(const Collider&));
 // The trigger contacts now as the trigger pass finds them, in the order it raises them.
 std::vector<std::pair<Collider*, Collider*>> TriggerContacts();
 // The colliders' and bodies' own registration (Collider's and Rigidbody's constructors).

@@ -115,6 +115,17 @@ void ExpectSameAnswers(const std::string& when) {
     EXPECT_EQ(Physics::detail::TriggerContacts(), Physics::Reference::TriggerContacts()) << when;
 }
 
+// A box's bounds, as the queries keep them, are what its transform gives now.
+void ExpectKeptBounds(const std::vector<Collider*>& colliders, const std::string& when) {
+    for (Collider* c : colliders) {
+        auto* box = dynamic_cast<BoxCollider*>(c);
+        if (box && !box->IsDestroyPending() && box->gameObject()) {
+            EXPECT_EQ(box->bounds(), box->transform()->TransformBounds(Bounds(box->center, box->size)))
+                << when << ": " << box->gameObject()->name;
+        }
+    }
+}
+
 class PhysicsReference : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -191,9 +202,12 @@ TEST_F(PhysicsReference, QueriesAgreeAsTheSceneMovesAndChanges) {
         ExpectSameAnswers("frame " + std::to_string(frame));
     }
     // Still ones that move, change shape, switch off or go, between frames and within one.
+    ExpectKeptBounds(scenery, "still");
     scenery[3]->transform()->SetPosition({0, 0.5f, 1});
     ExpectSameAnswers("a still box moved within the frame");
+    ExpectKeptBounds(scenery, "a still box moved within the frame");
     static_cast<BoxCollider*>(scenery[6])->size = {30, 2, 30};
+    ExpectKeptBounds(scenery, "a still box grown");
     world.Step(16);
     ExpectSameAnswers("a still box grown some frames ago");
     scenery[10]->gameObject()->SetActive(false);
@@ -202,6 +216,7 @@ TEST_F(PhysicsReference, QueriesAgreeAsTheSceneMovesAndChanges) {
     ExpectSameAnswers("switched off and moved to another layer");
     Object::DestroyImmediate(scenery[20]->gameObject());
     Object::Destroy(scenery[21]->gameObject());
+    scenery[20] = scenery[21] = nullptr;
     ExpectSameAnswers("destroyed");
     // A piece of scenery carried off by a kart: it now belongs to the kart's body.
     scenery[30]->transform()->SetParent(karts[0], false);
@@ -216,6 +231,7 @@ TEST_F(PhysicsReference, QueriesAgreeAsTheSceneMovesAndChanges) {
         Make<BoxCollider>("New" + std::to_string(frame), {float(frame) * 4 - 16, 0, 0})->size = {2, 2, 2};
         scenery[40 + std::size_t(frame)]->transform()->SetLocalScale({2, 2, 2});
         ExpectSameAnswers("later frame " + std::to_string(frame));
+        ExpectKeptBounds(scenery, "later frame " + std::to_string(frame));
     }
 }
 

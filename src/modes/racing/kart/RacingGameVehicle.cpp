@@ -521,6 +521,7 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
     const float spread = scene.SpreadOutWithinDistanceOfFinish;
     const float f = spread > 0 ? Engine::Mathf::Clamp01((raceLength - travelledDistance_) / spread) : 1.0f;
     const bool stopped = StoppedAtFinishLine();
+    const float pass = scene.CarPassDistance;
     for (RacingGameVehicle* k : cars) {
         if (!k || k == this) {
             continue;
@@ -529,13 +530,13 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
         if (!stopped) {
             g = std::fabs(k->travelledDistance_ - travelledDistance_);
             if (f < 1) {
-                g = std::min(g, f * scene.CarPassDistance);
+                g = std::min(g, f * pass);
             }
         }
-        if (!(g < scene.CarPassDistance)) {
+        if (!(g < pass)) {
             continue;
         }
-        float h = Engine::Mathf::SmoothStep(0, 1, 1 - g / scene.CarPassDistance);
+        float h = Engine::Mathf::SmoothStep(0, 1, 1 - g / pass);
         if (InFrontEnd()) {
             h = VehicleIndex == 1 ? -h : h;
         } else if (k->mAvoidanceSideOffset > o) {
