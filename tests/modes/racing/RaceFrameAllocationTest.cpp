@@ -11,11 +11,24 @@
 #include "modes/racing/race/RacingGame.h"
 #include "support/RaceHarness.h"
 
+// Under the address sanitizer its own allocator serves every allocation, and a replaced operator
+// new would mix with it; the count is then not taken.
+#if defined(__SANITIZE_ADDRESS__)
+#define QF_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QF_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef QF_COUNT_ALLOCATIONS
+#define QF_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 thread_local bool gCounting = false;
 thread_local long gAllocations = 0;
 
-void* Allocate(std::size_t n) {
+[[maybe_unused]] void* Allocate(std::size_t n) {
     if (gCounting) {
         ++gAllocations;
     }
@@ -26,6 +39,7 @@ void* Allocate(std::size_t n) {
 }
 } // namespace
 
+#if QF_COUNT_ALLOCATIONS
 // This test program's allocations are counted while a test asks for it.
 void* operator new(std::size_t n) {
     return Allocate(n);
@@ -45,12 +59,16 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
 using RaceTesting::RaceHarness;
 
 void ExpectQuietFramesAllocateNothing(RaceTesting::RaceSetup setup) {
+    if (!QF_COUNT_ALLOCATIONS) {
+        GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+    }
     RaceHarness harness(setup);
     // The bundle manager's timed unloading is housekeeping of its own, outside the race.
     struct NoTimedUnloading {
