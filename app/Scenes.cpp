@@ -9,6 +9,8 @@
 #include "core/OrvSceneManager.h"
 #include "core/PersistentObject.h"
 #include "core/StartupSceneController.h"
+#include "core/analytics/OrvScenicAnalyticsManager.h"
+#include "core/analytics/QFAWSAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
@@ -21,6 +23,7 @@
 #include "menus/loading/LoadingScreenController.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "services/QFAdjustManager.h"
 #include "services/attribution/AppsFlyerInit.h"
 #include "session/KQDisconnectIndicator.h"
 #include "social/GameNoticeManager.h"
@@ -46,7 +49,12 @@ void BuildPersistentManagers() {
     auto add = [root](const char* name) { return Engine::GameObject::Create(name, root->transform()); };
     add("MainThread")->AddComponent<OrvCore::MainThread>();
     add("FPSRecorder")->AddComponent<OrvCore::FPSRecorder>();
+    // The analytics router and its services: the cloud (posting to the game server's sink), the
+    // engine's own analytics and the attribution milestones.
     add("AnalyticsManager")->AddComponent<QFAnalyticsManager>();
+    add("AWSAnalyticsManager")->AddComponent<OrvCore::QFAWSAnalyticsManager>();
+    add("ScenicAnalyticsManager")->AddComponent<OrvCore::QFScenicAnalyticsManager>();
+    add("AdjustManager")->AddComponent<QFAdjustManager>();
     add("AppsFlyerInit")->AddComponent<AppsFlyerInit>();
     // The screen stack, the back key and the popups live for the whole run, as does the event
     // system that turns touches into taps on them.

@@ -36,9 +36,9 @@ inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
     return bytes;
 }
 
-// Inflates and parses every entry of the zip in bytes; the number of entries. Raises
-// std::runtime_error for what is not a plain zip of deflated or stored JSON texts.
-inline int InflateAndParse(const std::vector<std::uint8_t>& zip) {
+// Inflates every entry of the zip in bytes and hands its text to use; the number of entries.
+// Raises std::runtime_error for what is not a plain zip of deflated or stored texts.
+template <class F> int ForEachInflated(const std::vector<std::uint8_t>& zip, F&& use) {
     const std::size_t n = zip.size();
     std::size_t end = n >= 22 ? n - 22 : 0;
     while (end > 0 && Le(&zip[end], 4) != 0x06054b50) {
@@ -50,7 +50,6 @@ inline int InflateAndParse(const std::vector<std::uint8_t>& zip) {
     const std::uint32_t count = Le(&zip[end + 10], 2);
     std::size_t at = Le(&zip[end + 16], 4);
     std::string text;
-    unsigned char buffer[64 * 1024];
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
         throw std::runtime_error("no inflate");
@@ -76,6 +75,17 @@ inline int InflateAndParse(const std::vector<std::uint8_t>& zip) {
                 throw std::runtime_error("bad entry");
             }
         }
+        use(text);
+    }
+    inflateEnd(&z);
+    return int(count);
+}
+
+// Inflates and parses every entry of the zip in bytes; the number of entries. Raises
+// std::runtime_error for what is not a plain zip of deflated or stored JSON texts.
+inline int InflateAndParse(const std::vector<std::uint8_t>& zip) {
+    unsigned char buffer[64 * 1024];
+    return ForEachInflated(zip, [&](const std::string& text) {
         // A fresh arena over the same buffer for each entry: a released one keeps doubling the
         // size of the blocks it asks for, until a large set asks for more than there is.
         boost::json::monotonic_resource memory(buffer, sizeof buffer);
@@ -83,9 +93,7 @@ inline int InflateAndParse(const std::vector<std::uint8_t>& zip) {
         if (value.is_null() && !text.empty() && text != "null") {
             throw std::runtime_error("bad JSON");
         }
-    }
-    inflateEnd(&z);
-    return int(count);
+    });
 }
 
 // CPU seconds the calling thread has used: on a busy machine a time that others' work cannot

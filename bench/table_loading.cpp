@@ -1,10 +1,11 @@
 // Loading the whole blueprint zip through the table loading manager, next to the raw work it
 // cannot avoid: opening the zip, inflating every entry and parsing its JSON. Two floors are
 // measured in the same run, interleaved with the loads: "raw" through the project's own zip and
-// JSON readers (the texts read row by row, as the tables read them), and "plain" with the libraries alone (zlib's inflate, boost::json::parse into a
-// monotonic buffer; PlainTables.h). "ratio" is load time over the raw floor, "plain_ratio" over
-// the plain one, for the sample set (rows:1) and for a set made from it with every table's rows
-// repeated a hundred times (rows:100). Every time is the thread's CPU time, so that other work on
+// JSON readers (the texts read row by row, as the tables read them), "plain" with the libraries alone (zlib's inflate, boost::json::parse into a
+// monotonic buffer; PlainTables.h), and "simdjson" with zlib's inflate and simdjson's parser
+// (SimdTables.h). "ratio" is load time over the raw floor, "plain_ratio" over the plain one and
+// simdjson_ratio_sample or simdjson_ratio_100x over the simdjson one, for the sample set (rows:1)
+// and for a set made from it with every table's rows repeated a hundred times (rows:100). Every time is the thread's CPU time, so that other work on
 // a busy machine does not stretch one side of a ratio.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "PlainTables.h"
+#include "SimdTables.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/BlueprintPacker.h"
 #include "core/data/LoadingManager.h"
@@ -117,6 +119,7 @@ void BM_LoadAllTables(benchmark::State& state) {
     double load = 0;
     double raw = 0;
     double plain = 0;
+    double simd = 0;
     int tables = 0;
     for (auto _ : state) {
         bool finished = false;
@@ -136,6 +139,7 @@ void BM_LoadAllTables(benchmark::State& state) {
         // Interleaved with the loads, so that both see the same machine.
         raw += RawSeconds(zip, entries);
         plain += PlainTables::Seconds(zip);
+        simd += SimdTables::Seconds(zip);
         state.ResumeTiming();
     }
     const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
@@ -147,6 +151,9 @@ void BM_LoadAllTables(benchmark::State& state) {
     state.counters["plain_ms"] = plain / n * 1000.0;
     state.counters["ratio"] = raw > 0 ? load / raw : 0;
     state.counters["plain_ratio"] = plain > 0 ? load / plain : 0;
+    state.counters["simdjson_ms"] = simd / n * 1000.0;
+    state.counters[times == 1 ? "simdjson_ratio_sample" : "simdjson_ratio_" + std::to_string(times) + "x"] =
+        simd > 0 ? load / simd : 0;
     GameSegmentationManager::Destroy();
     Engine::Debug::defaultLogger().logEnabled = true;
 }

@@ -130,7 +130,7 @@ AllianceManager& AllianceManager::Instance() {
 void AllianceManager::LoadPlayerDataFromDict(const Engine::Json::Object& record) {
     AllianceUserData::LoadRankAndRole(record, PlayerRank, PlayerRole);
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-        analytics->SetProperty("alliance_rank", static_cast<long long>(PlayerRank));
+        analytics->SetProperty("alliance_rank", PlayerRank);
         analytics->SetProperty("alliance_role", PlayerRole);
     }
     BlockedAllianceIds = Ids(record, "blocked_syndicate_ids");

@@ -152,6 +152,30 @@ bool HXSettings::Init(const std::string& settingsDir) {
         ATTRIBUTION_DEV_KEY = TextOr(*server, "attribution_dev_key", "");
         MARKETING_APP_ID = TextOr(*server, "marketing_app_id", "");
         MARKETING_CLIENT_KEY = TextOr(*server, "marketing_client_key", "");
+        CLOUD_IDENTITY_POOL_ID = TextOr(*server, "cloud_identity_pool_id", "");
+        CLOUD_APP_ID = TextOr(*server, "cloud_app_id", "");
+        CLOUD_EVENTS_URL = TextOr(*server, "cloud_events_url", "");
+        IP_CHECK_URL = TextOr(*server, "ip_check_url", "");
+        ATTRIBUTION_APP_TOKEN = TextOr(*server, "attribution_app_token", "");
+        ATTRIBUTION_APP_SECRET.clear();
+        if (auto secret = server->find("attribution_app_secret");
+            secret != server->end() && secret->value().is_array()) {
+            for (const auto& part : secret->value().as_array()) {
+                if (part.is_int64()) {
+                    ATTRIBUTION_APP_SECRET.push_back(part.as_int64());
+                }
+            }
+        }
+        ATTRIBUTION_EVENT_TOKENS.clear();
+        if (auto tokens = server->find("attribution_event_tokens");
+            tokens != server->end() && tokens->value().is_object()) {
+            for (const auto& member : tokens->value().as_object()) {
+                if (member.value().is_string()) {
+                    ATTRIBUTION_EVENT_TOKENS.emplace_back(std::string(member.key()),
+                                                          std::string(member.value().as_string()));
+                }
+            }
+        }
         if (auto pins = server->find("pinned_certificates");
             pins != server->end() && pins->value().is_array()) {
             PINNED_CERTIFICATES.clear();

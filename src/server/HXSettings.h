@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OrvCore {
@@ -53,6 +54,19 @@ public:
     static inline std::string ATTRIBUTION_DEV_KEY;
     static inline std::string MARKETING_APP_ID;
     static inline std::string MARKETING_CLIENT_KEY;
+    // The analytics services' settings: "cloud_identity_pool_id" and "cloud_app_id" (the cloud
+    // analytics sign-in and application), "cloud_events_url" and "ip_check_url" (where event
+    // batches go and the address echo; the game server's "dev/analytics/events" and "dev/ip" when
+    // not given), "attribution_app_token", "attribution_app_secret" (five numbers) and
+    // "attribution_event_tokens" (milestone event name -> token). Secrets of the build: never
+    // logged.
+    static inline std::string CLOUD_IDENTITY_POOL_ID;
+    static inline std::string CLOUD_APP_ID;
+    static inline std::string CLOUD_EVENTS_URL;
+    static inline std::string IP_CHECK_URL;
+    static inline std::string ATTRIBUTION_APP_TOKEN;
+    static inline std::vector<long long> ATTRIBUTION_APP_SECRET;
+    static inline std::vector<std::pair<std::string, std::string>> ATTRIBUTION_EVENT_TOKENS;
     static inline std::string CA_CERTIFICATE_CN;
     static inline bool isInited = false;
 

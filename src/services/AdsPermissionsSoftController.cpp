@@ -1,5 +1,6 @@
 #include "services/AdsPermissionsSoftController.h"
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Log.h"
 #include "ui/screens/UIManager.h"
 
@@ -16,5 +17,8 @@ bool AdsPermissionsSoftController::OpenAdsPermissionsSoftPopup(bool upgrade, std
         info->Add("callback", std::move(callback));
     }
     UIManager::Instance()->QueuePush(kScreenShortName, info);
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackAdTrackingPermission("prompt");
+    }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "characters/tables/XPTableDataManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "gear/parts/WeaponCacheLimitDataManager.h"
 
 #include "core/RJUtils.h"
@@ -245,6 +246,9 @@ void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
     player.CreatedAt = now;
     player.LevelupAt = now;
     player.FTECompleteAt = now;
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackPlayerLevelup(1, 0);
+    }
     save.ResourceData = QFResourceData();
     save.ResourceData.CharacterSorts.emplace_back(SortTypeEnum::Level, false);
     save.TournamentData["CurrentLeague"] = "Unranked";

@@ -9,6 +9,7 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
@@ -138,6 +139,10 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
         KQWaitIndicator::Instance()->ClearColorBG = true;
     }
     request.battleId = match.battleId;
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->SetBattleDurationForBattleDataTrack();
+        request.battleId = analytics->GetStoredBattleID();
+    }
     request.match_outcome = win ? 1 : matchEndType == GameEndType::quit ? -1 : 0;
     request.battleStats = battleStats;
 
@@ -179,8 +184,13 @@ void BattleServerController::UseConsumable(const std::string& consumable_id,
             auto* b = OrvCore::KQMultiplayer::Instance();
             const auto* response =
                 b ? b->GetMessageResponse(OrvCore::KQMPMessageType::USE_CONSUMABLE) : nullptr;
-            if (response && response->errorCode >= 0 && callback) {
-                callback();
+            if (response && response->errorCode >= 0) {
+                if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                    analytics->TrackBattleAction("use consumable");
+                }
+                if (callback) {
+                    callback();
+                }
             }
             return true;
         },

@@ -14,6 +14,8 @@
 #include "campaign/progress/PVEProgressMessages.h"
 #include "characters/CharacterItem.h"
 #include "core/RJUtilsRecords.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Json.h"
@@ -58,7 +60,15 @@ void ResultOf(const std::string& type, const char* what) {
 }
 
 // The end of a match (8001). A refused or unreadable reply delivers nothing and says so.
+// The battle-complete report names the transaction of the reply's inventory update.
+void RememberMatchTransaction(const KQMultiplayer& bus) {
+    if (bus.OnGoingTransaction) {
+        QFAnalyticsManager::lastMatchTransaction = bus.OnGoingTransaction->mTransactionID;
+    }
+}
+
 void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    RememberMatchTransaction(bus);
     if (bus.IsRefused(type)) {
         const KQMessageResponse* response = bus.GetMessageResponse(type);
         PostMatchUtils::MatchResultFailed(response ? response->errorCode : -1);
@@ -200,6 +210,7 @@ void ProcessSimulateMatch(KQMultiplayer& bus, const std::string& type, MessageCu
 
 void ProcessMatchResult(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     MatchMessages::MatchChannelUnsubscribe();
+    RememberMatchTransaction(bus);
     if (bus.IsRefused(type)) {
         const int code = bus.GetMessageResponse(type)->errorCode;
         if (code == Number(QuillfenErrorCode::INVALIDBATTLE) && SimplePopupController::HasInstance()) {

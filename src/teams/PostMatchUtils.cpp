@@ -8,10 +8,13 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/GotoFrontEnd.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/QFBattleReward.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/race/RacingGame.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
@@ -110,6 +113,10 @@ void PostMatchUtils::MatchResultReceived() {
     }
     resultHandled_ = true;
     const MatchMode mode = Mode();
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (analytics) {
+        analytics->SetWinForBattleDataTrack(resultWin);
+    }
     QFPVEProgressionData* progress = PVEProgressMessages::Progress();
     if (progress) {
         progress->RatingRequestTrigger = resultWin;
@@ -127,6 +134,17 @@ void PostMatchUtils::MatchResultReceived() {
         RewardManager::GetClientQuestReward(matchQuest_, resultWin);
     } else if (mode == MatchMode::FF && resultWin) {
         FactionFeudHealPacks();
+    }
+    if (analytics) {
+        const BattleGameZU* race = BattleGameZU::HasInstance() ? BattleGameZU::Instance() : nullptr;
+        const ZUProto::RacingGame* racing =
+            ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
+        analytics->TrackBattleComplete(resultWin, RewardManager::GetStarCount(resultWin), 0, matchWarScore.value_or(0),
+                                       {}, std::string(), -1, -1, race ? race->GetNumQTEMisses() : 0,
+                                       race ? race->GetNumQTEGoods() : 0, race ? race->GetNumQTEGreats() : 0,
+                                       race ? race->GetNumTurboUses() : 0,
+                                       racing ? racing->GetRaceCompleteTime(0) : 0.0f,
+                                       racing ? racing->GetRaceCompleteTime(1) : 0.0f);
     }
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveQF();

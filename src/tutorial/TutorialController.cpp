@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "campaign/tables/QuestDataManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -597,6 +598,9 @@ void TutorialController::AdvanceTutorialState() {
         Engine::Debug::LogWarning("Attempting to advance the tutorial state when no state is active");
         return;
     }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackTutorialStepCompleted(state->Block, state->ID(), state->Index, state->EndState);
+    }
     if (!state->Passed) {
         PassCurrentState();
     }
@@ -625,6 +629,7 @@ void TutorialController::AdvanceTutorialState() {
     case TutorialState::ContinueThroughType::True:
         break;
     }
+    TrackFteFlow(GetTutorialIndex(state), state);
     EnterTutorialState(next);
 }
 
@@ -707,6 +712,49 @@ void TutorialController::CompleteSimpleIndicatorBlock(TutorialState* state) {
     }
     Engine::Journey::Log("tutorial block " + state->Block + " complete");
     TutorialModuleController::SaveProgress();
+    TrackFteFlow(GetTutorialIndex(state), state);
+}
+
+int TutorialController::GetTutorialIndex(const TutorialState* state) {
+    if (!state) {
+        return -1;
+    }
+    TutorialDataManager* table = Table();
+    const TutorialState* first = table ? table->GetData(MiscParams::TutorialFirstID(), true) : nullptr;
+    return first ? state->Index - first->Index : state->Index;
+}
+
+void TutorialController::TrackFteFlow(int index, const TutorialState* state) {
+    if (!state) {
+        return;
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackFteFlow(index, state->ID(), state->FTUE_EndState, state->Block, state->BlockIndex);
+    }
+    if (state->FTUE_EndState && PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->SessionCountForTutorial = 1;
+    }
+}
+
+void TutorialController::TriggerTutorialSkipEvent() {
+    const TutorialState* active = sActive;
+    if (!active) {
+        return;
+    }
+    const int index = GetTutorialIndex(active);
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackFteSkip(index, active->ID());
+    }
+    TutorialDataManager* table = Table();
+    if (!table) {
+        return;
+    }
+    for (int row = std::max(index, 0); row < table->GetDataCount(); ++row) {
+        if (const TutorialState* state = table->GetData(row); state && state->FTUE_EndState) {
+            TrackFteFlow(row, state);
+            return;
+        }
+    }
 }
 
 void TutorialController::CompleteTutorial(const std::string& tutorialID) {

@@ -74,6 +74,15 @@ public:
     static bool ResetUserFromTutorial(bool checkHasReset, ServerCallback callback);
     // Marks the first-run blocks (or all blocks) complete and ends any running step.
     static void DebugCompleteAllTutorials(bool ftueOnly);
+    // The state's place counted from the first-run tutorial's first row (its own index without
+    // that row; -1 for no state).
+    static int GetTutorialIndex(const TutorialState* state);
+    // Reports the first-run funnel step of the state; an end state of the first run sets the
+    // player's tutorial session count to 1.
+    static void TrackFteFlow(int index, const TutorialState* state);
+    // The first-run tutorial is being skipped: the skip report, then the funnel step of the next
+    // first-run end state.
+    static void TriggerTutorialSkipEvent();
     static inline bool sEndTutorialSent = false;
 
     // ---- queries ----

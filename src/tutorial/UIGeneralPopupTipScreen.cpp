@@ -16,7 +16,7 @@ namespace {
 void TrackTip(const std::string& tipId, long long elapsedMs, bool dismissed, bool opening) {
     if (OrvCore::OrvAnalyticsManager::HasInstance()) {
         if (auto* analytics = QFAnalyticsManager::Instance()) {
-            analytics->TrackTipsPopup(tipId, elapsedMs, dismissed, opening);
+            analytics->TrackTipsPopup(tipId, static_cast<int>(elapsedMs), dismissed, opening);
         }
     }
 }

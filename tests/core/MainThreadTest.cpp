@@ -184,17 +184,8 @@ protected:
         return out;
     }
     static double Num(const OrvCore::OrvAnalyticsEvent& e, const std::string& key) {
-        for (auto& [k, v] : e.keys) {
-            if (k == key) {
-                if (auto* d = std::get_if<double>(&v)) {
-                    return *d;
-                }
-                if (auto* i = std::get_if<long long>(&v)) {
-                    return double(*i);
-                }
-            }
-        }
-        return -1;
+        const OrvCore::AnalyticsValue* v = e.parameters.Find(key);
+        return v && v->Number() ? *v->Number() : -1;
     }
 };
 } // namespace

@@ -15,6 +15,7 @@
 #include "menus/widgets/TipsDataManager.h"
 #include "server/HXSettings.h"
 #include "services/OrvAdjustManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
@@ -199,10 +200,8 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
             if (e.name != name) {
                 continue;
             }
-            for (const auto& [k, v] : e.keys) {
-                if (k == key) {
-                    values.push_back(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "?");
-                }
+            if (const OrvCore::AnalyticsValue* v = e.parameters.Find(key)) {
+                values.push_back(v->Text() ? *v->Text() : "?");
             }
         }
         return values;
@@ -214,21 +213,23 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
     EXPECT_FALSE(manager->PauseTime());
     ASSERT_TRUE(run.StepUntilReady());
 
-    EXPECT_EQ(events("app_open", "level"), std::vector<std::string>{"0"});
+    EXPECT_EQ(events("sys.app_open", "level"), std::vector<std::string>{"0"});
     const auto phases = events("startup_timing", "phase_completed");
     for (const char* left :
          {"WAITING_FOR_VERSION_CHECK", "LOAD_BLUEPRINTS_DICT_URL", "LOAD_DATA", "GET_CURRENCY"}) {
         EXPECT_NE(std::find(phases.begin(), phases.end(), left), phases.end()) << left;
     }
-    const auto memory = events("startup_bp_processing", "label");
+    const auto memory = events("bp_processing", "details");
     for (const char* label : {"pre_retrieve", "retrieve", "populate"}) {
         EXPECT_NE(std::find(memory.begin(), memory.end(), label), memory.end()) << label;
     }
-    EXPECT_EQ(analytics->ProfileUserId(), manager->PlayerID());
+    // The player id went to the segmentation service and waits as the router's user property.
+    EXPECT_EQ(OrvCore::OrvSegmentationManager::Instance()->GetUserId(), manager->PlayerID());
+    EXPECT_TRUE(QFAnalyticsManager::HasPendingProperty(OrvCore::OrvAnalyticsManager::PPT_UserId));
     // No sign-in change asked for the device properties again: the attributes are refreshed.
-    EXPECT_EQ(analytics->DevicePropertiesSent, 0);
-    EXPECT_EQ(analytics->UserAttributeUpdates, 1);
-    EXPECT_EQ(analytics->CrashMetadataUpdates, 1);
+    EXPECT_FALSE(QFAnalyticsManager::HasPendingProperty("player_id"));
+    EXPECT_TRUE(OrvCore::OrvSegmentationManager::Instance()->userAttributes.contains("lp.hc"));
+    EXPECT_EQ(analytics->CrashReportingMetaData().TextOf("player_id"), manager->PlayerID());
 
     const struct {
         double awaySeconds;
@@ -241,15 +242,13 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
         EXPECT_EQ(PlayerInfoScript::Instance()->SaveData.PlayerData->SessionCountForTutorial, c.sessions)
             << c.awaySeconds;
     }
-    EXPECT_EQ(events("app_open", "level").size(), 4u);
+    EXPECT_EQ(events("sys.app_open", "level").size(), 4u);
     // The start's app open knows no collection yet; a resume counts the characters the player
     // owns by then.
     std::vector<long long> collection;
     for (const auto& e : analytics->TrackedEvents()) {
-        for (const auto& [k, v] : e.keys) {
-            if (e.name == "app_open" && k == "collection_size") {
-                collection.push_back(std::holds_alternative<long long>(v) ? std::get<long long>(v) : -99);
-            }
+        if (const OrvCore::AnalyticsValue* v = e.parameters.Find("collection_size"); v && e.name == "sys.app_open") {
+            collection.push_back(v->Is<long long>() ? v->As<long long>() : -99);
         }
     }
     const auto owned = static_cast<long long>(PlayerInfoScript::Instance()->SaveData.ResourceData.Characters.size());
@@ -269,9 +268,9 @@ TEST_F(BeforeTheFirstRace, AnAskedForRepopulationResendsTheDevicePropertiesOnce)
     ClientRun run(home, server.Url());
     Engine::GameObject* holder = Engine::GameObject::Create("Analytics");
     Engine::DontDestroyOnLoad(holder);
-    auto* analytics = holder->AddComponent<QFAnalyticsManager>();
+    holder->AddComponent<QFAnalyticsManager>();
     ASSERT_TRUE(run.StepUntilReady());
-    EXPECT_EQ(analytics->DevicePropertiesSent, 1);
-    EXPECT_EQ(analytics->UserAttributeUpdates, 0);
+    EXPECT_TRUE(QFAnalyticsManager::HasPendingProperty("player_id"));
+    EXPECT_TRUE(OrvCore::OrvSegmentationManager::Instance()->userAttributes.contains("lp.hc"));
     EXPECT_FALSE(PlayerInfoScript::LoadAnalyticsRepopulate());
 }

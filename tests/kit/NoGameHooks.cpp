@@ -4,6 +4,7 @@
 // manager or bundles, no session or player, no screen stack, no segmentation, no feature classes
 // and no game tables.
 #include "core/GameHost.h"
+#include "core/analytics/AnalyticsHost.h"
 #include "core/RJUtils.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParamsHost.h"
@@ -14,6 +15,89 @@
 namespace OrvCore {
 
 namespace {
+
+// No player, no match, no tutorial and no services' settings: every answer is empty.
+class NoGameAnalyticsHost final : public AnalyticsHost {
+public:
+    bool IsPlayerDataReady() override { return {}; }
+    bool HasPlayerInfo() override { return {}; }
+    bool HasTutorialController() override { return {}; }
+    void SetMirrorProperty(const std::string&, const AnalyticsValue&) override {}
+    std::optional<AnalyticsValue> MirrorProperty(const std::string&) override { return {}; }
+    void ClearMirrorProperty(const std::string&) override {}
+    std::string PlayerId() override { return {}; }
+    std::string PlayerName() override { return {}; }
+    int PlayerRank() override { return {}; }
+    int RankXpLevel() override { return {}; }
+    int CurrencyAmount(const std::string&) override { return {}; }
+    std::vector<std::pair<std::string, int>> OwnedCurrencies() override { return {}; }
+    int OwnedCharacterCount() override { return {}; }
+    int OwnedPosterCount() override { return {}; }
+    int HealthPacks() override { return {}; }
+    std::optional<std::string> CurrencyName(const std::string&) override { return {}; }
+    std::string Localize(const std::string&) override { return {}; }
+    long long LastFunnelTime() override { return {}; }
+    void SetLastFunnelTime(long long) override {}
+    int AccumulateExperience(const std::string&, int) override { return {}; }
+    bool IsExperienced(const std::string&) override { return {}; }
+    void SetExperience(const std::string&) override {}
+    bool IsNewPlayer() override { return {}; }
+    std::optional<AnalyticsFaction> PlayerFaction() override { return {}; }
+    std::optional<TournamentEntry> LastActiveTournament() override { return {}; }
+    std::optional<TournamentStanding> LastTournamentPlayerData() override { return {}; }
+    std::optional<TournamentStanding> LastPvpBattleReward() override { return {}; }
+    AnalyticsBattle CurrentBattle() override { return {}; }
+    std::optional<AnalyticsQuest> ActiveQuest() override { return {}; }
+    int CurrentQuestDifficulty() override { return {}; }
+    bool IsPvpMatch() override { return {}; }
+    std::optional<std::string> PvpEntryCostCurrency() override { return {}; }
+    std::vector<AnalyticsCharacter> OwnedCharacters() override { return {}; }
+    std::string CharacterRowName(const std::string&) override { return {}; }
+    std::optional<std::string> GrabBagName(const std::string&) override { return {}; }
+    std::optional<int> QuestStarCount(const std::string&) override { return {}; }
+    bool IsSurvivorStoryBossQuest(const std::string&) override { return {}; }
+    std::vector<StackedScreen> ScreenStackTopFirst() override { return {}; }
+    std::string LastPressedName() override { return {}; }
+    bool IsFTUEComplete() override { return {}; }
+    std::optional<bool> IsAllTutorialComplete() override { return {}; }
+    bool IsTutorialBlockComplete(const std::string&) override { return {}; }
+    std::optional<std::string> ActiveTutorialStateId() override { return {}; }
+    std::optional<TipRow> PopupTip(const std::string&) override { return {}; }
+    bool IsLowEndDevice() override { return {}; }
+    std::string HiLowResFolderName() override { return {}; }
+    bool PushNotificationsEnabled() override { return {}; }
+    std::string CurrentSceneName() override { return {}; }
+    std::optional<std::string> CurrentMenuName() override { return {}; }
+    std::string ClientReleaseVersion() override { return {}; }
+    std::string ClientReleaseVersionCode() override { return {}; }
+    std::string BundleIdentifier() override { return {}; }
+    AnalyticsKeySet CrashReportingMetaData() override { return {}; }
+    std::optional<std::pair<std::string, std::string>> GameServicePlatformId() override { return {}; }
+    std::string CountryCode() override { return {}; }
+    std::string ServerExternalIp() override { return {}; }
+    CloudSettings CloudAnalyticsSettings() override { return {}; }
+    AttributionSettings AttributionAnalyticsSettings() override { return {}; }
+    std::string SegmentationDeviceToken() override { return {}; }
+    void SetSegmentationUserId(const std::string&) override {}
+    void SetProfileCustom(const std::string&, const AnalyticsValue&) override {}
+    void TrackCustomEvent(const std::string&, const AnalyticsKeySet&) override {}
+    void ForceSegmentationUpdate(std::function<void()> done) override {
+        if (done) {
+            done();
+        }
+    }
+    void TrackSegmentationPayment(bool, const std::string&, int, int, const std::string&, const std::string&,
+                                  const std::string&, const std::string&, const std::string&, const std::string&,
+                                  const std::string&) override {}
+    void TrackSegmentationConnect(const std::string&, const AnalyticsKeySet&) override {}
+    SocialUser SocialUserOfSignIn() override { return {}; }
+    bool IsGameSegmentationInitialized() override { return {}; }
+    std::vector<std::pair<std::string, std::vector<std::string>>> SegmentationOfferGroups() override {
+        return {};
+    }
+    std::string DevicePreference(const std::string&) override { return {}; }
+    void SetDevicePreference(const std::string&, const std::string&) override {}
+};
 
 class NoGameHost final : public GameHost {
 public:
@@ -122,6 +206,11 @@ TableHost& GetTableHost() {
 
 MiscParamsHost& GetMiscParamsHost() {
     static NoGameMiscParamsHost host;
+    return host;
+}
+
+AnalyticsHost& GameAnalyticsHost() {
+    static NoGameAnalyticsHost host;
     return host;
 }
 

@@ -13,7 +13,7 @@ namespace {
 TEST(AnalyticsManager, KeepsARecentWindowOfEventsAndCountsTheRest) {
     Engine::Testing::World world;
     auto* analytics = Engine::GameObject::Create("PersistentManagers")->AddComponent<QFAnalyticsManager>();
-    constexpr long long limit = OrvCore::OrvAnalyticsManager::kRecentEventLimit;
+    constexpr long long limit = QFAnalyticsManager::kRecentEventLimit;
     struct Case {
         long long tracked;
         long long earlier;
@@ -31,7 +31,7 @@ TEST(AnalyticsManager, KeepsARecentWindowOfEventsAndCountsTheRest) {
         if (!events.empty()) {
             EXPECT_EQ(events.front().name, "event " + std::to_string(c.earlier));
             EXPECT_EQ(events.back().name, "event " + std::to_string(c.tracked - 1));
-            EXPECT_EQ(std::get<long long>(events.back().keys.at(0).second), c.tracked - 1);
+            EXPECT_EQ(events.back().parameters.at(0).second.As<long long>(), c.tracked - 1);
         }
     }
 }

@@ -85,7 +85,7 @@ TEST_F(Segmentation, BlueprintVariantsFromTheVariantVariables) {
     };
     for (const auto& c : cases) {
         Fresh();
-        auto* analytics = world->AddAnalytics();
+        world->AddAnalytics();
         layer().AddVariable("BlueprintID", "Default");
         layer().AddVariable("BlueprintID_b", "Default");
         if (c.servedMain) {
@@ -103,7 +103,7 @@ TEST_F(Segmentation, BlueprintVariantsFromTheVariantVariables) {
         EXPECT_EQ(raised, 1) << c.name;
         EXPECT_TRUE(game().IsReady) << c.name;
         // The raw list, unchanged, is the player's analytics group.
-        EXPECT_EQ(std::get<std::string>(analytics->Properties().at("ab_group")), c.raw) << c.name;
+        EXPECT_EQ(QFAnalyticsManager::PendingPropertyValue("ab_group"), OrvCore::AnalyticsValue(c.raw)) << c.name;
     }
 }
 
@@ -224,10 +224,10 @@ TEST_F(Segmentation, OfferGroupsCountEveryChangeOfTheirOffers) {
     int reports = 0;
     std::string last;
     for (const auto& e : analytics->TrackedEvents()) {
-        if (e.name == "segmentvars" && std::get<std::string>(e.keys.at(0).second) == "offers_changed") {
+        if (e.name == "segmentvars" && e.parameters.at(0).second.As<std::string>() == "offers_changed") {
             ++reports;
-            last = std::get<std::string>(e.keys.back().second);
-            EXPECT_EQ(e.keys.back().first, "offerid");
+            last = e.parameters.back().second.As<std::string>();
+            EXPECT_EQ(e.parameters.back().first, "offerid");
         }
     }
     EXPECT_EQ(reports, expected);
@@ -270,7 +270,7 @@ TEST_F(Segmentation, EveryUpdateIsReportedWithWhatItApplied) {
     std::vector<OrvCore::AnalyticsKeySet> updates;
     for (const auto& e : analytics->TrackedEvents()) {
         if (e.name == "segmentvars") {
-            updates.push_back(e.keys);
+            updates.push_back(e.parameters);
         }
     }
     ASSERT_EQ(updates.size(), 2u);
@@ -289,14 +289,14 @@ TEST_F(Segmentation, EveryUpdateIsReportedWithWhatItApplied) {
         }
         return OrvCore::AnalyticsValue(std::string("<missing>"));
     };
-    EXPECT_EQ(std::get<std::string>(value(updates[0], "type")), "variables_updated");
-    EXPECT_EQ(std::get<bool>(value(updates[0], "feature_gates_applied")), true);
-    EXPECT_EQ(std::get<long long>(value(updates[0], "age_gate_parsed")), 0);
-    EXPECT_EQ(std::get<bool>(value(updates[0], "ads_consent_required")), true);
+    EXPECT_EQ(value(updates[0], "type").As<std::string>(), "variables_updated");
+    EXPECT_EQ(value(updates[0], "feature_gates_applied").As<bool>(), true);
+    EXPECT_EQ(value(updates[0], "age_gate_parsed").As<long long>(), 0);
+    EXPECT_EQ(value(updates[0], "ads_consent_required").As<bool>(), true);
     // The second update's gates came too late to apply.
-    EXPECT_EQ(std::get<std::string>(value(updates[1], "feature_gates")), "gate_b");
-    EXPECT_EQ(std::get<bool>(value(updates[1], "feature_gates_applied")), false);
-    EXPECT_EQ(std::get<bool>(value(updates[1], "variants_applied")), false);
+    EXPECT_EQ(value(updates[1], "feature_gates").As<std::string>(), "gate_b");
+    EXPECT_EQ(value(updates[1], "feature_gates_applied").As<bool>(), false);
+    EXPECT_EQ(value(updates[1], "variants_applied").As<bool>(), false);
 }
 
 TEST_F(Segmentation, AReloadAsksForTheVariablesAndAppliesThemAgain) {

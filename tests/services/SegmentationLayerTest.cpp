@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/platform/MarketingKit.h"
 #include "engine/platform/SettingsStore.h"
@@ -242,4 +243,30 @@ TEST_F(SegmentationLayer, TheUserIdIsKeptForLaterRunsAndASecondInitChangesNothin
     EXPECT_TRUE(log.Contains("OrvSegmentationManager already initialized"));
     EXPECT_TRUE(layer().isProduction);
     EXPECT_NE(layer().GetDeviceToken(), "other");
+}
+
+TEST_F(SegmentationLayer, TheNamedEventsSendTheirOwnKeys) {
+    StartRunning();
+    world->world.StepSeconds(1);
+    const std::size_t before = Engine::MarketingKit::Records().size();
+    layer().TrackFteFlow(3, true, true, 12.5);
+    layer().TrackLogin("facebook");
+    layer().TrackLevelUp(7);
+    layer().TrackRegistration("fay@example.org", "email", "an error", true);
+    layer().TrackViral("share", {"via", "mail", "dangling"});
+    Engine::Json::Object connection;
+    connection["id"] = "7";
+    layer().TrackConnect("Apple Id", connection);
+    layer().TrackConnect("Facebook", std::nullopt); // no map: nothing
+    const auto& records = Engine::MarketingKit::Records();
+    ASSERT_EQ(records.size(), before + 6);
+    std::vector<std::string> sent;
+    for (std::size_t i = before; i < records.size(); ++i) {
+        sent.push_back(records[i].name + " " + Engine::Json::Write(Engine::Json::Value(*records[i].parameters)));
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{R"(fte_flow {"step":3,"complete":true})", R"(login {"login_type":"facebook"})",
+                                              R"(level_up {"level":"7"})",
+                                              R"(registration {"email":"fay@example.org","type":"email"})",
+                                              R"(viral {"type":"share","via":"mail"})",
+                                              R"(connect {"id":"7","connection":"Apple Id"})"}));
 }

@@ -28,18 +28,17 @@ public:
     static OrvCore::OrvSegmentationManager& layer() { return *OrvCore::OrvSegmentationManager::Instance(); }
     static GameSegmentationManager& game() { return GameSegmentationManager::Instance(); }
 
-    // The analytics manager, whose events show what the segmentation reported.
+    // The analytics manager, whose events show what the segmentation reported (it stays before
+    // readiness, so property changes wait in its queue).
     QFAnalyticsManager* AddAnalytics() {
-        auto* analytics = Engine::GameObject::Create("AnalyticsManager")->AddComponent<QFAnalyticsManager>();
-        analytics->SetIsReady(true);
-        return analytics;
+        return Engine::GameObject::Create("AnalyticsManager")->AddComponent<QFAnalyticsManager>();
     }
     // The "type" of every "segmentvars" event so far, in order.
     static std::vector<std::string> SegmentVarsTypes(const QFAnalyticsManager& analytics) {
         std::vector<std::string> types;
         for (const auto& e : analytics.TrackedEvents()) {
             if (e.name == "segmentvars") {
-                types.push_back(std::get<std::string>(e.keys.at(0).second));
+                types.push_back(e.parameters.at(0).second.As<std::string>());
             }
         }
         return types;

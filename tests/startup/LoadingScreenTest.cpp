@@ -63,11 +63,7 @@ protected:
         std::vector<std::string> out;
         for (const auto& event : QFAnalyticsManager::Instance()->TrackedEvents()) {
             if (event.name == "loading_ends") {
-                for (const auto& [key, value] : event.keys) {
-                    if (key == "loading_type") {
-                        out.push_back(std::get<std::string>(value));
-                    }
-                }
+                out.push_back(event.parameters.TextOf("loading_type").value_or("?"));
             }
         }
         return out;

@@ -203,6 +203,7 @@ void RaceHarness::Build() {
         auto* sound = go->AddComponent<ZUProto::RacingGameVehicleSound>();
         auto* driver = go->AddComponent<ZUProto::RacingGameCharacterAnimation>();
         animation->recording = sound->recording = driver->recording = setup_.presentation;
+        animation->presenting = setup_.presentation;
         karts_.push_back(go->AddComponent<ZUProto::RacingGameVehicle>());
     }
     if (setup_.kartModels) {

@@ -46,6 +46,8 @@ struct RaceSetup {
     std::function<void(ZUProto::RacingGameSettings&)> scene;
     // The player's turbo button: pressed whenever it is allowed.
     bool useTurbo = false;
+    // Off: the karts' presentation (body animation, wheels, effects) does no work and records no
+    // calls, as in a race that nothing draws.
     bool presentation = true;
     // The race HUD with its QTE and HUD widgets and the finish screen, as the battle scene has it.
     bool hud = false;

@@ -45,9 +45,9 @@ protected:
     std::vector<std::string> TipEvents() const {
         std::vector<std::string> out;
         for (const auto& e : analytics->TrackedEvents()) {
-            if (e.name == "popup_tip") {
-                out.push_back(std::get<std::string>(e.keys[0].second) +
-                              (std::get<bool>(e.keys[3].second) ? " open" : " close"));
+            if (e.name == "tutorial_step_starts" || e.name == "tutorial_step_ends") {
+                out.push_back(e.parameters.TextOf("tutorial_context").value_or("?") +
+                              (e.name == "tutorial_step_starts" ? " open" : " close"));
             }
         }
         return out;
@@ -64,7 +64,7 @@ TEST_F(TipScreens, ATipShowsItsTextAndReportsOpeningAndClosing) {
     };
     const Case cases[] = {
         {"PopupTips_1", "Tap to race", true, {"PopupTips_1 open", "PopupTips_1 close"}},
-        {"PopupTips_9", "Tip", false, {"PopupTips_9 open", "PopupTips_9 close"}}, // unknown: layout text
+        {"PopupTips_9", "Tip", false, {}}, // unknown: layout text, and no report of a tip the table lacks
         {std::nullopt, "Tip", false, {}},
     };
     for (const Case& c : cases) {

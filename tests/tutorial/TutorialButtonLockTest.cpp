@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
@@ -94,6 +95,31 @@ TEST_F(ButtonLockTest, OnlyTheTargetAndItsExpandersStayTouchable) {
         EXPECT_TRUE(IsTouchable(c)) << c->gameObject()->name;
     }
     EXPECT_TRUE(InputLock::ignoreScriptsAll.empty());
+}
+
+TEST_F(ButtonLockTest, StopButtonLockUnblocksBlockersTheLockNeverListed) {
+    // Blockers made outside a lock: by hand, on an inactive object and as part of a copy; one
+    // destroyed since leaves nothing behind.
+    auto* manual = other->gameObject()->AddComponent<IgnoreButtonInput>();
+    manual->Lock = true;
+    GameObject* hidden = GameObject::Create("hidden");
+    auto* inactive = hidden->AddComponent<IgnoreButtonInput>();
+    inactive->Lock = true;
+    hidden->SetActive(false);
+    GameObject* copy = Instantiate(other->gameObject());
+    auto* copied = copy->GetComponent<IgnoreButtonInput>();
+    ASSERT_NE(copied, manual);
+    ASSERT_TRUE(copied->Lock);
+    GameObject* gone = GameObject::Create("gone");
+    gone->AddComponent<IgnoreButtonInput>()->Lock = true;
+    Object::DestroyImmediate(gone);
+    ASSERT_TRUE(InputLock::ignoreScriptsAll.empty());
+
+    InputLock::StopButtonLock();
+    EXPECT_FALSE(manual->Lock);
+    EXPECT_FALSE(inactive->Lock);
+    EXPECT_FALSE(copied->Lock);
+    EXPECT_TRUE(IsTouchable(other));
 }
 
 TEST_F(ButtonLockTest, ASkippableStepLetsABlockedButtonTellTheTutorial) {

@@ -9,6 +9,7 @@
 #include "devserver/SignedPost.h"
 #include "devserver/Store.h"
 #include "engine/util/Json.h"
+#include "engine/util/Uuid.h"
 #include "server/bus/WireVocabulary.h"
 
 #include <httplib.h>
@@ -507,6 +508,12 @@ std::string EndMatch(const ServerOptions& options, Store& store, const std::stri
         }
         JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL);
         inventory.emplace_back(std::move(category));
+        // The analytics transaction the rewards belong to, which the client reports them under.
+        JObject transaction;
+        transaction["type"] = "battle";
+        transaction["desc"] = matchType == "pvp" ? "PvP" : matchType == "ff" ? "Alliance" : "Quest";
+        transaction["id"] = Engine::Uuid::NewText();
+        inventory.emplace_back(std::move(transaction));
         messages.emplace_back(std::move(inventory));
     }
     for (auto& part : grants.parts) {

@@ -2,6 +2,7 @@
 #include "devserver/EconomyRoutes.h"
 
 #include "devserver/AccountRoutes.h"
+#include "devserver/AnalyticsRoutes.h"
 #include "devserver/CampaignRoutes.h"
 #include "devserver/MatchRoutes.h"
 #include "devserver/ContentRoutes.h"
@@ -133,6 +134,7 @@ void Server::AddRoutes(httplib::Server& http) {
         res.set_content(body, std::string(ContentTypeFor(file->Path())));
     });
 
+    AddAnalyticsRoutes(http, *store_);
     AddAccountRoutes(http, options_, *store_, *replay_, push_);
     // Before the session's scripted load steps, whose patterns cover the same folders.
     AddEconomyRoutes(http, options_, *store_, *replay_);

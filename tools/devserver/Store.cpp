@@ -10,6 +10,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY, device_id TEXT UNIQUE, secret TEXT, "
     "created INTEGER)",
+    "CREATE TABLE IF NOT EXISTS analytics_events (id INTEGER PRIMARY KEY AUTOINCREMENT, player TEXT, endpoint TEXT, "
+    "name TEXT, attributes TEXT, metrics TEXT, timestamp TEXT)",
 };
 
 } // namespace
@@ -114,6 +116,60 @@ void Store::Put(std::string_view key, std::string_view value) {
     if (sqlite3_step(put_->stmt) != SQLITE_DONE) {
         Fail("write");
     }
+}
+
+void Store::AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) {
+    std::lock_guard lock(mutex_);
+    Exec("BEGIN");
+    try {
+        Statement insert;
+        if (sqlite3_prepare_v2(db_,
+                               "INSERT INTO analytics_events (player, endpoint, name, attributes, metrics, timestamp) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                               -1, &insert.stmt, nullptr) != SQLITE_OK) {
+            Fail("prepare");
+        }
+        for (const AnalyticsEvent& e : events) {
+            Statement::ResetOnExit reset{insert};
+            insert.Bind(1, e.player);
+            insert.Bind(2, e.endpoint);
+            insert.Bind(3, e.name);
+            insert.Bind(4, e.attributes);
+            insert.Bind(5, e.metrics);
+            insert.Bind(6, e.timestamp);
+            if (sqlite3_step(insert.stmt) != SQLITE_DONE) {
+                Fail("write");
+            }
+        }
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::vector<Store::AnalyticsEvent> Store::AnalyticsEvents() {
+    std::lock_guard lock(mutex_);
+    Statement select;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT player, endpoint, name, attributes, metrics, timestamp FROM analytics_events "
+                           "ORDER BY id",
+                           -1, &select.stmt, nullptr) != SQLITE_OK) {
+        Fail("prepare");
+    }
+    auto text = [&](int column) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, column));
+        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(select.stmt, column))) : std::string();
+    };
+    std::vector<AnalyticsEvent> out;
+    int rc = 0;
+    while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+        out.push_back({text(0), text(1), text(2), text(3), text(4), text(5)});
+    }
+    if (rc != SQLITE_DONE) {
+        Fail("read");
+    }
+    return out;
 }
 
 } // namespace Devserver

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +36,19 @@ public:
     // The kv table.
     std::optional<std::string> Get(std::string_view key);
     void Put(std::string_view key, std::string_view value);
+
+    // The analytics sink: every event of every batch posted, in arrival order.
+    struct AnalyticsEvent {
+        std::string player;
+        std::string endpoint;
+        std::string name;
+        std::string attributes; // JSON text of the attribute record
+        std::string metrics;    // JSON text of the metric record
+        std::string timestamp;
+    };
+    // Stores one batch's events together (all or none).
+    void AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events);
+    std::vector<AnalyticsEvent> AnalyticsEvents();
 
 private:
     struct Statement;

@@ -1,28 +1,55 @@
-// The server's description of what a change of the player's holdings was for, passed on to the
-// analytics reports. So far it keeps the fields the server sends and the sub-type a request sets;
-// the rest belongs to the analytics.
+// The context of one economic change (a purchase, a draw, a battle reward, a progression step, a
+// sale): when it began, the player's balances then, its category and description and free extras.
+// The server may attach its own analytics object to a reply, from which a transaction is built.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/analytics/AnalyticsKeySet.h"
 #include "engine/util/JsonFwd.h"
 
 class QFAnalyticsTransaction {
 public:
-    QFAnalyticsTransaction() = default;
-    // From the server's object ("ignore", "type", "desc", "extra", "id", "time"); members of
-    // another form read empty.
-    explicit QFAnalyticsTransaction(const Engine::Json::Object& dict);
+    // The reset state: id "0", start 0, type and description "unknown", no extras.
+    QFAnalyticsTransaction() { reset(); }
+    // From the server's analytics object ("ignore", "type", "desc", "extra", "id", "time").
+    explicit QFAnalyticsTransaction(const Engine::Json::Object* serverObject);
+    explicit QFAnalyticsTransaction(const Engine::Json::Object& serverObject) : QFAnalyticsTransaction(&serverObject) {}
+    // A new transaction of the game: a new id, started now.
+    QFAnalyticsTransaction(const std::string& type, const std::string& desc,
+                           const std::optional<OrvCore::AnalyticsKeySet>& extra = std::nullopt);
 
-    // The transaction of changes that are not reported.
+    // The shared transaction of changes that are not reported.
     static const std::shared_ptr<QFAnalyticsTransaction>& IGNORE();
+    static std::shared_ptr<QFAnalyticsTransaction> Make(const std::string& type, const std::string& desc,
+                                                        const std::optional<OrvCore::AnalyticsKeySet>& extra = std::nullopt) {
+        return std::make_shared<QFAnalyticsTransaction>(type, desc, extra);
+    }
 
-    bool ignore = false;
-    std::string type;
-    std::string desc;
-    std::string extra;
-    std::string id;
-    long long time = 0;
-    std::optional<std::string> subType;
+    void reset();
+    void SetParameters(const Engine::Json::Object* serverObject);
+    void SetParameters(const std::string& type, const std::string& desc,
+                       const std::optional<OrvCore::AnalyticsKeySet>& extra);
+    void SetSubType(const std::string& subtype) { mTransactionSubType = subtype; }
+    // The lists of known categories and descriptions are advisory: any value is accepted.
+    static bool ValidateTypeAndDescription(const std::string&, const std::string&, bool) { return true; }
+
+    struct GachaFacts {
+        std::string id;
+        std::string name;
+        bool limitedTime = false;
+    };
+    static std::shared_ptr<QFAnalyticsTransaction> CreateGachaGameTransaction(const GachaFacts& gacha, int spincount);
+
+    std::string mTransactionID;
+    std::uint32_t mTransactionStartTime = 0;
+    int mTransactionStartHardCurrency = 0;
+    int mTransactionStartSoftCurrency = 0;
+    std::string mTransactionType;
+    std::string mTransactionDescription;
+    std::optional<OrvCore::AnalyticsKeySet> extra_info;
+    bool ignoreGameTransactions = false;
+    std::optional<std::string> mTransactionSubType;
 };

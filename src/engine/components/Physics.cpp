@@ -23,7 +23,11 @@ Bounds Collider::bounds() const {
 }
 
 Bounds BoxCollider::bounds() const {
-    return transform()->TransformBounds(Bounds(center, size));
+    // Kept by the collision queries while the box neither moved nor changed since they read it.
+    return Physics::detail::KeptBounds(this, [](const Collider& c) {
+        const auto& box = static_cast<const BoxCollider&>(c);
+        return box.transform()->TransformBounds(Bounds(box.center, box.size));
+    });
 }
 
 Bounds SphereCollider::bounds() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/objects/GameObject.h"
@@ -17,17 +18,6 @@ namespace {
 // ---- registration --------------------------------------------------------------------------------
 
 enum class Kind : signed char { Unknown = -1, None, Box, Sphere, Plane, Triangles };
-
-struct Entry {
-    Collider* collider;
-    std::uint64_t order;
-    Kind kind; // found on first use: the dynamic type is not known yet while the base is built
-};
-
-std::vector<Entry>& Colliders() {
-    static std::vector<Entry> entries;
-    return entries;
-}
 
 std::vector<Rigidbody*>& Bodies() {
     static std::vector<Rigidbody*> bodies;
@@ -61,22 +51,6 @@ bool TakesPart(const Component* c) {
     }
     const GameObject* go = c->gameObject();
     return go && go->activeInHierarchy() && !go->isTemplate();
-}
-
-// The cheapest tests first: most colliders fail the trigger filter or the layer mask.
-inline bool Selected(Entry& e, int layerMask, TriggerFilter triggers) {
-    const Collider* c = e.collider;
-    if ((c->isTrigger && triggers == TriggerFilter::Ignore) || !c->enabled()) {
-        return false;
-    }
-    const GameObject* go = c->gameObject();
-    if (!go || ((unsigned(layerMask) >> (unsigned(go->layer) & 31u)) & 1u) == 0 || !TakesPart(c)) {
-        return false;
-    }
-    if (e.kind == Kind::Unknown) {
-        e.kind = KindOf(c);
-    }
-    return e.kind != Kind::None;
 }
 
 // ---- world shapes --------------------------------------------------------------------------------
@@ -160,16 +134,16 @@ Shape SphereShape(Vector3 center, float radius) {
     return s;
 }
 
-Shape ShapeOf(const Entry& e) {
-    const Pose pose = WorldPose(e.collider->transform());
-    switch (e.kind) {
+Shape ShapeOf(const Collider* collider, Kind kind) {
+    const Pose pose = WorldPose(collider->transform());
+    switch (kind) {
     case Kind::Box: {
-        const auto* box = static_cast<const BoxCollider*>(e.collider);
+        const auto* box = static_cast<const BoxCollider*>(collider);
         return BoxShape(pose.Apply(box->center), Abs(Vector3::Scale(box->size, pose.scale)) * 0.5f,
                         pose.rotation);
     }
     case Kind::Sphere: {
-        const auto* sphere = static_cast<const SphereCollider*>(e.collider);
+        const auto* sphere = static_cast<const SphereCollider*>(collider);
         const Vector3 s = Abs(pose.scale);
         return SphereShape(pose.Apply(sphere->center), sphere->radius * std::fmax(s.x, std::fmax(s.y, s.z)));
     }
@@ -183,7 +157,7 @@ Shape ShapeOf(const Entry& e) {
     case Kind::Triangles: {
         Shape s;
         s.kind = Kind::Triangles;
-        s.mesh = static_cast<const TriangleListCollider*>(e.collider);
+        s.mesh = static_cast<const TriangleListCollider*>(collider);
         s.pose = pose;
         return s;
     }
@@ -524,6 +498,690 @@ bool RayShape(const Shape& s, Vector3 o, Vector3 d, float& t, Vector3& normal) {
     }
 }
 
+// ---- the kept world shapes -----------------------------------------------------------------------
+
+// An axis-aligned world box.
+struct Box3 {
+    Vector3 lo, hi;
+};
+
+bool Meet(const Box3& a, const Box3& b) {
+    return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
+           b.lo.z <= a.hi.z;
+}
+
+// The box around a box or sphere shape, widened well past any rounding of the exact tests, so that
+// a shape the exact test finds always lies in it.
+Box3 BoxAround(const Shape& s) {
+    Vector3 reach;
+    if (s.kind == Kind::Box) {
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 a = Abs(s.axes[i]);
+            const float h = i == 0 ? s.half.x : i == 1 ? s.half.y : s.half.z;
+            reach += a * h;
+        }
+    } else {
+        reach = Vector3::one() * s.radius;
+    }
+    const float size = std::fmax(reach.x, std::fmax(reach.y, reach.z));
+    const float scale = std::fmax(std::fabs(s.center.x), std::fmax(std::fabs(s.center.y), std::fabs(s.center.z)));
+    const float margin = 0.01f + (size + scale) * 1e-4f;
+    reach += Vector3::one() * margin;
+    return {s.center - reach, s.center + reach};
+}
+
+// A ray as the candidate search tests boxes against it: its unit direction's inverse per axis
+// (0 where the direction has none), so that a box is tested without a division.
+struct RayLine {
+    Vector3 origin, direction;
+    float length;
+    float inverse[3];
+    bool flat[3];
+    RayLine(Vector3 o, Vector3 d, float l) : origin(o), direction(d), length(l) {
+        const float ds[3] = {d.x, d.y, d.z};
+        for (int i = 0; i < 3; ++i) {
+            flat[i] = std::fabs(ds[i]) < 1e-12f;
+            inverse[i] = flat[i] ? 0.0f : 1.0f / ds[i];
+        }
+    }
+};
+
+// Whether the ray passes through the box over [0, length]: a widened box, so a little rounding
+// never loses a shape in it.
+bool RayMeets(const Box3& b, const RayLine& ray) {
+    float enter = 0, leave = ray.length;
+    const float os[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float lo[3] = {b.lo.x, b.lo.y, b.lo.z}, hi[3] = {b.hi.x, b.hi.y, b.hi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (ray.flat[i]) {
+            if (os[i] < lo[i] || os[i] > hi[i]) {
+                return false;
+            }
+            continue;
+        }
+        float t1 = (lo[i] - os[i]) * ray.inverse[i], t2 = (hi[i] - os[i]) * ray.inverse[i];
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        enter = std::fmax(enter, t1);
+        leave = std::fmin(leave, t2);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every collider known to the queries, with the world shape last read from it. A shape is read
+// again when the collider's transform reports a change of its world pose (Transform::Watch), and
+// when its shape data (centre, size, radius) is found not to match what it was read from: when its
+// kept box meets a question, and for the still ones at the start of a frame, a share of them each
+// frame. Planes and triangle lists (few) are looked at by every query, a triangle list through its
+// kept box once its data is found unchanged (compared whole); boxes and spheres that kept still
+// for a few frames sit in a grid over the ground plane, rebuilt when that set changes; the moving
+// ones (and new ones) sit in a coarse grid of their own, which follows each move.
+struct Entry {
+    Collider* collider;
+    std::uint64_t order;
+    Kind kind = Kind::Unknown; // found on first use: the dynamic type is not known yet while the base is built
+    enum class Place : std::uint8_t { Moving, Still, Unbounded, Never } place = Place::Moving;
+    bool fresh = false;           // shape and box answer for the collider now
+    bool pending = false;         // to be read and placed before the next query
+    bool inMoverCells = false;    // in the moving ones' grid
+    bool moverLarge = false;      // in its list of large ones rather than its cells
+    std::uint8_t quietFrames = 0; // frames begun since it last moved
+    std::uint32_t stamp = 0;      // the last candidate search that took it
+    const Transform* transform = nullptr; // the transform the shape was read from
+    Shape shape;
+    Box3 box;
+    Vector3 center, size; // the data the shape was read from
+    float radius = 0;
+    std::vector<Vector3> vertices; // a triangle list's
+    std::vector<int> triangles;
+    Bounds bounds;           // Collider::bounds() as last asked, while boundsKept
+    bool boundsKept = false;
+    int cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1; // its cells in the moving ones' grid
+    const Transform* body = nullptr; // the transform of its rigidbody, if any
+    std::uint32_t bodyEpoch = 0;     // the body set body was found in
+};
+
+// A uniform grid over the ground plane (x and z) of the still boxes and spheres: each cell lists
+// those whose box reaches into it.
+struct Grid {
+    float x0 = 0, z0 = 0, cell = 1, perCell = 1; // perCell: 1 / cell
+    int nx = 0, nz = 0;
+    std::vector<std::uint32_t> start; // per cell, into items; one more at the end
+    std::vector<std::uint32_t> items;
+    std::vector<std::uint32_t> large; // too large for cells
+    std::vector<std::uint32_t> still, fill; // room for building
+    static constexpr int kMaxCellsPerItem = 64;
+    static constexpr int kMaxSide = 128;
+
+    bool CellRange(const Box3& b, int& ax, int& az, int& bx, int& bz) const {
+        if (nx == 0 || !(b.hi.x >= x0) || !(b.hi.z >= z0) || !(b.lo.x <= x0 + float(nx) * cell) ||
+            !(b.lo.z <= z0 + float(nz) * cell)) {
+            return false;
+        }
+        // Clamped as floats first: a box may reach out to infinity.
+        // Any mapping that grows with the coordinate serves, as long as building and asking use
+        // the same one.
+        auto at = [&](float v, float origin, int n) {
+            const float f = (v - origin) * perCell;
+            // Truncation is the floor for what is left above 0.
+            return !(f > 0) ? 0 : f >= float(n - 1) ? n - 1 : int(f);
+        };
+        ax = at(b.lo.x, x0, nx);
+        az = at(b.lo.z, z0, nz);
+        bx = at(b.hi.x, x0, nx);
+        bz = at(b.hi.z, z0, nz);
+        return true;
+    }
+};
+
+// The moving ones by coarse cells of the ground plane, wrapped onto a fixed table of buckets: a
+// bucket may hold shapes far apart, which their boxes then tell apart.
+struct MoverGrid {
+    static constexpr float kCell = 8;
+    static constexpr int kSide = 32; // buckets per side
+    static constexpr int kMaxCells = 16;
+    std::vector<std::vector<std::uint32_t>> buckets;
+    std::vector<std::uint32_t> large;
+
+    // Each bucket with room for a few, so that karts driving into buckets they never visited do
+    // not allocate.
+    MoverGrid() : buckets(std::size_t(kSide * kSide)) {
+        for (auto& bucket : buckets) {
+            bucket.reserve(8);
+        }
+    }
+
+    static int CellOf(float v) {
+        const float f = v * (1.0f / kCell);
+        if (!(f > -1e6f)) {
+            return -1000000;
+        }
+        if (f >= 1e6f) {
+            return 1000000;
+        }
+        const int i = int(f); // towards zero, then down for what lies below 0
+        return float(i) > f ? i - 1 : i;
+    }
+    static std::size_t Bucket(int x, int z) {
+        return std::size_t(x & (kSide - 1)) * std::size_t(kSide) + std::size_t(z & (kSide - 1));
+    }
+};
+
+struct Registry {
+    std::vector<Entry> entries; // in creation order
+    std::vector<std::uint32_t> moving, unbounded, pending;
+    Grid grid;
+    MoverGrid movers;
+    // The creation orders of the entries read from each watched transform.
+    std::unordered_map<const Transform*, std::vector<std::uint64_t>> byTransform;
+    bool reindex = false; // an entry was removed: the lists' indices moved
+    bool gridStale = false;
+    std::uint32_t stamp = 0;
+    std::uint32_t hierarchyEpoch = 0;
+    std::uint32_t dataCheckAt = 0; // where the next frame's look at the still ones' data begins
+    std::uint32_t bodyEpoch = 1;
+    std::vector<const Transform*> bodies; // sorted; those taking part at the last trigger pass
+    // The entries that belonged to a body when last looked at (a superset of those that do).
+    std::vector<std::uint32_t> bodied;
+    bool bodiedStale = true;
+};
+
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+
+constexpr std::uint8_t kQuietFramesToSettle = 4;
+constexpr std::uint32_t kDataCheckFrames = 16;
+
+std::uint32_t IndexOf(const Registry& r, std::uint64_t order) {
+    auto it = std::lower_bound(r.entries.begin(), r.entries.end(), order,
+                               [](const Entry& e, std::uint64_t o) { return e.order < o; });
+    return it != r.entries.end() && it->order == order ? std::uint32_t(it - r.entries.begin())
+                                                       : std::uint32_t(r.entries.size());
+}
+
+void MarkPending(Registry& r, std::uint32_t i) {
+    Entry& e = r.entries[i];
+    if (!e.pending) {
+        e.pending = true;
+        r.pending.push_back(i);
+    }
+}
+
+void SetMoving(Registry& r, std::uint32_t i) {
+    Entry& e = r.entries[i];
+    e.quietFrames = 0;
+    if (e.place == Entry::Place::Still) {
+        e.place = Entry::Place::Moving;
+        r.moving.push_back(i);
+    }
+    if (e.place == Entry::Place::Moving) {
+        MarkPending(r, i);
+    }
+}
+
+void LeaveMoverCells(Registry& r, std::uint32_t i) {
+    Entry& e = r.entries[i];
+    if (!e.inMoverCells) {
+        return;
+    }
+    e.inMoverCells = false;
+    auto drop = [i](std::vector<std::uint32_t>& list) {
+        auto it = std::find(list.begin(), list.end(), i);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    };
+    if (e.moverLarge) {
+        drop(r.movers.large);
+        return;
+    }
+    for (int z = e.cz0; z <= e.cz1; ++z) {
+        for (int x = e.cx0; x <= e.cx1; ++x) {
+            drop(r.movers.buckets[MoverGrid::Bucket(x, z)]);
+        }
+    }
+}
+
+// Puts a moving box or sphere in the cells its box now covers.
+void PlaceMover(Registry& r, std::uint32_t i) {
+    Entry& e = r.entries[i];
+    const int x0 = MoverGrid::CellOf(e.box.lo.x), z0 = MoverGrid::CellOf(e.box.lo.z);
+    const int x1 = MoverGrid::CellOf(e.box.hi.x), z1 = MoverGrid::CellOf(e.box.hi.z);
+    const bool large = x1 - x0 >= MoverGrid::kMaxCells / 4 || z1 - z0 >= MoverGrid::kMaxCells / 4;
+    if (e.inMoverCells && !large && !e.moverLarge && x0 == e.cx0 && z0 == e.cz0 && x1 == e.cx1 && z1 == e.cz1) {
+        return;
+    }
+    LeaveMoverCells(r, i);
+    e.inMoverCells = true;
+    e.moverLarge = large;
+    e.cx0 = x0, e.cz0 = z0, e.cx1 = x1, e.cz1 = z1;
+    if (large) {
+        r.movers.large.push_back(i);
+        return;
+    }
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            r.movers.buckets[MoverGrid::Bucket(x, z)].push_back(i);
+        }
+    }
+}
+
+void Reindex(Registry& r);
+
+void OnWorldPoseChanged(const Transform* t) {
+    Registry& r = Reg();
+    auto it = r.byTransform.find(t);
+    if (it == r.byTransform.end()) {
+        return;
+    }
+    for (std::uint64_t order : it->second) {
+        const std::uint32_t i = IndexOf(r, order);
+        if (i < r.entries.size() && r.entries[i].transform == t) {
+            r.entries[i].fresh = false;
+            SetMoving(r, i);
+        }
+    }
+}
+
+bool DataChanged(const Entry& e) {
+    switch (e.kind) {
+    case Kind::Box: {
+        const auto* box = static_cast<const BoxCollider*>(e.collider);
+        return !(box->center == e.center) || !(box->size == e.size);
+    }
+    case Kind::Sphere: {
+        const auto* sphere = static_cast<const SphereCollider*>(e.collider);
+        return !(sphere->center == e.center) || sphere->radius != e.radius;
+    }
+    case Kind::Triangles: {
+        // Compared whole: cheaper than the triangles' own test, which the box then spares.
+        const auto* mesh = static_cast<const TriangleListCollider*>(e.collider);
+        return mesh->vertices.size() != e.vertices.size() || mesh->triangles.size() != e.triangles.size() ||
+               !std::equal(mesh->vertices.begin(), mesh->vertices.end(), e.vertices.begin()) ||
+               !std::equal(mesh->triangles.begin(), mesh->triangles.end(), e.triangles.begin());
+    }
+    default:
+        return false;
+    }
+}
+
+void Unwatch(Registry& r, const Entry& e) {
+    if (!e.transform) {
+        return;
+    }
+    auto it = r.byTransform.find(e.transform);
+    if (it == r.byTransform.end()) {
+        return;
+    }
+    auto& orders = it->second;
+    orders.erase(std::remove(orders.begin(), orders.end(), e.order), orders.end());
+    if (orders.empty()) {
+        r.byTransform.erase(it);
+    }
+}
+
+void Read(Registry& r, std::uint32_t i) {
+    Entry& e = r.entries[i];
+    const Transform* t = e.collider->transform();
+    e.shape = ShapeOf(e.collider, e.kind);
+    if (e.kind == Kind::Box) {
+        const auto* box = static_cast<const BoxCollider*>(e.collider);
+        e.center = box->center;
+        e.size = box->size;
+    } else if (e.kind == Kind::Sphere) {
+        const auto* sphere = static_cast<const SphereCollider*>(e.collider);
+        e.center = sphere->center;
+        e.radius = sphere->radius;
+    }
+    if (e.kind == Kind::Box || e.kind == Kind::Sphere) {
+        e.box = BoxAround(e.shape);
+    } else if (e.kind == Kind::Triangles) {
+        const auto* mesh = static_cast<const TriangleListCollider*>(e.collider);
+        e.vertices = mesh->vertices;
+        e.triangles = mesh->triangles;
+        // Around every vertex, widened as a box's is.
+        Vector3 lo = Vector3::one() * Physics::kUnlimited, hi = Vector3::one() * -Physics::kUnlimited;
+        for (const Vector3& v : e.vertices) {
+            const Vector3 w = e.shape.pose.Apply(v);
+            lo = {std::fmin(lo.x, w.x), std::fmin(lo.y, w.y), std::fmin(lo.z, w.z)};
+            hi = {std::fmax(hi.x, w.x), std::fmax(hi.y, w.y), std::fmax(hi.z, w.z)};
+        }
+        if (e.vertices.empty()) {
+            lo = hi = e.shape.pose.position;
+        }
+        const Vector3 extent = hi - lo;
+        const float size = std::fmax(extent.x, std::fmax(extent.y, extent.z));
+        const float scale = std::fmax(std::fmax(std::fabs(lo.x), std::fabs(hi.x)),
+                                      std::fmax(std::fmax(std::fabs(lo.y), std::fabs(hi.y)),
+                                                std::fmax(std::fabs(lo.z), std::fabs(hi.z))));
+        const Vector3 margin = Vector3::one() * (0.01f + (size + scale) * 1e-4f);
+        e.box = {lo - margin, hi + margin};
+    }
+    if (t != e.transform) {
+        Unwatch(r, e);
+        r.byTransform[t].push_back(e.order);
+        e.transform = t;
+    }
+    t->Watch();
+    e.fresh = true;
+    e.boundsKept = false;
+}
+
+// The entry's kind, found once its collider is whole; true for a kind the queries test.
+bool Known(Entry& e) {
+    if (!e.collider->gameObject()) {
+        return false; // not on an object yet
+    }
+    if (e.kind == Kind::Unknown) {
+        e.kind = KindOf(e.collider);
+    }
+    return e.kind != Kind::None;
+}
+
+// Ready for an exact test: its shape read anew where anything changed.
+inline void Ready(Registry& r, std::uint32_t i) {
+    Entry& e = r.entries[i];
+    if (!e.fresh || DataChanged(e)) {
+        Read(r, i);
+    }
+}
+
+void BuildGrid(Registry& r) {
+    r.gridStale = false;
+    Grid& g = r.grid;
+    g.items.clear();
+    g.large.clear();
+    g.start.clear();
+    g.still.clear();
+    g.nx = g.nz = 0;
+    float lx = 0, lz = 0, hx = 0, hz = 0;
+    for (std::uint32_t i = 0; i < r.entries.size(); ++i) {
+        const Entry& e = r.entries[i];
+        if (e.place != Entry::Place::Still) {
+            continue;
+        }
+        if (g.still.empty()) {
+            lx = e.box.lo.x, lz = e.box.lo.z, hx = e.box.hi.x, hz = e.box.hi.z;
+        } else {
+            lx = std::fmin(lx, e.box.lo.x), lz = std::fmin(lz, e.box.lo.z);
+            hx = std::fmax(hx, e.box.hi.x), hz = std::fmax(hz, e.box.hi.z);
+        }
+        g.still.push_back(i);
+    }
+    if (g.still.empty()) {
+        return;
+    }
+    const float w = std::fmax(hx - lx, 1e-3f), d = std::fmax(hz - lz, 1e-3f);
+    // About one still shape per cell, within bounds on the cell's size and the grid's sides.
+    g.cell = std::fmax(2.0f, std::sqrt(w * d / float(g.still.size())));
+    g.cell = std::fmax(g.cell, std::fmax(w, d) / float(Grid::kMaxSide));
+    g.perCell = 1.0f / g.cell;
+    g.x0 = lx;
+    g.z0 = lz;
+    g.nx = std::max(1, std::min(Grid::kMaxSide, int(std::ceil(w / g.cell))));
+    g.nz = std::max(1, std::min(Grid::kMaxSide, int(std::ceil(d / g.cell))));
+    auto span = [&](const Entry& e, int& ax, int& az, int& bx, int& bz) {
+        g.CellRange(e.box, ax, az, bx, bz);
+        return (bx - ax + 1) * (bz - az + 1);
+    };
+    // Counted into start, then filled.
+    g.start.assign(std::size_t(g.nx) * std::size_t(g.nz) + 1, 0);
+    for (std::uint32_t i : g.still) {
+        int ax, az, bx, bz;
+        if (span(r.entries[i], ax, az, bx, bz) > Grid::kMaxCellsPerItem) {
+            continue;
+        }
+        for (int z = az; z <= bz; ++z) {
+            for (int x = ax; x <= bx; ++x) {
+                ++g.start[std::size_t(z) * std::size_t(g.nx) + std::size_t(x)];
+            }
+        }
+    }
+    std::uint32_t total = 0;
+    for (std::size_t c = 0; c + 1 < g.start.size(); ++c) {
+        const std::uint32_t n = g.start[c];
+        g.start[c] = total;
+        total += n;
+    }
+    g.start.back() = total;
+    g.items.resize(total);
+    g.fill.assign(g.start.begin(), g.start.end() - 1);
+    for (std::uint32_t i : g.still) {
+        int ax, az, bx, bz;
+        if (span(r.entries[i], ax, az, bx, bz) > Grid::kMaxCellsPerItem) {
+            g.large.push_back(i);
+            continue;
+        }
+        for (int z = az; z <= bz; ++z) {
+            for (int x = ax; x <= bx; ++x) {
+                g.items[g.fill[std::size_t(z) * std::size_t(g.nx) + std::size_t(x)]++] = i;
+            }
+        }
+    }
+}
+
+// After a removal: the lists of indices made again from the entries' places.
+void Reindex(Registry& r) {
+    r.reindex = false;
+    r.bodiedStale = true;
+    r.moving.clear();
+    r.unbounded.clear();
+    r.pending.clear();
+    for (auto& bucket : r.movers.buckets) {
+        bucket.clear();
+    }
+    r.movers.large.clear();
+    for (std::uint32_t i = 0; i < r.entries.size(); ++i) {
+        Entry& e = r.entries[i];
+        e.inMoverCells = false;
+        e.pending = false;
+        if (e.place == Entry::Place::Moving) {
+            r.moving.push_back(i);
+            MarkPending(r, i);
+        } else if (e.place == Entry::Place::Unbounded) {
+            r.unbounded.push_back(i);
+        }
+    }
+    BuildGrid(r);
+}
+
+const Transform* BodyOfEntry(Registry& r, Entry& e);
+
+// Once per frame: moving shapes that kept still join the grid, still ones whose data changed
+// leave it.
+void Refit(Registry& r) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < r.moving.size(); ++k) {
+        const std::uint32_t i = r.moving[k];
+        Entry& e = r.entries[i];
+        if (e.place != Entry::Place::Moving) {
+            continue; // listed twice
+        }
+        if (e.fresh && !DataChanged(e) && ++e.quietFrames >= kQuietFramesToSettle) {
+            BodyOfEntry(r, e); // a still one is only looked at again when the bodies change
+            LeaveMoverCells(r, i);
+            e.place = Entry::Place::Still;
+            r.gridStale = true;
+            continue;
+        }
+        r.moving[kept++] = i;
+    }
+    r.moving.resize(kept);
+    // The still ones' data, a share each frame: every one is looked at within kDataCheckFrames
+    // frames (besides whenever its kept box meets a question).
+    const std::uint32_t n = std::uint32_t(r.entries.size());
+    const std::uint32_t share = std::min(n, std::max<std::uint32_t>(32, n / kDataCheckFrames + 1));
+    for (std::uint32_t k = 0; k < share; ++k) {
+        const std::uint32_t i = (r.dataCheckAt + k) % n;
+        Entry& e = r.entries[i];
+        if (e.place == Entry::Place::Still && DataChanged(e)) {
+            e.fresh = false;
+            SetMoving(r, i);
+            r.gridStale = true;
+        }
+    }
+    r.dataCheckAt = n ? (r.dataCheckAt + share) % n : 0;
+    if (r.gridStale) {
+        BuildGrid(r);
+    }
+}
+
+// Reads the moving ones that moved (and new ones) and puts them where they now are.
+void ReadPending(Registry& r) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < r.pending.size(); ++k) {
+        const std::uint32_t i = r.pending[k];
+        Entry& e = r.entries[i];
+        if (e.place != Entry::Place::Moving) {
+            e.pending = false;
+            continue;
+        }
+        if (!e.collider->gameObject()) {
+            r.pending[kept++] = i; // not on an object yet
+            continue;
+        }
+        e.pending = false;
+        const GameObject* go = e.collider->gameObject();
+        if (!Known(e) || go->isTemplate()) {
+            LeaveMoverCells(r, i);
+            e.place = Entry::Place::Never;
+            continue;
+        }
+        if (e.kind == Kind::Plane || e.kind == Kind::Triangles) {
+            LeaveMoverCells(r, i);
+            e.place = Entry::Place::Unbounded;
+            r.unbounded.push_back(i);
+            continue;
+        }
+        Ready(r, i);
+        PlaceMover(r, i);
+        BodyOfEntry(r, e);
+    }
+    r.pending.resize(kept);
+}
+
+Registry& Prepared() {
+    Registry& r = Reg();
+    if (r.reindex) {
+        Reindex(r);
+    }
+    if (!r.pending.empty()) {
+        ReadPending(r);
+    }
+    return r;
+}
+
+// The cheapest tests first: most colliders fail the trigger filter or the layer mask.
+inline bool Selected(Entry& e, int layerMask, TriggerFilter triggers) {
+    const Collider* c = e.collider;
+    if ((c->isTrigger && triggers == TriggerFilter::Ignore) || !c->enabled()) {
+        return false;
+    }
+    const GameObject* go = c->gameObject();
+    if (!go || ((unsigned(layerMask) >> (unsigned(go->layer) & 31u)) & 1u) == 0 || !TakesPart(c)) {
+        return false;
+    }
+    return Known(e);
+}
+
+// Calls visit(index) for every entry that select accepts and that may meet the box (all that do,
+// and some that do not), each once, with its shape ready. A ray passes its line so that boxes are
+// tested against it rather than against its box.
+template <class S, class F>
+void ForEachCandidate(Registry& r, const Box3& query, const RayLine* ray, S&& select, F&& visit) {
+    const std::uint32_t stamp = ++r.stamp;
+    auto meets = [&](const Box3& b) {
+        return ray ? RayMeets(b, *ray) : Meet(b, query);
+    };
+    // A still or moving box or sphere whose box was read: its data checked before its box counts.
+    auto boxed = [&](std::uint32_t i, Entry::Place place) {
+        Entry& e = r.entries[i];
+        if (e.place != place || e.stamp == stamp) {
+            return;
+        }
+        e.stamp = stamp;
+        // Its kept box first, then whether the data it came from still holds.
+        if (!meets(e.box)) {
+            return;
+        }
+        if (DataChanged(e)) {
+            Read(r, i);
+            // Placed where its new box lies at the next query.
+            if (place == Entry::Place::Still) {
+                SetMoving(r, i);
+            } else {
+                MarkPending(r, i);
+            }
+            if (!meets(e.box)) {
+                return;
+            }
+        }
+        if (select(e)) {
+            visit(i);
+        }
+    };
+    const Grid& g = r.grid;
+    int ax, az, bx, bz;
+    if (g.CellRange(query, ax, az, bx, bz)) {
+        for (int z = az; z <= bz; ++z) {
+            for (int x = ax; x <= bx; ++x) {
+                const std::size_t c = std::size_t(z) * std::size_t(g.nx) + std::size_t(x);
+                for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
+                    boxed(g.items[k], Entry::Place::Still);
+                }
+            }
+        }
+    }
+    for (std::size_t k = 0; k < g.large.size(); ++k) {
+        boxed(g.large[k], Entry::Place::Still);
+    }
+    // The moving ones: by their cells, or one by one when there are fewer of them than cells.
+    const int mx0 = MoverGrid::CellOf(query.lo.x), mz0 = MoverGrid::CellOf(query.lo.z);
+    const int mx1 = MoverGrid::CellOf(query.hi.x), mz1 = MoverGrid::CellOf(query.hi.z);
+    const long long cells = (long long)(mx1 - mx0 + 1) * (long long)(mz1 - mz0 + 1);
+    if (cells > (long long)r.moving.size() || mx1 - mx0 >= MoverGrid::kSide || mz1 - mz0 >= MoverGrid::kSide) {
+        for (std::size_t k = 0; k < r.moving.size(); ++k) {
+            const std::uint32_t i = r.moving[k];
+            if (r.entries[i].inMoverCells) {
+                boxed(i, Entry::Place::Moving);
+            }
+        }
+    } else {
+        for (int z = mz0; z <= mz1; ++z) {
+            for (int x = mx0; x <= mx1; ++x) {
+                const auto& bucket = r.movers.buckets[MoverGrid::Bucket(x, z)];
+                for (std::size_t k = 0; k < bucket.size(); ++k) {
+                    boxed(bucket[k], Entry::Place::Moving);
+                }
+            }
+        }
+        for (std::size_t k = 0; k < r.movers.large.size(); ++k) {
+            boxed(r.movers.large[k], Entry::Place::Moving);
+        }
+    }
+    for (std::uint32_t i : r.unbounded) {
+        Entry& e = r.entries[i];
+        if (e.stamp == stamp) {
+            continue;
+        }
+        e.stamp = stamp;
+        if (select(e)) {
+            Ready(r, i);
+            if (e.kind == Kind::Triangles && !meets(e.box)) {
+                continue;
+            }
+            visit(i);
+        }
+    }
+}
+
 // ---- the overlap queries' shared part ------------------------------------------------------------
 
 struct Hit {
@@ -532,19 +1190,7 @@ struct Hit {
     Collider* collider;
 };
 
-int Overlap(const Shape& query, int layerMask, TriggerFilter triggers, std::span<Collider*> results) {
-    // Reused from query to query: no allocation once it has grown.
-    static std::vector<Hit> hits;
-    hits.clear();
-    for (Entry& e : Colliders()) {
-        if (!Selected(e, layerMask, triggers)) {
-            continue;
-        }
-        const Shape s = ShapeOf(e);
-        if (Overlaps(query, s)) {
-            hits.push_back({DistanceTo(s, query.center), e.order, e.collider});
-        }
-    }
+int Finish(std::vector<Hit>& hits, std::span<Collider*> results) {
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
     });
@@ -555,25 +1201,153 @@ int Overlap(const Shape& query, int layerMask, TriggerFilter triggers, std::span
     return int(n);
 }
 
+// Reused from query to query: no allocation once it has grown.
+std::vector<Hit>& HitBuffer() {
+    static std::vector<Hit> hits;
+    hits.clear();
+    return hits;
+}
+
+int Overlap(const Shape& query, int layerMask, TriggerFilter triggers, std::span<Collider*> results) {
+    Registry& r = Prepared();
+    std::vector<Hit>& hits = HitBuffer();
+    auto select = [&](Entry& e) { return Selected(e, layerMask, triggers); };
+    ForEachCandidate(r, BoxAround(query), nullptr, select, [&](std::uint32_t i) {
+        Entry& e = r.entries[i];
+        if (Overlaps(query, e.shape)) {
+            hits.push_back({DistanceTo(e.shape, query.center), e.order, e.collider});
+        }
+    });
+    return Finish(hits, results);
+}
+
 // ---- the trigger pass ----------------------------------------------------------------------------
 
 using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
 
-struct TriggerState {
-    struct Live {
-        Entry* entry;
-        Shape shape;
-        const Transform* body;
+struct Contact {
+    ContactKey key;
+    Collider* trigger;
+    Collider* other;
+    bool operator<(const Contact& o) const { return key < o.key; }
+    bool operator==(const Contact& o) const { return key == o.key; }
+};
+
+// The transform of the rigidbody a collider belongs to (on its object or an ancestor), among the
+// sorted bodies; null for none.
+const Transform* BodyOf(const Transform* t, const std::vector<const Transform*>& bodies) {
+    for (; t; t = t->parent()) {
+        if (std::binary_search(bodies.begin(), bodies.end(), t)) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+// The entry's body among those of the last pass; one that joined a body brings the list of
+// entries with bodies up to date.
+const Transform* BodyOfEntry(Registry& r, Entry& e) {
+    if (e.bodyEpoch != r.bodyEpoch) {
+        const Transform* body = e.collider->gameObject() ? BodyOf(e.collider->transform(), r.bodies) : nullptr;
+        if (body && !e.body) {
+            r.bodiedStale = true;
+        }
+        e.body = body;
+        e.bodyEpoch = r.bodyEpoch;
+    }
+    return e.body;
+}
+
+// Every contact now, in key order (see PhysicsQueries.h), from the entries that belong to a body
+// and the candidates around them.
+void FindContacts(Registry& r, std::vector<Contact>& out) {
+    out.clear();
+    std::vector<const Transform*>& bodies = r.bodies;
+    static std::vector<const Transform*> now;
+    now.clear();
+    for (Rigidbody* b : Bodies()) {
+        if (TakesPart(b)) {
+            now.push_back(b->transform());
+        }
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    // Another set of bodies, or a change of parents anywhere, may give a collider another body.
+    if (now != bodies || Transform::HierarchyEpoch() != r.hierarchyEpoch) {
+        bodies.swap(now);
+        r.hierarchyEpoch = Transform::HierarchyEpoch();
+        ++r.bodyEpoch;
+        r.bodiedStale = true;
+    }
+    if (bodies.empty()) {
+        return;
+    }
+    auto bodyOf = [&](Entry& e) { return BodyOfEntry(r, e); };
+    auto consider = [&](Entry& t, Entry& o) {
+        const Transform* tb = bodyOf(t);
+        const Transform* ob = bodyOf(o);
+        if ((!tb && !ob) || (tb && tb == ob)) {
+            return;
+        }
+        if (o.collider->isTrigger && o.order < t.order) {
+            return; // two triggers: one contact, found from the earlier one
+        }
+        if (Overlaps(t.shape, o.shape)) {
+            out.push_back({{t.order, o.order}, t.collider, o.collider});
+        }
     };
+    auto live = [](Entry& e) { return Selected(e, Physics::kAllLayers, TriggerFilter::Include); };
+    if (r.bodiedStale) {
+        r.bodiedStale = false;
+        r.bodied.clear();
+        for (std::uint32_t i = 0; i < r.entries.size(); ++i) {
+            Entry& e = r.entries[i];
+            if (e.place != Entry::Place::Never && e.collider->gameObject() && bodyOf(e)) {
+                r.bodied.push_back(i);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < r.bodied.size(); ++k) {
+        const std::uint32_t bi = r.bodied[k];
+        Entry& b = r.entries[bi];
+        if (!live(b)) {
+            continue;
+        }
+        Ready(r, bi);
+        if (!bodyOf(b)) {
+            continue;
+        }
+        constexpr float kAll = Physics::kUnlimited;
+        const Box3 around = b.kind == Kind::Box || b.kind == Kind::Sphere ? b.box
+                                                                          : Box3{Vector3::one() * -kAll, Vector3::one() * kAll};
+        // A contact needs a trigger: the other must be one unless this one is.
+        auto other = [&](Entry& e) { return (b.collider->isTrigger || e.collider->isTrigger) && live(e); };
+        ForEachCandidate(r, around, nullptr, other, [&](std::uint32_t ci) {
+            if (ci == bi) {
+                return;
+            }
+            Entry& c = r.entries[ci];
+            if (b.collider->isTrigger) {
+                consider(b, c);
+            }
+            if (c.collider->isTrigger) {
+                consider(c, b);
+            }
+        });
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+struct TriggerState {
     struct Enter {
         Ref<Collider> trigger, other;
     };
     Runtime* runtime = nullptr;
     std::vector<ContactKey> last; // sorted
     // Reused from pass to pass, so that a frame allocates nothing once they have grown.
-    std::vector<const Transform*> bodies;
-    std::vector<Live> live;
-    std::vector<ContactKey> now;
+    std::vector<Contact> now;
+    std::vector<ContactKey> keys;
     std::vector<Enter> entered;
     bool running = false;
     void Run();
@@ -613,52 +1387,23 @@ void TriggerState::Run() {
         bool& flag;
         ~Done() { flag = false; }
     } done{running};
-    bodies.clear();
-    for (Rigidbody* b : Bodies()) {
-        if (TakesPart(b)) {
-            bodies.push_back(b->transform());
+    // The frame's start: the shapes that kept still settle, and still ones whose data changed
+    // are read anew, before the contacts are found.
+    Registry& r = Reg();
+    if (r.reindex) {
+        Reindex(r);
+    }
+    Refit(r);
+    FindContacts(Prepared(), now);
+    keys.clear();
+    for (const Contact& c : now) {
+        keys.push_back(c.key);
+        if (!std::binary_search(last.begin(), last.end(), c.key)) {
+            entered.push_back({Ref<Collider>(c.trigger), Ref<Collider>(c.other)});
         }
     }
     now.clear();
-    if (!bodies.empty()) {
-        live.clear();
-        for (Entry& e : Colliders()) {
-            if (!Selected(e, Physics::kAllLayers, TriggerFilter::Include)) {
-                continue;
-            }
-            const Transform* body = nullptr;
-            for (const Transform* t = e.collider->transform(); t && !body; t = t->parent()) {
-                if (std::find(bodies.begin(), bodies.end(), t) != bodies.end()) {
-                    body = t;
-                }
-            }
-            live.push_back({&e, ShapeOf(e), body});
-        }
-        for (const Live& t : live) {
-            if (!t.entry->collider->isTrigger) {
-                continue;
-            }
-            for (const Live& o : live) {
-                if (&o == &t || (!t.body && !o.body) || (t.body && t.body == o.body)) {
-                    continue;
-                }
-                if (o.entry->collider->isTrigger && o.entry->order < t.entry->order) {
-                    continue; // two triggers: one contact, found from the earlier one
-                }
-                if (!Overlaps(t.shape, o.shape)) {
-                    continue;
-                }
-                const ContactKey key{t.entry->order, o.entry->order};
-                now.push_back(key);
-                if (!std::binary_search(last.begin(), last.end(), key)) {
-                    entered.push_back({Ref<Collider>(t.entry->collider), Ref<Collider>(o.entry->collider)});
-                }
-            }
-        }
-        live.clear(); // handlers may add colliders, which moves the entries
-        std::sort(now.begin(), now.end());
-    }
-    last.swap(now);
+    last.swap(keys);
     auto present = [](const Ref<Collider>& c) { return c && TakesPart(c.Get()) && c->enabled(); };
     for (const Enter& e : entered) {
         if (!present(e.trigger) || !present(e.other)) {
@@ -671,6 +1416,16 @@ void TriggerState::Run() {
         Physics::SendTrigger(e.other->gameObject(), Physics::OnTriggerEnter, e.trigger.Get());
     }
     entered.clear();
+}
+
+// ---- the reference: brute force over every collider, each shape read anew -----------------------
+
+template <class F> void ForEachSelected(int layerMask, TriggerFilter triggers, F&& visit) {
+    for (Entry& e : Reg().entries) {
+        if (Selected(e, layerMask, triggers)) {
+            visit(e, ShapeOf(e.collider, e.kind));
+        }
+    }
 }
 
 } // namespace
@@ -716,19 +1471,28 @@ bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask
     if (d == Vector3::zero() || !(maxDistance >= 0)) {
         return false;
     }
+    Registry& r = Prepared();
+    // The box around the ray: the whole space for an unbounded one, which the cells then cover.
+    const float reach = std::fmin(maxDistance, 1e30f);
+    const Vector3 end = origin + d * reach;
+    Box3 around{{std::fmin(origin.x, end.x), std::fmin(origin.y, end.y), std::fmin(origin.z, end.z)},
+                {std::fmax(origin.x, end.x), std::fmax(origin.y, end.y), std::fmax(origin.z, end.z)}};
+    const RayLine line(origin, d, reach);
     bool found = false;
-    for (Entry& e : Colliders()) {
-        if (!Selected(e, layerMask, triggers)) {
-            continue;
-        }
+    std::uint64_t foundOrder = 0;
+    auto select = [&](Entry& e) { return Selected(e, layerMask, triggers); };
+    ForEachCandidate(r, around, &line, select, [&](std::uint32_t i) {
+        Entry& e = r.entries[i];
         float t = 0;
         Vector3 normal;
-        // Strictly nearer only: of two hits at one distance the earlier-made collider stays.
-        if (RayShape(ShapeOf(e), origin, d, t, normal) && t <= maxDistance && (!found || t < hit.distance)) {
+        // The nearest; of two hits at one distance the earlier-made collider.
+        if (RayShape(e.shape, origin, d, t, normal) && t <= maxDistance &&
+            (!found || t < hit.distance || (t == hit.distance && e.order < foundOrder))) {
             found = true;
+            foundOrder = e.order;
             hit = {origin + d * t, normal, t, e.collider};
         }
-    }
+    });
     return found;
 }
 
@@ -748,21 +1512,121 @@ void RunTriggerPass() {
     }
 }
 
+namespace Reference {
+
+bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, TriggerFilter triggers,
+             RayHit& hit) {
+    hit = RayHit{};
+    const Vector3 d = direction.normalized();
+    if (d == Vector3::zero() || !(maxDistance >= 0)) {
+        return false;
+    }
+    bool found = false;
+    ForEachSelected(layerMask, triggers, [&](Entry& e, const Shape& s) {
+        float t = 0;
+        Vector3 normal;
+        // Strictly nearer only: of two hits at one distance the earlier-made collider stays.
+        if (RayShape(s, origin, d, t, normal) && t <= maxDistance && (!found || t < hit.distance)) {
+            found = true;
+            hit = {origin + d * t, normal, t, e.collider};
+        }
+    });
+    return found;
+}
+
+namespace {
+int OverlapShape(const Shape& query, int layerMask, TriggerFilter triggers, std::span<Collider*> results) {
+    std::vector<Hit> hits;
+    ForEachSelected(layerMask, triggers, [&](Entry& e, const Shape& s) {
+        if (Overlaps(query, s)) {
+            hits.push_back({DistanceTo(s, query.center), e.order, e.collider});
+        }
+    });
+    return Finish(hits, results);
+}
+} // namespace
+
+int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
+               TriggerFilter triggers, std::span<Collider*> results) {
+    return OverlapShape(BoxShape(center, Abs(halfExtents), orientation), layerMask, triggers, results);
+}
+
+int OverlapSphere(Vector3 center, float radius, int layerMask, TriggerFilter triggers,
+                  std::span<Collider*> results) {
+    return OverlapShape(SphereShape(center, std::fabs(radius)), layerMask, triggers, results);
+}
+
+std::vector<std::pair<Collider*, Collider*>> TriggerContacts() {
+    std::vector<std::pair<Collider*, Collider*>> out;
+    std::vector<const Transform*> bodies;
+    for (Rigidbody* b : Bodies()) {
+        if (TakesPart(b)) {
+            bodies.push_back(b->transform());
+        }
+    }
+    std::sort(bodies.begin(), bodies.end());
+    if (bodies.empty()) {
+        return out;
+    }
+    struct Live {
+        Entry* entry;
+        Shape shape;
+        const Transform* body;
+    };
+    std::vector<Live> live;
+    ForEachSelected(kAllLayers, TriggerFilter::Include, [&](Entry& e, const Shape& s) {
+        live.push_back({&e, s, BodyOf(e.collider->transform(), bodies)});
+    });
+    for (const Live& t : live) {
+        if (!t.entry->collider->isTrigger) {
+            continue;
+        }
+        for (const Live& o : live) {
+            if (&o == &t || (!t.body && !o.body) || (t.body && t.body == o.body)) {
+                continue;
+            }
+            if (o.entry->collider->isTrigger && o.entry->order < t.entry->order) {
+                continue;
+            }
+            if (Overlaps(t.shape, o.shape)) {
+                out.emplace_back(t.entry->collider, o.entry->collider);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace Reference
+
 namespace detail {
 
 std::uint64_t AddCollider(Collider* collider) {
+    static const bool hooked = [] {
+        Transform::SetWatchHook(&OnWorldPoseChanged);
+        return true;
+    }();
+    (void)hooked;
+    Registry& r = Reg();
     const std::uint64_t order = ++gNextOrder;
-    Colliders().push_back({collider, order, Kind::Unknown});
+    Entry e;
+    e.collider = collider;
+    e.order = order;
+    r.entries.push_back(e);
+    r.moving.push_back(std::uint32_t(r.entries.size() - 1));
+    MarkPending(r, std::uint32_t(r.entries.size() - 1));
     EnsureTriggerPass();
     return order;
 }
 
 void RemoveCollider(Collider* collider) {
-    auto& entries = Colliders();
+    Registry& r = Reg();
+    auto& entries = r.entries;
     auto it = std::lower_bound(entries.begin(), entries.end(), collider->creationOrder(),
                                [](const Entry& e, std::uint64_t order) { return e.order < order; });
     if (it != entries.end() && it->collider == collider) {
+        Unwatch(r, *it);
         entries.erase(it);
+        r.reindex = true;
     }
 }
 
@@ -773,6 +1637,33 @@ void AddBody(Rigidbody* body) {
 void RemoveBody(Rigidbody* body) {
     auto& bodies = Bodies();
     bodies.erase(std::remove(bodies.begin(), bodies.end(), body), bodies.end());
+}
+
+Bounds KeptBounds(const Collider* collider, Bounds (*compute)(const Collider&)) {
+    Registry& r = Reg();
+    const std::uint32_t i = IndexOf(r, collider->creationOrder());
+    if (i >= r.entries.size() || r.entries[i].collider != collider) {
+        return compute(*collider);
+    }
+    Entry& e = r.entries[i];
+    if (!e.fresh || e.transform != collider->transform() || DataChanged(e)) {
+        return compute(*collider);
+    }
+    if (!e.boundsKept) {
+        e.bounds = compute(*collider);
+        e.boundsKept = true;
+    }
+    return e.bounds;
+}
+
+std::vector<std::pair<Collider*, Collider*>> TriggerContacts() {
+    std::vector<Contact> found;
+    FindContacts(Prepared(), found);
+    std::vector<std::pair<Collider*, Collider*>> out;
+    for (const Contact& c : found) {
+        out.emplace_back(c.trigger, c.other);
+    }
+    return out;
 }
 
 } // namespace detail

@@ -1,7 +1,14 @@
 // Collision queries over the colliders of the loaded scenes, and the trigger pass. There is no
 // simulation: motion is the game's own code, which asks these questions of the scene.
 //
-// Every query is brute force over all colliders and gives the same answer on every run:
+// Every query gives the same answer on every run, and the answer a test of every collider would
+// give (Physics::Reference below is that test, kept for comparison). The queries look only at
+// colliders near the question: still boxes and spheres sit in a grid over the ground plane, the
+// others are tested one by one; each collider's world shape is read once and kept until its
+// transform's world pose changes or its shape data (centre, size, radius) is found changed. A
+// move of a transform is seen at once; a change of shape data alone when the shape as last read
+// meets a question, and otherwise within 16 frames (shape data is set up as a collider is made,
+// and very seldom changed after it has been queried).
 // - A collider takes part while it is enabled, its object is active in the hierarchy and not a
 //   template, and no destroy of it (or its object or an ancestor) has been asked for; a destroyed
 //   object leaves the queries at once, not at the end of the frame.
@@ -26,6 +33,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/Component.h"
@@ -92,7 +100,25 @@ int OverlapSphere(Vector3 center, float radius, int layerMask, TriggerFilter tri
 // a collider has been made; a test may run it by hand.
 void RunTriggerPass();
 
+// The same questions answered by testing every collider, its shape read anew: the form the
+// queries above must agree with, for tests.
+namespace Reference {
+bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, TriggerFilter triggers,
+             RayHit& hit);
+int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
+               TriggerFilter triggers, std::span<Collider*> results);
+int OverlapSphere(Vector3 center, float radius, int layerMask, TriggerFilter triggers,
+                  std::span<Collider*> results);
+// The trigger contacts now, (trigger, other), in the order the trigger pass raises them.
+std::vector<std::pair<Collider*, Collider*>> TriggerContacts();
+} // namespace Reference
+
 namespace detail {
+// The collider's world bounds as compute gives them, kept while its shape as the queries read it
+// still holds (its transform has not moved, its data has not changed).
+Bounds KeptBounds(const Collider* collider, Bounds (*compute)(const Collider&));
+// The trigger contacts now as the trigger pass finds them, in the order it raises them.
+std::vector<std::pair<Collider*, Collider*>> TriggerContacts();
 // The colliders' and bodies' own registration (Collider's and Rigidbody's constructors).
 std::uint64_t AddCollider(Collider* collider);
 void RemoveCollider(Collider* collider);

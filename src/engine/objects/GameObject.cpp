@@ -30,6 +30,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component* raw, un
     raw->hooks_ = hooks;
     components_.push_back(std::move(component));
     cloners_.push_back(cloner);
+    ForgetLookups();
     Runtime::Get().OnComponentAttached(raw);
 }
 
@@ -39,9 +40,13 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
     Transform* fresh = replacement.get();
     fresh->gameObject_ = this;
     if (old) {
+        // What was kept or watched of the old one's world pose goes with it.
+        old->InvalidateTree();
+        ++Transform::hierarchyEpoch_;
         fresh->localPosition_ = old->localPosition_;
         fresh->localRotation_ = old->localRotation_;
         fresh->localEuler_ = old->localEuler_;
+        fresh->eulerKnown_ = old->eulerKnown_;
         fresh->localScale_ = old->localScale_;
         fresh->parent_ = old->parent_;
         fresh->children_ = old->children_;
@@ -65,17 +70,45 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
         components_[0] = std::move(replacement);
         cloners_[0] = cloner;
     }
+    ForgetLookups();
     if (fresh->parent_) {
         fresh->parent_->OnTransformChildrenChanged();
     }
 }
+
+namespace {
+// The snapshots of SendMessage, one per call in progress (a handler may send on), kept between
+// calls so that sending allocates nothing once they have grown.
+class SnapshotLease {
+public:
+    SnapshotLease() {
+        if (used_ == pool_.size()) {
+            pool_.push_back(std::make_unique<std::vector<Ref<Component>>>());
+        }
+        refs_ = pool_[used_++].get();
+    }
+    ~SnapshotLease() {
+        refs_->clear();
+        --used_;
+    }
+    SnapshotLease(const SnapshotLease&) = delete;
+    SnapshotLease& operator=(const SnapshotLease&) = delete;
+    std::vector<Ref<Component>>& refs() { return *refs_; }
+
+private:
+    std::vector<Ref<Component>>* refs_;
+    static thread_local inline std::vector<std::unique_ptr<std::vector<Ref<Component>>>> pool_;
+    static thread_local inline std::size_t used_ = 0;
+};
+} // namespace
 
 bool GameObject::SendMessage(std::string_view method, const std::any& arg) const {
     if (!activeInHierarchy_) {
         return false;
     }
     // A snapshot: a handler may add or remove components.
-    std::vector<Ref<Component>> targets;
+    SnapshotLease lease;
+    std::vector<Ref<Component>>& targets = lease.refs();
     for (const auto& c : components_) {
         targets.emplace_back(c.get());
     }

@@ -3,6 +3,7 @@
 // a lookup (GetComponent, Find, Create...) hands back lives only for the current frame: keep a
 // Ref for anything longer.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,10 @@ public:
         return AddComponent<T>();
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // One of this object's components as T, or null when it is no T (as dynamic_cast answers,
+    // a component whose destroy is pending included), from the look-up memory.
+    template <class T>
+    T* ComponentAs(const Component* component) const;
 
     // Calls the named registered method on every component of this object; an object that is
     // not active in the hierarchy receives nothing. True when a component took the call; no
@@ -88,9 +93,37 @@ private:
     void ReplaceTransform(std::unique_ptr<Transform> replacement,
                           std::unique_ptr<Component> (*cloner)(const Component&));
 
+    // Look-ups by type remember which components are of the type, so that a repeated look-up runs
+    // no dynamic_cast; forgotten whenever the component list changes. A pending destroy is checked
+    // at each look-up, so it needs no forgetting.
+    struct Lookup {
+        const void* type;
+        std::uint32_t first, count; // in lookupHits_
+    };
+    struct LookupHit {
+        Component* component;
+        void* typed; // the component as the looked-up type
+    };
+    template <class T>
+    const Lookup& LookupOf() const;
+    const Lookup* FindLookup(const void* type) const {
+        for (const Lookup& l : lookups_) {
+            if (l.type == type) {
+                return &l;
+            }
+        }
+        return nullptr;
+    }
+    void ForgetLookups() {
+        lookups_.clear();
+        lookupHits_.clear();
+    }
+
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<Component> (*)(const Component&)> cloners_;
+    mutable std::vector<Lookup> lookups_;
+    mutable std::vector<LookupHit> lookupHits_;
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
@@ -137,6 +170,10 @@ std::unique_ptr<Component> CloneAs(const Component& source) {
     return std::make_unique<T>(static_cast<const T&>(source));
 }
 
+// One object per type: its address names the type in the look-up memory.
+template <class T>
+inline char typeKey = 0;
+
 template <class T>
 constexpr auto ClonerOf() -> std::unique_ptr<Component> (*)(const Component&) {
     if constexpr (std::is_copy_constructible_v<T>) {
@@ -161,10 +198,41 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+const GameObject::Lookup& GameObject::LookupOf() const {
+    const void* type = &detail::typeKey<T>;
+    if (const Lookup* known = FindLookup(type)) {
+        return *known;
+    }
+    Lookup l{type, std::uint32_t(lookupHits_.size()), 0};
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) {
-            return t;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            lookupHits_.push_back({c.get(), static_cast<void*>(t)});
+            ++l.count;
+        }
+    }
+    lookups_.push_back(l);
+    return lookups_.back();
+}
+
+template <class T>
+T* GameObject::ComponentAs(const Component* component) const {
+    const Lookup& l = LookupOf<T>();
+    for (std::uint32_t i = 0; i < l.count; ++i) {
+        const LookupHit& hit = lookupHits_[l.first + i];
+        if (hit.component == component) {
+            return static_cast<T*>(hit.typed);
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    const Lookup& l = LookupOf<T>();
+    for (std::uint32_t i = 0; i < l.count; ++i) {
+        const LookupHit& hit = lookupHits_[l.first + i];
+        if (!hit.component->destroyPending_) {
+            return static_cast<T*>(hit.typed);
         }
     }
     return nullptr;
@@ -173,9 +241,11 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) {
-            out.push_back(t);
+    const Lookup& l = LookupOf<T>();
+    for (std::uint32_t i = 0; i < l.count; ++i) {
+        const LookupHit& hit = lookupHits_[l.first + i];
+        if (!hit.component->destroyPending_) {
+            out.push_back(static_cast<T*>(hit.typed));
         }
     }
     return out;

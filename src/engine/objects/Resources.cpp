@@ -60,7 +60,9 @@ GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, Cl
     copy->transform_->localPosition_ = srcT->localPosition_;
     copy->transform_->localRotation_ = srcT->localRotation_;
     copy->transform_->localEuler_ = srcT->localEuler_;
+    copy->transform_->eulerKnown_ = srcT->eulerKnown_;
     copy->transform_->localScale_ = srcT->localScale_;
+    copy->transform_->InvalidateTree();
     ctx.Map(srcT, copy->transform_);
 
     for (std::size_t i = 1; i < original->components_.size(); ++i) {

@@ -614,6 +614,7 @@ void Runtime::DestroyObjectNow(GameObject* go) {
         auto& siblings = t->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->parent_ = nullptr;
+        t->InvalidateTree();
     } else if (go->scene_) {
         auto& roots = go->scene_->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
@@ -669,6 +670,7 @@ void Runtime::DestroyComponentNow(Component* c) {
             auto owned = std::move(go->components_[i]);
             go->components_.erase(go->components_.begin() + long(i));
             go->cloners_.erase(go->cloners_.begin() + long(i));
+            go->ForgetLookups();
             break;
         }
     }

@@ -26,27 +26,58 @@ Vector3 EulerFromQuaternion(Quaternion q) {
 
 Transform::Transform(const Transform& other)
     : Component(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
-      localEuler_(other.localEuler_), localScale_(other.localScale_) {}
+      localEuler_(other.localEuler_), localScale_(other.localScale_), eulerKnown_(other.eulerKnown_) {}
+
+void Transform::InvalidateTree() {
+    held_ = false;
+    kept_ = 0;
+    if (watched_) {
+        watched_ = false;
+        if (watchHook_) {
+            watchHook_(this);
+        }
+    }
+    for (Transform* child : children_) {
+        child->Invalidate();
+    }
+}
+
+void Transform::Watch() const {
+    watched_ = true;
+    Hold();
+}
 
 void Transform::SetLocalPosition(Vector3 v) {
     if (!(v == localPosition_)) {
         localPosition_ = v;
+        Invalidate();
         OnTransformMovedOrScaled();
     }
 }
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q;
-    localEuler_ = EulerFromQuaternion(q);
+    eulerKnown_ = false;
+    Invalidate();
 }
 void Transform::SetLocalScale(Vector3 v) {
     if (!(v == localScale_)) {
         localScale_ = v;
+        Invalidate();
         OnTransformMovedOrScaled();
     }
 }
+Vector3 Transform::localEulerAngles() const {
+    if (!eulerKnown_) {
+        localEuler_ = EulerFromQuaternion(localRotation_);
+        eulerKnown_ = true;
+    }
+    return localEuler_;
+}
 void Transform::SetLocalEulerAngles(Vector3 e) {
     localEuler_ = e;
+    eulerKnown_ = true;
     localRotation_ = Quaternion::Euler(e);
+    Invalidate();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -69,20 +100,48 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return InverseScale(localRotation_.Inverse() * (p - localPosition_), localScale_);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    if (!parent_) {
+        return localPosition_;
+    }
+    if (!(kept_ & kPositionKept)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        kept_ |= kPositionKept;
+        Hold();
+    }
+    return worldPosition_;
+}
 
 void Transform::SetPosition(Vector3 world) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    if (!parent_) {
+        return localRotation_;
+    }
+    if (!(kept_ & kRotationKept)) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        kept_ |= kRotationKept;
+        Hold();
+    }
+    return worldRotation_;
+}
 
 void Transform::SetRotation(Quaternion world) {
     SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) {
+        return localScale_;
+    }
+    if (!(kept_ & kScaleKept)) {
+        worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+        kept_ |= kScaleKept;
+        Hold();
+    }
+    return worldScale_;
 }
 
 Transform* Transform::root() const {
@@ -115,11 +174,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         newParent->children_.push_back(this);
     }
+    ++hierarchyEpoch_;
+    InvalidateTree();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
         localScale_ = InverseScale(worldScale, parentScale);
+        Invalidate();
     }
     if (gameObject()) {
         Runtime::Get().OnParentChanged(gameObject(), oldParent);

@@ -1,6 +1,12 @@
 // Position, rotation and scale in a hierarchy. The first component of every object; an object's
 // children are its transform's children, in sibling order.
+//
+// The world position, rotation and scale are kept once computed, until the transform's own pose, an
+// ancestor's pose or the parent changes; they are computed exactly as a walk up the hierarchy
+// would, so keeping them changes no result. The local Euler angles are worked out from the
+// rotation only when asked for.
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +27,7 @@ public:
     void SetLocalRotation(Quaternion q);
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 v);
-    Vector3 localEulerAngles() const { return localEuler_; }
+    Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(Vector3 e);
 
     Vector3 position() const;
@@ -52,6 +58,15 @@ public:
     bool IsChildOf(const Transform* other) const;
     void DetachChildren();
 
+    // For world-space data kept outside the transform (the collision queries' shapes): after
+    // Watch(), the hook set by SetWatchHook is called with this transform once its world pose may
+    // have changed (its own pose, an ancestor's or the parent). It is called once; Watch again
+    // after reading the pose anew.
+    void Watch() const;
+    static void SetWatchHook(void (*hook)(const Transform*)) { watchHook_ = hook; }
+    // Counts changes of parent anywhere: caches of what lies above a transform compare it.
+    static std::uint32_t HierarchyEpoch() { return hierarchyEpoch_; }
+
 protected:
     // Told after the parent or the sibling order changed, after the local position or scale took a
     // new value, and after the object was switched on or off (layout code listens).
@@ -63,12 +78,38 @@ protected:
 private:
     friend class Runtime;
     friend class GameObject;
+    enum : std::uint8_t { kPositionKept = 1, kRotationKept = 2, kScaleKept = 4 };
+    // Forgets the world values of this transform and every one below it that keeps any. A
+    // transform keeps none while its parent keeps none (held_ below), so the walk stops there.
+    void Invalidate() {
+        if (held_) {
+            InvalidateTree();
+        }
+    }
+    void InvalidateTree();
+    // Marks this transform and its ancestors as keeping world values.
+    void Hold() const {
+        for (const Transform* t = this; t && !t->held_; t = t->parent_) {
+            t->held_ = true;
+        }
+    }
     Vector3 localPosition_{};
     Quaternion localRotation_{};
-    Vector3 localEuler_{};
+    mutable Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable std::uint8_t kept_ = 0;
+    // This transform or one below it keeps a world value, or is watched.
+    mutable bool held_ = false;
+    mutable bool watched_ = false;
+    // localEuler_ answers for localRotation_.
+    mutable bool eulerKnown_ = true;
+    static inline void (*watchHook_)(const Transform*) = nullptr;
+    static inline std::uint32_t hierarchyEpoch_ = 0;
 };
 
 } // namespace Engine

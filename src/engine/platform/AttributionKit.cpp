@@ -11,6 +11,14 @@ struct State {
     std::string appId;
     std::string receiver;
     int starts = 0;
+    bool tracking = false;
+    bool hasSecret = false;
+    std::vector<std::pair<std::string, std::string>> sessionParameters;
+    std::string deviceToken;
+    std::vector<std::string> sentTokens;
+    std::optional<Attribution> attribution;
+    int pauses = 0;
+    std::string advertisingId;
 };
 
 State& The() {
@@ -58,6 +66,75 @@ bool UsesDeveloperKey(std::string_view key) {
 
 void Reset() {
     The() = State{};
+}
+
+bool StartTracker(const TrackerConfig& config) {
+    State& s = The();
+    if (config.appToken.empty()) {
+        return false;
+    }
+    s.tracking = true;
+    s.hasSecret = config.appSecret.size() == 5;
+    Debug::Log("attribution tracker started (" + config.environment + ")");
+    return true;
+}
+
+bool IsTracking() {
+    return The().tracking;
+}
+
+bool TrackerHasSecret() {
+    return The().hasSecret;
+}
+
+void AddSessionParameter(const std::string& key, const std::string& value) {
+    The().sessionParameters.emplace_back(key, value);
+}
+
+const std::vector<std::pair<std::string, std::string>>& SessionParameters() {
+    return The().sessionParameters;
+}
+
+void SetDeviceToken(const std::string& token) {
+    The().deviceToken = token;
+}
+
+void SendEvent(const std::string& token) {
+    The().sentTokens.push_back(token);
+}
+
+const std::vector<std::string>& SentEventTokens() {
+    return The().sentTokens;
+}
+
+std::optional<Attribution> CurrentAttribution() {
+    return The().attribution;
+}
+
+void SetAttribution(std::optional<Attribution> attribution) {
+    The().attribution = std::move(attribution);
+}
+
+void TrackerPaused(bool) {
+    ++The().pauses;
+}
+
+int TrackerPauses() {
+    return The().pauses;
+}
+
+void RequestAdvertisingId(const std::function<void(const std::string&)>& callback) {
+    if (callback) {
+        callback(The().advertisingId);
+    }
+}
+
+void SetAdvertisingId(const std::string& id) {
+    The().advertisingId = id;
+}
+
+int AppTrackingStatus() {
+    return -1;
 }
 
 } // namespace Engine::AttributionKit

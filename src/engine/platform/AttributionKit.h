@@ -2,8 +2,12 @@
 // for which application. Its developer key is a secret of the build: kept to compare, never
 // logged.
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Engine::AttributionKit {
 
@@ -19,5 +23,36 @@ const std::string& ReceiverName();
 // Whether the service was given this key (tests).
 bool UsesDeveloperKey(std::string_view key);
 void Reset();
+
+// ---- the milestone tracker: events by token, the install's attribution ---------------------------
+struct TrackerConfig {
+    std::string appToken;
+    std::vector<long long> appSecret; // passed only when it holds 5 numbers
+    std::string environment = "production";
+};
+struct Attribution {
+    std::optional<std::string> adid, network, adgroup, campaign, creative, clickLabel, trackerName, trackerToken;
+};
+// Starts the tracker (an empty app token is refused: nothing starts).
+bool StartTracker(const TrackerConfig& config);
+bool IsTracking();
+// Whether the secret handed over had the five numbers the tracker takes (the numbers are never kept).
+bool TrackerHasSecret();
+void AddSessionParameter(const std::string& key, const std::string& value);
+const std::vector<std::pair<std::string, std::string>>& SessionParameters();
+void SetDeviceToken(const std::string& token);
+void SendEvent(const std::string& token);
+const std::vector<std::string>& SentEventTokens();
+// The attribution the tracker determined; none until it has one.
+std::optional<Attribution> CurrentAttribution();
+void SetAttribution(std::optional<Attribution> attribution);
+// Pause and resume of the app.
+void TrackerPaused(bool paused);
+int TrackerPauses();
+// The device's advertising id, answered at once through the callback.
+void RequestAdvertisingId(const std::function<void(const std::string&)>& callback);
+void SetAdvertisingId(const std::string& id);
+// The platform's app-tracking authorisation status (-1: not supported, as on Android).
+int AppTrackingStatus();
 
 } // namespace Engine::AttributionKit

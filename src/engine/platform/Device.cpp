@@ -129,7 +129,9 @@ bool LoadProfile(const std::string& path) {
         DeviceProfile p;
         ReadMember(o, "deviceModel", p.deviceModel);
         ReadMember(o, "deviceType", p.deviceType);
+        ReadMember(o, "graphicsDeviceVendor", p.graphicsDeviceVendor);
         ReadMember(o, "graphicsDeviceName", p.graphicsDeviceName);
+        ReadMember(o, "operatingSystem", p.operatingSystem);
         ReadMember(o, "systemMemorySize", p.systemMemorySize);
         ReadMember(o, "graphicsMemorySize", p.graphicsMemorySize);
         ReadMember(o, "processorFrequency", p.processorFrequency);

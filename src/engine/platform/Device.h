@@ -9,7 +9,9 @@ namespace Engine {
 struct DeviceProfile {
     std::string deviceModel = "Quillfen Desktop";
     std::string deviceType = "Desktop";
+    std::string graphicsDeviceVendor = "Quillfen";
     std::string graphicsDeviceName = "Headless";
+    std::string operatingSystem = "Linux";
     int systemMemorySize = 8192;   // MB
     int graphicsMemorySize = 2048; // MB
     int processorFrequency = 2400; // MHz

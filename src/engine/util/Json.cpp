@@ -1,5 +1,7 @@
 #include "engine/util/Json.h"
 
+#include "engine/util/JsonFast.h"
+
 #include <boost/json/basic_parser_impl.hpp>
 #include <algorithm>
 #include <charconv>
@@ -444,6 +446,30 @@ RowsRead ReadRows(std::string_view text, const std::function<void(const Value& r
         }
     } free{reader};
 
+    // The fast reader first; a text it cannot vouch for (a fault among them) is read again here.
+    using Rows = RowSink;
+    struct FastRows final : fast::RowSink {
+        explicit FastRows(Rows& rows) : sink(rows) {}
+        Rows& sink;
+        boost::json::storage_ptr BeginRow() override { return boost::json::storage_ptr(&sink.arena); }
+        bool Hand(Value row) override {
+            sink.Hand(std::move(row));
+            sink.arena.Reset();
+            return !sink.refused;
+        }
+    } fastRows(sink);
+    switch (fast::ReadRows(text, reader->parser.handler().st, fastRows)) {
+    case fast::Outcome::Read:
+        if (sink.refused) {
+            std::rethrow_exception(sink.refused);
+        }
+        return RowsRead::List;
+    case fast::Outcome::NotAList:
+        return RowsRead::NotAList;
+    case fast::Outcome::Unsure:
+        break;
+    }
+
     Prepare(reader->parser, &sink);
     std::string reason;
     std::size_t offset = 0;
@@ -762,7 +788,16 @@ namespace Engine::Json {
 
 std::optional<Value> TryParseInArena(std::string_view text, std::string* error) {
     // Nodes take about as much room again as their text; the arena grows past that when needed.
-    return TryParseWith(text, error, boost::json::make_shared_resource<ReusedArena>(text.size() * 2 + 256));
+    boost::json::storage_ptr storage = boost::json::make_shared_resource<ReusedArena>(text.size() * 2 + 256);
+    // The fast reader first; a text it cannot vouch for (a fault among them) is read again here.
+    {
+        boost::json::value_stack st;
+        Value out;
+        if (fast::Read(text, st, storage, out) == fast::Outcome::Read) {
+            return out;
+        }
+    }
+    return TryParseWith(text, error, std::move(storage));
 }
 
 namespace {

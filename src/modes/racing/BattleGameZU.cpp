@@ -19,6 +19,7 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/DataTables.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Physics.h"
@@ -189,6 +190,11 @@ void LoadBattleScene() {
 bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
                               QFAdsPlacementType adPlacement) {
     PendingBattle = BattleRequest{matchMode, given, adPlacement};
+    // The battle load is timed from here.
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->ResetLoadTimerFlagForBattle();
+    }
+    QFAnalyticsManager::ReportStartupTime("BATTLE_LOAD_START", false, LoadTimerReportType::Initial);
     PlayerInfoScript* player = PlayerInfo();
     if (player) {
         player->StateData.SetMatchMode(matchMode);
@@ -252,6 +258,10 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
                                                    difficulty, league, questId, consumables, nullptr, ad);
     if (op) {
         op->Execute();
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackBattleStart(false);
+        analytics->SetBattleStartTimeForBattleDataTrack();
     }
 }
 
@@ -418,6 +428,11 @@ void BattleGameZU::AddToQTEResultCount(QTEResult result, QTEType type) {
         break;
     default:
         return;
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        static const char* const types[] = {"None", "Gas", "Shift", "Turn", "Jump"};
+        const int t = int(type);
+        analytics->TrackQTEResult(t >= 0 && t < 5 ? types[t] : "None", QFAnalyticsManager::QTEResult(int(result)));
     }
     const bool failed = result == QTEResult::Fail_TooEarly || result == QTEResult::Fail_TooLate ||
                         result == QTEResult::Fail_Interrupted;

@@ -241,6 +241,75 @@ void OrvSegmentationManager::TrackPayment(bool, const std::string&, double, long
     }
 }
 
+void OrvSegmentationManager::TrackFteFlow(int step, bool fteComplete, bool, double) {
+    Engine::Json::Object keys;
+    keys["step"] = step;
+    keys["complete"] = fteComplete;
+    TrackCustomEvent("fte_flow", keys);
+}
+
+void OrvSegmentationManager::TrackLogin(const std::string& loginType) {
+    Engine::Json::Object keys;
+    keys["login_type"] = loginType.c_str();
+    TrackCustomEvent("login", keys);
+}
+
+void OrvSegmentationManager::TrackLevelUp(int level) {
+    Engine::Json::Object keys;
+    keys["level"] = std::to_string(level).c_str();
+    TrackCustomEvent("level_up", keys);
+}
+
+void OrvSegmentationManager::TrackRegistration(const std::string& email, const std::string& registrationType,
+                                               const std::string&, bool) {
+    Engine::Json::Object keys;
+    keys["email"] = email.c_str();
+    keys["type"] = registrationType.c_str();
+    TrackCustomEvent("registration", keys);
+}
+
+void OrvSegmentationManager::CombineArgs(Engine::Json::Object& l, const std::vector<std::string>& extras) {
+    for (std::size_t i = 0; i + 1 < extras.size(); i += 2) {
+        l[extras[i]] = extras[i + 1].c_str();
+    }
+}
+
+void OrvSegmentationManager::TrackViral(const std::string& viralType, const std::vector<std::string>& extras) {
+    Engine::Json::Object keys;
+    keys["type"] = viralType.c_str();
+    CombineArgs(keys, extras);
+    TrackCustomEvent("viral", keys);
+}
+
+void OrvSegmentationManager::TrackPromo(const std::string& action, const std::string& type, const std::string& promoId) {
+    Engine::Json::Object keys;
+    keys["action"] = action.c_str();
+    keys["type"] = type.c_str();
+    keys["promo_id"] = promoId.c_str();
+    TrackCustomEvent("promo", keys);
+}
+
+void OrvSegmentationManager::TrackAchievement(const std::string& achievementId, const std::string& name,
+                                              const std::string& achievementSystem) {
+    Engine::Json::Object keys;
+    keys["achievement_id"] = achievementId.c_str();
+    keys["name"] = name.c_str();
+    keys["achievement_system"] = achievementSystem.c_str();
+    TrackCustomEvent("achievement", keys);
+}
+
+void OrvSegmentationManager::TrackConnect(const std::string& connection,
+                                          const std::optional<Engine::Json::Object>& parameters) {
+    if (!parameters) {
+        return;
+    }
+    Engine::Json::Object keys = *parameters;
+    if (!keys.contains("connection")) {
+        keys["connection"] = connection.c_str();
+    }
+    TrackCustomEvent("connect", keys);
+}
+
 void OrvSegmentationManager::SetProfileCustom(const std::string& name, const Engine::Json::Value& val) {
     if (const Engine::Json::Value* held = userAttributes.if_contains(name); held && *held == val) {
         return;

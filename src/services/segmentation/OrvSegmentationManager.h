@@ -100,6 +100,21 @@ public:
                       const std::string& localCurrencyName, bool special, const std::string& specialId,
                       const std::string& storeSku, const std::string& gameSku, const std::string& paymentId,
                       const std::string& context);
+    // The named marketing events, all sent as two-argument custom events.
+    void TrackFteFlow(int step, bool fteComplete, bool skipped, double duration);
+    void TrackLogin(const std::string& loginType);
+    void TrackLevelUp(int level);
+    void TrackRegistration(const std::string& email, const std::string& registrationType, const std::string& error,
+                           bool isNew);
+    // The pairs of extras (key, value, key, value ...) written over the event's keys; an odd last
+    // key has no value and is left out.
+    void TrackViral(const std::string& viralType, const std::vector<std::string>& extras);
+    void TrackPromo(const std::string& action, const std::string& type, const std::string& promoId);
+    void TrackAchievement(const std::string& achievementId, const std::string& name,
+                          const std::string& achievementSystem);
+    // The router's connection event: the parameters, with "connection" when they lack it.
+    void TrackConnect(const std::string& connection, const std::optional<Engine::Json::Object>& parameters);
+    static void CombineArgs(Engine::Json::Object& l, const std::vector<std::string>& extras);
     void SetProfileCustom(const std::string& name, const Engine::Json::Value& val);
     // The game server's player id: kept in the settings store for later runs.
     void SetProfileUserId(const std::string& id);

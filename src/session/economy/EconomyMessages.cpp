@@ -267,7 +267,7 @@ void InventoryUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor 
     bus.OnGoingTransaction = transaction;
     if (transaction && KQMultiplayer::OnGoingTransactionSubType &&
         !KQMultiplayer::OnGoingTransactionSubType->empty()) {
-        transaction->subType = KQMultiplayer::OnGoingTransactionSubType;
+        transaction->mTransactionSubType = KQMultiplayer::OnGoingTransactionSubType;
     }
     res.ProcessUpdateInventory(update, bus.OnGoingTransaction);
     KQMultiplayer::OnGoingTransactionSubType.reset();

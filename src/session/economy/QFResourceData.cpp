@@ -75,8 +75,23 @@ void ReportCurrency(std::string_view id, int change, int balance, const QFTransa
 void ReportItem(const std::string& id, const std::string& name, int quantity, int balance,
                 const QFTransaction& transaction) {
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-        analytics->TrackGameTransaction(id, name, quantity, balance, "", transaction);
+        analytics->TrackGameTransaction(id, name, quantity, balance, {}, transaction);
     }
+}
+
+// A character that joined the roster: its recruit, the roster's size and the marketing attributes.
+void ReportRecruit(const CharacterItem& character, std::size_t owned, const QFTransaction& transaction) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics) {
+        return;
+    }
+    analytics->TrackWrestlerRecruitGameTransaction(character.ID, character.Name(), 1, transaction, {});
+    if (character.Form) {
+        analytics->TrackLeanPlumLastRecruite(Engine::EnumToString(character.Form->GetCharacterClass()),
+                                             character.Form->Rarity());
+    }
+    analytics->SetProperty("characters_owned", static_cast<int>(owned));
+    analytics->SetUserAttributeForLeanplumSS();
 }
 
 PlayerInfoScript* Holder() {
@@ -392,6 +407,9 @@ void QFResourceData::AddPosterLocal(PosterData* poster, int num, const QFTransac
     if (num != 0) {
         OrvCore::ToastController::ShowItemReceived();
         ReportItem(poster->ID(), poster->Name, num, entry->second, transaction);
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->SetProperty("posters_balance", GetTotalPosterCount());
+        }
     }
     if (isNew) {
         UpdateHangerStackCount();
@@ -413,6 +431,9 @@ void QFResourceData::RemovePosterLocal(PosterData* poster, int num, const QFTran
     }
     entry->second -= num;
     ReportItem(poster->ID(), poster->Name, -num, entry->second, transaction);
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->SetProperty("posters_balance", GetTotalPosterCount());
+    }
     UpdateHangerStackCount();
 }
 
@@ -867,7 +888,11 @@ std::shared_ptr<CharacterItem> QFResourceData::ProcessUnlockWrestler(const JObje
 
 std::shared_ptr<CharacterItem> QFResourceData::ProcessRecruitWrestler(const JObject& data,
                                                                       const QFTransaction& transaction) {
-    return ProcessUnlockWrestler(data, transaction);
+    auto character = ProcessUnlockWrestler(data, transaction);
+    if (character) {
+        ReportRecruit(*character, Characters.size(), transaction);
+    }
+    return character;
 }
 
 std::shared_ptr<CharacterItem> QFResourceData::ProcessUpdateWrestler(const JObject& data) {
@@ -922,10 +947,14 @@ void QFResourceData::ProcessRemoveWrestler(const JObject& data, const QFTransact
     if (it != Characters.end()) {
         ReportItem((*it)->ID, (*it)->Name(), -1, 0, transaction);
         Characters.erase(it);
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->SetProperty("characters_owned", static_cast<int>(Characters.size()));
+            analytics->SetUserAttributeForLeanplumSS();
+        }
     }
 }
 
-void QFResourceData::AddWrestlerLocal(const std::shared_ptr<CharacterItem>& wrestler, const QFTransaction&) {
+void QFResourceData::AddWrestlerLocal(const std::shared_ptr<CharacterItem>& wrestler, const QFTransaction& transaction) {
     if (!wrestler) {
         return;
     }
@@ -933,6 +962,7 @@ void QFResourceData::AddWrestlerLocal(const std::shared_ptr<CharacterItem>& wres
         wrestler->AssignUniqueId();
     }
     Characters.push_back(wrestler);
+    ReportRecruit(*wrestler, Characters.size(), transaction);
 }
 
 namespace {

@@ -114,6 +114,9 @@ bool QFPlayerData::CheckForLevelUp(int previousRank, int currentRank, bool immed
     }
     for (int rank = previousRank + 1; rank <= currentRank; ++rank) {
         if (rank - 1 >= HighestRankUpShown) {
+            if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                analytics->TrackPlayerLevelup(rank, static_cast<double>(GetTimeSinceLastLevelup()));
+            }
             SetTimeForLevelUp();
             RankupRewardNoticeNode::CreateRankupRewardNotice(rank);
         }

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-enum class QFAdsPlacementType { Invalid = 0, Interstitial = 6, PreRace = 8, PostRace = 9 };
+#include "core/analytics/QFAdsPlacementType.h"
 
 class QFAdsManager {
 public:

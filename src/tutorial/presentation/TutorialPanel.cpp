@@ -478,6 +478,7 @@ using SkipHold = std::shared_ptr<std::optional<InputLock::Scope>>;
 
 void FinishSkip(const SkipHold& hold) {
     hold->reset();
+    TutorialController::TriggerTutorialSkipEvent();
     TutorialController::DebugCompleteAllTutorials(true);
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript* player = PlayerInfoScript::Instance();

@@ -7,9 +7,11 @@ class PopupTipsData : public OrvCore::LoadableData {
 public:
     void Populate(const Engine::Json::Object* row) override {
         SetID(OrvCore::DataTables::RowText(row, "TipID"));
+        TipCode = OrvCore::DataTables::RowText(row, "TipCode");
         Description = OrvCore::DataTables::RowText(row, "Description");
         TipImage = OrvCore::DataTables::RowText(row, "TipImage");
     }
+    std::string TipCode; // the event code that shows the tip
     std::string Description;
     std::string TipImage; // on-demand texture path; empty for none
 };

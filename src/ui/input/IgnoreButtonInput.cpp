@@ -15,7 +15,39 @@ std::function<void()>& OnLockedTouch() {
     static std::function<void()> onLockedTouch;
     return onLockedTouch;
 }
+std::vector<IgnoreButtonInput*>& Listed() {
+    static std::vector<IgnoreButtonInput*> listed;
+    return listed;
+}
 } // namespace
+
+IgnoreButtonInput::IgnoreButtonInput() {
+    Join();
+}
+
+IgnoreButtonInput::IgnoreButtonInput(const IgnoreButtonInput& other)
+    : Behaviour(other), ICanvasRaycastFilter(other), IPointerClickHandler(other),
+      IInitializePotentialDragHandler(other), IBeginDragHandler(other), IDragHandler(other),
+      IEndDragHandler(other), Lock(other.Lock), Dragging(other.Dragging) {
+    Join();
+}
+
+IgnoreButtonInput::~IgnoreButtonInput() {
+    // The last one takes this one's place.
+    auto& listed = Listed();
+    listed[listed_] = listed.back();
+    listed[listed_]->listed_ = listed_;
+    listed.pop_back();
+}
+
+void IgnoreButtonInput::Join() {
+    listed_ = Listed().size();
+    Listed().push_back(this);
+}
+
+const std::vector<IgnoreButtonInput*>& IgnoreButtonInput::All() {
+    return Listed();
+}
 
 void IgnoreButtonInput::SetTutorialHooks(std::function<bool()> canSkipByTouchingOutside,
                                          std::function<void()> onLockedTouch) {

@@ -5,7 +5,9 @@
 // A blocker that is not blocking hands drags on to the nearest drag handler above its object, as
 // if it were not there, so a list still scrolls when dragged on one of its buttons.
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/ui/Canvas.h"
@@ -19,8 +21,16 @@ class IgnoreButtonInput : public Engine::Behaviour,
                           public Engine::IDragHandler,
                           public Engine::IEndDragHandler {
 public:
+    IgnoreButtonInput();
+    IgnoreButtonInput(const IgnoreButtonInput& other);
+    ~IgnoreButtonInput() override;
+
     bool Lock = false;
     bool Dragging = false;
+
+    // Every blocker that exists, in no set order (templates and ones whose destroy is pending
+    // included): the input lock unblocks them all without searching the scenes.
+    static const std::vector<IgnoreButtonInput*>& All();
 
     void CancelDrag() { Dragging = false; }
 
@@ -39,6 +49,8 @@ public:
     void OnEndDrag(Engine::PointerEventData& eventData) override;
 
 private:
+    void Join();
+    std::size_t listed_ = 0; // the place in All()
     // Makes the drag the nearest handler's above this object; false when it stays with this one.
     bool HandOver(Engine::PointerEventData& eventData);
 };

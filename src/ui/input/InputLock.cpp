@@ -167,8 +167,12 @@ void InputLock::StopButtonLockInList() {
 }
 
 void InputLock::StopButtonLock() {
-    for (IgnoreButtonInput* blocker : FindObjectsOfType<IgnoreButtonInput>(true)) {
-        blocker->Lock = false;
+    // Those of the loaded scenes, active or not, as a search of the scenes would find them.
+    for (IgnoreButtonInput* blocker : IgnoreButtonInput::All()) {
+        const GameObject* go = blocker->gameObject();
+        if (go && go->scene() && !go->isTemplate() && !blocker->IsDestroyPending()) {
+            blocker->Lock = false;
+        }
     }
     StopButtonLockInList();
 }

@@ -196,6 +196,99 @@ TEST(JsonRows, ReadAsTheWholeTextReads) {
     }
 }
 
+// Whether two values are the same record: the same kinds throughout (an integer is no double),
+// doubles bit for bit, members in the same order.
+bool SameValue(const Json::Value& a, const Json::Value& b) {
+    if (a.kind() != b.kind()) {
+        return false;
+    }
+    switch (a.kind()) {
+    case Json::Kind::double_: {
+        const double x = a.get_double(), y = b.get_double();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case Json::Kind::array: {
+        const Json::Array &x = a.get_array(), &y = b.get_array();
+        if (x.size() != y.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (!SameValue(x[i], y[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    case Json::Kind::object: {
+        const Json::Object &x = a.get_object(), &y = b.get_object();
+        if (x.size() != y.size()) {
+            return false;
+        }
+        for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j) {
+            if (i->key() != j->key() || !SameValue(i->value(), j->value())) {
+                return false;
+            }
+        }
+        return true;
+    }
+    default:
+        return a == b;
+    }
+}
+
+// The table reader (row by row, or whole in an arena) gives exactly what the general reader gives:
+// kinds, member order, a key written twice, every double to the bit, escapes and code points, and
+// the same verdict and error text for a text with a fault, whichever parser read it first.
+TEST(JsonRows, TheTableReaderGivesTheGeneralReadersValuesAndErrors) {
+    const std::string texts[] = {
+        R"([0, -0, -0.0, 1.0, 1e2, 1E-2, 5e-324, 2.2250738585072011e-308, 1.7976931348623157e308])",
+        R"([0.1, 0.30000000000000004, 123456789.12345679, 9007199254740993, 9007199254740993.0])",
+        R"([9223372036854775807, 9223372036854775808, 18446744073709551615, 18446744073709551616, -9223372036854775809])",
+        R"([1e-400, -1e-400, 4.9e-324, 2.4703282292062327e-324, 1e308])",
+        R"([{"ID": "a", "n": 1, "n": 2.5, "m": [true, false, null]}, {"": "", "k\u00e9y": "\ud83d\ude00 \" \\ \/ \b\f\n\r\t"}])",
+        R"([{"a": {"b": {"c": {"d": [[[[[]]]]]}}}}, "\u0000", "caf\u00e9", "\xe6\x97\xa5"])",
+        "[" + std::string(255, '[') + std::string(255, ']') + "]",
+        "[" + std::string(400, '[') + std::string(400, ']') + "]",
+        R"({"rows": [1, 2]})",
+        "[1e400]",
+        "[1, 2,]",
+        "[1 2]",
+        R"(["\ud800"])",
+        "[\"\xff\"]",
+        "[01]",
+        "[1] // note",
+        "[\"a\x01\"]",
+        "\xef\xbb\xbf[1]",
+    };
+    for (const std::string& text : texts) {
+        std::string wholeError;
+        const std::optional<Json::Value> whole = Json::TryParse(text, &wholeError);
+        std::string arenaError;
+        const std::optional<Json::Value> arena = Json::TryParseInArena(text, &arenaError);
+        ASSERT_EQ(whole.has_value(), arena.has_value()) << text;
+        std::vector<Json::Value> rows;
+        std::string rowsError;
+        const Json::RowsRead read = Json::ReadRows(
+            text, [&](const Json::Value& row, std::size_t) { rows.push_back(Json::DeepCopy(row)); }, &rowsError);
+        if (!whole) {
+            EXPECT_EQ(arenaError, wholeError) << text;
+            EXPECT_EQ(read, Json::RowsRead::Invalid) << text;
+            EXPECT_EQ(rowsError, wholeError) << text;
+            continue;
+        }
+        EXPECT_TRUE(SameValue(*arena, *whole)) << text;
+        if (!whole->is_array()) {
+            EXPECT_EQ(read, Json::RowsRead::NotAList) << text;
+            continue;
+        }
+        ASSERT_EQ(read, Json::RowsRead::List) << text;
+        ASSERT_EQ(rows.size(), whole->get_array().size()) << text;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_TRUE(SameValue(rows[i], whole->get_array()[i])) << text << " row " << i;
+        }
+    }
+}
+
 // A row that raises stops the rows handed over; the rest of the text is still read, and the row's
 // error comes back only when the text is valid.
 TEST(JsonRows, ARefusedRowStopsTheRowsButNotTheCheck) {

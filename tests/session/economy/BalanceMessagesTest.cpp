@@ -167,8 +167,8 @@ TEST_F(Economy, PartialUpdateTagsItsTransactionAndClearsTheSubType) {
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = "r1";
     Dispatch(R"([[9000,0,{"Currency":{"SoftCurrency":5}},{"type":"craft","id":"t1"}]])");
     ASSERT_TRUE(bus->OnGoingTransaction);
-    EXPECT_EQ(bus->OnGoingTransaction->subType, std::optional<std::string>("r1"));
-    EXPECT_EQ(bus->OnGoingTransaction->id, "t1");
+    EXPECT_EQ(bus->OnGoingTransaction->mTransactionSubType, std::optional<std::string>("r1"));
+    EXPECT_EQ(bus->OnGoingTransaction->mTransactionID, "t1");
     EXPECT_FALSE(OrvCore::KQMultiplayer::OnGoingTransactionSubType);
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = "later";
     Dispatch(R"([[9000,0,{"Currency":{"SoftCurrency":6}}]])");
@@ -196,17 +196,15 @@ namespace {
 
 using EconomyTest::Economy;
 
-// The "change" of each currency report, in order.
+// The quantity of each currency transaction report, in order.
 std::vector<long long> CurrencyChanges(const QFAnalyticsManager& analytics) {
     std::vector<long long> changes;
     for (const auto& e : analytics.TrackedEvents()) {
-        if (e.name != "currency_transaction") {
+        if (e.Key() != "sys.transaction") {
             continue;
         }
-        for (const auto& [key, value] : e.keys) {
-            if (key == "change") {
-                changes.push_back(std::get<long long>(value));
-            }
+        if (const OrvCore::AnalyticsValue* quantity = e.parameters.Find("quantity")) {
+            changes.push_back(static_cast<long long>(*quantity->Number()));
         }
     }
     return changes;

@@ -90,6 +90,10 @@ TEST_F(PlayerStanding, RankXPTotalInAnInventoryUpdateNoticesTheRanksGained) {
         {300, "300", {}}, // the same total: nothing changes
         {800, "300", {}}, // lowered: nothing is presented
     };
+    // The rank XP is reported as a currency of its own, which the currency table lists.
+    std::string currencies = EconomyTest::kCurrencies;
+    currencies.insert(currencies.rfind(']'), R"(, {"CurrencyID": "PlayerRankXP"})");
+    EconomyTest::Reload(CurrencyDataManager::Instance(), currencies);
     auto* analytics = Engine::GameObject::Create("analytics")->AddComponent<QFAnalyticsManager>();
     for (const auto& c : cases) {
         Player().Notices.clear();
@@ -102,17 +106,8 @@ TEST_F(PlayerStanding, RankXPTotalInAnInventoryUpdateNoticesTheRanksGained) {
     // Each change is a "PlayerRankXP" currency transaction of the difference; no change, none.
     std::vector<long long> changes;
     for (const auto& e : analytics->TrackedEvents()) {
-        bool rankXp = false;
-        long long change = 0;
-        for (const auto& [key, value] : e.keys) {
-            if (key == "currency" && std::holds_alternative<std::string>(value)) {
-                rankXp = std::get<std::string>(value) == "PlayerRankXP";
-            } else if (key == "change") {
-                change = std::get<long long>(value);
-            }
-        }
-        if (e.name == "currency_transaction" && rankXp) {
-            changes.push_back(change);
+        if (e.Key() == "sys.transaction" && e.parameters.TextOf("item_id") == std::optional<std::string>("PlayerRankXP")) {
+            changes.push_back(static_cast<long long>(*e.parameters.at("quantity").Number()));
         }
     }
     EXPECT_EQ(changes, (std::vector<long long>{700, 200, -500}));

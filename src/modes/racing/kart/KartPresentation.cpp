@@ -119,6 +119,9 @@ bool RacingGameVehicleAnimation::IsPlaying(const Effect& effect) {
 
 void RacingGameVehicleAnimation::Call(std::string_view what) {
     KartPresentationRecorder::Call(what);
+    if (!presenting) {
+        return;
+    }
     if (what == "PlayShiftVFX") {
         PlayShiftVFX();
     } else if (what == "OnQTEFail") {
@@ -233,6 +236,12 @@ void RacingGameVehicleAnimation::SetUp() {
     mTurboRechargeParticles.Reset(CopyAtLocal(TurboRechargeParticles, kart, Vector3{}));
     mOilParticles.Reset(CopyAtLocal(OilParticles, kart, Vector3{0, 0.5f, -3}));
     mFishtailNoiseTimer = NoiseStart(gameObject()->name);
+    mHasLooks = mRefs || mWheels || mEngine || mExhaust || JumpVFX || mEngineTurboFX || mQTESuccessFX ||
+                mJumpLandFX || mTurboRechargeParticles || mOilParticles;
+    for (int i = 0; i < 2; ++i) {
+        mHasLooks = mHasLooks || mBurnoutSmoke[i] || mLeftDriftFX[i] || mRightDriftFX[i] ||
+                    mLeftDriftVFXController[i] || mRightDriftVFXController[i];
+    }
 }
 
 // ---- calls ---------------------------------------------------------------------------------------
@@ -334,6 +343,16 @@ void RacingGameVehicleAnimation::UpdateSuspension(const RacingGameVehicleReferen
 // ---- each frame ----------------------------------------------------------------------------------
 
 void RacingGameVehicleAnimation::LateUpdate() {
+    if (!presenting) {
+        return;
+    }
+    if (!mSetUp) {
+        SetUp();
+    }
+    // Nothing to move and nothing to show.
+    if (!mHasLooks) {
+        return;
+    }
     Step(Engine::Time::deltaTime());
     UpdateSuspension(mRefs, mWheels);
 }

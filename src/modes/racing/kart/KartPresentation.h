@@ -55,6 +55,10 @@ public:
     Effect JumpVFX;
     std::string OilParticles;
     static constexpr int MAX_TIRE_TRACKS = 2;
+    // Off when nothing draws the kart (a headless race): no body animation, wheel or effect work
+    // is done, each frame or for the race's calls (which are still recorded). The race never reads
+    // it back, so switching it off changes no result.
+    bool presenting = true;
 
     // The race's calls: recorded, then the effect each names.
     void Call(std::string_view what) override;
@@ -145,6 +149,8 @@ private:
     float mFishtailNoiseTimer = 0;
     float mTurboFishtailTime = 0;
     bool mSetUp = false;
+    // The kart has parts or effects to move: a kart without a model shows nothing.
+    bool mHasLooks = false;
 };
 
 // The kart's engine, bump, jump and turbo sounds.

@@ -281,6 +281,11 @@ void RacingGameVehicle::TurnOnVehicleAudio() {
 }
 
 void RacingGameVehicle::InitForRaceStart() {
+    // Room for every curve and jump of the track, so that no race frame allocates.
+    if (RacingGameTrackEventHandler* handler = Handler()) {
+        mCompletedCurves.reserve(handler->Curves().size());
+        mCompletedJumps.reserve(handler->RegisteredTriggers().size());
+    }
     const int n = race_ ? int(race_->cars().size()) : 1;
     const int i = VehicleIndex;
     TrackVerticalNormal = Vector3::up();
@@ -515,21 +520,23 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
     const float raceLength = track ? track->trackLength() : 0.0f;
     const float spread = scene.SpreadOutWithinDistanceOfFinish;
     const float f = spread > 0 ? Engine::Mathf::Clamp01((raceLength - travelledDistance_) / spread) : 1.0f;
+    const bool stopped = StoppedAtFinishLine();
+    const float pass = scene.CarPassDistance;
     for (RacingGameVehicle* k : cars) {
         if (!k || k == this) {
             continue;
         }
         float g = 0;
-        if (!StoppedAtFinishLine()) {
+        if (!stopped) {
             g = std::fabs(k->travelledDistance_ - travelledDistance_);
             if (f < 1) {
-                g = std::min(g, f * scene.CarPassDistance);
+                g = std::min(g, f * pass);
             }
         }
-        if (!(g < scene.CarPassDistance)) {
+        if (!(g < pass)) {
             continue;
         }
-        float h = Engine::Mathf::SmoothStep(0, 1, 1 - g / scene.CarPassDistance);
+        float h = Engine::Mathf::SmoothStep(0, 1, 1 - g / pass);
         if (InFrontEnd()) {
             h = VehicleIndex == 1 ? -h : h;
         } else if (k->mAvoidanceSideOffset > o) {
@@ -885,8 +892,8 @@ bool RacingGameVehicle::AirborneCheck(Vector3 position, float y, float h) {
 
 void RacingGameVehicle::Facing(float dt, Vector3 oldPosition) {
     RacingGameTrack* track = Track();
-    const Vector3 tangent = track->GetTrackTangent(ActualDistanceOnTrack);
     if (State < VehicleState::Racing || mFirstFrame) {
+        const Vector3 tangent = track->GetTrackTangent(ActualDistanceOnTrack);
         mTargetRotation = Quaternion::LookRotation(Level(tangent) * float(track->travelDirection()));
         transform()->SetRotation(mTargetRotation);
         return;
@@ -911,7 +918,8 @@ void RacingGameVehicle::Facing(float dt, Vector3 oldPosition) {
 }
 
 void RacingGameVehicle::SteerFrontWheels() {
-    if (!mRefs) {
+    // Only looks: skipped when nothing draws the kart.
+    if (!mRefs || (mVehicleAnimation && !mVehicleAnimation->presenting)) {
         return;
     }
     Engine::Transform* body = BodyNode();

@@ -1,5 +1,7 @@
 #include "modes/racing/race/RacingGame.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -17,7 +19,20 @@ namespace ZUProto {
 
 namespace {
 template <class... Args, class List> void Raise(const List& list, Args&&... args) {
-    // A copy: a callback may subscribe another.
+    // A copy: a callback may subscribe another. A few fit in place, so that raising allocates
+    // nothing (a small callback's copy allocates nothing either).
+    constexpr std::size_t kInPlace = 4;
+    if (list.size() <= kInPlace) {
+        std::array<typename List::value_type, kInPlace> callbacks;
+        const std::size_t n = list.size();
+        std::copy(list.begin(), list.end(), callbacks.begin());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (callbacks[i]) {
+                callbacks[i](args...);
+            }
+        }
+        return;
+    }
     const List callbacks = list;
     for (const auto& callback : callbacks) {
         if (callback) {
@@ -53,6 +68,12 @@ void RacingGame::Init(std::vector<RacingGameVehicle*> cars, RacingGameTrack* tra
              track_->TrackObject()->GetComponentsInChildren<CoinPickupExecutor>()) {
             coin->SetSpinAngle(streams_->Presentation().Range(0.0f, 360.0f));
             coins_.emplace_back(coin);
+        }
+        // Room for every pickup and every kart's cooldown on it, so that no race frame allocates.
+        const auto pickups = track_->TrackObject()->GetComponentsInChildren<TrackCollisionTrigger>(true);
+        pickups_.reserve(pickups_.size() + pickups.size());
+        for (TrackCollisionTrigger* pickup : pickups) {
+            pickup->mCooldowns.reserve(cars_.size());
         }
     }
     raceState = RaceState::Initialized;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/objects/GameObject.h"
 #include "modes/racing/track/TrackTriggers.h"
 
 namespace ZUProto {
@@ -61,9 +62,12 @@ public:
     // The next executor of kind T ahead of trackDistance; on a loop track the first one again past
     // the last.
     template <class T> T* GetNextTriggerOfType(float trackDistance) const {
-        return dynamic_cast<T*>(NextTrigger(trackDistance, [](const TrackTriggerExecutorBase& e) {
-            return dynamic_cast<const T*>(&e) != nullptr;
-        }));
+        // The kind of each trigger comes from its object's memory of its components' types,
+        // which runs no cast once it has answered.
+        TrackTriggerExecutorBase* found = NextTrigger(trackDistance, [](const TrackTriggerExecutorBase& e) {
+            return e.gameObject() && e.gameObject()->ComponentAs<T>(&e) != nullptr;
+        });
+        return found ? found->gameObject()->ComponentAs<T>(found) : nullptr;
     }
     void GetCurrentAndNextCurve(float trackDistance, std::optional<TrackCurve>& current,
                                 std::optional<TrackCurve>& next) const;

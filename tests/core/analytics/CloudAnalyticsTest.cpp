@@ -1,0 +1,249 @@
+// The cloud service: parameters turned into metrics and attributes, the worker's batches on the
+// virtual clock, what becomes of a post the sink refuses or never answers, and the monetization
+// event, read back from the devserver's sink.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/analytics/QFAWSAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "support/FakeAnalyticsHost.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+using Engine::CloudAnalyticsKit::CloudEvent;
+using OrvCore::AnalyticsKeySet;
+using OrvCore::AnalyticsValue;
+using OrvCore::OrvAWSAnalyticsManager;
+
+TEST(CloudEventParameters, NumbersBecomeMetricsAndTheRestAttributes) {
+    const std::string longText(250, 'x');
+    AnalyticsKeySet keys{{"flag", true},
+                         {"off", false},
+                         {"price", "12.5"},
+                         {"spaced", " 7 "},
+                         {"ratio", 0.123456},
+                         {"half", 0.03125},
+                         {"half_up", 0.09375},
+                         {"schema_version", "1.0"},
+                         {"name", "Rider"},
+                         {"long", longText},
+                         {"blank", "   "},
+                         {"empty", ""},
+                         {"missing", nullptr},
+                         {"not_a_number", std::nan("")},
+                         {"too_far", std::numeric_limits<double>::infinity()},
+                         {"hex", "0x10"},
+                         {"ids", AnalyticsValue::Texts{"a", "b"}},
+                         {"nested", AnalyticsKeySet{{"id", "C1"}, {"level", 3}}.ToJson()}};
+    CloudEvent event;
+    Engine::LogCapture log;
+    OrvAWSAnalyticsManager::AddParametersToEvent(event, keys);
+    const std::vector<std::pair<std::string, double>> metrics{{"flag", 1},      {"off", 0},        {"price", 12.5},
+                                                              {"spaced", 7},    {"ratio", 0.1235}, {"half", 0.0312},
+                                                              {"half_up", 0.0938}, {"missing", 0}};
+    EXPECT_EQ(event.metrics, metrics);
+    const std::vector<std::pair<std::string, std::string>> attributes{
+        {"schema_version", "1.0"}, {"name", "Rider"},      {"long", std::string(200, 'x')}, {"not_a_number", "NaN"},
+        {"too_far", "Infinity"},   {"hex", "0x10"},        {"ids", R"(["a","b"])"},
+        {"nested", R"({"id":"C1","level":3})"}};
+    EXPECT_EQ(event.attributes, attributes);
+    EXPECT_TRUE(log.Contains("SendCustomEvent -- string parameter long:\"" + longText +
+                             "\" truncated (this will mess up our analytics)"));
+    EXPECT_TRUE(log.Contains("SendCustomEvent -- parameter \"blank\" unable to be converted into attribute or metric"));
+    EXPECT_FALSE(log.Contains("\"empty\""));
+}
+
+TEST(CloudEventParameters, TheCutCountsCharactersAndKeepsThemWhole) {
+    // 199 letters and a character outside the basic plane (two units): 201 units, cut before it.
+    const std::string text = std::string(199, 'a') + "\xF0\x9F\x8F\x81" + "b";
+    CloudEvent event;
+    OrvAWSAnalyticsManager::AddParametersToEvent(event, {{"t", text}});
+    ASSERT_EQ(event.attributes.size(), 1u);
+    EXPECT_EQ(event.attributes[0].second, std::string(199, 'a'));
+}
+
+// A world with a ready player, the cloud service started against an in-process devserver, and the
+// worker stepped in lockstep with the frames.
+class CloudBatches : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.cloud.eventsUrl = server.Url() + "/dev/analytics/events";
+        host.cloud.ipCheckUrl = server.Url() + "/dev/ip";
+        journeyToken_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            if (line.rfind("analytics batch ", 0) == 0) {
+                batches.push_back(line);
+            }
+        });
+        auto* holder = Engine::GameObject::Create("Managers");
+        holder->AddComponent<QFAnalyticsManager>();
+        cloud = holder->AddComponent<OrvCore::QFAWSAnalyticsManager>();
+        ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 20));
+        ASSERT_TRUE(cloud->IsInitialized());
+        Step(2.5); // the start's own events go out
+        Settle();
+        startEvents = server.Store().AnalyticsEvents().size();
+        batches.clear();
+    }
+    void TearDown() override { Engine::Journey::lineLogged().Unsubscribe(journeyToken_); }
+
+    // Frames of the given seconds; after each, the worker has done all that was due.
+    void Step(double seconds) {
+        const int frames = static_cast<int>(std::lround(seconds * 60));
+        for (int i = 0; i < frames; ++i) {
+            world.Step();
+            ASSERT_TRUE(cloud->Clock().WaitForIdle(5));
+            ASSERT_TRUE(cloud->WaitForPosts(5));
+        }
+    }
+    // The answers that arrived are reported (one more frame).
+    void Settle() {
+        ASSERT_TRUE(cloud->WaitForPosts(10));
+        world.Step();
+    }
+    std::vector<std::string> StoredNames() {
+        std::vector<std::string> names;
+        const auto events = server.Store().AnalyticsEvents();
+        for (std::size_t i = startEvents; i < events.size(); ++i) {
+            names.push_back(events[i].name);
+        }
+        return names;
+    }
+
+    Testing::TestDevserver server;
+    Testing::FakeAnalyticsHost host;
+    Engine::Testing::World world;
+    OrvCore::QFAWSAnalyticsManager* cloud = nullptr;
+    std::size_t startEvents = 0;
+    std::vector<std::string> batches;
+    Engine::SubscriptionToken journeyToken_ = 0;
+};
+
+TEST_F(CloudBatches, ThirtyDistinctNamesLeaveAsTwentyFiveAndTwoSecondsLaterFive) {
+    for (int i = 0; i < 30; ++i) {
+        cloud->SendCustomEvent("t_" + std::to_string(i), {});
+    }
+    Step(2.0);
+    Settle();
+    EXPECT_EQ(StoredNames().size(), 25u);
+    EXPECT_EQ(batches, (std::vector<std::string>{"analytics batch 25 events"}));
+    Step(2.0);
+    Settle();
+    EXPECT_EQ(StoredNames().size(), 30u);
+    EXPECT_EQ(batches, (std::vector<std::string>{"analytics batch 25 events", "analytics batch 5 events"}));
+    EXPECT_EQ(cloud->QueuedEventCount(), 0u);
+}
+
+TEST_F(CloudBatches, EventsOfOneNameLeaveOnePerPostTwoSecondsApart) {
+    for (int i = 0; i < 3; ++i) {
+        cloud->SendCustomEvent("mission", {{"n", i}});
+    }
+    std::vector<int> postedAtFrame;
+    std::size_t seen = 0;
+    for (int frame = 0; frame < 60 * 7; ++frame) {
+        Step(1.0 / 60);
+        if (const std::size_t n = StoredNames().size(); n != seen) {
+            seen = n;
+            postedAtFrame.push_back(frame);
+        }
+    }
+    ASSERT_EQ(postedAtFrame.size(), 3u);
+    EXPECT_EQ(postedAtFrame[1] - postedAtFrame[0], 120);
+    EXPECT_EQ(postedAtFrame[2] - postedAtFrame[1], 120);
+    // In the order they were queued.
+    const auto events = server.Store().AnalyticsEvents();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Engine::Json::Parse(events[startEvents + i].metrics).at("n").to_number<int>(), i);
+    }
+}
+
+// A refused batch is lost, as the service's kit leaves it: logged, and never sent again.
+TEST_F(CloudBatches, ABatchTheSinkRefusesIsLoggedAndNotSentAgain) {
+    server.Faults().Fail("/dev/analytics/events", 1, 500);
+    cloud->SendCustomEvent("lost", {});
+    Engine::LogCapture log;
+    Step(2.0);
+    Settle();
+    EXPECT_TRUE(log.Contains("failed (HTTP 500): 1 events lost"));
+    EXPECT_TRUE(batches.empty());
+    cloud->SendCustomEvent("kept", {});
+    Step(4.0);
+    Settle();
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(CloudBatches, ASinkThatNeverAnswersCostsThatBatchOnly) {
+    cloud->CloudClient()->SetPostTimeout(0.3);
+    server.Faults().Delay(std::chrono::milliseconds(3000), "/dev/analytics/events", 1);
+    cloud->SendCustomEvent("slow", {});
+    Engine::LogCapture log;
+    Step(2.0);
+    Settle();
+    server.Faults().Clear();
+    EXPECT_TRUE(log.Contains("1 events lost"));
+    cloud->SendCustomEvent("later", {});
+    Step(2.0);
+    Settle();
+    const auto names = StoredNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "later"), 1);
+}
+
+TEST_F(CloudBatches, APaymentOf499InUsDollarsGivesItsMonetizationEvent) {
+    const struct {
+        const char* currency;
+        const char* expected;
+    } cases[] = {{"USD", "USD"}, {"  ", "XXX"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::size_t before = server.Store().AnalyticsEvents().size();
+        cloud->SendMonetizationEvent({{"store_sku", "pack_1"}, {"amount_local", 499}, {"local_currency_type", c.currency},
+                                      {"transactionId", "t1"}},
+                                     {{"player_id", "P1"}});
+        Step(2.0);
+        Settle();
+        const auto events = server.Store().AnalyticsEvents();
+        ASSERT_EQ(events.size(), before + 1);
+        const auto& e = events.back();
+        EXPECT_EQ(e.name, "_monetization.purchase");
+        const auto metrics = Engine::Json::Parse(e.metrics).as_object();
+        EXPECT_EQ(metrics.at("_quantity").to_number<double>(), 1.0);
+        // Worked out in single precision and widened.
+        EXPECT_EQ(metrics.at("_item_price").to_number<double>(), 4.989999771118164);
+        const auto attributes = Engine::Json::Parse(e.attributes).as_object();
+        EXPECT_EQ(attributes.at("_currency").as_string(), c.expected);
+        EXPECT_EQ(std::string(attributes.at("_item_price_formatted").as_string()).rfind(std::string(c.expected) + "4.98999", 0), 0u);
+        EXPECT_EQ(attributes.at("_product_id").as_string(), "pack_1");
+        EXPECT_EQ(attributes.at("player_id").as_string(), "P1");
+    }
+}
+
+TEST_F(CloudBatches, CommonPropertiesStampEveryEventAndAnEventKeyReplacesOne) {
+    host.countryCode = "DE";
+    AnalyticsKeySet keys{{"player_level", 9}, {"own", "x"}};
+    cloud->TrackEvent("stamped", keys);
+    Step(2.0);
+    Settle();
+    const auto events = server.Store().AnalyticsEvents();
+    const auto attributes = Engine::Json::Parse(events.back().attributes).as_object();
+    const auto metrics = Engine::Json::Parse(events.back().metrics).as_object();
+    EXPECT_EQ(attributes.at("schema_version").as_string(), "1.0");
+    EXPECT_EQ(attributes.at("player_id").as_string(), "P1");
+    EXPECT_EQ(attributes.at("country_code").as_string(), "DE");
+    EXPECT_EQ(attributes.at("own").as_string(), "x");
+    EXPECT_FALSE(attributes.at("device_event_id").as_string().empty());
+    EXPECT_EQ(metrics.at("player_level").to_number<int>(), 9);
+    EXPECT_EQ(events.back().player, "P1");
+}
+
+} // namespace
