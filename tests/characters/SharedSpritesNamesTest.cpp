@@ -17,6 +17,8 @@ using namespace SharedSpritesTest;
 namespace {
 
 TEST_F(SharedSprites, OnDemandNames) {
+    // An earlier test of this program may have left the table loaded.
+    CharacterCategoryDataManager::Instance().Unload();
     CharacterCategoryDataManager::Instance().Load(
         std::string(R"([{"ID": "Color_Red", "LogoTexture": "UI/Class/Red"}, {"ID": "Color_Blue"}])"));
     EXPECT_EQ(SharedSpritesHolder::GetClassIconNameFromEra(1, ""), "UI/Class/Red");
