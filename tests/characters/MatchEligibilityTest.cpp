@@ -17,6 +17,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -174,7 +175,11 @@ TEST_F(Eligibility, ClassAndStyleTexts) {
 
 TEST_F(Eligibility, ThemeColourIsSixUpperCaseHexDigits) {
     // Without the shared sprites the class colour is white.
-    EXPECT_EQ(Of("R3")->GetThemeColor(), "FFFFFF");
+    EXPECT_EQ(Of("Red")->GetThemeColor(), "FFFFFF");
+    auto* sprites = Engine::GameObject::Create("sprites")->AddComponent<SharedSpritesHolder>();
+    sprites->GemColors = {Engine::Color::black(), Engine::Color::red(), Engine::Color(0.5f, 0.25f, 1.0f)};
+    EXPECT_EQ(Of("Red")->GetThemeColor(), "FF0000");
+    EXPECT_EQ(Of("Red")->GetClassColor(), Engine::Color::red());
 }
 
 TEST_F(Eligibility, PartFiltersCountOnlyFilledSlots) {

@@ -13,6 +13,7 @@ template class OrvCore::DataManager<CharacterCategoryDataManager, CharacterCateg
 
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/RPSDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/ColumnSet.h"
 #include "core/RJUtils.h"
 #include "core/data/GemModifier.h"
@@ -241,4 +242,17 @@ std::vector<BoostData*> CharacterCategoryDataManager::GetBoosts(std::string_view
         }
     }
     return out;
+}
+
+void CharacterCategoryDataManager::LoadEraIconFromODL(const CharacterCategoryData* category,
+                                                      Engine::Image* image) {
+    if (!category || !image) {
+        return;
+    }
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+        category->LogoTexture(), image, {}, {}, false, true, {}, 0.25f, true);
+}
+
+void CharacterCategoryDataManager::LoadEraIconFromODL(int idx, Engine::Image* image) {
+    LoadEraIconFromODL(Instance().GetData(idx), image);
 }

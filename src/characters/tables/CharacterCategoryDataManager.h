@@ -70,6 +70,9 @@ template <> struct Engine::EnumTraits<Link_Category> {
 };
 
 class BoostData;
+namespace Engine {
+class Image;
+}
 
 class CharacterCategoryData : public OrvCore::LoadableData {
 public:
@@ -127,6 +130,11 @@ public:
     // character row, in the opponent's category order (a racer passes its row).
     static std::vector<BoostData*> GetBoosts(std::string_view category_id,
                                              const class CharacterData* opponent);
+
+    // Loads the category's logo on demand into the image (no retry, no progress display, a 0.25 s
+    // fade-in, nothing when the image already shows it); by position in file order for idx.
+    static void LoadEraIconFromODL(const CharacterCategoryData* category, Engine::Image* image);
+    static void LoadEraIconFromODL(int idx, Engine::Image* image);
 
 protected:
     std::string BuildFilePath() override {

@@ -1,7 +1,14 @@
-// The animation controller of an object, as data: which state it was last told to play. Nothing
-// is animated; code that drives states by name, and tests, read the state back.
+// The animation controller of an object, as data: which state it was last told to play, its
+// named parameters (float, integer, bool), its layer weights, and the behaviours attached to its
+// states. Nothing is animated; code that drives states by name, and tests, read the state back.
+//
+// In the frame's animation stage (after routines, before LateUpdate) every enabled animator on an
+// active object steps its behaviours: a state played since the last step has the old state's
+// behaviours told it was left and the new state's told it was entered; otherwise the current
+// state's behaviours are told of another frame in it. What runs "after animation" is LateUpdate.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,9 +16,43 @@
 
 namespace Engine {
 
+class Animator;
+
+// A behaviour of an animator state: entered, every frame while the state plays, and left.
+class StateMachineBehaviour {
+public:
+    virtual ~StateMachineBehaviour() = default;
+    // A copy for an animator copied from a template.
+    virtual std::unique_ptr<StateMachineBehaviour> Clone() const = 0;
+    virtual void OnStateEnter(Animator& animator, int layerIndex) {
+        (void)animator;
+        (void)layerIndex;
+    }
+    virtual void OnStateUpdate(Animator& animator, int layerIndex) {
+        (void)animator;
+        (void)layerIndex;
+    }
+    virtual void OnStateExit(Animator& animator, int layerIndex) {
+        (void)animator;
+        (void)layerIndex;
+    }
+};
+
+// Gives a behaviour class its Clone.
+template <class T> class StateBehaviour : public StateMachineBehaviour {
+public:
+    std::unique_ptr<StateMachineBehaviour> Clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
 class Animator : public Behaviour {
 public:
-    // Starts the named state from its beginning.
+    Animator() = default;
+    Animator(const Animator& other);
+    Animator& operator=(const Animator&) = delete;
+
+    // Starts the named state from its beginning; its behaviours hear of it at the next step.
     void Play(const std::string& stateName) {
         currentState_ = stateName;
         played_.push_back(stateName);
@@ -23,10 +64,44 @@ public:
     void OverrideClip(const std::string& baseClip, const std::string& clip) { clipOverrides_[baseClip] = clip; }
     const std::map<std::string, std::string>& clipOverrides() const { return clipOverrides_; }
 
+    // Named parameters; one the controller does not have reads 0 or false.
+    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    float GetFloat(const std::string& name) const;
+    void SetInteger(const std::string& name, int value) { integers_[name] = value; }
+    int GetInteger(const std::string& name) const;
+    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool GetBool(const std::string& name) const;
+    // Layer 0 weighs 1 until told otherwise, every other layer 0.
+    void SetLayerWeight(int layerIndex, float weight) { layerWeights_[layerIndex] = weight; }
+    float GetLayerWeight(int layerIndex) const;
+
+    // Attaches a behaviour of type T to the named state (of the base layer) and hands it back.
+    template <class T> T* AddStateBehaviour(const std::string& stateName) {
+        auto behaviour = std::make_unique<T>();
+        T* raw = behaviour.get();
+        behaviours_[stateName].push_back(std::move(behaviour));
+        return raw;
+    }
+    // The behaviours of a state, in the order they were attached.
+    std::vector<StateMachineBehaviour*> GetBehaviours(const std::string& stateName) const;
+
+    // The animation stage's step of this animator (see above).
+    void StepStates();
+
+    void OnEnable() override;
+
 private:
     std::string currentState_;
+    // The state whose behaviours were last told they entered it.
+    std::string enteredState_;
+    bool entered_ = false;
     std::vector<std::string> played_;
     std::map<std::string, std::string> clipOverrides_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, int> integers_;
+    std::map<std::string, bool> bools_;
+    std::map<int, float> layerWeights_;
+    std::map<std::string, std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
 };
 
 } // namespace Engine

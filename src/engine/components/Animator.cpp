@@ -1,0 +1,122 @@
+#include "engine/components/Animator.h"
+
+#include <algorithm>
+
+#include "engine/objects/Object.h"
+#include "engine/objects/Runtime.h"
+
+namespace Engine {
+
+namespace {
+// The animators of one runtime, stepped in its animation stage in the order they were enabled.
+struct AnimatorStage {
+    Runtime* runtime = nullptr;
+    std::vector<Ref<Animator>> animators;
+
+    void Step() {
+        // Animators enabled during the step wait for the next frame.
+        const std::size_t n = animators.size();
+        for (std::size_t i = 0; i < n && i < animators.size(); ++i) {
+            Animator* animator = animators[i].Get();
+            if (animator && animator->isActiveAndEnabled()) {
+                animator->StepStates();
+            }
+        }
+        std::erase_if(animators, [](const Ref<Animator>& a) { return a.Get() == nullptr; });
+    }
+};
+
+std::weak_ptr<AnimatorStage> gStage;
+
+AnimatorStage* CurrentStage() {
+    Runtime* rt = Runtime::Current();
+    if (!rt) {
+        return nullptr;
+    }
+    auto stage = gStage.lock();
+    if (stage && stage->runtime == rt) {
+        return stage.get();
+    }
+    // The runtime's stage event owns it, so it ends with its runtime.
+    stage = std::make_shared<AnimatorStage>();
+    stage->runtime = rt;
+    rt->animationStage().Subscribe([stage] { stage->Step(); });
+    gStage = stage;
+    return stage.get();
+}
+} // namespace
+
+Animator::Animator(const Animator& other)
+    : Behaviour(other), currentState_(other.currentState_), played_(other.played_),
+      clipOverrides_(other.clipOverrides_), floats_(other.floats_), integers_(other.integers_),
+      bools_(other.bools_), layerWeights_(other.layerWeights_) {
+    for (const auto& [state, list] : other.behaviours_) {
+        for (const auto& behaviour : list) {
+            behaviours_[state].push_back(behaviour->Clone());
+        }
+    }
+}
+
+float Animator::GetFloat(const std::string& name) const {
+    const auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+int Animator::GetInteger(const std::string& name) const {
+    const auto it = integers_.find(name);
+    return it == integers_.end() ? 0 : it->second;
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    const auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+float Animator::GetLayerWeight(int layerIndex) const {
+    const auto it = layerWeights_.find(layerIndex);
+    return it != layerWeights_.end() ? it->second : layerIndex == 0 ? 1.0f : 0.0f;
+}
+
+std::vector<StateMachineBehaviour*> Animator::GetBehaviours(const std::string& stateName) const {
+    std::vector<StateMachineBehaviour*> out;
+    if (const auto it = behaviours_.find(stateName); it != behaviours_.end()) {
+        for (const auto& behaviour : it->second) {
+            out.push_back(behaviour.get());
+        }
+    }
+    return out;
+}
+
+void Animator::StepStates() {
+    if (currentState_.empty()) {
+        return;
+    }
+    if (!entered_ || enteredState_ != currentState_) {
+        if (entered_) {
+            for (StateMachineBehaviour* behaviour : GetBehaviours(enteredState_)) {
+                behaviour->OnStateExit(*this, 0);
+            }
+        }
+        enteredState_ = currentState_;
+        entered_ = true;
+        for (StateMachineBehaviour* behaviour : GetBehaviours(enteredState_)) {
+            behaviour->OnStateEnter(*this, 0);
+        }
+        return;
+    }
+    for (StateMachineBehaviour* behaviour : GetBehaviours(currentState_)) {
+        behaviour->OnStateUpdate(*this, 0);
+    }
+}
+
+void Animator::OnEnable() {
+    if (AnimatorStage* stage = CurrentStage()) {
+        const bool listed = std::any_of(stage->animators.begin(), stage->animators.end(),
+                                        [this](const Ref<Animator>& a) { return a.Get() == this; });
+        if (!listed) {
+            stage->animators.emplace_back(this);
+        }
+    }
+}
+
+} // namespace Engine

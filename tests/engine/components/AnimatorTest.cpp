@@ -1,0 +1,83 @@
+// The animator as data: named parameters, layer weights, and its states' behaviours told of
+// entry, each frame in the state and exit in the frame's animation stage, before LateUpdate.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/components/Animator.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
+
+namespace {
+
+using namespace Engine;
+
+std::vector<std::string>* calls = nullptr;
+
+class Recorder : public StateBehaviour<Recorder> {
+public:
+    std::string tag = "r";
+    void OnStateEnter(Animator&, int) override { calls->push_back(tag + " enter"); }
+    void OnStateUpdate(Animator&, int) override { calls->push_back(tag + " update"); }
+    void OnStateExit(Animator&, int) override { calls->push_back(tag + " exit"); }
+};
+
+class LateProbe : public Behaviour {
+public:
+    void LateUpdate() override { calls->push_back("late"); }
+};
+
+} // namespace
+
+TEST(Animator, ParametersAndLayerWeightsDefaultToNothing) {
+    Testing::World world;
+    auto* animator = GameObject::Create("Model")->AddComponent<Animator>();
+    EXPECT_EQ(animator->GetFloat("Speed"), 0.0f);
+    EXPECT_EQ(animator->GetInteger("Control"), 0);
+    EXPECT_FALSE(animator->GetBool("Flag"));
+    EXPECT_EQ(animator->GetLayerWeight(0), 1.0f);
+    EXPECT_EQ(animator->GetLayerWeight(2), 0.0f);
+    animator->SetFloat("Speed", 1.5f);
+    animator->SetInteger("Control", 3);
+    animator->SetBool("Flag", true);
+    animator->SetLayerWeight(2, 0.25f);
+    EXPECT_EQ(animator->GetFloat("Speed"), 1.5f);
+    EXPECT_EQ(animator->GetInteger("Control"), 3);
+    EXPECT_TRUE(animator->GetBool("Flag"));
+    EXPECT_EQ(animator->GetLayerWeight(2), 0.25f);
+}
+
+TEST(Animator, StateBehavioursHearOfEntryEachFrameAndExitBeforeLateUpdate) {
+    Testing::World world;
+    std::vector<std::string> log;
+    calls = &log;
+    GameObject* model = GameObject::Create("Model");
+    auto* animator = model->AddComponent<Animator>();
+    model->AddComponent<LateProbe>();
+    animator->AddStateBehaviour<Recorder>("Idle")->tag = "idle";
+    animator->AddStateBehaviour<Recorder>("Run")->tag = "run";
+
+    world.Step(); // no state yet
+    animator->Play("Idle");
+    world.Step(2);
+    animator->Play("Run");
+    world.Step();
+    model->SetActive(false);
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"late", "idle enter", "late", "idle update", "late", "idle exit",
+                                             "run enter", "late"}));
+
+    // A copy of the object has behaviours of its own.
+    model->SetActive(true);
+    log.clear();
+    GameObject* copy = Instantiate(model);
+    auto* copied = copy->GetComponent<Animator>();
+    ASSERT_EQ(copied->GetBehaviours("Idle").size(), 1u);
+    EXPECT_NE(copied->GetBehaviours("Idle")[0], animator->GetBehaviours("Idle")[0]);
+    copied->Play("Idle");
+    world.Step();
+    EXPECT_NE(std::find(log.begin(), log.end(), "idle enter"), log.end());
+    calls = nullptr;
+}
