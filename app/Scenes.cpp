@@ -1,6 +1,7 @@
 #include "Scenes.h"
 
 #include "campaign/tables/LeagueManager.h"
+#include "characters/visuals/RosterWorldController.h"
 #include "content/AssetLoaderScene.h"
 #include "content/audio/OrvMusicController.h"
 #include "core/DestroyAndReload.h"
@@ -23,6 +24,7 @@
 #include "menus/loading/LoadingScreenController.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "roster/superstar/EvoSequenceController.h"
 #include "services/QFAdjustManager.h"
 #include "services/attribution/AppsFlyerInit.h"
 #include "session/KQDisconnectIndicator.h"
@@ -109,7 +111,11 @@ void RegisterScenes() {
     // The front end stands in for the home screen's menus: the main-menu root with a language button.
     // With the home-screen race on, a background race runs behind them.
     RegisterScene("FrontEndScene", [](Engine::Scene&) {
-        RosterWorldViewZU::Build();
+        RosterWorldViewZU* stand = RosterWorldViewZU::Build();
+        // The roster screens switch the stand's camera through the roster stand's manager.
+        Engine::GameObject::Create("RosterWorldController")->AddComponent<RosterWorldController>()->RosterCamera =
+            stand->rosterCamera;
+        Engine::GameObject::Create("EvoSequenceController")->AddComponent<EvoSequenceController>();
         FrontEndLayouts::BuildFrontEnd();
         BattleGameZU::BuildFrontEndRace();
     });

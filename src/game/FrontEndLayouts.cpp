@@ -12,6 +12,7 @@
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/superstar/SuperstarHubLayout.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -87,6 +88,7 @@ void RegisterTemplates() {
     MenuLayouts::RegisterTemplates();
     ModeSelectPVELayout::RegisterTemplate();
     CharacterDetailsPopup::RegisterTemplate();
+    SuperstarHubLayout::RegisterTemplate();
     RaceScreenLayouts::RegisterTemplates();
 }
 

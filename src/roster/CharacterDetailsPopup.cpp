@@ -6,22 +6,37 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/RPSDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/kart/CarODBManager.h"
+#include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "teams/PreMatchUtils.h"
 #include "ui/popups/BannerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
 bool CharacterDetailsPopup::isShowingUnlock = false;
+
+void CharacterDetailsPopup::RaiseLevelUpPopup(const std::string& characterID) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(infoCharacterID, characterID);
+    UIManager::Instance()->QueuePush(kShortName, std::move(info));
+}
 
 void CharacterDetailsPopup::RaiseUnlockedPopup(const std::string& characterID) {
     if (!UIManager::HasInstance()) {
@@ -95,8 +110,13 @@ void CharacterDetailsPopup::Populate() {
         unlockVFX->SetActive(false);
     }
     int held = 0;
-    if (row->ShardType && PlayerInfoScript::HasInstance()) {
-        held = PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(row->ShardType->ID());
+    if (row->ShardType) {
+        if (shardImage) {
+            row->ShardType->LoadTextureToImage(shardImage.Get(), 0.25f, nullptr);
+        }
+        if (PlayerInfoScript::HasInstance()) {
+            held = PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(row->ShardType->ID());
+        }
     }
     const int cost = row->UnlockShardCost;
     if (fillBar_Shards) {
@@ -104,6 +124,13 @@ void CharacterDetailsPopup::Populate() {
     }
     if (val_Shards) {
         val_Shards->SetText(std::to_string(held) + "/" + std::to_string(cost));
+    }
+    // No shard gacha is known for any group until the draws come: the way to one stays hidden.
+    if (shardButton) {
+        shardButton->SetActive(false);
+    }
+    if (val_GoToGacha) {
+        val_GoToGacha->SetText(OrvCore::OrvLocalization::Get("!!EARN_SHARDS"));
     }
 }
 
@@ -150,6 +177,85 @@ void CharacterDetailsPopup::OnDestroy() {
         isShowingUnlock = false;
     }
     PopupContentScreen::OnDestroy();
+}
+
+// ---- character info tool tip ---------------------------------------------------------------------
+
+int CharacterInfoTooltip::StatForGemType(GemType gem) {
+    switch (gem) {
+    case GemType::Black:
+        return 1; // ATK
+    case GemType::Red:
+        return 2; // PWR
+    case GemType::Blue:
+        return 3; // AGI
+    case GemType::Green:
+        return 4; // TEC
+    case GemType::Yellow:
+        return 5; // RES
+    case GemType::Purple:
+        return 6; // CHT
+    default:
+        return -1;
+    }
+}
+
+void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
+    std::shared_ptr<CharacterItem> character;
+    if (info && info->KeyExists(kCharacterKey)) {
+        try {
+            character = info->TryGet<std::shared_ptr<CharacterItem>>(kCharacterKey);
+        } catch (const std::bad_any_cast&) {
+            Engine::Debug::LogError("CharacterInfoTooltip: \"infoCharacterItem\" holds no superstar");
+        }
+    }
+    if (!character) {
+        if (UIToolTipController::HasInstance()) {
+            UIToolTipController::Instance()->CloseIfOpen();
+        }
+        return;
+    }
+    const GemType own = character->GetMainGemType();
+    if (img_Class && RPSDataManager::HasInstance()) {
+        img_Class->SetSprite(RPSDataManager::Instance().GetIconForClass(character->Form));
+    }
+    if (val_ClassName) {
+        val_ClassName->SetText(character->GetClassName());
+    }
+    if (val_Power) {
+        val_Power->SetText(std::to_string(character->GetPower()));
+    }
+    if (val_Health) {
+        val_Health->SetText(std::to_string(character->GetStat(0)));
+    }
+    const GemType gems[kGems] = {GemType::Red, GemType::Blue, GemType::Green, GemType::Yellow, GemType::Purple};
+    for (int i = 0; i < kGems; ++i) {
+        const int stat = StatForGemType(gems[i]);
+        const int value = stat < 0 ? 0 : character->GetStat(stat);
+        const auto index = std::size_t(i);
+        Engine::GameObject* root = index < gemRoots.size() && gemRoots[index] ? gemRoots[index].Get() : nullptr;
+        if (gems[i] == own) {
+            if (root) {
+                root->SetActive(false);
+            }
+            if (img_AttackGem && SharedSpritesHolder::HasInstance()) {
+                img_AttackGem->SetSprite(SharedSpritesHolder::Instance()->GetGemSprite(own));
+            }
+            if (val_Attack) {
+                val_Attack->SetText(std::to_string(value));
+            }
+            continue;
+        }
+        if (root) {
+            root->SetActive(true);
+        }
+        if (index < val_GemDamage.size() && val_GemDamage[index]) {
+            val_GemDamage[index]->SetText(std::to_string(value));
+        }
+    }
+    if (lteBoostObjTarget) {
+        lteBoostObjTarget->SetActive(character->IsLTBoosted(PreMatchUtils::GetGameMode()));
+    }
 }
 
 // ---- layout ---------------------------------------------------------------------------------------

@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/data/GemType.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/popups/UIToolTipController.h"
 
+namespace Engine {
+class Image;
+class TextLabel;
+} // namespace Engine
 class CharacterItem;
 class UIWidthFillBar;
 namespace RGlyph {
@@ -39,6 +45,12 @@ public:
     Engine::Ref<Engine::GameObject> bannerAttachPoint;
     Engine::Ref<UIWidthFillBar> fillBar_Shards;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> val_Shards;
+    Engine::Ref<Engine::Image> shardImage;
+    Engine::Ref<Engine::GameObject> shardButton;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> val_GoToGacha;
+
+    // Queues the details popup (shard progress) for the character.
+    static void RaiseLevelUpPopup(const std::string& characterID);
 
     // Queues the unlock popup for the character; without a screen manager nothing is queued and
     // the flag stays clear, so no one waits for a popup that never comes.
@@ -71,4 +83,27 @@ private:
     float savedCameraDepth = 0;
     bool unlockEnded = false;
     Engine::RoutineHandle unlockRoutine;
+};
+
+// Tool-tip content with a superstar's class, power, health, attack and the stats of the other
+// gem colours. Push parameter "infoCharacterItem": the superstar.
+class CharacterInfoTooltip : public Engine::Behaviour, public UIToolTipScreen {
+public:
+    static constexpr const char* kCharacterKey = "infoCharacterItem";
+    // The gem colours of the stat roots, in order.
+    static constexpr int kGems = 5;
+
+    Engine::Ref<Engine::Image> img_Class;
+    Engine::Ref<Engine::TextLabel> val_ClassName;
+    Engine::Ref<Engine::TextLabel> val_Power;
+    Engine::Ref<Engine::TextLabel> val_Health;
+    Engine::Ref<Engine::Image> img_AttackGem;
+    Engine::Ref<Engine::TextLabel> val_Attack;
+    std::vector<Engine::Ref<Engine::GameObject>> gemRoots;
+    std::vector<Engine::Ref<Engine::TextLabel>> val_GemDamage;
+    Engine::Ref<Engine::GameObject> lteBoostObjTarget;
+
+    void Populate(UIScreen::InfoPtr info) override;
+    // The battle stat a gem colour feeds (-1 for none).
+    static int StatForGemType(GemType gem);
 };

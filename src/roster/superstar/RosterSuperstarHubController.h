@@ -1,0 +1,266 @@
+// The superstar hub "frontEnd_roster_ss": one superstar with its kart on the roster stand, its
+// power, level, stars, stats and racing skill, the arrows that page through a list of superstars
+// without leaving the screen, and the level-up, promote, gear and parts panels that slide in over
+// the stand, one at a time. The screen also feeds its own tab bar.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/util/Math.h"
+#include "roster/superstar/EvoSequenceController.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/UIScreen.h"
+#include "ui/screens/UITabManager.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class TextLabel;
+} // namespace Engine
+class CharacterItem;
+class CharacterLevelUpFlyout;
+class CharacterPartsFlyout;
+class CharacterPromoteFlyout;
+class GameplayStatsDisplayScript;
+class PromoteChangeData;
+class RacingCharacterItem;
+class RosterSuperstarGearController;
+class UITweenController;
+
+enum class PanelFromEnum { None = 0, PVE = 1, PVP_OffensiveSS = 2, PVP_DefensiveSS = 3, FightCard = 4 };
+
+class RosterSuperstarHubController : public UIScreen,
+                                     public IUITabController,
+                                     public Engine::IBeginDragHandler,
+                                     public Engine::IDragHandler {
+public:
+    using CharacterPtr = std::shared_ptr<CharacterItem>;
+    using CharacterList = std::vector<CharacterPtr>;
+
+    static constexpr const char* PREFAB_NAME = "frontEnd_roster_ss";
+    static constexpr const char* kShortName = PREFAB_NAME;
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/Roster/RosterSuperstarHub";
+    static constexpr const char* infoCurrentCharacter = "wrestler";
+    static constexpr const char* CHARACTER_CYCLE_LIST = "character_list";
+    static constexpr const char* infoAutoSelectBadged = "infoAutoSelectBadged";
+    static constexpr const char* infoPromoteChangeData = "infoPromoteChangeData";
+    static constexpr const char* kPanelFromKey = "panelFrom";
+    static constexpr const char* kUnlockedKey = "Unlocked";
+    static constexpr const char* kFromPreRaceKey = "FromPreRace";
+    // The key the hub's tab pages read the superstar from (the pages of both spellings).
+    static constexpr const char* kTabCharacterKey = "infoCharacter";
+    static constexpr int GEAR_TAB_ENTRY = 0;
+    static constexpr int PARTS_TAB_ENTRY = 1;
+    static constexpr int EVO_TAB_ENTRY = 2;
+    static constexpr float kBannerSeconds = 2.0f;
+    static constexpr float kPartsFlyoutCloseSeconds = 0.2f;
+    static constexpr float kPromoteHoldSeconds = 2.25f;
+    static constexpr float kLowEndBannerSeconds = 1.5f;
+
+    // ---- template ------------------------------------------------------------------------------
+    Engine::Ref<Engine::Image> Roster_2d_Character_Texture;
+    Engine::Ref<Engine::Image> Roster_2d_Background_Texture;
+    Engine::Ref<Engine::TextLabel> val_OVR;
+    Engine::Ref<Engine::TextLabel> val_OVR_LevelUp;
+    Engine::Ref<Engine::TextLabel> gearLevelText;
+    std::vector<Engine::Ref<Engine::GameObject>> RarityStars;
+    std::vector<Engine::Ref<Engine::GameObject>> PromoteStars;
+    Engine::Ref<Engine::TextLabel> val_CharcaterName;
+    Engine::Ref<Engine::TextLabel> val_SkillName;
+    Engine::Ref<Engine::TextLabel> val_SkillDesc;
+    Engine::Ref<Engine::TextLabel> Val_Raritylevel;
+    Engine::Ref<Engine::TextLabel> val_Level;
+    Engine::Ref<Engine::Image> SmallPortrait;
+    Engine::Ref<Engine::Image> ClassIcon;
+    Engine::Ref<GameplayStatsDisplayScript> gameplayStats;
+    float gameplayStatsSpacing = 2;
+    Engine::Ref<Engine::GameObject> levelUpPowerEffect;
+    Engine::Ref<Engine::GameObject> PromoteVFX;
+    Engine::Ref<Engine::GameObject> BannerAttachPoint;
+    Engine::Ref<UITweenController> ShowInfoTween, HideInfoTween, QuickHideAllTween, QuickShowAllTween;
+    Engine::Ref<Engine::GameObject> nextCharButton, prevCharButton;
+    std::vector<Engine::Ref<Engine::GameObject>> SSSelectArrows;
+    Engine::Ref<Engine::GameObject> arrowsRoot;
+    Engine::Ref<UITweenController> ShowArrowsTween, HideArrowsTween;
+    Engine::Ref<UITabManager> tabManager;
+    Engine::Ref<CharacterLevelUpFlyout> characterLevelUpFlyout;
+    Engine::Ref<CharacterPromoteFlyout> characterPromoteFlyout;
+    Engine::Ref<RosterSuperstarGearController> characterGearFlyout;
+    Engine::Ref<CharacterPartsFlyout> characterPartsFlyout;
+    Engine::Ref<UITweenController> ShowLevelUpFlyoutTween, HideLevelUpFlyoutTween, ShowPromoteFlyoutTween,
+        HidePromoteFlyoutTween, ShowGearFlyoutTween, HideGearFlyoutTween, ShowPartsFlyoutTween,
+        HidePartsFlyoutTween;
+    Engine::Ref<Engine::GameObject> infoToolTipRoot;
+    UIToolTipController::ConfigPtr infoToolTipConfig;
+    Engine::Ref<Engine::GameObject> infoToolTipPrefab;
+    Engine::Ref<Engine::GameObject> partsTutorialButton, gearsTutorialButton;
+    Engine::Ref<Engine::GameObject> shardItemTile;
+
+    // ---- state ---------------------------------------------------------------------------------
+    CharacterPtr currentCharacter;
+    std::shared_ptr<RacingCharacterItem> currentRacingCharacter;
+    std::string knownCharcaterGroupID;
+    CharacterList characterList;
+    std::shared_ptr<PromoteChangeData> promoteChangeData;
+    PanelFromEnum mPanelFrom = PanelFromEnum::None;
+    bool isAutoSelectBadged = false;
+    bool showUnlockedPopUp = false;
+    bool hasFocus = false;
+    bool hasLostVisibility = false;
+    bool isInSSTransition = false;
+    bool isLevelUpFlyoutShown = false, isPromoteFlyoutShown = false, isGearFlyoutShown = false,
+         isPartsFlyoutShown = false;
+    bool isRefreshOnBack = false;
+    bool allowModelFlash = false, showPartEquipVFX = false, showStuffEquipVFX = false;
+    bool isLevelUpAnimationPlaying = false;
+    int startingRarity = -1;
+    int startingOVR = -1;
+    bool isLevelUpBannerShown = false;
+    bool areStacksUpdated = false;
+    int level_stack = 0, crew_stack = 0, move_stack = 0, gear_stack = 0;
+    std::function<void()> OnActionBack;
+    int tabIndex = -1;
+    float rotationSpeed = 5;
+    Engine::Vector3 modelRotation{0, 45, 0};
+
+    // ---- statics -------------------------------------------------------------------------------
+    static void OpenCharacterHub(CharacterPtr c, std::shared_ptr<PromoteChangeData> promoteChangeData);
+    static bool IsSuperstarHubActive();
+    static void UpdateCharacterBanner();
+    const CharacterPtr& CURRENT_WRESTLER() const { return currentCharacter; }
+
+    // ---- lifecycle -----------------------------------------------------------------------------
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
+    void PostPush() override;
+    void Back() override;
+    void OnFocus() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ---- tab controller ------------------------------------------------------------------------
+    InfoPtr GetScreenInfo(const std::string& tabScreenPrefabName) override;
+    bool CanTabBeOpened(int, const std::string&) override { return true; }
+    bool CanTabBeClosed(int, const std::string&) override { return true; }
+    void OnTabChangeStart() override { OnScreenUpdateDone(); }
+    void OnTabChanged() override { OnScreenUpdateDone(); }
+
+    // ---- buttons -------------------------------------------------------------------------------
+    void OnClickNextSS() { SwitchSuperstar(+1); }
+    void OnClickPrevSS() { SwitchSuperstar(-1); }
+    void OnClickLevelUpFlyout();
+    void OnClickPromoteFlyout();
+    void OnClickGearFlyout();
+    void OnClickPartsFlyout();
+    void OnCloseLevelUpFlyout();
+    void OnClosePromoteFlyout();
+    void OnCloseGearFlyout();
+    void OnClosePartsFlyout();
+    void CloseActiveFlyout();
+    void OnClickManage();
+    void OnClickCharacterInfo();
+    void OnRPSInfoPressed();
+    void PressBackButton();
+    void OnClickBack();
+    void OnClickPartsTutorialButton();
+    void TurnOffPartsTutorialButton();
+    void AllowModelFlash(bool allow) { allowModelFlash = allow; }
+    void ShowPartEquipVFXOnModelLoad(bool show) { showPartEquipVFX = show; }
+    void ShowStuffEquipVFXOnModelLoad(bool show) { showStuffEquipVFX = show; }
+    void SetFocusRootActive(bool active);
+
+    // ---- paging --------------------------------------------------------------------------------
+    // The list the arrows page through: the match's racers while a pre-match screen is cached,
+    // else the pushed list; empty when there is neither.
+    CharacterList GetSSList(bool getListFromPrematch) const;
+    // The entry a step in that direction lands on: the first owned superstar found within
+    // entries - 1 steps from the shown one; none when no other owned entry is there.
+    static CharacterPtr FindNextOwned(const CharacterList& list, const std::string& shownId, int direction);
+    void UpdateSelectArrows();
+
+    // ---- badges --------------------------------------------------------------------------------
+    void RefreshStackSpawners();
+    void UpdateSSNewStack();
+    void UpdateLevelUpStatus();
+    // Whether the promote tab shows its mark for this superstar.
+    static bool PromoteTabMarked(const CharacterItem& character);
+
+    // ---- display -------------------------------------------------------------------------------
+    // False when the superstar's group is no longer owned and the hub went back.
+    bool RefreshStats();
+    void UpdateWrestler();
+    void PopulateWrestlerStats();
+    void UpdateCharacterInfo();
+    void UpdateTalentValue();
+    void UpdateSimpleLevelText();
+    void UpdateOVR(int newOVR);
+    void ResetOVR(int actualOVR);
+    void ResetOVR();
+    void UpdateUpgradeStar(int newRarity);
+    void ResetUpgradeStar();
+    void PlayIncreaseOVREffect();
+    void LoadCharacterModel(bool showAppearVFX, bool showPartEquipVFX, bool showStuffEquipVFX);
+    void SpawnWrestler2dSprite(const CharacterItem& wrestler);
+    void ReloadCurrentCharacterModel();
+    void ToggleInfoUI(bool show, std::function<void()> optionalAction);
+    void PopulateStatsWithPreview(const RacingCharacterItem& preview);
+    void ShowBanner(EvoSequenceMode mode, Engine::GameObject* overrideBannerAttachPoint);
+    void HideBanner(std::function<void()> onFinished);
+    static std::string GetBannerText(EvoSequenceMode mode);
+    void LevelUpAnimation(int deltaPower, int deltaAttack, int deltaHealth);
+    void PromoteAnimation();
+    void QuickHideHub(bool hide);
+    void PlayHideTween(std::function<void()> onFinished);
+    void ShowArrows();
+
+    void OnBeginDrag(Engine::PointerEventData&) override {}
+    void OnDrag(Engine::PointerEventData& eventData) override;
+
+    // The superstar's power as the hub shows it: its racing overall rating.
+    static int OverallOf(const CharacterItem& character);
+    // Whether the shown superstar's kart has arrived on the stand since it was last asked for.
+    bool IsStandShown() const { return standShown_; }
+    int IncreaseOVREffectsPlayed() const { return increaseOVREffects_; }
+
+private:
+    void SwitchSuperstar(int direction);
+    void GoBack();
+    void RefreshScreen();
+    void RefreshFlyout();
+    void RefreshOnBack();
+    void FocusFlyout();
+    void SetTitleBar();
+    void ClearScrims();
+    void MarkNotNew();
+    void LoadWrestlerModelAndStats();
+    void RaiseExitRoster();
+    void CloseToolTip();
+    void SendLeanPlumInterstitialTrigger();
+    void StartAutoSelectBadged();
+    void LogShown() const;
+    void ShowFlyout(const char* kind, const Engine::Ref<UITweenController>& tween, bool& flag);
+    void HideFlyout(const char* kind, const Engine::Ref<UITweenController>& tween, bool& flag);
+    Engine::Routine PopulateRoutine(CharacterPtr character);
+    Engine::Routine LevelUpAnimationCoroutine();
+    Engine::Routine PromoteAnimationCoroutine();
+    Engine::Routine LowEndPromotePresentation(EvoSequenceMode mode);
+    Engine::Routine QuickHideHubCoroutine(bool hide);
+    Engine::Routine HideBannerCoroutine(std::function<void()> onFinished);
+    Engine::Routine AutoSelectBadgedCoroutine();
+
+    CharacterPtr mWrestlerToPopulate;
+    Engine::RoutineHandle mWrestlerToPopulateCoRoutine, LevelUpAnimationCo, PromoteAnimCo, autoSelectedBadgedCo,
+        presentationCo, quickHideCo, bannerWaitCo;
+    bool standShown_ = false;
+    bool standAsked_ = false;
+    bool wentBack_ = false;
+    bool pushing_ = false;
+    int increaseOVREffects_ = 0;
+    // Loads asked of the stand; a callback of an older one finds it moved on.
+    int standLoads_ = 0;
+};

@@ -1,0 +1,53 @@
+// The four panels that slide in over the superstar hub's stand: level-up, promote, gear and
+// parts. The hub opens and closes them, one at a time; what each panel offers comes with its own
+// screen work. Until then each keeps what it was filled with, so the hub and its tests can see it.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/objects/Component.h"
+#include "ui/screens/UIScreen.h"
+
+class CharacterItem;
+
+// What a promotion changed, handed by the promote flows to the hub they open.
+class PromoteChangeData {
+public:
+    virtual ~PromoteChangeData() = default;
+};
+
+class CharacterLevelUpFlyout : public Engine::Behaviour {
+public:
+    void Populate(std::shared_ptr<CharacterItem> character, bool fromHub) {
+        shown = std::move(character);
+        populatedFromHub = fromHub;
+    }
+    std::shared_ptr<CharacterItem> shown;
+    bool populatedFromHub = false;
+};
+
+class CharacterPromoteFlyout : public Engine::Behaviour {
+public:
+    void Populate(std::shared_ptr<CharacterItem> character) { shown = std::move(character); }
+    // Called with the rarity a promotion would bring; the hub points it at its star preview.
+    std::function<void(int)> OnActionChangeRarity;
+    std::shared_ptr<CharacterItem> shown;
+};
+
+// Both panels take the hub's screen info ("infoCharacter": the racer) and have a focus step of
+// their own for the hub's focus.
+class RosterSuperstarGearController : public Engine::Behaviour {
+public:
+    void Populate(UIScreen::InfoPtr info) { screenInfo = std::move(info); }
+    void FocusFlyout() { ++focusCount; }
+    UIScreen::InfoPtr screenInfo;
+    int focusCount = 0;
+};
+
+class CharacterPartsFlyout : public Engine::Behaviour {
+public:
+    void Populate(UIScreen::InfoPtr info) { screenInfo = std::move(info); }
+    void FocusFlyout() { ++focusCount; }
+    UIScreen::InfoPtr screenInfo;
+    int focusCount = 0;
+};

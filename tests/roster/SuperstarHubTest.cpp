@@ -1,0 +1,344 @@
+// The superstar hub: it shows the pushed superstar with its kart on the stand, pages only to owned
+// superstars within one lap of its list, keeps one panel open at a time, switches the stand's
+// camera off under another full screen, goes back when the superstar's group is gone, and never
+// leaves the input locked when it goes away in the middle of an animation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SuperstarHubFixture.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "ui/input/InputLock.h"
+
+namespace RosterTest {
+namespace {
+
+using SuperstarHub = SuperstarHubFixture;
+
+TEST_F(SuperstarHub, ShowsThePushedSuperstarWithItsKartAndThePartsPanelOpen) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->currentCharacter, one);
+    EXPECT_EQ(hub->knownCharcaterGroupID, "SSGroup_1");
+    EXPECT_EQ(entered, std::vector<std::string>{"Character_1"});
+    EXPECT_TRUE(hub->IsStandShown());
+    EXPECT_TRUE(hub->isPartsFlyoutShown);
+    EXPECT_EQ(OpenFlyouts(*hub), 1);
+    const auto shows = JourneyWith("superstar show ");
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_EQ(shows[0], "superstar show Character_1 level=1 rarity=1 ovr=" + std::to_string(Hub::OverallOf(*one)));
+    EXPECT_EQ(JourneyWith("stand show "), std::vector<std::string>{"stand show Character_1"});
+    EXPECT_EQ(JourneyWith("superstar flyout "), std::vector<std::string>{"superstar flyout parts open"});
+    ASSERT_TRUE(hub->val_Level);
+    EXPECT_EQ(hub->val_Level->text(), "1");
+    ASSERT_TRUE(hub->val_OVR);
+    EXPECT_EQ(hub->val_OVR->text(), std::to_string(Hub::OverallOf(*one)));
+
+    // Back drops the kart and closes the hub.
+    PressBack();
+    Settle();
+    EXPECT_FALSE(HubOnStack());
+    EXPECT_GE(exits, 1);
+    EXPECT_EQ(JourneyWith("stand clear"), std::vector<std::string>{"stand clear"});
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+// FindNextOwned over a list of three where the player owns 1 and 3: a step lands on the first
+// owned entry within entries - 1 steps, so a shown superstar outside the list never sees the
+// last entry (next) or the first (previous).
+TEST_F(SuperstarHub, PagingStepsOnlyToOwnedSuperstarsWithinOneLap) {
+    struct Case {
+        std::vector<std::string> list;
+        std::string shown;
+        int direction;
+        std::optional<std::string> lands;
+    };
+    const Case cases[] = {
+        {{"Character_1", "Character_2", "Character_3"}, "Character_1", +1, "Character_3"},
+        {{"Character_1", "Character_2", "Character_3"}, "Character_1", -1, "Character_3"},
+        {{"Character_1", "Character_2", "Character_3"}, "Character_3", +1, "Character_1"},
+        {{"Character_1", "Character_2"}, "Character_1", +1, std::nullopt},
+        {{"Character_1", "Character_2"}, "Character_1", -1, std::nullopt},
+        {{"Character_1"}, "Character_1", +1, std::nullopt},
+        {{}, "Character_1", +1, std::nullopt},
+        // The shown superstar is not in the list: next looks at the first entry only...
+        {{"Character_2", "Character_1"}, "Character_3", +1, std::nullopt},
+        // ...and previous from the last down to the second.
+        {{"Character_2", "Character_1"}, "Character_3", -1, "Character_1"},
+    };
+    for (const Case& c : cases) {
+        Hub::CharacterList list;
+        for (const std::string& id : c.list) {
+            list.push_back(Item(id));
+        }
+        const Hub::CharacterPtr found = Hub::FindNextOwned(list, c.shown, c.direction);
+        SCOPED_TRACE(c.shown + " " + std::to_string(c.direction) + " over " + std::to_string(c.list.size()));
+        if (c.lands) {
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->ID, *c.lands);
+            EXPECT_TRUE(found->isPlayerOwned) << "the roster's own item is shown";
+        } else {
+            EXPECT_FALSE(found);
+        }
+    }
+}
+
+TEST_F(SuperstarHub, TheArrowsSwitchToTheNextOwnedSuperstarAndReopenTheOpenPanel) {
+    const Hub::CharacterList list{one, two, three};
+    Hub* hub = Push(one, &list);
+    ASSERT_TRUE(hub);
+    hub->OnClickGearFlyout();
+    journey.clear();
+    entered.clear();
+    const int exitsBefore = exits;
+
+    hub->OnClickNextSS();
+    EXPECT_EQ(hub->currentCharacter, three);
+    EXPECT_FALSE(hub->isInSSTransition);
+    EXPECT_EQ(exits, exitsBefore + 1) << "the old kart left the stand first";
+    EXPECT_EQ(entered, std::vector<std::string>{"Character_3"});
+    EXPECT_EQ(JourneyWith("superstar show "),
+              std::vector<std::string>{"superstar show Character_3 level=1 rarity=2 ovr=" +
+                                       std::to_string(Hub::OverallOf(*three))});
+    EXPECT_TRUE(hub->isGearFlyoutShown);
+    EXPECT_EQ(OpenFlyouts(*hub), 1);
+    ASSERT_TRUE(hub->characterGearFlyout && hub->characterGearFlyout->screenInfo);
+    EXPECT_EQ(hub->characterGearFlyout->screenInfo->TryGet<std::shared_ptr<RacingCharacterItem>>(Hub::kTabCharacterKey),
+              hub->currentRacingCharacter);
+
+    // A switch while one runs is refused.
+    hub->isInSSTransition = true;
+    hub->OnClickPrevSS();
+    EXPECT_EQ(hub->currentCharacter, three);
+    hub->isInSSTransition = false;
+
+    // Only owned superstars: back to 1, never 2.
+    hub->OnClickNextSS();
+    EXPECT_EQ(hub->currentCharacter, one);
+    // The list is paged, the arrows show.
+    EXPECT_TRUE(hub->nextCharButton->activeSelf());
+}
+
+TEST_F(SuperstarHub, OnePanelIsOpenAtATime) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    journey.clear();
+    hub->OnClickLevelUpFlyout();
+    EXPECT_TRUE(hub->isLevelUpFlyoutShown);
+    EXPECT_EQ(OpenFlyouts(*hub), 1);
+    ASSERT_TRUE(hub->characterLevelUpFlyout);
+    EXPECT_EQ(hub->characterLevelUpFlyout->shown, one);
+    hub->OnClickPromoteFlyout();
+    EXPECT_TRUE(hub->isPromoteFlyoutShown);
+    EXPECT_EQ(OpenFlyouts(*hub), 1);
+    // The promote panel's rarity preview reaches the hub's stars.
+    ASSERT_TRUE(hub->characterPromoteFlyout && hub->characterPromoteFlyout->OnActionChangeRarity);
+    hub->characterPromoteFlyout->OnActionChangeRarity(2);
+    EXPECT_TRUE(hub->PromoteStars[1]->activeSelf());
+    hub->OnClickGearFlyout();
+    EXPECT_EQ(OpenFlyouts(*hub), 1);
+    EXPECT_FALSE(hub->PromoteStars[1]->activeSelf()) << "closing the promote panel drops its preview";
+    hub->OnClickPartsFlyout();
+    EXPECT_EQ(OpenFlyouts(*hub), 1);
+    hub->CloseActiveFlyout();
+    EXPECT_EQ(OpenFlyouts(*hub), 0);
+    EXPECT_EQ(JourneyWith("superstar flyout "),
+              (std::vector<std::string>{"superstar flyout levelup open", "superstar flyout levelup close",
+                                        "superstar flyout promote open", "superstar flyout promote close",
+                                        "superstar flyout gear open", "superstar flyout gear close",
+                                        "superstar flyout parts open", "superstar flyout parts close"}));
+}
+
+TEST_F(SuperstarHub, TheStandCameraIsOffUnderAnotherFullScreenAndOnAgainAfter) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    EXPECT_FALSE(hub->hasLostVisibility);
+    EXPECT_TRUE(rosterWorld->IsRosterCamEnabled());
+    manager->QueuePush("cover");
+    Settle();
+    Frames(2);
+    EXPECT_TRUE(hub->hasLostVisibility);
+    EXPECT_FALSE(rosterWorld->IsRosterCamEnabled());
+    manager->QueuePop();
+    Settle();
+    Frames(2);
+    EXPECT_FALSE(hub->hasLostVisibility);
+    EXPECT_TRUE(rosterWorld->IsRosterCamEnabled());
+}
+
+TEST_F(SuperstarHub, ASuperstarWhoseGroupIsGoneSendsTheHubBack) {
+    Hub* hub = Push(three, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickLevelUpFlyout();
+    std::erase(player->SaveData.ResourceData.Characters, three);
+    // Even with the input locked by someone else, the hub does not stay up with nothing to show.
+    InputLock::Lock();
+    EXPECT_FALSE(hub->RefreshStats());
+    EXPECT_TRUE(hub->isRefreshOnBack);
+    InputLock::Unlock();
+    Settle();
+    EXPECT_FALSE(HubOnStack());
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+// A promoted superstar (a new item of the same group) replaces the shown one on refresh.
+TEST_F(SuperstarHub, ARefreshFindsThePromotedSuperstarByItsGroup) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    std::erase(player->SaveData.ResourceData.Characters, one);
+    auto promoted = Item("Character_1");
+    promoted->Level = 7;
+    player->SaveData.ResourceData.Characters.push_back(promoted);
+    EXPECT_TRUE(hub->RefreshStats());
+    EXPECT_EQ(hub->currentCharacter, promoted);
+    EXPECT_EQ(hub->val_Level->text(), "7");
+}
+
+TEST_F(SuperstarHub, BadPushesAreRefusedWithALogAndNoLockLeft) {
+    Engine::LogCapture logs;
+    manager->QueuePush(Hub::kShortName, std::make_shared<UIScreen::ScreenInfo>());
+    Settle();
+    Frames(5);
+    Settle();
+    EXPECT_FALSE(HubOnStack());
+    EXPECT_TRUE(logs.Contains("ScreenInfo does not contain an entry for key: wrestler"));
+    EXPECT_FALSE(InputLock::IsLocked());
+
+    // A list of another type is logged and ignored; the hub still shows its superstar.
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Hub::infoCurrentCharacter, one);
+    info->Add(Hub::CHARACTER_CYCLE_LIST, std::string("Character_3"));
+    manager->QueuePush(Hub::kShortName, info);
+    Settle();
+    Hub* hub = HubOnStack();
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(hub->characterList.empty());
+    EXPECT_TRUE(logs.Contains("\"character_list\" is not a list of superstars"));
+    hub->OnClickNextSS();
+    EXPECT_EQ(hub->currentCharacter, one);
+    EXPECT_FALSE(hub->isInSSTransition);
+}
+
+// The fault: the animations hold the input lock across waits; a hub popped, destroyed or switched
+// off mid-way must not leave the lock held.
+TEST_F(SuperstarHub, AnAnimationCutShortLeavesNoInputLock) {
+    enum class Cut { Destroy, Deactivate, Pop };
+    for (Cut cut : {Cut::Destroy, Cut::Deactivate, Cut::Pop}) {
+        SCOPED_TRACE(int(cut));
+        Hub* hub = Push(one, nullptr);
+        ASSERT_TRUE(hub);
+        hub->PromoteAnimation();
+        Frames(3);
+        ASSERT_TRUE(InputLock::IsLocked()) << "the promote animation holds the lock over its wait";
+        EXPECT_TRUE(hub->IncreaseOVREffectsPlayed() >= 1);
+        switch (cut) {
+        case Cut::Destroy:
+            Engine::Object::DestroyImmediate(hub->gameObject());
+            break;
+        case Cut::Deactivate:
+            hub->gameObject()->SetActive(false);
+            break;
+        case Cut::Pop:
+            // The back key is refused while locked; the stack can still take the hub away.
+            manager->QueuePop();
+            break;
+        }
+        Settle();
+        Frames(2);
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        if (Hub* left = HubOnStack()) {
+            left->gameObject()->SetActive(true);
+            manager->QueuePop();
+            Settle();
+        }
+    }
+}
+
+TEST_F(SuperstarHub, APromoteAnimationEndsWithThePartsPanelOpenAndTheLockFree) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickLevelUpFlyout();
+    hub->PromoteAnimation();
+    // A second start restarts rather than doubles: one lock is held.
+    hub->PromoteAnimation();
+    Frames(2);
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    ASSERT_TRUE(world.StepUntil([] { return !InputLock::IsLocked(); }, 400));
+    EXPECT_TRUE(hub->isPartsFlyoutShown);
+    EXPECT_EQ(OpenFlyouts(*hub), 1);
+    EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
+
+    // The level-up animation waits for focus before it takes the lock.
+    hub->hasFocus = false;
+    hub->LevelUpAnimation(0, 0, 0);
+    Frames(3);
+    EXPECT_TRUE(hub->isLevelUpAnimationPlaying);
+    EXPECT_FALSE(InputLock::IsLocked());
+    hub->hasFocus = true;
+    Frames(2);
+    EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(SuperstarHub, ADragTurnsTheStandByFiveDegreesPerEventWhateverItsLength) {
+    Engine::GameObject* turntable = Engine::GameObject::Create("Turntable", root->transform());
+    RosterWorldViewZU::CarSpawnPoint.Reset(turntable->transform());
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    Engine::PointerEventData drag(nullptr);
+    drag.delta = {300, 10};
+    hub->OnDrag(drag);
+    const float afterLong = turntable->transform()->localEulerAngles().y;
+    drag.delta = {2, 0};
+    hub->OnDrag(drag);
+    const float afterShort = turntable->transform()->localEulerAngles().y;
+    // Dragging right turns the negative way: 360 - 5, then 360 - 10 (near enough: the long drag
+    // has a small vertical part).
+    EXPECT_NEAR(afterLong, 355.0f, 0.05f);
+    EXPECT_NEAR(afterShort, 350.0f - (355.0f - afterLong), 0.05f);
+    EXPECT_NEAR(hub->modelRotation.y, afterShort, 0.001f);
+    RosterWorldViewZU::CarSpawnPoint.Reset();
+}
+
+TEST_F(SuperstarHub, PowerAndStarPreviews) {
+    Hub* hub = Push(three, nullptr);
+    ASSERT_TRUE(hub);
+    const int overall = Hub::OverallOf(*three);
+    hub->UpdateOVR(overall + 12);
+    EXPECT_FALSE(hub->val_OVR->gameObject()->activeSelf());
+    EXPECT_TRUE(hub->val_OVR_LevelUp->gameObject()->activeSelf());
+    EXPECT_EQ(hub->val_OVR_LevelUp->text(), std::to_string(overall + 12));
+    hub->UpdateOVR(-1);
+    EXPECT_TRUE(hub->val_OVR->gameObject()->activeSelf());
+    EXPECT_EQ(hub->val_OVR->text(), std::to_string(overall));
+
+    struct StarCase {
+        int rarity;
+        int shownIndex; // -1: none
+    };
+    for (const StarCase& c : {StarCase{3, 2}, StarCase{2, -1}, StarCase{1, -1}, StarCase{7, -1}}) {
+        SCOPED_TRACE(c.rarity);
+        hub->startingRarity = -1;
+        hub->UpdateUpgradeStar(c.rarity);
+        for (int i = 0; i < int(hub->PromoteStars.size()); ++i) {
+            EXPECT_EQ(hub->PromoteStars[std::size_t(i)]->activeSelf(), i == c.shownIndex) << i;
+        }
+    }
+}
+
+TEST_F(SuperstarHub, TabPagesReadTheSuperstarUnderBothKeys) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    const UIScreen::InfoPtr info = hub->GetScreenInfo("any_tab");
+    EXPECT_EQ(info->TryGet<std::shared_ptr<CharacterItem>>("infoCharacter"), one);
+    EXPECT_EQ(info->TryGet<std::shared_ptr<CharacterItem>>("wrestler"), one);
+}
+
+} // namespace
+} // namespace RosterTest
