@@ -9,6 +9,7 @@
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -75,6 +76,10 @@ bool ScreenSettled(const std::string& shortName) {
     const UIScreen* screen = manager->GetScreen(shortName);
     if (!screen || !screen->gameObject()->activeInHierarchy() || manager->TopScreen() != screen) {
         return true;
+    }
+    // The superstar hub is seen with its racer's kart on the stand and its panel in place.
+    if (const auto* hub = dynamic_cast<const RosterSuperstarHubController*>(screen); hub && !hub->IsSettled()) {
+        return false;
     }
     return !manager->isScreenBusy() && !screen->AnyIntroFocusTweensPlaying() && !BarsMoving() &&
            !FadeRunning();

@@ -149,7 +149,8 @@ TEST_F(SuperstarHub, OnePanelIsOpenAtATime) {
     hub->CloseActiveFlyout();
     EXPECT_EQ(OpenFlyouts(*hub), 0);
     EXPECT_EQ(JourneyWith("superstar flyout "),
-              (std::vector<std::string>{"superstar flyout levelup open", "superstar flyout levelup close",
+              (std::vector<std::string>{"superstar flyout parts close", "superstar flyout levelup open",
+                                        "superstar flyout levelup close",
                                         "superstar flyout promote open", "superstar flyout promote close",
                                         "superstar flyout gear open", "superstar flyout gear close",
                                         "superstar flyout parts open", "superstar flyout parts close"}));

@@ -148,6 +148,20 @@ int RosterSuperstarHubController::OverallOf(const CharacterItem& character) {
     return character.RacerOverallRating().value_or(character.GetPower());
 }
 
+bool RosterSuperstarHubController::IsSettled() const {
+    if (!standShown_) {
+        return false;
+    }
+    for (const auto* tween : {&ShowLevelUpFlyoutTween, &HideLevelUpFlyoutTween, &ShowPromoteFlyoutTween,
+                              &HidePromoteFlyoutTween, &ShowGearFlyoutTween, &HideGearFlyoutTween,
+                              &ShowPartsFlyoutTween, &HidePartsFlyoutTween}) {
+        if (*tween && (*tween)->AnyTweenPlaying()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- lifecycle ----------------------------------------------------------------------------------
 
 Engine::Routine RosterSuperstarHubController::PushRoutine(InfoPtr info) {

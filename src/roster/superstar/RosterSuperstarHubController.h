@@ -225,6 +225,8 @@ public:
     static int OverallOf(const CharacterItem& character);
     // Whether the shown superstar's kart has arrived on the stand since it was last asked for.
     bool IsStandShown() const { return standShown_; }
+    // The kart is on the stand and no panel is sliding in or out.
+    bool IsSettled() const;
     int IncreaseOVREffectsPlayed() const { return increaseOVREffects_; }
 
 private:

@@ -128,12 +128,10 @@ Engine::GameObject* BuildHub() {
     portrait->SetActive(false);
 
     // The info panel: name, stars, rarity, level, power, gear tier, class and skill.
-    Engine::GameObject* info = Box("Info", top, {0, 690}, {1040, 300});
+    Engine::GameObject* info = Box("Info", top, {0, 420}, {1040, 300});
     Paint(info, kPanel);
     Engine::Transform* panel = info->transform();
-    hub->val_CharcaterName.Reset(LabelAt("Name", panel, {-130, 100}, {700, 70}, 46));
-    Engine::GameObject* small = Box("SmallPortrait", panel, {-440, 40}, {120, 120});
-    hub->SmallPortrait.Reset(Paint(small, Engine::Color(0.3f, 0.3f, 0.4f)));
+    hub->val_CharcaterName.Reset(LabelAt("Name", panel, {-60, 100}, {840, 70}, 46));
     Engine::GameObject* classIcon = Box("ClassIcon", panel, {440, 100}, {80, 80});
     hub->ClassIcon.Reset(Paint(classIcon, Engine::Color::white()));
     for (int i = 0; i < kStars; ++i) {
@@ -165,10 +163,10 @@ Engine::GameObject* BuildHub() {
     hub->ShowInfoTween->ResetOnPlay = true;
     hub->HideInfoTween->ResetOnPlay = true;
 
-    hub->gameplayStats.Reset(StatList(top, {-280, 320}));
+    hub->gameplayStats.Reset(StatList(top, {-280, 100}));
 
     // The arrows page through the list.
-    Engine::GameObject* arrows = Box("Arrows", top, {0, 60}, {1080, 140});
+    Engine::GameObject* arrows = Box("Arrows", top, {0, -100}, {1080, 140});
     hub->arrowsRoot.Reset(arrows);
     Engine::Button* prev = ButtonAt("PrevSS", arrows->transform(), {-470, 0}, {120, 140}, "<", hub, "OnClickPrevSS");
     Engine::Button* next = ButtonAt("NextSS", arrows->transform(), {470, 0}, {120, 140}, ">", hub, "OnClickNextSS");
