@@ -11,6 +11,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
@@ -294,6 +295,14 @@ Engine::GameObject* BuildPopup() {
     screen->shardsRoot.Reset(shards);
     screen->fillBar_Shards.Reset(bar);
     screen->val_Shards.Reset(count);
+    Engine::GameObject* icon = Box("ShardIcon", shards->transform(), {-330, 20}, {50, 50});
+    screen->shardImage.Reset(Paint(icon, Engine::Color::white()));
+    Engine::GameObject* gacha = Box("ShardButton", content->transform(), {0, -410}, {500, 90});
+    Paint(gacha, Engine::Color(0.16f, 0.45f, 0.85f));
+    gacha->AddComponent<Engine::Button>();
+    screen->val_GoToGacha.Reset(KeyLabel(Fill("Label", gacha->transform()), "", 36));
+    gacha->SetActive(false);
+    screen->shardButton.Reset(gacha);
 
     Engine::GameObject* vfx = Box("UnlockVFX", content->transform(), {0, 0}, {600, 600});
     Paint(vfx, Engine::Color(1.0f, 0.85f, 0.3f, 0.25f));
@@ -303,6 +312,36 @@ Engine::GameObject* BuildPopup() {
 
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
+    return root;
+}
+
+// The superstar info tool tip: class, power and health, the attack of the own colour and the
+// other four colours' stats.
+Engine::GameObject* BuildInfoTooltip() {
+    Engine::GameObject* root = Box("CharacterInfoTooltip", nullptr, {0, 0}, {520, 420});
+    Paint(root, Engine::Color(0.95f, 0.92f, 0.8f));
+    auto* tip = root->AddComponent<CharacterInfoTooltip>();
+    auto label = [&](const std::string& name, Engine::Vector2 at, Engine::Vector2 size) {
+        Engine::TextLabel* text = Label(Box(name, root->transform(), at, size), "", 30);
+        text->SetColor(Engine::Color(0.1f, 0.1f, 0.15f));
+        return text;
+    };
+    tip->img_Class.Reset(Paint(Box("Class", root->transform(), {-200, 160}, {70, 70}), Engine::Color::white()));
+    tip->val_ClassName.Reset(label("ClassName", {40, 160}, {400, 60}));
+    tip->val_Power.Reset(label("Power", {-120, 90}, {240, 50}));
+    tip->val_Health.Reset(label("Health", {120, 90}, {240, 50}));
+    tip->img_AttackGem.Reset(Paint(Box("AttackGem", root->transform(), {-200, 30}, {50, 50}), Engine::Color::white()));
+    tip->val_Attack.Reset(label("Attack", {0, 30}, {300, 50}));
+    for (int i = 0; i < CharacterInfoTooltip::kGems; ++i) {
+        Engine::GameObject* gem = Box("Gem" + std::to_string(i), root->transform(), {-200.0f + 100.0f * float(i), -80}, {90, 90});
+        Paint(gem, Engine::Color(0.3f, 0.3f, 0.4f));
+        tip->gemRoots.emplace_back(gem);
+        tip->val_GemDamage.emplace_back(Label(Fill("Value", gem->transform()), "", 28));
+    }
+    Engine::GameObject* boost = Box("LTEBoost", root->transform(), {0, -170}, {300, 50});
+    Paint(boost, Engine::Color(1.0f, 0.6f, 0.2f));
+    boost->SetActive(false);
+    tip->lteBoostObjTarget.Reset(boost);
     return root;
 }
 
@@ -317,4 +356,7 @@ void RegisterIfMissing(const char* shortName, const char* path, Engine::GameObje
 void CharacterDetailsPopup::RegisterTemplate() {
     RegisterIfMissing(kShortName, kTemplatePath, BuildPopup);
     RegisterIfMissing(BannerController::PREFAB_NAME, "UI/Popups/Banner", BuildBanner);
+    if (!Engine::Resources::HasTemplate(kInfoTooltipPath)) {
+        Engine::Resources::RegisterTemplate(kInfoTooltipPath, BuildInfoTooltip);
+    }
 }

@@ -27,6 +27,8 @@ class CharacterDetailsPopup : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "UI_FrontEnd_CharacterDetails_Popup";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/CharacterDetailsPopup";
+    // The superstar info tool tip's content template.
+    static constexpr const char* kInfoTooltipPath = "UI/FrontEnd/CharacterInfoTooltip";
     static constexpr const char* infoCharacterID = "infoCharacterID";
     static constexpr const char* kUnlockKey = "Unlock";
     static constexpr float kBannerDelaySeconds = 1.0f;

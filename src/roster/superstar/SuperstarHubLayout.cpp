@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "roster/CharacterDetailsPopup.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "ui/screens/ScreenLayout.h"
@@ -132,7 +133,7 @@ Engine::GameObject* BuildHub() {
     Paint(info, kPanel);
     Engine::Transform* panel = info->transform();
     hub->val_CharcaterName.Reset(LabelAt("Name", panel, {-60, 100}, {840, 70}, 46));
-    Engine::GameObject* classIcon = Box("ClassIcon", panel, {440, 100}, {80, 80});
+    Engine::GameObject* classIcon = Box("ClassIcon", panel, {350, 100}, {80, 80});
     hub->ClassIcon.Reset(Paint(classIcon, Engine::Color::white()));
     for (int i = 0; i < kStars; ++i) {
         Engine::GameObject* star = Box("Star" + std::to_string(i + 1), panel, {-330.0f + 50.0f * float(i), 30}, {40, 40});
@@ -220,6 +221,12 @@ Engine::GameObject* BuildHub() {
     promoteVfx->SetActive(false);
     hub->PromoteVFX.Reset(promoteVfx);
     hub->BannerAttachPoint.Reset(Box("BannerAttach", top, {0, 200}, {900, 160}));
+    // The info button opens the superstar's tool tip over the name.
+    ButtonAt("InfoButton", panel, {440, 100}, {80, 80}, "i", hub, "OnClickCharacterInfo");
+    hub->infoToolTipRoot.Reset(classIcon);
+    hub->infoToolTipConfig = std::make_shared<UIToolTipController::Config>();
+    hub->infoToolTipConfig->tailDirection = UIToolTipController::TailDirection::Up;
+    hub->infoToolTipPrefab.Reset(Engine::Resources::Load(CharacterDetailsPopup::kInfoTooltipPath));
     hub->QuickHideAllTween.Reset(Fade(info, top, "QuickHideAll", false, 0.2f, false));
     hub->QuickShowAllTween.Reset(Fade(info, top, "QuickShowAll", true, 0.2f, false));
     return root;
