@@ -1,0 +1,76 @@
+// A returning player's roster journey (scripts/journeys/roster.txt) after the first run on the
+// same device: the roster hub lists the owned racer's card, its tap opens the superstar hub with
+// the racer's kart on the stand, the stand turns by a drag, and two backs lead home with the kart
+// dropped on the way and the input never left locked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ClientProcess.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix, std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].starts_with(prefix)) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+TEST(RosterJourney, TheRacersCardOpensItsHubWithTheKartOnTheStandAndBackLeadsHome) {
+    E2e::ScratchDir scratch("quillfen-roster");
+    ASSERT_FALSE(scratch.path().empty());
+    Testing::TestDevserver server;
+    const std::string home = (scratch.path() / "home").string();
+    const fs::path pictures = scratch.path() / "pictures";
+    auto play = [&](const char* script, const std::string& extra) {
+        return E2e::RunQuillfen("--server " + server.Url() + " --home '" + home + "' --fast --seed 7 --seconds 400 " +
+                                extra + "--script '" +
+                                (fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / script).string() + "'");
+    };
+    const E2e::RunResult first = play("first-run.txt", "");
+    ASSERT_EQ(first.status, 0) << first.out;
+    const E2e::RunResult run = play("roster.txt", "--screenshots '" + pictures.string() + "' ");
+    ASSERT_EQ(run.status, 0) << run.out;
+
+    const std::vector<std::string> lines = Testing::SplitLines(run.out);
+    const std::size_t hubPush = IndexOf(lines, "screen push frontEnd_roster_hub");
+    const std::size_t card = IndexOf(lines, "roster card Character_1 ", hubPush);
+    const std::size_t show = IndexOf(lines, "superstar show Character_1 level=", card);
+    const std::size_t push = IndexOf(lines, "screen push frontEnd_roster_ss", show);
+    const std::size_t stand = IndexOf(lines, "stand show Character_1", push);
+    const std::size_t clear = IndexOf(lines, "stand clear", stand);
+    const std::size_t pop = IndexOf(lines, "screen pop frontEnd_roster_ss", clear);
+    const std::size_t ready = IndexOf(lines, "home ready", pop);
+    EXPECT_LT(hubPush, card) << run.out;
+    EXPECT_LT(card, show);
+    EXPECT_LT(show, push);
+    EXPECT_LT(push, stand);
+    EXPECT_LT(stand, clear);
+    EXPECT_LT(clear, pop);
+    EXPECT_LT(pop, lines.size());
+    EXPECT_LT(ready, lines.size());
+    EXPECT_NE(IndexOf(lines, "roster section "), lines.size());
+    // The hub opens with its parts panel, and shows its racer once.
+    EXPECT_NE(IndexOf(lines, "superstar flyout parts open", hubPush), lines.size());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("superstar show "); }),
+              1);
+
+    // The hub's picture was taken (after the kart was on the stand: the picture waits for it).
+    bool pictured = false;
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+        pictured |= entry.path().filename().string().find("push-frontEnd_roster_ss") != std::string::npos;
+    }
+    EXPECT_TRUE(pictured);
+}
+
+} // namespace
