@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ClientProcess.h"
+#include "FirstRaceSkipped.h"
 #include "support/TestDevserver.h"
 
 namespace {

@@ -226,6 +226,34 @@ TEST_F(SuperstarHub, BadPushesAreRefusedWithALogAndNoLockLeft) {
     EXPECT_FALSE(hub->isInSSTransition);
 }
 
+// A superstar whose group row is missing, or whose row is gone altogether, is shown as far as it
+// can be, with the data error logged.
+TEST_F(SuperstarHub, ASuperstarWithoutItsGroupOrRowIsShownWithoutItsData) {
+    Engine::LogCapture logs;
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_1", "a0": "1", "e8": "SSGroup_1"},
+        {"ID": "Character_X", "a0": "1", "e8": "SSGroup_Missing"}])");
+    auto orphan = Own("Character_X");
+    Hub* hub = Push(orphan, nullptr);
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->currentCharacter, orphan);
+    EXPECT_FALSE(JourneyWith("superstar show Character_X ").empty());
+    EXPECT_TRUE(logs.Contains("DATA ERROR"));
+    PressBack();
+    Settle();
+
+    auto rowless = CharacterItem::Create();
+    rowless->ID = "Character_Gone";
+    rowless->SSGroupID = "SSGroup_Gone";
+    player->SaveData.ResourceData.Characters.push_back(rowless);
+    hub = Push(rowless, nullptr);
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(logs.Contains("DATA ERROR: db_Character row Character_Gone is missing"));
+    PressBack();
+    Settle();
+    EXPECT_FALSE(HubOnStack());
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
 // The fault: the animations hold the input lock across waits; a hub popped, destroyed or switched
 // off mid-way must not leave the lock held.
 TEST_F(SuperstarHub, AnAnimationCutShortLeavesNoInputLock) {

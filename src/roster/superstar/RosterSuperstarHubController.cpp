@@ -336,6 +336,10 @@ void RosterSuperstarHubController::Update() {
 }
 
 Engine::Routine RosterSuperstarHubController::PopRoutine() {
+    // Taken away without going back: the kart still goes before the screen under it shows its own.
+    if (standAsked_ || standShown_) {
+        RaiseExitRoster();
+    }
     if (RosterWorldController::HasInstance()) {
         RosterWorldController::Instance()->UnloadRosterAssets();
     }
@@ -344,8 +348,10 @@ Engine::Routine RosterSuperstarHubController::PopRoutine() {
 }
 
 void RosterSuperstarHubController::OnDestroy() {
-    // A hub taken away without going back (a scene load) still drops its kart.
-    RaiseExitRoster();
+    // A hub taken away without a pop (a scene load) still drops the kart it asked for.
+    if (standAsked_ || standShown_) {
+        RaiseExitRoster();
+    }
     UIScreen::OnDestroy();
 }
 
@@ -739,7 +745,7 @@ bool RosterSuperstarHubController::RefreshStats() {
     }
     currentCharacter = found;
     if (!currentCharacter->Form) {
-        Engine::Debug::LogError("DATA ERROR: db_Characters row " + currentCharacter->ID +
+        Engine::Debug::LogError("DATA ERROR: db_Character row " + currentCharacter->ID +
                                 " is missing: the superstar hub shows no stats for it");
     }
     PopulateWrestlerStats();
