@@ -33,6 +33,7 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/OrvTouchInputModule.h"
+#include "roster/skins/NewSkinsStackManager.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/LoadingAnimPanelController.h"
@@ -78,6 +79,8 @@ void BuildPersistentManagers() {
     // The tutorial runs its steps every frame and shows them on its panel, above the screens.
     add("TutorialController")->AddComponent<TutorialController>();
     add("MusicController")->AddComponent<OrvCore::ZUMusicController>();
+    // The device's marks of new skins, kept for the run.
+    add("NewSkinsStackManager")->AddComponent<NewSkinsStackManager>();
     TutorialPanel::GetController(root->transform());
 }
 

@@ -71,6 +71,8 @@ public:
     // How strong a computer racer's driving is.
     int AILevel = 0;
     bool InFactionFeud = false;
+    // A roster card of a superstar still to come (shown as a secret).
+    bool IsComingSoon = false;
     bool IsLockedByFightCard = false;
     // The character's table row, or null.
     CharacterData* Form = nullptr;

@@ -9,12 +9,15 @@
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
@@ -44,6 +47,19 @@ bool StartsWith(const std::string& line, const char* prefix, std::string* rest) 
         return false;
     }
     *rest = line.substr(p.size());
+    return true;
+}
+
+// Screens that fill after their push: the roster hub once its page shows its cards.
+bool ContentShown(const UIScreen& screen) {
+    if (const auto* hub = dynamic_cast<const RosterHubController*>(&screen)) {
+        const UITabManager* tabs = hub->TabManager();
+        if (!tabs || !tabs->onTab() || tabs->onTab()->tabScreenPrefabName != RosterHubController::kInventoryTab) {
+            return true;
+        }
+        const auto* page = dynamic_cast<const RosterInventoryController*>(tabs->activeTabScreen());
+        return page && page->CardsShown();
+    }
     return true;
 }
 
@@ -82,7 +98,7 @@ bool ScreenSettled(const std::string& shortName) {
         return false;
     }
     return !manager->isScreenBusy() && !screen->AnyIntroFocusTweensPlaying() && !BarsMoving() &&
-           !FadeRunning();
+           !FadeRunning() && ContentShown(*screen);
 }
 
 bool FinishSettled() {

@@ -8,6 +8,7 @@
 
 #include "campaign/progress/PVEProgressMessages.h"
 #include "content/OrvLODManager.h"
+#include "loot/gacha/GachaManager.h"
 #include "engine/platform/Device.h"
 #include "events/EventMessages.h"
 #include "factions/FactionProfileMessages.h"
@@ -73,6 +74,7 @@ void InstallServerHooks() {
     KQMultiplayer::AddHandlerRegistrar(&RegisterSavedStateHandlers);
     KQMultiplayer::AddHandlerRegistrar(&TutorialController::RegisterMessageHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterFactionHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&GachaManager::RegisterMessageHandlers);
 
     Multiplayer::Multiplayer::startingCharacters = &MatchMessages::StartingCharacters;
     Multiplayer::Multiplayer::expectAbilityUpgrade = &MatchMessages::ExpectAbilityUpgrade;

@@ -1,11 +1,69 @@
-// The roster hub screen "frontEnd_roster_hub", the Roster section of the bottom menu. Only its
-// frame exists yet: the screen the section opens, with the bar and the highlight over it; the
-// roster's tabs come with the roster screens.
+// The roster screen "frontEnd_roster_hub": a tab bar over two pages, the roster inventory and the
+// parts cache (locked until the parts feature opens). The hub keeps its push info for its pages,
+// counts both tabs' badges on each focus, fades to black when a portrait card leaves it for a
+// superstar's hub and back from black on return, and holds the black-out scrim that hub uses.
 #pragma once
-#include "ui/screens/UIScreen.h"
+#include <memory>
+#include <string>
 
-class RosterHubController : public UIScreen {
+#include "engine/objects/Object.h"
+#include "gear/parts/WeaponCacheTabController.h"
+#include "ui/screens/UIScreen.h"
+#include "ui/screens/UITabManager.h"
+
+class CharacterItem;
+class UITabManager;
+class UITweenController;
+class WeaponItem;
+
+class RosterHubController : public UIScreen, public IUITabController {
 public:
     static constexpr const char* kShortName = "frontEnd_roster_hub";
-    void Setup() override {}
+    static constexpr const char* kInventoryTab = "frontEnd_roster_inventoryTabScreen";
+    static constexpr const char* kWeaponTab = "frontEnd_roster_weaponTabScreen";
+
+    Engine::Ref<UITabManager> tabManager;
+    InfoPtr info;
+    bool Initialized = false;
+    bool isLostFocusToManage = false;
+    Engine::Ref<UITweenController> normalIntroTween, normalOutroTween, introFromBlackTween, outroToBlackTween;
+    Engine::Ref<Engine::GameObject> BlackOutScrim;
+
+    static void PushRosterHub();
+    static void PushRosterHub(InfoPtr info);
+    static void OpenWeaponCachePopup(const std::shared_ptr<CharacterItem>& w, const std::shared_ptr<WeaponItem>& wi,
+                                     WeaponCacheTabController::WeaponMenuMode mode);
+
+    void LosingFocusToManage();
+    bool IsBlackOutScrimVisible() const;
+    void ShowBlackOutScrim();
+    void HideBlackOutScrim();
+    std::string GetScreenTitle() const;
+    UITabManager* TabManager() const { return tabManager.Get(); }
+    // The index of a page template: 1 for the parts page, 0 for any other.
+    static int TabIndexOf(const std::string& pageName);
+
+    // --- the tab bar's provider ---------------------------------------------------------------
+    InfoPtr GetScreenInfo(const std::string& tabScreenPrefabName) override;
+    bool CanTabBeOpened(int tabIndex, const std::string& tabScreenPrefabName) override;
+    bool CanTabBeClosed(int, const std::string&) override { return true; }
+    void OnTabChangeStart() override;
+    void OnTabChanged() override {}
+
+    // --- the screen -----------------------------------------------------------------------------
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr pushInfo) override;
+    void PostPush() override;
+    void PostTween() override;
+    void CloseScreen() override;
+    void OnFocus() override;
+    void OnLostFocus() override;
+    void Update() override;
+
+    void OnClickInventoryTab();
+    void OnClickWeaponTab();
+
+private:
+    void SetTitleBar();
+    void UseIntro(bool fromBlack);
 };

@@ -360,6 +360,60 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                        return one(T::GET_OWNED_WEAPONS, TextValue(Engine::Json::Write(h["weapons"])));
                    });
 
+    // A tier-1 part made from its unlock cost: the first item of the part row's "f0", paid from the
+    // player's balances; the new part record gets a unique id of its own.
+    AddEconomyPost(
+        http, "/weapons/unlock_weapon_by_currency/", T::CREATE_WEAPON, options, store, replay,
+        [&options](JObject& h, const Form& form, bool& changed) {
+            auto id = form.find("weapon_id");
+            const auto row =
+                id == form.end() ? std::nullopt : TableRow(options, "db_Weapon.json", "ID", id->second);
+            if (!row) {
+                return Refusal(T::CREATE_WEAPON, QuillfenErrorCode::NOTFOUND);
+            }
+            const auto* tierCell = row->if_contains("a9");
+            const long long tier = tierCell ? IntOf(tierCell) : 1;
+            const std::string cost = TextOf(*row, "f0");
+            const std::string first = cost.substr(0, cost.find(','));
+            const auto colon = first.find(':');
+            if (tier != 1 || colon == std::string::npos) {
+                return Refusal(T::CREATE_WEAPON, QuillfenErrorCode::INVALIDINPUT);
+            }
+            const std::string currencyId = first.substr(0, colon);
+            const Engine::Json::Value amountText = TextValue(first.substr(colon + 1));
+            const long long price = IntOf(&amountText);
+            JObject& currency = Member(h, "currency");
+            const long long have = IntOf(currency.if_contains(currencyId));
+            if (price < 0 || currencyId.empty() || have < price) {
+                return Refusal(T::CREATE_WEAPON, QuillfenErrorCode::INSUFFICIENTFUNDS);
+            }
+            currency[currencyId] = have - price;
+            JArray& weapons = h["weapons"].as_array();
+            auto taken = [&weapons](const std::string& uid) {
+                for (const auto& w : weapons) {
+                    if (w.is_object() && TextOf(w.as_object(), "UniqueID") == uid) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            std::size_t n = weapons.size() + 1;
+            std::string uid = "part-" + id->second + "-" + std::to_string(n);
+            while (taken(uid)) {
+                uid = "part-" + id->second + "-" + std::to_string(++n);
+            }
+            JObject part;
+            part["UniqueID"] = uid;
+            part["ID"] = id->second;
+            part["Variant"] = 0;
+            part["Xp"] = 0;
+            weapons.emplace_back(part);
+            changed = true;
+            JObject balances;
+            balances[currencyId] = currency[currencyId];
+            return UpdateThen("Currency", std::move(balances), T::CREATE_WEAPON, JArray{part});
+        });
+
     // An unlock pays the character row's shard cost, from the server's copy of the character table.
     AddEconomyPost(http, "/qf_superstars/superstar/unlock/", T::UNLOCK_WRESTLER, options, store, replay,
                    [&options](JObject& h, const Form& form, bool& changed) {

@@ -18,6 +18,7 @@
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "roster/RosterHubController.h"
+#include "roster/RosterLayouts.h"
 #include "store/StoreMain.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
@@ -238,8 +239,8 @@ void Register(const char* shortName, const char* path, const char* title, Engine
 namespace MenuLayouts {
 
 void RegisterTemplates() {
-    Register(RosterHubController::kShortName, kRosterHubPath, "!!BUTTON_ROSTER",
-             [] { return BuildSection<RosterHubController>("RosterHub"); });
+    RosterLayouts::RegisterTemplates();
+    Register(RosterHubController::kShortName, kRosterHubPath, "!!BUTTON_ROSTER", &RosterLayouts::BuildHub);
     Register(StoreMain::kShortName, kStorePath, "!!BUTTON_STORE",
              [] { return BuildSection<StoreMain>("Store"); });
 }

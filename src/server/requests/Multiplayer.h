@@ -167,6 +167,13 @@ public:
     UnlockWrestler(ServerSession& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
     RecruitWrestler(ServerSession& session, const std::string& poster_id, OrvCore::MessageCallback callback);
+    // A tier-1 part paid from its unlock shards (CREATE_WEAPON).
+    static std::shared_ptr<OrvCore::RJServerOp> CreateWeaponsFromCurrency(ServerSession& session,
+                                                                          const std::string& weaponId,
+                                                                          OrvCore::MessageCallback callback);
+    // The details of the available loot events (GET_GACHA_DETAILS).
+    static std::shared_ptr<OrvCore::RJServerOp> GetGachaDetails(ServerSession& session,
+                                                                OrvCore::MessageCallback callback);
 
     // ---- matches (MultiplayerMatch.cpp) ---------------------------------------------------------
     // What the match builders read of the roster, set by the composition root from the match

@@ -148,4 +148,18 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RecruitWrestler(ServerSession&
     return Build(session, "qf_superstars/superstar/recruit/", std::move(form), std::move(callback));
 }
 
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CreateWeaponsFromCurrency(ServerSession& session,
+                                                                            const std::string& weaponId,
+                                                                            OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = weaponId;
+    Engine::Json::Object form;
+    form["weapon_id"] = weaponId;
+    return Build(session, "weapons/unlock_weapon_by_currency/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetGachaDetails(ServerSession& session,
+                                                                  OrvCore::MessageCallback callback) {
+    return Build(session, "qf_gacha/r7/get_gacha_details/", {}, std::move(callback));
+}
+
 } // namespace Multiplayer

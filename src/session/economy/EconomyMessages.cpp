@@ -430,6 +430,16 @@ void PromoteCharacter(KQMultiplayer&, const std::string& type, MessageCursor pay
 
 void Acknowledged(KQMultiplayer&, const std::string&, MessageCursor, QFResourceData&) {}
 
+// The part made from shards; its balances came before it in the inventory update.
+void CreatedWeapon(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    if (!item) {
+        Engine::Debug::LogError("message " + type + " carries no part record");
+        return;
+    }
+    res.AddOwnedWeapon(*item);
+}
+
 } // namespace
 
 void RegisterEconomyHandlers(KQMultiplayer& bus) {
@@ -449,6 +459,7 @@ void RegisterEconomyHandlers(KQMultiplayer& bus) {
         &UpdateCharacters);
     Add(bus, {T::REMOVE_WRESTLER}, &RemoveCharacter);
     Add(bus, {T::EVO_WRESTLER}, &PromoteCharacter);
+    Add(bus, {T::CREATE_WEAPON}, &CreatedWeapon);
     // Replies whose effects belong to screens and features not built yet: a refusal is logged.
     Add(bus,
         {T::CONVERT_CURRENCY, T::PURCHASE_ITEM, T::STORE_OFFER_STATE, T::RESET_OFFER_STATE,

@@ -994,6 +994,29 @@ void QFResourceData::UnlockWrestler(const std::string& wrestlerID, int cost,
         OrvCore::KQMPMessageType::UNLOCK_WRESTLER);
 }
 
+void QFResourceData::CreateWeaponsFromCurrency(const std::string& weaponId,
+                                               std::function<void(bool, const JObject*)> callback) {
+    SendBlocking(
+        [&](Session& session) {
+            return Multiplayer::Multiplayer::CreateWeaponsFromCurrency(session, weaponId, callback);
+        },
+        OrvCore::KQMPMessageType::CREATE_WEAPON);
+}
+
+bool QFResourceData::AddOwnedWeapon(const Engine::Json::Value& record) {
+    if (!record.is_object() || !record.as_object().if_contains("UniqueID")) {
+        Engine::Debug::LogError("created part record is not a part: " + Engine::Json::ToText(record));
+        return false;
+    }
+    auto part = std::make_shared<WeaponItem>(record.as_object());
+    if (part->UniqueID.empty() || GetWeapon(part->UniqueID)) {
+        Engine::Debug::LogError("created part " + part->UniqueID + " has no new unique id; not added");
+        return false;
+    }
+    Weapons.emplace_back(part->UniqueID, std::move(part));
+    return true;
+}
+
 void QFResourceData::RecruitWrestler(const std::string& poster_id, int cost,
                                      std::function<void(bool, const JObject*)> callback) {
     mCharacterUpgradeCost = cost;

@@ -183,6 +183,13 @@ public:
                         std::function<void(bool, const Engine::Json::Object*)> callback);
     void RecruitWrestler(const std::string& poster_id, int cost,
                          std::function<void(bool, const Engine::Json::Object*)> callback);
+    // Asks the server to make a tier-1 part paid from its unlock shards, with the UI blocked until
+    // the part arrives (CREATE_WEAPON).
+    void CreateWeaponsFromCurrency(const std::string& weaponId,
+                                   std::function<void(bool, const Engine::Json::Object*)> callback);
+    // Adds a part record the server made; false (logged) for a record that is not a part or a
+    // unique id already owned.
+    bool AddOwnedWeapon(const Engine::Json::Value& record);
     // The cost of the last unlock or recruit asked for.
     int mCharacterUpgradeCost = 0;
     std::shared_ptr<CharacterItem> GetCharacter(std::string_view characterID) const;

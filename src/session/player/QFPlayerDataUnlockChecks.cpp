@@ -150,8 +150,8 @@ std::vector<std::string> QFPlayerData::CheckForUnlockableParts() {
     for (const WeaponData* candidate : candidates) {
         if (candidate->UnlockShardCost && resources->GetCurrencyAmount(candidate->UnlockShardCost->first) >=
                                               candidate->UnlockShardCost->second) {
-            // The server request that makes the part comes with the part screens.
             out.push_back(candidate->ID());
+            resources->CreateWeaponsFromCurrency(candidate->ID(), nullptr);
         }
     }
     return out;

@@ -1,0 +1,375 @@
+#include "roster/RosterLayouts.h"
+
+#include <string>
+
+#include "core/features/MenuType.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "roster/CharacterSelectController.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryCells.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "roster/inventory/RosterSortBar.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/screens/UITabScreen.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+
+using namespace ScreenLayout;
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<RosterHubController>("OnClickInventoryTab", &RosterHubController::OnClickInventoryTab);
+    Register<RosterHubController>("OnClickWeaponTab", &RosterHubController::OnClickWeaponTab);
+    Register<WrestlerTileScript>("OnClickPortrait", &WrestlerTileScript::OnClickPortrait);
+    Register<RosterInventoryController>("OnClickTeams", &RosterInventoryController::OnClickTeams);
+    Register<RosterInventoryController>("OnMoveClicked", &RosterInventoryController::OnMoveClicked);
+    Register<RosterInventoryController>("OnClickAvailable", &RosterInventoryController::OnClickAvailable);
+    Register<RosterInventoryController>("OnClickBoosted", &RosterInventoryController::OnClickBoosted);
+    Register<RosterInventoryController>("OnTapTotalTalent", &RosterInventoryController::OnTapTotalTalent);
+    Register<RosterSortBar>("OnClickSort", &RosterSortBar::OnClickSort);
+    Register<RosterFilterButton>("OnClickButton", &RosterFilterButton::OnClickButton);
+    Register<RosterInventorySectionScript>("OnTapInfo", &RosterInventorySectionScript::OnTapInfo);
+    Register<RosterInventoryCategoryTileScript>("OnTap", &RosterInventoryCategoryTileScript::OnTap);
+    return true;
+}();
+
+const Engine::Color kPanel(0.08f, 0.1f, 0.16f);
+const Engine::Color kCard(0.18f, 0.2f, 0.3f);
+constexpr float kRowHeight = 250;
+constexpr float kSectionHeight = 80;
+constexpr int kSlots = CharacterSelectController::PORTRAIT_COUNT_IN_ROW;
+
+Engine::TextLabel* Text(Engine::GameObject* parent, const std::string& name, Engine::Vector2 center,
+                        Engine::Vector2 size, int fontSize) {
+    return Label(Box(name, parent->transform(), center, size), "", fontSize);
+}
+
+Engine::GameObject* Group(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                          Engine::Vector2 size) {
+    return Box(name, parent, center, size);
+}
+
+void RegisterCell(const std::string& shortName, Engine::GameObject* (*builder)()) {
+    const std::string path = "UI/FrontEnd/Roster/" + shortName;
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, builder);
+    }
+    UIPrefabs::Paths.try_emplace(shortName, path);
+}
+
+void HeightOf(Engine::GameObject* go, float height) {
+    auto* layout = go->AddComponent<Engine::LayoutElement>();
+    layout->SetMinHeight(height);
+    layout->SetPreferredHeight(height);
+}
+
+Engine::GameObject* BuildSectionCell(const std::string& name) {
+    Engine::GameObject* root = Box(name, nullptr, {0, 0}, {1000, kSectionHeight});
+    root->AddComponent<ScrollerTileCellView>();
+    HeightOf(root, kSectionHeight);
+    auto* script = root->AddComponent<RosterInventorySectionScript>();
+    script->BasePreferredHeight = kSectionHeight;
+    Paint(Fill("Band", root->transform()), Engine::Color(0.12f, 0.14f, 0.24f));
+    script->val_SectionTitle.Reset(Text(root, "Title", {-150, 0}, {660, 70}, 34));
+    script->val_SectionInfo.Reset(Text(root, "Info", {330, 0}, {300, 70}, 26));
+    auto* image = Paint(Box("Portrait", root->transform(), {-460, 0}, {60, 60}), kCard);
+    script->WrestlerImage.Reset(image);
+    Engine::Button* info = KeyButton("Info", root->transform(), {460, 0}, {60, 60}, "!!INFO_MARK", script, "OnTapInfo");
+    script->info_Btn.Reset(info);
+    script->infoButtonObj.Reset(info->gameObject());
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildCategoryTile() {
+    Engine::GameObject* root = Box("CategoryTile", nullptr, {0, 0}, {170, 230});
+    auto* script = root->AddComponent<RosterInventoryCategoryTileScript>();
+    script->icon.Reset(Paint(Box("Icon", root->transform(), {0, 20}, {120, 120}), Engine::Color::white()));
+    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(script, "OnTap");
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildRowCell() {
+    Engine::GameObject* root = Box("RosterRow", nullptr, {0, 0}, {1000, kRowHeight});
+    root->AddComponent<ScrollerTileCellView>();
+    HeightOf(root, kRowHeight);
+    auto* script = root->AddComponent<RosterInventoryRowScript>();
+    Engine::GameObject* slots = Fill("Slots", root->transform());
+    auto* row = slots->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetSpacing(10);
+    for (int i = 0; i < kSlots; ++i) {
+        Engine::GameObject* slot = Box("Slot" + std::to_string(i), slots->transform(), {0, 0}, {175, 240});
+        script->tileParents.emplace_back(slot);
+        Engine::GameObject* spacer = Box("Spacer" + std::to_string(i), slots->transform(), {0, 0}, {10, 240});
+        script->tileSpacers.emplace_back(spacer);
+    }
+    Engine::GameObject* card = RosterLayouts::BuildCard();
+    card->transform()->SetParent(root->transform(), false);
+    script->tileTemplate.Reset(card);
+    Engine::GameObject* category = BuildCategoryTile();
+    category->transform()->SetParent(root->transform(), false);
+    script->categoryTemplate.Reset(category);
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildSpacerCell() {
+    Engine::GameObject* root = Box("RosterSpacer", nullptr, {0, 0}, {1000, 30});
+    root->AddComponent<ScrollerTileCellView>();
+    HeightOf(root, 30);
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildFilterButton() {
+    Engine::GameObject* root = Box("FilterButton", nullptr, {0, 0}, {100, 60});
+    Paint(root, Engine::Color(0.2f, 0.22f, 0.32f));
+    auto* script = root->AddComponent<RosterFilterButton>();
+    Engine::GameObject* selected = Fill("Selected", root->transform());
+    Paint(selected, Engine::Color(0.85f, 0.65f, 0.1f, 0.6f));
+    script->SelectedRoot.Reset(selected);
+    script->val_ButtonName.Reset(Label(Fill("Name", root->transform()), "", 20));
+    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(script, "OnClickButton");
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildInventoryPage() {
+    Engine::GameObject* root = Box("RosterInventory", nullptr, {0, 0}, {1040, 1400});
+    auto* page = root->AddComponent<RosterInventoryController>();
+    // The sort bar and the tab marks.
+    Engine::GameObject* bar = Box("SortBar", root->transform(), {0, 600}, {1040, 100});
+    auto* sortBar = bar->AddComponent<RosterSortBar>();
+    Engine::GameObject* sortBox = Box("SortBox", bar->transform(), {-400, 0}, {220, 80});
+    sortBar->sortBox.Reset(sortBox);
+    Engine::Button* sortButton = MakeButton("Sort", sortBox->transform(), {0, 0}, {220, 80}, "");
+    sortButton->onClick.AddPersistentListener(sortBar, "OnClickSort");
+    sortBar->val_Sort.Reset(Label(Fill("SortName", sortButton->transform()), "", 30));
+    Engine::GameObject* grid = Box("Filters", bar->transform(), {120, 0}, {780, 70});
+    auto* filters = grid->AddComponent<Engine::HorizontalLayoutGroup>();
+    filters->SetSpacing(4);
+    sortBar->filterGrid.Reset(grid);
+    Engine::GameObject* filterTemplate = BuildFilterButton();
+    filterTemplate->transform()->SetParent(bar->transform(), false);
+    sortBar->filterButtonTemplate.Reset(filterTemplate);
+
+    Engine::GameObject* tabs = Box("GroupTabs", root->transform(), {0, 510}, {1040, 70});
+    KeyButton("Available", tabs->transform(), {-380, 0}, {240, 64}, "!!ROSTER_TAB_AVAILABLE", page, "OnClickAvailable");
+    KeyButton("Boosted", tabs->transform(), {-130, 0}, {240, 64}, "!!ROSTER_TAB_BOOSTED", page, "OnClickBoosted");
+    Engine::GameObject* availMark = Box("AvailableMark", tabs->transform(), {-380, -36}, {240, 8});
+    Paint(availMark, Engine::Color(0.85f, 0.65f, 0.1f));
+    page->availButtonSelected.Reset(availMark);
+    Engine::GameObject* boostMark = Box("BoostedMark", tabs->transform(), {-130, -36}, {240, 8});
+    Paint(boostMark, Engine::Color(0.85f, 0.65f, 0.1f));
+    boostMark->SetActive(false);
+    page->boostButtonSelected.Reset(boostMark);
+    page->totalTalentText.Reset(Label(Box("TotalTalent", tabs->transform(), {330, 0}, {360, 64}), "", 28));
+    Engine::Button* teams =
+        KeyButton("Teams", root->transform(), {-380, -650}, {240, 64}, "!!BUTTON_TEAMS", page, "OnClickTeams");
+    page->teamsButton.Reset(teams->gameObject());
+    Engine::GameObject* teamBang = Box("TeamsBadge", teams->transform(), {110, 30}, {30, 30});
+    Paint(teamBang, Engine::Color(0.8f, 0.1f, 0.1f));
+    teamBang->SetActive(false);
+    page->teamStack.Reset(teamBang);
+    KeyButton("Moves", root->transform(), {380, -650}, {240, 64}, "!!BUTTON_MOVES", page, "OnMoveClicked");
+
+    // The list under them, with the selector on it.
+    Engine::GameObject* listObject = Box("RosterList", root->transform(), {0, -90}, {1000, 1060});
+    // The list makes its container when it wakes, around this scroll view.
+    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* list = listObject->AddComponent<Engine::ListView>();
+    auto* scroller = listObject->AddComponent<MultiViewScrollerController>();
+    scroller->myScroller.Reset(list);
+    auto* selector = listObject->AddComponent<CharacterSelectController>();
+    selector->mMultiScroller.Reset(scroller);
+    selector->rosterSortBar.Reset(sortBar);
+    // The sample shows carry no show categories yet: the filter row is shown, the list unfiltered.
+    selector->useFilteringSystem = false;
+    page->selector.Reset(selector);
+    return root;
+}
+
+Engine::GameObject* BuildWeaponPage() {
+    // The parts cache comes with the part screens.
+    Engine::GameObject* root = Box("RosterWeapons", nullptr, {0, 0}, {1040, 1400});
+    root->AddComponent<UITabScreen>();
+    return root;
+}
+
+} // namespace
+
+namespace RosterLayouts {
+
+Engine::GameObject* BuildCard() {
+    Engine::GameObject* root = Box("WrestlerTile", nullptr, {0, 0}, {170, 230});
+    Paint(root, kCard);
+    auto* tile = root->AddComponent<WrestlerTileScript>();
+    auto* button = root->AddComponent<Engine::Button>();
+    button->onClick.AddPersistentListener(tile, "OnClickPortrait");
+    tile->button.Reset(button);
+    Engine::Image* classBand = Paint(Box("ClassBand", root->transform(), {0, 108}, {170, 14}), Engine::Color::white());
+    tile->ClassColorize.emplace_back(classBand);
+    tile->WrestlerPortrait.Reset(Paint(Box("Portrait", root->transform(), {0, 30}, {150, 130}), Engine::Color::white()));
+    tile->classIcon.Reset(Paint(Box("ClassIcon", root->transform(), {-65, 85}, {30, 30}), Engine::Color::white()));
+    Engine::GameObject* tier = Box("Tier", root->transform(), {62, 85}, {40, 30});
+    tile->img_TierIcon.Reset(Paint(tier, Engine::Color::white()));
+    tile->val_Level.Reset(Label(Fill("Rarity", tier->transform()), "", 20));
+    tile->val_Name.Reset(Text(root, "Name", {0, -52}, {166, 36}, 22));
+    Engine::GameObject* stats = Group("Stats", root->transform(), {0, -82}, {170, 28});
+    tile->StatsGroup.Reset(stats);
+    Engine::GameObject* level = Group("LevelGroup", stats->transform(), {-50, 0}, {70, 28});
+    tile->LevelGroup.Reset(level);
+    tile->mTextLevel.Reset(Label(level, "", 20));
+    Engine::GameObject* talent = Group("TalentGroup", stats->transform(), {45, 0}, {80, 28});
+    tile->TalentGroup.Reset(talent);
+    tile->mTextTalent.Reset(Label(talent, "", 20));
+    Engine::GameObject* rarity = Group("RarityGroup", root->transform(), {0, -32}, {150, 16});
+    tile->RarityGroup.Reset(rarity);
+    tile->RarityRoot.Reset(rarity);
+    for (int i = 0; i < 6; ++i) {
+        Engine::GameObject* star = Box("Star" + std::to_string(i), rarity->transform(), {-60.0f + 24.0f * i, 0}, {18, 16});
+        Paint(star, Engine::Color(1, 0.85f, 0.2f));
+        tile->RarityStars.emplace_back(star);
+    }
+    Engine::GameObject* shards = Group("ShardGroup", root->transform(), {0, -106}, {160, 18});
+    tile->ShardGroup.Reset(shards);
+    Paint(shards, Engine::Color(0.1f, 0.1f, 0.1f));
+    Engine::Image* fill = Paint(Box("ShardFill", shards->transform(), {0, 0}, {160, 18}), Engine::Color(0.3f, 0.7f, 1.0f));
+    fill->type = Engine::Image::Type::Filled;
+    tile->img_ShardBarFill.Reset(fill);
+    tile->ShardText.Reset(Label(Fill("ShardText", shards->transform()), "", 16));
+    Engine::GameObject* locked = Fill("Locked", root->transform());
+    Paint(locked, Engine::Color(0, 0, 0, 0.55f));
+    locked->SetActive(false);
+    tile->LockedGroup.Reset(locked);
+    Engine::GameObject* promote = Box("PromoteReady", root->transform(), {62, 50}, {36, 36});
+    Paint(promote, Engine::Color(0.2f, 0.8f, 0.3f));
+    promote->SetActive(false);
+    tile->PromoteReadyGroup.Reset(promote);
+    Engine::GameObject* unlock = Box("UnlockReady", root->transform(), {62, 50}, {36, 36});
+    Paint(unlock, Engine::Color(0.2f, 0.6f, 0.9f));
+    unlock->SetActive(false);
+    tile->UnlockReadyGroup.Reset(unlock);
+    Engine::GameObject* selected = Box("Selected", root->transform(), {0, 0}, {176, 236});
+    Paint(selected, Engine::Color(0.85f, 0.65f, 0.1f, 0.35f));
+    selected->SetActive(false);
+    tile->mSelectedGroup.Reset(selected);
+    Engine::GameObject* check = Box("Check", root->transform(), {-62, 50}, {30, 30});
+    Paint(check, Engine::Color(0.2f, 0.9f, 0.2f));
+    check->SetActive(false);
+    tile->mCheckedGroup.Reset(check);
+    Engine::GameObject* newMark = Box("New", root->transform(), {-55, 100}, {60, 26});
+    Paint(newMark, Engine::Color(0.9f, 0.2f, 0.5f));
+    KeyLabel(Fill("NewLabel", newMark->transform()), "!!NEW", 18);
+    newMark->SetActive(false);
+    tile->newStack.Reset(newMark);
+    Engine::GameObject* badge = Box("Badge", root->transform(), {70, 100}, {30, 30});
+    auto* spawner = badge->AddComponent<StackBubbleSpawner>();
+    spawner->autoSize = false;
+    Engine::GameObject* bubble = Box("Bubble", badge->transform(), {0, 0}, {30, 30});
+    Paint(bubble, Engine::Color(0.8f, 0.1f, 0.1f));
+    auto* controller = bubble->AddComponent<StackBubbleController>();
+    controller->stackCounter.Reset(KeyLabel(bubble, "", 18));
+    controller->canvasGroup.Reset(bubble->AddComponent<Engine::CanvasGroup>());
+    controller->canvasGroup->SetAlpha(0);
+    spawner->stackBubble.Reset(controller);
+    tile->stackCount.Reset(spawner);
+    Engine::GameObject* health = Box("Health", root->transform(), {0, 0}, {150, 24});
+    health->SetActive(false);
+    tile->healthBarRoot.Reset(health);
+    tile->HealthText.Reset(Label(health, "", 16));
+    Engine::GameObject* vfx = Fill("SelectVFX", root->transform());
+    Paint(vfx, Engine::Color(1, 1, 1, 0.25f));
+    vfx->SetActive(false);
+    tile->SelectVFX.Reset(vfx);
+    for (int i = 0; i < 9; ++i) {
+        tile->mWrestlerStatusGroup.emplace_back();
+    }
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildHub() {
+    RegisterTemplates();
+    Engine::GameObject* root = ScreenRoot("RosterHub");
+    Paint(Fill("Background", root->transform()), kPanel);
+    auto* hub = root->AddComponent<RosterHubController>();
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {1080, 1600});
+    Engine::GameObject* bar = Box("TabBar", content->transform(), {0, 590}, {1040, 90});
+    auto* tabs = bar->AddComponent<UITabManager>();
+    Engine::GameObject* pages = Box("Pages", content->transform(), {0, -140}, {1040, 1400});
+    tabs->tabScreenParent.Reset(pages->transform());
+    pages->SetActive(false);
+    auto addTab = [&](const char* page, const char* caption, bool on, MenuType lock) {
+        auto tab = std::make_shared<UITabManager::TabConfig>();
+        tab->tabScreenPrefabName = page;
+        tab->tabLocString = caption;
+        tab->isOn = on;
+        tab->lockedFeatureByMenu = lock;
+        tabs->tabs.push_back(tab);
+    };
+    addTab(RosterHubController::kInventoryTab, "!!ROSTER_TAB_RACERS", true, MenuType::None);
+    addTab(RosterHubController::kWeaponTab, "!!ROSTER_TAB_PARTS", false, MenuType::Roster_Weapons);
+    KeyButton("RacersTab", bar->transform(), {-260, 0}, {480, 80}, "!!ROSTER_TAB_RACERS", hub, "OnClickInventoryTab");
+    KeyButton("PartsTab", bar->transform(), {260, 0}, {480, 80}, "!!ROSTER_TAB_PARTS", hub, "OnClickWeaponTab");
+    hub->tabManager.Reset(tabs);
+    Engine::GameObject* scrim = Fill("BlackOutScrim", root->transform());
+    Paint(scrim, Engine::Color(0, 0, 0, 1));
+    scrim->SetActive(false);
+    hub->BlackOutScrim.Reset(scrim);
+    auto* normalIn = Fade(content, root->transform(), "Intro", true, 0.2f, false);
+    auto* normalOut = Fade(content, root->transform(), "LostFocus", false, 0.3f, false);
+    auto* fromBlack = Fade(content, root->transform(), "IntroFromBlack", true, 0.35f, false);
+    auto* toBlack = Fade(content, root->transform(), "OutroToBlack", false, 0.35f, false);
+    for (UITweenController* fade : {normalIn, normalOut, fromBlack, toBlack}) {
+        fade->ResetOnPlay = true;
+    }
+    hub->normalIntroTween.Reset(normalIn);
+    hub->normalOutroTween.Reset(normalOut);
+    hub->introFromBlackTween.Reset(fromBlack);
+    hub->outroToBlackTween.Reset(toBlack);
+    hub->IntroTween.Reset(normalIn);
+    hub->LostFocusTween.Reset(normalOut);
+    return root;
+}
+
+void RegisterTemplates() {
+    auto page = [](const char* shortName, const char* path, const char* title, Engine::GameObject* (*builder)()) {
+        if (!Engine::Resources::HasTemplate(path)) {
+            Engine::Resources::RegisterTemplate(path, builder);
+        }
+        UIPrefabs::Paths.try_emplace(shortName, path);
+        UIPrefabs::Titles.try_emplace(shortName, title);
+    };
+    page(RosterHubController::kInventoryTab, kInventoryPath, "NAV_TITLE_ROSTER", &BuildInventoryPage);
+    page(RosterHubController::kWeaponTab, kWeaponPath, "NAV_TITLE_ROSTER", &BuildWeaponPage);
+    RegisterCell("frontEnd_roster_inventory_section", [] { return BuildSectionCell("RosterSection"); });
+    RegisterCell("frontEnd_roster_inventory_boost_title", [] { return BuildSectionCell("RosterBoostTitle"); });
+    RegisterCell("frontEnd_roster_inventory_boost_id", [] { return BuildSectionCell("RosterBoostID"); });
+    RegisterCell("frontEnd_roster_inventory_boost_all", [] { return BuildSectionCell("RosterBoostAll"); });
+    RegisterCell("frontEnd_roster_inventory_row", &BuildRowCell);
+    RegisterCell("frontEnd_roster_inventory_spacer", &BuildSpacerCell);
+    RegisterCell("frontEnd_roster_inventory_category_tile", [] {
+        Engine::GameObject* cell = BuildSpacerCell();
+        cell->name = "RosterCategory";
+        return cell;
+    });
+}
+
+} // namespace RosterLayouts
