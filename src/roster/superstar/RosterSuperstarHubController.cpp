@@ -34,6 +34,7 @@
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/KartStand.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/RosterHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
@@ -279,8 +280,12 @@ void RosterSuperstarHubController::SetTitleBar() {
 }
 
 void RosterSuperstarHubController::ClearScrims() {
-    // The roster hub's and the teams screen's black-out scrims are theirs to hide; neither shows
-    // one yet.
+    // The teams screen has no scrim yet; the roster hub's is the one a card tap leaves.
+    if (UIManager* screens = Screens()) {
+        if (auto* roster = screens->TryGetScreen<RosterHubController>(); roster && roster->IsBlackOutScrimVisible()) {
+            roster->HideBlackOutScrim();
+        }
+    }
 }
 
 void RosterSuperstarHubController::OnFocus() {
@@ -336,6 +341,13 @@ void RosterSuperstarHubController::Update() {
 }
 
 Engine::Routine RosterSuperstarHubController::PopRoutine() {
+    // Back to the roster behind its scrim, unless a loot screen comes between.
+    if (UIManager* screens = Screens()) {
+        auto* roster = screens->GetScreen<RosterHubController>();
+        if (roster && !roster->IsBlackOutScrimVisible() && !screens->GetScreen("frontEnd_gacha_details")) {
+            roster->ShowBlackOutScrim();
+        }
+    }
     // Taken away without going back: the kart still goes before the screen under it shows its own.
     if (standAsked_ || standShown_) {
         RaiseExitRoster();
