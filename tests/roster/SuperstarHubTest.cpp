@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SuperstarHubFixture.h"
+#include "content/OrvLODManager.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
 #include "engine/ui/EventSystem.h"
@@ -359,6 +360,46 @@ TEST_F(SuperstarHub, PowerAndStarPreviews) {
             EXPECT_EQ(hub->PromoteStars[std::size_t(i)]->activeSelf(), i == c.shownIndex) << i;
         }
     }
+}
+
+TEST_F(SuperstarHub, OnALowEndDeviceAPendingPromotionOpensThePromotePanelAfterItsBanner) {
+    auto* evo = Engine::GameObject::Create("Evo", root->transform())->AddComponent<EvoSequenceController>();
+    Frames(1);
+    evo->QueuePromotePresentation(*one);
+    OrvCore::OrvLODManager::forceLowEndDevice = true;
+    Hub* hub = Push(one, nullptr);
+    OrvCore::OrvLODManager::forceLowEndDevice = false;
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(hub->Roster_2d_Character_Texture->gameObject()->activeSelf()) << "the 2D portrait stands in";
+    EXPECT_TRUE(InputLock::IsLocked());
+    EXPECT_FALSE(hub->isPromoteFlyoutShown);
+    ASSERT_TRUE(world.StepUntil([&] { return hub->isPromoteFlyoutShown; }, 300));
+    EXPECT_EQ(OpenFlyouts(*hub), 1);
+    ASSERT_TRUE(world.StepUntil([] { return !InputLock::IsLocked(); }, 300));
+}
+
+TEST_F(SuperstarHub, OnlyTheLevelUpBannerUnlocksTheBottomMenuWhenItHides) {
+    BuildFrontEnd();
+    auto* evo = Engine::GameObject::Create("Evo", root->transform())->AddComponent<EvoSequenceController>();
+    Frames(1);
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    for (EvoSequenceMode mode : {EvoSequenceMode::Promote, EvoSequenceMode::LevelUp}) {
+        SCOPED_TRACE(int(mode));
+        hub->ShowBanner(mode, nullptr);
+        EXPECT_TRUE(hub->isLevelUpBannerShown);
+        EXPECT_TRUE(bottom->isExpandLocked);
+        bool finished = false;
+        hub->HideBanner([&] { finished = true; });
+        EXPECT_FALSE(finished) << "the wait lasts until the banner has hidden";
+        ASSERT_TRUE(world.StepUntil([&] { return !hub->isLevelUpBannerShown; }, 400));
+        Frames(2);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(bottom->isExpandLocked, mode != EvoSequenceMode::LevelUp);
+    }
+    EXPECT_EQ(Hub::GetBannerText(EvoSequenceMode::LevelUp), "LEVEL UP!");
+    EXPECT_EQ(Hub::GetBannerText(EvoSequenceMode::None), "");
+    (void)evo;
 }
 
 TEST_F(SuperstarHub, TabPagesReadTheSuperstarUnderBothKeys) {
