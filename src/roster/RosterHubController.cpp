@@ -220,9 +220,9 @@ void RosterHubController::OnFocus() {
     UseIntro(isLostFocusToManage);
     isLostFocusToManage = false;
     DefaultBackground();
+    // The base step retitles the bar from the hub's registry title, as after the push.
     UIScreen::OnFocus();
     HideBlackOutScrim();
-    SetTitleBar();
     if (tabManager) {
         tabManager->OnFocus();
     }
