@@ -164,6 +164,11 @@ Engine::Routine RosterHubController::PushRoutine(InfoPtr pushInfo) {
     if (tab != 0 && tab != 1) {
         tab = 0;
     }
+    // A locked parts feature keeps the player on the inventory, with the notice.
+    if (tab == 1 && !PartsUnlocked()) {
+        LockedNotice();
+        tab = 0;
+    }
     if (tabManager) {
         if (tabManager->TabReady()) {
             tabManager->OpenTab(tab, info, false);

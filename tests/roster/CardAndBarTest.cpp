@@ -363,3 +363,15 @@ TEST_F(SkinMarks, StoredMarksSurviveAndGarbageMeansNone) {
         EXPECT_TRUE(log.Contains("orv_skin_stack")) << garbage;
     }
 }
+
+TEST_F(Card, ACardOfACharacterWithoutARowIsADataErrorAndStaysUsable) {
+    Engine::LogCapture log;
+    auto rowless = CharacterItem::Create();
+    rowless->ID = "Character_Gone";
+    card->TileMode = M::RosterInventory;
+    card->Populate(rowless, false);
+    EXPECT_TRUE(log.Contains("DATA ERROR: db_Character has no row Character_Gone"));
+    EXPECT_EQ(Name(), "Character_Gone");
+    card->Update();
+    card->OnClickPortrait();
+}

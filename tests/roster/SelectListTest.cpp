@@ -46,9 +46,12 @@ protected:
         resources.SetCurrencyInventory({{"S", 5}});
         selector = Engine::GameObject::Create("Selector")->AddComponent<CharacterSelectController>();
         selector->resourcesOverride = &resources;
-        Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+        journeyToken = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
     }
-    void TearDown() override { CharacterSelectController::FactionFeudScreenOpen = nullptr; }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(journeyToken);
+        CharacterSelectController::FactionFeudScreenOpen = nullptr;
+    }
 
     std::shared_ptr<CharacterItem> Of(const char* id) {
         auto c = CharacterItem::Create();
@@ -77,6 +80,7 @@ protected:
     QFResourceData resources;
     CharacterSelectController* selector = nullptr;
     std::vector<std::string> journey;
+    Engine::SubscriptionToken journeyToken = 0;
 };
 
 } // namespace
