@@ -17,6 +17,8 @@
 #include "engine/objects/Object.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/tiles/WrestlerTileScript.h"
+#include "roster/inventory/RosterSortBar.h"
+#include "ui/lists/ScrollerController.h"
 
 class CharacterItem;
 class MultiViewScrollerController;

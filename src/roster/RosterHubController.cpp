@@ -164,6 +164,11 @@ Engine::Routine RosterHubController::PushRoutine(InfoPtr pushInfo) {
     if (tab != 0 && tab != 1) {
         tab = 0;
     }
+    // A locked parts feature keeps the player on the inventory, with the notice.
+    if (tab == 1 && !PartsUnlocked()) {
+        LockedNotice();
+        tab = 0;
+    }
     if (tabManager) {
         if (tabManager->TabReady()) {
             tabManager->OpenTab(tab, info, false);
@@ -220,9 +225,9 @@ void RosterHubController::OnFocus() {
     UseIntro(isLostFocusToManage);
     isLostFocusToManage = false;
     DefaultBackground();
+    // The base step retitles the bar from the hub's registry title, as after the push.
     UIScreen::OnFocus();
     HideBlackOutScrim();
-    SetTitleBar();
     if (tabManager) {
         tabManager->OnFocus();
     }

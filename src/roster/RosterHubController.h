@@ -10,10 +10,11 @@
 #include "gear/parts/WeaponCacheTabController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/tweens/UITweenController.h"
 
 class CharacterItem;
 class UITabManager;
-class UITweenController;
+
 class WeaponItem;
 
 class RosterHubController : public UIScreen, public IUITabController {

@@ -8,6 +8,10 @@
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using Form = std::map<std::string, std::string>;
@@ -97,3 +101,96 @@ TEST_F(EconomyRoutes, AskedBalancesCharactersAndUnsignedRequests) {
 }
 
 } // namespace
+
+namespace {
+
+// The sample data with a tier-2 part row beside the tier-1 ones, and a player holding 15 part
+// shards.
+class PartRoutes : public ::testing::Test {
+protected:
+    PartRoutes() {
+        namespace fs = std::filesystem;
+        const fs::path data = fs::path(QUILLFEN_SOURCE_DIR) / "data";
+        fs::copy(data / "settings", scratch.Path() / "settings", fs::copy_options::recursive);
+        fs::copy(data / "devserver", scratch.Path() / "devserver", fs::copy_options::recursive);
+        fs::create_directories(scratch.Path() / "blueprints");
+        auto parts = Engine::Json::Parse(ReadAll(data / "blueprints" / "db_Weapon.json")).as_array();
+        Engine::Json::Object tier2 = parts.at(0).as_object();
+        tier2["ID"] = "Weapon_Engine_2";
+        tier2["a9"] = "2";
+        parts.emplace_back(tier2);
+        scratch.Write("blueprints/db_Weapon.json", Engine::Json::Write(parts));
+        auto player = Engine::Json::Parse(ReadAll(data / "devserver" / "economy" / "new_player.json")).as_object();
+        player["currency"].as_object()["Shard_Parts"] = 15;
+        scratch.Write("devserver/economy/new_player.json", Engine::Json::Write(player));
+        options = Testing::TestDevserver::DefaultOptions();
+        options.dataDir = scratch.Path();
+        options.logRequests = false;
+        server.emplace(options);
+        server->Store().Put("nonce:N1", "issued");
+        server->Store().Put("session_player:N1", "p1");
+        secret = Devserver::ReadSigningSecret(options.dataDir);
+    }
+    static std::string ReadAll(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    Engine::Json::Array Post(const std::string& path, std::map<std::string, std::string> form) {
+        form["signature"] = Devserver::FormSignature(form, "N1", secret);
+        httplib::Headers headers{{"Cookie", "qf_session=N1"}};
+        auto res = DevserverTest::Client(server->Port())
+                       .Post(path.c_str(), headers, DevserverTest::Encode(form), "application/x-www-form-urlencoded");
+        auto reply = res ? Engine::Json::TryParse(res->body) : std::nullopt;
+        return reply && reply->is_object() ? reply->as_object().at("data").as_array() : Engine::Json::Array();
+    }
+    Engine::Json::Array Owned() {
+        const auto reply = Post("/weapons/owned/", {});
+        return Engine::Json::Parse(reply.at(0).as_array().at(2).as_string()).as_array();
+    }
+
+    DevserverTest::ScratchDir scratch;
+    Devserver::ServerOptions options;
+    std::optional<Testing::TestDevserver> server;
+    std::string secret;
+};
+
+std::string Codes(const Engine::Json::Array& reply) {
+    std::string out;
+    for (const auto& m : reply) {
+        out += Engine::Json::Write(m.as_array().at(0)) + " " + Engine::Json::Write(m.as_array().at(1)) + ";";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(PartRoutes, APartFromShardsIsPaidOncePerNonceAndGetsANewUniqueId) {
+    const std::size_t before = Owned().size();
+    const Form make{{"weapon_id", "Weapon_Exhaust_1"}, {"unique_nonce", "w1"}};
+    const auto first = Post("/weapons/unlock_weapon_by_currency/", make);
+    ASSERT_EQ(Codes(first), "9000 0;12105 0;");
+    EXPECT_EQ(Engine::Json::Write(first[0].as_array().at(2)), R"({"Currency":{"Shard_Parts":5}})");
+    const auto& part = first[1].as_array().at(2).as_object();
+    EXPECT_EQ(part.at("ID"), "Weapon_Exhaust_1");
+    const std::string uid(part.at("UniqueID").as_string());
+    EXPECT_EQ(Post("/weapons/unlock_weapon_by_currency/", make), first) << "a retry gets the first reply";
+    auto owned = Owned();
+    ASSERT_EQ(owned.size(), before + 1);
+    int withId = 0;
+    for (const auto& w : owned) {
+        withId += w.as_object().at("UniqueID").as_string() == uid ? 1 : 0;
+    }
+    EXPECT_EQ(withId, 1);
+
+    // Refusals: an unknown row, a row above tier 1, and too few shards (5 left of 10).
+    EXPECT_EQ(Codes(Post("/weapons/unlock_weapon_by_currency/", {{"weapon_id", "Weapon_Nope"}})), "12105 -2901;");
+    EXPECT_EQ(Codes(Post("/weapons/unlock_weapon_by_currency/", {{"weapon_id", "Weapon_Engine_2"}})), "12105 -34;");
+    EXPECT_EQ(Codes(Post("/weapons/unlock_weapon_by_currency/", {{"weapon_id", "Weapon_Engine_1"}})), "12105 -2090;");
+    EXPECT_EQ(Owned().size(), before + 1) << "a refusal makes nothing";
+}
+
+TEST_F(PartRoutes, TheLootDetailsAreAFixture) {
+    const auto reply = Post("/qf_gacha/r7/get_gacha_details/", {});
+    ASSERT_EQ(Codes(reply), "6005 0;");
+    EXPECT_EQ(reply[0].as_array().at(2).as_array().at(0).as_object().at("GachaID"), "Gacha_Racers_1");
+}

@@ -8,6 +8,8 @@
 #include "menus/MainMenuStackRoot.h"
 #include "ui/popups/BannerController.h"
 #include "ui/popups/PopupFrameController.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/screens/UITabScreen.h"
 
 using namespace ScreensTest;
 
@@ -31,9 +33,12 @@ TEST_F(ScreenRegistryFile, EveryListedNameReachesItsTemplate) {
         ASSERT_NE(prefab, nullptr) << name << " -> " << path;
         const bool frame = name.starts_with("frontEnd_popupFrame");
         const bool banner = name == BannerController::PREFAB_NAME;
+        // Tab pages and list cells are named in the registry too, and are no screens.
+        const bool part = prefab->GetComponent<UITabScreen>() != nullptr ||
+                          prefab->GetComponent<ScrollerTileCellView>() != nullptr;
         EXPECT_EQ(prefab->GetComponent<PopupFrameController>() != nullptr, frame) << name;
         EXPECT_EQ(prefab->GetComponent<BannerController>() != nullptr, banner) << name;
-        EXPECT_EQ(prefab->GetComponent<UIScreen>() != nullptr, !frame && !banner) << name;
+        EXPECT_EQ(prefab->GetComponent<UIScreen>() != nullptr, !frame && !banner && !part) << name;
     }
     for (auto theme : {PopupFrameController::Theme::Gantrek, PopupFrameController::Theme::Neon,
                        PopupFrameController::Theme::Activate, PopupFrameController::Theme::Feuds}) {

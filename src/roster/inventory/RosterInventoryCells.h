@@ -13,16 +13,14 @@
 #include "engine/objects/Object.h"
 #include "engine/util/DateTime.h"
 #include "ui/lists/ScrollerController.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 class BoostData;
 class CharacterItem;
 class WrestlerTileScript;
 class UIToolTipController;
-namespace Engine {
-class Button;
-class Image;
-class TextLabel;
-} // namespace Engine
 
 class RosterInventorySection : public MultiViewScrollerData {
 public:

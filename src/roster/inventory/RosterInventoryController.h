@@ -15,14 +15,12 @@
 #include "engine/objects/Object.h"
 #include "roster/CharacterSelectController.h"
 #include "ui/screens/UITabScreen.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
 
 class AbilityItem;
 class CharacterItem;
 class WrestlerTileScript;
-namespace Engine {
-class GameObject;
-class TextLabel;
-} // namespace Engine
 
 // The cell a move screen needs: the racer and the move it opens on.
 struct RosterMoveTileCell {

@@ -14,10 +14,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
+#include "engine/ui/Text.h"
 
-namespace Engine {
-class TextLabel;
-}
 
 class RosterFilterButton : public Engine::Behaviour {
 public:

@@ -245,10 +245,14 @@ int WrestlerTileScript::GetTierIndex(const CharacterItem* character) {
 }
 
 std::string WrestlerTileScript::GetLocalizedTierName(const std::string& tierID, bool isVerbose) {
+    static constexpr const char* kNames[] = {"!!GROUP_TIER_1", "!!GROUP_TIER_2", "!!GROUP_TIER_3", "!!GROUP_TIER_4",
+                                             "!!GROUP_TIER_5"};
+    static constexpr const char* kVerbose[] = {"!!GROUP_TIER_VERBOSE_1", "!!GROUP_TIER_VERBOSE_2",
+                                               "!!GROUP_TIER_VERBOSE_3", "!!GROUP_TIER_VERBOSE_4",
+                                               "!!GROUP_TIER_VERBOSE_5"};
     for (int n = 1; n <= 5; ++n) {
         if (tierID == "Tier_" + std::to_string(n)) {
-            return OrvCore::OrvLocalization::Get((isVerbose ? "!!GROUP_TIER_VERBOSE_" : "!!GROUP_TIER_") +
-                                                 std::to_string(n));
+            return OrvCore::OrvLocalization::Get(isVerbose ? kVerbose[n - 1] : kNames[n - 1]);
         }
     }
     return {};
@@ -475,7 +479,12 @@ void WrestlerTileScript::Populate(std::shared_ptr<CharacterItem> dataObj, bool s
                 val_Level->gameObject()->SetActive(true);
                 val_Level->SetText(std::to_string(StarCount(Wrestler.get())));
             }
-            SetText(val_Name, Wrestler->Form ? OrvCore::OrvLocalization::Get(Wrestler->Form->Title()) : Wrestler->ID);
+            // The full name is the group's title; a group without one shows its name.
+            std::string title = Wrestler->Form ? Wrestler->Form->Title() : std::string();
+            if (title.empty() && Wrestler->Form) {
+                title = Wrestler->Form->Name();
+            }
+            SetText(val_Name, OrvCore::OrvLocalization::Get(title.empty() ? Wrestler->ID : title));
             SetText(GearLevelText, std::to_string(Wrestler->GearLevel));
         } else {
             if (img_TierIcon) {

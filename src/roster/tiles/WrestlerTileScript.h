@@ -17,15 +17,12 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
 #include "ui/lists/ScrollerController.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 class CharacterItem;
-class StackBubbleSpawner;
-namespace Engine {
-class Button;
-class Image;
-
-class TextLabel;
-} // namespace Engine
 
 enum class WrestlerTileMode {
     None = 0,

@@ -61,6 +61,7 @@ constexpr std::pair<KQMPMessageType, int> kTypes[] = {
     {KQMPMessageType::ADD_SKINS, 3510},
     {KQMPMessageType::REMOVE_SKINS, 3520},
     {KQMPMessageType::DEBUGCONSOLE, 5000},
+    {KQMPMessageType::GET_GACHA_DETAILS, 6005},
     {KQMPMessageType::LEVEL_UP_WRESTLER, 7000},
     {KQMPMessageType::ADD_WRESTLER, 7001},
     {KQMPMessageType::UPDATE_WRESTLER, 7002},

@@ -279,3 +279,19 @@ TEST_F(Economy, OwnedPartsAreReplacedWholeAndCharactersShareThem) {
     Dispatch(R"([[12100, 0, {"p3": 1}]])");
     EXPECT_EQ(Res().Weapons.size(), 2u);
 }
+
+TEST_F(Economy, APartMadeFromShardsJoinsTheOwnedPartsOnceAndABadReplyAddsNothing) {
+    Engine::LogCapture log;
+    Dispatch(R"([[12105,0,{"UniqueID":"part-new-1","ID":"Weapon_X","Variant":0,"Xp":0}]])");
+    ASSERT_EQ(Res().Weapons.size(), 1u);
+    EXPECT_TRUE(Res().GetWeapon("part-new-1"));
+    // The same unique id again, a refusal, a reply without a part and one whose part is no record.
+    Dispatch(R"([[12105,0,{"UniqueID":"part-new-1","ID":"Weapon_X"}]])");
+    Dispatch(R"([[12105,-2090]])");
+    Dispatch(R"([[12105,0]])");
+    Dispatch(R"([[12105,0,"part"]])");
+    EXPECT_EQ(Res().Weapons.size(), 1u);
+    EXPECT_TRUE(log.Contains("created part part-new-1 has no new unique id"));
+    EXPECT_TRUE(log.Contains("carries no part record"));
+    EXPECT_TRUE(log.Contains("created part record is not a part"));
+}

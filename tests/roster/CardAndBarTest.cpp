@@ -1,0 +1,377 @@
+// The portrait card's modes, status rules, shard readiness and tap routing; the sort and filter
+// bar's filter presses; the new-skin marks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterTablesFixture.h"
+#include "characters/CharacterItem.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "roster/RosterLayouts.h"
+#include "roster/inventory/RosterSortBar.h"
+#include "roster/skins/NewSkinsStackManager.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using M = WrestlerTileMode;
+using S = WrestlerDisplayStatus;
+using D = WrestlerSortDisplayType;
+
+class Card : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        // Looks with portraits, so that a card has a texture to load.
+        TableRows::Reload(SkinVisualDataManager::Instance(),
+                          R"([{"a0": "Look_1", "a4": "kit", "a6": "Portrait_G"}, {"a0": "Look_2", "a4": "van", "a6": "Portrait_H"}])");
+        TableRows::Reload(SSGroupDataManager::Instance(),
+                          R"([{"ID": "G", "a0": "!!NAME_G", "d1": "Look_1"}, {"ID": "H", "d1": "Look_2"}])");
+        LoadCharacters(R"([{"ID": "G_1", "a0": "2", "e8": "G", "f1": "S", "f2": "5", "b0": "10", "b1": "30"},
+                           {"ID": "H_1", "a0": "1", "e8": "H", "f1": "S", "f2": "5"}])");
+        auto* root = Engine::GameObject::Create("Managers");
+        holder = root->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        card = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
+        card->gameObject()->SetActive(true);
+    }
+    void TearDown() override {
+        WrestlerTileScript::RosterHubOnTop = nullptr;
+        WrestlerTileScript::RosterHubLosingFocus = nullptr;
+        WrestlerTileScript::RosterInDefenceSelect = nullptr;
+        WrestlerTileScript::RosterPrimarySort = nullptr;
+    }
+    std::shared_ptr<CharacterItem> Of(const char* id) {
+        auto c = CharacterItem::Create();
+        c->Populate(std::string(id), 0);
+        return c;
+    }
+    void Own(const std::shared_ptr<CharacterItem>& c) { holder->SaveData.ResourceData.Characters.push_back(c); }
+    void Shards(int n) { holder->SaveData.ResourceData.SetCurrencyInventory({{"S", n}}); }
+    std::string Name() const { return card->val_Name ? card->val_Name->text() : std::string(); }
+
+    PlayerInfoScript* holder = nullptr;
+    WrestlerTileScript* card = nullptr;
+};
+
+} // namespace
+
+TEST_F(Card, ModesDecideSortLabelStatusAndShards) {
+    const struct {
+        M mode;
+        D sort;
+        S status;
+        bool shards;
+        bool named;
+    } cases[] = {
+        {M::RosterInventory, D::Talent, S::Normal, false, true},
+        {M::RosterInventoryNewSS, D::Talent, S::Normal, false, true},
+        {M::RosterInventoryGreyedout, D::None, S::Greyedout, false, true},
+        {M::GetInLoot, D::None, S::Greyedout, false, true},
+        {M::RosterInventorySecret, D::None, S::Empty, true, false},
+        {M::OffensiveSS, D::Class, S::Normal, true, true},
+        {M::MapPortrait, D::None, S::Normal, true, true},
+        {M::TrainerSelect, D::Talent, S::Normal, true, true},
+        {M::WeaponAssign, D::Talent, S::Normal, false, true},
+        {M::None, D::Talent, S::Normal, true, false},
+    };
+    for (const auto& c : cases) {
+        card->TileMode = c.mode;
+        card->Populate(Of("G_1"), false);
+        EXPECT_EQ(card->SortDisplayType(), c.sort) << int(c.mode);
+        EXPECT_EQ(card->WrestlerStatus(), c.status) << int(c.mode);
+        EXPECT_EQ(card->ShardGroup->activeSelf(), c.shards) << int(c.mode);
+        EXPECT_EQ(!Name().empty(), c.named) << int(c.mode);
+    }
+    // No character: an empty card with its shard group.
+    card->TileMode = M::RosterInventory;
+    card->Populate(nullptr, false);
+    EXPECT_EQ(card->WrestlerStatus(), S::Empty);
+    EXPECT_EQ(card->SortDisplayType(), D::None);
+    EXPECT_FALSE(card->RarityGroup->activeSelf());
+}
+
+TEST_F(Card, TheRosterSortPicksTheLabel) {
+    const struct {
+        SortTypeEnum sort;
+        D shown;
+    } cases[] = {{SortTypeEnum::Rarity, D::Talent},    {SortTypeEnum::Level, D::Level},
+                 {SortTypeEnum::GemFocus, D::Class},   {SortTypeEnum::Era, D::Eras},
+                 {SortTypeEnum::CollectionID, D::CollectionID}, {SortTypeEnum::Skin, D::Skin},
+                 {SortTypeEnum::Alphabetical, D::Talent}};
+    for (const auto& c : cases) {
+        WrestlerTileScript::RosterPrimarySort = [s = c.sort] { return s; };
+        card->TileMode = M::RosterInventory;
+        card->Populate(Of("G_1"), false);
+        EXPECT_EQ(card->SortDisplayType(), c.shown) << int(c.sort);
+    }
+}
+
+TEST_F(Card, StatusRulesAndTheLockThatIgnoresTheFightCard) {
+    card->TileMode = M::RosterInventory;
+    auto racer = Of("G_1");
+    racer->InFightCard = true;
+    // An injured racer of the Fight Card, unlocked, shows its injury.
+    card->Populate(racer, false);
+    EXPECT_EQ(card->WrestlerStatus(), S::InFightCardOrFactionFeud);
+    if (racer->CalculateIsInjured()) {
+        card->SetLockStatus(false);
+        EXPECT_EQ(card->WrestlerStatus(), S::Injured);
+    }
+    racer->SetCurrentHPBase(racer->GetStat(0));
+    ASSERT_FALSE(racer->CalculateIsInjured());
+    card->Populate(racer, false);
+    EXPECT_EQ(card->WrestlerStatus(), S::InFightCardOrFactionFeud);
+    // Unlocked, a racer neither injured nor healing keeps the status; the next frame's rules no
+    // longer read the Fight Card.
+    card->SetLockStatus(false);
+    EXPECT_EQ(card->WrestlerStatus(), S::InFightCardOrFactionFeud);
+    EXPECT_FALSE(card->IsLocked());
+    card->UpdateWrestlerStatus();
+    EXPECT_EQ(card->WrestlerStatus(), S::Normal);
+    // A new fill reads it again; the defence pick shows everyone as available.
+    card->Populate(racer, false);
+    EXPECT_EQ(card->WrestlerStatus(), S::InFightCardOrFactionFeud);
+    WrestlerTileScript::RosterInDefenceSelect = [] { return true; };
+    card->UpdateWrestlerStatus();
+    EXPECT_EQ(card->WrestlerStatus(), S::Normal);
+    card->SetLockStatus(true);
+    EXPECT_TRUE(card->LockedGroup->activeSelf());
+    EXPECT_FALSE(card->StatsGroup->activeSelf());
+}
+
+TEST_F(Card, ShardReadinessOfOwnedAndNotOwnedForms) {
+    // Not owned, in the ready-to-activate mode: ready once the shards reach the unlock cost.
+    card->TileMode = M::RosterInventoryNewSS;
+    Shards(4);
+    card->Populate(Of("H_1"), false);
+    EXPECT_FALSE(card->PromoteReady());
+    EXPECT_FALSE(card->UnlockReadyGroup->activeSelf());
+    EXPECT_FLOAT_EQ(card->img_ShardBarFill->fillAmount(), 0.8f);
+    Shards(5);
+    card->Populate(Of("H_1"), false);
+    EXPECT_TRUE(card->PromoteReady());
+    EXPECT_TRUE(card->UnlockReadyGroup->activeSelf());
+    EXPECT_FALSE(card->PromoteReadyGroup->activeSelf());
+    // Not owned in another mode: nothing is ready.
+    card->TileMode = M::RosterInventoryGreyedout;
+    card->Populate(Of("H_1"), false);
+    EXPECT_FALSE(card->PromoteReady());
+}
+
+TEST_F(Card, ANewGroupShowsTheNewMarkInsteadOfTheBubble) {
+    card->TileMode = M::RosterInventory;
+    holder->SaveData.PlayerData->NewCharacterTracker.SetNew("G");
+    card->Populate(Of("G_1"), false);
+    EXPECT_TRUE(card->newStack->activeSelf());
+    EXPECT_FALSE(card->stackCount->gameObject()->activeSelf());
+    holder->SaveData.PlayerData->SetCharacterNotNewStatus("G");
+    card->UpdateStackCount();
+    EXPECT_FALSE(card->newStack->activeSelf());
+    EXPECT_TRUE(card->stackCount->gameObject()->activeSelf());
+}
+
+TEST_F(Card, TapsRouteByModeAndTellTheHubBeforeLeavingIt) {
+    int calls = 0, hubTold = 0;
+    WrestlerTileScript::RosterHubOnTop = [] { return true; };
+    WrestlerTileScript::RosterHubLosingFocus = [&hubTold] { ++hubTold; };
+    card->OnClickCallback = [&calls](WrestlerTileScript*) { ++calls; };
+    const struct {
+        M mode;
+        bool withCharacter;
+        int calls;
+        int hubTold;
+    } cases[] = {
+        {M::RosterInventory, true, 1, 1},
+        {M::GetInLoot, true, 1, 0}, // a loot card stays on the hub
+        {M::RosterInventorySecret, true, 1, 1},
+        {M::Default, true, 0, 0},
+        {M::None, true, 0, 0},
+        {M::RosterInventory, false, 0, 0},
+        {M::MoveMain, true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        calls = hubTold = 0;
+        card->TileMode = c.mode;
+        card->Populate(c.withCharacter ? Of("G_1") : nullptr, false);
+        card->OnClickCallback = [&calls](WrestlerTileScript*) { ++calls; };
+        card->OnClickPortrait();
+        EXPECT_EQ(calls, c.calls) << int(c.mode);
+        EXPECT_EQ(hubTold, c.hubTold) << int(c.mode);
+    }
+}
+
+TEST_F(Card, APortraitIsLoadedOnlyForAnotherCharacter) {
+    card->TileMode = M::RosterInventory;
+    auto racer = Of("G_1");
+    card->Populate(racer, false);
+    const int first = card->portraitLoads;
+    card->Populate(racer, false);
+    EXPECT_EQ(card->portraitLoads, first);
+    card->Populate(Of("G_1"), false);
+    EXPECT_EQ(card->portraitLoads, first + 1);
+}
+
+TEST(CardStatics, TiersAndCountries) {
+    EXPECT_EQ(WrestlerTileScript::GetTierSpriteNumber("Tier_7"), 7);
+    EXPECT_EQ(WrestlerTileScript::GetTierIndex("Tier_7"), 0);
+    EXPECT_EQ(WrestlerTileScript::GetLocalizedTierName("Tier_7", false), "");
+    EXPECT_EQ(WrestlerTileScript::GetTierIndex("Tier_3"), 2);
+    EXPECT_EQ(WrestlerTileScript::GetTierSpriteNumber("Tier_11"), 1);
+    EXPECT_EQ(WrestlerTileScript::GetTierSpriteNumber(""), 1);
+    EXPECT_EQ(WrestlerTileScript::CountryKey("UI/ErasAndStables/Country_France", true), "!!GROUP_COUNTRY_FRANCE_ABBR");
+    EXPECT_EQ(WrestlerTileScript::CountryKey("UI/ErasAndStables/Country_UK", true), "!!GROUP_COUNTRY_UK");
+    EXPECT_EQ(WrestlerTileScript::CountryKey("UI/Elsewhere", false), "");
+}
+
+// --- the sort and filter bar ------------------------------------------------------------------------
+
+namespace {
+
+class FilterBar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bar = Engine::GameObject::Create("Bar")->AddComponent<RosterSortBar>();
+        bar->OnActionSortFilterChanged = [this](SortTypeEnum sort, const std::vector<std::string>& filters) {
+            ++calls;
+            lastSort = sort;
+            last = filters;
+        };
+        bar->PopulateFilterBar();
+    }
+    // The index of a show's button.
+    static int Show(int n) { return n + 1; }
+    Engine::Testing::World world;
+    RosterSortBar* bar = nullptr;
+    int calls = 0;
+    SortTypeEnum lastSort = SortTypeEnum::Count;
+    std::vector<std::string> last;
+};
+
+} // namespace
+
+TEST_F(FilterBar, PressesSwitchShowsAndNeverLeaveNone) {
+    EXPECT_EQ(calls, 1) << "building the row presses ALL";
+    EXPECT_TRUE(bar->AllActive());
+    const std::string s0 = RosterSortBar::filterOrder[0], s1 = RosterSortBar::filterOrder[1];
+    const struct {
+        const char* what;
+        int press;
+        std::vector<std::string> active; // empty: all
+        bool told;
+    } steps[] = {
+        {"ALL while all are active", 0, {}, false},
+        {"a show while all are active keeps only it", Show(0), {s0}, true},
+        {"another show joins", Show(1), {s0, s1}, true},
+        {"a show again leaves", Show(0), {s1}, true},
+        {"the last show leaving brings all back", Show(1), {}, true},
+        {"a show while all again", Show(1), {s1}, true},
+        {"ALL restores all", 0, {}, true},
+    };
+    for (const auto& step : steps) {
+        const int before = calls;
+        bar->OnClickFilterButton(step.press);
+        EXPECT_EQ(calls - before, step.told ? 1 : 0) << step.what;
+        if (step.active.empty()) {
+            EXPECT_TRUE(bar->AllActive()) << step.what;
+        } else {
+            EXPECT_EQ(bar->currentFilters, step.active) << step.what;
+        }
+    }
+    bar->OnClickFilterButton(99);
+    EXPECT_TRUE(bar->AllActive()) << "a press outside the row changes nothing";
+}
+
+TEST_F(FilterBar, SortCyclesRarityAndNameAndLabelsDropTheShowPrefix) {
+    bar->UpdateSortButton();
+    EXPECT_EQ(bar->currentSort, SortTypeEnum::Rarity);
+    bar->OnClickSort();
+    EXPECT_EQ(lastSort, SortTypeEnum::Alphabetical);
+    bar->OnClickSort();
+    EXPECT_EQ(lastSort, SortTypeEnum::Rarity);
+    EXPECT_EQ(RosterSortBar::ButtonLabel("Show_Harbour_Sprint"), "Harbour Sprint");
+    EXPECT_EQ(RosterSortBar::ButtonLabel("ALL"), "ALL");
+}
+
+// --- new-skin marks -----------------------------------------------------------------------------------
+
+namespace {
+
+class SkinMarks : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        Engine::SettingsStore::DeleteKey(NewSkinsStackManager::NEW_SKINS_KEY);
+        TableRows::Reload(SkinDataManager::Instance(),
+                          R"([{"SkinID": "Skin_G", "SSGroupID": "G", "SkinVisualsID": "Look_2"}])");
+    }
+    void TearDown() override {
+        Engine::SettingsStore::DeleteKey(NewSkinsStackManager::NEW_SKINS_KEY);
+        TableRows::Reload(SkinDataManager::Instance(), "[]");
+    }
+    NewSkinsStackManager* Fresh() {
+        auto* m = Engine::GameObject::Create("Marks")->AddComponent<NewSkinsStackManager>();
+        m->Load();
+        return m;
+    }
+};
+
+} // namespace
+
+TEST_F(SkinMarks, MarksLiveThroughPresentationAndRemovalAndTellCountFirst) {
+    NewSkinsStackManager* marks = Fresh();
+    std::vector<std::string> heard;
+    marks->SubscribeToNewSkinCountChanged([&](int n) { heard.push_back("count " + std::to_string(n)); });
+    marks->SubscribeToChanged("Skin_G", [&](SkinStackType t) { heard.push_back("skin " + std::to_string(int(t))); });
+    marks->Add("Skin_G");
+    EXPECT_EQ(heard, (std::vector<std::string>{"count 1", "skin 1"}));
+    EXPECT_EQ(Engine::SettingsStore::GetString(NewSkinsStackManager::NEW_SKINS_KEY), R"({"Skin_G":true})")
+        << "stored before the listeners hear";
+    EXPECT_EQ(marks->GetSkinIDsForUnlockPresentation("G"), (std::vector<std::string>{"Skin_G"}));
+    EXPECT_TRUE(marks->GetSkinIDsForUnlockPresentation("H").empty());
+    marks->SetUnlockPresentationPlayed("Skin_G");
+    EXPECT_EQ(marks->GetStackType("Skin_G"), SkinStackType::New);
+    EXPECT_TRUE(marks->GetSkinIDsForUnlockPresentation("").empty());
+    heard.clear();
+    marks->Add("Skin_G");
+    EXPECT_TRUE(heard.empty()) << "a mark played already is not set back";
+    marks->Remove("Skin_G");
+    EXPECT_EQ(heard, (std::vector<std::string>{"count 0", "skin 2"}));
+    EXPECT_EQ(marks->GetStackType("Skin_G"), SkinStackType::Locked) << "not owned";
+    marks->Add("");
+    marks->Remove("Unmarked");
+    EXPECT_EQ(marks->GetNewSkinCount(), 0);
+}
+
+TEST_F(SkinMarks, StoredMarksSurviveAndGarbageMeansNone) {
+    NewSkinsStackManager* first = Fresh();
+    first->Add("Skin_G");
+    first->Add("Skin_Other");
+    first->SetUnlockPresentationPlayed("Skin_Other");
+    EXPECT_EQ(Fresh()->newSkins, (std::vector<std::pair<std::string, bool>>{{"Skin_G", true}, {"Skin_Other", false}}));
+    for (const char* garbage : {"not json", "[1,2]", R"({"Skin_G": 1})", "{"}) {
+        Engine::SettingsStore::SetString(NewSkinsStackManager::NEW_SKINS_KEY, garbage);
+        Engine::LogCapture log;
+        EXPECT_EQ(Fresh()->GetNewSkinCount(), 0) << garbage;
+        EXPECT_TRUE(log.Contains("orv_skin_stack")) << garbage;
+    }
+}
+
+TEST_F(Card, ACardOfACharacterWithoutARowIsADataErrorAndStaysUsable) {
+    Engine::LogCapture log;
+    auto rowless = CharacterItem::Create();
+    rowless->ID = "Character_Gone";
+    card->TileMode = M::RosterInventory;
+    card->Populate(rowless, false);
+    EXPECT_TRUE(log.Contains("DATA ERROR: db_Character has no row Character_Gone"));
+    EXPECT_EQ(Name(), "Character_Gone");
+    card->Update();
+    card->OnClickPortrait();
+}

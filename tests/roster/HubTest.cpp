@@ -1,0 +1,89 @@
+// The roster hub on the code-built front end: the page it opens by its info, the tab it records,
+// the fade to black around a card's departure, and the inventory filled after the push.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/util/Journey.h"
+#include "menus/MenusFixture.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "ui/screens/UITabManager.h"
+
+namespace {
+
+class Hub : public MenusTest::MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        BuildFrontEnd();
+        journeyToken = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(journeyToken);
+        MenusFixture::TearDown();
+    }
+    RosterHubController* Open(UIScreen::InfoPtr info = nullptr) {
+        Push(RosterHubController::kShortName, std::move(info));
+        return manager->TryGetScreen<RosterHubController>();
+    }
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken journeyToken = 0;
+};
+
+} // namespace
+
+TEST_F(Hub, OpensTheInventoryAndRecordsItsTab) {
+    RosterHubController* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->TabManager());
+    EXPECT_EQ(hub->TabManager()->activeTabPrefabName(), RosterHubController::kInventoryTab);
+    ASSERT_TRUE(hub->info);
+    EXPECT_EQ(hub->info->Get<int>("default_tab"), 0);
+    EXPECT_TRUE(RosterInventoryController::ActivePage());
+    EXPECT_FALSE(hub->IsBlackOutScrimVisible());
+    // The page is filled once the hub is on show, after its push line.
+    RosterInventoryController* page = RosterInventoryController::ActivePage();
+    ASSERT_TRUE(page && page->selector);
+    EXPECT_GE(page->selector->RefreshCount(), 1);
+    EXPECT_TRUE(page->CardsShown()) << "an empty roster has nothing to draw";
+    const auto push = std::find(journey.begin(), journey.end(), "screen push frontEnd_roster_hub");
+    ASSERT_NE(push, journey.end());
+    EXPECT_EQ(std::find_if(journey.begin(), push, [](const std::string& l) { return l.rfind("roster ", 0) == 0; }), push);
+}
+
+TEST_F(Hub, ALockedPartsTabKeepsTheInventory) {
+    // The parts open at rank 2; the player is at rank 1.
+    Reload(PlayerRankRewardsDataManager::Instance(), R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Roster_Weapons"}])");
+    if (!player->SaveData.PlayerData) {
+        player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    }
+    ASSERT_FALSE(BottomMenuController::IsMenuUnlocked(MenuType::Roster_Weapons));
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("default_tab", 1);
+    RosterHubController* hub = Open(info);
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->TabManager()->activeTabPrefabName(), RosterHubController::kInventoryTab);
+    EXPECT_FALSE(hub->CanTabBeOpened(1, RosterHubController::kWeaponTab));
+    EXPECT_TRUE(hub->CanTabBeOpened(0, RosterHubController::kInventoryTab));
+    // The parts cache asked for directly pushes nothing while locked.
+    const auto before = manager->ScreenList().size();
+    RosterHubController::OpenWeaponCachePopup(nullptr, nullptr, WeaponCacheTabController::WeaponMenuMode::MAIN);
+    Settle();
+    EXPECT_EQ(manager->ScreenList().size(), before);
+}
+
+TEST_F(Hub, ACardsDepartureFadesToBlackAndTheReturnFromBlack) {
+    RosterHubController* hub = Open();
+    ASSERT_TRUE(hub);
+    hub->LosingFocusToManage();
+    EXPECT_EQ(hub->OutroTween.Get(), hub->outroToBlackTween.Get());
+    hub->OnLostFocus();
+    EXPECT_EQ(hub->OutroTween.Get(), hub->normalOutroTween.Get());
+    hub->OnFocus();
+    EXPECT_EQ(hub->IntroTween.Get(), hub->introFromBlackTween.Get());
+    EXPECT_FALSE(hub->isLostFocusToManage);
+    hub->OnFocus();
+    EXPECT_EQ(hub->IntroTween.Get(), hub->normalIntroTween.Get()) << "any other return uses the normal intro";
+}

@@ -1,0 +1,172 @@
+// The roster inventory page: filling from the hub's info, picks with and without a pick callback
+// (a locked card is never picked), the move button without its panel, and bad info.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/abilities/AbilityItem.h"
+#include "characters/CharacterTablesFixture.h"
+#include "characters/CharacterItem.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
+#include "roster/CharacterSelectController.h"
+#include "roster/RosterHubController.h"
+#include "roster/RosterLayouts.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+
+namespace {
+
+using Mode = RosterInventoryController::MenuMode;
+
+class Inventory : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        LoadCharacters(R"([{"ID": "G_1", "a0": "1", "e8": "G", "c0": "Move_1", "d0": "1"},
+                           {"ID": "H_1", "a0": "1", "e8": "H"}])");
+        auto* root = Engine::GameObject::Create("Managers");
+        holder = root->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        for (const char* id : {"G_1", "H_1"}) {
+            auto c = CharacterItem::Create();
+            c->Populate(std::string(id), 0);
+            holder->SaveData.ResourceData.Characters.push_back(c);
+        }
+        auto* go = Engine::GameObject::Create("Page");
+        page = go->AddComponent<RosterInventoryController>();
+        page->selector.Reset(Engine::GameObject::Create("Selector", go->transform())->AddComponent<CharacterSelectController>());
+        card = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
+        card->gameObject()->SetActive(true);
+        RosterInventoryController::PlayErrorSound = [this] { ++errors; };
+    }
+    void TearDown() override { RosterInventoryController::PlayErrorSound = nullptr; }
+
+    std::shared_ptr<CharacterItem> Owned(const char* group) {
+        return holder->SaveData.ResourceData.GetCharacterBySSGroupID(group);
+    }
+    void Show(const char* group, bool locked) {
+        card->TileMode = WrestlerTileMode::RosterInventory;
+        card->Populate(Owned(group), false);
+        card->SetLockStatus(locked);
+    }
+    UIScreen::InfoPtr Info(std::vector<std::pair<std::string, std::any>> entries) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        for (auto& [key, value] : entries) {
+            info->Add(key, std::move(value));
+        }
+        return info;
+    }
+    std::shared_ptr<CharacterItem> Current() { return holder->SaveData.ResourceData.GetCurrentCharacter(); }
+
+    PlayerInfoScript* holder = nullptr;
+    RosterInventoryController* page = nullptr;
+    WrestlerTileScript* card = nullptr;
+    int errors = 0;
+};
+
+} // namespace
+
+TEST_F(Inventory, ModesAndRequirementsFromTheInfo) {
+    page->Populate(Info({{"Mode", std::string("Boosted")}}));
+    EXPECT_EQ(page->mMode, Mode::Boosted);
+    EXPECT_EQ(page->selector->mMode, CharacterSelectController::MenuMode::Inventory);
+    EXPECT_EQ(page->selector->mTabMode, CharacterSelectController::TabMode::LT_Boost);
+
+    page->Populate(Info({{"Mode", std::string("WrestlerSelect")}, {"RequiredSS", std::string("Trainer:3")}}));
+    EXPECT_EQ(page->mSSRequiredTrainerCount, 3);
+    ASSERT_TRUE(page->mSSStableRequirements);
+    EXPECT_EQ(*page->mSSStableRequirements, (std::vector<std::string>{""})) << "the trainer entry no longer counts";
+    EXPECT_EQ(page->selector->mMode, CharacterSelectController::MenuMode::WrestlerSelect);
+
+    // Browsing applies no requirement, even with one given.
+    page->Populate(Info({{"RequiredSS", std::string("H")}}));
+    EXPECT_EQ(page->mMode, Mode::Inventory);
+    EXPECT_FALSE(page->mSSStableRequirements);
+    EXPECT_EQ(page->slotIndex, 0);
+    EXPECT_TRUE(page->ShouldShowBottomMenuByMode());
+}
+
+TEST_F(Inventory, InfoOfTheWrongKindIsLoggedAndTheRosterBrowses) {
+    Engine::LogCapture log;
+    page->Populate(Info({{"Mode", 7}, {"SlotIndex", std::string("two")}}));
+    EXPECT_EQ(page->mMode, Mode::Inventory);
+    EXPECT_EQ(page->slotIndex, 0);
+    EXPECT_TRUE(log.Contains("\"Mode\" is not of the expected kind"));
+    page->Populate(Info({{"Mode", std::string("Sideways")}}));
+    EXPECT_EQ(page->mMode, Mode::Inventory);
+    EXPECT_TRUE(log.Contains("unknown \"Mode\" Sideways"));
+}
+
+TEST_F(Inventory, ALockedCardIsNeverPickedWithOrWithoutACallback) {
+    page->Populate(Info({{"Mode", std::string("WrestlerSelect")}}));
+    holder->SaveData.ResourceData.SetCurrentCharacter(Owned("H"), 0);
+    // Without a pick callback the locked racer does not become the slot's character.
+    Show("G", true);
+    page->OnWrestlerSelected(card);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(Current(), Owned("H"));
+
+    // With one, the callback hears nothing and stays for the next pick.
+    std::vector<std::string> picked;
+    page->mWrestlerSelectOverride = [&picked](const std::shared_ptr<CharacterItem>& c) { picked.push_back(c->ID); };
+    page->OnWrestlerSelected(card);
+    EXPECT_EQ(errors, 2);
+    EXPECT_TRUE(picked.empty());
+
+    // Unlocked, the callback serves one pick; the next pick sets the current character.
+    Show("G", false);
+    page->OnWrestlerSelected(card);
+    EXPECT_EQ(picked, (std::vector<std::string>{"G_1"}));
+    EXPECT_EQ(Current(), Owned("H"));
+    page->OnWrestlerSelected(card);
+    EXPECT_EQ(picked.size(), 1u);
+    EXPECT_EQ(Current(), Owned("G"));
+}
+
+TEST_F(Inventory, TwoQuickTapsOpenOneSuperstarHub) {
+    page->Populate(nullptr);
+    EXPECT_TRUE(page->mSelectActive);
+    page->OnPortraitClicked(Owned("G"), false);
+    EXPECT_FALSE(page->mSelectActive);
+    EXPECT_EQ(page->mSelectedSSGroupID, "G");
+    page->OnPortraitClicked(Owned("H"), false);
+    EXPECT_EQ(page->mSelectedSSGroupID, "G") << "the second tap is ignored";
+    page->OnFocus();
+    EXPECT_TRUE(page->mSelectActive);
+}
+
+TEST_F(Inventory, TheMoveButtonBuildsItsCellAndStaysInertWithoutThePanel) {
+    Engine::LogCapture log;
+    auto roster = holder->SaveData.ResourceData.Characters;
+    holder->SaveData.ResourceData.Characters.clear();
+    page->OnMoveClicked();
+    EXPECT_FALSE(page->moveTile) << "no current racer";
+    EXPECT_TRUE(log.Contains("no current racer with a move"));
+    holder->SaveData.ResourceData.Characters = roster;
+
+    holder->SaveData.ResourceData.SetCurrentCharacter(Owned("G"), 0);
+    auto move = std::make_shared<AbilityItem>();
+    Owned("G")->InnateCards = {move};
+    page->OnMoveClicked();
+    ASSERT_TRUE(page->moveTile);
+    EXPECT_EQ(page->moveTile->character, Owned("G"));
+    EXPECT_EQ(page->moveTile->ability, move);
+    EXPECT_TRUE(log.Contains("the move screen frontEnd_roster_move_upgrade is not available yet"));
+}
+
+TEST_F(Inventory, TheTeamsButtonRefusesWithoutItsGateOrScreen) {
+    Engine::LogCapture log;
+    page->OnClickTeams();
+    EXPECT_FALSE(log.Contains("teams screen")) << "the gate is off: the button is hidden and does nothing";
+}
+
+TEST(RosterHub, PageIndicesAndTheDefaultTab) {
+    EXPECT_EQ(RosterHubController::TabIndexOf(RosterHubController::kWeaponTab), 1);
+    EXPECT_EQ(RosterHubController::TabIndexOf(RosterHubController::kInventoryTab), 0);
+    EXPECT_EQ(RosterHubController::TabIndexOf("frontEnd_elsewhere"), 0);
+}

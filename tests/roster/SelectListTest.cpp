@@ -1,0 +1,232 @@
+// The character selector's lists: which racers it lists and where (owned, ready to activate, to be
+// found, coming soon), the final order of a section, the lock rule of each mode, and the sections
+// a refresh builds.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterTablesFixture.h"
+#include "characters/CharacterItem.h"
+#include "characters/sorting/WrestlerComparer.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "roster/CharacterSelectController.h"
+#include "roster/inventory/RosterInventoryCells.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "session/economy/QFResourceData.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using Mode = CharacterSelectController::MenuMode;
+using Section = RosterInventorySection::sectionType;
+using Characters = CharacterSelectController::Characters;
+
+// Groups A to E: A, B and C owned by the player, D unlockable from its shards (S), E still to be
+// found, F coming soon (portrait state Unknown). Row A_1 is in the era A.
+class SelectList : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        TableRows::Reload(SSGroupDataManager::Instance(),
+                          R"([{"ID": "GA", "d1": "Look_1"}, {"ID": "GB", "d1": "Look_1"}, {"ID": "GC", "d1": "Look_1"},
+                              {"ID": "GD", "d1": "Look_1"}, {"ID": "GE", "d1": "Look_1"},
+                              {"ID": "GF", "d1": "Look_1", "c4": "Unknown"}])");
+        LoadCharacters(R"([{"ID": "A_1", "a0": "1", "e8": "GA", "cat": ["A"]},
+                           {"ID": "B_1", "a0": "2", "e8": "GB"},
+                           {"ID": "C_1", "a0": "3", "e8": "GC"},
+                           {"ID": "D_1", "a0": "1", "e8": "GD", "f1": "S", "f2": "5"},
+                           {"ID": "E_1", "a0": "1", "e8": "GE", "f1": "S", "f2": "50"},
+                           {"ID": "F_1", "a0": "1", "e8": "GF"}])");
+        for (const char* id : {"A_1", "B_1", "C_1"}) {
+            resources.Characters.push_back(Of(id));
+        }
+        resources.SetCurrencyInventory({{"S", 5}});
+        selector = Engine::GameObject::Create("Selector")->AddComponent<CharacterSelectController>();
+        selector->resourcesOverride = &resources;
+        journeyToken = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(journeyToken);
+        CharacterSelectController::FactionFeudScreenOpen = nullptr;
+    }
+
+    std::shared_ptr<CharacterItem> Of(const char* id) {
+        auto c = CharacterItem::Create();
+        c->Populate(std::string(id), 0);
+        c->Trainers.assign(3, nullptr);
+        return c;
+    }
+    std::shared_ptr<CharacterItem> Owned(const char* group) { return resources.GetCharacterBySSGroupID(group); }
+    static std::vector<std::string> Ids(const Characters& list) {
+        std::vector<std::string> ids;
+        for (const auto& c : list) {
+            ids.push_back(c ? c->ID : "-");
+        }
+        return ids;
+    }
+    std::vector<std::pair<Section, int>> Sections() const {
+        std::vector<std::pair<Section, int>> out;
+        for (const auto& record : selector->mItemList) {
+            if (auto* s = dynamic_cast<RosterInventorySection*>(record.get())) {
+                out.emplace_back(s->Section, s->Count);
+            }
+        }
+        return out;
+    }
+
+    QFResourceData resources;
+    CharacterSelectController* selector = nullptr;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken journeyToken = 0;
+};
+
+} // namespace
+
+TEST_F(SelectList, BrowsingListsOwnedThenReadyThenToBeFoundAndComingSoon) {
+    selector->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
+    selector->Populate();
+    EXPECT_EQ(Ids(selector->mNewWrestlerList), (std::vector<std::string>{"D_1"})) << "5 shards of 5 unlock D";
+    EXPECT_EQ(Ids(selector->mGreyedoutWrestlerList), (std::vector<std::string>{"E_1"}));
+    EXPECT_EQ(Ids(selector->mSecretWrestlerList), (std::vector<std::string>{"F_1"}));
+    ASSERT_EQ(selector->mSecretWrestlerList.size(), 1u);
+    EXPECT_TRUE(selector->mSecretWrestlerList[0]->IsComingSoon);
+    EXPECT_EQ(Sections(), (std::vector<std::pair<Section, int>>{{Section::Owned, 4}, {Section::Find, 1}, {Section::Coming, 1}}));
+    // Owned by rarity (highest first), then the racer ready to activate; the cards of owned-style
+    // rows are the hub's paging list.
+    EXPECT_EQ(Ids(selector->RegisteredCharacterList()), (std::vector<std::string>{"C_1", "B_1", "A_1", "D_1"}));
+    for (const char* line : {"roster section Owned cards=4", "roster card C_1 Owned", "roster card D_1 Owned",
+                             "roster section Find cards=1", "roster card E_1 Find", "roster section Coming cards=1",
+                             "roster card F_1 Coming"}) {
+        EXPECT_NE(std::find(journey.begin(), journey.end(), line), journey.end()) << line;
+    }
+
+    // Short of shards, D is still to be found.
+    resources.SetCurrencyInventory({{"S", 4}});
+    selector->Populate();
+    EXPECT_TRUE(selector->mNewWrestlerList.empty());
+    EXPECT_EQ(Ids(selector->mGreyedoutWrestlerList), (std::vector<std::string>{"D_1", "E_1"}));
+}
+
+TEST_F(SelectList, AnEmptyRosterShowsNoOwnedSection) {
+    resources.Characters.clear();
+    resources.SetCurrencyInventory({});
+    SSGroupDataManager::Instance().Unload();
+    selector->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
+    selector->Populate();
+    EXPECT_TRUE(selector->mItemList.empty());
+    EXPECT_TRUE(selector->RegisteredCharacterList().empty());
+}
+
+TEST_F(SelectList, FinalOrderPutsUnlockedReadyLockedRestThenTheAssigned) {
+    selector->mMode = Mode::WrestlerSelect;
+    selector->mSSGroupToBlock = {"GB"};
+    const auto ready = Of("D_1");
+    const auto rest = Of("E_1");
+    selector->mNewWrestlerList = {ready};
+    // The refresh's own chain: rarity, highest first.
+    const WrestlerComparer comparer({SortEntry(SortTypeEnum::Rarity, SortEntry::GetDirection(SortTypeEnum::Rarity, true))});
+    const Characters input = {rest, Owned("GB"), ready, Owned("GA"), Owned("GC")};
+    EXPECT_EQ(Ids(selector->GetFinalList(input, comparer)), (std::vector<std::string>{"C_1", "A_1", "D_1", "B_1", "E_1"}));
+    // An assigned racer goes last, however it sorts.
+    selector->mAssignedSS = {Owned("GC")};
+    EXPECT_EQ(Ids(selector->GetFinalList(input, comparer)), (std::vector<std::string>{"A_1", "D_1", "B_1", "E_1", "C_1"}));
+    // Browsing locks nobody.
+    selector->mMode = Mode::Inventory;
+    selector->mAssignedSS.clear();
+    EXPECT_EQ(Ids(selector->GetFinalList(input, comparer)), (std::vector<std::string>{"C_1", "B_1", "A_1", "D_1", "E_1"}));
+}
+
+TEST_F(SelectList, LockRuleByMode) {
+    const struct {
+        const char* name;
+        Mode mode;
+        bool blocked;
+        std::vector<std::string> requirements;
+        int trainers;
+        bool fightCard;
+        bool feud;
+        bool feudScreen;
+        bool locked;
+    } cases[] = {
+        {"free", Mode::WrestlerSelect, false, {}, 0, false, false, false, false},
+        {"blocked group", Mode::WrestlerSelect, true, {}, 0, false, false, false, true},
+        {"requirement met", Mode::WrestlerSelect, false, {"A"}, 0, false, false, false, false},
+        {"requirement failed", Mode::WrestlerSelect, false, {"B"}, 0, false, false, false, true},
+        {"trainers replace the requirements", Mode::WrestlerSelect, false, {"B"}, 1, false, false, false, true},
+        {"fight card", Mode::WrestlerSelect, false, {}, 0, true, false, false, true},
+        {"fight card in its own pick", Mode::FightCard, false, {}, 0, true, false, false, false},
+        {"fight card in defence", Mode::PVP_DefenseSelect, false, {}, 0, true, false, false, false},
+        {"feud without its screen", Mode::WrestlerSelect, false, {}, 0, false, true, false, true},
+        {"feud with its screen overrides the fight card", Mode::WrestlerSelect, false, {}, 0, true, true, true, false},
+        {"feud with its screen overrides a failed requirement", Mode::WrestlerSelect, false, {"B"}, 0, false, true, true,
+         false},
+        {"feud in defence", Mode::PVP_DefenseSelect, false, {}, 0, false, true, false, false},
+        {"feud in its own pick", Mode::FactionFeud, false, {}, 0, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        auto racer = Of("A_1");
+        racer->IsLockedByFightCard = c.fightCard;
+        racer->InFactionFeud = c.feud;
+        selector->mMode = c.mode;
+        selector->mSSGroupToBlock = c.blocked ? std::vector<std::string>{"GA"} : std::vector<std::string>{};
+        selector->mSSStableRequirements = c.requirements.empty() ? std::nullopt
+                                                                 : std::optional<std::vector<std::string>>(c.requirements);
+        selector->mSSRequiredTrainerCount = c.trainers;
+        CharacterSelectController::FactionFeudScreenOpen = [open = c.feudScreen] { return open; };
+        EXPECT_EQ(selector->GetWrestlerLockState(racer.get()), c.locked) << c.name;
+    }
+    EXPECT_TRUE(selector->GetWrestlerLockState(nullptr));
+    auto rowless = CharacterItem::Create();
+    rowless->ID = "Nobody";
+    EXPECT_TRUE(selector->GetWrestlerLockState(rowless.get())) << "a racer without a row is locked";
+}
+
+TEST_F(SelectList, TheInventoryAppliesTheSameRuleInItsOwnNumbering) {
+    auto* page = Engine::GameObject::Create("Page")->AddComponent<RosterInventoryController>();
+    auto racer = Of("A_1");
+    racer->IsLockedByFightCard = true;
+    const struct {
+        RosterInventoryController::MenuMode mode;
+        Mode selectorMode;
+        bool locked;
+    } cases[] = {
+        {RosterInventoryController::MenuMode::Inventory, Mode::Inventory, true},
+        {RosterInventoryController::MenuMode::InventoryWithRequirements, Mode::WrestlerSelect, true},
+        {RosterInventoryController::MenuMode::WrestlerSelect, Mode::WrestlerSelect, true},
+        {RosterInventoryController::MenuMode::PVP_DefenseSelect, Mode::PVP_DefenseSelect, false},
+        {RosterInventoryController::MenuMode::PVP_OffenseSelect, Mode::PVP_OffenseSelect, true},
+        {RosterInventoryController::MenuMode::FightCard, Mode::FightCard, false},
+        {RosterInventoryController::MenuMode::FactionFeud, Mode::FactionFeud, true},
+        {RosterInventoryController::MenuMode::Boosted, Mode::Inventory, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RosterInventoryController::SelectorMode(c.mode), c.selectorMode) << int(c.mode);
+        page->mMode = c.mode;
+        EXPECT_EQ(page->GetWrestlerLockState(racer.get()), c.locked) << int(c.mode);
+    }
+}
+
+TEST_F(SelectList, RequirementsShowOnlyTheRacersThatMeetThemAndNoLootSection) {
+    selector->Initialize(Mode::WrestlerSelect, SortTypeEnum::Rarity, false, false);
+    selector->RefreshRoster({}, {}, std::vector<std::string>{"", "A"});
+    EXPECT_EQ(Sections(), (std::vector<std::pair<Section, int>>{{Section::RequirementMet, 1}, {Section::Find, 1},
+                                                                {Section::Coming, 1}}));
+    EXPECT_EQ(Ids(selector->RegisteredCharacterList()), (std::vector<std::string>{"A_1"}));
+    auto* section = dynamic_cast<RosterInventorySection*>(selector->mItemList.front().get());
+    ASSERT_TRUE(section);
+    // The met text, a blank, then " & " before an id at position 1 or later.
+    EXPECT_EQ(section->Title, "!!ROSTER_SEC_REQUIREMENT_MET  & A");
+}
+
+TEST(SelectListRows, TilesPerRowFollowTheWidth) {
+    const struct {
+        float width;
+        int tiles;
+    } cases[] = {{1000, 5}, {100, 1}, {0, 1}, {2000, 7}, {370, 2}, {369.9f, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CharacterSelectController::TilesPerRow(c.width), c.tiles) << c.width;
+    }
+}
