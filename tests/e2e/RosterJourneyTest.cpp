@@ -83,7 +83,8 @@ TEST(RosterJourney, TheRacersCardOpensItsHubWithTheKartOnTheStandAndBackLeadsHom
     auto play = [&](const char* script, const std::string& extra) {
         return E2e::RunQuillfen("--server " + server.Url() + " --home '" + home + "' --fast --seed 7 --seconds 400 " +
                                 extra + "--script '" +
-                                (fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / script).string() + "'");
+                                (fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / script).string() + "'",
+                                true);
     };
     const E2e::RunResult first = play("first-run.txt", "");
     ASSERT_EQ(first.status, 0) << first.out;
@@ -114,10 +115,19 @@ TEST(RosterJourney, TheRacersCardOpensItsHubWithTheKartOnTheStandAndBackLeadsHom
                             [](const std::string& line) { return line.starts_with("superstar show "); }),
               1);
 
-    // The hub's picture was taken (after the kart was on the stand: the picture waits for it).
-    bool pictured = false;
-    for (const auto& entry : fs::directory_iterator(pictures)) {
-        pictured |= entry.path().filename().string().find("push-frontEnd_roster_ss") != std::string::npos;
+    // The hub's picture is taken once the kart is on the stand (the picture waits for it) and
+    // shows the racer's name, power and the parts panel.
+    const std::string marker = "screen picture ";
+    const std::size_t picture = run.out.find(marker);
+    std::string texts;
+    for (std::size_t at = picture; at != std::string::npos; at = run.out.find(marker, at + 1)) {
+        const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+        if (line.find("push-frontEnd_roster_ss.png") != std::string::npos) {
+            texts = line;
+        }
     }
-    EXPECT_TRUE(pictured);
+    ASSERT_FALSE(texts.empty()) << run.out;
+    for (const char* text : {"Rook Tamsin", "OVR", "Parts"}) {
+        EXPECT_NE(texts.find(std::string("\"") + text + "\""), std::string::npos) << text << " in " << texts;
+    }
 }
