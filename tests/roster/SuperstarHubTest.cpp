@@ -216,12 +216,15 @@ TEST_F(SuperstarHub, BadPushesAreRefusedWithALogAndNoLockLeft) {
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(Hub::infoCurrentCharacter, one);
     info->Add(Hub::CHARACTER_CYCLE_LIST, std::string("Character_3"));
+    info->Add(Hub::kFromPreRaceKey, std::string("yes"));
     manager->QueuePush(Hub::kShortName, info);
     Settle();
     Hub* hub = HubOnStack();
     ASSERT_TRUE(hub);
     EXPECT_TRUE(hub->characterList.empty());
     EXPECT_TRUE(logs.Contains("\"character_list\" is not a list of superstars"));
+    // A flag that is no flag counts as absent, logged.
+    EXPECT_TRUE(logs.Contains("\"FromPreRace\" is not a flag"));
     hub->OnClickNextSS();
     EXPECT_EQ(hub->currentCharacter, one);
     EXPECT_FALSE(hub->isInSSTransition);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <any>
 #include <utility>
 
@@ -114,6 +115,19 @@ const std::any* Find(const UIScreen::ScreenInfo* info, const std::string& key) {
     return nullptr;
 }
 
+// A flag of the screen info; absent or of another type reads as unset (the latter logged).
+std::optional<bool> FlagOf(const UIScreen::ScreenInfo* info, const std::string& key) {
+    const std::any* value = Find(info, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (const bool* flag = std::any_cast<bool>(value)) {
+        return *flag;
+    }
+    Engine::Debug::LogError("RosterSuperstarHubController: \"" + key + "\" is not a flag");
+    return std::nullopt;
+}
+
 int RarityOf(const CharacterItem& character) {
     return character.Form ? character.Form->Rarity() : 0;
 }
@@ -201,14 +215,15 @@ Engine::Routine RosterSuperstarHubController::PushRoutine(InfoPtr info) {
             Engine::Debug::LogError("RosterSuperstarHubController: \"character_list\" is not a list of superstars");
         }
     }
-    isAutoSelectBadged = info && info->KeyExists(infoAutoSelectBadged) && info->TryGet<bool>(infoAutoSelectBadged);
-    showUnlockedPopUp = info && info->KeyExists(kUnlockedKey) && info->TryGet<bool>(kUnlockedKey);
-    if (!info || !info->KeyExists(kFromPreRaceKey)) {
+    isAutoSelectBadged = FlagOf(info.get(), infoAutoSelectBadged).value_or(false);
+    showUnlockedPopUp = FlagOf(info.get(), kUnlockedKey).value_or(false);
+    const std::optional<bool> fromPreRace = FlagOf(info.get(), kFromPreRaceKey);
+    if (!fromPreRace) {
         QFResourceData* resources = Resources();
         const bool several = resources && resources->Characters.size() > 1;
         SetShown(nextCharButton, several);
         SetShown(prevCharButton, several);
-    } else if (info->TryGet<bool>(kFromPreRaceKey)) {
+    } else if (*fromPreRace) {
         SetShown(nextCharButton, false);
         SetShown(prevCharButton, false);
     }
