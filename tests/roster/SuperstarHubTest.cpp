@@ -15,6 +15,7 @@
 #include "engine/util/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "roster/CharacterDetailsPopup.h"
 #include "ui/input/InputLock.h"
 
 namespace RosterTest {
@@ -403,6 +404,28 @@ TEST_F(SuperstarHub, OnlyTheLevelUpBannerUnlocksTheBottomMenuWhenItHides) {
     EXPECT_EQ(Hub::GetBannerText(EvoSequenceMode::LevelUp), "LEVEL UP!");
     EXPECT_EQ(Hub::GetBannerText(EvoSequenceMode::None), "");
     (void)evo;
+}
+
+// A racer just unlocked: the unlock popup celebrates it first, and the kart comes to the stand when
+// the hub has its focus back.
+TEST_F(SuperstarHub, AnUnlockedRacerIsCelebratedBeforeItsKartComes) {
+    CharacterDetailsPopup::isShowingUnlock = false;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Hub::infoCurrentCharacter, one);
+    info->Add(Hub::kUnlockedKey, true);
+    manager->QueuePush(Hub::kShortName, info);
+    Settle();
+    Frames(2);
+    Hub* hub = HubOnStack();
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(CharacterDetailsPopup::isShowingUnlock);
+    EXPECT_FALSE(hub->showUnlockedPopUp);
+    ASSERT_TRUE(world.StepUntil([] { return !CharacterDetailsPopup::isShowingUnlock; }, 600));
+    Settle();
+    Frames(2);
+    EXPECT_EQ(manager->TopScreen(), hub);
+    EXPECT_TRUE(hub->IsStandShown());
+    EXPECT_FALSE(InputLock::IsLocked());
 }
 
 TEST_F(SuperstarHub, TabPagesReadTheSuperstarUnderBothKeys) {
