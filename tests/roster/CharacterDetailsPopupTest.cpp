@@ -19,7 +19,8 @@ class CharacterDetails : public SuperstarHubFixture {
 protected:
     void SetUp() override {
         SuperstarHubFixture::SetUp();
-        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shards_2"}])");
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shards_2"}])");
         Reload(CharacterDataManager::Instance(), R"([
             {"ID": "Character_2", "a0": "1", "e8": "SSGroup_2", "f1": "Shards_2", "f2": "40"},
             {"ID": "Character_2_Free", "a0": "1", "e8": "SSGroup_2", "f1": "Shards_2", "f2": "0"},
@@ -91,7 +92,8 @@ TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {
         SCOPED_TRACE(i);
         EXPECT_EQ(tip->gemRoots[std::size_t(i)]->activeSelf(), order[i] != own);
     }
-    EXPECT_EQ(tip->val_Attack->text(), std::to_string(purple->GetStat(CharacterInfoTooltip::StatForGemType(own))));
+    EXPECT_EQ(tip->val_Attack->text(),
+              std::to_string(purple->GetStat(CharacterInfoTooltip::StatForGemType(own))));
     EXPECT_EQ(tip->val_Power->text(), std::to_string(purple->GetPower()));
 
     // No superstar: nothing is filled and nothing breaks.

@@ -30,8 +30,9 @@ protected:
     }
     static std::string Stored(const char* key) { return Engine::SettingsStore::GetString(key); }
     static int DoNothingCalls(const BackButtonManager& back) {
-        return int(std::count_if(back.backCalls().begin(), back.backCalls().end(),
-                                 [](const BackButtonManager::BackCall& call) { return call.method == "DoNothing"; }));
+        return int(std::count_if(
+            back.backCalls().begin(), back.backCalls().end(),
+            [](const BackButtonManager::BackCall& call) { return call.method == "DoNothing"; }));
     }
 };
 

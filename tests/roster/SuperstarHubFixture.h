@@ -36,7 +36,8 @@ protected:
 
         Engine::GameObject* cameraObject = Engine::GameObject::Create("RosterCamera", root->transform());
         camera = cameraObject->AddComponent<Engine::Camera>();
-        rosterWorld = Engine::GameObject::Create("RosterWorld", root->transform())->AddComponent<RosterWorldController>();
+        rosterWorld = Engine::GameObject::Create("RosterWorld", root->transform())
+                          ->AddComponent<RosterWorldController>();
         rosterWorld->RosterCamera.Reset(camera);
 
         cars = CarODBManager::Instance();

@@ -12,8 +12,8 @@
 #include "SuperstarHubFixture.h"
 #include "content/OrvLODManager.h"
 #include "engine/objects/Transform.h"
-#include "engine/util/Log.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/util/Log.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "ui/input/InputLock.h"
@@ -34,7 +34,8 @@ TEST_F(SuperstarHub, ShowsThePushedSuperstarWithItsKartAndThePartsPanelOpen) {
     EXPECT_EQ(OpenFlyouts(*hub), 1);
     const auto shows = JourneyWith("superstar show ");
     ASSERT_EQ(shows.size(), 1u);
-    EXPECT_EQ(shows[0], "superstar show Character_1 level=1 rarity=1 ovr=" + std::to_string(Hub::OverallOf(*one)));
+    EXPECT_EQ(shows[0],
+              "superstar show Character_1 level=1 rarity=1 ovr=" + std::to_string(Hub::OverallOf(*one)));
     EXPECT_EQ(JourneyWith("stand show "), std::vector<std::string>{"stand show Character_1"});
     EXPECT_EQ(JourneyWith("superstar flyout "), std::vector<std::string>{"superstar flyout parts open"});
     ASSERT_TRUE(hub->val_Level);
@@ -111,7 +112,8 @@ TEST_F(SuperstarHub, TheArrowsSwitchToTheNextOwnedSuperstarAndReopenTheOpenPanel
     EXPECT_TRUE(hub->isGearFlyoutShown);
     EXPECT_EQ(OpenFlyouts(*hub), 1);
     ASSERT_TRUE(hub->characterGearFlyout && hub->characterGearFlyout->screenInfo);
-    EXPECT_EQ(hub->characterGearFlyout->screenInfo->TryGet<std::shared_ptr<RacingCharacterItem>>(Hub::kTabCharacterKey),
+    EXPECT_EQ(hub->characterGearFlyout->screenInfo->TryGet<std::shared_ptr<RacingCharacterItem>>(
+                  Hub::kTabCharacterKey),
               hub->currentRacingCharacter);
 
     // A switch while one runs is refused.
@@ -152,10 +154,10 @@ TEST_F(SuperstarHub, OnePanelIsOpenAtATime) {
     EXPECT_EQ(OpenFlyouts(*hub), 0);
     EXPECT_EQ(JourneyWith("superstar flyout "),
               (std::vector<std::string>{"superstar flyout parts close", "superstar flyout levelup open",
-                                        "superstar flyout levelup close",
-                                        "superstar flyout promote open", "superstar flyout promote close",
-                                        "superstar flyout gear open", "superstar flyout gear close",
-                                        "superstar flyout parts open", "superstar flyout parts close"}));
+                                        "superstar flyout levelup close", "superstar flyout promote open",
+                                        "superstar flyout promote close", "superstar flyout gear open",
+                                        "superstar flyout gear close", "superstar flyout parts open",
+                                        "superstar flyout parts close"}));
 }
 
 TEST_F(SuperstarHub, TheStandCameraIsOffUnderAnotherFullScreenAndOnAgainAfter) {

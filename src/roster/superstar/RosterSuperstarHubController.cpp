@@ -1,9 +1,9 @@
 #include "roster/superstar/RosterSuperstarHubController.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <optional>
-#include <any>
 #include <utility>
 
 #include "battle/model/GameStateData.h"
@@ -21,8 +21,8 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/util/Journey.h"
 #include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -136,7 +136,8 @@ int RarityOf(const CharacterItem& character) {
 
 // ---- statics ------------------------------------------------------------------------------------
 
-void RosterSuperstarHubController::OpenCharacterHub(CharacterPtr c, std::shared_ptr<PromoteChangeData> changeData) {
+void RosterSuperstarHubController::OpenCharacterHub(CharacterPtr c,
+                                                    std::shared_ptr<PromoteChangeData> changeData) {
     if (UIManager* screens = Screens()) {
         auto info = std::make_shared<ScreenInfo>();
         info->Add(infoCurrentCharacter, std::move(c));
@@ -167,9 +168,9 @@ bool RosterSuperstarHubController::IsSettled() const {
     if (!standShown_) {
         return false;
     }
-    for (const auto* tween : {&ShowLevelUpFlyoutTween, &HideLevelUpFlyoutTween, &ShowPromoteFlyoutTween,
-                              &HidePromoteFlyoutTween, &ShowGearFlyoutTween, &HideGearFlyoutTween,
-                              &ShowPartsFlyoutTween, &HidePartsFlyoutTween}) {
+    for (const auto* tween :
+         {&ShowLevelUpFlyoutTween, &HideLevelUpFlyoutTween, &ShowPromoteFlyoutTween, &HidePromoteFlyoutTween,
+          &ShowGearFlyoutTween, &HideGearFlyoutTween, &ShowPartsFlyoutTween, &HidePartsFlyoutTween}) {
         if (*tween && (*tween)->AnyTweenPlaying()) {
             return false;
         }
@@ -186,9 +187,9 @@ Engine::Routine RosterSuperstarHubController::PushRoutine(InfoPtr info) {
     if (!currentCharacter) {
         // Nothing to show: the push still completes (the stack must not wait for it) and the
         // screen closes at once.
-        Engine::Debug::LogError(wrestler ? std::string("RosterSuperstarHubController: \"wrestler\" holds no superstar")
-                                         : std::string("ScreenInfo does not contain an entry for key: ") +
-                                               infoCurrentCharacter);
+        Engine::Debug::LogError(
+            wrestler ? std::string("RosterSuperstarHubController: \"wrestler\" holds no superstar")
+                     : std::string("ScreenInfo does not contain an entry for key: ") + infoCurrentCharacter);
         wentBack_ = true;
         co_await UIScreen::PushRoutine(std::move(info));
         CloseScreen();
@@ -212,7 +213,8 @@ Engine::Routine RosterSuperstarHubController::PushRoutine(InfoPtr info) {
         if (const auto* items = std::any_cast<CharacterList>(list)) {
             characterList = *items;
         } else {
-            Engine::Debug::LogError("RosterSuperstarHubController: \"character_list\" is not a list of superstars");
+            Engine::Debug::LogError(
+                "RosterSuperstarHubController: \"character_list\" is not a list of superstars");
         }
     }
     isAutoSelectBadged = FlagOf(info.get(), infoAutoSelectBadged).value_or(false);
@@ -289,15 +291,16 @@ void RosterSuperstarHubController::SetTitleBar() {
         BottomMenuController::Instance()->SetTitle(" ", true, false, false, false);
     }
     if (TopMenuController::HasInstance()) {
-        TopMenuController::Instance()->SetCurrencyBars(false, false, true, false, false, false, false, false, false,
-                                                       "", true);
+        TopMenuController::Instance()->SetCurrencyBars(false, false, true, false, false, false, false, false,
+                                                       false, "", true);
     }
 }
 
 void RosterSuperstarHubController::ClearScrims() {
     // The teams screen has no scrim yet; the roster hub's is the one a card tap leaves.
     if (UIManager* screens = Screens()) {
-        if (auto* roster = screens->TryGetScreen<RosterHubController>(); roster && roster->IsBlackOutScrimVisible()) {
+        if (auto* roster = screens->TryGetScreen<RosterHubController>();
+            roster && roster->IsBlackOutScrimVisible()) {
             roster->HideBlackOutScrim();
         }
     }
@@ -432,7 +435,8 @@ UIScreen::InfoPtr RosterSuperstarHubController::GetScreenInfo(const std::string&
 
 // ---- paging -------------------------------------------------------------------------------------
 
-RosterSuperstarHubController::CharacterList RosterSuperstarHubController::GetSSList(bool getListFromPrematch) const {
+RosterSuperstarHubController::CharacterList
+RosterSuperstarHubController::GetSSList(bool getListFromPrematch) const {
     if (getListFromPrematch) {
         CharacterList out;
         if (PlayerInfoScript::HasInstance()) {
@@ -449,7 +453,8 @@ RosterSuperstarHubController::CharacterList RosterSuperstarHubController::GetSSL
 }
 
 RosterSuperstarHubController::CharacterPtr
-RosterSuperstarHubController::FindNextOwned(const CharacterList& list, const std::string& shownId, int direction) {
+RosterSuperstarHubController::FindNextOwned(const CharacterList& list, const std::string& shownId,
+                                            int direction) {
     const int count = int(list.size());
     if (count == 0) {
         return nullptr;
@@ -487,7 +492,8 @@ void RosterSuperstarHubController::SwitchSuperstar(int direction) {
     // No pre-match screen is built yet, so the pushed list is the one paged through.
     const CharacterList list = GetSSList(false);
     if (!list.empty()) {
-        CharacterPtr next = FindNextOwned(list, currentCharacter ? currentCharacter->ID : std::string(), direction);
+        CharacterPtr next =
+            FindNextOwned(list, currentCharacter ? currentCharacter->ID : std::string(), direction);
         if (!next) {
             isInSSTransition = false;
             return;
@@ -677,9 +683,10 @@ bool RosterSuperstarHubController::PromoteTabMarked(const CharacterItem& charact
     if (row.PromoteCurrency.size() < 2) {
         return true;
     }
-    return std::all_of(row.PromoteCurrency.begin(), row.PromoteCurrency.end(), [](const ItemDataStrings& cost) {
-        return !cost.GetCurrencyData() || Owned(cost.CurrencyID()) >= cost.CurrencyAmount();
-    });
+    return std::all_of(
+        row.PromoteCurrency.begin(), row.PromoteCurrency.end(), [](const ItemDataStrings& cost) {
+            return !cost.GetCurrencyData() || Owned(cost.CurrencyID()) >= cost.CurrencyAmount();
+        });
 }
 
 void RosterSuperstarHubController::RefreshStackSpawners() {
@@ -788,7 +795,8 @@ void RosterSuperstarHubController::LogShown() const {
     if (!currentCharacter) {
         return;
     }
-    Engine::Journey::Log("superstar show " + currentCharacter->ID + " level=" + std::to_string(currentCharacter->Level) +
+    Engine::Journey::Log("superstar show " + currentCharacter->ID +
+                         " level=" + std::to_string(currentCharacter->Level) +
                          " rarity=" + std::to_string(RarityOf(*currentCharacter)) +
                          " ovr=" + std::to_string(OverallOf(*currentCharacter)));
 }
@@ -870,8 +878,9 @@ void RosterSuperstarHubController::UpdateCharacterInfo() {
     }
     const CharacterItem& shown = *currentCharacter;
     const int rarity = RarityOf(shown);
-    SetText(val_CharcaterName, OrvCore::OrvLocalization::Get(currentRacingCharacter ? currentRacingCharacter->GetFullName()
-                                                                                    : shown.Name()));
+    SetText(val_CharcaterName,
+            OrvCore::OrvLocalization::Get(currentRacingCharacter ? currentRacingCharacter->GetFullName()
+                                                                 : shown.Name()));
     for (std::size_t i = 0; i < RarityStars.size(); ++i) {
         SetShown(RarityStars[i], int(i) < rarity);
     }
@@ -889,7 +898,8 @@ void RosterSuperstarHubController::UpdateCharacterInfo() {
         gameplayStats->PopulateStats(&shown, true);
         gameplayStats->SetLayoutSpacing(gameplayStatsSpacing);
     }
-    const RacingCharacterData* racing = currentRacingCharacter ? currentRacingCharacter->RacingForm() : nullptr;
+    const RacingCharacterData* racing =
+        currentRacingCharacter ? currentRacingCharacter->RacingForm() : nullptr;
     const RacingSkillsData* skill = racing ? racing->Skill() : nullptr;
     if (skill) {
         SetText(val_SkillName, skill->FormatFullName());
@@ -983,7 +993,8 @@ void RosterSuperstarHubController::LoadWrestlerModelAndStats() {
     if (OrvCore::OrvLODManager::IsLowEndDevice()) {
         SpawnWrestler2dSprite(*currentCharacter);
         EvoSequenceMode mode = EvoSequenceMode::None;
-        if (EvoSequenceController* evo = Evo(); evo && evo->ShouldShowPresentation(knownCharcaterGroupID, mode)) {
+        if (EvoSequenceController* evo = Evo();
+            evo && evo->ShouldShowPresentation(knownCharcaterGroupID, mode)) {
             StopRoutine(presentationCo);
             presentationCo = StartRoutine(LowEndPromotePresentation(mode), "PromotePresentation");
         }
@@ -1003,15 +1014,17 @@ void RosterSuperstarHubController::SpawnWrestler2dSprite(const CharacterItem& wr
     }
     Roster_2d_Character_Texture->gameObject()->SetActive(true);
     Roster_2d_Character_Texture->SetSprite(nullptr);
-    const std::string big =
-        wrestler.EquipedSkinVisual ? wrestler.EquipedSkinVisual->PortraitTextureBig().value_or("") : std::string();
+    const std::string big = wrestler.EquipedSkinVisual
+                                ? wrestler.EquipedSkinVisual->PortraitTextureBig().value_or("")
+                                : std::string();
     if (!big.empty() && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
             big, Roster_2d_Character_Texture.Get(), {}, {}, false, true, {}, 0.25f);
     }
 }
 
-void RosterSuperstarHubController::LoadCharacterModel(bool showAppearVFX, bool showPartEquip, bool showStuffEquip) {
+void RosterSuperstarHubController::LoadCharacterModel(bool showAppearVFX, bool showPartEquip,
+                                                      bool showStuffEquip) {
     if (!currentCharacter || !CarODBManager::HasInstance()) {
         return;
     }
@@ -1020,33 +1033,33 @@ void RosterSuperstarHubController::LoadCharacterModel(bool showAppearVFX, bool s
     standShown_ = false;
     Engine::Ref<RosterSuperstarHubController> self(this);
     const std::string id = currentCharacter->ID;
-    CarODBManager::Instance()->onEnterRoster(
-        currentCharacter, [self, load, id, showAppearVFX, showPartEquip, showStuffEquip](Engine::GameObject*) {
-            if (!self || load != self->standLoads_) {
-                return; // overtaken by a later load or a drop
+    CarODBManager::Instance()->onEnterRoster(currentCharacter, [self, load, id, showAppearVFX, showPartEquip,
+                                                                showStuffEquip](Engine::GameObject*) {
+        if (!self || load != self->standLoads_) {
+            return; // overtaken by a later load or a drop
+        }
+        self->standShown_ = true;
+        Engine::Journey::Log("stand show " + id);
+        KartStandParticleController* particles = KartStandParticleController::FindInstance();
+        if (showAppearVFX && particles) {
+            particles->PlaySpawnParticles();
+        }
+        if (showPartEquip) {
+            if (particles) {
+                particles->PlayEquipPartParticles();
             }
-            self->standShown_ = true;
-            Engine::Journey::Log("stand show " + id);
-            KartStandParticleController* particles = KartStandParticleController::FindInstance();
-            if (showAppearVFX && particles) {
-                particles->PlaySpawnParticles();
+            self->PlayIncreaseOVREffect();
+        }
+        if (showStuffEquip) {
+            if (particles) {
+                particles->PlayEquipStuffParticles();
             }
-            if (showPartEquip) {
-                if (particles) {
-                    particles->PlayEquipPartParticles();
-                }
-                self->PlayIncreaseOVREffect();
-            }
-            if (showStuffEquip) {
-                if (particles) {
-                    particles->PlayEquipStuffParticles();
-                }
-                self->PlayIncreaseOVREffect();
-            }
-            if (RosterWorldViewZU::loadedVehicleParent) {
-                RosterWorldViewZU::loadedVehicleParent->PlayeLevelUpAnimation();
-            }
-        });
+            self->PlayIncreaseOVREffect();
+        }
+        if (RosterWorldViewZU::loadedVehicleParent) {
+            RosterWorldViewZU::loadedVehicleParent->PlayeLevelUpAnimation();
+        }
+    });
 }
 
 void RosterSuperstarHubController::ReloadCurrentCharacterModel() {
@@ -1109,14 +1122,16 @@ std::string RosterSuperstarHubController::GetBannerText(EvoSequenceMode mode) {
     }
 }
 
-void RosterSuperstarHubController::ShowBanner(EvoSequenceMode mode, Engine::GameObject* overrideBannerAttachPoint) {
+void RosterSuperstarHubController::ShowBanner(EvoSequenceMode mode,
+                                              Engine::GameObject* overrideBannerAttachPoint) {
     if (EvoSequenceController* evo = Evo()) {
         evo->LockBottomMenu();
     }
     Engine::GameObject* parent = overrideBannerAttachPoint ? overrideBannerAttachPoint
-                                 : BannerAttachPoint        ? BannerAttachPoint.Get()
-                                                            : gameObject();
-    BannerController* banner = BannerController::CreateAndShowBanner(parent, GetBannerText(mode), kBannerSeconds);
+                                 : BannerAttachPoint       ? BannerAttachPoint.Get()
+                                                           : gameObject();
+    BannerController* banner =
+        BannerController::CreateAndShowBanner(parent, GetBannerText(mode), kBannerSeconds);
     isLevelUpBannerShown = true;
     Engine::Ref<RosterSuperstarHubController> self(this);
     auto hidden = [self, mode] {

@@ -256,8 +256,8 @@ private:
     Engine::Routine AutoSelectBadgedCoroutine();
 
     CharacterPtr mWrestlerToPopulate;
-    Engine::RoutineHandle mWrestlerToPopulateCoRoutine, LevelUpAnimationCo, PromoteAnimCo, autoSelectedBadgedCo,
-        presentationCo, quickHideCo, bannerWaitCo;
+    Engine::RoutineHandle mWrestlerToPopulateCoRoutine, LevelUpAnimationCo, PromoteAnimCo,
+        autoSelectedBadgedCo, presentationCo, quickHideCo, bannerWaitCo;
     bool standShown_ = false;
     bool standAsked_ = false;
     bool wentBack_ = false;

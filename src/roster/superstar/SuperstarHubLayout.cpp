@@ -93,8 +93,8 @@ GameplayStatsDisplayScript* StatList(Engine::Transform* parent, Engine::Vector2 
 // button.
 template <class Flyout>
 Flyout* MakeFlyout(const std::string& name, const std::string& caption, Engine::Transform* parent,
-                   RosterSuperstarHubController* hub, const char* closeMethod, Engine::Ref<UITweenController>& show,
-                   Engine::Ref<UITweenController>& hide) {
+                   RosterSuperstarHubController* hub, const char* closeMethod,
+                   Engine::Ref<UITweenController>& show, Engine::Ref<UITweenController>& hide) {
     Engine::GameObject* panel = Box(name, parent, {0, -560}, {1000, 360});
     Paint(panel, kPanel);
     LabelAt("Caption", panel->transform(), {-200, 130}, {560, 70}, 40)->SetText(caption);
@@ -136,7 +136,8 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* classIcon = Box("ClassIcon", panel, {350, 100}, {80, 80});
     hub->ClassIcon.Reset(Paint(classIcon, Engine::Color::white()));
     for (int i = 0; i < kStars; ++i) {
-        Engine::GameObject* star = Box("Star" + std::to_string(i + 1), panel, {-330.0f + 50.0f * float(i), 30}, {40, 40});
+        Engine::GameObject* star =
+            Box("Star" + std::to_string(i + 1), panel, {-330.0f + 50.0f * float(i), 30}, {40, 40});
         Paint(star, kStar);
         star->SetActive(false);
         hub->RarityStars.emplace_back(star);
@@ -169,8 +170,10 @@ Engine::GameObject* BuildHub() {
     // The arrows page through the list.
     Engine::GameObject* arrows = Box("Arrows", top, {0, -100}, {1080, 140});
     hub->arrowsRoot.Reset(arrows);
-    Engine::Button* prev = ButtonAt("PrevSS", arrows->transform(), {-470, 0}, {120, 140}, "<", hub, "OnClickPrevSS");
-    Engine::Button* next = ButtonAt("NextSS", arrows->transform(), {470, 0}, {120, 140}, ">", hub, "OnClickNextSS");
+    Engine::Button* prev =
+        ButtonAt("PrevSS", arrows->transform(), {-470, 0}, {120, 140}, "<", hub, "OnClickPrevSS");
+    Engine::Button* next =
+        ButtonAt("NextSS", arrows->transform(), {470, 0}, {120, 140}, ">", hub, "OnClickNextSS");
     hub->prevCharButton.Reset(prev->gameObject());
     hub->nextCharButton.Reset(next->gameObject());
     hub->SSSelectArrows = {hub->prevCharButton, hub->nextCharButton};
@@ -180,10 +183,12 @@ Engine::GameObject* BuildHub() {
     // The panel buttons: level-up and promote, then the gear and parts tabs with the promote tab
     // (the tab bar holds their badges).
     Engine::GameObject* buttons = Box("FlyoutButtons", top, {0, -320}, {1040, 110});
-    ButtonAt("LevelUpButton", buttons->transform(), {-390, 0}, {240, 100}, "Level up", hub, "OnClickLevelUpFlyout");
+    ButtonAt("LevelUpButton", buttons->transform(), {-390, 0}, {240, 100}, "Level up", hub,
+             "OnClickLevelUpFlyout");
     ButtonAt("GearButton", buttons->transform(), {-130, 0}, {240, 100}, "Gear", hub, "OnClickGearFlyout");
     ButtonAt("PartsButton", buttons->transform(), {130, 0}, {240, 100}, "Parts", hub, "OnClickPartsFlyout");
-    ButtonAt("PromoteButton", buttons->transform(), {390, 0}, {240, 100}, "Promote", hub, "OnClickPromoteFlyout");
+    ButtonAt("PromoteButton", buttons->transform(), {390, 0}, {240, 100}, "Promote", hub,
+             "OnClickPromoteFlyout");
     auto* tabs = buttons->AddComponent<UITabManager>();
     tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
     tabs->allowNoTabOn = true;
@@ -194,21 +199,23 @@ Engine::GameObject* BuildHub() {
     }
     hub->tabManager.Reset(tabs);
 
-    hub->characterLevelUpFlyout.Reset(MakeFlyout<CharacterLevelUpFlyout>(
-        "LevelUpFlyout", "Level up", top, hub, "OnCloseLevelUpFlyout", hub->ShowLevelUpFlyoutTween,
-        hub->HideLevelUpFlyoutTween));
-    hub->characterPromoteFlyout.Reset(MakeFlyout<CharacterPromoteFlyout>(
-        "PromoteFlyout", "Promote", top, hub, "OnClosePromoteFlyout", hub->ShowPromoteFlyoutTween,
-        hub->HidePromoteFlyoutTween));
-    hub->characterGearFlyout.Reset(MakeFlyout<RosterSuperstarGearController>(
-        "GearFlyout", "Gear", top, hub, "OnCloseGearFlyout", hub->ShowGearFlyoutTween, hub->HideGearFlyoutTween));
-    hub->characterPartsFlyout.Reset(MakeFlyout<CharacterPartsFlyout>(
-        "PartsFlyout", "Parts", top, hub, "OnClosePartsFlyout", hub->ShowPartsFlyoutTween,
-        hub->HidePartsFlyoutTween));
+    hub->characterLevelUpFlyout.Reset(
+        MakeFlyout<CharacterLevelUpFlyout>("LevelUpFlyout", "Level up", top, hub, "OnCloseLevelUpFlyout",
+                                           hub->ShowLevelUpFlyoutTween, hub->HideLevelUpFlyoutTween));
+    hub->characterPromoteFlyout.Reset(
+        MakeFlyout<CharacterPromoteFlyout>("PromoteFlyout", "Promote", top, hub, "OnClosePromoteFlyout",
+                                           hub->ShowPromoteFlyoutTween, hub->HidePromoteFlyoutTween));
+    hub->characterGearFlyout.Reset(
+        MakeFlyout<RosterSuperstarGearController>("GearFlyout", "Gear", top, hub, "OnCloseGearFlyout",
+                                                  hub->ShowGearFlyoutTween, hub->HideGearFlyoutTween));
+    hub->characterPartsFlyout.Reset(
+        MakeFlyout<CharacterPartsFlyout>("PartsFlyout", "Parts", top, hub, "OnClosePartsFlyout",
+                                         hub->ShowPartsFlyoutTween, hub->HidePartsFlyoutTween));
 
     Engine::GameObject* tutorial = Box("PartsTutorialButton", top, {130, -320}, {240, 100});
     Paint(tutorial, Engine::Color(1, 1, 1, 0.2f));
-    tutorial->AddComponent<Engine::Button>()->onClick.AddPersistentListener(hub, "OnClickPartsTutorialButton");
+    tutorial->AddComponent<Engine::Button>()->onClick.AddPersistentListener(hub,
+                                                                            "OnClickPartsTutorialButton");
     tutorial->SetActive(false);
     hub->partsTutorialButton.Reset(tutorial);
 
