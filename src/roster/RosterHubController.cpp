@@ -91,8 +91,8 @@ int RosterHubController::TabIndexOf(const std::string& pageName) {
 
 void RosterHubController::LosingFocusToManage() {
     isLostFocusToManage = true;
+    // The hub's outro is the animation of losing focus to the next screen; a pop shows none.
     if (outroToBlackTween) {
-        OutroTween = outroToBlackTween;
         LostFocusTween = outroToBlackTween;
     }
 }
@@ -185,15 +185,9 @@ Engine::Routine RosterHubController::PushRoutine(InfoPtr pushInfo) {
     co_await UIScreen::PushRoutine(info);
 }
 
-void RosterHubController::SetTitleBar() {
-    if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->SetTitle("NAV_TITLE_ROSTER", true, true, false, false);
-    }
-}
-
 void RosterHubController::PostPush() {
+    // The base step shows the title bar with the hub's registry title, "NAV_TITLE_ROSTER".
     UIScreen::PostPush();
-    SetTitleBar();
     // The page opens once the hub is on show (its tab bar waits for an active page parent).
     if (tabManager && tabManager->tabScreenParent) {
         tabManager->tabScreenParent->gameObject()->SetActive(true);
@@ -235,7 +229,6 @@ void RosterHubController::OnFocus() {
 
 void RosterHubController::OnLostFocus() {
     if (normalOutroTween) {
-        OutroTween = normalOutroTween;
         LostFocusTween = normalOutroTween;
     }
     UIScreen::OnLostFocus();

@@ -65,6 +65,5 @@ public:
     void OnClickWeaponTab();
 
 private:
-    void SetTitleBar();
     void UseIntro(bool fromBlack);
 };

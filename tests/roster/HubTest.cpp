@@ -78,9 +78,9 @@ TEST_F(Hub, ACardsDepartureFadesToBlackAndTheReturnFromBlack) {
     RosterHubController* hub = Open();
     ASSERT_TRUE(hub);
     hub->LosingFocusToManage();
-    EXPECT_EQ(hub->OutroTween.Get(), hub->outroToBlackTween.Get());
+    EXPECT_EQ(hub->LostFocusTween.Get(), hub->outroToBlackTween.Get());
     hub->OnLostFocus();
-    EXPECT_EQ(hub->OutroTween.Get(), hub->normalOutroTween.Get());
+    EXPECT_EQ(hub->LostFocusTween.Get(), hub->normalOutroTween.Get());
     hub->OnFocus();
     EXPECT_EQ(hub->IntroTween.Get(), hub->introFromBlackTween.Get());
     EXPECT_FALSE(hub->isLostFocusToManage);

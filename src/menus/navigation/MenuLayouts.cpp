@@ -240,7 +240,7 @@ namespace MenuLayouts {
 
 void RegisterTemplates() {
     RosterLayouts::RegisterTemplates();
-    Register(RosterHubController::kShortName, kRosterHubPath, "!!BUTTON_ROSTER", &RosterLayouts::BuildHub);
+    Register(RosterHubController::kShortName, kRosterHubPath, "NAV_TITLE_ROSTER", &RosterLayouts::BuildHub);
     Register(StoreMain::kShortName, kStorePath, "!!BUTTON_STORE",
              [] { return BuildSection<StoreMain>("Store"); });
 }

@@ -7,6 +7,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "core/ScenicUtils.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -53,6 +54,11 @@ const std::pair<const char*, Mode> kModeNames[] = {
 
 QFResourceData* Resources() {
     return Economy::Resources();
+}
+
+// The teams screen comes with the formations; before the gates are read it is off.
+bool TeamsGateOpen() {
+    return FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive("formations");
 }
 
 QFPlayerData* Profile() {
@@ -106,7 +112,7 @@ void RosterInventoryController::Start() {
         }
     });
     if (teamsButton) {
-        teamsButton->SetActive(FeatureGateManager::IsFeatureActive("formations"));
+        teamsButton->SetActive(TeamsGateOpen());
     }
 }
 
@@ -218,6 +224,11 @@ void RosterInventoryController::Populate(UIScreen::InfoPtr info) {
 
     // 6. Refresh.
     Populate();
+
+    // 7. The marketing interstitial of the roster.
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_roster", "", "");
+    }
 
     // 8. Rebuild after the bus replaces the roster.
     if (!busSubscribed_ && OrvCore::KQMultiplayer::HasInstance()) {
@@ -660,7 +671,7 @@ void RosterInventoryController::OnClickHealthPack() {
 }
 
 void RosterInventoryController::OnClickTeams() {
-    if (!FeatureGateManager::IsFeatureActive("formations")) {
+    if (!TeamsGateOpen()) {
         return;
     }
     if (!UIPrefabs::GetPrefab(kTeamsScreenName)) {
