@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "characters/CharacterItem.h"
 #include "engine/util/Journey.h"
 #include "menus/MenusFixture.h"
 #include "roster/RosterHubController.h"
@@ -17,6 +18,8 @@ class Hub : public MenusTest::MenusFixture {
 protected:
     void SetUp() override {
         MenusFixture::SetUp();
+        // The superstar hub's place, recording the info it is pushed with.
+        ScreensTest::RegisterScreen<ScreensTest::Probe<54>>(RosterInventoryController::kSuperstarHubName);
         BuildFrontEnd();
         journeyToken = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
     }
@@ -86,4 +89,26 @@ TEST_F(Hub, ACardsDepartureFadesToBlackAndTheReturnFromBlack) {
     EXPECT_FALSE(hub->isLostFocusToManage);
     hub->OnFocus();
     EXPECT_EQ(hub->IntroTween.Get(), hub->normalIntroTween.Get()) << "any other return uses the normal intro";
+}
+
+TEST_F(Hub, ACardTapPushesTheSuperstarHubWithTheRacerAndTheHubsPagingList) {
+    RosterHubController* hub = Open();
+    ASSERT_TRUE(hub);
+    RosterInventoryController* page = RosterInventoryController::ActivePage();
+    ASSERT_TRUE(page);
+    auto racer = CharacterItem::Create();
+    racer->ID = "Character_1";
+    racer->SSGroupID = "SSGroup_1";
+    page->OnPortraitClicked(racer, false);
+    page->OnPortraitClicked(racer, true); // a second quick tap opens nothing more
+    Settle();
+    Frames(30);
+    UIScreen* top = manager->TopScreen();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->m_PrefabShortName, RosterInventoryController::kSuperstarHubName);
+    ASSERT_TRUE(top->InfoParam);
+    EXPECT_EQ(top->InfoParam->Get<std::shared_ptr<CharacterItem>>("wrestler"), racer);
+    EXPECT_TRUE(top->InfoParam->KeyExists("character_list"));
+    EXPECT_FALSE(top->InfoParam->KeyExists("Unlocked"));
+    EXPECT_EQ(std::count(journey.begin(), journey.end(), "screen push frontEnd_roster_ss"), 1);
 }
