@@ -60,9 +60,6 @@ void HealthBarScript::SetHealth(float currHP, float fullHP, const std::optional<
                                 bool showFraction) {
     // A fighter without a full value shows an empty bar rather than a meaningless ratio.
     const float fill = fullHP > 0 ? Engine::Mathf::Clamp01(currHP / fullHP) : 0.0f;
-    if (FillBar) {
-        FillBar->SetFillAmount(fill);
-    }
     barNeedsRefresh = !ApplyFill(fill);
     refreshFillPct = fill;
     if (Val_FillText) {
