@@ -120,7 +120,7 @@ std::shared_ptr<AbilityItem> MoveOf(const JValue& entry, bool passive) {
         return nullptr;
     }
     auto move = std::make_shared<AbilityItem>(id, passive);
-    move->AbilityLevel = std::max(1, IntOr(entry.as_object(), "Level", 1));
+    move->SetAbilityLevel(std::max(1, IntOr(entry.as_object(), "Level", 1)));
     return move;
 }
 
@@ -209,7 +209,7 @@ void CharacterItem::PopulateInnateCards() {
     for (std::size_t c = 0; c < configs.size(); ++c) {
         if (configs[c] && configs[c]->data) {
             auto move = std::make_shared<AbilityItem>(configs[c]->data->ID(), false);
-            move->AbilityLevel = std::max(1, configs[c]->abilityLevel);
+            move->SetAbilityLevel(std::max(1, configs[c]->abilityLevel));
             InnateCards.push_back(std::move(move));
             innateSources_.push_back(static_cast<int>(c));
         }
@@ -1569,7 +1569,7 @@ void CharacterItem::SetMinTalentOnWrestler() {
     SetLevel(1);
     for (const auto& move : AbilitySet) {
         if (move) {
-            move->AbilityLevel = 1;
+            move->SetAbilityLevel(1);
         }
     }
 }
@@ -1580,7 +1580,7 @@ void CharacterItem::SetMaxTalentOnCharacter(int customMax) {
             continue;
         }
         if (const AbilityData* row = AbilityDataManager::Instance().GetData(move->AbilityID, true)) {
-            move->AbilityLevel = row->MaxLevel();
+            move->SetAbilityLevel(row->MaxLevel());
         }
     }
     // The gear tier joins here once gear rows carry their tiers.
@@ -1650,9 +1650,9 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(const CharacterItem& 
             }
         }
         if (i < from.AbilitySet.size() && from.AbilitySet[i]) {
-            level = std::max(level, from.AbilitySet[i]->AbilityLevel);
+            level = std::max(level, from.AbilitySet[i]->AbilityLevel());
         }
-        move->AbilityLevel = level;
+        move->SetAbilityLevel(level);
     }
     for (std::size_t i = 0; i < next->PassiveAbilitySet.size(); ++i) {
         const auto& move = next->PassiveAbilitySet[i];
@@ -1661,9 +1661,9 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(const CharacterItem& 
         }
         int level = configLevel(nextRow.PassiveAbility.get(), move->AbilityID);
         if (i < from.PassiveAbilitySet.size() && from.PassiveAbilitySet[i]) {
-            level = std::max(level, from.PassiveAbilitySet[i]->AbilityLevel);
+            level = std::max(level, from.PassiveAbilitySet[i]->AbilityLevel());
         }
-        move->AbilityLevel = level;
+        move->SetAbilityLevel(level);
     }
     next->GearLevel = from.GearLevel;
     next->GearSlotState = from.GearSlotState;
@@ -1726,7 +1726,7 @@ std::vector<CharacterItem::AbilityResult> CharacterItem::GetAllAbilities(int rar
             }
             for (AbilityResult& entry : result) {
                 if (entry.ability->AbilityID == move->AbilityID) {
-                    entry.ability->AbilityLevel = move->AbilityLevel;
+                    entry.ability->SetAbilityLevel(move->AbilityLevel());
                     break;
                 }
             }
@@ -1810,7 +1810,7 @@ void CharacterItem::PopulateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& 
         const bool active =
             AbilityDataManager::HasInstance() && AbilityDataManager::Instance().GetData(card.ID, true);
         auto move = std::make_shared<AbilityItem>(card.ID, !active);
-        move->AbilityLevel = card.level;
+        move->SetAbilityLevel(card.level);
         if (!active) {
             PassiveAbilitySet.push_back(std::move(move));
         } else if (actives < slots) {

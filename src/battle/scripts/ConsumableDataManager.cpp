@@ -105,7 +105,7 @@ bool AnyCanMoveLevel(const Team& team, GemType colour, bool up, Reason& reason) 
             continue;
         }
         for (const Move& m : moves) {
-            if (up ? m.item->AbilityLevel < m.row->MaxLevel() : m.item->AbilityLevel > 1) {
+            if (up ? m.item->AbilityLevel() < m.row->MaxLevel() : m.item->AbilityLevel() > 1) {
                 reason = Reason::USEFUL;
                 return true;
             }

@@ -82,7 +82,7 @@ void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
                 id = entry.AbilityID();
             }
             auto move = std::make_shared<AbilityItem>(id, true);
-            move->AbilityLevel = entry.AbilityLevel();
+            move->SetAbilityLevel(entry.AbilityLevel());
             move->AbilityPriority = entry.AbilityPriority();
             passives.push_back(std::move(move));
             continue;
@@ -100,7 +100,7 @@ void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
             continue;
         }
         auto move = std::make_shared<AbilityItem>(combined, false);
-        move->AbilityLevel = current->AbilityLevel;
+        move->SetAbilityLevel(current->AbilityLevel());
         move->AbilityPriority = current->AbilityPriority;
         actives.push_back(std::move(move));
     }
