@@ -207,6 +207,17 @@ TEST_F(ModelMatch, OpponentHealthAndStatsFollowTheLoadoutFactors) {
     }
     holder->StateData.SetActiveQuest(nullptr, nullptr);
     holder->StateData.SetMatchMode(MatchMode::PVE);
+
+    // Stored health is in base units; the fighter's health is in boosted units.
+    auto boosted = Make("Twin");
+    boosted->PersistentParameterBoost[0] = 30;
+    boosted->SetCurrentHPBase(100);
+    PlayerState fighter;
+    fighter.Init(OrvCore::PlayerType::User(), boosted);
+    EXPECT_EQ(fighter.MaxHP(), 150);
+    EXPECT_EQ(fighter.MatchStartHP(), 125);
+    EXPECT_EQ(fighter.HP(), 125);
+    EXPECT_EQ(boosted->CurrentHPBase, 100) << "the user's stored health is left alone";
 }
 
 TEST_F(ModelMatch, StatesAndPortraitsFollowHealth) {

@@ -1,5 +1,6 @@
 #include "battle/scripts/ConsumableDataManager.h"
 
+#include <any>
 #include <array>
 #include <exception>
 #include <memory>
@@ -54,6 +55,11 @@ std::array<Team, 2> Teams(const GameStateData& state) {
 // The colour a consumable's effect aims at: the minimum of its second value pair when that is one
 // colour, else None.
 GemType TargetColour(const TriggerScriptData& script) {
+    // A colour the typed value names; a plain number is read as the colour's bits.
+    const std::any typed = script.GetTargetObject("min2", 0);
+    if (const GemType* gem = std::any_cast<GemType>(&typed)) {
+        return *gem;
+    }
     const auto& variants = script.Variants();
     if (variants.empty() || !variants.front()) {
         return GemType::None;
@@ -70,6 +76,29 @@ GemType TargetColour(const TriggerScriptData& script) {
     }
     const auto gem = static_cast<GemType>(value);
     return GemTypeExtensions::IsColoredGem(gem) ? gem : GemType::None;
+}
+
+// The gem modifier the minimum of the second value pair names; None for any other value.
+GemModifier TargetModifier(const TriggerScriptData& script) {
+    const std::any typed = script.GetTargetObject("min2", 0);
+    const GemModifier* modifier = std::any_cast<GemModifier>(&typed);
+    return modifier ? *modifier : GemModifier::None;
+}
+
+// Some character of the team has a move whose script makes the modifier.
+bool AnyMakesModifier(const Team& team, GemModifier modifier) {
+    if (modifier == GemModifier::None) {
+        return false;
+    }
+    for (const CharacterItem* c : team) {
+        for (const auto& item : c->AbilitySet) {
+            const TriggerScriptData* row = item ? item->TriggerScriptRow() : nullptr;
+            if (row && row->GetGemModifierUsedInScript() == modifier) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // The text of the minimum of the second value pair ("b2" of the first variant).
@@ -313,9 +342,10 @@ bool ConsumableData::IsUsefulUniversal(const GameStateData& currentGameState, Us
         return AnyCanMoveLevel(teams[1], colour, false, reason);
     }
     if (name == "DestroyModifiedGems") {
-        // No move here generates gem modifiers yet, so none can match.
-        reason = Reason::NOT_USEFUL_NO_ABILITIES_GENERATE_MODIFIER_TYPE;
-        return false;
+        const GemModifier modifier = TargetModifier(*script);
+        const bool yes = AnyMakesModifier(teams[0], modifier) || AnyMakesModifier(teams[1], modifier);
+        reason = yes ? Reason::USEFUL : Reason::NOT_USEFUL_NO_ABILITIES_GENERATE_MODIFIER_TYPE;
+        return yes;
     }
     reason = Reason::USEFUL;
     return true;
