@@ -14,6 +14,7 @@
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/model/PlayerType.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -38,6 +39,7 @@
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
 #include "session/pvp/QFOpponentData.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
@@ -1011,9 +1013,18 @@ int CharacterItem::GetPartsPower() const {
     return sum;
 }
 
+int CharacterItem::GetAbilityPower() const {
+    int sum = 0;
+    for (const auto* set : {&AbilitySet, &PassiveAbilitySet}) {
+        for (const auto& move : *set) {
+            sum += move ? move->GetPower(this, 0) : 0;
+        }
+    }
+    return sum;
+}
+
 int CharacterItem::GetPower() const {
-    // Moves and gear add their share once their own models exist.
-    return GetLevelPower() + GetPartsPower();
+    return GetLevelPower() + GetAbilityPower() + GetPartsPower();
 }
 
 bool CharacterItem::SetCurrentHPBase(int value) {
@@ -1188,10 +1199,43 @@ bool CharacterItem::CanUpgradeGear() const {
            !IsGearAtMaxLevel();
 }
 
+bool CharacterItem::IsMoveUpgradeAvailable(const AbilityItem* _ai) const {
+    return _ai && !_ai->IsAtMaxLevel(this) && _ai->isUpgradeAvailable(*this);
+}
+
 bool CharacterItem::IsMoveUpgradeAvailable(bool active, bool passive) const {
-    (void)active;
-    (void)passive;
-    return false;
+    const auto any = [&](const std::vector<std::shared_ptr<AbilityItem>>& moves) {
+        return std::any_of(moves.begin(), moves.end(),
+                           [&](const auto& move) { return IsMoveUpgradeAvailable(move.get()); });
+    };
+    return (active && any(InnateCards)) || (passive && any(PassiveAbilitySet));
+}
+
+bool CharacterItem::IsAllMovesAtMaxLevel() const {
+    return std::all_of(InnateCards.begin(), InnateCards.end(), [&](const auto& move) {
+        return !move || move->AbilityLevel() >= move->AbilityMaxLevel(this);
+    });
+}
+
+int CharacterItem::CanUpgradeAbilityNow() const {
+    for (std::size_t i = 0; i < AbilitySet.size(); ++i) {
+        const auto& move = AbilitySet[i];
+        const AbilityUpgradeCostData* cost = move ? move->GetUpgradeCostData() : nullptr;
+        if (cost && cost->hasEnoughCurrencyForUpgrade(*this)) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+int CharacterItem::GetAvailableMoveUpgrades() const {
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    if (!player || !player->IsFeatureUnlocked(MenuType::Moves)) {
+        return 0;
+    }
+    return int(std::count_if(InnateCards.begin(), InnateCards.end(),
+                             [&](const auto& move) { return IsMoveUpgradeAvailable(move.get()); }));
 }
 
 bool CharacterItem::HasEquippedWeapon(const std::string& uid) const {
@@ -1837,8 +1881,9 @@ void CharacterItem::Populate(const QFOpponentCharacterData& opData, int ailevel,
     PopulateInnateCards();
     std::vector<QFOpponentItemInfo> cards = opData.cards;
     PopulateOpponentAbilitySet(cards);
-    // Alternate moves are not part of the client yet.
-    (void)useAltAbilities;
+    if (useAltAbilities) {
+        UseAlternateAbilities();
+    }
     GearLevel = std::max(1, opData.gearLevel);
     if (GearSlotState.empty()) {
         GearSlotState.assign(std::size_t(std::max(0, MiscParams::GantrekGearSlotCount())), false);

@@ -330,12 +330,12 @@ std::string AbilityDescriptions::ReplaceTokens(std::string_view input, const Tri
 std::string AbilityDescriptions::ReplaceFunctions(std::string text, const TriggerScriptData& tsd,
                                                   const AbilityState* abilityState, float damage, bool showUpgrade,
                                                   float growth) const {
-    // Each function token runs from its start marker to the first end marker of the whole text;
-    // an end marker before the start stops that function's pass.
+    // Each function token runs from its start marker to the first end marker after it, so an
+    // earlier token's end marker never cuts a later one short and no raw token reaches the player.
     const auto pass = [&](std::string_view start, const auto& evaluate) {
         for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start)) {
-            const std::size_t end = text.find(kFunctionEnd);
-            if (end == std::string::npos || end < at + start.size()) {
+            const std::size_t end = text.find(kFunctionEnd, at + start.size());
+            if (end == std::string::npos) {
                 break;
             }
             const std::string params = text.substr(at + start.size(), end - at - start.size());

@@ -8,6 +8,7 @@ template class OrvCore::DataManager<AbilityUpgradeCostDataManager, AbilityUpgrad
 #include <cctype>
 
 #include "core/RJUtils.h"
+#include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "session/PlayerInfoScript.h"
@@ -20,9 +21,17 @@ void DataError(const std::string& rowId, const std::string& what) {
 
 // A currency text reads when it names a currency (of the currency table, once that has loaded)
 // with an amount of 0 or more.
-bool Reads(const ItemDataStrings& item) {
+bool Reads(const ItemDataStrings& item, std::string_view text) {
     if (!item.IsValid() || item.CurrencyAmount() < 0) {
         return false;
+    }
+    // An id with an amount that is no number would otherwise read as one of that currency.
+    if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
+        const std::string_view rest = text.substr(colon + 1);
+        int amount = 0;
+        if (!Engine::TryParseInt(rest.substr(0, rest.find(':')), amount)) {
+            return false;
+        }
     }
     return !CurrencyDataManager::HasInstance() || !CurrencyDataManager::Instance().IsLoaded() ||
            CurrencyDataManager::Instance().ContainsKey(item.CurrencyID());
@@ -63,7 +72,7 @@ void AbilityUpgradeCostData::Populate(const Engine::Json::Object* object) {
     _Level = RJUtils::LoadInt(row, "l", 99);
     const std::string cost = RJUtils::LoadString(row, "c", "");
     _UpgradeCost = ItemDataStrings(this, cost);
-    if (!Engine::Trim(cost).empty() && !Reads(_UpgradeCost)) {
+    if (!Engine::Trim(cost).empty() && !Reads(_UpgradeCost, cost)) {
         DataError(ID(), "the cost \"" + cost + "\" does not read as a currency and an amount");
         valid_ = false;
     }
@@ -74,7 +83,7 @@ void AbilityUpgradeCostData::Populate(const Engine::Json::Object* object) {
             continue;
         }
         ItemDataStrings token(this, piece);
-        if (!Reads(token)) {
+        if (!Reads(token, piece)) {
             DataError(ID(), "the required token \"" + piece + "\" does not read as an item and an amount");
             valid_ = false;
             continue;

@@ -68,6 +68,7 @@ void TriggerScriptData::Populate(const Engine::Json::Object* row) {
 void TriggerScriptData::Populate(const Engine::Json::Object* object, int variantNo) {
     const Engine::Json::Object& row = OrvCore::DataTables::RowOrEmpty(object);
     variants_.assign(1, std::nullopt);
+    param_.assign(1, std::nullopt);
     SetID(OrvCore::RJUtils::LoadString(row, "ID", ""));
     _TriggerScript = OrvCore::RJUtils::LoadString(row, "a0", "");
     _Description = OrvCore::RJUtils::LoadString(row, "a1", "");
