@@ -1881,8 +1881,9 @@ void CharacterItem::Populate(const QFOpponentCharacterData& opData, int ailevel,
     PopulateInnateCards();
     std::vector<QFOpponentItemInfo> cards = opData.cards;
     PopulateOpponentAbilitySet(cards);
-    // Alternate moves are not part of the client yet.
-    (void)useAltAbilities;
+    if (useAltAbilities) {
+        UseAlternateAbilities();
+    }
     GearLevel = std::max(1, opData.gearLevel);
     if (GearSlotState.empty()) {
         GearSlotState.assign(std::size_t(std::max(0, MiscParams::GantrekGearSlotCount())), false);

@@ -163,6 +163,8 @@ public:
     // Stores HP and stamps the server clock: the injury time below 1, the update time below the
     // base HP, else neither. True when the HP is full.
     bool SetCurrentHPBase(int value);
+    // The same from boosted units.
+    bool SetCurrentHP(int hp) { return SetCurrentHPBase(CalculateHPWithoutPersistentBoost(hp)); }
     // Current HP in boosted units, regenerated since the stamp at the row's rate; it stores full
     // HP and clears the stamps when it finds the character full or back from injury.
     int CalculateCurrentHP();
@@ -341,6 +343,18 @@ public:
     // Every active move at its row's maximum level; the level at customMax (-1: the row's
     // maximum).
     void SetMaxTalentOnCharacter(int customMax);
+    // A bot tuned to a target power: the gear share first, then its moves raised in passes toward
+    // their share of the span between its least and greatest power, then its level up to what
+    // remains (ability_pct is not used).
+    void SetBotWrestler(int targetTalent, float gear_pct, float ability_pct);
+    // The row's maximum level, every move at its maximum, full HP; answers the power.
+    int MaxOutWrestler();
+    // One move per row configuration with an alternative ability (none while the gate
+    // disable_alternate_abilities is on), at the level of the move it stands in for.
+    std::vector<std::shared_ptr<AbilityItem>> GetAlternateAbilities() const;
+    // Swaps them in: alternate passives before the former ones, the alternate actives as the whole
+    // active set. False, changing nothing, when there are none.
+    bool UseAlternateAbilities();
     // 1 when the character was promoted since it was obtained.
     int IsEvoed() const;
     // The row of the character's group at the rarity it was obtained at.

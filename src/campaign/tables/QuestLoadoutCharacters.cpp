@@ -17,7 +17,6 @@
 #include "gear/parts/WeaponItem.h"
 
 void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbilities) {
-    (void)useAltAbilities;
     Populate(loadout.CharacterID(), loadout.AILevel());
     if (!Form) {
         Engine::Debug::LogError("DATA ERROR character generation from loadout not found: " +
@@ -46,6 +45,9 @@ void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbiliti
         } else if (active < cap) {
             AbilitySet[std::size_t(active++)] = std::move(move);
         }
+    }
+    if (useAltAbilities) {
+        UseAlternateAbilities();
     }
     WeaponSet.clear();
     const auto& ids = loadout.WeaponID();

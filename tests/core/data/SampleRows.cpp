@@ -223,7 +223,7 @@ std::vector<SampleRow> SampleRows() {
         {&MusicStemsDataManager::Instance(), "Race_Stems", &Found<MusicStemsDataManager>},
         {&TrainerBuffDescDataManager::Instance(), "Power_Perc", &Found<TrainerBuffDescDataManager>},
         {&TrainerDataManager::Instance(), "Trainer_SSGroup_1_Power", &Found<TrainerDataManager>},
-        {&StatusEffectDataManager::Instance(), "StatusEffects_1", &Found<StatusEffectDataManager>},
+        {&StatusEffectDataManager::Instance(), "Bleed", &Found<StatusEffectDataManager>},
         {&TriggerScriptBuffTableDataManager::Instance(), "default",
          &Found<TriggerScriptBuffTableDataManager>},
         {&CreditsDataManager::Instance(), "Credits_1", &Found<CreditsDataManager>},
