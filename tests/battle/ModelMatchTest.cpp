@@ -493,4 +493,49 @@ TEST_F(ModelMatch, ConsumablesInBattleLookAtTheMeters) {
                                                                             Reason::MAX_USEFUL_REASONS));
 }
 
+TEST_F(ModelMatch, TurnsLocksAndLevelBonuses) {
+    PlayerState user;
+    user.Init(OrvCore::PlayerType::User(), Make("Hero"));
+    PlayerState opponent;
+    opponent.Init(OrvCore::PlayerType::Opponent(), Make("Hero"));
+    EXPECT_TRUE(user.CanTakeActiveTurn());
+    EXPECT_FALSE(opponent.CanTakeActiveTurn());
+    // Passives only: no active turn on either side.
+    auto passiveOnly = Make("Hero");
+    passiveOnly->AbilitySet.assign(3, nullptr);
+    passiveOnly->PassiveAbilitySet = {std::make_shared<AbilityItem>("Slam", true)};
+    PlayerState idle;
+    idle.Init(OrvCore::PlayerType::User(), passiveOnly);
+    EXPECT_FALSE(idle.CanTakeActiveTurn());
+
+    user.SetTargetCharacter(&opponent, true);
+    user.SetTargetCharacter(&idle, true);
+    EXPECT_EQ(user.targetCharacter(), &opponent) << "a locked target stays";
+    user.SetTargetCharacter(&idle, false);
+    EXPECT_EQ(user.targetCharacter(), &idle);
+    EXPECT_FALSE(user.isTargetLocked());
+
+    struct Case {
+        int ai, lookahead;
+    };
+    for (const Case& c : {Case{-1, 0}, Case{-4, 3}, Case{2, 0}}) {
+        auto hero = Make("Hero");
+        hero->AILevel = c.ai;
+        PlayerState fighter;
+        fighter.Init(OrvCore::PlayerType::Opponent(), hero);
+        EXPECT_EQ(fighter.GetAILookaheadLevel(), c.lookahead) << c.ai;
+    }
+
+    user.IncreaseAbilityLevel(GemType::Red, 2);
+    user.IncreaseAbilityLevel(1, 1);
+    EXPECT_EQ(user.GetAbilityLevelBonus(GemType::Red), 0) << "outside the battle scene";
+    EXPECT_EQ(user.GetAbilityLevelBonus(GemType(int(GemType::Red) | int(GemType::Blue))), 0);
+    user.TurnCount = 4;
+    user.totalDamageDealt = 10;
+    EXPECT_FLOAT_EQ(user.CalcAverageDamagePerTurn(), 2.5f);
+    user.Reset();
+    EXPECT_EQ(user.TurnCount, 0);
+    EXPECT_FLOAT_EQ(user.CalcAverageDamagePerTurn(), 0.0f);
+}
+
 } // namespace
