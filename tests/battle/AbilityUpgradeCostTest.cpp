@@ -2,6 +2,8 @@
 // empty token list is satisfied), and the rows that do not read (no upgrade, a data error).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
+#include "battle/scripts/TriggerScriptBuffTableDataManager.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/CharacterItem.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
@@ -116,4 +120,44 @@ TEST_F(UpgradeCosts, RowsThatDoNotReadOfferNoUpgradeAndNameTheRow) {
     EXPECT_FALSE(Cost("Pattern_1_2")->hasEnoughCurrencyForUpgrade(character));
     EXPECT_TRUE(Move("Fine", 1).isUpgradeAvailable(character));
     EXPECT_FALSE(log.Contains("row 2_Fine"));
+}
+
+namespace {
+std::string SampleFile(const std::string& path) {
+    std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/data/" + path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+// The sample moves, their scripts, buff rows and upgrade costs load without a data error, and the
+// new player of the development server holds what the first upgrade of its racer's first move asks.
+TEST_F(UpgradeCosts, TheSampleTablesLoadCleanAndTheNewPlayerCanPayOneUpgrade) {
+    Engine::LogCapture log;
+    TableRows::Reload(CurrencyDataManager::Instance(), SampleFile("blueprints/db_Currency.json"));
+    TableRows::Reload(TriggerScriptBuffTableDataManager::Instance(),
+                      SampleFile("blueprints/db_AbilityTriggerBuffTable.json"));
+    TableRows::Reload(TriggerScriptDataManager::Instance(), SampleFile("blueprints/db_AbilityTriggerScript.json"));
+    TableRows::Reload(AbilityDataManager::Instance(), SampleFile("blueprints/db_Ability.json"));
+    Costs(SampleFile("blueprints/db_AbilityUpgradeCost.json").c_str());
+    EXPECT_FALSE(log.Contains("DATA ERROR"));
+    for (const auto& row : AbilityUpgradeCostDataManager::Instance().GetDatabase()) {
+        EXPECT_TRUE(row->IsValid()) << row->ID();
+    }
+
+    const auto seed = Engine::Json::Parse(SampleFile("devserver/economy/new_player.json"));
+    balance.clear();
+    for (const auto& member : seed.as_object().at("currency").as_object()) {
+        balance[std::string(member.key())] = int(member.value().to_number<long long>());
+    }
+    AbilityItem first(AbilityDataManager::Instance().GetData("Ability_1", true), false, false);
+    const AbilityUpgradeCostData* cost = first.GetUpgradeCostData();
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost->ID(), "2_Pattern_1");
+    ASSERT_EQ(cost->RequireTokens().size(), 1u);
+    EXPECT_TRUE(first.isUpgradeAvailable(character));
+    // Without the token the upgrade waits.
+    balance.erase(cost->RequireTokens()[0].CurrencyID());
+    EXPECT_FALSE(first.isUpgradeAvailable(character));
+    TriggerScriptBuffTableDataManager::Instance().Unload();
+    TriggerScriptDataManager::Instance().Unload();
 }

@@ -272,29 +272,30 @@ void AbilityItem::SaveToDict(Engine::Json::Object& dict) const {
 
 // ---- texts -------------------------------------------------------------------------------------
 
-#define ABILITY_TEXTS                                                                                                  \
-    ItemDescriptionSource source(*this);                                                                               \
-    AbilityDescriptions texts(*this, source)
+namespace {
+// The texts of an item over its own numbers.
+template <class F> auto WithTexts(AbilityItem& item, F&& read) {
+    const ItemDescriptionSource source(item);
+    const AbilityDescriptions texts(item, source);
+    return read(texts);
+}
+} // namespace
 
 std::optional<std::string> AbilityItem::GetUnparsedDescription(bool includeTimingInfo) {
-    ABILITY_TEXTS;
-    return texts.GetUnparsedDescription(includeTimingInfo);
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetUnparsedDescription(includeTimingInfo); });
 }
 
 std::optional<std::string> AbilityItem::GetParsedDescription(const AbilityState* abilityState) {
-    ABILITY_TEXTS;
-    return texts.GetParsedDescription(abilityState);
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedDescription(abilityState); });
 }
 
 std::optional<std::string> AbilityItem::GetParsedPreviewDescription() {
-    ABILITY_TEXTS;
-    return texts.GetParsedPreviewDescription();
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedPreviewDescription(); });
 }
 
 std::optional<std::string> AbilityItem::GetParsedPreviewDescription(int _oldLevel, int _newLevel,
                                                                     std::string_view _str_color) {
-    ABILITY_TEXTS;
-    return texts.GetParsedPreviewDescription(_oldLevel, _newLevel, _str_color);
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedPreviewDescription(_oldLevel, _newLevel, _str_color); });
 }
 
 std::optional<std::string> AbilityItem::GetParsedPreviewDescription(const std::vector<BuffData>* _buffs_now,
@@ -302,25 +303,21 @@ std::optional<std::string> AbilityItem::GetParsedPreviewDescription(const std::v
                                                                     std::string_view _up_color,
                                                                     std::string_view _down_color,
                                                                     AbilityPreviewState& _state) {
-    ABILITY_TEXTS;
-    return texts.GetParsedPreviewDescription(_buffs_now, _buffs_new, _up_color, _down_color, _state);
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedPreviewDescription(_buffs_now, _buffs_new, _up_color, _down_color, _state); });
 }
 
 std::optional<std::string> AbilityItem::GetParsedPreviewDescription(const std::vector<BuffData>* _buffs_now,
                                                                     bool showUpgrade) {
-    ABILITY_TEXTS;
-    return texts.GetParsedPreviewDescription(_buffs_now, showUpgrade);
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedPreviewDescription(_buffs_now, showUpgrade); });
 }
 
 std::string AbilityItem::GetParsedInstructions(const AbilityState* abilityState) {
-    ABILITY_TEXTS;
-    return texts.GetParsedInstructions(abilityState);
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedInstructions(abilityState); });
 }
 
 std::string AbilityItem::GetParsedInstructions(const std::vector<BuffData>* _buffs_now,
                                                const AbilityState* abilityState) {
-    ABILITY_TEXTS;
-    return texts.GetParsedInstructions(_buffs_now, abilityState);
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedInstructions(_buffs_now, abilityState); });
 }
 
 std::optional<std::string> AbilityItem::GetWeaponComparisonDescription(const std::vector<BuffData>* _buffs_now,
@@ -328,6 +325,5 @@ std::optional<std::string> AbilityItem::GetWeaponComparisonDescription(const std
                                                                        std::string_view _up_color,
                                                                        std::string_view _down_color,
                                                                        AbilityPreviewState& _state) {
-    ABILITY_TEXTS;
-    return texts.GetWeaponComparisonDescription(_buffs_now, _buffs_new, _up_color, _down_color, _state);
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetWeaponComparisonDescription(_buffs_now, _buffs_new, _up_color, _down_color, _state); });
 }
