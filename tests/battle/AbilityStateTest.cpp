@@ -65,6 +65,13 @@ protected:
     TwoFighters game;
     std::vector<AbilityState*> userMoves;
     int opponentHP = 100;
+    // The fighters' own answers, put back after each case.
+    decltype(AbilityOwnerQueries::ShouldSkipTurn) savedSkip = AbilityOwnerQueries::ShouldSkipTurn;
+    decltype(AbilityOwnerQueries::HasAbilityBlock) savedBlock = AbilityOwnerQueries::HasAbilityBlock;
+    decltype(AbilityOwnerQueries::AbilityDamageBoostPercent) savedPercent =
+        AbilityOwnerQueries::AbilityDamageBoostPercent;
+    decltype(AbilityOwnerQueries::ActiveAbilities) savedActive = AbilityOwnerQueries::ActiveAbilities;
+    decltype(AbilityOwnerQueries::CurrentHP) savedHP = AbilityOwnerQueries::CurrentHP;
 
     void SetUp() override {
         AbilityTriggerScriptRegistry::Register<SetScript>("SetScript");
@@ -85,16 +92,20 @@ protected:
         game.a = &user;
         game.b = &opponent;
         Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>()->Register(&game);
+        AbilityOwnerQueries::ShouldSkipTurn = nullptr;
+        AbilityOwnerQueries::HasAbilityBlock = nullptr;
+        AbilityOwnerQueries::AbilityDamageBoostPercent = nullptr;
         AbilityOwnerQueries::ActiveAbilities = [this](const PlayerState& p) {
             return &p == &user ? userMoves : std::vector<AbilityState*>{};
         };
         AbilityOwnerQueries::CurrentHP = [this](const PlayerState& p) { return &p == &opponent ? opponentHP : 100; };
     }
     void TearDown() override {
-        AbilityOwnerQueries::ActiveAbilities = nullptr;
-        AbilityOwnerQueries::CurrentHP = nullptr;
-        AbilityOwnerQueries::ShouldSkipTurn = nullptr;
-        AbilityOwnerQueries::AbilityDamageBoostPercent = nullptr;
+        AbilityOwnerQueries::ShouldSkipTurn = savedSkip;
+        AbilityOwnerQueries::HasAbilityBlock = savedBlock;
+        AbilityOwnerQueries::AbilityDamageBoostPercent = savedPercent;
+        AbilityOwnerQueries::ActiveAbilities = savedActive;
+        AbilityOwnerQueries::CurrentHP = savedHP;
         AbilityTriggerScriptRegistry::Unregister("SetScript");
         AbilityDataManager::Instance().Unload();
         TriggerScriptDataManager::Instance().Unload();
