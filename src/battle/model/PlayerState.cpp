@@ -68,30 +68,40 @@ std::string PortraitTextureAltCombinedODL(const CharacterItem& c) {
     return "UI/PortraitAltCombined/" + name;
 }
 
-// What an ability state asks of its fighter, given to the ability model once the first fighter
-// exists (after every static initialisation).
+// What an ability state asks of its fighter, given to the ability model by the fighters (after
+// every static initialisation). An answer someone cleared is given again by the next fighter.
 void FillAbilityOwnerQueries() {
-    AbilityOwnerQueries::ShouldSkipTurn = [](const PlayerState& p) { return p.ShouldSkipTurn(); };
-    AbilityOwnerQueries::HasAbilityBlock = [](const PlayerState& p) {
-        return p.HasRecurringEffect(RecurringEffectInfo::Types::AbilityBlock);
-    };
-    AbilityOwnerQueries::AbilityDamageBoostPercent = [](const PlayerState& p, GemType colour) {
-        return float(p.CalculateDamageBoostPercent(colour, DamageBoostInfo::DamageType::Ability));
-    };
-    AbilityOwnerQueries::ActiveAbilities = [](const PlayerState& p) {
-        std::vector<AbilityState*> set;
-        for (const auto& state : p.AbilitySet) {
-            set.push_back(state.get());
-        }
-        return set;
-    };
-    AbilityOwnerQueries::CurrentHP = [](const PlayerState& p) { return p.HP(); };
+    if (!AbilityOwnerQueries::ShouldSkipTurn) {
+        AbilityOwnerQueries::ShouldSkipTurn = [](const PlayerState& p) { return p.ShouldSkipTurn(); };
+    }
+    if (!AbilityOwnerQueries::HasAbilityBlock) {
+        AbilityOwnerQueries::HasAbilityBlock = [](const PlayerState& p) {
+            return p.HasRecurringEffect(RecurringEffectInfo::Types::AbilityBlock);
+        };
+    }
+    if (!AbilityOwnerQueries::AbilityDamageBoostPercent) {
+        AbilityOwnerQueries::AbilityDamageBoostPercent = [](const PlayerState& p, GemType colour) {
+            return float(p.CalculateDamageBoostPercent(colour, DamageBoostInfo::DamageType::Ability));
+        };
+    }
+    if (!AbilityOwnerQueries::ActiveAbilities) {
+        AbilityOwnerQueries::ActiveAbilities = [](const PlayerState& p) {
+            std::vector<AbilityState*> set;
+            for (const auto& state : p.AbilitySet) {
+                set.push_back(state.get());
+            }
+            return set;
+        };
+    }
+    if (!AbilityOwnerQueries::CurrentHP) {
+        AbilityOwnerQueries::CurrentHP = [](const PlayerState& p) { return p.HP(); };
+    }
 }
 
 } // namespace
 
 PlayerState::PlayerState() : statusEffects_(std::make_unique<StatusEffectOwner>()) {
-    [[maybe_unused]] static const bool queriesFilled = (FillAbilityOwnerQueries(), true);
+    FillAbilityOwnerQueries();
     for (GemType gem : kAllGemTypes) {
         increasedAbilityLevels_[gem] = 0;
     }
