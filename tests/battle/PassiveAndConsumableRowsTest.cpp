@@ -25,7 +25,8 @@ TEST(PassiveAbilityRows, FlagsAPassiveCannotHaveAreLoggedAndCleared) {
     EXPECT_FALSE(late->ExtraTurn);
     EXPECT_EQ(late->BattlePhase, AbilityBattlePhase::TurnEnd);
     EXPECT_NE(late->GetTriggerScriptData(), nullptr) << "found in the passive trigger table";
-    EXPECT_TRUE(log.Contains("Passive abilities cannot grant extra turns unless the BattlePhase is TurnStart"));
+    EXPECT_TRUE(
+        log.Contains("Passive abilities cannot grant extra turns unless the BattlePhase is TurnStart"));
     EXPECT_TRUE(table.GetData("Early")->ExtraTurn);
     EXPECT_EQ(table.GetData("Plain")->BattlePhase, AbilityBattlePhase::None);
     const PassiveAbilityData* bad = table.GetData("Bad");
@@ -39,7 +40,8 @@ TEST(PassiveAbilityRows, FlagsAPassiveCannotHaveAreLoggedAndCleared) {
 }
 
 TEST(ConsumableAbilityRows, EveryConsumableActsOnATeam) {
-    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(), R"([{"ID": "CT_Fill", "a0": "FillAbility"}])");
+    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(),
+                      R"([{"ID": "CT_Fill", "a0": "FillAbility"}])");
     Engine::LogCapture log;
     TableRows::Reload(ConsumableAbilityDataManager::Instance(),
                       R"([{"ID": "Single", "bb": "false", "b4": "CT_Fill"}, {"ID": "Unsaid"}])");
@@ -47,8 +49,10 @@ TEST(ConsumableAbilityRows, EveryConsumableActsOnATeam) {
     EXPECT_TRUE(table.GetData("Single")->IsTeamEffect);
     EXPECT_TRUE(table.GetData("Unsaid")->IsTeamEffect);
     EXPECT_EQ(log.Count(Engine::LogType::Error), 1);
-    EXPECT_TRUE(log.Contains("Consumable abilities must be TeamAttack, since they don't belong to any specific character."));
-    EXPECT_NE(table.GetData("Single")->GetTriggerScriptData(), nullptr) << "found in the consumable trigger table";
+    EXPECT_TRUE(log.Contains(
+        "Consumable abilities must be TeamAttack, since they don't belong to any specific character."));
+    EXPECT_NE(table.GetData("Single")->GetTriggerScriptData(), nullptr)
+        << "found in the consumable trigger table";
 }
 
 } // namespace

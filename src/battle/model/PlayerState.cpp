@@ -22,8 +22,9 @@
 
 namespace {
 
-constexpr GemType kAllGemTypes[] = {GemType::None,  GemType::Black,  GemType::Red,  GemType::Blue,   GemType::Green,
-                                    GemType::Yellow, GemType::Purple, GemType::Loot, GemType::Rainbow};
+constexpr GemType kAllGemTypes[] = {GemType::None,   GemType::Black, GemType::Red,
+                                    GemType::Blue,   GemType::Green, GemType::Yellow,
+                                    GemType::Purple, GemType::Loot,  GemType::Rainbow};
 
 const GameStateData* MatchContext() {
     return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
@@ -164,7 +165,8 @@ void PlayerState::Init(const OrvCore::PlayerType& side, std::shared_ptr<Characte
         }
         for (const WeaponEffectGroup& effect : part->Weapon->WeaponEffects) {
             if (effect.Ability) {
-                PassiveAbilitySet.push_back(MakeState(std::make_shared<AbilityItem>(effect.Ability, true, false), false, {}));
+                PassiveAbilitySet.push_back(
+                    MakeState(std::make_shared<AbilityItem>(effect.Ability, true, false), false, {}));
             }
         }
     }
@@ -348,7 +350,8 @@ std::string PlayerState::GetPortraitTexturePath(CharacterState state, bool tall,
         if (!character_) {
             return prefix;
         }
-        path = altCombined ? PortraitTextureAltCombinedODL(*character_) : prefix + PortraitTexture(*character_);
+        path =
+            altCombined ? PortraitTextureAltCombinedODL(*character_) : prefix + PortraitTexture(*character_);
     }
     return path;
 }
@@ -431,8 +434,9 @@ int PlayerState::GetUseableAbilitySlot(bool prioritize) {
         for (AbilityState* state : usable) {
             state->CacheAIAbilityPriority();
         }
-        std::stable_sort(usable.begin(), usable.end(),
-                         [](const AbilityState* a, const AbilityState* b) { return CompareAbilityStates(a, b) < 0; });
+        std::stable_sort(usable.begin(), usable.end(), [](const AbilityState* a, const AbilityState* b) {
+            return CompareAbilityStates(a, b) < 0;
+        });
         const int top = usable.front()->Priority;
         std::size_t n = usable.size();
         if (top >= 0) {
@@ -535,7 +539,8 @@ void PlayerState::ClearIncreasedAbilityLevel(GemType color) {
 }
 
 int PlayerState::GetAbilityLevelBonus(GemType color) const {
-    if (!OrvCore::SceneFlowManager::HasInstance() || !OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
+    if (!OrvCore::SceneFlowManager::HasInstance() ||
+        !OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
         return 0;
     }
     const auto at = increasedAbilityLevels_.find(color);
@@ -550,8 +555,9 @@ HealthEffectInfo* PlayerState::AddHealthEffect(int hp, int turnCount, bool isAre
 
 RecurringEffectInfo* PlayerState::AddRecurringEffect(AbilityState* abilityState, int turnCount,
                                                      RecurringEffectInfo::Callback callback, std::any param,
-                                                     RecurringEffectInfo::Types effectType, bool ignoreWhenPinned,
-                                                     bool processNow, bool addToExistingEffect) {
+                                                     RecurringEffectInfo::Types effectType,
+                                                     bool ignoreWhenPinned, bool processNow,
+                                                     bool addToExistingEffect) {
     if (Eliminated()) {
         return nullptr;
     }
