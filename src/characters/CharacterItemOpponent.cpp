@@ -19,17 +19,6 @@ std::optional<int> RowMaxLevel(const AbilityItem& move) {
     return move.Form() ? std::optional<int>(move.MaxLevel()) : std::nullopt;
 }
 
-// The power of the moves, active then passive.
-int MovePower(const CharacterItem& c) {
-    int sum = 0;
-    for (const auto* set : {&c.AbilitySet, &c.PassiveAbilitySet}) {
-        for (const auto& move : *set) {
-            sum += move ? move->GetPower(&c, 0) : 0;
-        }
-    }
-    return sum;
-}
-
 } // namespace
 
 void CharacterItem::SetBotWrestler(int targetTalent, float gear_pct, float ability_pct) {
@@ -37,10 +26,10 @@ void CharacterItem::SetBotWrestler(int targetTalent, float gear_pct, float abili
     IsBot = true;
     SetMinTalentOnWrestler();
     const int minLevel = GetLevelPower();
-    const int minMoves = MovePower(*this);
+    const int minMoves = GetAbilityPower();
     SetMaxTalentOnCharacter(-1);
     const int maxLevel = GetLevelPower();
-    const int maxMoves = MovePower(*this);
+    const int maxMoves = GetAbilityPower();
     SetMinTalentOnWrestler();
 
     // The gear share: the gear rows carry no tiers or slots yet, so there is no gear to raise and
@@ -59,7 +48,7 @@ void CharacterItem::SetBotWrestler(int targetTalent, float gear_pct, float abili
         moveTarget = minMoves + static_cast<int>(share * static_cast<float>(maxMoves - minMoves));
     }
 
-    if (MovePower(*this) <= moveTarget) {
+    if (GetAbilityPower() <= moveTarget) {
         // A move is noted maxed at the step that finds it at its row's maximum (or without a row,
         // where it cannot rise); every pass raises a move or notes them all, so the passes end.
         std::vector<bool> maxed(AbilitySet.size(), false);
@@ -71,7 +60,7 @@ void CharacterItem::SetBotWrestler(int targetTalent, float gear_pct, float abili
             }
             return true;
         };
-        while (!allNoted() && MovePower(*this) <= moveTarget) {
+        while (!allNoted() && GetAbilityPower() <= moveTarget) {
             for (std::size_t i = 0; i < AbilitySet.size(); ++i) {
                 const auto& move = AbilitySet[i];
                 if (!move) {
@@ -80,7 +69,7 @@ void CharacterItem::SetBotWrestler(int targetTalent, float gear_pct, float abili
                 const std::optional<int> top = RowMaxLevel(*move);
                 if (top && move->StoredAbilityLevel() < *top) {
                     move->SetAbilityLevel(move->StoredAbilityLevel() + 1);
-                    if (MovePower(*this) >= moveTarget) {
+                    if (GetAbilityPower() >= moveTarget) {
                         break;
                     }
                 } else {
@@ -93,7 +82,7 @@ void CharacterItem::SetBotWrestler(int targetTalent, float gear_pct, float abili
         }
     }
 
-    const int levelTarget = remaining - MovePower(*this);
+    const int levelTarget = remaining - GetAbilityPower();
     const int top = Form ? Form->MaxLevel() : 1;
     for (int level = 1;; ++level) {
         SetLevel(level);

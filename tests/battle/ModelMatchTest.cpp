@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -230,8 +230,8 @@ TEST_F(ModelMatch, StatesAndPortraitsFollowHealth) {
         PlayerState::CharacterState state;
     };
     using S = PlayerState::CharacterState;
-    for (const Case& c : {Case{20, false, S::Normal}, Case{19, false, S::Critical}, Case{19, true, S::Charged},
-                          Case{0, true, S::Dead}}) {
+    for (const Case& c : {Case{20, false, S::Normal}, Case{19, false, S::Critical},
+                          Case{19, true, S::Charged}, Case{0, true, S::Dead}}) {
         fighter.SetHP(c.hp);
         for (const auto& state : fighter.AbilitySet) {
             if (state) {
@@ -257,7 +257,8 @@ TEST_F(ModelMatch, PriorityOrdinalsRankDistinctPriorities) {
         std::vector<int> priorities;
         std::vector<int> ordinals;
     };
-    for (const Case& c : {Case{{5, 5, 3}, {2, 2, 1}}, Case{{-1, 3, 7}, {1, 1, 2}}, Case{{-1, -2, 0}, {1, 1, 1}}}) {
+    for (const Case& c :
+         {Case{{5, 5, 3}, {2, 2, 1}}, Case{{-1, 3, 7}, {1, 1, 2}}, Case{{-1, -2, 0}, {1, 1, 1}}}) {
         auto hero = Make("Hero");
         for (std::size_t i = 0; i < c.priorities.size(); ++i) {
             hero->AbilitySet[i]->AbilityPriority = c.priorities[i];
@@ -364,10 +365,12 @@ TEST_F(ModelMatch, MetersAndCooldownsGateUse) {
     EXPECT_TRUE(gash.DecrementCooldown());
     EXPECT_TRUE(hero.CanUseAbility(&gash));
     // Blocked abilities and skipped turns stop every move.
-    hero.AddRecurringEffect(nullptr, 1, nullptr, {}, RecurringEffectInfo::Types::AbilityBlock, false, false, false);
+    hero.AddRecurringEffect(nullptr, 1, nullptr, {}, RecurringEffectInfo::Types::AbilityBlock, false, false,
+                            false);
     EXPECT_FALSE(hero.HasUseableAbility());
     hero.ClearStatusEffects(false, 1);
-    hero.AddRecurringEffect(nullptr, 1, nullptr, {}, RecurringEffectInfo::Types::SkipNumberOfTurns, false, false, false);
+    hero.AddRecurringEffect(nullptr, 1, nullptr, {}, RecurringEffectInfo::Types::SkipNumberOfTurns, false,
+                            false, false);
     EXPECT_TRUE(hero.ShouldSkipTurn());
     EXPECT_FALSE(hero.HasUseableAbility());
     EXPECT_TRUE(IBattleGameExtensions::GetActiveAttackers(match, 0, nullptr).empty());
@@ -401,9 +404,11 @@ TEST_F(ModelMatch, EffectNumbersFromBadRowsAreReportedAndNotApplied) {
         match.PlayTurn();
         match.PlayTurn();
     }
-    EXPECT_TRUE(log.Contains("DATA ERROR: db_AbilityTriggerScript.json row 'TS_BadBleed' gives Bleed the negative duration -2"))
+    EXPECT_TRUE(log.Contains(
+        "DATA ERROR: db_AbilityTriggerScript.json row 'TS_BadBleed' gives Bleed the negative duration -2"))
         << Joined(match.log);
-    EXPECT_TRUE(log.Contains("DATA ERROR: db_AbilityTriggerScript.json row 'TS_BadTaunt' gives Taunt the chance 150%"));
+    EXPECT_TRUE(log.Contains(
+        "DATA ERROR: db_AbilityTriggerScript.json row 'TS_BadTaunt' gives Taunt the chance 150%"));
     EXPECT_FALSE(brute.HasTargetingEffect(TargetingEffectInfo::Types::Taunt));
     EXPECT_FALSE(sentinel.HasTargetingEffect(TargetingEffectInfo::Types::Taunt));
     for (const auto& effect : brute.GetStatusEffects()) {
@@ -423,10 +428,13 @@ TEST_F(ModelMatch, TargetsFollowTauntAndStealthAndTheAbilityKind) {
     hero.AddTargetingEffect(TargetingEffectInfo::Types::Stealth, 1, 0);
     EXPECT_EQ(match.GetCurrentTarget(&brute), &sneak) << "the stealthed fighter is passed over";
     AbilityState& slam = *hero.AbilitySet[0];
-    EXPECT_EQ(IBattleGameExtensions::GetCurrentTargets(match, slam, true), (std::vector<PlayerState*>{&brute}));
-    EXPECT_EQ(IBattleGameExtensions::GetCurrentTargets(match, slam, false), (std::vector<PlayerState*>{&hero}));
+    EXPECT_EQ(IBattleGameExtensions::GetCurrentTargets(match, slam, true),
+              (std::vector<PlayerState*>{&brute}));
+    EXPECT_EQ(IBattleGameExtensions::GetCurrentTargets(match, slam, false),
+              (std::vector<PlayerState*>{&hero}));
     EXPECT_EQ(IBattleGameExtensions::GetActiveAttackers(match, 0, &slam), (std::vector<PlayerState*>{&hero}));
-    EXPECT_EQ(IBattleGameExtensions::GetActiveAttackers(match, 0, nullptr), (std::vector<PlayerState*>{&hero, &sneak}));
+    EXPECT_EQ(IBattleGameExtensions::GetActiveAttackers(match, 0, nullptr),
+              (std::vector<PlayerState*>{&hero, &sneak}));
     EXPECT_TRUE(IBattleGameExtensions::GetActiveAttackers(match, 1, nullptr).empty())
         << "the opponent's fighters take no active turn";
     // A state without a fighter that aims at its own side finds nobody, and says so.
@@ -440,7 +448,8 @@ TEST_F(ModelMatch, TargetsFollowTauntAndStealthAndTheAbilityKind) {
 }
 
 TEST_F(ModelMatch, ConsumablesInBattleLookAtTheMeters) {
-    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "C_Fill", "CurrencyCategory": "Consumable"}])");
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "C_Fill", "CurrencyCategory": "Consumable"}])");
     TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(), R"([
       {"ID": "T_FillBlue", "a0": "FillAbility", "b2": "Blue", "b3": "Blue"},
       {"ID": "T_DrainRed", "a0": "DepleteAbility", "b2": "Red", "b3": "Red"},
@@ -452,8 +461,10 @@ TEST_F(ModelMatch, ConsumablesInBattleLookAtTheMeters) {
       {"ID": "Fill", "CurrencyID": "C_Fill", "AbilityID": "Ab_FillBlue"},
       {"ID": "Drain", "AbilityID": "Ab_DrainRed"}, {"ID": "Colour", "AbilityID": "Ab_Colour"},
       {"ID": "Broken", "AbilityID": "Ab_Missing"}])");
-    EXPECT_TRUE(log.Contains("DATA ERROR: db_Consumables.json row 'Broken' names the consumable ability 'Ab_Missing'"));
-    EXPECT_EQ(ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("Broken"), 1, 0), nullptr);
+    EXPECT_TRUE(log.Contains(
+        "DATA ERROR: db_Consumables.json row 'Broken' names the consumable ability 'Ab_Missing'"));
+    EXPECT_EQ(ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("Broken"), 1, 0),
+              nullptr);
 
     Testing::ModelMatch match(1);
     PlayerState& hero = match.AddFighter(0, Make("Hero"));
@@ -489,8 +500,53 @@ TEST_F(ModelMatch, ConsumablesInBattleLookAtTheMeters) {
     EXPECT_EQ(state->consumableId(), std::optional<std::string>("Fill"));
     EXPECT_EQ(state->OwnerPlayer(), nullptr);
     EXPECT_TRUE(state->CanBeUsed()) << "a consumable is usable whatever its meter";
-    EXPECT_EQ(ConsumableData::GetUsefulReasonLocString(Reason::USEFUL), ConsumableData::GetUsefulReasonLocString(
-                                                                            Reason::MAX_USEFUL_REASONS));
+    EXPECT_EQ(ConsumableData::GetUsefulReasonLocString(Reason::USEFUL),
+              ConsumableData::GetUsefulReasonLocString(Reason::MAX_USEFUL_REASONS));
+}
+
+TEST_F(ModelMatch, TurnsLocksAndLevelBonuses) {
+    PlayerState user;
+    user.Init(OrvCore::PlayerType::User(), Make("Hero"));
+    PlayerState opponent;
+    opponent.Init(OrvCore::PlayerType::Opponent(), Make("Hero"));
+    EXPECT_TRUE(user.CanTakeActiveTurn());
+    EXPECT_FALSE(opponent.CanTakeActiveTurn());
+    // Passives only: no active turn on either side.
+    auto passiveOnly = Make("Hero");
+    passiveOnly->AbilitySet.assign(3, nullptr);
+    passiveOnly->PassiveAbilitySet = {std::make_shared<AbilityItem>("Slam", true)};
+    PlayerState idle;
+    idle.Init(OrvCore::PlayerType::User(), passiveOnly);
+    EXPECT_FALSE(idle.CanTakeActiveTurn());
+
+    user.SetTargetCharacter(&opponent, true);
+    user.SetTargetCharacter(&idle, true);
+    EXPECT_EQ(user.targetCharacter(), &opponent) << "a locked target stays";
+    user.SetTargetCharacter(&idle, false);
+    EXPECT_EQ(user.targetCharacter(), &idle);
+    EXPECT_FALSE(user.isTargetLocked());
+
+    struct Case {
+        int ai, lookahead;
+    };
+    for (const Case& c : {Case{-1, 0}, Case{-4, 3}, Case{2, 0}}) {
+        auto hero = Make("Hero");
+        hero->AILevel = c.ai;
+        PlayerState fighter;
+        fighter.Init(OrvCore::PlayerType::Opponent(), hero);
+        EXPECT_EQ(fighter.GetAILookaheadLevel(), c.lookahead) << c.ai;
+    }
+
+    user.IncreaseAbilityLevel(GemType::Red, 2);
+    user.IncreaseAbilityLevel(1, 1);
+    EXPECT_EQ(user.GetAbilityLevelBonus(GemType::Red), 0) << "outside the battle scene";
+    EXPECT_EQ(user.GetAbilityLevelBonus(GemType(int(GemType::Red) | int(GemType::Blue))), 0);
+    user.TurnCount = 4;
+    user.totalDamageDealt = 10;
+    EXPECT_FLOAT_EQ(user.CalcAverageDamagePerTurn(), 2.5f);
+    user.Reset();
+    EXPECT_EQ(user.TurnCount, 0);
+    EXPECT_FLOAT_EQ(user.CalcAverageDamagePerTurn(), 0.0f);
 }
 
 } // namespace

@@ -59,7 +59,8 @@ TEST_F(StatusEffects, TheTableNamesTypesAndReportsMissingRows) {
     EXPECT_FALSE(StatusEffectData::GetRGSpriteTag(StatusEffectData::EffectType::Taunt));
 
     Engine::LogCapture log;
-    TableRows::Reload(StatusEffectDataManager::Instance(), R"([{"ID": "Bleed"}, {"ID": "Bleeding"}, {"ID": "4"}])");
+    TableRows::Reload(StatusEffectDataManager::Instance(),
+                      R"([{"ID": "Bleed"}, {"ID": "Bleeding"}, {"ID": "4"}])");
     EXPECT_TRUE(log.Contains("DATA ERROR: db_StatusEffects.json row 'Bleeding' names no status effect"));
     EXPECT_TRUE(log.Contains("DATA ERROR: db_StatusEffects.json row '4' names no status effect"));
     EXPECT_TRUE(log.Contains("DATA ERROR: db_StatusEffects.json has no row 'Taunt'"));
@@ -78,8 +79,9 @@ TEST_F(StatusEffects, NumbersFromDataAreCheckedBeforeAnEffectIsMade) {
         bool ok;
         const char* logged;
     };
-    for (const Case& c : {Case{3, 50, true, nullptr}, Case{0, 0, true, nullptr}, Case{3, 100, true, nullptr},
-                          Case{-1, 50, false, "the negative duration -1"}, Case{2, 101, false, "the chance 101%"}}) {
+    for (const Case& c :
+         {Case{3, 50, true, nullptr}, Case{0, 0, true, nullptr}, Case{3, 100, true, nullptr},
+          Case{-1, 50, false, "the negative duration -1"}, Case{2, 101, false, "the chance 101%"}}) {
         Engine::LogCapture log;
         EXPECT_EQ(StatusEffectDataManager::CheckEffectNumbers("db_AbilityTriggerScript.json", "Roar", "Taunt",
                                                               c.duration, c.chance),
@@ -101,7 +103,8 @@ TEST_F(StatusEffects, ProcessNowUsesATurnAtOnce) {
     EXPECT_EQ(owner.AddRecurringEffect(nullptr, 1, yes, {}, Recurring::Counter, false, true, false), nullptr);
     EXPECT_TRUE(owner.GetStatusEffects().empty());
     EXPECT_EQ(events, 0);
-    RecurringEffectInfo* held = owner.AddRecurringEffect(nullptr, 1, no, {}, Recurring::Counter, false, true, false);
+    RecurringEffectInfo* held =
+        owner.AddRecurringEffect(nullptr, 1, no, {}, Recurring::Counter, false, true, false);
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->turnsLeft, 1);
     EXPECT_EQ(events, 1);
@@ -113,19 +116,22 @@ TEST_F(StatusEffects, ProcessNowUsesATurnAtOnce) {
     EXPECT_EQ(owner.GetStatusEffects().size(), 1u);
     EXPECT_EQ(events, 1);
     // A never-ending effect keeps its negative count and is never used up.
-    RecurringEffectInfo* forever = owner.AddRecurringEffect(nullptr, -1, yes, {}, Recurring::Dodge, false, true, false);
+    RecurringEffectInfo* forever =
+        owner.AddRecurringEffect(nullptr, -1, yes, {}, Recurring::Dodge, false, true, false);
     ASSERT_NE(forever, nullptr);
     owner.AddRecurringEffect(nullptr, 4, yes, {}, Recurring::Dodge, false, false, true);
     EXPECT_EQ(forever->turnsLeft, -1);
 }
 
 TEST_F(StatusEffects, AnImmuneOwnerRefusesOnlyNegativeEffects) {
-    ASSERT_NE(owner.AddRecurringEffect(nullptr, 2, nullptr, {}, Recurring::Immunity, false, false, false), nullptr);
+    ASSERT_NE(owner.AddRecurringEffect(nullptr, 2, nullptr, {}, Recurring::Immunity, false, false, false),
+              nullptr);
     Count();
     EXPECT_EQ(owner.AddHealthEffect(-10, 3, false), nullptr);
     EXPECT_EQ(owner.AddDamageBoost(GemType::Red, -20, 2, DamageType::Gem, Phase::All), nullptr);
     EXPECT_EQ(owner.AddTargetingEffect(Targeting::Confusion, 2, 0), nullptr);
-    EXPECT_EQ(owner.AddRecurringEffect(nullptr, 2, nullptr, {}, Recurring::AbilityBlock, false, false, false), nullptr);
+    EXPECT_EQ(owner.AddRecurringEffect(nullptr, 2, nullptr, {}, Recurring::AbilityBlock, false, false, false),
+              nullptr);
     EXPECT_EQ(owner.AddStatusEffect(std::make_unique<StatChangeStatusEffect>(-0.1f, 5.0f, true)), nullptr);
     EXPECT_EQ(events, 0);
     EXPECT_NE(owner.AddHealthEffect(15, 3, false), nullptr);
@@ -190,8 +196,8 @@ TEST_F(StatusEffects, HealthActsFromTheTurnMarkAfterItWasAdded) {
 TEST_F(StatusEffects, CountdownsRunOnTheirOwnSidesTurn) {
     DamageBoostInfo* boost = owner.AddDamageBoost(GemType::Red, 10, 1, DamageType::Gem, Phase::All);
     TargetingEffectInfo* taunt = owner.AddTargetingEffect(Targeting::Taunt, 1, 0);
-    RecurringEffectInfo* skip = owner.AddRecurringEffect(nullptr, 2, nullptr, {}, Recurring::SkipNumberOfTurns, false,
-                                                         false, false);
+    RecurringEffectInfo* skip =
+        owner.AddRecurringEffect(nullptr, 2, nullptr, {}, Recurring::SkipNumberOfTurns, false, false, false);
     DamageBoostInfo* lasting = owner.AddDamageBoost(GemType::Blue, 5, -1, DamageType::Gem, Phase::All);
     owner.ProcessDamageBoostEffects(false);
     owner.ProcessTargetingEffects(true, true);
@@ -266,10 +272,12 @@ TEST_F(StatusEffects, DamageBoostsSumByColourKindAndPhase) {
     };
     const auto* user = &OrvCore::PlayerType::User();
     const auto* opponent = &OrvCore::PlayerType::Opponent();
-    for (const Case& c : {Case{user, GemType::Green, DamageType::Gem, 10}, Case{user, GemType::Red, DamageType::Gem, 10},
-                          Case{user, GemType::Red, DamageType::Ability, 20}, Case{user, GemType::None, DamageType::All, 30},
-                          Case{opponent, GemType::Blue, DamageType::Gem, -5}, Case{opponent, GemType::None, DamageType::All, 15},
-                          Case{opponent, GemType::Black, DamageType::Gem, 0}}) {
+    for (const Case& c :
+         {Case{user, GemType::Green, DamageType::Gem, 10}, Case{user, GemType::Red, DamageType::Gem, 10},
+          Case{user, GemType::Red, DamageType::Ability, 20}, Case{user, GemType::None, DamageType::All, 30},
+          Case{opponent, GemType::Blue, DamageType::Gem, -5},
+          Case{opponent, GemType::None, DamageType::All, 15},
+          Case{opponent, GemType::Black, DamageType::Gem, 0}}) {
         game.turn = c.turn;
         EXPECT_EQ(owner.CalculateDamageBoostPercent(c.color, c.type), c.sum)
             << c.turn->Index() << " " << int(c.color) << " " << int(c.type);
@@ -320,11 +328,13 @@ TEST_F(Targets, TauntDrawsAndStealthHides) {
     PlayerState* c = fighters[2].get();
     EXPECT_EQ(BattleTargetingController::GetTargetableCharacters(1, b), (std::vector<PlayerState*>{a, c}));
     b->AddTargetingEffect(Targeting::Stealth, 2, 0);
-    EXPECT_EQ(BattleTargetingController::GetTargetableCharacters(1, nullptr), (std::vector<PlayerState*>{a, c}));
+    EXPECT_EQ(BattleTargetingController::GetTargetableCharacters(1, nullptr),
+              (std::vector<PlayerState*>{a, c}));
     EXPECT_EQ(BattleTargetingController::CanTargetCharacter(b), R::cannot_target_stealth);
     a->AddTargetingEffect(Targeting::Stealth, 2, 0);
     c->AddTargetingEffect(Targeting::Stealth, 2, 0);
-    EXPECT_EQ(BattleTargetingController::GetTargetableCharacters(1, nullptr), (std::vector<PlayerState*>{a, b, c}))
+    EXPECT_EQ(BattleTargetingController::GetTargetableCharacters(1, nullptr),
+              (std::vector<PlayerState*>{a, b, c}))
         << "a side all in stealth can be targeted";
     EXPECT_EQ(BattleTargetingController::CanTargetCharacter(b), R::allowed);
     c->AddTargetingEffect(Targeting::Taunt, 2, 0);
@@ -333,7 +343,8 @@ TEST_F(Targets, TauntDrawsAndStealthHides) {
     EXPECT_EQ(BattleTargetingController::CanTargetCharacter(c), R::allowed);
     c->Eliminate();
     EXPECT_EQ(BattleTargetingController::CanTargetCharacter(c), R::cannot_target_dead);
-    EXPECT_EQ(BattleTargetingController::GetTargetableCharacters(1, nullptr), (std::vector<PlayerState*>{a, b}));
+    EXPECT_EQ(BattleTargetingController::GetTargetableCharacters(1, nullptr),
+              (std::vector<PlayerState*>{a, b}));
     EXPECT_EQ(c->AddTargetingEffect(Targeting::Taunt, 2, 0), nullptr) << "nothing is added to the eliminated";
 }
 

@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         TableRows::Reload(TriggerScriptDataManager::Instance(), "[]");
         TableRows::Reload(PassiveTriggerScriptDataManager::Instance(), "[]");
-        TableRows::Reload(PassiveAbilityDataManager::Instance(), R"([{"ID": "P_Grit", "b0": "3", "c4": "5", "c5": "5"}])");
+        TableRows::Reload(PassiveAbilityDataManager::Instance(),
+                          R"([{"ID": "P_Grit", "b0": "3", "c4": "5", "c5": "5"}])");
         // Moves of power 10 at level 1 to 40 at level 3; "Flat" has no span at all.
         TableRows::Reload(AbilityDataManager::Instance(), R"([
           {"ID": "M_A", "b0": "3", "c4": "10", "c5": "40"}, {"ID": "M_B", "b0": "3", "c4": "10", "c5": "40"},

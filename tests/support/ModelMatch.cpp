@@ -77,8 +77,8 @@ class ModelTaunt : public AbilityTriggerScript {
 public:
     void Trigger(ParameterValues& values) override {
         const Call call = Read(*this, values);
-        if (call.user &&
-            StatusEffectDataManager::CheckEffectNumbers(kScriptTable, call.row, "Taunt", values.vals[0], values.vals[1])) {
+        if (call.user && StatusEffectDataManager::CheckEffectNumbers(kScriptTable, call.row, "Taunt",
+                                                                     values.vals[0], values.vals[1])) {
             call.user->AddTargetingEffect(TargetingEffectInfo::Types::Taunt, values.vals[0], values.vals[1]);
         }
     }
@@ -88,7 +88,8 @@ class ModelStealth : public AbilityTriggerScript {
 public:
     void Trigger(ParameterValues& values) override {
         const Call call = Read(*this, values);
-        if (call.user && StatusEffectDataManager::CheckEffectNumbers(kScriptTable, call.row, "Stealth", values.vals[0], 0)) {
+        if (call.user && StatusEffectDataManager::CheckEffectNumbers(kScriptTable, call.row, "Stealth",
+                                                                     values.vals[0], 0)) {
             call.user->AddTargetingEffect(TargetingEffectInfo::Types::Stealth, values.vals[0], 0);
         }
     }
@@ -98,9 +99,10 @@ class ModelShield : public AbilityTriggerScript {
 public:
     void Trigger(ParameterValues& values) override {
         const Call call = Read(*this, values);
-        if (call.user && StatusEffectDataManager::CheckEffectNumbers(kScriptTable, call.row, "Immunity", values.vals[0], 0)) {
-            call.user->AddRecurringEffect(call.state, values.vals[0], nullptr, {}, RecurringEffectInfo::Types::Immunity,
-                                          false, false, true);
+        if (call.user && StatusEffectDataManager::CheckEffectNumbers(kScriptTable, call.row, "Immunity",
+                                                                     values.vals[0], 0)) {
+            call.user->AddRecurringEffect(call.state, values.vals[0], nullptr, {},
+                                          RecurringEffectInfo::Types::Immunity, false, false, true);
         }
     }
 };
@@ -111,7 +113,8 @@ public:
         const Call call = Read(*this, values);
         const AbilityData* row = call.state && call.state->Item ? call.state->Item->Form() : nullptr;
         if (call.user && row &&
-            StatusEffectDataManager::CheckEffectNumbers(kScriptTable, call.row, "AbilityDamageBoost", values.vals[1], 0)) {
+            StatusEffectDataManager::CheckEffectNumbers(kScriptTable, call.row, "AbilityDamageBoost",
+                                                        values.vals[1], 0)) {
             call.user->AddDamageBoost(GemType::Rainbow, values.vals[0], values.vals[1],
                                       DamageBoostInfo::DamageType::Ability, DamageBoostInfo::Phase::All);
         }
@@ -146,13 +149,15 @@ void ModelMatch::RegisterScripts() {
 }
 
 void ModelMatch::UnregisterScripts() {
-    for (const char* name : {"ModelStrike", "ModelBleed", "ModelTaunt", "ModelStealth", "ModelShield", "ModelFocus"}) {
+    for (const char* name :
+         {"ModelStrike", "ModelBleed", "ModelTaunt", "ModelStealth", "ModelShield", "ModelFocus"}) {
         AbilityTriggerScriptRegistry::Unregister(name);
     }
 }
 
 ModelMatch* ModelMatch::Current() {
-    IBattleGame* game = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
+    IBattleGame* game =
+        BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
     return dynamic_cast<ModelMatch*>(game);
 }
 
@@ -166,14 +171,15 @@ PlayerState& ModelMatch::AddFighter(int side, std::shared_ptr<CharacterItem> cha
 
 std::string ModelMatch::Name(const PlayerState& fighter) const {
     const std::string id = fighter.Character() ? fighter.Character()->ID : std::string("?");
-    return std::to_string(fighter.GetPlayerIndex()) + ":" + id + "#" + std::to_string(fighter.allPlayersIndex());
+    return std::to_string(fighter.GetPlayerIndex()) + ":" + id + "#" +
+           std::to_string(fighter.allPlayersIndex());
 }
 
 void ModelMatch::Hit(PlayerState& attacker, PlayerState& target, int damage, const std::string& what) {
     target.SetHP(target.HP() - damage);
     attacker.totalDamageDealt += damage;
-    log.push_back("  " + Name(attacker) + " " + what + " " + Name(target) + " -" + std::to_string(damage) + " hp " +
-                  std::to_string(target.HP()));
+    log.push_back("  " + Name(attacker) + " " + what + " " + Name(target) + " -" + std::to_string(damage) +
+                  " hp " + std::to_string(target.HP()));
     if (target.Eliminated()) {
         target.Eliminate();
         log.push_back("  " + Name(target) + " is out");
@@ -195,13 +201,13 @@ void ModelMatch::Act(PlayerState& fighter) {
         return;
     }
     AbilityState& state = *fighter.AbilitySet[std::size_t(slot)];
-    log.push_back("  " + Name(fighter) + " uses " + MoveName(state) + " (priority " + std::to_string(state.Priority) +
-                  ")");
+    log.push_back("  " + Name(fighter) + " uses " + MoveName(state) + " (priority " +
+                  std::to_string(state.Priority) + ")");
     using_ = &state;
     const TriggerScriptData* row = state.Item ? state.Item->TriggerScriptRow() : nullptr;
     if (AbilityTriggerScript* script = state.GetTriggerScript()) {
-        AbilityTriggerScript::ParameterValues values =
-            state.BuildParameterValues(ScriptTriggerType::ActiveAbility, row, nullptr, std::nullopt, std::nullopt, {});
+        AbilityTriggerScript::ParameterValues values = state.BuildParameterValues(
+            ScriptTriggerType::ActiveAbility, row, nullptr, std::nullopt, std::nullopt, {});
         script->TriggerWithCallback(values);
     }
     state.Use();

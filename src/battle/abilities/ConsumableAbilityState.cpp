@@ -6,8 +6,8 @@
 #include "battle/scripts/ConsumableDataManager.h"
 #include "engine/util/Log.h"
 
-std::unique_ptr<ConsumableAbilityState> ConsumableAbilityState::Create(const ConsumableData* data, int quantity,
-                                                                       int slotIndex) {
+std::unique_ptr<ConsumableAbilityState> ConsumableAbilityState::Create(const ConsumableData* data,
+                                                                       int quantity, int slotIndex) {
     const ConsumableAbilityData* ability = data ? data->ConsumableAbility() : nullptr;
     if (!ability) {
         // The table reported the missing ability when it loaded; a state without it would be used

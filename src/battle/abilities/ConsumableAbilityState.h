@@ -13,7 +13,8 @@ class ConsumableAbilityState : public AbilityState {
 public:
     // A state over the consumable's ability row, made as a consumable item; null for a consumable
     // without its ability.
-    static std::unique_ptr<ConsumableAbilityState> Create(const ConsumableData* data, int quantity, int slotIndex);
+    static std::unique_ptr<ConsumableAbilityState> Create(const ConsumableData* data, int quantity,
+                                                          int slotIndex);
 
     const ConsumableData* consumableData = nullptr;
     int quantity = 0;

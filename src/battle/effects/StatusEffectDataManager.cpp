@@ -74,7 +74,8 @@ bool StatusEffectData::IsExperiencedOnOwnTurn(EffectType type) {
     case Type::Expose:
         return false;
     default:
-        Engine::Debug::LogError("status effect 'when experienced' is not defined: " + Engine::EnumToString(type));
+        Engine::Debug::LogError("status effect 'when experienced' is not defined: " +
+                                Engine::EnumToString(type));
         return false;
     }
 }
@@ -94,15 +95,15 @@ bool StatusEffectDataManager::CheckEffectNumbers(std::string_view table, std::st
                                                  std::string_view effect, int duration, int percentChance) {
     bool ok = true;
     if (duration < 0) {
-        Engine::Debug::LogError("DATA ERROR: " + std::string(table) + " row '" + std::string(rowId) + "' gives " +
-                                std::string(effect) + " the negative duration " + std::to_string(duration) +
-                                "; the effect is not applied");
+        Engine::Debug::LogError("DATA ERROR: " + std::string(table) + " row '" + std::string(rowId) +
+                                "' gives " + std::string(effect) + " the negative duration " +
+                                std::to_string(duration) + "; the effect is not applied");
         ok = false;
     }
     if (percentChance > 100) {
-        Engine::Debug::LogError("DATA ERROR: " + std::string(table) + " row '" + std::string(rowId) + "' gives " +
-                                std::string(effect) + " the chance " + std::to_string(percentChance) +
-                                "%, above 100; the effect is not applied");
+        Engine::Debug::LogError("DATA ERROR: " + std::string(table) + " row '" + std::string(rowId) +
+                                "' gives " + std::string(effect) + " the chance " +
+                                std::to_string(percentChance) + "%, above 100; the effect is not applied");
         ok = false;
     }
     return ok;
@@ -112,7 +113,8 @@ void StatusEffectDataManager::PostLoad() {
     DataManager::PostLoad();
     for (const auto& member : Engine::EnumTraits<Type>::members) {
         if (member.value != Type::Unknown && !ContainsKey(member.name)) {
-            Engine::Debug::LogError("DATA ERROR: db_StatusEffects.json has no row '" + std::string(member.name) +
+            Engine::Debug::LogError("DATA ERROR: db_StatusEffects.json has no row '" +
+                                    std::string(member.name) +
                                     "'; that effect shows no name, description or icon");
         }
     }

@@ -11,7 +11,8 @@
 namespace {
 
 const StatusEffectData* RowOf(const std::string& id) {
-    return StatusEffectDataManager::HasInstance() ? StatusEffectDataManager::Instance().GetData(id, true) : nullptr;
+    return StatusEffectDataManager::HasInstance() ? StatusEffectDataManager::Instance().GetData(id, true)
+                                                  : nullptr;
 }
 
 // The type's row name, with Boost turned into its Reduce row for a negative percent.
@@ -129,10 +130,11 @@ std::string HealthEffectInfo::description() const {
     return text;
 }
 
-RecurringEffectInfo::RecurringEffectInfo(AbilityState* state, int turnCount, Callback callback, std::any param,
-                                         Types type, bool ignorePinned)
-    : StatusEffectInfo(RecurringRow(type), turnCount), abilityState(state), effectCallback(std::move(callback)),
-      effectCallbackParam(std::move(param)), ignoreWhenPinned(ignorePinned), Type(type) {}
+RecurringEffectInfo::RecurringEffectInfo(AbilityState* state, int turnCount, Callback callback,
+                                         std::any param, Types type, bool ignorePinned)
+    : StatusEffectInfo(RecurringRow(type), turnCount), abilityState(state),
+      effectCallback(std::move(callback)), effectCallbackParam(std::move(param)),
+      ignoreWhenPinned(ignorePinned), Type(type) {}
 
 bool RecurringEffectInfo::isPositiveEffect() const {
     return Type == Types::Counter || Type == Types::Dodge || Type == Types::Immunity;

@@ -60,7 +60,12 @@ protected:
 // A timed change of a team's offensive or defensive stat by a fraction (0.1 is ten per cent).
 class StatChangeStatusEffect : public TimedStatusEffectInfo {
 public:
-    enum class EffectType { OffenseStatBoost = 0, OffenseStatReduce = 1, DefenseStatBoost = 2, DefenseStatReduce = 3 };
+    enum class EffectType {
+        OffenseStatBoost = 0,
+        OffenseStatReduce = 1,
+        DefenseStatBoost = 2,
+        DefenseStatReduce = 3
+    };
 
     StatChangeStatusEffect(float statChangePercent, float duration, bool isOffenseStat);
 
@@ -121,12 +126,20 @@ public:
 // dodges, exposure, blocked healing and immunity.
 class RecurringEffectInfo : public StatusEffectInfo {
 public:
-    enum class Types { SkipNumberOfTurns = 0, AbilityBlock = 1, Counter = 2, Dodge = 3, Expose = 4, HealBlock = 5, Immunity = 6 };
+    enum class Types {
+        SkipNumberOfTurns = 0,
+        AbilityBlock = 1,
+        Counter = 2,
+        Dodge = 3,
+        Expose = 4,
+        HealBlock = 5,
+        Immunity = 6
+    };
     // Answers whether the effect was used this time; false holds its countdown.
     using Callback = std::function<bool(const std::any&)>;
 
-    RecurringEffectInfo(AbilityState* abilityState, int turnCount, Callback callback, std::any param, Types type,
-                        bool ignoreWhenPinned);
+    RecurringEffectInfo(AbilityState* abilityState, int turnCount, Callback callback, std::any param,
+                        Types type, bool ignoreWhenPinned);
 
     AbilityState* abilityState = nullptr;
     Callback effectCallback;

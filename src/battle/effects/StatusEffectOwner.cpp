@@ -21,7 +21,7 @@ DamageBoostInfo::Phase CurrentPhase() {
     const IBattleGame* game =
         BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
     return game && game->CurrentTeam() == OrvCore::PlayerType::User() ? DamageBoostInfo::Phase::Offense
-                                                                       : DamageBoostInfo::Phase::Defense;
+                                                                      : DamageBoostInfo::Phase::Defense;
 }
 
 bool FlagMatches(const StatusEffectInfo& effect, bool isMyTeamsTurn) {
@@ -82,19 +82,17 @@ DamageBoostInfo* StatusEffectOwner::AddDamageBoost(GemType color, int damageBoos
     return kept;
 }
 
-RecurringEffectInfo* StatusEffectOwner::AddRecurringEffect(AbilityState* abilityState, int turnCount,
-                                                           RecurringEffectInfo::Callback callback, std::any param,
-                                                           RecurringEffectInfo::Types effectType,
-                                                           bool ignoreWhenPinned, bool processNow,
-                                                           bool addToExistingEffect) {
+RecurringEffectInfo* StatusEffectOwner::AddRecurringEffect(
+    AbilityState* abilityState, int turnCount, RecurringEffectInfo::Callback callback, std::any param,
+    RecurringEffectInfo::Types effectType, bool ignoreWhenPinned, bool processNow, bool addToExistingEffect) {
     if (turnCount == 0) {
         return nullptr;
     }
     RecurringEffectInfo* existing = addToExistingEffect ? FindRecurringEffect(effectType) : nullptr;
     std::unique_ptr<RecurringEffectInfo> made;
     if (!existing) {
-        made = std::make_unique<RecurringEffectInfo>(abilityState, turnCount, std::move(callback), std::move(param),
-                                                     effectType, ignoreWhenPinned);
+        made = std::make_unique<RecurringEffectInfo>(abilityState, turnCount, std::move(callback),
+                                                     std::move(param), effectType, ignoreWhenPinned);
     }
     RecurringEffectInfo& effect = existing ? *existing : *made;
     if (!effect.isPositiveEffect() && IsImmune()) {
@@ -144,7 +142,8 @@ TargetingEffectInfo* StatusEffectOwner::AddTargetingEffect(TargetingEffectInfo::
 
 RecurringEffectInfo* StatusEffectOwner::FindRecurringEffect(RecurringEffectInfo::Types type) const {
     for (const auto& effect : statusEffectList_) {
-        if (auto* recurring = dynamic_cast<RecurringEffectInfo*>(effect.get()); recurring && recurring->Type == type) {
+        if (auto* recurring = dynamic_cast<RecurringEffectInfo*>(effect.get());
+            recurring && recurring->Type == type) {
             return recurring;
         }
     }
@@ -230,13 +229,14 @@ void StatusEffectOwner::SetTurnPassedForHealthEffects() {
     }
 }
 
-int StatusEffectOwner::CalculateDamageBoostPercent(GemType color, DamageBoostInfo::DamageType damageType) const {
+int StatusEffectOwner::CalculateDamageBoostPercent(GemType color,
+                                                   DamageBoostInfo::DamageType damageType) const {
     const DamageBoostInfo::Phase phase = CurrentPhase();
     int sum = 0;
     for (const auto& effect : statusEffectList_) {
         const auto* boost = dynamic_cast<const DamageBoostInfo*>(effect.get());
-        if (boost && boost->DoesMatchDamageType(damageType) && boost->DoesMatchPhase(phase) && boost->turnsLeft > 0 &&
-            ColoursMatch(color, boost->color)) {
+        if (boost && boost->DoesMatchDamageType(damageType) && boost->DoesMatchPhase(phase) &&
+            boost->turnsLeft > 0 && ColoursMatch(color, boost->color)) {
             sum += boost->damageBoostPercent;
         }
     }

@@ -45,7 +45,8 @@ public:
                                             RecurringEffectInfo::Types effectType, bool ignoreWhenPinned,
                                             bool processNow, bool addToExistingEffect);
     // Extends the effect of that type and chance when one is held, else adds one.
-    TargetingEffectInfo* AddTargetingEffect(TargetingEffectInfo::Types type, int turnCount, int percentChance);
+    TargetingEffectInfo* AddTargetingEffect(TargetingEffectInfo::Types type, int turnCount,
+                                            int percentChance);
 
     bool HasRecurringEffect(RecurringEffectInfo::Types type) const { return FindRecurringEffect(type); }
     RecurringEffectInfo* FindRecurringEffect(RecurringEffectInfo::Types type) const;

@@ -20,14 +20,14 @@ bool Has(const PlayerState& player, TargetingEffectInfo::Types type) {
 
 } // namespace
 
-std::vector<PlayerState*> BattleTargetingController::GetTargetableCharacters(int side,
-                                                                             const PlayerState* excludeCharacter) {
+std::vector<PlayerState*>
+BattleTargetingController::GetTargetableCharacters(int side, const PlayerState* excludeCharacter) {
     const IBattleGame* game = RunningGame();
     return game ? GetTargetableCharacters(*game, side, excludeCharacter) : std::vector<PlayerState*>{};
 }
 
-BattleTargetingController::TargetAttemptResponse BattleTargetingController::CanTargetCharacter(
-    const PlayerState* target) {
+BattleTargetingController::TargetAttemptResponse
+BattleTargetingController::CanTargetCharacter(const PlayerState* target) {
     const IBattleGame* game = RunningGame();
     if (!game) {
         Engine::Debug::LogError("cannot target character for unexpected reason");
@@ -36,8 +36,9 @@ BattleTargetingController::TargetAttemptResponse BattleTargetingController::CanT
     return CanTargetCharacter(*game, target);
 }
 
-std::vector<PlayerState*> BattleTargetingController::GetTargetableCharacters(const IBattleGame& game, int side,
-                                                                             const PlayerState* excludeCharacter) {
+std::vector<PlayerState*>
+BattleTargetingController::GetTargetableCharacters(const IBattleGame& game, int side,
+                                                   const PlayerState* excludeCharacter) {
     std::vector<PlayerState*> candidates;
     for (PlayerState* player : game.GetTeamPlayers(side)) {
         if (player && !player->Eliminated() && player != excludeCharacter) {
@@ -71,15 +72,16 @@ std::vector<PlayerState*> BattleTargetingController::GetTargetableCharacters(con
     return candidates;
 }
 
-BattleTargetingController::TargetAttemptResponse BattleTargetingController::CanTargetCharacter(
-    const IBattleGame& game, const PlayerState* target) {
+BattleTargetingController::TargetAttemptResponse
+BattleTargetingController::CanTargetCharacter(const IBattleGame& game, const PlayerState* target) {
     if (!target || target->Eliminated()) {
         return target ? TargetAttemptResponse::cannot_target_dead : TargetAttemptResponse::unexpected_error;
     }
     if (Has(*target, TargetingEffectInfo::Types::Taunt)) {
         return TargetAttemptResponse::allowed;
     }
-    const std::vector<PlayerState*> targetable = GetTargetableCharacters(game, target->GetPlayerIndex(), nullptr);
+    const std::vector<PlayerState*> targetable =
+        GetTargetableCharacters(game, target->GetPlayerIndex(), nullptr);
     if (targetable.empty() || std::find(targetable.begin(), targetable.end(), target) != targetable.end()) {
         return TargetAttemptResponse::allowed;
     }

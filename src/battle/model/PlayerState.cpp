@@ -22,8 +22,9 @@
 
 namespace {
 
-constexpr GemType kAllGemTypes[] = {GemType::None,  GemType::Black,  GemType::Red,  GemType::Blue,   GemType::Green,
-                                    GemType::Yellow, GemType::Purple, GemType::Loot, GemType::Rainbow};
+constexpr GemType kAllGemTypes[] = {GemType::None,   GemType::Black, GemType::Red,
+                                    GemType::Blue,   GemType::Green, GemType::Yellow,
+                                    GemType::Purple, GemType::Loot,  GemType::Rainbow};
 
 const GameStateData* MatchContext() {
     return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
@@ -68,30 +69,40 @@ std::string PortraitTextureAltCombinedODL(const CharacterItem& c) {
     return "UI/PortraitAltCombined/" + name;
 }
 
-// What an ability state asks of its fighter, given to the ability model once the first fighter
-// exists (after every static initialisation).
+// What an ability state asks of its fighter, given to the ability model by the fighters (after
+// every static initialisation). An answer someone cleared is given again by the next fighter.
 void FillAbilityOwnerQueries() {
-    AbilityOwnerQueries::ShouldSkipTurn = [](const PlayerState& p) { return p.ShouldSkipTurn(); };
-    AbilityOwnerQueries::HasAbilityBlock = [](const PlayerState& p) {
-        return p.HasRecurringEffect(RecurringEffectInfo::Types::AbilityBlock);
-    };
-    AbilityOwnerQueries::AbilityDamageBoostPercent = [](const PlayerState& p, GemType colour) {
-        return float(p.CalculateDamageBoostPercent(colour, DamageBoostInfo::DamageType::Ability));
-    };
-    AbilityOwnerQueries::ActiveAbilities = [](const PlayerState& p) {
-        std::vector<AbilityState*> set;
-        for (const auto& state : p.AbilitySet) {
-            set.push_back(state.get());
-        }
-        return set;
-    };
-    AbilityOwnerQueries::CurrentHP = [](const PlayerState& p) { return p.HP(); };
+    if (!AbilityOwnerQueries::ShouldSkipTurn) {
+        AbilityOwnerQueries::ShouldSkipTurn = [](const PlayerState& p) { return p.ShouldSkipTurn(); };
+    }
+    if (!AbilityOwnerQueries::HasAbilityBlock) {
+        AbilityOwnerQueries::HasAbilityBlock = [](const PlayerState& p) {
+            return p.HasRecurringEffect(RecurringEffectInfo::Types::AbilityBlock);
+        };
+    }
+    if (!AbilityOwnerQueries::AbilityDamageBoostPercent) {
+        AbilityOwnerQueries::AbilityDamageBoostPercent = [](const PlayerState& p, GemType colour) {
+            return float(p.CalculateDamageBoostPercent(colour, DamageBoostInfo::DamageType::Ability));
+        };
+    }
+    if (!AbilityOwnerQueries::ActiveAbilities) {
+        AbilityOwnerQueries::ActiveAbilities = [](const PlayerState& p) {
+            std::vector<AbilityState*> set;
+            for (const auto& state : p.AbilitySet) {
+                set.push_back(state.get());
+            }
+            return set;
+        };
+    }
+    if (!AbilityOwnerQueries::CurrentHP) {
+        AbilityOwnerQueries::CurrentHP = [](const PlayerState& p) { return p.HP(); };
+    }
 }
 
 } // namespace
 
 PlayerState::PlayerState() : statusEffects_(std::make_unique<StatusEffectOwner>()) {
-    [[maybe_unused]] static const bool queriesFilled = (FillAbilityOwnerQueries(), true);
+    FillAbilityOwnerQueries();
     for (GemType gem : kAllGemTypes) {
         increasedAbilityLevels_[gem] = 0;
     }
@@ -154,7 +165,8 @@ void PlayerState::Init(const OrvCore::PlayerType& side, std::shared_ptr<Characte
         }
         for (const WeaponEffectGroup& effect : part->Weapon->WeaponEffects) {
             if (effect.Ability) {
-                PassiveAbilitySet.push_back(MakeState(std::make_shared<AbilityItem>(effect.Ability, true, false), false, {}));
+                PassiveAbilitySet.push_back(
+                    MakeState(std::make_shared<AbilityItem>(effect.Ability, true, false), false, {}));
             }
         }
     }
@@ -338,7 +350,8 @@ std::string PlayerState::GetPortraitTexturePath(CharacterState state, bool tall,
         if (!character_) {
             return prefix;
         }
-        path = altCombined ? PortraitTextureAltCombinedODL(*character_) : prefix + PortraitTexture(*character_);
+        path =
+            altCombined ? PortraitTextureAltCombinedODL(*character_) : prefix + PortraitTexture(*character_);
     }
     return path;
 }
@@ -421,8 +434,9 @@ int PlayerState::GetUseableAbilitySlot(bool prioritize) {
         for (AbilityState* state : usable) {
             state->CacheAIAbilityPriority();
         }
-        std::stable_sort(usable.begin(), usable.end(),
-                         [](const AbilityState* a, const AbilityState* b) { return CompareAbilityStates(a, b) < 0; });
+        std::stable_sort(usable.begin(), usable.end(), [](const AbilityState* a, const AbilityState* b) {
+            return CompareAbilityStates(a, b) < 0;
+        });
         const int top = usable.front()->Priority;
         std::size_t n = usable.size();
         if (top >= 0) {
@@ -525,7 +539,8 @@ void PlayerState::ClearIncreasedAbilityLevel(GemType color) {
 }
 
 int PlayerState::GetAbilityLevelBonus(GemType color) const {
-    if (!OrvCore::SceneFlowManager::HasInstance() || !OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
+    if (!OrvCore::SceneFlowManager::HasInstance() ||
+        !OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
         return 0;
     }
     const auto at = increasedAbilityLevels_.find(color);
@@ -540,8 +555,9 @@ HealthEffectInfo* PlayerState::AddHealthEffect(int hp, int turnCount, bool isAre
 
 RecurringEffectInfo* PlayerState::AddRecurringEffect(AbilityState* abilityState, int turnCount,
                                                      RecurringEffectInfo::Callback callback, std::any param,
-                                                     RecurringEffectInfo::Types effectType, bool ignoreWhenPinned,
-                                                     bool processNow, bool addToExistingEffect) {
+                                                     RecurringEffectInfo::Types effectType,
+                                                     bool ignoreWhenPinned, bool processNow,
+                                                     bool addToExistingEffect) {
     if (Eliminated()) {
         return nullptr;
     }

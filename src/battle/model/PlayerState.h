@@ -140,8 +140,12 @@ public:
     // ---- status effects -------------------------------------------------------------------------
     StatusEffectOwner& statusEffects() { return *statusEffects_; }
     const StatusEffectOwner& statusEffects() const { return *statusEffects_; }
-    const StatusEffectOwner::EffectList& statusEffectList() const { return statusEffects_->GetStatusEffects(); }
-    Engine::Event<StatusEffectOwner*>& OnStatusEffectAddOrRemove() { return statusEffects_->OnStatusEffectAddOrRemove; }
+    const StatusEffectOwner::EffectList& statusEffectList() const {
+        return statusEffects_->GetStatusEffects();
+    }
+    Engine::Event<StatusEffectOwner*>& OnStatusEffectAddOrRemove() {
+        return statusEffects_->OnStatusEffectAddOrRemove;
+    }
 
     void RemoveStatusEffect(const StatusEffectInfo* effect) { statusEffects_->RemoveStatusEffect(effect); }
     // The three below add nothing to an eliminated fighter.
@@ -154,24 +158,39 @@ public:
                                             RecurringEffectInfo::Callback callback, std::any param,
                                             RecurringEffectInfo::Types effectType, bool ignoreWhenPinned,
                                             bool processNow, bool addToExistingEffect);
-    TargetingEffectInfo* AddTargetingEffect(TargetingEffectInfo::Types type, int turnCount, int percentChance);
-    bool HasRecurringEffect(RecurringEffectInfo::Types type) const { return statusEffects_->HasRecurringEffect(type); }
+    TargetingEffectInfo* AddTargetingEffect(TargetingEffectInfo::Types type, int turnCount,
+                                            int percentChance);
+    bool HasRecurringEffect(RecurringEffectInfo::Types type) const {
+        return statusEffects_->HasRecurringEffect(type);
+    }
     RecurringEffectInfo* FindRecurringEffect(RecurringEffectInfo::Types type) const {
         return statusEffects_->FindRecurringEffect(type);
     }
-    bool HasTargetingEffect(TargetingEffectInfo::Types type) const { return statusEffects_->HasTargetingEffect(type); }
+    bool HasTargetingEffect(TargetingEffectInfo::Types type) const {
+        return statusEffects_->HasTargetingEffect(type);
+    }
     TargetingEffectInfo* FindTargetingEffect(TargetingEffectInfo::Types type, int percentChance) const {
         return statusEffects_->FindTargetingEffect(type, percentChance);
     }
-    const StatusEffectOwner::EffectList& GetStatusEffects() const { return statusEffects_->GetStatusEffects(); }
-    int ClearStatusEffects(bool positive, int count) { return statusEffects_->ClearStatusEffects(positive, count); }
-    std::map<StatusEffectData::EffectType, int> CalculateHealthEffects() { return statusEffects_->CalculateHealthEffects(); }
+    const StatusEffectOwner::EffectList& GetStatusEffects() const {
+        return statusEffects_->GetStatusEffects();
+    }
+    int ClearStatusEffects(bool positive, int count) {
+        return statusEffects_->ClearStatusEffects(positive, count);
+    }
+    std::map<StatusEffectData::EffectType, int> CalculateHealthEffects() {
+        return statusEffects_->CalculateHealthEffects();
+    }
     void SetTurnPassedForHealthEffects() { statusEffects_->SetTurnPassedForHealthEffects(); }
     int CalculateDamageBoostPercent(GemType color, DamageBoostInfo::DamageType damageType) const {
         return statusEffects_->CalculateDamageBoostPercent(color, damageType);
     }
-    void ProcessDamageBoostEffects(bool isMyTeamsTurn) { statusEffects_->ProcessDamageBoostEffects(isMyTeamsTurn); }
-    void ProcessRecurringEffects(bool isMyTeamsTurn) { statusEffects_->ProcessRecurringEffects(isMyTeamsTurn); }
+    void ProcessDamageBoostEffects(bool isMyTeamsTurn) {
+        statusEffects_->ProcessDamageBoostEffects(isMyTeamsTurn);
+    }
+    void ProcessRecurringEffects(bool isMyTeamsTurn) {
+        statusEffects_->ProcessRecurringEffects(isMyTeamsTurn);
+    }
     // A fighter is never pinned, so its targeting effects always count down.
     void ProcessTargetingEffects(bool isMyTeamsTurn) {
         statusEffects_->ProcessTargetingEffects(isMyTeamsTurn, !pinned() && !inSubmission());
