@@ -106,6 +106,31 @@ TEST_F(InfoPanel, SevenBoostsGiveThreePagesThatWrapAround) {
     EXPECT_EQ(panel->curBoostPageIndex, 2) << "clamped";
 }
 
+TEST_F(InfoPanel, ACharacterShowsAsAFreshUserSideFighter) {
+    panel->nameLabel = MakeLabel("Name", panel->transform());
+    panel->levelLabel = MakeLabel("Level", panel->transform());
+    panel->tankLevelLabel = MakeLabel("TankLevel", panel->transform());
+    panel->powerLabel = MakeLabel("Power", panel->transform());
+    panel->slotNameLabel = MakeLabel("Slot", panel->transform());
+    panel->targetRoot = Engine::GameObject::Create("Target", panel->transform());
+    auto character = std::make_shared<CharacterItem>();
+    character->ID = "Racer_9";
+    character->Level = 7;
+    character->Talent = 321;
+    panel->Populate(character);
+    ASSERT_NE(panel->mPlayer, nullptr);
+    EXPECT_EQ(panel->mPlayer->Character(), character);
+    EXPECT_EQ(panel->mPlayer->Type(), &OrvCore::PlayerType::User());
+    EXPECT_EQ(panel->nameLabel->text(), "Racer_9") << "without a superstar group the row's ID";
+    EXPECT_EQ(panel->levelLabel->text(), "7");
+    EXPECT_EQ(panel->tankLevelLabel->text(), "7");
+    EXPECT_EQ(panel->powerLabel->text(), "321");
+    EXPECT_EQ(panel->slotNameLabel->text(), "") << "the slot shows only in a match";
+    EXPECT_FALSE(panel->targetRoot->activeSelf()) << "no match, no target";
+    panel->Populate(std::shared_ptr<CharacterItem>());
+    EXPECT_EQ(panel->mPlayer->Character(), character) << "no character changes nothing";
+}
+
 TEST_F(InfoPanel, OnePageHidesTheLabelAndNoneShowsThePrompt) {
     panel->SetBoosts({Buff("one")});
     EXPECT_EQ(panel->boostPageCount, 1);

@@ -20,6 +20,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -178,6 +179,20 @@ void BattleHudCharacterInfoController::Populate(PlayerState* player) {
     if (portraitBG) {
         portraitBG->SetColor(classColor);
     }
+    if (const SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr) {
+        const GemType classGem = character.GetMainGemType();
+        for (const ImageRef* icon : {&classImage, &tileClassImage}) {
+            if (*icon) {
+                (*icon)->SetSprite(sprites->GetClassIcon(classGem, false));
+            }
+        }
+        if (taglineLabel && !infoBar_) {
+            if (const auto material = sprites->GetClassFontMaterial(classGem)) {
+                taglineLabel->material = material->name;
+                taglineLabel->SetMaterialDirty();
+            }
+        }
+    }
     if (healthBar) {
         healthBar->SetHealth(float(player->HP()), float(player->MaxHP()));
     }
@@ -210,6 +225,11 @@ void BattleHudCharacterInfoController::Populate(PlayerState* player) {
             const Engine::Color targetColor = target->Character()->GetClassColor();
             if (targetPortraitBG) {
                 targetPortraitBG->SetColor(targetColor);
+            }
+            const SharedSpritesHolder* sprites =
+                SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+            if (targetClass && sprites) {
+                targetClass->SetSprite(sprites->GetClassIcon(target->Character()->GetMainGemType(), false));
             }
             if (targetHealthBar) {
                 targetHealthBar->SetHealth(float(target->HP()), float(target->MaxHP()));
