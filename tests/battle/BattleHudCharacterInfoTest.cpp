@@ -13,18 +13,18 @@
 #include "battle/ui/BattleHudWidgets.h"
 #include "battle/ui/StatusEffectTiles.h"
 #include "characters/CharacterItem.h"
+#include "characters/visuals/WrestlerModel.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
-#include "engine/platform/TextAssets.h"
-#include "characters/visuals/WrestlerModel.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
-#include "engine/ui/Canvas.h"
 
 namespace {
 
@@ -66,7 +66,9 @@ protected:
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
         for (Engine::Transform* child : panel->boostTileAttach->children()) {
-            out.push_back(child->gameObject()->GetComponent<BattleHudCharacterInfoBoostTileScript>()->description->text());
+            out.push_back(child->gameObject()
+                              ->GetComponent<BattleHudCharacterInfoBoostTileScript>()
+                              ->description->text());
         }
         return out;
     }
@@ -144,7 +146,6 @@ TEST_F(InfoPanel, OnePageHidesTheLabelAndNoneShowsThePrompt) {
     EXPECT_EQ(panel->curBoostPageIndex, 0);
 }
 
-
 TEST(StatusEffectEntries, APermanentEffectHasNoTurnsTextAndANegativeOneIsADebuff) {
     Engine::Testing::World world;
     PlayerState player;
@@ -168,10 +169,11 @@ public:
         Engine::TextAssets::Register("Languages/LocalizationSettings",
                                      R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
                                      R"( "defaultLangCode": "EN"})");
-        Engine::TextAssets::Register("Languages/EN_General",
-                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
-                                     "<entry name=\"!!BATTLE_STATUS_DESC_FORMAT\">&lt;desc&gt; for &lt;turns&gt;</entry>"
-                                     "</sheet>\n");
+        Engine::TextAssets::Register(
+            "Languages/EN_General",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
+            "<entry name=\"!!BATTLE_STATUS_DESC_FORMAT\">&lt;desc&gt; for &lt;turns&gt;</entry>"
+            "</sheet>\n");
     }
     ~StatusLine() { Reset(); }
     static void Reset() {
@@ -189,7 +191,8 @@ TEST(StatusEffectTiles, AnOverflowCountReplacesTheIconAndHidingDestroysTheTile) 
     const StatusEffectInfo* effect = player.GetStatusEffects()[0].get();
     auto* go = Engine::GameObject::Create("Tile");
     auto* tile = go->AddComponent<StatusEffectTileScript>();
-    tile->val_StatusEffectIcon = Engine::GameObject::Create("Icon", go->transform())->AddComponent<Engine::Image>();
+    tile->val_StatusEffectIcon =
+        Engine::GameObject::Create("Icon", go->transform())->AddComponent<Engine::Image>();
     tile->val_AdditionalFX_Text = MakeLabel("More", go->transform());
     tile->Populate(effect, false);
     EXPECT_EQ(tile->statusEffect, effect);
@@ -217,7 +220,6 @@ TEST(StatusEffectTiles, AnOverflowCountReplacesTheIconAndHidingDestroysTheTile) 
     EXPECT_EQ(row->descriptionLabel->text(), effect->description() + " for 3");
     EXPECT_EQ(row->background->color(), (Engine::Color{1, 1, 1, 1}));
 }
-
 
 // A match of two teams, nothing more than the panel asks.
 class TeamsGame : public IBattleGame {

@@ -52,9 +52,11 @@ protected:
 
 TEST_F(HudWidgets, TheHealthBarFillsItsTrackAndWritesTheValue) {
     auto* bar = Engine::GameObject::Create("Bar")->AddComponent<HealthBarScript>();
-    auto* track = Engine::GameObject::Create("Track", bar->transform())->AddComponent<Engine::RectTransform>();
+    auto* track =
+        Engine::GameObject::Create("Track", bar->transform())->AddComponent<Engine::RectTransform>();
     track->SetSizeDelta({400, 20});
-    auto* fill = Engine::GameObject::Create("Fill", track->transform())->AddComponent<Engine::RectTransform>();
+    auto* fill =
+        Engine::GameObject::Create("Fill", track->transform())->AddComponent<Engine::RectTransform>();
     bar->healthBarTrackRect = track;
     bar->healthBarFillRect = fill;
     bar->Val_FillText = MakeLabel("Value", bar->transform());
@@ -100,7 +102,8 @@ TEST_F(HudWidgets, DamageNumbersOfASideTakeSuccessiveSlotsUntilAllHaveFinished) 
         auto* indicator = go->AddComponent<DamageIndicator>();
         indicator->damageLabel = MakeLabel("Label", go->transform());
         for (int i = 0; i < 3; ++i) {
-            indicator->tweenControllers_P1.push_back(MakeTween("P1_" + std::to_string(i), 0.1f + 0.1f * i, go->transform()));
+            indicator->tweenControllers_P1.push_back(
+                MakeTween("P1_" + std::to_string(i), 0.1f + 0.1f * i, go->transform()));
         }
         indicator->tweenControllers_P2.push_back(MakeTween("P2", 0.1f, go->transform()));
         indicator->Setup(side, damage);
@@ -166,7 +169,8 @@ TEST_F(HudWidgets, HudElementsPinAboveTheBoneOfTheirKindOnceTheModelHasIt) {
         EXPECT_EQ(attach->transform()->position(), c.at);
         c.bone->SetPosition(c.bone->position() + Engine::Vector3{0, 1, 0});
         world.Step(1);
-        EXPECT_EQ(attach->transform()->position(), (c.at + Engine::Vector3{0, 1, 0})) << "it follows the bone";
+        EXPECT_EQ(attach->transform()->position(), (c.at + Engine::Vector3{0, 1, 0}))
+            << "it follows the bone";
     }
     auto* orphan = Engine::GameObject::Create("Hud")->AddComponent<OpponentUIAttach>();
     orphan->Init(nullptr, OpponentUIAttachType::HealthBar, nullptr);

@@ -85,7 +85,9 @@ TEST_F(VictoryRows, RandomPicksFillOneSlotAndLeaveItWithoutCommonRows) {
     Table().SetRandomVictory(2); // no such slot
     EXPECT_EQ(Table().SelectedVictories.size(), 2u);
 
-    TableRows::Reload(Table(), R"([{"ID": "Only", "PrefabFileName": "v", "Exclusive": true, "WrestlerA_GroupID": "SS_A"}])");
+    TableRows::Reload(
+        Table(),
+        R"([{"ID": "Only", "PrefabFileName": "v", "Exclusive": true, "WrestlerA_GroupID": "SS_A"}])");
     Table().SetRandomVictory(0);
     EXPECT_EQ(Ids(Table().SelectedVictories), (std::vector<std::string>{"Common_1", "Common_2"}))
         << "without common victories the slot keeps what it had";
@@ -99,8 +101,10 @@ TEST_F(VictoryRows, RowsAMatchCannotPlayAreReportedByRowAndNeverPicked) {
         const char* fault;
     } cases[] = {
         {R"({"ID": "NoPackage"})", "[NoPackage]: no PrefabFileName"},
-        {R"({"ID": "NoOwner", "PrefabFileName": "v", "Exclusive": true})", "[NoOwner]: an exclusive victory names no"},
-        {R"({"ID": "HalfTag", "PrefabFileName": "v", "Tag": true, "WrestlerA_GroupID": "SS_A"})", "[HalfTag]: a tag victory"},
+        {R"({"ID": "NoOwner", "PrefabFileName": "v", "Exclusive": true})",
+         "[NoOwner]: an exclusive victory names no"},
+        {R"({"ID": "HalfTag", "PrefabFileName": "v", "Tag": true, "WrestlerA_GroupID": "SS_A"})",
+         "[HalfTag]: a tag victory"},
         {R"({"ID": "Ghost", "PrefabFileName": "v", "Exclusive": true, "WrestlerA_GroupID": "SS_X"})",
          "[Ghost]: superstar group SS_X does not exist"},
     };
@@ -121,7 +125,8 @@ TEST(AnimationEventRows, FieldsReadWithTheirDefaultsAndFaultsNameTheRow) {
     Engine::Testing::World world;
     AnimationEventDataManager& table = AnimationEventDataManager::Instance();
     Engine::LogCapture log;
-    TableRows::Reload(table, R"([{"ID": "Hit", "IDIndex": 3, "SoundIndex": "2", "VFXIndex": 1, "VFXBoneName": "hand_r",
+    TableRows::Reload(
+        table, R"([{"ID": "Hit", "IDIndex": 3, "SoundIndex": "2", "VFXIndex": 1, "VFXBoneName": "hand_r",
                                    "DamagePercent": 42.5, "FacialAnim": "Grin", "AnimFinished": true,
                                    "RopeFadeEnabled": "true", "PropDisabled": 1, "SuspendCamera": true,
                                    "SkipAnim": true, "SkipRing": true},
@@ -175,7 +180,8 @@ TEST(VictoryPackage, PlaceholdersOfTheSlotTakeThePackageClipsAndTheRopeLosesItsO
     EXPECT_EQ(overrides.at("Gen_Victory_Cam_Dummy_01"), "win_cam");
     EXPECT_FALSE(overrides.contains("Gen_Victory_Rope_Dummy_01"));
     EXPECT_EQ(overrides.at("Idle_1"), "idle_kept") << "other clips are not listed";
-    EXPECT_FALSE(overrides.contains("Gen_Victory_Dummy_02")) << "\"1\" removed leaves \"Gen_Victory_Dummy_02\"";
+    EXPECT_FALSE(overrides.contains("Gen_Victory_Dummy_02"))
+        << "\"1\" removed leaves \"Gen_Victory_Dummy_02\"";
 }
 
 TEST(VictoryPackage, ExcludingTheTagAPlaceholderAppliesNothing) {
@@ -206,17 +212,20 @@ TEST(StrikeSets, VariationCountsFollowTheHighestCameraClipOfEachTier) {
 
 TEST(StrikeSets, ExclusionsMatchTheIdlePositionTheirTypeStandsFor) {
     Engine::Testing::World world;
-    StrikeExclusionScript& script = *Engine::GameObject::Create("Model")->AddComponent<StrikeExclusionScript>();
+    StrikeExclusionScript& script =
+        *Engine::GameObject::Create("Model")->AddComponent<StrikeExclusionScript>();
     EXPECT_FALSE(script.isVarInExclusionList(1, 1, 0)) << "empty list";
-    script.exclusion_list = {{"corner_1_2", 1, 2, exclusion_type::corner}, {"ground_2_1", 2, 1, exclusion_type::ground},
+    script.exclusion_list = {{"corner_1_2", 1, 2, exclusion_type::corner},
+                             {"ground_2_1", 2, 1, exclusion_type::ground},
                              {"stand_3_1", 3, 1, exclusion_type::stand}};
     struct Case {
         int tier, var, idle;
         bool excluded;
-    } cases[] = {{1, 2, 2, true}, {1, 2, 3, true}, {1, 2, 1, false}, {1, 2, -1, false}, {2, 1, 4, true},
-                 {2, 1, 9, true}, {2, 1, 3, false}, {3, 1, 0, true}, {3, 1, 1, true}, {3, 2, 0, false}};
+    } cases[] = {{1, 2, 2, true}, {1, 2, 3, true},  {1, 2, 1, false}, {1, 2, -1, false}, {2, 1, 4, true},
+                 {2, 1, 9, true}, {2, 1, 3, false}, {3, 1, 0, true},  {3, 1, 1, true},   {3, 2, 0, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(script.isVarInExclusionList(c.tier, c.var, c.idle), c.excluded) << c.tier << c.var << c.idle;
+        EXPECT_EQ(script.isVarInExclusionList(c.tier, c.var, c.idle), c.excluded)
+            << c.tier << c.var << c.idle;
     }
     EXPECT_TRUE(script.isExclusionListFull(9, 9, 0));
     EXPECT_EQ(script.ProcessExclusionList(1, 2, 2), 2);
@@ -235,7 +244,8 @@ TEST(StageProps, FlipsScaleAndTurnOnlyWhereTheirAxisAndRotationAskIt) {
     EXPECT_EQ(a->transform()->localScale(), (Engine::Vector3{-2, 2, 2}));
     EXPECT_EQ(a->transform()->localEulerAngles(), Engine::Vector3::zero());
 
-    props->Prop_List = {{b, Engine::Vector3::zero(), Engine::Vector3{0, 90, 0}}, {c, Engine::Vector3{1, 1, -1}, {}}};
+    props->Prop_List = {{b, Engine::Vector3::zero(), Engine::Vector3{0, 90, 0}},
+                        {c, Engine::Vector3{1, 1, -1}, {}}};
     props->FlipIndividual();
     EXPECT_EQ(b->transform()->localScale(), Engine::Vector3::one()) << "a zero axis is skipped";
     EXPECT_NEAR(b->transform()->localEulerAngles().y, 90.0f, 1e-3f);

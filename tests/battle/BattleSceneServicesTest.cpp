@@ -16,6 +16,7 @@
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "battle/ui/ScenarioController.h"
 #include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/WrestlerModel.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Render.h"
 #include "engine/components/Timeline.h"
@@ -26,7 +27,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
-#include "characters/visuals/WrestlerModel.h"
 #include "ui/text/HyperlinkController.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -94,8 +94,8 @@ class IconPreloading : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = BattleIconPreloader::LoadTexture();
-        BattleIconPreloader::LoadTexture() = [this](RewardEntry&, Engine::Image* image, ItemTextureCallback callback,
-                                                    std::any param) {
+        BattleIconPreloader::LoadTexture() = [this](RewardEntry&, Engine::Image* image,
+                                                    ItemTextureCallback callback, std::any param) {
             pending.push_back({image, std::move(callback), std::move(param)});
         };
         preloader = Engine::GameObject::Create("Preloader")->AddComponent<BattleIconPreloader>();
@@ -275,7 +275,8 @@ TEST_F(Scenario, ATimelineIsPlacedAtTheSlotAndEverythingGoesBackOnReset) {
     auto* tlParent = Engine::GameObject::Create("TLParent", court->cinema);
     auto* tlObject = Engine::GameObject::Create("Dunk_Fixed", tlParent->transform());
     auto* timeline = tlObject->AddComponent<Engine::TimelineDirector>();
-    timeline->outputs.push_back({"Animation Track", Engine::TimelineDirector::TrackAsset{"O1 Anim", {{"dunk_o1", {}}}}});
+    timeline->outputs.push_back(
+        {"Animation Track", Engine::TimelineDirector::TrackAsset{"O1 Anim", {{"dunk_o1", {}}}}});
     controller->debugReorientdisable = false;
 
     bool isRight = false;
@@ -285,12 +286,14 @@ TEST_F(Scenario, ATimelineIsPlacedAtTheSlotAndEverythingGoesBackOnReset) {
     // Guide at (4, 0, 0) seen from the goal at (4, 0, 10) facing the pelvis at (1, 0, 3).
     EXPECT_EQ(court->actorA->transform()->parent(), court->reorient);
     EXPECT_EQ(court->rigNode->transform()->parent(), court->reorient) << "a rigged actor moves by its node";
-    EXPECT_EQ(tlObject->transform()->parent(), court->fixed) << "a \"Fixed\" timeline hangs under the fixed parent";
+    EXPECT_EQ(tlObject->transform()->parent(), court->fixed)
+        << "a \"Fixed\" timeline hangs under the fixed parent";
     EXPECT_EQ(tlParent->transform()->parent(), court->reorient);
     EXPECT_EQ(controller->CurrentTLObj.Get(), tlObject->transform());
     EXPECT_EQ(controller->CurrentTLParentObj.Get(), tlParent->transform());
-    const float expected = controller->ReOrientAngle(court->slot, court->pelvis, court->goal->position(),
-                                                     court->goal->rotation() * Engine::Vector3::forward(), true);
+    const float expected =
+        controller->ReOrientAngle(court->slot, court->pelvis, court->goal->position(),
+                                  court->goal->rotation() * Engine::Vector3::forward(), true);
     EXPECT_EQ(isRight, expected > 0);
     const Engine::Vector3 arc = controller->GetPointOnArc(expected, court->goal->position(), 4);
     EXPECT_NEAR(court->reorient->position().x, arc.x, 1e-4f);
@@ -322,7 +325,8 @@ TEST_F(Scenario, TheO1ClipIsFoundInNestedTimelinesFirstAndLoopsEnd) {
     outer->outputs.push_back({"Animation Track", TL::TrackAsset{"O1_first", {{"outer_a", {}}}}});
     outer->outputs.push_back({"Animation Track", std::nullopt});
     outer->outputs.push_back({"Animation Track", TL::TrackAsset{"D1", {{"defender", {}}}}});
-    outer->outputs.push_back({"Animation Track", TL::TrackAsset{"O1_second", {{"outer_b", {}}, {"outer_c", {}}}}});
+    outer->outputs.push_back(
+        {"Animation Track", TL::TrackAsset{"O1_second", {{"outer_b", {}}, {"outer_c", {}}}}});
     EXPECT_EQ(ScenarioController::GetO1Animation(*outer), std::optional<std::string>("outer_b"))
         << "a later O1 track replaces the candidate";
 

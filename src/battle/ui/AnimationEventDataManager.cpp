@@ -39,7 +39,8 @@ void AnimationEventDataManager::PostLoad() {
             fault = "an index is below -1";
         } else if (row->VFXIndex >= 0 && row->VFXBoneName.empty()) {
             fault = "an effect without VFXBoneName";
-        } else if ((row->RopeFadeEnabled && row->RopeFadeDisabled) || (row->PropEnabled && row->PropDisabled)) {
+        } else if ((row->RopeFadeEnabled && row->RopeFadeDisabled) ||
+                   (row->PropEnabled && row->PropDisabled)) {
             fault = "a switch is both enabled and disabled";
         }
         if (!fault.empty()) {

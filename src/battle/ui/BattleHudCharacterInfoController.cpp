@@ -9,7 +9,6 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
-#include "gear/parts/WeaponAbilityData.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
@@ -27,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/util/Format.h"
 #include "engine/util/Text.h"
+#include "gear/parts/WeaponAbilityData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponType.h"
@@ -96,7 +96,8 @@ std::vector<BuffData> SpecialBattleStateBuffs(const PlayerState& player) {
 }
 
 IBattleGame* BattleHudCharacterInfoController::BattleGame() {
-    BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    BattleSceneRegistry* registry =
+        BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
     return registry ? registry->BattleGame() : nullptr;
 }
 
@@ -118,14 +119,16 @@ void BattleHudCharacterInfoController::ShowPortrait(const PlayerState& player, E
     if (!image) {
         return;
     }
-    const bool altCombined = IsUserSide(player) || BoostController::Instance().CurrentMatchMode &&
-                                                       BoostController::Instance().CurrentMatchMode() == MatchMode::PVP;
-    UIAssets::Current().LoadLooseTextureToImage(player.GetPortraitTexturePath(player.GetCharacterState(), false, altCombined),
-                                                image, {}, {});
+    const bool altCombined =
+        IsUserSide(player) || BoostController::Instance().CurrentMatchMode &&
+                                  BoostController::Instance().CurrentMatchMode() == MatchMode::PVP;
+    UIAssets::Current().LoadLooseTextureToImage(
+        player.GetPortraitTexturePath(player.GetCharacterState(), false, altCombined), image, {}, {});
 }
 
 void BattleHudCharacterInfoController::ShowStars(int rarity) {
-    const SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    const SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
     for (int i = 0; i < int(rarityStars.size()); ++i) {
         if (Engine::Image* star = rarityStars[std::size_t(i)].Get()) {
             star->gameObject()->SetActive(i < rarity);
@@ -137,15 +140,16 @@ void BattleHudCharacterInfoController::ShowStars(int rarity) {
 }
 
 void BattleHudCharacterInfoController::ShowGemDamage(const PlayerState& player) {
-    static constexpr GemType kColours[] = {GemType::Red, GemType::Blue, GemType::Green, GemType::Yellow, GemType::Purple};
+    static constexpr GemType kColours[] = {GemType::Red, GemType::Blue, GemType::Green, GemType::Yellow,
+                                           GemType::Purple};
     for (int i = 0; i < int(std::size(kColours)); ++i) {
         const GemType gem = kColours[i];
         const int index = SharedSpritesHolder::GetGemTypeIndex(gem);
         if (index < 0 || index >= int(gemDamages.size()) || !gemDamages[std::size_t(index)]) {
             continue;
         }
-        const float stat = AbilityBoosts::ApplyGemDamage(&player, nullptr, float(player.GetStatForGemType(gem)), false, gem,
-                                          GemModifier::None);
+        const float stat = AbilityBoosts::ApplyGemDamage(
+            &player, nullptr, float(player.GetStatForGemType(gem)), false, gem, GemModifier::None);
         const float boost = float(player.CalculateDamageBoostPercent(gem, DamageBoostInfo::DamageType::Gem));
         const int damage = int(std::floor(stat * (1.0f + boost * 0.01f)));
         gemDamages[std::size_t(index)]->SetText(std::to_string(damage));
@@ -179,7 +183,8 @@ void BattleHudCharacterInfoController::Populate(PlayerState* player) {
     if (portraitBG) {
         portraitBG->SetColor(classColor);
     }
-    if (const SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr) {
+    if (const SharedSpritesHolder* sprites =
+            SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr) {
         const GemType classGem = character.GetMainGemType();
         for (const ImageRef* icon : {&classImage, &tileClassImage}) {
             if (*icon) {
@@ -301,14 +306,16 @@ void BattleHudCharacterInfoController::ShowAbilityTile(AbilityTile& tile, Abilit
     }
     const AbilityItem& item = *ability->Item;
     const AbilityData& row = *item.Form();
-    const SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    const SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
     Engine::Color color{1, 1, 1, 1};
     if (item.isPassive) {
         if (sprites) {
             color = sprites->GetGemColor(player.Character()->GetMainGemType());
         }
         std::string progress = OrvLocalization::Get("!!CHARACTER_UI_PASSIVE_TURN");
-        Engine::ReplaceAll(progress, "<value>", std::to_string(Engine::Mathf::RoundToInt(ability->CurrentCooldown)));
+        Engine::ReplaceAll(progress, "<value>",
+                           std::to_string(Engine::Mathf::RoundToInt(ability->CurrentCooldown)));
         SetText(tile.progress, progress);
         if (tile.fillBar) {
             tile.fillBar->gameObject()->SetActive(false);
@@ -329,13 +336,15 @@ void BattleHudCharacterInfoController::ShowAbilityTile(AbilityTile& tile, Abilit
         SetText(tile.progress, progress);
         if (tile.fillBar) {
             tile.fillBar->gameObject()->SetActive(true);
-            tile.fillBar->SetFillAmount(mBattle ? (total > 0 ? ability->CostFilled / float(total) : 1.0f) : 1.0f);
+            tile.fillBar->SetFillAmount(mBattle ? (total > 0 ? ability->CostFilled / float(total) : 1.0f)
+                                                : 1.0f);
             tile.fillBar->SetColor(color);
         }
     }
     SetText(tile.name, OrvLocalization::Get(row.Name()) + "  " + OrvLocalization::Get("!!LV") +
                            std::to_string(item.AbilityLevel()));
-    SetText(tile.description, const_cast<AbilityItem&>(item).GetParsedDescription(ability).value_or(std::string()));
+    SetText(tile.description,
+            const_cast<AbilityItem&>(item).GetParsedDescription(ability).value_or(std::string()));
     if (tile.image) {
         tile.image->SetColor(color);
         LoadIconOrHide(row.MoveCardIconTexture(), tile.image.Get());
@@ -365,13 +374,15 @@ void BattleHudCharacterInfoController::PopulateBoosts(bool inBattle) {
     BoostController& controller = BoostController::Instance();
     std::vector<BuffData> entries;
     if (inBattle) {
-        entries = controller.GetCurrentBuffsInBattle(mPlayer->GetPlayerIndex(), &character).value_or(std::vector<BuffData>{});
+        entries = controller.GetCurrentBuffsInBattle(mPlayer->GetPlayerIndex(), &character)
+                      .value_or(std::vector<BuffData>{});
         std::vector<BuffData> special = SpecialBattleStateBuffs(*mPlayer);
         entries.insert(entries.begin(), special.begin(), special.end());
     } else {
         // A character the player does not own previews as the other side's.
         const bool owned = !isOpponent && IsUserSide(*mPlayer);
-        entries = controller.GetPreviewBuffs(owned ? 0 : 1, character.SSGroupID).value_or(std::vector<BuffData>{});
+        entries =
+            controller.GetPreviewBuffs(owned ? 0 : 1, character.SSGroupID).value_or(std::vector<BuffData>{});
     }
     SetBoosts(std::move(entries));
 }
@@ -396,10 +407,10 @@ void BattleHudCharacterInfoController::PagingBoosts(int pageIndex, PagingMode mo
     pageIndex = std::max(0, std::min(pageIndex, boostPageCount - 1));
     curBoostPageIndex = pageIndex;
     const Tween none;
-    const Tween& outro = mode == PagingMode::LeftToRight ? boostOutroNext
+    const Tween& outro = mode == PagingMode::LeftToRight   ? boostOutroNext
                          : mode == PagingMode::RightToLeft ? boostOutroPrev
                                                            : none;
-    const Tween& intro = mode == PagingMode::LeftToRight ? boostIntroNext
+    const Tween& intro = mode == PagingMode::LeftToRight   ? boostIntroNext
                          : mode == PagingMode::RightToLeft ? boostIntroPrev
                                                            : none;
     Engine::Ref<BattleHudCharacterInfoController> self(this);

@@ -53,7 +53,8 @@ public:
     using Tween = Engine::Ref<UITweenController>;
 
     // ---- widgets, set on the template -----------------------------------------------------------
-    ImageRef tierImage, classImage, portrait, portraitBG, targetPortrait, targetPortraitBG, tileClassImage, tierIcon;
+    ImageRef tierImage, classImage, portrait, portraitBG, targetPortrait, targetPortraitBG, tileClassImage,
+        tierIcon;
     Label nameLabel, levelLabel, taglineLabel, slotNameLabel, gearLevelLabel, tankLevelLabel, powerLabel,
         targetPowerLabel;
     std::vector<ImageRef> classColorBase, classColorDark, classColorBright;

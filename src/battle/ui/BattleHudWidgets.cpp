@@ -10,13 +10,13 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Math.h"
 #include "gear/parts/BuffData.h"
 #include "ui/UIAssets.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
-#include "engine/util/Math.h"
 
 void LoadIconOrHide(const std::string& path, Engine::Image* image) {
     if (!image) {
@@ -159,7 +159,8 @@ void CharacterActionFlyout::Show(bool show, std::function<void()> callback) {
     isShowing = show;
     UITweenController* tween = show ? ShowTween.Get() : HideTween.Get();
     if (tween) {
-        tween->PlayWithCallback(callback ? std::move(callback) : [] {}, true);
+        tween->PlayWithCallback(
+            callback ? std::move(callback) : [] {}, true);
     } else if (callback) {
         callback();
     }
@@ -189,7 +190,8 @@ void BattleSuperstarInfoBoostTileController::Populate(const std::string& iconNam
         BoostText->SetText(text);
     }
     if (rarity > 0) {
-        const SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+        const SharedSpritesHolder* sprites =
+            SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
         for (int i = 0; i < int(RarityStars.size()); ++i) {
             Engine::Image* star = RarityStars[std::size_t(i)].Get();
             if (!star) {

@@ -52,7 +52,9 @@ void BattleIconPreloader::OnLoaded(const std::shared_ptr<Engine::Texture>& textu
                                    Engine::Image* image) {
     if (image) {
         busyImages.erase(std::remove_if(busyImages.begin(), busyImages.end(),
-                                        [&](const Engine::Ref<Engine::Image>& busy) { return busy.Get() == image || !busy; }),
+                                        [&](const Engine::Ref<Engine::Image>& busy) {
+                                            return busy.Get() == image || !busy;
+                                        }),
                          busyImages.end());
         Engine::Object::Destroy(image->gameObject());
     }
@@ -79,7 +81,8 @@ void BattleIconPreloader::OnLoaded(const std::shared_ptr<Engine::Texture>& textu
     rewardEntrySpriteDict.emplace_back(entry, std::move(sprite));
 }
 
-std::shared_ptr<Engine::Sprite> BattleIconPreloader::GetCachedRewardEntrySprite(const RewardEntry* entry) const {
+std::shared_ptr<Engine::Sprite>
+BattleIconPreloader::GetCachedRewardEntrySprite(const RewardEntry* entry) const {
     if (!entry) {
         return nullptr;
     }

@@ -38,6 +38,7 @@ public:
     Engine::Image* AllocateImage();
 
 private:
-    void OnLoaded(const std::shared_ptr<Engine::Texture>& texture, const RewardEntry& entry, Engine::Image* image);
+    void OnLoaded(const std::shared_ptr<Engine::Texture>& texture, const RewardEntry& entry,
+                  Engine::Image* image);
     bool IsEntryLoading(const RewardEntry& entry) const;
 };

@@ -78,7 +78,8 @@ Engine::GameObject* DovBattleBGModel::GetWaveSpawnPoint(int wave) const {
     return HasWave(wave) ? WavePoints[std::size_t(wave)].WaveSpawnPoint.Get() : nullptr;
 }
 
-const std::vector<Engine::Ref<Engine::Transform>>* DovBattleBGModel::GetCameraPositionObjects(int wave) const {
+const std::vector<Engine::Ref<Engine::Transform>>*
+DovBattleBGModel::GetCameraPositionObjects(int wave) const {
     return HasWave(wave) ? &WavePoints[std::size_t(wave)].CameraSpawnPoints : nullptr;
 }
 

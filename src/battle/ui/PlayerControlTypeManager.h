@@ -25,7 +25,9 @@ public:
     void SetPlayerControlType(int playerIndex, PlayerControlType type);
     // Outside the sides: Human for index 0, CPU otherwise.
     PlayerControlType GetPlayerControlType(int playerIndex) const;
-    bool IsHuman(int playerIndex) const { return GetPlayerControlType(playerIndex) == PlayerControlType::Human; }
+    bool IsHuman(int playerIndex) const {
+        return GetPlayerControlType(playerIndex) == PlayerControlType::Human;
+    }
     bool IsCPU(int playerIndex) const { return GetPlayerControlType(playerIndex) == PlayerControlType::CPU; }
     // Side 0 by the computer (or a person), side 1 always by the computer; then tells listeners.
     void SetAIvsAI(bool b);

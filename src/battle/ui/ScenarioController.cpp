@@ -44,14 +44,16 @@ std::optional<std::string> FindO1(const Engine::TimelineDirector& timeline,
         if (binding.streamName == "Control Track") {
             for (const auto& clip : track.clips) {
                 Engine::GameObject* object = clip.referencedObject.Get();
-                if (const auto* nested = object ? object->GetComponent<Engine::TimelineDirector>() : nullptr) {
+                if (const auto* nested =
+                        object ? object->GetComponent<Engine::TimelineDirector>() : nullptr) {
                     if (std::optional<std::string> found = FindO1(*nested, visited)) {
                         return found;
                     }
                 }
             }
         } else if (track.name.find("O1") != std::string::npos) {
-            candidate = track.clips.empty() ? std::nullopt : std::optional<std::string>(track.clips.front().animationClip);
+            candidate = track.clips.empty() ? std::nullopt
+                                            : std::optional<std::string>(track.clips.front().animationClip);
         }
     }
     return candidate;
@@ -72,7 +74,8 @@ void ScenarioCourt::Install(ScenarioCourt* court) {
 }
 
 IBattleGame* ScenarioController::BattleGame() const {
-    BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    BattleSceneRegistry* registry =
+        BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
     return registry ? registry->BattleGame() : nullptr;
 }
 
@@ -81,7 +84,8 @@ bool ScenarioController::CinemaIsUserSide() const {
     return !team || *team == OrvCore::PlayerType::User();
 }
 
-Engine::Transform* ScenarioController::GetPlacementTarget(bool offense, std::string_view targetObjName) const {
+Engine::Transform* ScenarioController::GetPlacementTarget(bool offense,
+                                                          std::string_view targetObjName) const {
     for (const auto& object : placementObjects[offense ? 0 : 1]) {
         if (object && ContainsIgnoreCase(object->gameObject()->name, targetObjName)) {
             return object.Get();
@@ -116,8 +120,9 @@ CharacterModelScript* ScenarioController::GetActorModelDef(const CharacterModelS
     return defender ? ScenarioCourt::Current().GetCharacterModel(defender) : nullptr;
 }
 
-float ScenarioController::ReOrientAngle(Engine::Vector3 guide, Engine::Vector3 pelvis, Engine::Vector3 goalPosition,
-                                        Engine::Vector3 goalForward, bool userSide) const {
+float ScenarioController::ReOrientAngle(Engine::Vector3 guide, Engine::Vector3 pelvis,
+                                        Engine::Vector3 goalPosition, Engine::Vector3 goalForward,
+                                        bool userSide) const {
     const float unsigned_ = Engine::Vector3::Angle(guide - goalPosition, goalForward);
     const bool below = pelvis.z < guide.z;
     const float sign = userSide ? (below ? -1.0f : 1.0f) : (below ? 1.0f : -1.0f);
@@ -126,7 +131,7 @@ float ScenarioController::ReOrientAngle(Engine::Vector3 guide, Engine::Vector3 p
 }
 
 void ScenarioController::ReOrientCharacterSpaceForTL(PlayerState* player, Engine::TimelineDirector* timeline,
-                                                      bool& isRight) {
+                                                     bool& isRight) {
     isRight = true;
     if (debugReorientdisable) {
         return;
@@ -134,7 +139,8 @@ void ScenarioController::ReOrientCharacterSpaceForTL(PlayerState* player, Engine
     ResetCharacterParent();
     ScenarioCourt& court = ScenarioCourt::Current();
     if (!player || !court.IsCourtPlayer(*player) || !timeline) {
-        Engine::Debug::LogError("ScenarioController: a timeline can only be placed for a player on the court");
+        Engine::Debug::LogError(
+            "ScenarioController: a timeline can only be placed for a player on the court");
         return;
     }
     Engine::Transform* guide = court.GuideObject();
@@ -142,7 +148,8 @@ void ScenarioController::ReOrientCharacterSpaceForTL(PlayerState* player, Engine
     Engine::Transform* reorient = court.ReOrientParent();
     Engine::Transform* spawn = court.CharacterSpawnPoint();
     if (!guide || !goal || !reorient || !spawn) {
-        Engine::Debug::LogError("ScenarioController: the court has no guide, goal centre, re-orient parent or spawn point");
+        Engine::Debug::LogError(
+            "ScenarioController: the court has no guide, goal centre, re-orient parent or spawn point");
         return;
     }
     const OrvCore::PlayerType* team = court.CinemaCurrentTeam();
@@ -233,7 +240,8 @@ Engine::Vector3 ScenarioController::GetPointOnArc(float angle, Engine::Vector3 c
     return CinemaIsUserSide() ? center + offset : center - offset;
 }
 
-Engine::Vector3 ScenarioController::GetPelvisFromTLAnimClipsSampling(Engine::TimelineDirector* timeline) const {
+Engine::Vector3
+ScenarioController::GetPelvisFromTLAnimClipsSampling(Engine::TimelineDirector* timeline) const {
     ScenarioCourt& court = ScenarioCourt::Current();
     CharacterModelScript* model = court.GetCharacterModel(0, 0);
     if (!model) {

@@ -55,7 +55,8 @@ public:
         (void)player;
         return false;
     }
-    virtual Engine::Vector3 FormationSlotPosition(const PlayerState& player, const OrvCore::PlayerType& team) {
+    virtual Engine::Vector3 FormationSlotPosition(const PlayerState& player,
+                                                  const OrvCore::PlayerType& team) {
         (void)player;
         (void)team;
         return {};

@@ -54,10 +54,12 @@ void VictoryAnimDataManager::PostLoad() {
     }
 }
 
-VictoryAnimData* VictoryAnimDataManager::FindExlusiveVictory(const std::vector<const CharacterItem*>& player_group,
-                                                             bool mustMatch, int targetIndex) {
+VictoryAnimData*
+VictoryAnimDataManager::FindExlusiveVictory(const std::vector<const CharacterItem*>& player_group,
+                                            bool mustMatch, int targetIndex) {
     (void)mustMatch;
-    if (targetIndex < 0 || targetIndex >= int(player_group.size()) || !player_group[std::size_t(targetIndex)]) {
+    if (targetIndex < 0 || targetIndex >= int(player_group.size()) ||
+        !player_group[std::size_t(targetIndex)]) {
         return nullptr;
     }
     const std::string& groupId = player_group[std::size_t(targetIndex)]->SSGroupID;

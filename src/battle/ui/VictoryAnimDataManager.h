@@ -43,8 +43,8 @@ public:
 
     // The first exclusive row (file order) of the superstar group of player_group[targetIndex];
     // null for an index outside the list or an empty entry. mustMatch changes nothing.
-    VictoryAnimData* FindExlusiveVictory(const std::vector<const CharacterItem*>& player_group, bool mustMatch,
-                                         int targetIndex);
+    VictoryAnimData* FindExlusiveVictory(const std::vector<const CharacterItem*>& player_group,
+                                         bool mustMatch, int targetIndex);
     // The common victories: rows neither exclusive nor tag.
     std::vector<VictoryAnimData*> GetVictoryLists() const;
     // Both slots empty.
