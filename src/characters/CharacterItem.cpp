@@ -14,6 +14,7 @@
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/model/PlayerType.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -38,6 +39,7 @@
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
 #include "session/pvp/QFOpponentData.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
@@ -120,7 +122,7 @@ std::shared_ptr<AbilityItem> MoveOf(const JValue& entry, bool passive) {
         return nullptr;
     }
     auto move = std::make_shared<AbilityItem>(id, passive);
-    move->AbilityLevel = std::max(1, IntOr(entry.as_object(), "Level", 1));
+    move->SetAbilityLevel(std::max(1, IntOr(entry.as_object(), "Level", 1)));
     return move;
 }
 
@@ -209,7 +211,7 @@ void CharacterItem::PopulateInnateCards() {
     for (std::size_t c = 0; c < configs.size(); ++c) {
         if (configs[c] && configs[c]->data) {
             auto move = std::make_shared<AbilityItem>(configs[c]->data->ID(), false);
-            move->AbilityLevel = std::max(1, configs[c]->abilityLevel);
+            move->SetAbilityLevel(std::max(1, configs[c]->abilityLevel));
             InnateCards.push_back(std::move(move));
             innateSources_.push_back(static_cast<int>(c));
         }
@@ -1011,9 +1013,18 @@ int CharacterItem::GetPartsPower() const {
     return sum;
 }
 
+int CharacterItem::GetAbilityPower() const {
+    int sum = 0;
+    for (const auto* set : {&AbilitySet, &PassiveAbilitySet}) {
+        for (const auto& move : *set) {
+            sum += move ? move->GetPower(this, 0) : 0;
+        }
+    }
+    return sum;
+}
+
 int CharacterItem::GetPower() const {
-    // Moves and gear add their share once their own models exist.
-    return GetLevelPower() + GetPartsPower();
+    return GetLevelPower() + GetAbilityPower() + GetPartsPower();
 }
 
 bool CharacterItem::SetCurrentHPBase(int value) {
@@ -1188,10 +1199,43 @@ bool CharacterItem::CanUpgradeGear() const {
            !IsGearAtMaxLevel();
 }
 
+bool CharacterItem::IsMoveUpgradeAvailable(const AbilityItem* _ai) const {
+    return _ai && !_ai->IsAtMaxLevel(this) && _ai->isUpgradeAvailable(*this);
+}
+
 bool CharacterItem::IsMoveUpgradeAvailable(bool active, bool passive) const {
-    (void)active;
-    (void)passive;
-    return false;
+    const auto any = [&](const std::vector<std::shared_ptr<AbilityItem>>& moves) {
+        return std::any_of(moves.begin(), moves.end(),
+                           [&](const auto& move) { return IsMoveUpgradeAvailable(move.get()); });
+    };
+    return (active && any(InnateCards)) || (passive && any(PassiveAbilitySet));
+}
+
+bool CharacterItem::IsAllMovesAtMaxLevel() const {
+    return std::all_of(InnateCards.begin(), InnateCards.end(), [&](const auto& move) {
+        return !move || move->AbilityLevel() >= move->AbilityMaxLevel(this);
+    });
+}
+
+int CharacterItem::CanUpgradeAbilityNow() const {
+    for (std::size_t i = 0; i < AbilitySet.size(); ++i) {
+        const auto& move = AbilitySet[i];
+        const AbilityUpgradeCostData* cost = move ? move->GetUpgradeCostData() : nullptr;
+        if (cost && cost->hasEnoughCurrencyForUpgrade(*this)) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+int CharacterItem::GetAvailableMoveUpgrades() const {
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    if (!player || !player->IsFeatureUnlocked(MenuType::Moves)) {
+        return 0;
+    }
+    return int(std::count_if(InnateCards.begin(), InnateCards.end(),
+                             [&](const auto& move) { return IsMoveUpgradeAvailable(move.get()); }));
 }
 
 bool CharacterItem::HasEquippedWeapon(const std::string& uid) const {
@@ -1569,7 +1613,7 @@ void CharacterItem::SetMinTalentOnWrestler() {
     SetLevel(1);
     for (const auto& move : AbilitySet) {
         if (move) {
-            move->AbilityLevel = 1;
+            move->SetAbilityLevel(1);
         }
     }
 }
@@ -1580,7 +1624,7 @@ void CharacterItem::SetMaxTalentOnCharacter(int customMax) {
             continue;
         }
         if (const AbilityData* row = AbilityDataManager::Instance().GetData(move->AbilityID, true)) {
-            move->AbilityLevel = row->MaxLevel();
+            move->SetAbilityLevel(row->MaxLevel());
         }
     }
     // The gear tier joins here once gear rows carry their tiers.
@@ -1650,9 +1694,9 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(const CharacterItem& 
             }
         }
         if (i < from.AbilitySet.size() && from.AbilitySet[i]) {
-            level = std::max(level, from.AbilitySet[i]->AbilityLevel);
+            level = std::max(level, from.AbilitySet[i]->AbilityLevel());
         }
-        move->AbilityLevel = level;
+        move->SetAbilityLevel(level);
     }
     for (std::size_t i = 0; i < next->PassiveAbilitySet.size(); ++i) {
         const auto& move = next->PassiveAbilitySet[i];
@@ -1661,9 +1705,9 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(const CharacterItem& 
         }
         int level = configLevel(nextRow.PassiveAbility.get(), move->AbilityID);
         if (i < from.PassiveAbilitySet.size() && from.PassiveAbilitySet[i]) {
-            level = std::max(level, from.PassiveAbilitySet[i]->AbilityLevel);
+            level = std::max(level, from.PassiveAbilitySet[i]->AbilityLevel());
         }
-        move->AbilityLevel = level;
+        move->SetAbilityLevel(level);
     }
     next->GearLevel = from.GearLevel;
     next->GearSlotState = from.GearSlotState;
@@ -1726,7 +1770,7 @@ std::vector<CharacterItem::AbilityResult> CharacterItem::GetAllAbilities(int rar
             }
             for (AbilityResult& entry : result) {
                 if (entry.ability->AbilityID == move->AbilityID) {
-                    entry.ability->AbilityLevel = move->AbilityLevel;
+                    entry.ability->SetAbilityLevel(move->AbilityLevel());
                     break;
                 }
             }
@@ -1810,7 +1854,7 @@ void CharacterItem::PopulateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& 
         const bool active =
             AbilityDataManager::HasInstance() && AbilityDataManager::Instance().GetData(card.ID, true);
         auto move = std::make_shared<AbilityItem>(card.ID, !active);
-        move->AbilityLevel = card.level;
+        move->SetAbilityLevel(card.level);
         if (!active) {
             PassiveAbilitySet.push_back(std::move(move));
         } else if (actives < slots) {
@@ -1837,8 +1881,9 @@ void CharacterItem::Populate(const QFOpponentCharacterData& opData, int ailevel,
     PopulateInnateCards();
     std::vector<QFOpponentItemInfo> cards = opData.cards;
     PopulateOpponentAbilitySet(cards);
-    // Alternate moves are not part of the client yet.
-    (void)useAltAbilities;
+    if (useAltAbilities) {
+        UseAlternateAbilities();
+    }
     GearLevel = std::max(1, opData.gearLevel);
     if (GearSlotState.empty()) {
         GearSlotState.assign(std::size_t(std::max(0, MiscParams::GantrekGearSlotCount())), false);

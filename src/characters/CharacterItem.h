@@ -157,11 +157,16 @@ public:
     int GetStat(int stat) const;
     int GetLevelPower() const;
     int GetPartsPower() const;
-    // Level, moves, gear and parts.
+    // The moves' power: the active set, then the passives, each at its level (empty slots 0).
+    int GetAbilityPower() const;
+    int TalentScoreCards() const { return GetAbilityPower(); }
+    // Level, moves, gear and parts. The gear rows carry no power yet, so gear adds nothing.
     int GetPower() const;
     // Stores HP and stamps the server clock: the injury time below 1, the update time below the
     // base HP, else neither. True when the HP is full.
     bool SetCurrentHPBase(int value);
+    // The same from boosted units.
+    bool SetCurrentHP(int hp) { return SetCurrentHPBase(CalculateHPWithoutPersistentBoost(hp)); }
     // Current HP in boosted units, regenerated since the stamp at the row's rate; it stores full
     // HP and clears the stamps when it finds the character full or back from injury.
     int CalculateCurrentHP();
@@ -193,9 +198,15 @@ public:
     bool IsGearAtMaxLevel() const { return true; }
     bool CanUpgradeGear() const;
     int GetEquippableGearCount() const { return 0; }
-    // Some innate move (active) or passive can be raised now; the upgrade costs are not modelled
-    // yet, so none can.
+    // The move exists, is below the level cap and the player can pay its next upgrade.
+    bool IsMoveUpgradeAvailable(const AbilityItem* _ai) const;
+    // Some innate move (active) or passive passes that test.
     bool IsMoveUpgradeAvailable(bool active, bool passive) const;
+    // Every present innate move is at or above its maximum level for this character.
+    bool IsAllMovesAtMaxLevel() const;
+    // The active slot of the first move whose next upgrade has a cost row the player can pay;
+    // -1 when there is none.
+    int CanUpgradeAbilityNow() const;
     // Parts: a new empty set; the part in a slot (or the group's stock part); equipping one.
     static std::vector<std::shared_ptr<WeaponItem>> CreateBlankWeaponSet();
     std::shared_ptr<WeaponItem> GetEquippedWeapon(int weaponType, bool useStockWeapon) const;
@@ -291,7 +302,9 @@ public:
     virtual void RefreshPersistentParameterBoostValue();
     // Gives a character made on the client an id of its own.
     void AssignUniqueId();
-    int GetAvailableMoveUpgrades() const { return 0; }
+    // 0 until the player has unlocked the moves menu; then the innate moves that can be raised
+    // now.
+    int GetAvailableMoveUpgrades() const;
     // The row's display name; empty without a row.
     std::string Name() const;
     // The roster badge's gear condition; none holds until the gear rows carry their slots.
@@ -332,6 +345,18 @@ public:
     // Every active move at its row's maximum level; the level at customMax (-1: the row's
     // maximum).
     void SetMaxTalentOnCharacter(int customMax);
+    // A bot tuned to a target power: the gear share first, then its moves raised in passes toward
+    // their share of the span between its least and greatest power, then its level up to what
+    // remains (ability_pct is not used).
+    void SetBotWrestler(int targetTalent, float gear_pct, float ability_pct);
+    // The row's maximum level, every move at its maximum, full HP; answers the power.
+    int MaxOutWrestler();
+    // One move per row configuration with an alternative ability (none while the gate
+    // disable_alternate_abilities is on), at the level of the move it stands in for.
+    std::vector<std::shared_ptr<AbilityItem>> GetAlternateAbilities() const;
+    // Swaps them in: alternate passives before the former ones, the alternate actives as the whole
+    // active set. False, changing nothing, when there are none.
+    bool UseAlternateAbilities();
     // 1 when the character was promoted since it was obtained.
     int IsEvoed() const;
     // The row of the character's group at the rarity it was obtained at.

@@ -345,7 +345,7 @@ void ProcessUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCurs
         const auto ability = std::find_if(list->begin(), list->end(),
                                           [&](const auto& a) { return a && a->AbilityID == key.second; });
         if (ability != list->end()) {
-            ++(*ability)->AbilityLevel;
+            (*ability)->SetAbilityLevel((*ability)->StoredAbilityLevel() + 1);
             break;
         }
     }

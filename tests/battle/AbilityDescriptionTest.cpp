@@ -148,10 +148,9 @@ TEST_F(AbilityDescription, TriggerScriptParamReadsTheRowAValueNames) {
              // Without an ability state the nested text is a comparison: unchanged values in white.
              Case{"<GetTriggerScriptParam(TriggerMinVal3,Description)>",
                   "Heal <color=#FFFFFFFF>7</color> (<color=#FFFFFFFF>40</color>)"},
-             // The first end marker lies inside the sum, before the function: only the sum is
+             // A sum's end marker before the function does not end the function: both are
              // replaced.
-             Case{"<Sum(1,1)> <GetTriggerScriptParam(TriggerMinVal3,val2)>",
-                  "2 <GetTriggerScriptParam(TriggerMinVal3,val2)>"},
+             Case{"<Sum(1,1)> <GetTriggerScriptParam(TriggerMinVal3,val2)>", "2 7"},
              Case{"<GetTriggerScriptParam(TriggerMinVal3,val2", "<GetTriggerScriptParam(TriggerMinVal3,val2"}}) {
         EXPECT_EQ(Parse(c.text), c.parsed) << c.text;
     }

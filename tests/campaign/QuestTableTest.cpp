@@ -287,7 +287,7 @@ TEST(QuestLoadouts, RowsReadTheirColumnsWithTheirFloors) {
     EXPECT_FALSE(a->Entries()[0].IsPassive());
     EXPECT_TRUE(a->Entries()[1].IsPassive());
     const auto item = a->Entries()[0].BuildAbilityItem();
-    EXPECT_EQ(item->AbilityLevel, 2);
+    EXPECT_EQ(item->AbilityLevel(), 2);
     EXPECT_EQ(item->AbilityPriority, 3);
 
     const auto group = QuestLoadoutGroupDataManager::Instance().GetData("G")->GetLoadoutList();

@@ -579,8 +579,8 @@ TEST_F(OwnedCharacter, TheNextRarityKeepsLevelMovesGearAndParts) {
     c->StartedRarity = 1;
     c->SetLevel(3);
     ASSERT_TRUE(c->AbilitySet[0] && c->AbilitySet[1]);
-    c->AbilitySet[0]->AbilityLevel = 4;
-    c->AbilitySet[1]->AbilityLevel = 2;
+    c->AbilitySet[0]->SetAbilityLevel(4);
+    c->AbilitySet[1]->SetAbilityLevel(2);
     c->GearLevel = 2;
     c->GearSlotState = {true, false, true};
     c->WeaponSet = CharacterItem::CreateBlankWeaponSet();
@@ -591,8 +591,8 @@ TEST_F(OwnedCharacter, TheNextRarityKeepsLevelMovesGearAndParts) {
     EXPECT_EQ(next->ID, "N2");
     EXPECT_EQ(next->Level, 3);
     EXPECT_EQ(next->StartedRarity, 1);
-    EXPECT_EQ(next->AbilitySet[0]->AbilityLevel, 4); // kept
-    EXPECT_EQ(next->AbilitySet[1]->AbilityLevel, 3); // the new row's start
+    EXPECT_EQ(next->AbilitySet[0]->AbilityLevel(), 4); // kept
+    EXPECT_EQ(next->AbilitySet[1]->AbilityLevel(), 3); // the new row's start
     EXPECT_EQ(next->GearLevel, 2);
     EXPECT_EQ(next->GearSlotState, c->GearSlotState);
     EXPECT_EQ(next->WeaponSet[1], c->WeaponSet[1]); // the same part
@@ -659,7 +659,7 @@ TEST_F(OwnedCharacter, TheMoveRevealListsWhatEachRarityBrings) {
     const auto c = CharacterItem::Create();
     c->Populate(std::string("S3"), 1);
     ASSERT_EQ(c->InnateCards.size(), 4u);
-    c->InnateCards[1]->AbilityLevel = 7;
+    c->InnateCards[1]->SetAbilityLevel(7);
     const auto all = c->GetAllAbilities(5);
     ASSERT_EQ(all.size(), 6u);
     const struct {
@@ -673,7 +673,7 @@ TEST_F(OwnedCharacter, TheMoveRevealListsWhatEachRarityBrings) {
         EXPECT_EQ(all[i].unlocked, expected[i].unlocked) << i;
         EXPECT_EQ(all[i].unlock_rarity, expected[i].rarity) << i;
     }
-    EXPECT_EQ(all[1].ability->AbilityLevel, 7);
+    EXPECT_EQ(all[1].ability->AbilityLevel(), 7);
     EXPECT_EQ(all[0].wrestler, c.get());
     EXPECT_TRUE(c->GetAllAbilities(2).empty());
 }

@@ -213,6 +213,11 @@ until "home ready" 60
                                      std::to_string(record.at("Xp").to_number<long long>()) + " rarity " +
                                      SampleRarity(id) + " power ";
         EXPECT_TRUE(owned[i].starts_with(expected)) << owned[i] << "\nexpected " << expected;
+        if (id == "Character_1") {
+            // The sample racer's power counts its level (62), its equipped move (Ability_1 at
+            // level 1: 4) and its parts (10 + 40).
+            EXPECT_TRUE(owned[i].starts_with(expected + "116 ")) << owned[i];
+        }
         // Without an HP stamp the character is at full health.
         const std::string hp = owned[i].substr(owned[i].rfind(" hp ") + 4);
         const auto slash = hp.find('/');

@@ -67,7 +67,7 @@ protected:
     void SetTeams(int redMoveLevel) {
         auto racer = CharacterItem::Create();
         auto move = std::make_shared<AbilityItem>("Move_Red", false);
-        move->AbilityLevel = redMoveLevel;
+        move->SetAbilityLevel(redMoveLevel);
         racer->AbilitySet[0] = move;
         holder->StateData.PlayerCharacters = {racer};
         holder->StateData.OpponentCharacters = {CharacterItem::Create()};

@@ -236,11 +236,11 @@ TEST_F(MatchMessages, AMoveUpgradeRaisesTheLevelOncePerUpgradeAskedFor) {
     const char* reply = R"([[7008, 0, {"character_id": "A_1", "ability_id": "Move_1"}]])";
     const auto& move = Res().Characters.back()->InnateCards.back();
     Dispatch(reply);
-    EXPECT_EQ(move->AbilityLevel, 1) << "an upgrade nobody asked for";
+    EXPECT_EQ(move->AbilityLevel(), 1) << "an upgrade nobody asked for";
     Multiplayer::Multiplayer::CharacterUpgradeAbility(session, "A_1", "Move_1", nullptr);
     Dispatch(reply);
     Dispatch(reply);
-    EXPECT_EQ(move->AbilityLevel, 2) << "the same reply delivered twice";
+    EXPECT_EQ(move->AbilityLevel(), 2) << "the same reply delivered twice";
 }
 
 TEST_F(MatchMessages, ThePVPRecordIsReplacedByEveryReplyAndAlwaysTold) {

@@ -41,28 +41,6 @@ constexpr std::string_view kParamStart = "<GetTriggerScriptParam(";
 constexpr std::string_view kSumStart = "<Sum(";
 constexpr std::string_view kFunctionEnd = ")>";
 
-std::any ToAny(const AbilityValue& value) {
-    return std::visit([](const auto& v) { return std::any(v); }, value);
-}
-
-MinMaxVal ReadPair(const TriggerScriptData::VariantCells& cells, const std::string& minKey, const std::string& maxKey,
-                   bool* damageFlag) {
-    const auto cell = [&](const std::string& key) -> std::string_view {
-        const auto it = cells.find(key);
-        return it == cells.end() ? std::string_view() : std::string_view(it->second);
-    };
-    bool flag = false;
-    AbilityValue min = damageFlag ? AbilityValueParser::ParseValData(cell(minKey), flag)
-                                  : AbilityValueParser::ParseValData(cell(minKey));
-    // The maximum cell writes the pair's flag last.
-    AbilityValue max = damageFlag ? AbilityValueParser::ParseValData(cell(maxKey), flag)
-                                  : AbilityValueParser::ParseValData(cell(maxKey));
-    if (damageFlag) {
-        *damageFlag = flag;
-    }
-    return MinMaxVal(ToAny(min), ToAny(max));
-}
-
 const MinMaxVal& Pair(const AbilityTriggerValues& values, int n) {
     return values.TriggerVals[std::size_t(n - 1)];
 }
@@ -157,23 +135,19 @@ std::string ValueToken(int n) { return "<val" + std::to_string(n) + ">"; }
 
 AbilityTriggerValues AbilityTriggerValues::Of(const TriggerScriptData& tsd, int variantNo) {
     AbilityTriggerValues values;
-    const auto& variants = tsd.Variants();
-    const TriggerScriptData::VariantCells* cells = nullptr;
+    const auto& variants = tsd.param();
+    const TriggerScriptDataVariant* variant = nullptr;
     if (variantNo >= 0 && std::size_t(variantNo) < variants.size() && variants[std::size_t(variantNo)]) {
-        cells = &*variants[std::size_t(variantNo)];
+        variant = &*variants[std::size_t(variantNo)];
     } else if (!variants.empty() && variants.front()) {
-        cells = &*variants.front();
+        variant = &*variants.front();
     }
-    if (!cells) {
+    if (!variant) {
         return values;
     }
-    for (int k = 1; k <= 6; ++k) {
-        bool flag = false;
-        values.TriggerVals[std::size_t(k - 1)] =
-            ReadPair(*cells, "b" + std::to_string(2 * k - 2), "b" + std::to_string(2 * k - 1), &flag);
-        values.val_damage_flags[std::size_t(k - 1)] = flag;
-    }
-    values.Damage = ReadPair(*cells, "a3", "a4", nullptr);
+    values.TriggerVals = variant->TriggerVals;
+    values.val_damage_flags = variant->val_damage_flags;
+    values.Damage = variant->Damage;
     return values;
 }
 
@@ -356,12 +330,12 @@ std::string AbilityDescriptions::ReplaceTokens(std::string_view input, const Tri
 std::string AbilityDescriptions::ReplaceFunctions(std::string text, const TriggerScriptData& tsd,
                                                   const AbilityState* abilityState, float damage, bool showUpgrade,
                                                   float growth) const {
-    // Each function token runs from its start marker to the first end marker of the whole text;
-    // an end marker before the start stops that function's pass.
+    // Each function token runs from its start marker to the first end marker after it, so an
+    // earlier token's end marker never cuts a later one short and no raw token reaches the player.
     const auto pass = [&](std::string_view start, const auto& evaluate) {
         for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start)) {
-            const std::size_t end = text.find(kFunctionEnd);
-            if (end == std::string::npos || end < at + start.size()) {
+            const std::size_t end = text.find(kFunctionEnd, at + start.size());
+            if (end == std::string::npos) {
                 break;
             }
             const std::string params = text.substr(at + start.size(), end - at - start.size());

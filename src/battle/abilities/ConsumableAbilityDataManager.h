@@ -1,11 +1,17 @@
-// The table "db_ConsumableAbility.json". So far its rows read only their ID; the rest belongs to the battle
-// model.
+// The table "db_ConsumableAbility.json": the abilities consumables grant. They belong to no
+// fighter, so each acts on a whole team.
 #pragma once
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/scripts/ConsumableTriggerScriptDataManager.h"
 #include "core/data/DataManager.h"
 
-class ConsumableAbilityData : public AbilityData {};
+class ConsumableAbilityData : public AbilityData {
+public:
+    // The ability columns; a row that makes it a single-target effect is logged and corrected.
+    void Populate(const Engine::Json::Object* row) override;
+    // The row of the trigger-script ID in the consumable trigger table.
+    TriggerScriptData* GetTriggerScriptData() const override;
+};
 
 class ConsumableAbilityDataManager
     : public OrvCore::DataManager<ConsumableAbilityDataManager, ConsumableAbilityData> {

@@ -14,9 +14,32 @@ template class OrvCore::DataManager<PassiveAbilityDataManager, PassiveAbilityDat
 #include "gear/parts/WeaponEffectDataManager.h"
 
 void PassiveAbilityData::Populate(const Engine::Json::Object* row) {
-    AbilityData::Populate(row);
     BattlePhase = OrvCore::RJUtils::LoadEnum<AbilityBattlePhase>(OrvCore::DataTables::RowOrEmpty(row), "bp",
                                                                  AbilityBattlePhase::None);
+    AbilityData::Populate(row);
+    if (AutomaticPin) {
+        Engine::Debug::LogError("Passive abilities cannot pin");
+        AutomaticPin = false;
+    }
+    if (ExtraTurn && BattlePhase != AbilityBattlePhase::TurnStart) {
+        Engine::Debug::LogError("Passive abilities cannot grant extra turns unless the BattlePhase is TurnStart");
+        ExtraTurn = false;
+    }
+    if (Defensive) {
+        Engine::Debug::LogError("Passive abilities cannot be defensive");
+        Defensive = false;
+    }
+    if (FreezePinMeter) {
+        Engine::Debug::LogError("Passive abilities cannot freeze pin meter.");
+        FreezePinMeter = false;
+    }
+}
+
+TriggerScriptData* PassiveAbilityData::GetTriggerScriptData() const {
+    if (TriggerScriptID().empty() || !PassiveTriggerScriptDataManager::HasInstance()) {
+        return nullptr;
+    }
+    return PassiveTriggerScriptDataManager::Instance().GetData(TriggerScriptID(), true);
 }
 
 void PassiveAbilityDataManager::AddDataRowFromWeaponEffect(std::string_view _ID,

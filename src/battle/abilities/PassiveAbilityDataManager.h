@@ -23,10 +23,17 @@ template <> struct Engine::EnumTraits<AbilityBattlePhase> {
 
 class PassiveAbilityData : public AbilityData {
 public:
-    // "bp": a phase's name or number; another text fails the row.
+    // "bp": a phase's name or number; another text fails the row. Then the ability columns, and
+    // the flags a passive cannot have are logged and cleared: pinning, an extra turn outside
+    // TurnStart, defensive, a frozen pin meter.
     void Populate(const Engine::Json::Object* row) override;
+    // The row of the trigger-script ID in the passive trigger table.
+    TriggerScriptData* GetTriggerScriptData() const override;
 
     AbilityBattlePhase BattlePhase = AbilityBattlePhase::None;
+
+protected:
+    bool IsOwnField(std::string_view key) const override { return key == "bp"; }
 };
 
 class PassiveAbilityDataManager : public OrvCore::DataManager<PassiveAbilityDataManager, PassiveAbilityData> {

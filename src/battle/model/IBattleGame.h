@@ -65,4 +65,16 @@ public:
     static std::vector<PlayerState*> GetOpponentPlayers(const IBattleGame& game) {
         return game.GetTeamPlayers(1);
     }
+    // The fighters that can act: for a single-target ability its owner alone; otherwise the
+    // team's active fighters that are present, not eliminated, not skipping turns, and able to
+    // take an active turn or owning the ability.
+    static std::vector<PlayerState*> GetActiveAttackers(const IBattleGame& game, int teamIndex,
+                                                        const AbilityState* abilityState);
+    // The target of the ability's owner, or without an owner the target of the owner's side.
+    static PlayerState* GetCurrentTarget(const IBattleGame& game, const AbilityState& ability);
+    // The fighters an ability acts on: aimed at the enemy, the other side's active fighters for a
+    // team effect, else the current target; aimed at its own side, that side's active fighters
+    // for a team effect, else the owner.
+    static std::vector<PlayerState*> GetCurrentTargets(const IBattleGame& game, const AbilityState& abilityState,
+                                                       bool targetEnemy);
 };

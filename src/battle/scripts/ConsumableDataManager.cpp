@@ -1,5 +1,6 @@
 #include "battle/scripts/ConsumableDataManager.h"
 
+#include <any>
 #include <array>
 #include <exception>
 #include <memory>
@@ -10,10 +11,18 @@
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityState.h"
 #include "battle/model/GameStateData.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "core/SceneFlowManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Format.h"
 #include "characters/CharacterItem.h"
 #include "core/data/GemType.h"
 #include "core/data/TableInstance.h"
+#include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 
 template class OrvCore::DataManagerCore<ConsumableDataManager, ConsumableData>;
@@ -46,6 +55,11 @@ std::array<Team, 2> Teams(const GameStateData& state) {
 // The colour a consumable's effect aims at: the minimum of its second value pair when that is one
 // colour, else None.
 GemType TargetColour(const TriggerScriptData& script) {
+    // A colour the typed value names; a plain number is read as the colour's bits.
+    const std::any typed = script.GetTargetObject("min2", 0);
+    if (const GemType* gem = std::any_cast<GemType>(&typed)) {
+        return *gem;
+    }
     const auto& variants = script.Variants();
     if (variants.empty() || !variants.front()) {
         return GemType::None;
@@ -62,6 +76,56 @@ GemType TargetColour(const TriggerScriptData& script) {
     }
     const auto gem = static_cast<GemType>(value);
     return GemTypeExtensions::IsColoredGem(gem) ? gem : GemType::None;
+}
+
+// The gem modifier the minimum of the second value pair names; None for any other value.
+GemModifier TargetModifier(const TriggerScriptData& script) {
+    const std::any typed = script.GetTargetObject("min2", 0);
+    const GemModifier* modifier = std::any_cast<GemModifier>(&typed);
+    return modifier ? *modifier : GemModifier::None;
+}
+
+// Some character of the team has a move whose script makes the modifier.
+bool AnyMakesModifier(const Team& team, GemModifier modifier) {
+    if (modifier == GemModifier::None) {
+        return false;
+    }
+    for (const CharacterItem* c : team) {
+        for (const auto& item : c->AbilitySet) {
+            const TriggerScriptData* row = item ? item->TriggerScriptRow() : nullptr;
+            if (row && row->GetGemModifierUsedInScript() == modifier) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The text of the minimum of the second value pair ("b2" of the first variant).
+std::string TargetText(const TriggerScriptData& script) {
+    const auto& variants = script.Variants();
+    if (variants.empty() || !variants.front()) {
+        return {};
+    }
+    const auto cell = variants.front()->find("b2");
+    return cell == variants.front()->end() ? std::string() : cell->second;
+}
+
+const TriggerScriptData* ScriptOf(const ConsumableAbilityData* ability) {
+    if (!ability || ability->TriggerScriptID().empty() || !ConsumableTriggerScriptDataManager::HasInstance()) {
+        return nullptr;
+    }
+    return ConsumableTriggerScriptDataManager::Instance().GetData(ability->TriggerScriptID(), true);
+}
+
+// The member of exactly that name (no numbers, no case folding).
+template <class E> std::optional<E> ExactName(std::string_view text) {
+    for (const auto& member : Engine::EnumTraits<E>::members) {
+        if (member.name == text) {
+            return member.value;
+        }
+    }
+    return std::nullopt;
 }
 
 // One equipped move with its row.
@@ -105,7 +169,7 @@ bool AnyCanMoveLevel(const Team& team, GemType colour, bool up, Reason& reason) 
             continue;
         }
         for (const Move& m : moves) {
-            if (up ? m.item->AbilityLevel < m.row->MaxLevel() : m.item->AbilityLevel > 1) {
+            if (up ? m.item->AbilityLevel() < m.row->MaxLevel() : m.item->AbilityLevel() > 1) {
                 reason = Reason::USEFUL;
                 return true;
             }
@@ -130,6 +194,12 @@ void ConsumableData::Populate(const Engine::Json::Object* row) {
     consumableAbility_ = _AbilityID.empty() || !ConsumableAbilityDataManager::HasInstance()
                              ? nullptr
                              : ConsumableAbilityDataManager::Instance().GetData(_AbilityID, true);
+    // A consumable without its ability would be carried into a match and do nothing.
+    if (!_AbilityID.empty() && !consumableAbility_ && ConsumableAbilityDataManager::HasInstance() &&
+        ConsumableAbilityDataManager::Instance().IsLoaded()) {
+        Engine::Debug::LogError("DATA ERROR: db_Consumables.json row '" + ID() + "' names the consumable ability '" +
+                                _AbilityID + "', which db_ConsumableAbility.json does not have");
+    }
 }
 
 bool ConsumableData::IsUseful() const {
@@ -145,8 +215,98 @@ bool ConsumableData::IsUseful(const GameStateData& currentGameState, UsefulReaso
     if (!IsUsefulUniversal(currentGameState, reason)) {
         return false;
     }
-    // The board checks belong to the board modes; outside them the universal answer stands.
+    if (OrvCore::SceneFlowManager::HasInstance() && OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
+        return IsUsefulInBattle(reason);
+    }
     return true;
+}
+
+bool ConsumableData::IsUsefulInBattle(UsefulReason& reason) const {
+    reason = Reason::USEFUL;
+    const TriggerScriptData* script = ScriptOf(consumableAbility_);
+    if (!script) {
+        return true;
+    }
+    const std::string target = TargetText(*script);
+    const GemType colour = ExactName<GemType>(target).value_or(GemType::None);
+    const GemModifier modifier = ExactName<GemModifier>(target).value_or(GemModifier::None);
+    const std::string& name = script->TriggerScript();
+    if (name == "DestroyModifiedGems") {
+        const bool yes = BoardHasGemModifier()(modifier);
+        reason = yes ? Reason::USEFUL : Reason::NOT_USEFUL_NO_MODIFERS_OF_TYPE_ON_BOARD;
+        return yes;
+    }
+    if (name == "DestroyNumColorGems" || name == "SwapRandomGemsByColor") {
+        const bool yes = BoardHasGemColour()(colour);
+        reason = yes ? Reason::USEFUL : Reason::NOT_USEFUL_NO_GEMS_OF_TYPE_ON_BOARD;
+        return yes;
+    }
+    const bool fill = name == "FillAbility";
+    if (!fill && name != "DepleteAbility") {
+        return true;
+    }
+    const IBattleGame* game =
+        BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
+    if (!game) {
+        return true;
+    }
+    bool useful = true;
+    for (const PlayerState* player : game->GetTeamPlayers(fill ? 0 : 1)) {
+        if (!player) {
+            continue;
+        }
+        bool any = false;
+        bool room = false;
+        for (const auto& state : player->AbilitySet) {
+            const AbilityData* row = state && state->Item ? state->Item->Form() : nullptr;
+            if (!row || (int(row->CostType()) & int(colour)) == 0) {
+                continue;
+            }
+            any = true;
+            room = room || (fill ? state->CalcRemainingFillAmount() > 0 : state->CostFilled > 0);
+        }
+        if (!any) {
+            useful = false;
+            reason = Reason::NOT_USEFUL_NO_ABILITIES_OF_TYPE_EQUIPPED;
+        } else if (!room) {
+            useful = false;
+            reason = fill ? Reason::NOT_USEFUL_ABILITY_ALREADY_FULL : Reason::NOT_USEFUL_NO_POINTS_TO_DRAIN;
+        }
+    }
+    return useful;
+}
+
+std::string ConsumableData::GetUselessTitleLocStr() const {
+    const std::string currency = consumableCurrency_ ? consumableCurrency_->CurrencyName()
+                                                     : std::string();
+    return Engine::Format(OrvCore::OrvLocalization::Get("!!BATTLEWARNING_USELESS_CONSUMABLE_TITLE"), currency);
+}
+
+std::string ConsumableData::GetUsefulReasonLocString(UsefulReason reason) {
+    static constexpr const char* kKeys[] = {
+        "",
+        "!!BATTLEWARNING_USELESS_CONSUMABLE_NO_ABILITIES_OF_TYPE_EQUIPPED",
+        "!!BATTLEWARNING_USELESS_CONSUMABLE_NO_ABILITIES_GENERATE_MODIFIER_TYPE",
+        "!!BATTLEWARNING_USELESS_CONSUMABLE_ABILITY_ALREADY_FULL",
+        "!!BATTLEWARNING_USELESS_CONSUMABLE_NO_POINTS_TO_DRAIN",
+        "!!BATTLEWARNING_USELESS_CONSUMABLE_NO_GEMS_OF_TYPE_ON_BOARD",
+        "!!BATTLEWARNING_USELESS_CONSUMABLE_NO_MODIFERS_OF_TYPE_ON_BOARD",
+        "!!BATTLEWARNING_USELESS_CONSUMABLE_ABILITY_AT_MIN_LEVEL",
+        "!!BATTLEWARNING_USELESS_CONSUMABLE_ABILITY_AT_MAX_LEVEL",
+        "!!BATTLEWARNING_USELESS_CONSUMABLE_NOT_PINNED",
+    };
+    const int i = int(reason);
+    return OrvCore::OrvLocalization::Get(i >= 1 && i <= 9 ? kKeys[i] : "");
+}
+
+std::function<bool(GemType)>& ConsumableData::BoardHasGemColour() {
+    static std::function<bool(GemType)> hook = [](GemType) { return false; };
+    return hook;
+}
+
+std::function<bool(GemModifier)>& ConsumableData::BoardHasGemModifier() {
+    static std::function<bool(GemModifier)> hook = [](GemModifier) { return false; };
+    return hook;
 }
 
 bool ConsumableData::IsUsefulUniversal(const GameStateData& currentGameState, UsefulReason& reason) const {
@@ -182,9 +342,10 @@ bool ConsumableData::IsUsefulUniversal(const GameStateData& currentGameState, Us
         return AnyCanMoveLevel(teams[1], colour, false, reason);
     }
     if (name == "DestroyModifiedGems") {
-        // No move here generates gem modifiers yet, so none can match.
-        reason = Reason::NOT_USEFUL_NO_ABILITIES_GENERATE_MODIFIER_TYPE;
-        return false;
+        const GemModifier modifier = TargetModifier(*script);
+        const bool yes = AnyMakesModifier(teams[0], modifier) || AnyMakesModifier(teams[1], modifier);
+        reason = yes ? Reason::USEFUL : Reason::NOT_USEFUL_NO_ABILITIES_GENERATE_MODIFIER_TYPE;
+        return yes;
     }
     reason = Reason::USEFUL;
     return true;

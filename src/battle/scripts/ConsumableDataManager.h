@@ -1,11 +1,14 @@
 // The table "db_Consumables.json": each consumable links the currency that counts how many the
 // player holds and the consumable ability it grants in a match.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "core/data/DataManager.h"
+#include "core/data/GemModifier.h"
+#include "core/data/GemType.h"
 #include "session/CurrencyDataManager.h"
 
 class GameStateData;
@@ -40,6 +43,17 @@ public:
     bool IsUseful(const GameStateData& currentGameState, UsefulReason& reason) const;
     // The checks that need no board: whether the teams carry what the effect works on.
     bool IsUsefulUniversal(const GameStateData& currentGameState, UsefulReason& reason) const;
+    // In a match: whether the board holds the gems the effect works on, and whether the fighters'
+    // meters have room to fill (or charge to drain). One failing fighter makes it useless.
+    bool IsUsefulInBattle(UsefulReason& reason) const;
+    // The localised "!!BATTLEWARNING_USELESS_CONSUMABLE_TITLE" with the currency's name.
+    std::string GetUselessTitleLocStr() const;
+    // The warning of a reason 1..9; the empty key's text for any other.
+    static std::string GetUsefulReasonLocString(UsefulReason reason);
+
+    // What the classic board holds, answered by the board while it plays; no board holds nothing.
+    static std::function<bool(GemType)>& BoardHasGemColour();
+    static std::function<bool(GemModifier)>& BoardHasGemModifier();
 
 private:
     std::string _CurrencyID;

@@ -17,7 +17,6 @@
 #include "gear/parts/WeaponItem.h"
 
 void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbilities) {
-    (void)useAltAbilities;
     Populate(loadout.CharacterID(), loadout.AILevel());
     if (!Form) {
         Engine::Debug::LogError("DATA ERROR character generation from loadout not found: " +
@@ -46,6 +45,9 @@ void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbiliti
         } else if (active < cap) {
             AbilitySet[std::size_t(active++)] = std::move(move);
         }
+    }
+    if (useAltAbilities) {
+        UseAlternateAbilities();
     }
     WeaponSet.clear();
     const auto& ids = loadout.WeaponID();
@@ -82,7 +84,7 @@ void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
                 id = entry.AbilityID();
             }
             auto move = std::make_shared<AbilityItem>(id, true);
-            move->AbilityLevel = entry.AbilityLevel();
+            move->SetAbilityLevel(entry.AbilityLevel());
             move->AbilityPriority = entry.AbilityPriority();
             passives.push_back(std::move(move));
             continue;
@@ -100,7 +102,7 @@ void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
             continue;
         }
         auto move = std::make_shared<AbilityItem>(combined, false);
-        move->AbilityLevel = current->AbilityLevel;
+        move->SetAbilityLevel(current->AbilityLevel());
         move->AbilityPriority = current->AbilityPriority;
         actives.push_back(std::move(move));
     }

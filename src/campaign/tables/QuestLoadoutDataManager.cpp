@@ -49,7 +49,7 @@ std::shared_ptr<AbilityItem> QuestLoadoutEntry::BuildAbilityItem() const {
         return nullptr;
     }
     auto item = std::make_shared<AbilityItem>(ability->ID(), IsPassive());
-    item->AbilityLevel = lv;
+    item->SetAbilityLevel(lv);
     item->AbilityPriority = p;
     return item;
 }

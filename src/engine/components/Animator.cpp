@@ -50,11 +50,23 @@ Animator::Animator(const Animator& other)
     : Behaviour(other), currentState_(other.currentState_), played_(other.played_),
       clipOverrides_(other.clipOverrides_), floats_(other.floats_), integers_(other.integers_),
       bools_(other.bools_), layerWeights_(other.layerWeights_) {
+    baseClips = other.baseClips;
+    playingClips = other.playingClips;
     for (const auto& [state, list] : other.behaviours_) {
         for (const auto& behaviour : list) {
             behaviours_[state].push_back(behaviour->Clone());
         }
     }
+}
+
+std::vector<std::pair<std::string, std::string>> Animator::GetOverrides() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.reserve(baseClips.size());
+    for (const std::string& base : baseClips) {
+        const auto it = clipOverrides_.find(base);
+        out.emplace_back(base, it == clipOverrides_.end() ? std::string() : it->second);
+    }
+    return out;
 }
 
 float Animator::GetFloat(const std::string& name) const {

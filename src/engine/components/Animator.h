@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/Component.h"
@@ -62,7 +63,15 @@ public:
     const std::vector<std::string>& played() const { return played_; }
     // The controller's clip overrides: a base clip's name -> the clip that plays in its place.
     void OverrideClip(const std::string& baseClip, const std::string& clip) { clipOverrides_[baseClip] = clip; }
+    // The base clip plays again as itself.
+    void ClearClipOverride(const std::string& baseClip) { clipOverrides_.erase(baseClip); }
     const std::map<std::string, std::string>& clipOverrides() const { return clipOverrides_; }
+    // The controller's base clips in its own order: what a list of overrides walks, each with the
+    // clip now playing in its place (empty when none).
+    std::vector<std::string> baseClips;
+    std::vector<std::pair<std::string, std::string>> GetOverrides() const;
+    // The clips playing on a layer now, as the states' clips (base or override) name them.
+    std::map<int, std::vector<std::string>> playingClips;
 
     // Named parameters; one the controller does not have reads 0 or false.
     void SetFloat(const std::string& name, float value) { floats_[name] = value; }

@@ -3,11 +3,13 @@
 // shots live over their time spans; nothing else is animated: what else a timeline drives
 // listens to its signals and its stop.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/GameObject.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/Object.h"
 
@@ -38,6 +40,24 @@ public:
         Ref<CameraDirector> binding;
     };
     std::vector<CameraTrack> cameraTracks;
+    // What the timeline's tracks drive, as data: each output names its stream and, when it has
+    // one, the track asset it comes from with that track's clips. A clip plays an animation clip
+    // (by name) or refers to an object in the scene (a control clip: an object with a timeline of
+    // its own plays nested).
+    struct TrackClip {
+        std::string animationClip;
+        Ref<GameObject> referencedObject;
+    };
+    struct TrackAsset {
+        std::string name;
+        std::vector<TrackClip> clips;
+    };
+    struct OutputBinding {
+        std::string streamName;
+        // None for an output without a source track.
+        std::optional<TrackAsset> sourceObject;
+    };
+    std::vector<OutputBinding> outputs;
     // The first camera track, or none.
     CameraTrack* FirstCameraTrack() { return cameraTracks.empty() ? nullptr : &cameraTracks.front(); }
 

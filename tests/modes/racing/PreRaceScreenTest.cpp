@@ -56,7 +56,9 @@ TEST_F(PreRaceScreen, ACampaignRaceListsItsRacersWithOnePortraitPerOpponent) {
         EXPECT_NE(screen->Racers[i], nullptr) << i;
     }
     EXPECT_EQ(screen->opponentPortraitsParent->transform()->childCount(), 3);
-    EXPECT_EQ(JourneyWith("prerace"), std::vector<std::string>{"prerace quest=Q2 mode=pve racers=4 cost=ok"});
+    EXPECT_EQ(JourneyWith("prerace"),
+              (std::vector<std::string>{"prerace quest=Q2 mode=pve racers=4 cost=ok",
+                                        "prerace racer A rating=" + std::to_string(dynamic_cast<const RacingCharacterItem&>(*screen->Racers[0]).GetOverallRating())}));
     EXPECT_EQ(JourneyWith("screen push frontEnd_preRace").size(), 1u);
 }
 
@@ -93,6 +95,7 @@ TEST_F(PreRaceScreen, ShortCostsRaiseTheUpsellForTheFullAmountOfTheFirstShortCur
     screen->OnTapStart();
     EXPECT_EQ(JourneyWith("prerace"),
               (std::vector<std::string>{"prerace quest=Q1 mode=pve racers=2 cost=short",
+                                        "prerace racer A rating=" + std::to_string(dynamic_cast<const RacingCharacterItem&>(*screen->Racers[0]).GetOverallRating()),
                                         "prerace upsell HardCurrency 3"}));
     EXPECT_FALSE(InputLock::IsLocked()) << "an upsell takes no lock";
     world.StepSeconds(3);

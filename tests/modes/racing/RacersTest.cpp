@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../core/data/TableTestWorld.h"
+#include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/features/GameFeatureManager.h"
@@ -116,7 +117,9 @@ TEST_F(SampleRacers, StatsAtLevelOneAndAtTheMaximumAreTheRowsEnds) {
         EXPECT_FLOAT_EQ(r->TurboDuration(), 2);
         EXPECT_FLOAT_EQ(r->TopSpeed(), 100);
         EXPECT_FLOAT_EQ(r->InternalStats()->TurboRechargeMult, 1);
-        EXPECT_EQ(r->GetOverallRating(), c.rating);
+        // The row's rating at the level, and the sample moves' power on top.
+        EXPECT_GT(r->GetAbilityPower(), 0);
+        EXPECT_EQ(r->GetOverallRating(), c.rating + r->GetAbilityPower());
         EXPECT_FLOAT_EQ(r->GetStat(RacingStats::Count), 0);
         EXPECT_FLOAT_EQ(r->GetCurrentFieldValue("Power_Base"), c.power);
     }
@@ -152,6 +155,10 @@ TEST_F(SampleRacers, TheOverallRatingRoundsHalvesToEven) {
     r->WeaponSet = CharacterItem::CreateBlankWeaponSet();
     r->WeaponSet[1] = std::make_shared<WeaponItem>("Weapon_Exhaust_1", 1.0f, 0, false);
     EXPECT_EQ(r->GetOverallRating(), 70 + r->WeaponSet[1]->GetPower());
+    // And so does the moves' power.
+    r->AbilitySet[0] = std::make_shared<AbilityItem>("Ability_1", false);
+    ASSERT_GT(r->GetAbilityPower(), 0);
+    EXPECT_EQ(r->GetOverallRating(), 70 + r->WeaponSet[1]->GetPower() + r->GetAbilityPower());
 }
 
 TEST_F(SampleRacers, StatsByNameAnswerTheProperties) {

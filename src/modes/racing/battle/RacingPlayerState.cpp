@@ -5,7 +5,7 @@
 #include "modes/racing/racers/RacingCharacterItem.h"
 
 void RacingPlayerState::Init(const OrvCore::PlayerType& player, std::shared_ptr<CharacterItem> character) {
-    PlayerState::Init(player, std::move(character));
+    PlayerState::Init(player, std::move(character), {});
     if (const RacingCharacterItem* racer = Character()) {
         TopSpeed = racer->TopSpeed();
     }

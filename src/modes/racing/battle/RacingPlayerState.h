@@ -11,8 +11,9 @@ public:
     float Speed = 0;
     float TopSpeed = 0;
 
-    // The base initialisation, then the top speed of the character's racing row.
-    void Init(const OrvCore::PlayerType& player, std::shared_ptr<CharacterItem> character) override;
+    // The base initialisation without a lock callback, then the top speed of the character's
+    // racing row.
+    void Init(const OrvCore::PlayerType& player, std::shared_ptr<CharacterItem> character);
     // The character as a racer; null for a character of another kind.
     RacingCharacterItem* Character() const;
 };

@@ -222,6 +222,9 @@ void PreRaceController::Populate() {
     Engine::Journey::Log("prerace quest=" + (quest ? quest->ID() : std::string("none")) +
                          " mode=" + ModeText(currentMode) + " racers=" + std::to_string(Racers.size()) +
                          " cost=" + (okToRace ? "ok" : "short"));
+    if (const auto* racer = Racers.empty() ? nullptr : dynamic_cast<const RacingCharacterItem*>(Racers[0].get())) {
+        Engine::Journey::Log("prerace racer " + racer->ID + " rating=" + std::to_string(racer->GetOverallRating()));
+    }
 }
 
 void PreRaceController::UpdateTrackPanel() {

@@ -1,0 +1,136 @@
+// The base of every script that carries out an effect: active and passive abilities, countdown
+// and trap gems, consumables, and the board modes' powers. A script is made from the class name
+// in its trigger-script row through AbilityTriggerScriptRegistry, told its row and ability item,
+// and then asked by its ability state for its priority, whether it can be used or switch targets,
+// and to trigger. Parameters come as a record or as a keyed map; a subclass overrides either
+// form. A script that finishes in a later frame takes the completion callback out of the record
+// and calls it itself.
+#pragma once
+#include <any>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/data/GemModifier.h"
+#include "core/data/GemType.h"
+
+class AbilityItem;
+class AbilityState;
+class PlayerState;
+class TriggerScriptData;
+
+// Why a script runs.
+enum class ScriptTriggerType { None = 0, ActiveAbility = 1, PassiveAbility = 2, Countdown = 3, Trap = 4, Consumable = 5 };
+
+class AbilityTriggerScript {
+public:
+    // Priority bands for the computer player.
+    static constexpr int BASE_PRIORITY = 10000000;
+    static constexpr int PIN_PRIORITY = 30000000;
+    static constexpr int SUBMISSION_PRIORITY = 20000000;
+
+    // The keyed form of the parameters.
+    using ParameterMap = std::map<std::string, std::any, std::less<>>;
+
+    // The record form, filled by the ability state.
+    struct ParameterValues {
+        // The six values of the trigger row at the ability's level.
+        std::array<int, 6> vals{};
+        // The six parsed minimum and maximum cells.
+        std::array<std::any, 6> minVals;
+        std::array<std::any, 6> maxVals;
+        std::optional<std::string> abilityName;
+        std::optional<std::string> instructions;
+        AbilityState* abilityState = nullptr;
+        ScriptTriggerType triggerType = ScriptTriggerType::None;
+        bool secondly = false;
+        // Caller-specific extra entries; they overwrite the record's own in the map form.
+        std::optional<ParameterMap> extraParams;
+        std::function<void()> callback;
+
+        // Returns the callback and clears it.
+        std::function<void()> TakeCallback();
+        // Takes the callback and invokes it once when there was one.
+        void ProcessCallback();
+        // "val1".."val6", "TriggerMinVal1".., "TriggerMaxVal1".., "AbilityName", "Instructions",
+        // "AbilityState", "TriggerType", "Secondly", then the extra entries.
+        ParameterMap ToMap() const;
+    };
+
+    // A priority and the cell or value it belongs to.
+    struct SortItem {
+        int priority = 0;
+        std::any param;
+    };
+
+    // One shared set of selection parameters: a board script sets them just before it starts a
+    // cell selection, the selection routines read them when it ends. One selection at a time.
+    static inline int gemCount = 0;
+    static inline GemModifier gemModifier = GemModifier::None;
+    static inline std::any gemModifierParam1;
+    static inline std::any gemModifierParam2;
+    static inline AbilityState* gemModifierAbilityState = nullptr;
+    static inline GemType gemType = GemType::None;
+    static inline GemType gemType2 = GemType::None;
+    static inline int areaXSize = 0;
+    static inline int areaYSize = 0;
+
+    virtual ~AbilityTriggerScript() = default;
+
+    // The record forms build the map and call the map forms.
+    virtual void Trigger(ParameterValues& values);
+    virtual int CalcPriority(ParameterValues& values);
+    virtual bool CanUse(ParameterValues& values);
+    virtual bool CanSwitchTargets(ParameterValues& values);
+    // Logs "Trigger() not implemented.".
+    virtual void Trigger(ParameterMap& map);
+    virtual int CalcPriority(ParameterMap& map);
+    virtual bool CanUse(ParameterMap& map);
+    virtual bool CanSwitchTargets(ParameterMap& map);
+
+    // The row's script: nothing for an empty class name (silently); for a class the registry
+    // does not hold, the error "AbilityTriggerScript \"<name>\" not defined in code!" and nothing.
+    static std::unique_ptr<AbilityTriggerScript> GetTriggerScript(const TriggerScriptData& triggerScriptData,
+                                                                  AbilityItem* abilityItem);
+    // Trigger(values), then values.ProcessCallback().
+    void TriggerWithCallback(ParameterValues& values);
+
+    // Counts and amounts go through the boosts only for active and passive abilities.
+    static bool IsBoostableAbility(ScriptTriggerType triggerType);
+    // Countdown and trap effects leave the board's puzzle state alone.
+    static bool ShouldChangeGameState(ScriptTriggerType triggerType);
+
+    // The match's damage step, which only the classic board provides. Until it exists this
+    // logs "Need a replacement for QFGame.ApplyDamage()" and gives no result, so no caller can
+    // take "no damage dealt" for success.
+    static std::optional<int> BattleGame_ApplyDamage(PlayerState* attackingPlayer, PlayerState* targetPlayer,
+                                                     int damage, bool showDamageEffects, bool canDamageBeAffected,
+                                                     bool applyPowerGems);
+
+    // Highest priority first: -1 when i1's is higher, 1 when lower, 0 when equal.
+    static int CompareSortItems(const SortItem& i1, const SortItem& i2);
+
+    // The row the script was made from, and the item it was made for (may be null).
+    const TriggerScriptData* triggerScriptData = nullptr;
+    AbilityItem* abilityItem = nullptr;
+};
+
+// The script classes by their short class name. Each subclass registers under its own name,
+// usually from the composition root or its subsystem's setup, so that a static library keeps it.
+class AbilityTriggerScriptRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<AbilityTriggerScript>()>;
+
+    static void Register(std::string name, Factory factory);
+    template <class T> static void Register(std::string name) {
+        Register(std::move(name), [] { return std::unique_ptr<AbilityTriggerScript>(std::make_unique<T>()); });
+    }
+    static void Unregister(std::string_view name);
+    static bool Has(std::string_view name);
+    // A new script of that class; null for a name not registered.
+    static std::unique_ptr<AbilityTriggerScript> Create(std::string_view name);
+};

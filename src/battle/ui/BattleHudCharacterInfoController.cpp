@@ -1,0 +1,537 @@
+#include "battle/ui/BattleHudCharacterInfoController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityBoosts.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
+#include "battle/effects/StatusEffectInfo.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
+#include "battle/ui/BattleHudWidgets.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostController.h"
+#include "engine/components/Render.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Format.h"
+#include "engine/util/Text.h"
+#include "gear/parts/WeaponAbilityData.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponType.h"
+#include "ui/UIAssets.h"
+#include "ui/screens/UIManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
+
+namespace {
+using OrvCore::OrvLocalization;
+
+void SetText(const BattleHudCharacterInfoController::Label& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+void SetActive(const BattleHudCharacterInfoController::Object& object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+void Tint(const std::vector<BattleHudCharacterInfoController::ImageRef>& images, Engine::Color color) {
+    for (const auto& image : images) {
+        if (image) {
+            image->SetColor(color);
+        }
+    }
+}
+
+// Plays the tween and then the step; the step at once without a tween.
+void PlayThen(const BattleHudCharacterInfoController::Tween& tween, std::function<void()> then) {
+    if (UITweenController* t = tween.Get()) {
+        t->PlayWithCallback(std::move(then), true);
+    } else {
+        then();
+    }
+}
+
+bool IsUserSide(const PlayerState& player) {
+    return player.Type() && *player.Type() == OrvCore::PlayerType::User();
+}
+} // namespace
+
+std::vector<BuffData> SpecialBattleStateBuffs(const PlayerState& player) {
+    std::vector<BuffData> out;
+    for (const auto& effect : player.GetStatusEffects()) {
+        if (!effect) {
+            continue;
+        }
+        BuffData entry;
+        entry.BuffID = effect->name();
+        std::string desc = effect->name() + " - ";
+        if (effect->turnsLeft >= 0) {
+            desc += effect->GetTurnsLeftText() + " - ";
+        }
+        desc += effect->description();
+        entry.Desc = desc;
+        entry.DescAI = desc;
+        entry.Type = effect->isPositiveEffect() ? BuffData::BuffType::Buff : BuffData::BuffType::Debuff;
+        entry.IconName = effect->iconPath();
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+IBattleGame* BattleHudCharacterInfoController::BattleGame() {
+    BattleSceneRegistry* registry =
+        BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    return registry ? registry->BattleGame() : nullptr;
+}
+
+void BattleHudCharacterInfoController::InitializeParameter(PreMatchInfoBar* infoBar, bool isOpponent_) {
+    isOpponent = isOpponent_;
+    infoBar_ = infoBar;
+}
+
+void BattleHudCharacterInfoController::Populate(const std::shared_ptr<CharacterItem>& character) {
+    if (!character) {
+        return;
+    }
+    ownPlayer_ = PlayerState::Create(0);
+    ownPlayer_->Init(OrvCore::PlayerType::User(), character);
+    Populate(ownPlayer_.get());
+}
+
+void BattleHudCharacterInfoController::ShowPortrait(const PlayerState& player, Engine::Image* image) const {
+    if (!image) {
+        return;
+    }
+    const bool altCombined =
+        IsUserSide(player) || BoostController::Instance().CurrentMatchMode &&
+                                  BoostController::Instance().CurrentMatchMode() == MatchMode::PVP;
+    UIAssets::Current().LoadLooseTextureToImage(
+        player.GetPortraitTexturePath(player.GetCharacterState(), false, altCombined), image, {}, {});
+}
+
+void BattleHudCharacterInfoController::ShowStars(int rarity) {
+    const SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    for (int i = 0; i < int(rarityStars.size()); ++i) {
+        if (Engine::Image* star = rarityStars[std::size_t(i)].Get()) {
+            star->gameObject()->SetActive(i < rarity);
+            if (sprites) {
+                star->SetSprite(sprites->GetRarityStarSprite(0));
+            }
+        }
+    }
+}
+
+void BattleHudCharacterInfoController::ShowGemDamage(const PlayerState& player) {
+    static constexpr GemType kColours[] = {GemType::Red, GemType::Blue, GemType::Green, GemType::Yellow,
+                                           GemType::Purple};
+    for (int i = 0; i < int(std::size(kColours)); ++i) {
+        const GemType gem = kColours[i];
+        const int index = SharedSpritesHolder::GetGemTypeIndex(gem);
+        if (index < 0 || index >= int(gemDamages.size()) || !gemDamages[std::size_t(index)]) {
+            continue;
+        }
+        const float stat = AbilityBoosts::ApplyGemDamage(
+            &player, nullptr, float(player.GetStatForGemType(gem)), false, gem, GemModifier::None);
+        const float boost = float(player.CalculateDamageBoostPercent(gem, DamageBoostInfo::DamageType::Gem));
+        const int damage = int(std::floor(stat * (1.0f + boost * 0.01f)));
+        gemDamages[std::size_t(index)]->SetText(std::to_string(damage));
+        gemDamages[std::size_t(index)]->SetColor(Engine::Color{1, 1, 1, 1});
+    }
+}
+
+void BattleHudCharacterInfoController::Populate(PlayerState* player) {
+    if (!player || !player->Character()) {
+        return;
+    }
+    mBattle = BoostController::Instance().InBattleScene && BoostController::Instance().InBattleScene();
+    mPlayer = player;
+    const CharacterItem& character = *player->Character();
+    const CharacterData* row = character.Form;
+    const SSGroupData* group = SSGroupDataManager::Instance().GetData(character.SSGroupID, true);
+
+    ShowPortrait(*player, portrait.Get());
+    const std::string name = group ? OrvLocalization::Get(group->Name()) : character.ID;
+    const std::string title = group ? OrvLocalization::Get(group->Title()) : std::string();
+    if (infoBar_) {
+        SetText(infoBar_->characterName, name);
+        SetText(infoBar_->className, title);
+    } else {
+        SetText(nameLabel, name);
+        SetText(taglineLabel, title);
+    }
+    SetText(levelLabel, std::to_string(character.Level));
+    SetText(tankLevelLabel, std::to_string(character.Level));
+    const Engine::Color classColor = character.GetClassColor();
+    if (portraitBG) {
+        portraitBG->SetColor(classColor);
+    }
+    if (const SharedSpritesHolder* sprites =
+            SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr) {
+        const GemType classGem = character.GetMainGemType();
+        for (const ImageRef* icon : {&classImage, &tileClassImage}) {
+            if (*icon) {
+                (*icon)->SetSprite(sprites->GetClassIcon(classGem, false));
+            }
+        }
+        if (taglineLabel && !infoBar_) {
+            if (const auto material = sprites->GetClassFontMaterial(classGem)) {
+                taglineLabel->material = material->name;
+                taglineLabel->SetMaterialDirty();
+            }
+        }
+    }
+    if (healthBar) {
+        healthBar->SetHealth(float(player->HP()), float(player->MaxHP()));
+    }
+    SetText(powerLabel, std::to_string(character.Talent));
+    SetText(gearLevelLabel, std::to_string(character.GearLevel));
+
+    if (mBattle) {
+        const bool user = IsUserSide(*player);
+        std::string slot = user ? OrvLocalization::Get("!!BATTLE_PLAYER_SLOT_NUM", "LOC: TANK SLOT <val>")
+                                : OrvLocalization::Get("!!BATTLE_OPPONENT_SLOT_NUM", "LOC: ENEMY SLOT <val>");
+        const IBattleGame* game = BattleGame();
+        const int teammate = game ? game->GetTeammateIndex(player) : 0;
+        Engine::ReplaceAll(slot, "<val>", std::to_string(teammate + 1));
+        SetText(slotNameLabel, slot);
+    }
+    if (!gemDamages.empty() && BattleGame()) {
+        ShowGemDamage(*player);
+    }
+    ShowStars(row ? row->Rarity() : 0);
+    Tint(classColorBase, classColor);
+    Tint(classColorDark, classColor);
+    Tint(classColorBright, classColor);
+
+    if (targetRoot) {
+        const IBattleGame* game = BattleGame();
+        PlayerState* target = game && player->Type() ? game->GetTeamTarget(player->Type()->Index()) : nullptr;
+        targetRoot->SetActive(target != nullptr);
+        if (target && target->Character()) {
+            ShowPortrait(*target, targetPortrait.Get());
+            const Engine::Color targetColor = target->Character()->GetClassColor();
+            if (targetPortraitBG) {
+                targetPortraitBG->SetColor(targetColor);
+            }
+            const SharedSpritesHolder* sprites =
+                SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+            if (targetClass && sprites) {
+                targetClass->SetSprite(sprites->GetClassIcon(target->Character()->GetMainGemType(), false));
+            }
+            if (targetHealthBar) {
+                targetHealthBar->SetHealth(float(target->HP()), float(target->MaxHP()));
+            }
+            SetText(targetPowerLabel, std::to_string(target->Character()->Talent));
+            Tint(targetColorBase, targetColor);
+            Tint(targetColorDark, targetColor);
+            Tint(targetColorBright, targetColor);
+        }
+    }
+
+    ShowEnginePart(*player);
+    ShowAbilities(*player);
+    PopulateBoosts(mBattle);
+    PopulateTargetEnemy(mBattle);
+    PopulateRPS(mBattle);
+    if (!isSwitchingCharacter && introTween) {
+        introTween->Play();
+    }
+}
+
+void BattleHudCharacterInfoController::ShowEnginePart(const PlayerState& player) {
+    const std::shared_ptr<WeaponItem> part =
+        player.Character()->GetEquippedWeapon(int(WeaponType::Engine), true);
+    const WeaponData* row = part ? part->Weapon : nullptr;
+    SetActive(weaponGroup, row != nullptr);
+    SetActive(emptyWeaponGroup, row == nullptr);
+    if (!row) {
+        return;
+    }
+    for (int i = 0; i < int(weaponStars.size()); ++i) {
+        if (weaponStars[std::size_t(i)]) {
+            weaponStars[std::size_t(i)]->gameObject()->SetActive(i < row->Rarity);
+        }
+    }
+    std::string name = row->Name;
+    if (!mBattle && !isOpponent && IsUserSide(player)) {
+        name += " (" + OrvLocalization::Get("!!TAP_TO_SWITCH") + ")";
+    }
+    SetText(weaponName, name);
+    if (weaponImage) {
+        LoadIconOrHide(row->IconPath, weaponImage.Get());
+    }
+}
+
+void BattleHudCharacterInfoController::ShowAbilities(PlayerState& player) {
+    std::vector<AbilityState*> shown;
+    for (const auto& ability : player.AbilitySet) {
+        const AbilityData* row = ability && ability->Item ? ability->Item->Form() : nullptr;
+        if (row && !row->IsSimpleAbility) {
+            shown.push_back(ability.get());
+        }
+    }
+    for (const auto& ability : player.PassiveAbilitySet) {
+        const AbilityData* row = ability && ability->Item ? ability->Item->Form() : nullptr;
+        if (row && !row->IsSimpleAbility && !dynamic_cast<const WeaponAbilityData*>(row)) {
+            shown.push_back(ability.get());
+        }
+    }
+    ShowAbilityTile(abilityTile, shown.size() > 0 ? shown[0] : nullptr, player);
+    ShowAbilityTile(passiveTile, shown.size() > 1 ? shown[1] : nullptr, player);
+}
+
+void BattleHudCharacterInfoController::ShowAbilityTile(AbilityTile& tile, AbilityState* ability,
+                                                       const PlayerState& player) {
+    SetActive(tile.root, ability != nullptr);
+    if (!ability) {
+        return;
+    }
+    const AbilityItem& item = *ability->Item;
+    const AbilityData& row = *item.Form();
+    const SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    Engine::Color color{1, 1, 1, 1};
+    if (item.isPassive) {
+        if (sprites) {
+            color = sprites->GetGemColor(player.Character()->GetMainGemType());
+        }
+        std::string progress = OrvLocalization::Get("!!CHARACTER_UI_PASSIVE_TURN");
+        Engine::ReplaceAll(progress, "<value>",
+                           std::to_string(Engine::Mathf::RoundToInt(ability->CurrentCooldown)));
+        SetText(tile.progress, progress);
+        if (tile.fillBar) {
+            tile.fillBar->gameObject()->SetActive(false);
+        }
+    } else {
+        if (sprites) {
+            color = sprites->GetGemColor(row.CostType());
+        }
+        const int total = ability->GetMaxFillAmount();
+        std::string progress;
+        if (mBattle) {
+            progress = OrvLocalization::Get("!!BATTLE_ABILITY_CHARGING");
+            Engine::ReplaceAll(progress, "<filled>", std::to_string(int(std::ceil(ability->CostFilled))));
+        } else {
+            progress = OrvLocalization::Get("!!PREMATCH_ABILITY_CHARGE", "CHARGE: <total>");
+        }
+        Engine::ReplaceAll(progress, "<total>", std::to_string(total));
+        SetText(tile.progress, progress);
+        if (tile.fillBar) {
+            tile.fillBar->gameObject()->SetActive(true);
+            tile.fillBar->SetFillAmount(mBattle ? (total > 0 ? ability->CostFilled / float(total) : 1.0f)
+                                                : 1.0f);
+            tile.fillBar->SetColor(color);
+        }
+    }
+    SetText(tile.name, OrvLocalization::Get(row.Name()) + "  " + OrvLocalization::Get("!!LV") +
+                           std::to_string(item.AbilityLevel()));
+    SetText(tile.description,
+            const_cast<AbilityItem&>(item).GetParsedDescription(ability).value_or(std::string()));
+    if (tile.image) {
+        tile.image->SetColor(color);
+        LoadIconOrHide(row.MoveCardIconTexture(), tile.image.Get());
+    }
+}
+
+void BattleHudCharacterInfoController::PopulateTargetEnemy(bool inBattle) {
+    (void)inBattle;
+    for (const auto& object : hideTargetPortraitObjs) {
+        SetActive(object, false);
+    }
+}
+
+void BattleHudCharacterInfoController::PopulateRPS(bool inBattle) {
+    (void)inBattle;
+    if (classAdvantageText) {
+        classAdvantageText->gameObject()->SetActive(false);
+    }
+    SetActive(classAdvantageIndicator, false);
+}
+
+void BattleHudCharacterInfoController::PopulateBoosts(bool inBattle) {
+    if (!boostTileAttach || !boostTileTemplate || !mPlayer || !mPlayer->Character()) {
+        return;
+    }
+    const CharacterItem& character = *mPlayer->Character();
+    BoostController& controller = BoostController::Instance();
+    std::vector<BuffData> entries;
+    if (inBattle) {
+        entries = controller.GetCurrentBuffsInBattle(mPlayer->GetPlayerIndex(), &character)
+                      .value_or(std::vector<BuffData>{});
+        std::vector<BuffData> special = SpecialBattleStateBuffs(*mPlayer);
+        entries.insert(entries.begin(), special.begin(), special.end());
+    } else {
+        // A character the player does not own previews as the other side's.
+        const bool owned = !isOpponent && IsUserSide(*mPlayer);
+        entries =
+            controller.GetPreviewBuffs(owned ? 0 : 1, character.SSGroupID).value_or(std::vector<BuffData>{});
+    }
+    SetBoosts(std::move(entries));
+}
+
+void BattleHudCharacterInfoController::SetBoosts(std::vector<BuffData> entries) {
+    using Source = BuffData::BuffSource;
+    std::erase_if(entries, [](const BuffData& buff) {
+        return buff.Source == Source::RPS || buff.Source == Source::Weapon || buff.Source == Source::Gear ||
+               (buff.Source == Source::Boost && !buff.IsLimitedTime);
+    });
+    boosts = std::move(entries);
+    const int perPage = std::max(1, boostPerPage);
+    boostPageCount = (int(boosts.size()) + perPage - 1) / perPage;
+    SetActive(boostPrevButton, false);
+    SetActive(boostNextButton, boostPageCount > 1);
+    SetActive(noBoostsPrompt, boosts.empty());
+    SetText(boostHeader, OrvLocalization::Get("!!BATTLE_BOOSTS_STATUS_HEADER"));
+    PagingBoosts(0, PagingMode::None);
+}
+
+void BattleHudCharacterInfoController::PagingBoosts(int pageIndex, PagingMode mode) {
+    pageIndex = std::max(0, std::min(pageIndex, boostPageCount - 1));
+    curBoostPageIndex = pageIndex;
+    const Tween none;
+    const Tween& outro = mode == PagingMode::LeftToRight   ? boostOutroNext
+                         : mode == PagingMode::RightToLeft ? boostOutroPrev
+                                                           : none;
+    const Tween& intro = mode == PagingMode::LeftToRight   ? boostIntroNext
+                         : mode == PagingMode::RightToLeft ? boostIntroPrev
+                                                           : none;
+    Engine::Ref<BattleHudCharacterInfoController> self(this);
+    PlayThen(outro, [self, pageIndex, intro] {
+        if (!self) {
+            return;
+        }
+        self->ShowBoostPage(pageIndex);
+        if (intro) {
+            intro->Play();
+        }
+    });
+}
+
+void BattleHudCharacterInfoController::ShowBoostPage(int pageIndex) {
+    if (!boostTileAttach) {
+        return;
+    }
+    for (Engine::Transform* child : std::vector<Engine::Transform*>(boostTileAttach->children())) {
+        Engine::Object::Destroy(child->gameObject());
+        // Gone from the page at once, not at the end of the frame.
+        child->SetParent(nullptr);
+    }
+    const int perPage = std::max(1, boostPerPage);
+    const int first = pageIndex * perPage;
+    const int end = std::min((pageIndex + 1) * perPage, int(boosts.size()));
+    const bool isPlayer = mPlayer && IsUserSide(*mPlayer);
+    for (int i = std::max(0, first); i < end && boostTileTemplate; ++i) {
+        Engine::GameObject* tile = Engine::Instantiate(boostTileTemplate.Get(), boostTileAttach.Get());
+        tile->SetActive(true);
+        if (auto* script = tile->GetComponent<BattleHudCharacterInfoBoostTileScript>()) {
+            script->Populate(boosts[std::size_t(i)], isPlayer);
+        }
+    }
+    if (boostPageLabel) {
+        boostPageLabel->gameObject()->SetActive(boostPageCount > 1);
+        boostPageLabel->SetText(std::to_string(pageIndex + 1) + "/" + std::to_string(boostPageCount));
+    }
+}
+
+void BattleHudCharacterInfoController::OnTapBoostNext() {
+    if (boostPageCount <= 0) {
+        return;
+    }
+    PagingBoosts((curBoostPageIndex + 1) % boostPageCount, PagingMode::LeftToRight);
+}
+
+void BattleHudCharacterInfoController::OnTapBoostPrev() {
+    if (boostPageCount <= 0) {
+        return;
+    }
+    PagingBoosts((curBoostPageIndex - 1 + boostPageCount) % boostPageCount, PagingMode::RightToLeft);
+}
+
+void BattleHudCharacterInfoController::OnTapCharChange(bool isNext) {
+    IBattleGame* game = BattleGame();
+    if (isSwitchingCharacter || !game || !mPlayer || !mPlayer->Type()) {
+        return;
+    }
+    isCharNext = isNext;
+    isCharPrev = !isNext;
+    const std::vector<PlayerState*> team = game->GetTeamPlayers(mPlayer->Type()->Index());
+    const auto at = std::find(team.begin(), team.end(), mPlayer);
+    if (at == team.end()) {
+        return;
+    }
+    const int size = int(team.size());
+    const int position = int(at - team.begin());
+    for (int step = 1; step < size; ++step) {
+        const int index = ((position + (isNext ? step : -step)) % size + size) % size;
+        PlayerState* candidate = team[std::size_t(index)];
+        if (candidate && !candidate->Eliminated()) {
+            SwitchTo(candidate);
+            return;
+        }
+    }
+}
+
+void BattleHudCharacterInfoController::OnTapTargetPortrait() {
+    IBattleGame* game = BattleGame();
+    PlayerState* target = game && mPlayer ? game->GetCurrentTarget(mPlayer) : nullptr;
+    if (target && !isCharNext && !isCharPrev) {
+        isCharNext = true;
+    }
+    SwitchTo(target);
+}
+
+void BattleHudCharacterInfoController::SwitchTo(PlayerState* player) {
+    if (!player || isSwitchingCharacter) {
+        return;
+    }
+    if (!isCharNext && !isCharPrev) {
+        return;
+    }
+    isSwitchingCharacter = true;
+    const bool next = isCharNext;
+    Engine::Ref<BattleHudCharacterInfoController> self(this);
+    PlayThen(next ? charPrevExit : charNextExit, [self, player, next] {
+        if (!self) {
+            return;
+        }
+        self->Populate(player);
+        PlayThen(next ? self->charPrevEnter : self->charNextEnter, [self] {
+            if (self) {
+                self->isSwitchingCharacter = false;
+            }
+        });
+    });
+}
+
+void BattleHudCharacterInfoController::OnTapRPSInfo() {
+    if (UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr) {
+        ui->QueuePush("all_rps_popup", {});
+    }
+}
+
+void BattleHudCharacterInfoController::OnClose() {
+    Engine::Ref<BattleHudCharacterInfoController> self(this);
+    PlayThen(outroTween, [self] {
+        if (self) {
+            Engine::Object::Destroy(self->gameObject());
+        }
+    });
+}

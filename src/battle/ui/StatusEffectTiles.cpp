@@ -1,0 +1,120 @@
+#include "battle/ui/StatusEffectTiles.h"
+
+#include "battle/effects/StatusEffectInfo.h"
+#include "content/OrvResourceManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Bundle.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Text.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+std::shared_ptr<Engine::Sprite> IconSprite(const std::string& path) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    auto asset = std::dynamic_pointer_cast<Engine::TextureAsset>(
+        OrvCore::OrvResourceManager::LoadResource(path, Engine::AssetKind::Texture));
+    return asset ? asset->sprite : nullptr;
+}
+} // namespace
+
+void StatusEffectTileScript::Populate(const StatusEffectInfo* effect, bool animate) {
+    if (effect && effect == statusEffect) {
+        return;
+    }
+    statusEffect = effect;
+    overageCount = -1;
+    if (val_StatusEffectIcon) {
+        val_StatusEffectIcon->gameObject()->SetActive(true);
+        val_StatusEffectIcon->SetSprite(effect ? IconSprite(effect->iconPath()) : nullptr);
+    }
+    if (val_AdditionalFX_Text) {
+        val_AdditionalFX_Text->gameObject()->SetActive(false);
+    }
+    if (animate) {
+        PlayVisibilityTween(true);
+    }
+}
+
+void StatusEffectTileScript::Populate(int overageCount_, bool animate) {
+    if (overageCount_ == overageCount) {
+        return;
+    }
+    statusEffect = nullptr;
+    overageCount = overageCount_;
+    if (val_StatusEffectIcon) {
+        val_StatusEffectIcon->gameObject()->SetActive(false);
+    }
+    if (val_AdditionalFX_Text) {
+        val_AdditionalFX_Text->gameObject()->SetActive(true);
+        val_AdditionalFX_Text->SetText("+" + std::to_string(overageCount_));
+    }
+    if (animate) {
+        PlayVisibilityTween(true);
+    }
+}
+
+void StatusEffectTileScript::PlayVisibilityTween(bool show) {
+    const bool positive = !statusEffect || statusEffect->isPositiveEffect();
+    UITweenController* showTween = (positive ? ShowPositiveStatusTween : ShowNegativeStatusTween).Get();
+    UITweenController* hideTween = (positive ? HidePositiveStatusTween : HideNegativeStatusTween).Get();
+    if (show) {
+        if (showTween) {
+            showTween->Play();
+        }
+        return;
+    }
+    if (!hideTween) {
+        Engine::Object::Destroy(gameObject());
+        return;
+    }
+    Engine::Ref<StatusEffectTileScript> self(this);
+    hideTween->PlayWithCallback(
+        [self] {
+            if (self) {
+                Engine::Object::Destroy(self->gameObject());
+            }
+        },
+        true);
+}
+
+void StatusEffectListTileScript::Populate(const StatusEffectInfo* effect, bool useAltColor) {
+    statusEffect = effect;
+    if (!effect) {
+        return;
+    }
+    if (icon) {
+        icon->SetSprite(IconSprite(effect->iconPath()));
+    }
+    if (nameLabel) {
+        nameLabel->SetText(effect->name());
+    }
+    if (descriptionLabel) {
+        if (effect->turnsLeft < 0) {
+            descriptionLabel->SetText("- " + effect->description());
+        } else {
+            std::string text = OrvCore::OrvLocalization::Get("!!BATTLE_STATUS_DESC_FORMAT");
+            Engine::ReplaceAll(text, "<desc>", effect->description());
+            Engine::ReplaceAll(text, "<turns>", std::to_string(effect->turnsLeft));
+            descriptionLabel->SetText(text);
+        }
+    }
+    if (background) {
+        background->SetColor(useAltColor ? background_AltColor : background_Color);
+    }
+}
+
+void StatusEffectTooltip::Populate(const StatusEffectInfo* info) {
+    if (!info) {
+        return;
+    }
+    if (nameLabel) {
+        nameLabel->SetText(info->name());
+    }
+    if (descriptionLabel) {
+        descriptionLabel->SetText(info->description());
+    }
+}

@@ -1,0 +1,59 @@
+// Status effects on the HUD: an icon tile (or an overflow count), a list row and a tooltip.
+#pragma once
+#include <string>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Math.h"
+
+namespace Engine {
+class Image;
+} // namespace Engine
+namespace RGlyph {
+class OrvRichGlyphLabel;
+} // namespace RGlyph
+class StatusEffectInfo;
+class UITweenController;
+
+class StatusEffectTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> val_StatusEffectIcon;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> val_AdditionalFX_Text;
+    Engine::Ref<UITweenController> ShowPositiveStatusTween;
+    Engine::Ref<UITweenController> ShowNegativeStatusTween;
+    Engine::Ref<UITweenController> HidePositiveStatusTween;
+    Engine::Ref<UITweenController> HideNegativeStatusTween;
+    // Owned by the fighter's effect list.
+    const StatusEffectInfo* statusEffect = nullptr;
+    // -1 while an effect is shown.
+    int overageCount = -1;
+
+    // The effect's icon; nothing when the tile shows it already.
+    void Populate(const StatusEffectInfo* effect, bool animate);
+    // "+<count>" in place of an icon; nothing for the count shown already.
+    void Populate(int overageCount_, bool animate);
+    // Shows, or hides and then destroys the tile.
+    void PlayVisibilityTween(bool show);
+};
+
+class StatusEffectListTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> icon;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> nameLabel;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> descriptionLabel;
+    Engine::Ref<Engine::Image> background;
+    Engine::Color background_Color{1, 1, 1, 1};
+    Engine::Color background_AltColor{1, 1, 1, 1};
+    const StatusEffectInfo* statusEffect = nullptr;
+
+    void Populate(const StatusEffectInfo* effect, bool useAltColor);
+};
+
+class StatusEffectTooltip : public Engine::Behaviour {
+public:
+    static constexpr const char* INFO_STATUSEFFECT = "statusEffect";
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> nameLabel;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> descriptionLabel;
+
+    void Populate(const StatusEffectInfo* info);
+};

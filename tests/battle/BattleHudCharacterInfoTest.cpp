@@ -1,0 +1,313 @@
+// The character info panel: boost pages of three, the entries it leaves out, stepping through a
+// side's fighters past the eliminated ones, and status effects as boost entries and tiles.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/effects/StatusEffectInfo.h"
+#include "battle/model/PlayerState.h"
+#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "battle/ui/BattleHudWidgets.h"
+#include "battle/ui/StatusEffectTiles.h"
+#include "characters/CharacterItem.h"
+#include "characters/visuals/WrestlerModel.h"
+#include "core/data/Language.h"
+#include "core/data/LocalizationDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using Label = RGlyph::OrvRichGlyphLabel;
+using Source = BuffData::BuffSource;
+
+Label* MakeLabel(const char* name, Engine::Transform* parent) {
+    auto* go = Engine::GameObject::Create(name, parent);
+    go->AddComponent<Engine::RectTransform>();
+    return go->AddComponent<Label>();
+}
+
+BuffData Buff(const std::string& desc, Source source = Source::Trainer, bool limited = false) {
+    BuffData buff;
+    buff.Desc = desc;
+    buff.DescAI = desc + " (AI)";
+    buff.Source = source;
+    buff.IsLimitedTime = limited;
+    return buff;
+}
+
+class InfoPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* go = Engine::GameObject::Create("Panel");
+        panel = go->AddComponent<BattleHudCharacterInfoController>();
+        panel->boostTileAttach = Engine::GameObject::Create("Tiles", go->transform())->transform();
+        auto* tile = Engine::GameObject::Create("Tile", go->transform());
+        tile->SetActive(false);
+        auto* script = tile->AddComponent<BattleHudCharacterInfoBoostTileScript>();
+        script->description = MakeLabel("Desc", tile->transform());
+        panel->boostTileTemplate = tile;
+        panel->boostPageLabel = MakeLabel("Page", go->transform());
+        panel->boostHeader = MakeLabel("Header", go->transform());
+        panel->boostPrevButton = Engine::GameObject::Create("Prev", go->transform());
+        panel->boostNextButton = Engine::GameObject::Create("Next", go->transform());
+        panel->noBoostsPrompt = Engine::GameObject::Create("NoBoosts", go->transform());
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (Engine::Transform* child : panel->boostTileAttach->children()) {
+            out.push_back(child->gameObject()
+                              ->GetComponent<BattleHudCharacterInfoBoostTileScript>()
+                              ->description->text());
+        }
+        return out;
+    }
+    Engine::Testing::World world;
+    BattleHudCharacterInfoController* panel = nullptr;
+};
+
+TEST_F(InfoPanel, SevenBoostsGiveThreePagesThatWrapAround) {
+    std::vector<BuffData> entries;
+    for (int i = 1; i <= 6; ++i) {
+        entries.push_back(Buff("b" + std::to_string(i)));
+    }
+    entries.push_back(Buff("rps", Source::RPS));
+    entries.push_back(Buff("part", Source::Weapon));
+    entries.push_back(Buff("gear", Source::Gear));
+    entries.push_back(Buff("boost", Source::Boost));
+    entries.push_back(Buff("limited", Source::Boost, true));
+    panel->SetBoosts(entries);
+    EXPECT_EQ(panel->boosts.size(), 7u) << "class advantage, parts, gear and lasting boosts are left out";
+    EXPECT_EQ(panel->boostPageCount, 3);
+    EXPECT_EQ(panel->boostPageLabel->text(), "1/3");
+    EXPECT_TRUE(panel->boostPageLabel->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->boostNextButton->activeSelf());
+    EXPECT_FALSE(panel->boostPrevButton->activeSelf());
+    EXPECT_FALSE(panel->noBoostsPrompt->activeSelf());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"b1 (AI)", "b2 (AI)", "b3 (AI)"})) << "no user-side fighter";
+
+    panel->OnTapBoostNext();
+    panel->OnTapBoostNext();
+    EXPECT_EQ(panel->boostPageLabel->text(), "3/3");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"limited (AI)"});
+    panel->OnTapBoostNext();
+    EXPECT_EQ(panel->curBoostPageIndex, 0) << "the next button on the last page returns to the first";
+    panel->OnTapBoostPrev();
+    EXPECT_EQ(panel->curBoostPageIndex, 2);
+    panel->PagingBoosts(9, BattleHudCharacterInfoController::PagingMode::None);
+    EXPECT_EQ(panel->curBoostPageIndex, 2) << "clamped";
+}
+
+TEST_F(InfoPanel, ACharacterShowsAsAFreshUserSideFighter) {
+    panel->nameLabel = MakeLabel("Name", panel->transform());
+    panel->levelLabel = MakeLabel("Level", panel->transform());
+    panel->tankLevelLabel = MakeLabel("TankLevel", panel->transform());
+    panel->powerLabel = MakeLabel("Power", panel->transform());
+    panel->slotNameLabel = MakeLabel("Slot", panel->transform());
+    panel->targetRoot = Engine::GameObject::Create("Target", panel->transform());
+    auto character = std::make_shared<CharacterItem>();
+    character->ID = "Racer_9";
+    character->Level = 7;
+    character->Talent = 321;
+    panel->Populate(character);
+    ASSERT_NE(panel->mPlayer, nullptr);
+    EXPECT_EQ(panel->mPlayer->Character(), character);
+    EXPECT_EQ(panel->mPlayer->Type(), &OrvCore::PlayerType::User());
+    EXPECT_EQ(panel->nameLabel->text(), "Racer_9") << "without a superstar group the row's ID";
+    EXPECT_EQ(panel->levelLabel->text(), "7");
+    EXPECT_EQ(panel->tankLevelLabel->text(), "7");
+    EXPECT_EQ(panel->powerLabel->text(), "321");
+    EXPECT_EQ(panel->slotNameLabel->text(), "") << "the slot shows only in a match";
+    EXPECT_FALSE(panel->targetRoot->activeSelf()) << "no match, no target";
+    panel->Populate(std::shared_ptr<CharacterItem>());
+    EXPECT_EQ(panel->mPlayer->Character(), character) << "no character changes nothing";
+}
+
+TEST_F(InfoPanel, OnePageHidesTheLabelAndNoneShowsThePrompt) {
+    panel->SetBoosts({Buff("one")});
+    EXPECT_EQ(panel->boostPageCount, 1);
+    EXPECT_FALSE(panel->boostPageLabel->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->boostNextButton->activeSelf());
+    panel->SetBoosts({Buff("rps", Source::RPS)});
+    EXPECT_EQ(panel->boostPageCount, 0);
+    EXPECT_TRUE(panel->noBoostsPrompt->activeSelf());
+    EXPECT_TRUE(Shown().empty());
+    panel->OnTapBoostNext(); // no pages: nothing to turn to
+    EXPECT_EQ(panel->curBoostPageIndex, 0);
+}
+
+TEST(StatusEffectEntries, APermanentEffectHasNoTurnsTextAndANegativeOneIsADebuff) {
+    Engine::Testing::World world;
+    PlayerState player;
+    player.statusEffects().AddStatusEffect(std::make_unique<HealthEffectInfo>(-20, 3, false));
+    player.statusEffects().AddStatusEffect(std::make_unique<HealthEffectInfo>(15, -1, false));
+    const std::vector<BuffData> entries = SpecialBattleStateBuffs(player);
+    ASSERT_EQ(entries.size(), 2u);
+    const auto& timed = *player.GetStatusEffects()[0];
+    EXPECT_EQ(entries[0].Desc, timed.name() + " - " + timed.GetTurnsLeftText() + " - " + timed.description());
+    EXPECT_EQ(entries[0].Type, BuffData::BuffType::Debuff);
+    const auto& permanent = *player.GetStatusEffects()[1];
+    EXPECT_EQ(entries[1].Desc, permanent.name() + " - " + permanent.description());
+    EXPECT_EQ(entries[1].Type, BuffData::BuffType::Buff);
+}
+
+// An English sheet with the one status line the list rows read.
+class StatusLine {
+public:
+    StatusLine() {
+        Reset();
+        Engine::TextAssets::Register("Languages/LocalizationSettings",
+                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
+                                     R"( "defaultLangCode": "EN"})");
+        Engine::TextAssets::Register(
+            "Languages/EN_General",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
+            "<entry name=\"!!BATTLE_STATUS_DESC_FORMAT\">&lt;desc&gt; for &lt;turns&gt;</entry>"
+            "</sheet>\n");
+    }
+    ~StatusLine() { Reset(); }
+    static void Reset() {
+        Language::Reset();
+        Engine::TextAssets::UnregisterAll();
+        LocalizationDataManager::Instance().Unload();
+    }
+};
+
+TEST(StatusEffectTiles, AnOverflowCountReplacesTheIconAndHidingDestroysTheTile) {
+    Engine::Testing::World world;
+    StatusLine sheet;
+    PlayerState player;
+    player.statusEffects().AddStatusEffect(std::make_unique<HealthEffectInfo>(-20, 3, false));
+    const StatusEffectInfo* effect = player.GetStatusEffects()[0].get();
+    auto* go = Engine::GameObject::Create("Tile");
+    auto* tile = go->AddComponent<StatusEffectTileScript>();
+    tile->val_StatusEffectIcon =
+        Engine::GameObject::Create("Icon", go->transform())->AddComponent<Engine::Image>();
+    tile->val_AdditionalFX_Text = MakeLabel("More", go->transform());
+    tile->Populate(effect, false);
+    EXPECT_EQ(tile->statusEffect, effect);
+    EXPECT_EQ(tile->overageCount, -1);
+    EXPECT_FALSE(tile->val_AdditionalFX_Text->gameObject()->activeSelf());
+    tile->Populate(4, false);
+    EXPECT_EQ(tile->statusEffect, nullptr);
+    EXPECT_EQ(tile->val_AdditionalFX_Text->text(), "+4");
+    EXPECT_FALSE(tile->val_StatusEffectIcon->gameObject()->activeSelf());
+    Engine::Ref<StatusEffectTileScript> held(tile);
+    tile->PlayVisibilityTween(false); // no hide tween: gone at once
+    world.Step(1);
+    EXPECT_FALSE(held);
+
+    auto* row = Engine::GameObject::Create("Row")->AddComponent<StatusEffectListTileScript>();
+    row->descriptionLabel = MakeLabel("Desc", row->transform());
+    row->background = Engine::GameObject::Create("BG", row->transform())->AddComponent<Engine::Image>();
+    row->background_AltColor = Engine::Color{0, 0, 1, 1};
+    player.statusEffects().AddStatusEffect(std::make_unique<HealthEffectInfo>(5, -1, false));
+    const StatusEffectInfo* permanent = player.GetStatusEffects().back().get();
+    row->Populate(permanent, true);
+    EXPECT_EQ(row->descriptionLabel->text(), "- " + permanent->description());
+    EXPECT_EQ(row->background->color(), (Engine::Color{0, 0, 1, 1}));
+    row->Populate(effect, false);
+    EXPECT_EQ(row->descriptionLabel->text(), effect->description() + " for 3");
+    EXPECT_EQ(row->background->color(), (Engine::Color{1, 1, 1, 1}));
+}
+
+// A match of two teams, nothing more than the panel asks.
+class TeamsGame : public IBattleGame {
+public:
+    std::vector<std::vector<PlayerState*>> teams{{}, {}};
+    PlayerState* target = nullptr;
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int t) const override { return int(teams[std::size_t(t)].size()); }
+    bool TeamExists(int t) const override { return t == 0 || t == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int t) const override { return teams[std::size_t(t)]; }
+    PlayerState* GetTeammate(int t, int i) const override { return teams[std::size_t(t)][std::size_t(i)]; }
+    int GetTeammateIndex(const PlayerState* p) const override {
+        for (const auto& team : teams) {
+            for (std::size_t i = 0; i < team.size(); ++i) {
+                if (team[i] == p) {
+                    return int(i);
+                }
+            }
+        }
+        return -1;
+    }
+    std::vector<PlayerState*> GetActivePlayers(int t) const override { return teams[std::size_t(t)]; }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return target; }
+    PlayerState* GetTeamTarget(int) const override { return target; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+};
+
+TEST_F(InfoPanel, SteppingThroughASideSkipsEliminatedFightersAndWaitsForItsTweens) {
+    auto* registry = Engine::GameObject::Create("Registry")->AddComponent<BattleSceneRegistry>();
+    TeamsGame game;
+    registry->Register(&game);
+    std::vector<std::unique_ptr<PlayerState>> fighters;
+    for (int i = 0; i < 4; ++i) {
+        auto character = std::make_shared<CharacterItem>();
+        character->ID = "Fighter_" + std::to_string(i);
+        fighters.push_back(PlayerState::Create(i));
+        fighters.back()->Init(OrvCore::PlayerType::User(), character);
+        fighters.back()->SetHP(10);
+        game.teams[0].push_back(fighters.back().get());
+    }
+    fighters[1]->SetHP(0);
+    panel->Populate(fighters[0].get());
+    panel->OnTapCharChange(true);
+    EXPECT_EQ(panel->mPlayer, fighters[2].get()) << "the eliminated fighter is passed over";
+    EXPECT_FALSE(panel->isSwitchingCharacter);
+    panel->OnTapCharChange(false);
+    EXPECT_EQ(panel->mPlayer, fighters[0].get());
+    panel->OnTapCharChange(false);
+    EXPECT_EQ(panel->mPlayer, fighters[3].get()) << "backwards wraps to the end";
+
+    // With a tween the switch spans the exit and the enter, and taps in between are ignored.
+    auto* exit = Engine::GameObject::Create("Exit", panel->transform());
+    exit->SetActive(false);
+    exit->AddComponent<Engine::RectTransform>();
+    exit->AddComponent<Engine::CanvasGroup>();
+    auto* fade = exit->AddComponent<TweenAlpha>();
+    fade->duration = 0.1f;
+    fade->target.Reset(Engine::AsRectTransform(exit->transform()));
+    auto* tween = exit->AddComponent<UITweenController>();
+    tween->DisableInput = false;
+    exit->SetActive(true);
+    panel->charPrevExit = tween;
+    panel->OnTapCharChange(true);
+    EXPECT_TRUE(panel->isSwitchingCharacter);
+    panel->OnTapCharChange(true);
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(panel->isSwitchingCharacter);
+    EXPECT_EQ(panel->mPlayer, fighters[0].get());
+
+    // Everyone else out: no switch.
+    fighters[2]->SetHP(0);
+    fighters[3]->SetHP(0);
+    panel->OnTapCharChange(true);
+    EXPECT_EQ(panel->mPlayer, fighters[0].get());
+    game.target = fighters[2].get();
+    panel->isCharNext = panel->isCharPrev = false;
+    panel->OnTapTargetPortrait();
+    world.StepSeconds(0.2f); // through the exit tween
+    EXPECT_EQ(panel->mPlayer, fighters[2].get()) << "the target portrait switches forward";
+    registry->Register(static_cast<IBattleGame*>(nullptr));
+    panel->OnTapCharChange(true);
+    EXPECT_EQ(panel->mPlayer, fighters[2].get()) << "no match, no switch";
+}
+
+} // namespace

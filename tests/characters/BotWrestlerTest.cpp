@@ -1,0 +1,112 @@
+// Bots tuned to a target power, maxed-out previews and alternate moves.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../support/TableRows.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
+#include "battle/scripts/PassiveTriggerScriptDataManager.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "engine/testing/World.h"
+
+namespace {
+
+class Bots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TableRows::Reload(TriggerScriptDataManager::Instance(), "[]");
+        TableRows::Reload(PassiveTriggerScriptDataManager::Instance(), "[]");
+        TableRows::Reload(PassiveAbilityDataManager::Instance(),
+                          R"([{"ID": "P_Grit", "b0": "3", "c4": "5", "c5": "5"}])");
+        // Moves of power 10 at level 1 to 40 at level 3; "Flat" has no span at all.
+        TableRows::Reload(AbilityDataManager::Instance(), R"([
+          {"ID": "M_A", "b0": "3", "c4": "10", "c5": "40"}, {"ID": "M_B", "b0": "3", "c4": "10", "c5": "40"},
+          {"ID": "M_Alt", "b0": "3", "c4": "10", "c5": "40"}, {"ID": "Flat", "b0": "3", "c4": "10", "c5": "10"}])");
+        // Level power 100 at level 1 to 1100 at level 10; "Still" has no span.
+        TableRows::Reload(CharacterDataManager::Instance(), R"([
+          {"ID": "Bot", "a0": "1", "a7": "10", "e2": "100", "e3": "1100", "b15": "3",
+           "c0": "M_A", "c1": "M_B", "d0": "1", "d1": "1", "cc0": "M_Alt"},
+          {"ID": "Still", "a0": "1", "a7": "10", "e2": "100", "e3": "100", "b15": "3",
+           "c0": "Flat", "c1": "Flat", "d0": "1", "d1": "1"}])");
+    }
+    static std::shared_ptr<CharacterItem> Make(const std::string& id) {
+        auto character = CharacterItem::Create();
+        character->Populate(id, 0);
+        return character;
+    }
+    static std::vector<int> MoveLevels(const CharacterItem& c) {
+        std::vector<int> levels;
+        for (const auto& move : c.AbilitySet) {
+            if (move) {
+                levels.push_back(move->StoredAbilityLevel());
+            }
+        }
+        return levels;
+    }
+    Engine::Testing::World world;
+};
+
+TEST_F(Bots, ATargetAboveTheMaximumMaxesEverything) {
+    auto bot = Make("Bot");
+    bot->SetBotWrestler(99999, 0.2f, 0.5f);
+    EXPECT_TRUE(bot->IsBot);
+    EXPECT_EQ(bot->Level, 10);
+    EXPECT_EQ(MoveLevels(*bot), (std::vector<int>{3, 3}));
+}
+
+TEST_F(Bots, ATargetBetweenSharesItBetweenMovesAndLevel) {
+    struct Case {
+        int target;
+        std::vector<int> moves;
+        int level;
+    };
+    // Least power 120 (level 1, moves 10 + 10), greatest 1180. At 120 the move target is the least
+    // and the first pass stops at the first raise; at 650 half the move span (50) is asked for and
+    // the passes go on while the power is at most that.
+    for (const Case& c : {Case{120, {2, 1}, 1}, Case{650, {3, 2}, 6}}) {
+        auto bot = Make("Bot");
+        bot->SetBotWrestler(c.target, 0.0f, 0.0f);
+        EXPECT_EQ(MoveLevels(*bot), c.moves) << c.target;
+        EXPECT_EQ(bot->Level, c.level) << c.target;
+    }
+}
+
+TEST_F(Bots, ARowWithoutAnyPowerSpanIsTunedWithoutDividingByIt) {
+    auto bot = Make("Still");
+    bot->SetBotWrestler(500, 0.1f, 0.0f);
+    // No span to share: the moves' target is their least power, which every level gives, so the
+    // passes raise them all (and end).
+    EXPECT_EQ(MoveLevels(*bot), (std::vector<int>{3, 3}));
+    EXPECT_EQ(bot->Level, 10) << "the level rises to its maximum chasing the rest";
+    auto low = Make("Still");
+    low->SetBotWrestler(0, 0.0f, 0.0f);
+    EXPECT_EQ(low->Level, 1);
+}
+
+TEST_F(Bots, MaxingOutAndAlternateMoves) {
+    auto bot = Make("Bot");
+    const int power = bot->MaxOutWrestler();
+    EXPECT_EQ(bot->Level, 10);
+    EXPECT_EQ(MoveLevels(*bot), (std::vector<int>{3, 3}));
+    EXPECT_EQ(power, bot->GetPower());
+
+    auto alt = Make("Bot");
+    alt->AbilitySet[0]->SetAbilityLevel(2);
+    const auto alternates = alt->GetAlternateAbilities();
+    ASSERT_EQ(alternates.size(), 1u);
+    EXPECT_EQ(alternates[0]->AbilityID, "M_Alt");
+    EXPECT_EQ(alternates[0]->StoredAbilityLevel(), 2) << "the level of the move it stands in for";
+    EXPECT_TRUE(alt->UseAlternateAbilities());
+    ASSERT_EQ(alt->AbilitySet.size(), 1u);
+    EXPECT_EQ(alt->AbilitySet[0]->AbilityID, "M_Alt");
+    EXPECT_EQ(alt->Loadout[0], "M_Alt");
+    EXPECT_EQ(alt->Loadout[1], "");
+    EXPECT_FALSE(Make("Still")->UseAlternateAbilities()) << "no alternates, nothing changes";
+}
+
+} // namespace
