@@ -271,6 +271,10 @@ void RosterSuperstarHubController::PostPush() {
     if (wentBack_) {
         return;
     }
+    if (shownDuringPush_) {
+        shownDuringPush_ = false;
+        LogShown();
+    }
     SetTitleBar();
     ClearScrims();
     if (TutorialController::IsBlockActive("PartsEquip")) {
@@ -791,8 +795,13 @@ bool RosterSuperstarHubController::RefreshStats() {
     return true;
 }
 
-void RosterSuperstarHubController::LogShown() const {
+void RosterSuperstarHubController::LogShown() {
     if (!currentCharacter) {
+        return;
+    }
+    // The first show of a push is told after the push itself, so the journey reads in order.
+    if (pushing_) {
+        shownDuringPush_ = true;
         return;
     }
     Engine::Journey::Log("superstar show " + currentCharacter->ID +

@@ -244,7 +244,7 @@ private:
     void CloseToolTip();
     void SendLeanPlumInterstitialTrigger();
     void StartAutoSelectBadged();
-    void LogShown() const;
+    void LogShown();
     void ShowFlyout(const char* kind, const Engine::Ref<UITweenController>& tween, bool& flag);
     void HideFlyout(const char* kind, const Engine::Ref<UITweenController>& tween, bool& flag);
     Engine::Routine PopulateRoutine(CharacterPtr character);
@@ -262,6 +262,7 @@ private:
     bool standAsked_ = false;
     bool wentBack_ = false;
     bool pushing_ = false;
+    bool shownDuringPush_ = false;
     int increaseOVREffects_ = 0;
     // Loads asked of the stand; a callback of an older one finds it moved on.
     int standLoads_ = 0;
