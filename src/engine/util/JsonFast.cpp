@@ -57,6 +57,75 @@ std::optional<simdjson::dom::element> Parse(Kept& k, std::string_view text) {
     return root;
 }
 
+// Whether a double read as zero appears anywhere in the value. simdjson reads an exponent of any
+// length (1e-99999999999 is 0), while the exact reader refuses one beyond the int range; only a
+// zero can come from such an exponent (a huge positive one with a non-zero mantissa is a fault
+// to simdjson too).
+bool HasZeroDouble(simdjson::dom::element e) {
+    switch (e.type()) {
+    case simdjson::dom::element_type::ARRAY:
+        for (simdjson::dom::element item : simdjson::dom::array(e)) {
+            if (HasZeroDouble(item)) {
+                return true;
+            }
+        }
+        return false;
+    case simdjson::dom::element_type::OBJECT:
+        for (simdjson::dom::key_value_pair member : simdjson::dom::object(e)) {
+            if (HasZeroDouble(member.value)) {
+                return true;
+            }
+        }
+        return false;
+    case simdjson::dom::element_type::DOUBLE:
+        return double(e) == 0.0;
+    default:
+        return false;
+    }
+}
+
+// Whether a number of the (valid) text has an exponent of ten or more significant digits, the
+// range where the exact reader may refuse it. Strings are skipped.
+bool HasLongExponent(std::string_view text) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                }
+            }
+            continue;
+        }
+        if (c != 'e' && c != 'E') {
+            continue;
+        }
+        std::size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) {
+            ++j;
+        }
+        while (j < n && text[j] == '0') {
+            ++j;
+        }
+        std::size_t digits = 0;
+        while (j < n && text[j] >= '0' && text[j] <= '9') {
+            ++digits;
+            ++j;
+        }
+        if (digits >= 10) {
+            return true;
+        }
+        i = j - 1;
+    }
+    return false;
+}
+
+// Whether the exact reader could judge the text otherwise than simdjson did.
+bool MayDisagree(simdjson::dom::element root, std::string_view text) {
+    return HasZeroDouble(root) && HasLongExponent(text);
+}
+
 void Build(simdjson::dom::element e, boost::json::value_stack& st) {
     switch (e.type()) {
     case simdjson::dom::element_type::ARRAY: {
@@ -106,7 +175,7 @@ void Build(simdjson::dom::element e, boost::json::value_stack& st) {
 Outcome ReadRows(std::string_view text, boost::json::value_stack& st, RowSink& sink) {
     Lease lease;
     const std::optional<simdjson::dom::element> root = Parse(*lease.kept, text);
-    if (!root) {
+    if (!root || MayDisagree(*root, text)) {
         return Outcome::Unsure;
     }
     if (root->type() != simdjson::dom::element_type::ARRAY) {
@@ -126,7 +195,7 @@ Outcome Read(std::string_view text, boost::json::value_stack& st, boost::json::s
              boost::json::value& out) {
     Lease lease;
     const std::optional<simdjson::dom::element> root = Parse(*lease.kept, text);
-    if (!root) {
+    if (!root || MayDisagree(*root, text)) {
         return Outcome::Unsure;
     }
     st.reset(std::move(storage));

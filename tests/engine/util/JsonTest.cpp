@@ -146,6 +146,12 @@ TEST(JsonRows, ReadAsTheWholeTextReads) {
         R"([{"a": 1}, {"b": }])",
         "[1e400]",
         R"([{"a": 1}, [1e400]])",
+        // Exponents beyond the int range: the exact reader refuses them, whatever they round to.
+        "-1e-22222222222222",
+        "[1, -1e-22222222222222]",
+        R"({"a": 0e99999999999})",
+        "[0e-00000000000000000001, 1e-2147483647, 1e-2147483648]",
+        R"(["e-99999999999", 0.0])",
         R"([{"a": "open)",
         "[1, 2",
         deep,
@@ -154,6 +160,7 @@ TEST(JsonRows, ReadAsTheWholeTextReads) {
     for (const std::string& text : texts) {
         std::string wholeError;
         std::optional<Json::Value> whole = Json::TryParse(text, &wholeError);
+        EXPECT_EQ(Json::TryParseInArena(text).has_value(), whole.has_value()) << text;
         std::vector<std::string> rows;
         std::vector<std::size_t> indexes;
         std::string error;
