@@ -5,6 +5,7 @@
 
 #include "DevserverTestUtil.h"
 #include "devserver/Store.h"
+#include "support/FaultRelay.h"
 #include "engine/util/Json.h"
 
 #include <string>
@@ -186,6 +187,36 @@ TEST_F(ProgressionRoutes, AMoveUpgradePaysItsRowAndTokensOnce) {
         EXPECT_EQ(move("Character_1", "Ability_1"), c.codes) << c.level;
         EXPECT_EQ(Holdings(), before) << c.level;
     }
+}
+
+TEST_F(ProgressionRoutes, ALevelUpWhoseReplyWasLostIsReplayedNotRepeated) {
+    Testing::FaultRelay relay{server->Url()};
+    relay.Faults().Cut("/qf_superstars/superstar/level_up/");
+    Form form{{"character_id", "Character_1"}, {"currency_dict", R"({"XP_Gantrek_2": 7})"}, {"unique_nonce", "cut1"}};
+    form["signature"] = Devserver::FormSignature(form, "N1", secret);
+    const httplib::Headers headers{{"Cookie", "qf_session=N1"}};
+    httplib::Client client(relay.Url());
+    client.set_read_timeout(10, 0);
+    const auto send = [&] {
+        return client.Post("/qf_superstars/superstar/level_up/", headers, DevserverTest::Encode(form),
+                           "application/x-www-form-urlencoded");
+    };
+    EXPECT_FALSE(send()) << "the first reply is lost on the way";
+    const auto retry = send();
+    ASSERT_TRUE(retry && retry->status == 200);
+    EXPECT_EQ(relay.Seen("/qf_superstars/superstar/level_up/"), 2);
+    const auto reply = Engine::Json::Parse(retry->body).as_object().at("data").as_array();
+    ASSERT_EQ(Codes(reply), "9000 0;7000 0;");
+    EXPECT_EQ(Update(reply), R"({"Currency":{"SoftCurrency":650,"XP_Gantrek_2":3}})");
+    // The server kept the first answer: the retry got it, and the holdings moved once.
+    EXPECT_EQ(Post("/qf_superstars/superstar/level_up/", {{"character_id", "Character_1"},
+                                                           {"currency_dict", R"({"XP_Gantrek_2": 7})"},
+                                                           {"unique_nonce", "cut1"}}),
+              reply);
+    EXPECT_EQ(Starter().at("Xp"), 1000);
+    EXPECT_EQ(Starter().at("Level"), 5);
+    EXPECT_EQ(Balance("SoftCurrency"), 650);
+    EXPECT_EQ(Balance("XP_Gantrek_2"), 3);
 }
 
 } // namespace
