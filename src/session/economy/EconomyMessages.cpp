@@ -438,9 +438,15 @@ void PromoteCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor
                                 Engine::Json::ToText(*item).substr(0, 200));
         return;
     }
+    const auto previous =
+        std::find_if(list.begin(), list.end(), [&](const auto& c) { return c && c->SSGroupID == group; });
+    std::shared_ptr<CharacterItem> replaced = *previous;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const auto& c) { return !group.empty() && c->SSGroupID == group; }),
                list.end());
+    if (Economy::queuePromotePresentation) {
+        Economy::queuePromotePresentation(replaced);
+    }
     list.push_back(promoted);
     // The promoted row has a new id: the selection, the team slots and the PVP teams follow it.
     res.OverwritePlayerCharacters(promoted);

@@ -14,6 +14,7 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/Session.h"
+#include "session/economy/EconomyMessages.h"
 #include "session/economy/EconomyFixture.h"
 
 namespace {
@@ -108,6 +109,10 @@ TEST_F(CharacterMessages, APromotionReplacesTheGroupsCharacterAndIsTold) {
     EXPECT_TRUE(told.empty());
     EXPECT_GE(log.Count(Engine::LogType::Error), 2);
 
+    std::vector<std::string> presented;
+    ::Economy::queuePromotePresentation = [&](const std::shared_ptr<CharacterItem>& previous) {
+        presented.push_back(previous ? previous->ID + " " + previous->UniqueId : "(none)");
+    };
     Res().SetCurrentCharacter(Res().GetCharacter("A_1"), 0);
     QFResourceData::SetSelectedCharacterID("A_1");
     Dispatch(R"([[7005,0,{"ID":"A_2","UniqueID":"u-1","Level":2,"Xp":150,"IsEvoed":true}]])");
@@ -115,6 +120,8 @@ TEST_F(CharacterMessages, APromotionReplacesTheGroupsCharacterAndIsTold) {
     EXPECT_EQ(Res().Characters.front()->ID, "A_2");
     EXPECT_EQ(Res().Characters.front()->UniqueId, "u-1");
     EXPECT_EQ(told, std::vector<std::string>{"A_2"});
+    EXPECT_EQ(presented, std::vector<std::string>{"A_1 u-1"});
+    ::Economy::queuePromotePresentation = nullptr;
     EXPECT_EQ(holder->StateData.PlayerCharacters[0]->ID, "A_2");
     EXPECT_EQ(QFResourceData::SelectedCharacterID(), "A_2");
     bus->onEvoWrestler.Unsubscribe(token);
