@@ -2,6 +2,8 @@
 // reads its whole payload before it changes anything: a payload of the wrong shape is logged and
 // leaves the player's holdings as they were.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "engine/util/JsonFwd.h"
@@ -9,6 +11,7 @@
 namespace OrvCore {
 class KQMultiplayer;
 }
+class CharacterItem;
 class QFResourceData;
 
 void RegisterEconomyHandlers(OrvCore::KQMultiplayer& bus);
@@ -28,5 +31,9 @@ void SetPoster(OrvCore::KQMultiplayer& bus, std::string_view posterName, int amo
 // forced, else when a changed character defends.
 void ProcessUpdateWrestlersAndPVP(const Engine::Json::Array& wrestlerUpdates, bool forceUpdatePvP);
 void ProcessUpdateWrestlersAndPVP(const Engine::Json::Object& wrestlerUpdate);
+
+// Told of a promotion with the character it replaced, before the promoted one is announced; the
+// roster fills it to queue the promotion presentation. Unset, nothing is queued.
+inline std::function<void(const std::shared_ptr<CharacterItem>& previous)> queuePromotePresentation;
 
 } // namespace Economy
