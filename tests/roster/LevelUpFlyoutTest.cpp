@@ -1,0 +1,132 @@
+// The hub's level-up panel on the sample curve: what it preselects on opening, when its button
+// lights, holding plus, and the experience items a level-up sends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LevelUpFixture.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "roster/levelup/CharacterLevelUpFlyout.h"
+
+namespace {
+
+class LevelUpFlyoutTest : public RosterTest::LevelUpFixture {
+protected:
+    void SetUp() override {
+        LevelUpFixture::SetUp();
+        savedCurrency = MiscParams::CharacterLevelUpCurrency();
+        MiscParams::SetCharacterLevelUpCurrency("SoftCurrency");
+        Engine::GameObject* go = Engine::GameObject::Create("flyout");
+        flyout = go->AddComponent<CharacterLevelUpFlyout>();
+        flyout->connectingArrow.Reset(Engine::GameObject::Create("arrow", go->transform()));
+        flyout->LevelUpButton.Reset(Engine::GameObject::Create("levelUp", go->transform()));
+        flyout->LevelUpButtonParticles.Reset(Engine::GameObject::Create("particles", go->transform()));
+        flyout->LevelUpButtonParticles->SetActive(false); // as the template starts them
+        flyout->val_SelectedLevelCount.Reset(
+            Engine::GameObject::Create("selected", go->transform())->AddComponent<Engine::Text>());
+        CharacterLevelUpFlyout::SendLevelUp = [this](const std::string& id, const XPItemDictionary& items,
+                                                     std::function<void(bool)>) {
+            sentId = id;
+            sent = items;
+            ++sends;
+        };
+    }
+    void TearDown() override {
+        CharacterLevelUpFlyout::SendLevelUp = nullptr;
+        MiscParams::SetCharacterLevelUpCurrency(savedCurrency);
+        LevelUpFixture::TearDown();
+    }
+    void Open(int level, int xp) {
+        racer = Owned(level, xp);
+        flyout->Populate(racer, true);
+    }
+
+    CharacterLevelUpFlyout* flyout = nullptr;
+    std::shared_ptr<CharacterItem> racer;
+    std::string savedCurrency;
+    std::string sentId;
+    XPItemDictionary sent;
+    int sends = 0;
+};
+
+} // namespace
+
+TEST_F(LevelUpFlyoutTest, AnAffordableNextLevelIsPreselectedAndLit) {
+    // Level 2 with 120 XP: level 3 costs 180 XP (8 items) and 90 coins.
+    const struct {
+        int items;
+        int coins;
+        int target;
+        bool lit;
+    } cases[] = {
+        {500, 1000, 3, true},
+        {500, 10, 2, false},   // short of coins
+        {100, 1000, 2, false}, // fewer items than the XP cost counts
+        {180, 90, 2, false},   // exactly the costs: not lit
+    };
+    for (const auto& c : cases) {
+        Hold("XP_Gantrek_1", c.items);
+        Hold("SoftCurrency", c.coins);
+        Open(2, 120);
+        EXPECT_EQ(flyout->levelUpState, LevelUpState::Available);
+        EXPECT_EQ(flyout->setTargetLevel, c.target) << c.items << " " << c.coins;
+        EXPECT_EQ(flyout->ParticlesPlaying(), c.lit) << c.items << " " << c.coins;
+        EXPECT_EQ(flyout->connectingArrow->activeSelf(), c.target > 2);
+        EXPECT_EQ(flyout->LevelUpButton->activeSelf(), c.target > 2) << "no button at the current level";
+    }
+}
+
+TEST_F(LevelUpFlyoutTest, HoldingPlusStepsAtOnceThenAfterTheLongPausesThenTheShortOnes) {
+    Hold("XP_Gantrek_1", 0);
+    Open(2, 120);
+    ASSERT_EQ(flyout->setTargetLevel, 2);
+    flyout->OnLevelSelectDown(true);
+    EXPECT_EQ(flyout->setTargetLevel, 3) << "one step at once";
+    world.StepSeconds(1.15f);
+    EXPECT_EQ(flyout->setTargetLevel, 6) << "steps at 0, 0.5, 1.0 and 1.1 s";
+    flyout->OnLevelSelectUp();
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(flyout->setTargetLevel, 6) << "the release ends it at its next wake";
+
+    // Held towards the cap it stops there; minus walks back to the current level.
+    flyout->OnLevelSelectDown(true);
+    world.StepSeconds(3.0f);
+    flyout->OnLevelSelectUp();
+    EXPECT_EQ(flyout->setTargetLevel, 10);
+    flyout->OnLevelSelectDown(false);
+    world.StepSeconds(3.0f);
+    flyout->OnLevelSelectUp();
+    EXPECT_EQ(flyout->setTargetLevel, 2);
+}
+
+TEST_F(LevelUpFlyoutTest, ALevelUpSendsTheItemsThatCoverTheXpRoundedUp) {
+    // Exactly the costs held: the button stays dark, yet the level-up goes out, with 8 items for
+    // 180 XP (7.2 items' worth).
+    Hold("XP_Gantrek_1", 180);
+    Hold("SoftCurrency", 90);
+    Open(2, 120);
+    flyout->OnClickXPSliderPlus();
+    ASSERT_EQ(flyout->setTargetLevel, 3);
+    EXPECT_EQ(flyout->xpCost, 180);
+    EXPECT_EQ(flyout->levelUpCost, 90);
+    flyout->OnClickLevelUp();
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(sentId, "R");
+    EXPECT_EQ(sent, (XPItemDictionary{{"XP_Gantrek_1", 8}}));
+    EXPECT_EQ(FormatCostList(sent), "XP_Gantrek_1:8");
+}
+
+TEST_F(LevelUpFlyoutTest, TheCapAndTheRowsMaximumOfferNoStep) {
+    Open(10, 4500);
+    EXPECT_EQ(flyout->levelUpState, LevelUpState::MaxLevelReached);
+    flyout->OnClickXPSliderPlus();
+    EXPECT_EQ(flyout->setTargetLevel, 10);
+    EXPECT_FALSE(flyout->LevelUpButton->activeSelf());
+    MiscParams::SetGantrekLevelGraceProgressionCap(4);
+    Open(4, 600);
+    EXPECT_EQ(flyout->levelUpState, LevelUpState::LevelCapReached);
+    EXPECT_EQ(flyout->setTargetLevel, 4);
+    EXPECT_FALSE(flyout->ParticlesPlaying());
+}
