@@ -8,6 +8,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
 
 namespace {
@@ -26,14 +27,18 @@ protected:
         flyout->LevelUpButtonParticles->SetActive(false); // as the template starts them
         flyout->val_SelectedLevelCount.Reset(
             Engine::GameObject::Create("selected", go->transform())->AddComponent<Engine::Text>());
+        journeyToken = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { journey.push_back(line); });
         CharacterLevelUpFlyout::SendLevelUp = [this](const std::string& id, const XPItemDictionary& items,
-                                                     std::function<void(bool)>) {
+                                                     std::function<void(bool)> done) {
+            reply = std::move(done);
             sentId = id;
             sent = items;
             ++sends;
         };
     }
     void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(journeyToken);
         CharacterLevelUpFlyout::SendLevelUp = nullptr;
         MiscParams::SetCharacterLevelUpCurrency(savedCurrency);
         LevelUpFixture::TearDown();
@@ -49,6 +54,9 @@ protected:
     std::string sentId;
     XPItemDictionary sent;
     int sends = 0;
+    std::function<void(bool)> reply;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken journeyToken = 0;
 };
 
 } // namespace
@@ -116,6 +124,24 @@ TEST_F(LevelUpFlyoutTest, ALevelUpSendsTheItemsThatCoverTheXpRoundedUp) {
     EXPECT_EQ(sentId, "R");
     EXPECT_EQ(sent, (XPItemDictionary{{"XP_Gantrek_1", 8}}));
     EXPECT_EQ(FormatCostList(sent), "XP_Gantrek_1:8");
+
+    // The reply's record lands in place; the line names what was sent, and the panel starts over.
+    ASSERT_TRUE(reply);
+    const int powerBefore = racer->GetPower();
+    racer->Level = 3;
+    racer->Xp = 320;
+    reply(true);
+    ASSERT_EQ(journey.size(), 1u);
+    EXPECT_EQ(journey[0], "character levelup R level 2->3 xp 120->320 power " + std::to_string(powerBefore) +
+                              "->" + std::to_string(racer->GetPower()) + " cost XP_Gantrek_1:8");
+    EXPECT_EQ(flyout->setTargetLevel, 3);
+    // A refused level-up tells no journey line.
+    Hold("SoftCurrency", 1000);
+    flyout->OnClickXPSliderPlus();
+    flyout->OnClickLevelUp();
+    ASSERT_EQ(sends, 2);
+    reply(false);
+    EXPECT_EQ(journey.size(), 1u);
 }
 
 TEST_F(LevelUpFlyoutTest, TheCapAndTheRowsMaximumOfferNoStep) {

@@ -133,7 +133,10 @@ TEST(BuildCurrencyDictionary, TheItemsPayInTableOrderAndTheLastKindIsRoundedUp) 
 TEST_F(LevelUpTargetsTest, TheTableAndTheBalancesPayTheFlyoutsXp) {
     HoldXpItems(10);
     EXPECT_EQ(BuildCurrencyDictionary(180), (XPItemDictionary{{"XP_Gantrek_1", 8}}));
-    EXPECT_EQ(BuildCurrencyDictionary(300), (XPItemDictionary{{"XP_Gantrek_1", 10}}));
+    // The sample's second item is worth 100: 250 XP of the first, then 1 of the second for 50 more.
+    Hold("XP_Gantrek_2", 3);
+    EXPECT_EQ(BuildCurrencyDictionary(300), (XPItemDictionary{{"XP_Gantrek_1", 10}, {"XP_Gantrek_2", 1}}));
+    EXPECT_EQ(BuildCurrencyDictionary(250), (XPItemDictionary{{"XP_Gantrek_1", 10}}));
 }
 
 TEST_F(LevelUpTargetsTest, AStoredMaximumOfMinusOneIsNoCap) {

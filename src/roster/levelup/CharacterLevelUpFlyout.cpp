@@ -8,9 +8,16 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 
 namespace {
 
@@ -222,15 +229,33 @@ void CharacterLevelUpFlyout::SendRequest() {
     SetButton(ButtonMinus, ButtonMinus.Get() && ButtonMinus->gameObject()->activeSelf(), false);
     SetParticles(false);
     lastSentItems = BuildCurrencyDictionary(xpCost);
-    if (!SendLevelUp) {
-        Engine::Debug::LogWarning("level-up not sent: no level-up request");
-        return;
-    }
     const std::string id = characterItem->Form ? characterItem->Form->ID() : characterItem->ID;
-    SendLevelUp(id, lastSentItems, [this](bool) {
+    const LevelUpSnapshot before = LevelUpSnapshot::Of(*characterItem);
+    auto done = [this, before, items = lastSentItems](bool success) {
+        if (success && characterItem) {
+            Engine::Journey::Log(LevelUpJourneyLine(*characterItem, before, items));
+        }
         firstRefresh = true;
         Refresh();
-    });
+    };
+    if (SendLevelUp) {
+        SendLevelUp(id, lastSentItems, std::move(done));
+        return;
+    }
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!manager || !manager->session) {
+        Engine::Debug::LogWarning("no session to send the level-up");
+        return;
+    }
+    const std::map<std::string, int> dict(lastSentItems.begin(), lastSentItems.end());
+    auto op = Multiplayer::Multiplayer::LevelUpWrestler(
+        *manager->session, id, dict,
+        [done = std::move(done)](bool success, const Engine::Json::Object*) { done(success); });
+    if (OrvCore::KQMultiplayer::HasInstance()) {
+        OrvCore::KQMultiplayer::Instance()->BlockTillMessage(OrvCore::KQMPMessageType::LEVEL_UP_WRESTLER,
+                                                             nullptr, op);
+    }
+    op->Execute();
 }
 
 void CharacterLevelUpFlyout::SetParticles(bool on) {

@@ -133,3 +133,15 @@ std::string FormatCostList(const XPItemDictionary& items) {
     }
     return out;
 }
+
+LevelUpSnapshot LevelUpSnapshot::Of(const CharacterItem& character) {
+    return {character.Level, character.Xp, character.GetPower()};
+}
+
+std::string LevelUpJourneyLine(const CharacterItem& after, const LevelUpSnapshot& before,
+                               const XPItemDictionary& sent) {
+    const auto change = [](int a, int b) { return std::to_string(a) + "->" + std::to_string(b); };
+    return "character levelup " + after.ID + " level " + change(before.level, after.Level) + " xp " +
+           change(before.xp, after.Xp) + " power " + change(before.power, after.GetPower()) + " cost " +
+           FormatCostList(sent);
+}

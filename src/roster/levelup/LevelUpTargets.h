@@ -78,3 +78,15 @@ int ShownSkillValue(const BuffData& skill);
 std::string FormatGain(int delta);
 // "<currency>:<amount>,..." in order.
 std::string FormatCostList(const XPItemDictionary& items);
+
+// A superstar's level, XP and power before a level-up, for its journey line.
+struct LevelUpSnapshot {
+    int level = 1;
+    int xp = 0;
+    int power = 0;
+    static LevelUpSnapshot Of(const CharacterItem& character);
+};
+// "character levelup <id> level <a>-><b> xp <a>-><b> power <a>-><b> cost <currency>:<amount>,..."
+// with the items that were sent.
+std::string LevelUpJourneyLine(const CharacterItem& after, const LevelUpSnapshot& before,
+                               const XPItemDictionary& sent);
