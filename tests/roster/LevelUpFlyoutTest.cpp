@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
+#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -131,9 +132,18 @@ TEST_F(LevelUpFlyoutTest, ALevelUpSendsTheItemsThatCoverTheXpRoundedUp) {
     racer->Level = 3;
     racer->Xp = 320;
     reply(true);
-    ASSERT_EQ(journey.size(), 1u);
+    ASSERT_GE(journey.size(), 1u);
     EXPECT_EQ(journey[0], "character levelup R level 2->3 xp 120->320 power " + std::to_string(powerBefore) +
                               "->" + std::to_string(racer->GetPower()) + " cost XP_Gantrek_1:8");
+    // Without a hub the count-up starts at once: its banner time, one second of count, then the
+    // panel starts over at the new level with the input free again.
+    EXPECT_TRUE(flyout->IsLevelUpSequenceRunning());
+    EXPECT_TRUE(InputLock::IsLocked());
+    world.StepSeconds(3.0f);
+    EXPECT_FALSE(flyout->IsLevelUpSequenceRunning());
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_EQ(journey, (std::vector<std::string>{journey[0], "presentation start levelup",
+                                                 "presentation end levelup"}));
     EXPECT_EQ(flyout->setTargetLevel, 3);
     // A refused level-up tells no journey line.
     Hold("SoftCurrency", 1000);
@@ -141,7 +151,8 @@ TEST_F(LevelUpFlyoutTest, ALevelUpSendsTheItemsThatCoverTheXpRoundedUp) {
     flyout->OnClickLevelUp();
     ASSERT_EQ(sends, 2);
     reply(false);
-    EXPECT_EQ(journey.size(), 1u);
+    EXPECT_EQ(journey.size(), 3u);
+    EXPECT_FALSE(flyout->IsLevelUpSequenceRunning());
 }
 
 TEST_F(LevelUpFlyoutTest, TheCapAndTheRowsMaximumOfferNoStep) {

@@ -1,15 +1,20 @@
 #include "roster/levelup/CharacterLevelUpFlyout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -18,6 +23,8 @@
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "ui/input/InputLock.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -225,6 +232,11 @@ void CharacterLevelUpFlyout::OnClickLevelUp() {
 }
 
 void CharacterLevelUpFlyout::SendRequest() {
+    if (RosterSuperstarHubController* hub = GetComponentInParent<RosterSuperstarHubController>()) {
+        if (UITweenController* hide = hub->HideLevelUpFlyoutTween.Get()) {
+            hide->Play();
+        }
+    }
     SetButton(ButtonPlus, ButtonPlus.Get() && ButtonPlus->gameObject()->activeSelf(), false);
     SetButton(ButtonMinus, ButtonMinus.Get() && ButtonMinus->gameObject()->activeSelf(), false);
     SetParticles(false);
@@ -232,11 +244,21 @@ void CharacterLevelUpFlyout::SendRequest() {
     const std::string id = characterItem->Form ? characterItem->Form->ID() : characterItem->ID;
     const LevelUpSnapshot before = LevelUpSnapshot::Of(*characterItem);
     auto done = [this, before, items = lastSentItems](bool success) {
+        RosterSuperstarHubController* hub = GetComponentInParent<RosterSuperstarHubController>();
         if (success && characterItem) {
             Engine::Journey::Log(LevelUpJourneyLine(*characterItem, before, items));
+            if (levelUpCo) {
+                StopRoutine(levelUpCo);
+            }
+            levelUpCo =
+                StartRoutine([this, from = before.level] { return LevelUpSequence(from); }, "LevelUp");
+        } else {
+            firstRefresh = true;
+            Refresh();
         }
-        firstRefresh = true;
-        Refresh();
+        if (hub) {
+            hub->RefreshStats();
+        }
     };
     if (SendLevelUp) {
         SendLevelUp(id, lastSentItems, std::move(done));
@@ -265,4 +287,44 @@ void CharacterLevelUpFlyout::SetParticles(bool on) {
 bool CharacterLevelUpFlyout::ParticlesPlaying() const {
     const Engine::GameObject* particles = LevelUpButtonParticles.Get();
     return particles && particles->activeSelf();
+}
+
+Engine::Routine CharacterLevelUpFlyout::LevelUpSequence(int fromLevel) {
+    RosterSuperstarHubController* hub = GetComponentInParent<RosterSuperstarHubController>();
+    if (hub) {
+        hub->isLevelUpAnimationPlaying = true;
+        while (!hub->hasFocus) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    {
+        InputLock::Scope lock;
+        Engine::Journey::Log("presentation start levelup");
+        if (hub) {
+            hub->PlayIncreaseOVREffect();
+        }
+        co_await Engine::WaitForSeconds{kBannerSeconds};
+        const int toLevel = characterItem ? characterItem->Level : fromLevel;
+        for (float elapsed = 0; elapsed < kCountUpSeconds;) {
+            co_await Engine::NextFrame{};
+            elapsed += Engine::Time::deltaTime();
+            const float t = std::min(1.0f, elapsed / kCountUpSeconds);
+            if (Engine::TextLabel* current = val_CurrentLevelCount.Get()) {
+                current->SetText(std::to_string(
+                    static_cast<int>(std::ceil(static_cast<float>(fromLevel) + (toLevel - fromLevel) * t))));
+            }
+        }
+        if (hub) {
+            if (UITweenController* show = hub->ShowLevelUpFlyoutTween.Get()) {
+                show->Play();
+            }
+        }
+        firstRefresh = true;
+        Refresh();
+        Engine::Journey::Log("presentation end levelup");
+    }
+    if (hub) {
+        hub->isLevelUpAnimationPlaying = false;
+    }
+    levelUpCo = {};
 }

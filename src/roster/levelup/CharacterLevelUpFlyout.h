@@ -58,6 +58,9 @@ public:
     void OnClickLevelUp();
     void RefreshLevelUpButton();
     bool ParticlesPlaying() const;
+    bool IsLevelUpSequenceRunning() const { return static_cast<bool>(levelUpCo); }
+    static constexpr float kBannerSeconds = 1.5f;
+    static constexpr float kCountUpSeconds = 1.0f;
 
 private:
     void ShowPanel();
@@ -66,6 +69,8 @@ private:
     void SendRequest();
     void SetParticles(bool on);
     Engine::Routine ContinuousSelection();
+    // The count-up after a level-up, over the hub that holds the panel.
+    Engine::Routine LevelUpSequence(int fromLevel);
 
-    Engine::RoutineHandle selectionCo;
+    Engine::RoutineHandle selectionCo, levelUpCo;
 };
