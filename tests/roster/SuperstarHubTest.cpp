@@ -137,7 +137,8 @@ TEST_F(SuperstarHub, OnePanelIsOpenAtATime) {
     EXPECT_TRUE(hub->isLevelUpFlyoutShown);
     EXPECT_EQ(OpenFlyouts(*hub), 1);
     ASSERT_TRUE(hub->characterLevelUpFlyout);
-    EXPECT_EQ(hub->characterLevelUpFlyout->shown, one);
+    EXPECT_EQ(hub->characterLevelUpFlyout->characterItem, one);
+    EXPECT_TRUE(hub->characterLevelUpFlyout->ButtonPlus) << "the panel has its controls";
     hub->OnClickPromoteFlyout();
     EXPECT_TRUE(hub->isPromoteFlyoutShown);
     EXPECT_EQ(OpenFlyouts(*hub), 1);

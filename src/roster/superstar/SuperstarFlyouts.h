@@ -1,11 +1,13 @@
 // The four panels that slide in over the superstar hub's stand: level-up, promote, gear and
 // parts. The hub opens and closes them, one at a time; what each panel offers comes with its own
 // screen work. Until then each keeps what it was filled with, so the hub and its tests can see it.
+// The level-up panel has its own file.
 #pragma once
 #include <functional>
 #include <memory>
 
 #include "engine/objects/Component.h"
+#include "roster/levelup/CharacterLevelUpFlyout.h"
 #include "ui/screens/UIScreen.h"
 
 class CharacterItem;
@@ -14,16 +16,6 @@ class CharacterItem;
 class PromoteChangeData {
 public:
     virtual ~PromoteChangeData() = default;
-};
-
-class CharacterLevelUpFlyout : public Engine::Behaviour {
-public:
-    void Populate(std::shared_ptr<CharacterItem> character, bool fromHub) {
-        shown = std::move(character);
-        populatedFromHub = fromHub;
-    }
-    std::shared_ptr<CharacterItem> shown;
-    bool populatedFromHub = false;
 };
 
 class CharacterPromoteFlyout : public Engine::Behaviour {

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/levelup/LevelUpFlyoutLayout.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "ui/screens/ScreenLayout.h"
@@ -202,6 +203,7 @@ Engine::GameObject* BuildHub() {
     hub->characterLevelUpFlyout.Reset(
         MakeFlyout<CharacterLevelUpFlyout>("LevelUpFlyout", "Level up", top, hub, "OnCloseLevelUpFlyout",
                                            hub->ShowLevelUpFlyoutTween, hub->HideLevelUpFlyoutTween));
+    LevelUpFlyoutLayout::Fill(*hub->characterLevelUpFlyout);
     hub->characterPromoteFlyout.Reset(
         MakeFlyout<CharacterPromoteFlyout>("PromoteFlyout", "Promote", top, hub, "OnClosePromoteFlyout",
                                            hub->ShowPromoteFlyoutTween, hub->HidePromoteFlyoutTween));

@@ -1,0 +1,330 @@
+#include "roster/levelup/CharacterLevelUpFlyout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "city/CityUpsellPopup.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "ui/input/InputLock.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+const QFResourceData* Resources() {
+    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
+}
+
+int Held(std::string_view currency) {
+    const QFResourceData* res = Resources();
+    return res ? res->GetCurrencyAmount(currency) : 0;
+}
+
+void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
+    if (Engine::GameObject* o = object.Get()) {
+        o->SetActive(shown);
+    }
+}
+
+void SetButton(const Engine::Ref<Engine::Button>& button, bool shown, bool interactive) {
+    if (Engine::Button* b = button.Get()) {
+        b->gameObject()->SetActive(shown);
+        b->SetInteractable(interactive);
+    }
+}
+
+} // namespace
+
+void CharacterLevelUpFlyout::Populate(std::shared_ptr<CharacterItem> character, bool forceRefresh) {
+    characterItem = std::move(character);
+    Refresh();
+    // Takes effect at the next refresh, as the hub reopens the panel.
+    if (forceRefresh) {
+        firstRefresh = true;
+    }
+}
+
+void CharacterLevelUpFlyout::Refresh() {
+    if (!characterItem) {
+        return;
+    }
+    const int level = characterItem->Level;
+    if (Engine::TextLabel* current = val_CurrentLevelCount.Get()) {
+        current->SetText(std::to_string(level));
+    }
+    targets = ComputeLevelUpTargets(*characterItem, LevelUpRange::FromCurrentLevel);
+    levelUpState = targets.state;
+    if (levelUpState != LevelUpState::Available) {
+        setTargetLevel = level;
+    } else if (firstRefresh) {
+        setTargetLevel = level;
+        RefreshLevelUpButton();
+        firstRefresh = false;
+    }
+    ShowPanel();
+    CheckPossibleLevelUp(true);
+}
+
+void CharacterLevelUpFlyout::RefreshLevelUpButton() {
+    if (!targets.HasTarget(setTargetLevel)) {
+        firstRefresh = true;
+        Refresh();
+        return;
+    }
+    levelUpCost = targets.CurrencyCost(setTargetLevel);
+    xpCost = targets.XPCost(setTargetLevel);
+}
+
+void CharacterLevelUpFlyout::ShowPanel() {
+    const int level = characterItem ? characterItem->Level : 1;
+    const bool available = levelUpState == LevelUpState::Available;
+    SetShown(connectingArrow, available && setTargetLevel > targets.minTargetLevel);
+    if (Engine::TextLabel* selected = val_SelectedLevelCount.Get()) {
+        selected->gameObject()->SetActive(available && setTargetLevel > targets.minTargetLevel);
+    }
+    if (available) {
+        SetShown(cantLevelMessage, false);
+        SetShown(levelMaxObj, false);
+        RefreshLevelUpButton();
+        SetButton(ButtonMinus, true, setTargetLevel > targets.minTargetLevel);
+        SetButton(ButtonPlus, true, setTargetLevel < targets.maxTargetLevel);
+        SetShown(LevelUpButton, setTargetLevel > level);
+    } else {
+        SetShown(cantLevelMessage, levelUpState == LevelUpState::LevelCapReached);
+        if (levelUpState == LevelUpState::LevelCapReached) {
+            if (Engine::TextLabel* text = cantLevelText.Get()) {
+                text->SetText(OrvCore::OrvLocalization::Get("!!LEVEL_CAP_REACHED"));
+            }
+        }
+        SetShown(levelMaxObj, levelUpState == LevelUpState::MaxLevelReached);
+        targets.minTargetLevel = targets.maxTargetLevel = targets.defaultTargetLevel = setTargetLevel = level;
+        SetButton(ButtonMinus, false, false);
+        SetButton(ButtonPlus, false, false);
+        SetShown(LevelUpButton, false);
+    }
+    if (Engine::TextLabel* selected = val_SelectedLevelCount.Get()) {
+        selected->SetText(std::to_string(setTargetLevel));
+    }
+}
+
+void CharacterLevelUpFlyout::CheckPossibleLevelUp(bool firstCheck) {
+    if (levelUpState != LevelUpState::Available || !characterItem ||
+        characterItem->Level >= targets.maxTargetLevel) {
+        return;
+    }
+    int currencyCost = 0;
+    int itemCost = 0;
+    if (firstCheck) {
+        const int next = characterItem->Level + 1;
+        if (targets.HasTarget(next)) {
+            setTargetLevel = characterItem->Level;
+            currencyCost = targets.CurrencyCost(next);
+            itemCost = targets.XPCost(next);
+        }
+    } else if (targets.HasTarget(setTargetLevel)) {
+        currencyCost = targets.CurrencyCost(setTargetLevel);
+        itemCost = targets.XPCost(setTargetLevel);
+    }
+    const int heldCurrency = Held(MiscParams::CharacterLevelUpCurrency());
+    int heldItems = 0;
+    for (const XPItemRow& row : XPItemRows()) {
+        if (!CurrencyDataManager::Instance().GetData(row.currencyId, false)) {
+            Engine::Debug::LogWarning("Can NOT find Currency data -> [" + row.currencyId + "]");
+            continue;
+        }
+        heldItems += Held(row.currencyId);
+    }
+    // Strictly below, as the panel has always lit it: an exact balance does not light the button.
+    if (currencyCost < heldCurrency && itemCost < heldItems) {
+        if (firstCheck) {
+            OnClickXPSliderPlus();
+        }
+        SetParticles(true);
+    } else {
+        SetParticles(false);
+    }
+}
+
+void CharacterLevelUpFlyout::AfterStep() {
+    ShowPanel();
+    CheckPossibleLevelUp(false);
+}
+
+void CharacterLevelUpFlyout::OnClickXPSliderPlus() {
+    if (setTargetLevel < targets.maxTargetLevel) {
+        ++setTargetLevel;
+        AfterStep();
+    }
+}
+
+void CharacterLevelUpFlyout::OnClickXPSliderMinus() {
+    if (setTargetLevel > targets.minTargetLevel) {
+        --setTargetLevel;
+        AfterStep();
+    }
+}
+
+void CharacterLevelUpFlyout::OnLevelSelectDown(bool plus) {
+    if (selectionCo) {
+        StopRoutine(selectionCo);
+    }
+    LevelSelectIsPlus = plus;
+    LevelSelectIsPressed = true;
+    selectionCo = StartRoutine([this] { return ContinuousSelection(); }, "LevelSelect");
+}
+
+void CharacterLevelUpFlyout::OnLevelSelectUp() {
+    LevelSelectIsPressed = false;
+}
+
+Engine::Routine CharacterLevelUpFlyout::ContinuousSelection() {
+    // Once at once, twice after the long pause, then at every short one: 0, 0.5, 1.0, 1.1 ... s.
+    int steps = 0;
+    for (;;) {
+        if (LevelSelectIsPlus) {
+            OnClickXPSliderPlus();
+        } else {
+            OnClickXPSliderMinus();
+        }
+        ++steps;
+        co_await Engine::WaitForSeconds{steps < 3 ? LevelSelectPauseLong : LevelSelectPauseShort};
+        if (!LevelSelectIsPressed) {
+            co_return;
+        }
+    }
+}
+
+void CharacterLevelUpFlyout::OnClickLevelUp() {
+    const QFResourceData* res = Resources();
+    if (!characterItem || !res) {
+        return;
+    }
+    const std::string currency = MiscParams::CharacterLevelUpCurrency();
+    if (res->GetCurrencyAmount(currency) < levelUpCost) {
+        CityUpsellPopup::RaiseUpsellPopup(currency, levelUpCost, [this] { OnClickLevelUp(); });
+        return;
+    }
+    if (res->GetXPValueOfAllXPCurrencies() >= xpCost) {
+        SendRequest();
+        return;
+    }
+    if (CurrencyDataManager::Instance().GetData("XP_Character_1", false) && MiscParams::HasInstance() &&
+        MiscParams::Instance().GetUpsellForCurrency("XP_Character_1")) {
+        CityUpsellPopup::RaiseUpsellPopup("XP_Character_1", xpCost, [this] { OnClickLevelUp(); });
+    }
+}
+
+void CharacterLevelUpFlyout::SendRequest() {
+    if (RosterSuperstarHubController* hub = GetComponentInParent<RosterSuperstarHubController>()) {
+        if (UITweenController* hide = hub->HideLevelUpFlyoutTween.Get()) {
+            hide->Play();
+        }
+    }
+    SetButton(ButtonPlus, ButtonPlus.Get() && ButtonPlus->gameObject()->activeSelf(), false);
+    SetButton(ButtonMinus, ButtonMinus.Get() && ButtonMinus->gameObject()->activeSelf(), false);
+    SetParticles(false);
+    lastSentItems = BuildCurrencyDictionary(xpCost);
+    const std::string id = characterItem->Form ? characterItem->Form->ID() : characterItem->ID;
+    const LevelUpSnapshot before = LevelUpSnapshot::Of(*characterItem);
+    auto done = [this, before, items = lastSentItems](bool success) {
+        RosterSuperstarHubController* hub = GetComponentInParent<RosterSuperstarHubController>();
+        if (success && characterItem) {
+            Engine::Journey::Log(LevelUpJourneyLine(*characterItem, before, items));
+            if (levelUpCo) {
+                StopRoutine(levelUpCo);
+            }
+            levelUpCo =
+                StartRoutine([this, from = before.level] { return LevelUpSequence(from); }, "LevelUp");
+        } else {
+            firstRefresh = true;
+            Refresh();
+        }
+        if (hub) {
+            hub->RefreshStats();
+        }
+    };
+    if (SendLevelUp) {
+        SendLevelUp(id, lastSentItems, std::move(done));
+        return;
+    }
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!manager || !manager->session) {
+        Engine::Debug::LogWarning("no session to send the level-up");
+        return;
+    }
+    const std::map<std::string, int> dict(lastSentItems.begin(), lastSentItems.end());
+    auto op = Multiplayer::Multiplayer::LevelUpWrestler(
+        *manager->session, id, dict,
+        [done = std::move(done)](bool success, const Engine::Json::Object*) { done(success); });
+    if (OrvCore::KQMultiplayer::HasInstance()) {
+        OrvCore::KQMultiplayer::Instance()->BlockTillMessage(OrvCore::KQMPMessageType::LEVEL_UP_WRESTLER,
+                                                             nullptr, op);
+    }
+    op->Execute();
+}
+
+void CharacterLevelUpFlyout::SetParticles(bool on) {
+    SetShown(LevelUpButtonParticles, on);
+}
+
+bool CharacterLevelUpFlyout::ParticlesPlaying() const {
+    const Engine::GameObject* particles = LevelUpButtonParticles.Get();
+    return particles && particles->activeSelf();
+}
+
+Engine::Routine CharacterLevelUpFlyout::LevelUpSequence(int fromLevel) {
+    RosterSuperstarHubController* hub = GetComponentInParent<RosterSuperstarHubController>();
+    if (hub) {
+        hub->isLevelUpAnimationPlaying = true;
+        while (!hub->hasFocus) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    {
+        InputLock::Scope lock;
+        Engine::Journey::Log("presentation start levelup");
+        if (hub) {
+            hub->PlayIncreaseOVREffect();
+        }
+        co_await Engine::WaitForSeconds{kBannerSeconds};
+        const int toLevel = characterItem ? characterItem->Level : fromLevel;
+        for (float elapsed = 0; elapsed < kCountUpSeconds;) {
+            co_await Engine::NextFrame{};
+            elapsed += Engine::Time::deltaTime();
+            const float t = std::min(1.0f, elapsed / kCountUpSeconds);
+            if (Engine::TextLabel* current = val_CurrentLevelCount.Get()) {
+                current->SetText(std::to_string(
+                    static_cast<int>(std::ceil(static_cast<float>(fromLevel) + (toLevel - fromLevel) * t))));
+            }
+        }
+        if (hub) {
+            if (UITweenController* show = hub->ShowLevelUpFlyoutTween.Get()) {
+                show->Play();
+            }
+        }
+        firstRefresh = true;
+        Refresh();
+        Engine::Journey::Log("presentation end levelup");
+    }
+    if (hub) {
+        hub->isLevelUpAnimationPlaying = false;
+    }
+    levelUpCo = {};
+}

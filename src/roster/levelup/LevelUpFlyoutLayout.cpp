@@ -1,0 +1,56 @@
+#include "roster/levelup/LevelUpFlyoutLayout.h"
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "roster/levelup/CharacterLevelUpFlyout.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    using Flyout = CharacterLevelUpFlyout;
+    using Engine::Methods::Register;
+    Register<Flyout>("OnClickXPSliderPlus", &Flyout::OnClickXPSliderPlus);
+    Register<Flyout>("OnClickXPSliderMinus", &Flyout::OnClickXPSliderMinus);
+    Register<Flyout>("OnClickLevelUp", &Flyout::OnClickLevelUp);
+    return true;
+}();
+
+} // namespace
+
+namespace LevelUpFlyoutLayout {
+
+using namespace ScreenLayout;
+
+void Fill(CharacterLevelUpFlyout& flyout) {
+    Engine::Transform* panel = flyout.gameObject()->transform();
+    flyout.val_CurrentLevelCount.Reset(Label(Box("CurrentLevel", panel, {-300, 20}, {140, 80}), "", 44));
+    Engine::GameObject* arrow = Box("Arrow", panel, {-180, 20}, {80, 80});
+    Label(arrow, ">", 44);
+    flyout.connectingArrow.Reset(arrow);
+    flyout.val_SelectedLevelCount.Reset(Label(Box("SelectedLevel", panel, {-60, 20}, {140, 80}), "", 44));
+    Engine::Button* minus = MakeButton("Minus", panel, {100, 20}, {100, 90}, "-");
+    minus->onClick.AddPersistentListener(&flyout, "OnClickXPSliderMinus");
+    flyout.ButtonMinus.Reset(minus);
+    Engine::Button* plus = MakeButton("Plus", panel, {220, 20}, {100, 90}, "+");
+    plus->onClick.AddPersistentListener(&flyout, "OnClickXPSliderPlus");
+    flyout.ButtonPlus.Reset(plus);
+    Engine::Button* levelUp = MakeButton("LevelUp", panel, {0, -110}, {360, 100}, "Level up");
+    levelUp->onClick.AddPersistentListener(&flyout, "OnClickLevelUp");
+    flyout.LevelUpButton.Reset(levelUp->gameObject());
+    Engine::GameObject* particles = Box("LevelUpParticles", levelUp->transform(), {0, 0}, {380, 120});
+    particles->SetActive(false);
+    flyout.LevelUpButtonParticles.Reset(particles);
+    Engine::GameObject* cant = Box("CantLevel", panel, {0, -110}, {700, 80});
+    flyout.cantLevelText.Reset(Label(cant, "", 34));
+    cant->SetActive(false);
+    flyout.cantLevelMessage.Reset(cant);
+    Engine::GameObject* max = Box("LevelMax", panel, {0, -110}, {700, 80});
+    Label(max, "MAX", 40);
+    max->SetActive(false);
+    flyout.levelMaxObj.Reset(max);
+}
+
+} // namespace LevelUpFlyoutLayout
