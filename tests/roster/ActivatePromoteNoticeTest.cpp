@@ -32,7 +32,9 @@ protected:
         }
         return nullptr;
     }
-    std::string TopName() const { return manager->TopScreen() ? manager->TopScreen()->m_PrefabShortName : ""; }
+    std::string TopName() const {
+        return manager->TopScreen() ? manager->TopScreen()->m_PrefabShortName : "";
+    }
     void CloseTop() {
         manager->TopScreen()->CloseScreen();
         Settle();
@@ -45,8 +47,9 @@ TEST_F(ActivatePromoteNotice, TheSavedFormNamesTheModeAndReadsItInAnyCase) {
     ASSERT_EQ(Player().Notices.size(), 1u) << "a newer notice replaces the character's older one";
     Engine::Json::Object saved;
     Player().Notices[0]->SaveToDict(saved);
-    EXPECT_EQ(Engine::Json::Write(Engine::Json::Value(saved)),
-              R"({"ID":"Character_1","Type":"ActivatePromoteNoticeNode","mode":"PosterActivate","wrestlerID":"Character_1"})");
+    EXPECT_EQ(
+        Engine::Json::Write(Engine::Json::Value(saved)),
+        R"({"ID":"Character_1","Type":"ActivatePromoteNoticeNode","mode":"PosterActivate","wrestlerID":"Character_1"})");
 
     std::unique_ptr<GameNoticeNode> read = GameNoticeNode::Create("ActivatePromoteNoticeNode");
     ASSERT_NE(read, nullptr) << "the saved player state knows the kind";
@@ -133,7 +136,8 @@ TEST_F(ActivatePromoteNotice, ShowHandsPromoteToThePopupAndQueuesTheScreenForThe
     EXPECT_TRUE(ActivatePromoteController::Show(Mode::Activate, "Character_2"));
     Settle();
     ASSERT_EQ(TopName(), ActivatePromoteController::PREFAB_NAME);
-    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<ActivatePromoteController::Mode>(ActivatePromoteController::MODE),
+    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<ActivatePromoteController::Mode>(
+                  ActivatePromoteController::MODE),
               Mode::Activate);
 }
 

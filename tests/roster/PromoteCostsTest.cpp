@@ -21,7 +21,8 @@ class PromoteCosts : public SuperstarHubFixture {
 protected:
     void SetUp() override {
         SuperstarHubFixture::SetUp();
-        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
             {"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "Tokens"},
             {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"}])");
         RegisterScreen<Probe<7>>(CityUpsellPopup::kScreenName);
@@ -33,9 +34,13 @@ protected:
         }
         return costs;
     }
-    void SetCapacity(const std::string& id, int cap) { SetBalance(id + QFResourceData::CAPACITY_SUFFIX, cap); }
+    void SetCapacity(const std::string& id, int cap) {
+        SetBalance(id + QFResourceData::CAPACITY_SUFFIX, cap);
+    }
     QFResourceData& Resources() { return player->SaveData.ResourceData; }
-    std::string TopName() const { return manager->TopScreen() ? manager->TopScreen()->m_PrefabShortName : ""; }
+    std::string TopName() const {
+        return manager->TopScreen() ? manager->TopScreen()->m_PrefabShortName : "";
+    }
 };
 
 TEST_F(PromoteCosts, TheFirstShortCostInListOrderIsTheOneOffered) {
@@ -63,7 +68,7 @@ TEST_F(PromoteCosts, AShortCurrencyIsOfferedByItsKindAndACapOfMinusOneIsNoCap) {
         Offer expected;
     };
     const Case cases[] = {
-        {"SoftCurrency_Oil", -1, 5000, Offer::Upsell},   // no cap stored: it can be bought
+        {"SoftCurrency_Oil", -1, 5000, Offer::Upsell},    // no cap stored: it can be bought
         {"SoftCurrency_Oil", 100, 5000, Offer::CapToast}, // above the cap: only the toast
         {"SoftCurrency_Oil", 5000, 5000, Offer::Upsell},  // exactly at the cap still fits
         {"SoftCurrency", 10, 5000, Offer::SoftCurrencyPopup},
@@ -111,7 +116,6 @@ TEST_F(PromoteCosts, APurchaseRunsAtOnceWhenEverythingIsHeldAndStopsAtAShortfall
     Settle();
     EXPECT_EQ(bought, 1);
     EXPECT_EQ(TopName(), "bottom");
-
 }
 
 TEST_F(PromoteCosts, OnlyACapAtOrAboveZeroBelowTheCostIsOverTheLimit) {

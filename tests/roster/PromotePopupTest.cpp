@@ -18,7 +18,8 @@ class PromotePopupTest : public SuperstarHubFixture {
 protected:
     void SetUp() override {
         SuperstarHubFixture::SetUp();
-        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
             {"CurrencyID": "Tokens"}, {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"}])");
         Reload(CharacterDataManager::Instance(), R"([
             {"ID": "Character_1", "a0": "1", "e5": "2", "f1": "Shard_1", "f4": "10", "f7": "Tokens:5", "e8": "SSGroup_1"},

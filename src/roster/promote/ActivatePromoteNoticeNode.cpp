@@ -12,7 +12,8 @@
 namespace {
 
 QFPlayerData* Profile() {
-    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                           : nullptr;
 }
 
 std::shared_ptr<CharacterItem> OwnedCharacter(const std::string& id) {
@@ -42,10 +43,12 @@ ActivatePromoteNoticeNode::~ActivatePromoteNoticeNode() {
 }
 
 void ActivatePromoteNoticeNode::RegisterKind() {
-    GameNoticeNode::RegisterKind(kTypeName, [] { return std::unique_ptr<GameNoticeNode>(new ActivatePromoteNoticeNode); });
+    GameNoticeNode::RegisterKind(
+        kTypeName, [] { return std::unique_ptr<GameNoticeNode>(new ActivatePromoteNoticeNode); });
 }
 
-void ActivatePromoteNoticeNode::CreateActivatePromoteNotice(Mode mode, const std::string& wrestlerID, float wait) {
+void ActivatePromoteNoticeNode::CreateActivatePromoteNotice(Mode mode, const std::string& wrestlerID,
+                                                            float wait) {
     Engine::Json::Object data;
     data[ActivatePromoteController::MODE] = ActivatePromoteController::ModeName(mode);
     data[ActivatePromoteController::WRESTLER_ID] = wrestlerID;

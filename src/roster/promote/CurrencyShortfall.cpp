@@ -54,7 +54,8 @@ void NeedMoneyPopup(bool hard) {
     }
     OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
     popups->ShowPrompt(
-        OrvCore::OrvLocalization::Get("!!NEED_MONEY_TITLE"), OrvCore::OrvLocalization::Get("!!NEED_MONEY_DESCRIPTION"),
+        OrvCore::OrvLocalization::Get("!!NEED_MONEY_TITLE"),
+        OrvCore::OrvLocalization::Get("!!NEED_MONEY_DESCRIPTION"),
         [hard] {
             if (!OrvCore::SimplePopupController::HasInstance()) {
                 return;
@@ -80,7 +81,8 @@ void ShowCurrencyNotEnoughPopup(const std::string& characterID, const std::strin
     (void)characterID;
     switch (offer) {
     case Offer::CapToast:
-        OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get("!!TOAST_UPSELL_FAILED_CURRENCY_MAX"));
+        OrvCore::ToastController::ShowSimpleText(
+            OrvCore::OrvLocalization::Get("!!TOAST_UPSELL_FAILED_CURRENCY_MAX"));
         return;
     case Offer::SoftCurrencyPopup:
         NeedMoneyPopup(false);

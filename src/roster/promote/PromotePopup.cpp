@@ -17,7 +17,10 @@
 #include "roster/promote/CurrencyShortfall.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 #include "social/GameNoticeManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -55,10 +58,30 @@ int Health(const CharacterItem& character) {
     return character.GetStat(0);
 }
 
+// The promote request of the current session, the screen blocked until its reply arrives.
+void SendEvoWrestler(const std::string& characterID, std::function<void(bool)> done) {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!manager || !manager->session) {
+        Engine::Debug::LogWarning("PromotePopup: no session to send the promotion of " + characterID);
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::EvoWrestler(
+        *manager->session, characterID, [done = std::move(done)](bool success, const Engine::Json::Object*) {
+            if (done) {
+                done(success);
+            }
+        });
+    if (OrvCore::KQMultiplayer::HasInstance()) {
+        OrvCore::KQMultiplayer::Instance()->BlockTillMessage(OrvCore::KQMPMessageType::EVO_WRESTLER, nullptr,
+                                                             op);
+    }
+    op->Execute();
+}
+
 } // namespace
 
 PromotePopup::PromoteRequest& PromotePopup::SendPromoteRequest() {
-    static PromoteRequest request;
+    static PromoteRequest request = SendEvoWrestler;
     return request;
 }
 
@@ -152,7 +175,6 @@ void PromotePopup::OnClickPromote() {
     }
     PromoteRequest& request = SendPromoteRequest();
     if (!request) {
-        Engine::Debug::LogWarning("PromotePopup: no promote request is wired: nothing sent for " + characterItem->ID);
         return;
     }
     Engine::Ref<PromotePopup> self(this);
@@ -184,9 +206,9 @@ void PromotePopup::PromoteCallback(bool success) {
     if (screens && promoted && (!top || top->m_PrefabShortName != RosterSuperstarHubController::kShortName)) {
         std::shared_ptr<PromoteChangeData> change = promoteChangeData;
         screens->SetCallbackWhenMenuClosed(kShortName, [promoted, change] {
-            RosterSuperstarHubController* hub = UIManager::HasInstance()
-                                                    ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()
-                                                    : nullptr;
+            RosterSuperstarHubController* hub =
+                UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()
+                                         : nullptr;
             if (!hub || !hub->HasBeenSetup) {
                 RosterSuperstarHubController::OpenCharacterHub(promoted, change);
             } else {

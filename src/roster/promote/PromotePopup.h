@@ -30,10 +30,11 @@ public:
     // the player does not own it or no screen manager runs.
     static bool RaisePromotePopup(const std::string& characterID);
 
-    // Sends the promote request for the character and calls back with the reply's success (a
-    // refusal or a negative code is a failure). The server requests fill it; unset, nothing is
-    // sent and the popup stays as it was.
-    using PromoteRequest = std::function<void(const std::string& characterID, std::function<void(bool)> done)>;
+    // Sends the promote request for the character, blocking the screen until its reply, and
+    // calls back with the reply's success (a refusal or a negative code is a failure). Tests
+    // put their own here; unset, nothing is sent.
+    using PromoteRequest =
+        std::function<void(const std::string& characterID, std::function<void(bool)> done)>;
     static PromoteRequest& SendPromoteRequest();
 
     std::shared_ptr<CharacterItem> characterItem;

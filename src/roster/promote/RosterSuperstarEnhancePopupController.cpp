@@ -15,9 +15,11 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 } // namespace
 
-std::string RosterSuperstarEnhancePopupController::FillEnhanceDescription(std::string text, const std::string& name,
-                                                                          const std::string& title, int levelCap,
-                                                                          bool canEvo, const std::string& evoText) {
+std::string RosterSuperstarEnhancePopupController::FillEnhanceDescription(std::string text,
+                                                                          const std::string& name,
+                                                                          const std::string& title,
+                                                                          int levelCap, bool canEvo,
+                                                                          const std::string& evoText) {
     ReplaceAll(text, "<ss_name>", name);
     ReplaceAll(text, "<ss_title>", title);
     ReplaceAll(text, "<level>", std::to_string(levelCap));
@@ -30,7 +32,7 @@ std::string RosterSuperstarEnhancePopupController::EnhanceDescription(const Char
     if (character.Form && character.Form->SSGroup()) {
         title = OrvCore::OrvLocalization::Get(character.Form->SSGroup()->NameAlt());
     }
-    return FillEnhanceDescription(OrvCore::OrvLocalization::Get("!!ROSTER_ENHANCE_INFO_DESC"), character.Name(), title,
-                                  character.MaxLevel(), character.CanPromote(),
+    return FillEnhanceDescription(OrvCore::OrvLocalization::Get("!!ROSTER_ENHANCE_INFO_DESC"),
+                                  character.Name(), title, character.MaxLevel(), character.CanPromote(),
                                   OrvCore::OrvLocalization::Get("!!ROSTER_ENHANCE_INFO_EVO"));
 }

@@ -13,6 +13,7 @@ public:
     static std::string EnhanceDescription(const CharacterItem& character);
     // Fills the placeholders of text. "<enhance>" becomes evoText when the superstar can promote
     // and goes away otherwise, so no placeholder is ever shown.
-    static std::string FillEnhanceDescription(std::string text, const std::string& name, const std::string& title,
-                                              int levelCap, bool canEvo, const std::string& evoText);
+    static std::string FillEnhanceDescription(std::string text, const std::string& name,
+                                              const std::string& title, int levelCap, bool canEvo,
+                                              const std::string& evoText);
 };
