@@ -9,6 +9,7 @@
 #include "SuperstarHubFixture.h"
 #include "city/CityUpsellPopup.h"
 #include "roster/promote/PromotePopup.h"
+#include "roster/superstar/EvoSequenceController.h"
 #include "social/GameNoticeManager.h"
 
 namespace RosterTest {
@@ -82,6 +83,7 @@ TEST_F(PromotePopupTest, TheFirstShortCostIsOfferedAndNothingIsSent) {
 }
 
 TEST_F(PromotePopupTest, AGrantedPromotionPausesTheNoticesLogsTheNewRowAndHandsTheHubItsChange) {
+    auto* evo = Engine::GameObject::Create("Evo", root->transform())->AddComponent<EvoSequenceController>();
     SetBalance("Shard_1", 10);
     SetBalance("Tokens", 5);
     PromotePopup* popup = Raise();
@@ -118,6 +120,12 @@ TEST_F(PromotePopupTest, AGrantedPromotionPausesTheNoticesLogsTheNewRowAndHandsT
     EXPECT_EQ(hub->currentCharacter->ID, "Character_1b");
     ASSERT_TRUE(hub->promoteChangeData);
     EXPECT_EQ(hub->promoteChangeData->targetRank, 2);
+
+    // The racer as it was waits for the presentation, which the hub starts for it.
+    std::shared_ptr<CharacterItem> before;
+    ASSERT_TRUE(evo->TryGetPrevWrestler("SSGroup_1", before));
+    EXPECT_EQ(before->ID, "Character_1");
+    EXPECT_EQ(JourneyWith("presentation"), (std::vector<std::string>{"presentation start promote"}));
 }
 
 TEST_F(PromotePopupTest, APopupWithoutASuperstarClosesItself) {

@@ -15,6 +15,7 @@
 #include "engine/util/Log.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/promote/CurrencyShortfall.h"
+#include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "server/bus/KQMultiplayer.h"
@@ -195,6 +196,11 @@ void PromotePopup::PromoteCallback(bool success) {
     QFResourceData* resources = Resources();
     std::shared_ptr<CharacterItem> promoted =
         resources ? resources->GetCharacterBySSGroupID(characterItem->SSGroupID) : nullptr;
+    // The reply's handler keeps no before-state, so the presentation the hub plays for the
+    // promotion is queued here, from the superstar this popup showed.
+    if (promoted && EvoSequenceController::HasInstance()) {
+        EvoSequenceController::Instance()->QueuePromotePresentation(*characterItem);
+    }
     if (promoted) {
         const int before = characterItem->Form ? characterItem->Form->Rarity() : 0;
         const int after = promoted->Form ? promoted->Form->Rarity() : 0;
