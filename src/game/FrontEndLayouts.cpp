@@ -12,6 +12,7 @@
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/promote/PromotePopup.h"
 #include "roster/superstar/SuperstarHubLayout.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -88,6 +89,7 @@ void RegisterTemplates() {
     MenuLayouts::RegisterTemplates();
     ModeSelectPVELayout::RegisterTemplate();
     CharacterDetailsPopup::RegisterTemplate();
+    PromotePopup::RegisterTemplate();
     SuperstarHubLayout::RegisterTemplate();
     RaceScreenLayouts::RegisterTemplates();
 }

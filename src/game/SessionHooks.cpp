@@ -8,6 +8,7 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "game/GameSessionServices.h"
 #include "loot/gacha/GachaPoolDataManager.h"
+#include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "session/SessionServices.h"
 #include "store/offers/CashContractDataManager.h"
 #include "teams/FormationDataManager.h"
@@ -17,6 +18,8 @@ void SessionHooks::Install() {
     // Reward kinds.
     GachaPoolDataManager::RegisterRewardKind();
     FormationDataManager::RegisterRewardKind();
+    // The notice kinds the features own.
+    ActivatePromoteNoticeNode::RegisterKind();
     // The player section's feature members.
     FactionFeudManager::RegisterSavedTables();
     CashContractDataManager::RegisterPlayerLookup();

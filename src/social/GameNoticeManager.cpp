@@ -121,6 +121,12 @@ void GameNoticeManager::ServerOpDone(bool success) {
     StartServerOp();
 }
 
+void GameNoticeManager::SaveNoticeNode(std::shared_ptr<GameNoticeNode> node) {
+    if (node && PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->AddNotice(std::move(node));
+    }
+}
+
 void GameNoticeManager::ProcessNotices() {
     if (TutorialController::IsAnyTutorialActive()) {
         isPauseActivatePromoteNotices = true;
@@ -132,7 +138,7 @@ void GameNoticeManager::ProcessNotices() {
     const std::vector<std::shared_ptr<GameNoticeNode>> notices = player->Notices;
     for (const auto& node : notices) {
         if (dynamic_cast<DailyRewardNoticeNode*>(node.get()) ||
-            dynamic_cast<ActivatePromoteNoticeNode*>(node.get())) {
+            node->MyType() == "ActivatePromoteNoticeNode") {
             mShowingNotification = true;
             StartRoutine(ShowNotification(node), "ShowNotification");
             return;

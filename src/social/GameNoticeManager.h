@@ -12,10 +12,11 @@
 
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Json.h"
 
 #include "server/requests/RJServerOp.h"
 
-class GameNoticeNode;
+#include "session/player/GameNoticeNode.h"
 
 class GameNoticeManager : public OrvCore::Singleton<GameNoticeManager> {
 public:
@@ -34,6 +35,19 @@ public:
     bool isPauseActivatePromoteNotices = false;
     // A notice routine is running.
     bool mShowingNotification = false;
+
+    // A new notice of kind T with that id and data, inactive and shown without delay; the
+    // notice creators build theirs with it.
+    template <class T> static std::shared_ptr<T> CreateNoticeNode(std::string id, const Engine::Json::Object& dict) {
+        auto node = std::make_shared<T>();
+        node->ID = std::move(id);
+        node->Deserialize(dict);
+        node->mActive = false;
+        return node;
+    }
+    // Appends the notice to the player's saved notices, which saves them; without a player
+    // nothing is kept.
+    static void SaveNoticeNode(std::shared_ptr<GameNoticeNode> node);
 
     // Rebuilds the fetch chain, dropping what the previous one had not finished.
     void RefreshQue();

@@ -6,15 +6,22 @@
 
 #include "characters/CharacterItem.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
+#include "session/PlayerInfoScript.h"
+#include "social/GameNoticeManager.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
 const char* const kDoNothing = "DoNothing";
+
+const char* ModeWord(EvoSequenceMode mode) {
+    return mode == EvoSequenceMode::Activate ? "activate" : "promote";
 }
+} // namespace
 
 void EvoSequenceController::Start() {
     Load();
@@ -92,6 +99,7 @@ void EvoSequenceController::QueuePromotePresentation(const CharacterItem& prevWr
     Engine::Json::Object record;
     prevWrestler.SaveToDict(record);
     newPromotes[prevWrestler.SSGroupID] = std::move(record);
+    presentedPromotes.erase(prevWrestler.SSGroupID);
     Save();
 }
 
@@ -154,4 +162,87 @@ void EvoSequenceController::Init() {
     if (!mHubCtr && UIManager::HasInstance()) {
         mHubCtr.Reset(UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>());
     }
+}
+
+bool EvoSequenceController::StartEvoEnhanceSequence(std::shared_ptr<CharacterItem> wrestler, EvoSequenceMode mode,
+                                                    std::function<void()> onFinished) {
+    if (mEvoSequenceActive || isFinishingEvoSequence) {
+        Engine::Debug::LogWarning("StartEvoEnhanceSequence: a presentation is running");
+        return false;
+    }
+    if (mode != EvoSequenceMode::Activate && mode != EvoSequenceMode::Promote) {
+        return false;
+    }
+    if (!wrestler && PlayerInfoScript::HasInstance()) {
+        wrestler = PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(
+            QFResourceData::SelectedCharacterID());
+    }
+    if (!wrestler) {
+        return false;
+    }
+    callback = std::move(onFinished);
+    mCurrentEvoMode = mode;
+    mNewWrestler = std::move(wrestler);
+    if (mode == EvoSequenceMode::Activate) {
+        RemoveActivate(mNewWrestler->SSGroupID);
+    }
+    LockBottomMenu();
+    Init();
+    mEvoSequenceActive = true;
+    mWaitingForAdvance = false;
+    Engine::Journey::Log(std::string("presentation start ") + ModeWord(mode));
+    StopRoutine(EvoEnhanceCo);
+    EvoEnhanceCo = StartRoutine(EvoEnhanceSequence(), "EvoEnhanceSequence");
+    return true;
+}
+
+Engine::Routine EvoSequenceController::EvoEnhanceSequence() {
+    co_await Engine::WaitForSeconds{kPresentationSeconds};
+    mWaitingForAdvance = true;
+    OnClickAdvance();
+}
+
+void EvoSequenceController::OnClickAdvance() {
+    const bool running = mEvoSequenceActive;
+    mEvoSequenceActive = false;
+    mWaitingForAdvance = false;
+    if (!running || isFinishingEvoSequence) {
+        return;
+    }
+    StopEvoEnhanceSequence();
+    FinishEvoSequence();
+}
+
+void EvoSequenceController::StopEvoEnhanceSequence() {
+    StopRoutine(EvoEnhanceCo);
+}
+
+void EvoSequenceController::FinishEvoSequence() {
+    isFinishingEvoSequence = true;
+    const EvoSequenceMode mode = mCurrentEvoMode;
+    UnlockBottomMenu();
+    mCurrentEvoMode = EvoSequenceMode::None;
+    Engine::Journey::Log(std::string("presentation end ") + ModeWord(mode));
+    std::function<void()> done = std::move(callback);
+    callback = nullptr;
+    if (done) {
+        done();
+    }
+    isFinishingEvoSequence = false;
+    if (GameNoticeManager::HasInstance()) {
+        GameNoticeManager::Instance()->isPauseActivatePromoteNotices = false;
+    }
+}
+
+bool EvoSequenceController::StartPendingPresentation(const std::shared_ptr<CharacterItem>& wrestler) {
+    EvoSequenceMode mode = EvoSequenceMode::None;
+    if (!wrestler || !ShouldShowPresentation(wrestler->SSGroupID, mode) ||
+        presentedPromotes.contains(wrestler->SSGroupID)) {
+        return false;
+    }
+    if (!StartEvoEnhanceSequence(wrestler, mode)) {
+        return false;
+    }
+    presentedPromotes.insert(wrestler->SSGroupID);
+    return true;
 }

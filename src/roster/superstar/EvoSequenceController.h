@@ -4,12 +4,15 @@
 // has shown them. It also locks the bottom menu and swallows the back key around banners and
 // presentations.
 #pragma once
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/Json.h"
 
 class CharacterItem;
@@ -39,6 +42,23 @@ public:
     // A new superstar built from the stored before-state, which stays queued.
     bool TryGetPrevWrestler(const std::string& ssgroup, std::shared_ptr<CharacterItem>& wrestler) const;
 
+    // How long the presentation runs before it waits for the advance tap; until its animated
+    // template exists the sequence advances by itself once this time has passed.
+    static constexpr float kPresentationSeconds = 3.0f;
+
+    // Plays the presentation for the superstar (the current character when none is given) in
+    // Activate or Promote mode. Its finish runs callback and lifts the pause of the activate and
+    // promote notices. Refused (false) while one runs.
+    bool StartEvoEnhanceSequence(std::shared_ptr<CharacterItem> wrestler, EvoSequenceMode mode,
+                                 std::function<void()> callback = nullptr);
+    // The continue prompt: ends a presentation that waits for it.
+    void OnClickAdvance();
+    void StopEvoEnhanceSequence();
+    // Starts the presentation of the group's pending promotion, once per stored before-state;
+    // false when none is pending or one already ran for it.
+    bool StartPendingPresentation(const std::shared_ptr<CharacterItem>& wrestler);
+    bool IsFinishingEvoSequence() const { return isFinishingEvoSequence; }
+
     void LockBottomMenu();
     void HideBottomMenu();
     void UnlockBottomMenu();
@@ -58,6 +78,8 @@ public:
 
 private:
     void Save();
+    Engine::Routine EvoEnhanceSequence();
+    void FinishEvoSequence();
 
     EvoSequenceMode mCurrentEvoMode = EvoSequenceMode::None;
     bool mEvoSequenceActive = false;
@@ -67,4 +89,10 @@ private:
     std::vector<std::string> newActivates;
     // Group id -> the stored character record, in insertion order.
     Engine::Json::Object newPromotes;
+    // The groups whose stored before-state has had its presentation this run.
+    std::set<std::string> presentedPromotes;
+    std::shared_ptr<CharacterItem> mNewWrestler;
+    std::function<void()> callback;
+    Engine::RoutineHandle EvoEnhanceCo;
+    bool isFinishingEvoSequence = false;
 };

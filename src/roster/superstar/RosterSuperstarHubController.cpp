@@ -38,6 +38,7 @@
 #include "roster/RosterHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "session/PlayerInfoScript.h"
+#include "social/GameNoticeManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/BannerController.h"
@@ -792,7 +793,33 @@ bool RosterSuperstarHubController::RefreshStats() {
     UpdateUpgradeStar(startingRarity);
     startingRarity = -1;
     LogShown();
+    StartEvoPresentationIfPending();
     return true;
+}
+
+void RosterSuperstarHubController::StartEvoPresentationIfPending() {
+    EvoSequenceController* evo = Evo();
+    if (evo && (evo->IsEvoActive() || evo->IsFinishingEvoSequence())) {
+        return;
+    }
+    EvoSequenceMode mode = EvoSequenceMode::None;
+    const bool pending = evo && currentCharacter && evo->ShouldShowPresentation(currentCharacter->SSGroupID, mode);
+    if (pending && OrvCore::OrvLODManager::IsLowEndDevice()) {
+        // The low-end banner stands in for the presentation and lifts the pause when it ends.
+        return;
+    }
+    if (pending && evo->StartPendingPresentation(currentCharacter)) {
+        return;
+    }
+    // Nothing to present (an activation, or a promotion already shown): no finish will lift the
+    // pause the change set, so it is lifted here.
+    ResumeActivatePromoteNotices();
+}
+
+void RosterSuperstarHubController::ResumeActivatePromoteNotices() {
+    if (GameNoticeManager::HasInstance()) {
+        GameNoticeManager::Instance()->isPauseActivatePromoteNotices = false;
+    }
 }
 
 void RosterSuperstarHubController::LogShown() {
@@ -1237,6 +1264,7 @@ Engine::Routine RosterSuperstarHubController::LowEndPromotePresentation(EvoSeque
         co_await Engine::WaitForSeconds{kLowEndBannerSeconds};
     }
     OnClickPromoteFlyout();
+    ResumeActivatePromoteNotices();
     lock.Release();
 }
 

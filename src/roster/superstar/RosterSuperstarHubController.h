@@ -245,6 +245,9 @@ private:
     void SendLeanPlumInterstitialTrigger();
     void StartAutoSelectBadged();
     void LogShown();
+    // The evolution presentation of a promotion pending for the shown superstar.
+    void StartEvoPresentationIfPending();
+    static void ResumeActivatePromoteNotices();
     void ShowFlyout(const char* kind, const Engine::Ref<UITweenController>& tween, bool& flag);
     void HideFlyout(const char* kind, const Engine::Ref<UITweenController>& tween, bool& flag);
     Engine::Routine PopulateRoutine(CharacterPtr character);

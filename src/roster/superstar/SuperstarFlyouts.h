@@ -16,6 +16,11 @@ class CharacterItem;
 class PromoteChangeData {
 public:
     virtual ~PromoteChangeData() = default;
+    // The rarity after the promotion and the gains it brings.
+    int targetRank = 0;
+    int deltaPower = 0;
+    int deltaAttack = 0;
+    int deltaHealth = 0;
 };
 
 class CharacterPromoteFlyout : public Engine::Behaviour {

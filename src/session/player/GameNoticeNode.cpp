@@ -1,12 +1,19 @@
 #include "session/player/GameNoticeNode.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/player/QFPlayerData.h"
 
 namespace {
+
+std::map<std::string, GameNoticeNode::Factory>& Kinds() {
+    static std::map<std::string, GameNoticeNode::Factory> kinds;
+    return kinds;
+}
 
 // Adds a notice to the player's saved notices, which saves them.
 void SaveNotice(std::shared_ptr<GameNoticeNode> notice, int id, const char* member) {
@@ -47,14 +54,17 @@ void GameNoticeNode::SaveToDict(Engine::Json::Object& table) const {
 }
 
 std::unique_ptr<GameNoticeNode> GameNoticeNode::Create(std::string_view typeName) {
-    if (typeName == "ActivatePromoteNoticeNode") {
-        return std::make_unique<ActivatePromoteNoticeNode>();
-    }
     if (typeName == "DailyRewardNoticeNode") {
         return std::make_unique<DailyRewardNoticeNode>();
     }
     if (typeName == "RankupRewardNoticeNode") {
         return std::make_unique<RankupRewardNoticeNode>();
     }
-    return nullptr;
+    SessionHooks::EnsureInstalled();
+    const auto it = Kinds().find(std::string(typeName));
+    return it == Kinds().end() ? nullptr : it->second();
+}
+
+void GameNoticeNode::RegisterKind(std::string typeName, Factory factory) {
+    Kinds()[std::move(typeName)] = factory;
 }

@@ -1,5 +1,5 @@
 // A notice waiting in the player's saved state to be presented (a promotion to activate, a daily
-// reward, a rank-up reward). Notices are kept in the "PlayerData" section as objects of "ID",
+// reward, a rank-up reward; the activate/promote kind is the roster's). Notices are kept in the "PlayerData" section as objects of "ID",
 // "Type" (the kind's name) and the kind's own members.
 #pragma once
 #include <memory>
@@ -31,15 +31,14 @@ public:
 
     // A new notice of the named kind, or nullptr when no kind has that name.
     static std::unique_ptr<GameNoticeNode> Create(std::string_view typeName);
+    // A kind that a feature above the session owns (the activate/promote notice) joins the kinds
+    // Create knows; the composition root registers it.
+    using Factory = std::unique_ptr<GameNoticeNode> (*)();
+    static void RegisterKind(std::string typeName, Factory factory);
 
 protected:
     // The kind's own members, in their order.
     Engine::Json::Object mDataDict;
-};
-
-class ActivatePromoteNoticeNode : public GameNoticeNode {
-public:
-    std::string MyType() const override { return "ActivatePromoteNoticeNode"; }
 };
 
 class DailyRewardNoticeNode : public GameNoticeNode {

@@ -1,0 +1,104 @@
+#include "roster/promote/CurrencyShortfall.h"
+
+#include <utility>
+
+#include "city/CityUpsellPopup.h"
+#include "core/data/OrvLocalization.h"
+#include "session/CurrencyDataManager.h"
+#include "session/ItemDataStrings.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/QFResourceData.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/popups/ToastController.h"
+
+namespace CurrencyShortfall {
+
+const ItemDataStrings* CheckCurrencyResource(const std::vector<ItemDataStrings>& costs,
+                                             const QFResourceData& resources, bool skipShards) {
+    for (const ItemDataStrings& cost : costs) {
+        const CurrencyData* currency = cost.GetCurrencyData();
+        if (!currency) {
+            continue;
+        }
+        if (skipShards && currency->CurrencyCategory() == CurrencyCategoryEnum::CharacterShard) {
+            continue;
+        }
+        if (resources.GetCurrencyAmount(cost.CurrencyID()) < cost.CurrencyAmount()) {
+            return &cost;
+        }
+    }
+    return nullptr;
+}
+
+Offer OfferFor(std::string_view currencyID, int amount, const QFResourceData& resources) {
+    if (currencyID == "SoftCurrency_Oil" || currencyID == "SoftCurrency_Supply") {
+        const int capacity = resources.GetCurrencyCapacity(currencyID);
+        if (capacity >= 0 && capacity < amount) {
+            return Offer::CapToast;
+        }
+    }
+    if (currencyID == "SoftCurrency") {
+        return Offer::SoftCurrencyPopup;
+    }
+    if (currencyID == "HardCurrency") {
+        return Offer::HardCurrencyPopup;
+    }
+    return Offer::Upsell;
+}
+
+namespace {
+
+void NeedMoneyPopup(bool hard) {
+    if (!OrvCore::SimplePopupController::HasInstance()) {
+        return;
+    }
+    OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
+    popups->ShowPrompt(
+        OrvCore::OrvLocalization::Get("!!NEED_MONEY_TITLE"),
+        OrvCore::OrvLocalization::Get("!!NEED_MONEY_DESCRIPTION"),
+        [hard] {
+            if (!OrvCore::SimplePopupController::HasInstance()) {
+                return;
+            }
+            if (hard) {
+                OrvCore::SimplePopupController::Instance()->OpenStoreToHardCurrency();
+            } else {
+                OrvCore::SimplePopupController::Instance()->OpenStoreToSoftCurrency();
+            }
+        },
+        nullptr);
+}
+
+} // namespace
+
+void ShowCurrencyNotEnoughPopup(const std::string& characterID, const std::string& currencyID, int amount,
+                                std::function<void()> repress) {
+    const QFResourceData* resources =
+        PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
+    const Offer offer = resources ? OfferFor(currencyID, amount, *resources) : Offer::Upsell;
+    // The store observer that would bring the character back after a store visit comes with the
+    // store's purchase watch; until then the player presses again.
+    (void)characterID;
+    switch (offer) {
+    case Offer::CapToast:
+        OrvCore::ToastController::ShowSimpleText(
+            OrvCore::OrvLocalization::Get("!!TOAST_UPSELL_FAILED_CURRENCY_MAX"));
+        return;
+    case Offer::SoftCurrencyPopup:
+        NeedMoneyPopup(false);
+        return;
+    case Offer::HardCurrencyPopup:
+        NeedMoneyPopup(true);
+        return;
+    case Offer::Upsell:
+        // The upsell for exactly that currency and amount; its success presses the button again.
+        CityUpsellPopup::RaiseUpsellPopup(currencyID, amount, std::move(repress));
+        return;
+    }
+}
+
+std::string SignedGain(int value) {
+    return (value < 0 ? "" : "+") + std::to_string(value);
+}
+
+} // namespace CurrencyShortfall

@@ -1,0 +1,64 @@
+// The promote popup "UI_FrontEnd_Promote": one owned superstar, what its next rarity brings (power,
+// attack and health gains) and its shard progress, with the promote and find buttons. The promote
+// button checks the costs in list order and offers the first short one; a promotion the server
+// grants hands what changed to the superstar hub.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "session/ItemDataStrings.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class TextLabel;
+}
+class CharacterItem;
+class PromoteChangeData;
+
+class PromotePopup : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "UI_FrontEnd_Promote";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/PromotePopup";
+    static constexpr const char* infoCharacterItem = "infoCharacterItem";
+
+    // Queues the popup for the owned superstar of that character id; false (nothing queued) when
+    // the player does not own it or no screen manager runs.
+    static bool RaisePromotePopup(const std::string& characterID);
+
+    // Sends the promote request for the character, blocking the screen until its reply, and
+    // calls back with the reply's success (a refusal or a negative code is a failure). Tests
+    // put their own here; unset, nothing is sent.
+    using PromoteRequest =
+        std::function<void(const std::string& characterID, std::function<void(bool)> done)>;
+    static PromoteRequest& SendPromoteRequest();
+
+    std::shared_ptr<CharacterItem> characterItem;
+    std::shared_ptr<PromoteChangeData> promoteChangeData;
+    std::vector<ItemDataStrings> Costs;
+    std::optional<ItemDataStrings> notEnoughCost;
+
+    Engine::Ref<Engine::TextLabel> val_CharacterName;
+    Engine::Ref<Engine::TextLabel> val_Power;
+    Engine::Ref<Engine::TextLabel> val_PowerDelta;
+    Engine::Ref<Engine::TextLabel> val_AttackDelta;
+    Engine::Ref<Engine::TextLabel> val_Health;
+    Engine::Ref<Engine::TextLabel> val_HealthDelta;
+    Engine::Ref<Engine::TextLabel> val_ShardProgText;
+    Engine::Ref<Engine::GameObject> EnhanceButton;
+    Engine::Ref<Engine::GameObject> FindButton;
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnFocus() override;
+
+    void Populate();
+    void OnClickPromote();
+    void PromoteCallback(bool success);
+
+    static void RegisterTemplate();
+};

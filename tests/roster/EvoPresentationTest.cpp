@@ -1,0 +1,122 @@
+// The evolution presentation over the superstar hub: the hub starts it for a pending promotion,
+// once per stored before-state, and its finish lifts the pause of the activate and promote
+// notices; a change that leaves nothing to present lifts the pause on the hub's refresh.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SuperstarHubFixture.h"
+#include "roster/superstar/EvoSequenceController.h"
+#include "social/GameNoticeManager.h"
+
+namespace RosterTest {
+namespace {
+
+class EvoPresentation : public SuperstarHubFixture {
+protected:
+    void SetUp() override {
+        SuperstarHubFixture::SetUp();
+        notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+        evo = Engine::GameObject::Create("Evo", root->transform())->AddComponent<EvoSequenceController>();
+        Frames(1);
+    }
+    bool Paused() const { return notices->isPauseActivatePromoteNotices; }
+    void RunOut() { world.StepSeconds(EvoSequenceController::kPresentationSeconds + 0.5f); }
+
+    GameNoticeManager* notices = nullptr;
+    EvoSequenceController* evo = nullptr;
+};
+
+TEST_F(EvoPresentation, AFinishRunsTheCallbackAndLiftsTheNoticePause) {
+    notices->isPauseActivatePromoteNotices = true;
+    int finished = 0;
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote, [&] { ++finished; }));
+    EXPECT_TRUE(evo->IsEvoActive());
+    EXPECT_FALSE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote)) << "one at a time";
+    EXPECT_FALSE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::LevelUp));
+    EXPECT_TRUE(Paused());
+    RunOut();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(evo->IsEvoActive());
+    EXPECT_EQ(evo->CurrentEvoMode(), EvoSequenceMode::None);
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(JourneyWith("presentation"),
+              (std::vector<std::string>{"presentation start promote", "presentation end promote"}));
+
+    // An activation presentation leaves the activation queue; an early tap ends it once.
+    evo->QueueActivatePresentation("SSGroup_3");
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Activate, [&] { ++finished; }));
+    EXPECT_TRUE(evo->NewActivates().empty());
+    evo->OnClickAdvance();
+    evo->OnClickAdvance();
+    RunOut();
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(JourneyWith("presentation").size(), 4u);
+}
+
+TEST_F(EvoPresentation, TheHubPresentsAPendingPromotionOnceAndItsFinishResumesTheNotices) {
+    evo->QueuePromotePresentation(*one);
+    notices->isPauseActivatePromoteNotices = true;
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(evo->IsEvoActive());
+    EXPECT_EQ(JourneyWith("presentation"), (std::vector<std::string>{"presentation start promote"}));
+    RunOut();
+    EXPECT_FALSE(Paused());
+
+    // Later refreshes of the same before-state present nothing more.
+    notices->isPauseActivatePromoteNotices = true;
+    EXPECT_TRUE(hub->RefreshStats());
+    EXPECT_FALSE(evo->IsEvoActive());
+    EXPECT_FALSE(Paused()) << "nothing to present: the refresh lifts the pause";
+    EXPECT_EQ(JourneyWith("presentation").size(), 2u);
+
+    // A new promotion of the group is presented again.
+    evo->QueuePromotePresentation(*one);
+    EXPECT_TRUE(hub->RefreshStats());
+    EXPECT_TRUE(evo->IsEvoActive());
+    RunOut();
+    EXPECT_EQ(JourneyWith("presentation").size(), 4u);
+}
+
+TEST_F(EvoPresentation, AFlowWithNothingPendingLiftsThePauseWhenTheHubShows) {
+    evo->QueueActivatePresentation("SSGroup_1"); // an activation is no pending presentation
+    notices->isPauseActivatePromoteNotices = true;
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    EXPECT_FALSE(evo->IsEvoActive());
+    EXPECT_FALSE(Paused());
+    EXPECT_TRUE(JourneyWith("presentation").empty());
+}
+
+// The before-state is written from the record the reply replaced, with every member it was read
+// with, so gear, trainers and skin come back with it and the count-up starts from its full power.
+TEST_F(EvoPresentation, TheStoredBeforeStateKeepsGearTrainersAndSkin) {
+    Engine::Json::Object record;
+    record["ID"] = "Character_1";
+    record["UniqueID"] = "u-1";
+    record["Level"] = 7;
+    record["Talent"] = 512;
+    record["Gear"] = Engine::Json::Array{"Gear_1"};
+    record["Trainers"] = Engine::Json::Array{"Trainer_1"};
+    record["Skin"] = "Skin_1";
+    auto before = CharacterItem::Create();
+    before->Populate(record, false, false);
+    evo->QueuePromotePresentation(*before);
+
+    std::shared_ptr<CharacterItem> read;
+    ASSERT_TRUE(evo->TryGetPrevWrestler(before->SSGroupID, read));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Talent, 512);
+    EXPECT_EQ(read->Level, 7);
+    Engine::Json::Object written;
+    read->SaveToDict(written);
+    for (const char* member : {"Gear", "Trainers", "Skin"}) {
+        ASSERT_TRUE(written.contains(member)) << member;
+        EXPECT_EQ(written.at(member), record.at(member)) << member;
+    }
+}
+
+} // namespace
+} // namespace RosterTest

@@ -1,0 +1,139 @@
+// The promote popup: raised for an owned superstar only, its gains written with their sign, the
+// promote button's cost check in list order (the first short cost is offered, nothing is sent),
+// and a granted promotion that pauses the notices, logs the new row and hands the hub its change.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SuperstarHubFixture.h"
+#include "city/CityUpsellPopup.h"
+#include "roster/promote/PromotePopup.h"
+#include "roster/superstar/EvoSequenceController.h"
+#include "social/GameNoticeManager.h"
+
+namespace RosterTest {
+namespace {
+
+class PromotePopupTest : public SuperstarHubFixture {
+protected:
+    void SetUp() override {
+        SuperstarHubFixture::SetUp();
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+            {"CurrencyID": "Tokens"}, {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"}])");
+        Reload(CharacterDataManager::Instance(), R"([
+            {"ID": "Character_1", "a0": "1", "e5": "2", "f1": "Shard_1", "f4": "10", "f7": "Tokens:5", "e8": "SSGroup_1"},
+            {"ID": "Character_1b", "a0": "2", "e5": "2", "f1": "Shard_1", "f4": "20", "e8": "SSGroup_1"},
+            {"ID": "Character_2", "a0": "1", "e8": "SSGroup_2"}, {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"}])");
+        player->SaveData.ResourceData.Characters.clear();
+        one = Own("Character_1");
+        PromotePopup::RegisterTemplate();
+        RegisterScreen<Probe<7>>(CityUpsellPopup::kScreenName);
+        notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+        PromotePopup::SendPromoteRequest() = [this](const std::string& id, std::function<void(bool)> done) {
+            sent.push_back(id);
+            replies.push_back(std::move(done));
+        };
+    }
+    void TearDown() override {
+        PromotePopup::SendPromoteRequest() = nullptr;
+        SuperstarHubFixture::TearDown();
+    }
+    PromotePopup* Raise() {
+        if (!PromotePopup::RaisePromotePopup("Character_1")) {
+            return nullptr;
+        }
+        Settle();
+        return dynamic_cast<PromotePopup*>(manager->TopScreen());
+    }
+
+    GameNoticeManager* notices = nullptr;
+    std::vector<std::string> sent;
+    std::vector<std::function<void(bool)>> replies;
+};
+
+TEST_F(PromotePopupTest, TheFirstShortCostIsOfferedAndNothingIsSent) {
+    SetBalance("Shard_1", 4);
+    SetBalance("Tokens", 1);
+    PromotePopup* popup = Raise();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->val_ShardProgText->text(), "4 / 10");
+    EXPECT_FALSE(popup->EnhanceButton->activeSelf());
+    EXPECT_TRUE(popup->FindButton->activeSelf());
+    ASSERT_EQ(popup->Costs.size(), 2u);
+    EXPECT_EQ(popup->Costs[0].CurrencyID(), "Shard_1") << "the shards come first";
+
+    popup->OnClickPromote();
+    ASSERT_TRUE(popup->notEnoughCost.has_value());
+    EXPECT_EQ(popup->notEnoughCost->CurrencyID(), "Shard_1");
+    Settle();
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, CityUpsellPopup::kScreenName);
+    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::string>(CityUpsellPopup::infoLowCurrency), "Shard_1");
+    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<int>(CityUpsellPopup::infoLowAmount), 10);
+    EXPECT_TRUE(sent.empty());
+    manager->TopScreen()->CloseScreen();
+    Settle();
+
+    SetBalance("Shard_1", 10);
+    popup->OnClickPromote();
+    ASSERT_TRUE(popup->notEnoughCost.has_value());
+    EXPECT_EQ(popup->notEnoughCost->CurrencyID(), "Tokens") << "then the next cost in the list";
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(PromotePopupTest, AGrantedPromotionPausesTheNoticesLogsTheNewRowAndHandsTheHubItsChange) {
+    auto* evo = Engine::GameObject::Create("Evo", root->transform())->AddComponent<EvoSequenceController>();
+    SetBalance("Shard_1", 10);
+    SetBalance("Tokens", 5);
+    PromotePopup* popup = Raise();
+    ASSERT_NE(popup, nullptr);
+    for (const auto& label : {popup->val_PowerDelta, popup->val_AttackDelta, popup->val_HealthDelta}) {
+        const std::string text = label->text();
+        ASSERT_FALSE(text.empty());
+        EXPECT_TRUE(text[0] == '+' || text[0] == '-') << text;
+        EXPECT_EQ(text.find("+-"), std::string::npos) << text;
+    }
+    popup->OnClickPromote();
+    ASSERT_EQ(sent, (std::vector<std::string>{"Character_1"}));
+
+    // A refusal changes nothing.
+    replies[0](false);
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), popup);
+    EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
+
+    // The server replaced the racer by its next rarity's row.
+    player->SaveData.ResourceData.Characters.clear();
+    Own("Character_1b");
+    popup->OnClickPromote();
+    ASSERT_EQ(replies.size(), 2u);
+    replies[1](true);
+    EXPECT_TRUE(notices->isPauseActivatePromoteNotices);
+    EXPECT_EQ(JourneyWith("character promote"),
+              (std::vector<std::string>{"character promote Character_1->Character_1b rarity 1->2"}));
+    Settle();
+    Frames(2);
+    Hub* hub = HubOnStack();
+    ASSERT_NE(hub, nullptr) << "the hub opens for the promoted racer once the popup has closed";
+    ASSERT_TRUE(hub->currentCharacter);
+    EXPECT_EQ(hub->currentCharacter->ID, "Character_1b");
+    ASSERT_TRUE(hub->promoteChangeData);
+    EXPECT_EQ(hub->promoteChangeData->targetRank, 2);
+
+    // The racer as it was waits for the presentation, which the hub starts for it.
+    std::shared_ptr<CharacterItem> before;
+    ASSERT_TRUE(evo->TryGetPrevWrestler("SSGroup_1", before));
+    EXPECT_EQ(before->ID, "Character_1");
+    EXPECT_EQ(JourneyWith("presentation"), (std::vector<std::string>{"presentation start promote"}));
+}
+
+TEST_F(PromotePopupTest, APopupWithoutASuperstarClosesItself) {
+    EXPECT_FALSE(PromotePopup::RaisePromotePopup("Character_2")) << "not owned";
+    manager->QueuePush(PromotePopup::kShortName, std::make_shared<UIScreen::ScreenInfo>());
+    Settle();
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "bottom");
+}
+
+} // namespace
+} // namespace RosterTest
