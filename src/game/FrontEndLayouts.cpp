@@ -13,6 +13,7 @@
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/superstar/SuperstarHubLayout.h"
+#include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -89,6 +90,7 @@ void RegisterTemplates() {
     ModeSelectPVELayout::RegisterTemplate();
     CharacterDetailsPopup::RegisterTemplate();
     SuperstarHubLayout::RegisterTemplate();
+    RosterSuperstarMoveUpgradeController::RegisterTemplate();
     RaceScreenLayouts::RegisterTemplates();
 }
 
