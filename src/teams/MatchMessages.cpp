@@ -338,16 +338,23 @@ void ProcessUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCurs
     PlayerInfoScript* holder = Holder();
     auto character = holder ? holder->SaveData.ResourceData.GetCharacter(key.first) : nullptr;
     if (!character) {
+        Engine::Debug::LogError(type + ": " + key.first + " is not an owned character, nothing changed");
         return;
     }
+    bool found = false;
     for (const auto* list :
          {&character->AbilitySet, &character->InnateCards, &character->PassiveAbilitySet}) {
         const auto ability = std::find_if(list->begin(), list->end(),
                                           [&](const auto& a) { return a && a->AbilityID == key.second; });
         if (ability != list->end()) {
             (*ability)->SetAbilityLevel((*ability)->StoredAbilityLevel() + 1);
+            found = true;
             break;
         }
+    }
+    if (!found) {
+        Engine::Debug::LogError(type + ": " + key.first + " has no move " + key.second + ", nothing changed");
+        return;
     }
     holder->SaveData.MultiplayerData.UpdatePvPData(std::vector<std::shared_ptr<CharacterItem>>{character});
     holder->SaveData.ResourceData.UpdateHangerStackCount();

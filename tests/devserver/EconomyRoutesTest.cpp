@@ -76,6 +76,9 @@ TEST_F(EconomyRoutes, RecruitSpendsAPosterAndAnOwnedGroupIsRefused) {
     EXPECT_EQ(types(Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_2"}})),
               "7013 -2900;");
     EXPECT_EQ(types(Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_1"}})),
+              "7013 -2900;");
+    // A row without a shard type has no unlock.
+    EXPECT_EQ(types(Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_4"}})),
               "7013 -2901;");
     const auto characters = Post("/kq_multiplayer/superstars/get/", {});
     const auto list =

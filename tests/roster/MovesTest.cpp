@@ -41,14 +41,16 @@ protected:
             {"CurrencyID": "AbilityUpgrade_Token_01"}, {"CurrencyID": "AbilityUpgrade_Token_02"}])");
         Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10", "a3": "P"},
             {"ID": "Slam", "b0": "10", "a3": "Q"}, {"ID": "Jab", "b0": "10", "a3": "Bare"},
-            {"ID": "Spin", "b0": "10", "a3": "Free"}, {"ID": "Grip", "b0": "10", "a3": "Lvl"}])");
+            {"ID": "Spin", "b0": "10", "a3": "Free"}, {"ID": "Grip", "b0": "10", "a3": "Lvl"},
+            {"ID": "Hold", "b0": "10", "a3": "Cond"}])");
         // P from 1: two tokens and currency; Q: a row without tokens but with a bag; Free: tokens
         // only; Lvl: the superstar must reach level 5; Bare: no row at all.
         Reload(AbilityUpgradeCostDataManager::Instance(), R"([
             {"ID": "2_P", "c": "SoftCurrency:100", "a0": "AbilityUpgrade_Token_01:2,AbilityUpgrade_Token_02:1"},
             {"ID": "2_Q", "c": "SoftCurrency:100", "bag": "Bag_Tokens"},
             {"ID": "2_Free", "a0": "AbilityUpgrade_Token_01:1"},
-            {"ID": "2_Lvl", "c": "SoftCurrency:10", "a0": "AbilityUpgrade_Token_01:1", "u": "level:5"}])");
+            {"ID": "2_Lvl", "c": "SoftCurrency:10", "a0": "AbilityUpgrade_Token_01:1", "u": "level:5"},
+            {"ID": "2_Cond", "c": "SoftCurrency:10", "a0": "AbilityUpgrade_Token_01:1", "u": "plevel:7,gear:3,level:5"}])");
         Reload(GrabBagDataManager::Instance(), R"([{"BagID": "Bag_Tokens"}])");
         character = std::make_shared<CharacterItem>();
         character->ID = "C1";
@@ -58,8 +60,6 @@ protected:
     }
     void TearDown() override {
         Engine::Journey::lineLogged().Unsubscribe(journeyToken);
-        MoveConditionTerms::Terms() = nullptr;
-        MoveConditionTerms::Holds() = nullptr;
         GrabBagDataManager::Instance().Unload();
         AbilityUpgradeCostDataManager::Instance().Unload();
         AbilityDataManager::Instance().Unload();
@@ -170,25 +170,24 @@ TEST_F(Moves, TheRepeatAfterAPurchaseSendsOnceTheCurrencyArrived) {
 }
 
 TEST_F(Moves, OneRequirementLinePerConditionTermWithItsIcon) {
-    MoveConditionTerms::Terms() = [](const UnlockCondition&) {
-        return std::vector<std::pair<std::string, int>>{{"plevel", 7}, {"gear", 3}, {"level", 5}};
-    };
-    MoveConditionTerms::Holds() = [](const UnlockCondition&, const CharacterItem& c, const std::string& key) {
-        return key == "level" ? c.Level >= 5 : key == "gear";
-    };
     SetBalance("AbilityUpgrade_Token_01", 1);
-    const MoveUpgradeBlock block = Block("Grip");
+    character->Level = 5;
+    Rank() = 1;
+    MoveUpgradeBlock block = Block("Hold");
     ASSERT_EQ(block.requirements.size(), 3u);
-    EXPECT_NE(block.requirements[0].text.find('7'), std::string::npos);
-    EXPECT_NE(block.requirements[0].text, "7") << "the rank line carries its caption";
+    EXPECT_EQ(block.requirements[0].text, OrvCore::OrvLocalization::Get("!!MOVES_REQ_PLAYER_LEVEL") + " 7");
     EXPECT_TRUE(block.requirements[0].isRankLevel);
     EXPECT_FALSE(block.requirements[0].met);
     EXPECT_EQ(block.requirements[1].text, "3");
     EXPECT_TRUE(block.requirements[1].isGearLevel);
-    EXPECT_TRUE(block.requirements[1].met);
+    EXPECT_FALSE(block.requirements[1].met);
     EXPECT_EQ(block.requirements[2].text, "5");
-    EXPECT_FALSE(block.requirements[2].isGearLevel || block.requirements[2].isRankLevel);
-    EXPECT_FALSE(block.requirements[2].met);
+    EXPECT_TRUE(block.requirements[2].isCharacterLevel);
+    EXPECT_TRUE(block.requirements[2].met);
+    EXPECT_FALSE(block.levelRequirementsFulfilled);
+    Rank() = 7;
+    block = Block("Hold");
+    EXPECT_TRUE(block.requirements[0].met);
 }
 
 TEST_F(Moves, TheMoveListsShowEachMoveOnceEquippedFirst) {

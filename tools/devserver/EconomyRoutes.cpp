@@ -1,4 +1,5 @@
 #include "devserver/EconomyRoutes.h"
+#include "devserver/EconomyPost.h"
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/FeatureRoutes.h"
@@ -55,11 +56,15 @@ JArray Message(KQMPMessageType type, int code) {
     return m;
 }
 
+} // namespace
+
 std::string Refusal(KQMPMessageType type, QuillfenErrorCode code) {
     JArray messages;
     messages.emplace_back(Message(type, OrvCore::Number(code)));
     return Reply(false, std::move(messages));
 }
+
+namespace {
 
 // The ids of a form member holding a JSON array of texts; none when it is missing or malformed.
 std::optional<std::vector<std::string>> IdList(const std::map<std::string, std::string>& form,
@@ -128,7 +133,8 @@ std::optional<Conversion> FindConversion(const ServerOptions& options, const std
     return std::nullopt;
 }
 
-// A row of one of the server's table copies (data/blueprints/<file>) by its id key.
+} // namespace
+
 std::optional<JObject> TableRow(const ServerOptions& options, const char* file, const char* idKey,
                                 const std::string& id) {
     const auto table = ReadJsonFile(options.dataDir / "blueprints" / file);
@@ -143,6 +149,8 @@ std::optional<JObject> TableRow(const ServerOptions& options, const char* file, 
     }
     return std::nullopt;
 }
+
+namespace {
 
 // Whether the player owns a character of the row's superstar group (or the row itself).
 bool OwnsGroupOf(const ServerOptions& options, const JObject& holdings, const JObject& row) {
@@ -178,7 +186,8 @@ JObject AddCharacter(JObject& holdings, const std::string& id) {
     return character;
 }
 
-// The inventory update of one category's changed values, then the feature's own message.
+} // namespace
+
 std::string UpdateThen(const char* category, JObject values, KQMPMessageType type, JArray payload) {
     JObject update;
     update[category] = std::move(values);
@@ -194,12 +203,8 @@ std::string UpdateThen(const char* category, JObject values, KQMPMessageType typ
     return Reply(true, std::move(messages));
 }
 
-// What an economy request answers, given the player's holdings (which it may change) and the form.
-using Answer = std::function<std::string(JObject& holdings, const std::map<std::string, std::string>& form,
-                                         bool& changed)>;
-
 void AddEconomyPost(httplib::Server& http, const std::string& path, KQMPMessageType messageType,
-                    const ServerOptions& options, Store& store, ReplayCache& replay, Answer answer) {
+                    const ServerOptions& options, Store& store, ReplayCache& replay, EconomyAnswer answer) {
     http.Post(path, [path, messageType, &options, &store, &replay,
                      answer](const httplib::Request& req, httplib::Response& res,
                              const httplib::ContentReader& reader) {
@@ -229,8 +234,6 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, KQMPMessageT
             "application/json");
     });
 }
-
-} // namespace
 
 std::mutex& HoldingsLock() {
     static std::mutex lock;

@@ -97,7 +97,7 @@ void AbilityUpgradeCostData::Populate(const Engine::Json::Object* object) {
             _BonusBoosts.push_back(boost);
         }
     }
-    _Unlocks = UnlockCondition(RJUtils::LoadString(row, "u", ""));
+    _Unlocks = UnlockCondition(RJUtils::LoadString(row, "u", ""), "db_AbilityUpgradeCost.json row " + ID());
     for (const std::string& term : _Unlocks.Malformed()) {
         DataError(ID(), "the condition term \"" + term + "\" does not read");
         valid_ = false;

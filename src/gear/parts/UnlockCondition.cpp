@@ -1,60 +1,165 @@
 #include "gear/parts/UnlockCondition.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "core/data/DataTables.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/util/Format.h"
+#include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
 
-UnlockCondition::UnlockCondition(std::string_view text) {
-    for (const std::string& piece : OrvCore::DataTables::SplitList(text)) {
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+bool IsKnownKey(std::string_view key) {
+    return key == "level" || key == "gear" || key == "rarity" || key == "plevel" || key == "wlevel";
+}
+
+const char* DisplayKey(std::string_view key) {
+    if (key == "level") return "!!MOVES_REQ_GANTREK_LEVEL";
+    if (key == "gear") return "!!MOVES_REQ_GEAR_LEVEL";
+    if (key == "rarity") return "!!MOVES_REQ_GANTREK_RARITY";
+    if (key == "plevel") return "!!MOVES_REQ_PLAYER_LEVEL";
+    return nullptr;
+}
+
+} // namespace
+
+UnlockCondition::UnlockCondition(std::string_view text, std::string_view owner) : data_(text) {
+    for (const std::string& raw : OrvCore::DataTables::SplitList(text)) {
+        const std::string piece(Engine::Trim(raw));
         if (piece.empty()) {
             continue;
         }
         const std::size_t colon = piece.find(':');
         if (colon == std::string::npos) {
-            terms_.push_back({piece, 0});
+            groupId_ = piece;
+            terms_.push_back({true, piece, 0, true});
             continue;
         }
-        const std::string key(Engine::Trim(std::string_view(piece).substr(0, colon)));
-        int minimum = 0;
-        const bool known = key == "level" || key == "gear" || key == "rarity" || key == "plevel" || key == "wlevel";
-        if (!known || !Engine::TryParseInt(std::string_view(piece).substr(colon + 1), minimum)) {
+        // The key is not trimmed again: "level :5" names no key.
+        Term term{false, Lower(std::string_view(piece).substr(0, colon)), 0, true};
+        const std::string value(Engine::Trim(std::string_view(piece).substr(colon + 1)));
+        if (!IsKnownKey(term.key) || !Engine::TryParseInt(value, term.minimum)) {
             malformed_.push_back(piece);
+            term.readable = false;
+        }
+        const bool repeated = std::any_of(terms_.begin(), terms_.end(),
+                                          [&](const Term& t) { return !t.group && t.key == term.key; });
+        if (repeated) {
+            Engine::Debug::LogError("DATA ERROR: " + (owner.empty() ? std::string("a table row") : std::string(owner)) +
+                                    ": the condition \"" + data_ + "\" gives the key \"" + term.key +
+                                    "\" twice; its first term is kept");
             continue;
         }
-        terms_.push_back({key, minimum});
+        terms_.push_back(std::move(term));
     }
 }
 
-bool UnlockCondition::IsUnlocked(const CharacterItem* character, const WeaponItem* part) const {
-    if (!malformed_.empty()) {
+bool UnlockCondition::InGroup(const CharacterItem* character) const {
+    return character && character->SSGroupID == groupId_ && SSGroupDataManager::HasInstance() &&
+           SSGroupDataManager::Instance().GetData(groupId_, true);
+}
+
+bool UnlockCondition::Holds(const Term& term, const CharacterItem* character, const WeaponItem* part) const {
+    if (term.group) {
+        return InGroup(character);
+    }
+    if (!term.readable) {
         return false;
     }
+    if (term.key == "plevel") {
+        const int level = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
+        return level >= term.minimum;
+    }
+    if (term.key == "wlevel") {
+        return part && part->Level() >= term.minimum;
+    }
+    if (!character) {
+        return false;
+    }
+    if (term.key == "level") {
+        return character->Level >= term.minimum;
+    }
+    if (term.key == "gear") {
+        return character->GearLevel >= term.minimum;
+    }
+    if (term.key == "rarity") {
+        return character->Form && character->Form->Rarity() >= term.minimum;
+    }
+    return false;
+}
+
+bool UnlockCondition::IsUnlocked(const CharacterItem* character, const WeaponItem* part) const {
+    return std::all_of(terms_.begin(), terms_.end(),
+                       [&](const Term& term) { return Holds(term, character, part); });
+}
+
+bool UnlockCondition::IsUnlocked(const CharacterItem* character, std::string_view kind) const {
+    const std::string wanted = Lower(kind);
     for (const Term& term : terms_) {
-        if (term.key == "plevel") {
-            const int level = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
-            if (level < term.minimum) return false;
+        if (term.group) {
+            if (!InGroup(character)) {
+                return false;
+            }
             continue;
         }
-        if (term.key == "wlevel") {
-            if (!part || part->Level() < term.minimum) return false;
+        if (term.key != wanted) {
             continue;
         }
-        if (!character) {
-            return false;
+        if (DisplayKey(term.key) && Holds(term, character, nullptr)) {
+            return true;
         }
-        if (term.key == "level") {
-            if (character->Level < term.minimum) return false;
-        } else if (term.key == "gear") {
-            if (character->GearLevel < term.minimum) return false;
-        } else if (term.key == "rarity") {
-            if (!character->Form || character->Form->Rarity() < term.minimum) return false;
-        } else if (character->SSGroupID != term.key) {
+        if (!DisplayKey(term.key)) {
             return false;
         }
     }
-    return true;
+    return false;
+}
+
+std::vector<std::pair<std::string, int>> UnlockCondition::GetConditionDict() const {
+    std::vector<std::pair<std::string, int>> out;
+    for (const Term& term : terms_) {
+        if (!term.group) {
+            out.emplace_back(term.key, term.minimum);
+        }
+    }
+    return out;
+}
+
+std::string UnlockCondition::GetConditionText() const {
+    std::string text;
+    bool first = true;
+    for (const Term& term : terms_) {
+        const char* key = term.group || !term.readable ? nullptr : DisplayKey(term.key);
+        if (!key) {
+            continue;
+        }
+        if (!first) {
+            text += " & ";
+        }
+        first = false;
+        text += OrvCore::OrvLocalization::Get(key) + std::to_string(term.minimum);
+    }
+    return text;
+}
+
+int UnlockCondition::GetConditionCharacterLevel() const {
+    for (const Term& term : terms_) {
+        if (!term.group && term.readable && term.key == "level") {
+            return term.minimum;
+        }
+    }
+    return -1;
 }

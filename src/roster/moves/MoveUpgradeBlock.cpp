@@ -7,16 +7,6 @@
 #include "gear/parts/UnlockCondition.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 
-MoveConditionTerms::TermsReader& MoveConditionTerms::Terms() {
-    static TermsReader reader;
-    return reader;
-}
-
-MoveConditionTerms::TermCheck& MoveConditionTerms::Holds() {
-    static TermCheck check;
-    return check;
-}
-
 MoveUpgradeBlock MoveUpgradeBlock::Build(const AbilityItem& move, const CharacterItem& character,
                                          bool unlocked) {
     MoveUpgradeBlock block;
@@ -39,24 +29,20 @@ MoveUpgradeBlock MoveUpgradeBlock::Build(const AbilityItem& move, const Characte
         tile.met = tile.owned >= tile.needed;
         block.tokens.push_back(std::move(tile));
     }
-    if (const auto& terms = MoveConditionTerms::Terms()) {
-        const auto& holds = MoveConditionTerms::Holds();
-        for (const auto& [key, value] : terms(row->Unlocks())) {
-            MoveUpgradeRequirement line;
-            line.key = key;
-            if (key == "plevel") {
-                line.text =
-                    OrvCore::OrvLocalization::Get("!!MOVES_REQ_PLAYER_LEVEL") + " " + std::to_string(value);
-                line.isRankLevel = true;
-            } else {
-                line.text = std::to_string(value);
-                line.isGearLevel = key == "gear";
-                line.isCharacterLevel = key == "level";
-            }
-            line.met = holds ? holds(row->Unlocks(), character, key)
-                             : row->Unlocks().IsUnlocked(&character, nullptr);
-            block.requirements.push_back(std::move(line));
+    for (const auto& [key, value] : row->Unlocks().GetConditionDict()) {
+        MoveUpgradeRequirement line;
+        line.key = key;
+        if (key == "plevel") {
+            line.text =
+                OrvCore::OrvLocalization::Get("!!MOVES_REQ_PLAYER_LEVEL") + " " + std::to_string(value);
+            line.isRankLevel = true;
+        } else {
+            line.text = std::to_string(value);
+            line.isGearLevel = key == "gear";
+            line.isCharacterLevel = key == "level";
         }
+        line.met = row->Unlocks().IsUnlocked(&character, std::string_view(key));
+        block.requirements.push_back(std::move(line));
     }
     block.priceCurrency = row->UpgradeCost().CurrencyID();
     block.priceAmount = row->UpgradeCost().CurrencyAmount();

@@ -3,15 +3,12 @@
 // the three results the upgrade button follows. The server judges the upgrade itself; this only
 // decides what the row offers.
 #pragma once
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 class AbilityItem;
 class AbilityUpgradeCostData;
 class CharacterItem;
-class UnlockCondition;
 
 struct MoveUpgradeToken {
     std::string currencyID;
@@ -60,15 +57,4 @@ struct MoveUpgradeBlock {
     void CheckRequirements(const CharacterItem& character);
     MoveUpgradeClick Click() const;
     bool HasTokens() const { return tokenRequirementsFulfilled; }
-};
-
-// The terms of a condition one by one. The condition reads its own terms; until it hands them
-// out, the row's lines come from these two readers (a whole-condition check for every line when
-// no reader is set).
-struct MoveConditionTerms {
-    using TermsReader = std::function<std::vector<std::pair<std::string, int>>(const UnlockCondition&)>;
-    using TermCheck =
-        std::function<bool(const UnlockCondition&, const CharacterItem&, const std::string& key)>;
-    static TermsReader& Terms();
-    static TermCheck& Holds();
 };

@@ -25,6 +25,7 @@
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
 
+class CharacterItem;
 class QFAnalyticsTransaction;
 class PVPTournamentEntry;
 class RewardEntry;
@@ -152,6 +153,8 @@ public:
     // After every inventory update: false for the full one, true for the partial one.
     Engine::Event<bool> onProcessInventoryUpdate;
     Engine::Event<> onGetAllCharacters;
+    // The promoted character: its row id differs from the one it replaced.
+    Engine::Event<const std::shared_ptr<CharacterItem>&> onEvoWrestler;
     // Called with the outcome of the progress fetch that follows a paid replay-limit refresh;
     // the requester stores it before sending the refresh.
     MessageCallback pveProgressCallbackAfterReplayRefresh;

@@ -1,6 +1,7 @@
 // The request builders: each returns a prepared, signed, not yet executed server operation.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -167,6 +168,22 @@ public:
     UnlockWrestler(ServerSession& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp>
     RecruitWrestler(ServerSession& session, const std::string& poster_id, OrvCore::MessageCallback callback);
+    // Spends the given XP currencies (id -> amount) on the character; the reply is LEVEL_UP_WRESTLER.
+    static std::shared_ptr<OrvCore::RJServerOp> LevelUpWrestler(ServerSession& session,
+                                                                const std::string& wrestler_id,
+                                                                const std::map<std::string, int>& xpCurrencyDict,
+                                                                OrvCore::MessageCallback callback);
+    // Promotes the character to its group's next rarity; the reply is EVO_WRESTLER.
+    static std::shared_ptr<OrvCore::RJServerOp>
+    EvoWrestler(ServerSession& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
+    // character id -> its trainers' character ids; the reply is UPDATE_TRAINERS.
+    static std::shared_ptr<OrvCore::RJServerOp>
+    UpdateTrainers(ServerSession& session, const std::map<std::string, std::vector<std::string>>& changes,
+                   OrvCore::MessageCallback callback);
+    // No skin goes as the empty text; the reply is SET_SKIN.
+    static std::shared_ptr<OrvCore::RJServerOp> SetSkin(ServerSession& session, const std::string& superstarID,
+                                                        const std::optional<std::string>& skinID,
+                                                        OrvCore::MessageCallback callback);
     // A tier-1 part paid from its unlock shards (CREATE_WEAPON).
     static std::shared_ptr<OrvCore::RJServerOp> CreateWeaponsFromCurrency(ServerSession& session,
                                                                           const std::string& weaponId,

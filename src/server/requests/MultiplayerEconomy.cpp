@@ -148,6 +148,55 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RecruitWrestler(ServerSession&
     return Build(session, "qf_superstars/superstar/recruit/", std::move(form), std::move(callback));
 }
 
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::LevelUpWrestler(ServerSession& session,
+                                                                  const std::string& wrestler_id,
+                                                                  const std::map<std::string, int>& xpCurrencyDict,
+                                                                  OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = wrestler_id;
+    Engine::Json::Object items;
+    for (const auto& [id, amount] : xpCurrencyDict) {
+        items[id] = amount;
+    }
+    Engine::Json::Object form;
+    form["character_id"] = wrestler_id;
+    form["currency_dict"] = Engine::Json::Write(items);
+    return Build(session, "qf_superstars/superstar/level_up/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EvoWrestler(ServerSession& session, const std::string& wrestler_id,
+                                                              OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = wrestler_id;
+    Engine::Json::Object form;
+    form["character_id"] = wrestler_id;
+    return Build(session, "qf_superstars/superstar/evo/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::UpdateTrainers(ServerSession& session, const std::map<std::string, std::vector<std::string>>& changes,
+                            OrvCore::MessageCallback callback) {
+    Engine::Json::Object list;
+    for (const auto& [character, trainers] : changes) {
+        Engine::Json::Array ids;
+        for (const auto& id : trainers) {
+            ids.emplace_back(id);
+        }
+        list[character] = std::move(ids);
+    }
+    Engine::Json::Object form;
+    form["changes"] = Engine::Json::Write(list);
+    return Build(session, "qf_superstars/superstar/update_trainers/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetSkin(ServerSession& session, const std::string& superstarID,
+                                                          const std::optional<std::string>& skinID,
+                                                          OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = skinID.value_or(std::string());
+    Engine::Json::Object form;
+    form["superstar_id"] = superstarID;
+    form["skin_id"] = skinID.value_or(std::string());
+    return Build(session, "qf_skins/set_skin/", std::move(form), std::move(callback));
+}
+
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CreateWeaponsFromCurrency(ServerSession& session,
                                                                             const std::string& weaponId,
                                                                             OrvCore::MessageCallback callback) {

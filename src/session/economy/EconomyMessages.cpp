@@ -384,15 +384,27 @@ void UpdateCharacters(KQMultiplayer&, const std::string& type, MessageCursor pay
         return;
     }
     // The match road's character updates re-send the PVP defence when a defender changed.
-    if (type == OrvCore::MessageTypeText(KQMPMessageType::LEVEL_UP_WRESTLER)) {
-        for (const auto& update : updates) {
-            res.ProcessUpdateWrestler(update);
-        }
-    } else if (item->is_object()) {
+    if (item->is_object()) {
         Economy::ProcessUpdateWrestlersAndPVP(updates.front());
     } else {
         Economy::ProcessUpdateWrestlersAndPVP(item->as_array(), false);
     }
+}
+
+// The levelled character's whole record; one the player does not own changes nothing.
+void LevelUpCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    if (!item || !item->is_object()) {
+        Malformed(type, item);
+        return;
+    }
+    const auto* id = item->as_object().if_contains("ID");
+    if (!id || !id->is_string() || !res.GetCharacter(std::string_view(id->as_string()))) {
+        Engine::Debug::LogError("message " + type + " names a character the player does not own, nothing changed: " +
+                                Engine::Json::ToText(*item).substr(0, 200));
+        return;
+    }
+    Economy::ProcessUpdateWrestlersAndPVP(item->as_object());
 }
 
 void RemoveCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
@@ -405,7 +417,7 @@ void RemoveCharacter(KQMultiplayer&, const std::string& type, MessageCursor payl
     res.ProcessRemoveWrestler(data, TransactionAfter(payload));
 }
 
-void PromoteCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+void PromoteCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     if (!item || !item->is_object()) {
         Malformed(type, item);
@@ -420,12 +432,25 @@ void PromoteCharacter(KQMultiplayer&, const std::string& type, MessageCursor pay
     }
     const std::string group = promoted->SSGroupID;
     auto& list = res.Characters;
+    // Only a character of an owned group is promoted; a record of no known row has no group.
+    if (group.empty() || std::none_of(list.begin(), list.end(), [&](const auto& c) { return c && c->SSGroupID == group; })) {
+        Engine::Debug::LogError("message " + type + " promotes no owned character, nothing changed: " +
+                                Engine::Json::ToText(*item).substr(0, 200));
+        return;
+    }
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const auto& c) { return !group.empty() && c->SSGroupID == group; }),
                list.end());
     list.push_back(promoted);
+    // The promoted row has a new id: the selection, the team slots and the PVP teams follow it.
     res.OverwritePlayerCharacters(promoted);
     res.CharacterChanged(promoted.get());
+    bus.onEvoWrestler.Invoke(promoted);
+    if (PlayerInfoScript::HasInstance() && &PlayerInfoScript::Instance()->SaveData.ResourceData == &res) {
+        QFMultiplayerData& teams = PlayerInfoScript::Instance()->SaveData.MultiplayerData;
+        teams.UpdateTeams(res.Characters, false);
+        teams.UpdatePvPData(std::vector<std::shared_ptr<CharacterItem>>{promoted});
+    }
 }
 
 void Acknowledged(KQMultiplayer&, const std::string&, MessageCursor, QFResourceData&) {}
@@ -455,8 +480,8 @@ void RegisterEconomyHandlers(KQMultiplayer& bus) {
     Add(bus, {T::GET_ALL_WRESTLERS}, &AllCharacters);
     Add(bus, {T::GET_OWNED_WEAPONS, T::WEAPONS_MAX_LEVEL_ALL}, &OwnedWeapons);
     Add(bus, {T::RECRUIT_WRESTLER, T::UNLOCK_WRESTLER}, &NewCharacter);
-    Add(bus, {T::LEVEL_UP_WRESTLER, T::UPDATE_WRESTLER, T::ASSIGN_MOVES, T::UPDATE_TRAINERS},
-        &UpdateCharacters);
+    Add(bus, {T::UPDATE_WRESTLER, T::ASSIGN_MOVES, T::UPDATE_TRAINERS}, &UpdateCharacters);
+    Add(bus, {T::LEVEL_UP_WRESTLER}, &LevelUpCharacter);
     Add(bus, {T::REMOVE_WRESTLER}, &RemoveCharacter);
     Add(bus, {T::EVO_WRESTLER}, &PromoteCharacter);
     Add(bus, {T::CREATE_WEAPON}, &CreatedWeapon);

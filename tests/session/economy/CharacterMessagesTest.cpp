@@ -1,0 +1,146 @@
+// The character requests' forms, and the level-up, promotion and move replies applied only to a
+// character the player owns: anything else changes nothing and is logged.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/abilities/AbilityItem.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/Session.h"
+#include "session/economy/EconomyFixture.h"
+
+namespace {
+
+class CharacterMessages : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        EconomyTest::LoadParams(R"({"Parameter": "TrainerSlotsMax", "Value": 2})");
+        auto racer = CharacterItem::Create();
+        racer->Populate(Engine::Json::Parse(R"({"ID": "A_1", "UniqueID": "u-1", "Level": 2, "Xp": 150,
+            "InnateCards": [{"ID": "Move_1", "Level": 1}]})").as_object(),
+                        true, false);
+        Res().Characters.push_back(racer);
+    }
+
+    static const Engine::Json::Object& Form(const std::shared_ptr<OrvCore::RJServerOp>& op) {
+        return dynamic_cast<OrvCore::RJServerOpPostJson&>(*op).payload();
+    }
+    static std::string Path(const std::shared_ptr<OrvCore::RJServerOp>& op) {
+        const std::string& url = dynamic_cast<OrvCore::RJServerOpPostJson&>(*op).url();
+        return url.substr(url.find("qf_"));
+    }
+    static std::string Field(const std::shared_ptr<OrvCore::RJServerOp>& op, const char* key) {
+        const auto* v = Form(op).if_contains(key);
+        return v && v->is_string() ? std::string(v->as_string()) : std::string("(missing)");
+    }
+
+    Session session;
+};
+
+using Multiplayer::Multiplayer;
+
+TEST_F(CharacterMessages, TheRequestsSendTheirFieldsAsTheServerReadsThem) {
+    auto level = Multiplayer::LevelUpWrestler(session, "A_1", {{"XP_2", 3}, {"XP_1", 1}}, nullptr);
+    EXPECT_EQ(Path(level), "qf_superstars/superstar/level_up/");
+    EXPECT_EQ(Field(level, "character_id"), "A_1");
+    EXPECT_EQ(Engine::Json::Parse(Field(level, "currency_dict")),
+              Engine::Json::Parse(R"({"XP_1": 1, "XP_2": 3})"));
+    EXPECT_EQ(OrvCore::KQMultiplayer::OnGoingTransactionSubType, "A_1");
+
+    auto evo = Multiplayer::EvoWrestler(session, "A_1", nullptr);
+    EXPECT_EQ(Path(evo), "qf_superstars/superstar/evo/");
+    EXPECT_EQ(Field(evo, "character_id"), "A_1");
+
+    auto trainers = Multiplayer::UpdateTrainers(session, {{"A_1", {"B_1", ""}}}, nullptr);
+    EXPECT_EQ(Path(trainers), "qf_superstars/superstar/update_trainers/");
+    EXPECT_EQ(Engine::Json::Parse(Field(trainers, "changes")), Engine::Json::Parse(R"({"A_1": ["B_1", ""]})"));
+
+    // No skin goes as the empty text.
+    const struct {
+        std::optional<std::string> skin;
+        const char* sent;
+    } skins[] = {{std::string("Skin_A"), "Skin_A"}, {std::nullopt, ""}};
+    for (const auto& c : skins) {
+        auto op = Multiplayer::SetSkin(session, "A_1", c.skin, nullptr);
+        EXPECT_EQ(Path(op), "qf_skins/set_skin/");
+        EXPECT_EQ(Field(op, "superstar_id"), "A_1");
+        EXPECT_EQ(Field(op, "skin_id"), c.sent);
+    }
+    for (const auto* op : {&level, &evo, &trainers}) {
+        EXPECT_FALSE(Field(*op, "signature").empty());
+    }
+}
+
+TEST_F(CharacterMessages, ALevelUpReplyChangesOnlyAnOwnedCharacter) {
+    Engine::LogCapture log;
+    for (const char* reply : {R"([[7000,0,{"ID":"B_1","Level":5,"Xp":900}]])", R"([[7000,0,"A_1"]])",
+                              R"([[7000,-3001,{"ID":"A_1","Level":5,"Xp":900}]])"}) {
+        Dispatch(reply);
+        EXPECT_EQ(Res().GetCharacter("A_1")->Level, 2) << reply;
+        EXPECT_FALSE(Res().GetCharacter("B_1")) << reply;
+    }
+    EXPECT_GE(log.Count(Engine::LogType::Error), 2);
+    Dispatch(R"([[7000,0,{"ID":"A_1","UniqueID":"u-1","Level":4,"Xp":700}]])");
+    EXPECT_EQ(Res().GetCharacter("A_1")->Level, 4);
+    EXPECT_EQ(Res().GetCharacter("A_1")->Xp, 700);
+}
+
+TEST_F(CharacterMessages, APromotionReplacesTheGroupsCharacterAndIsTold) {
+    std::vector<std::string> told;
+    const auto token = bus->onEvoWrestler.Subscribe(
+        [&](const std::shared_ptr<CharacterItem>& c) { told.push_back(c ? c->ID : "(none)"); });
+    Engine::LogCapture log;
+    // A group the player does not own, a row no table knows, a refusal: nothing changes.
+    for (const char* reply : {R"([[7005,0,{"ID":"B_1","UniqueID":"u-9"}]])", R"([[7005,0,{"ID":"Z_9"}]])",
+                              R"([[7005,-3016,{"ID":"A_2","UniqueID":"u-1"}]])"}) {
+        Dispatch(reply);
+        ASSERT_EQ(Res().Characters.size(), 1u) << reply;
+        EXPECT_EQ(Res().Characters.front()->ID, "A_1") << reply;
+    }
+    EXPECT_TRUE(told.empty());
+    EXPECT_GE(log.Count(Engine::LogType::Error), 2);
+
+    Res().SetCurrentCharacter(Res().GetCharacter("A_1"), 0);
+    QFResourceData::SetSelectedCharacterID("A_1");
+    Dispatch(R"([[7005,0,{"ID":"A_2","UniqueID":"u-1","Level":2,"Xp":150,"IsEvoed":true}]])");
+    ASSERT_EQ(Res().Characters.size(), 1u);
+    EXPECT_EQ(Res().Characters.front()->ID, "A_2");
+    EXPECT_EQ(Res().Characters.front()->UniqueId, "u-1");
+    EXPECT_EQ(told, std::vector<std::string>{"A_2"});
+    EXPECT_EQ(holder->StateData.PlayerCharacters[0]->ID, "A_2");
+    EXPECT_EQ(QFResourceData::SelectedCharacterID(), "A_2");
+    bus->onEvoWrestler.Unsubscribe(token);
+}
+
+TEST_F(CharacterMessages, AMoveUpgradeReplyForNoOwnedMoveChangesNothing) {
+    const auto& move = Res().GetCharacter("A_1")->InnateCards.front();
+    ASSERT_TRUE(move);
+    Engine::LogCapture log;
+    const struct {
+        const char* character;
+        const char* ability;
+    } cases[] = {{"B_1", "Move_1"}, {"A_1", "Move_9"}};
+    for (const auto& c : cases) {
+        Multiplayer::CharacterUpgradeAbility(session, c.character, c.ability, nullptr);
+        Dispatch(std::string(R"([[7008,0,{"character_id":")") + c.character + R"(","ability_id":")" + c.ability +
+                 R"("}]])");
+        EXPECT_EQ(move->AbilityLevel(), 1) << c.character << " " << c.ability;
+    }
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 2);
+    // A refusal does not raise the level it was asked for, and the asked-for upgrade still lands once.
+    Multiplayer::CharacterUpgradeAbility(session, "A_1", "Move_1", nullptr);
+    Dispatch(R"([[7008,-2090,{"character_id":"A_1","ability_id":"Move_1"}]])");
+    EXPECT_EQ(move->AbilityLevel(), 1);
+    Dispatch(R"([[7008,0,{"character_id":"A_1","ability_id":"Move_1"}]])");
+    EXPECT_EQ(move->AbilityLevel(), 2);
+}
+
+} // namespace
