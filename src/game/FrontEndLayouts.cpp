@@ -14,6 +14,7 @@
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/SuperstarHubLayout.h"
+#include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -91,6 +92,7 @@ void RegisterTemplates() {
     CharacterDetailsPopup::RegisterTemplate();
     PromotePopup::RegisterTemplate();
     SuperstarHubLayout::RegisterTemplate();
+    RosterSuperstarMoveUpgradeController::RegisterTemplate();
     RaceScreenLayouts::RegisterTemplates();
 }
 

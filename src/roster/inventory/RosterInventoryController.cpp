@@ -22,6 +22,7 @@
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/tiles/WrestlerTileScript.h"
+#include "roster/moves/MoveList.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -659,7 +660,10 @@ void RosterInventoryController::OnMoveClicked() {
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add("wrestler", current);
     info->Add("ability", move);
-    info->Add("moveTile", *moveTile);
+    MoveTileCell cell;
+    cell.wrestler = current;
+    cell.ability = move;
+    info->Add("moveTile", cell);
     if (UIManager::HasInstance()) {
         UIManager::Instance()->QueuePush(kMovePanelName, info);
     }

@@ -1,0 +1,280 @@
+#include "roster/moves/MoveTileScript.h"
+
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/QFResourceData.h"
+#include "ui/lists/UIUtils.h"
+
+namespace {
+
+constexpr const char* kBattleCardMessage = "Dov doesn't support MoveTileScript.MoveCardType.BattleCard";
+
+QFResourceData* Resources() {
+    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
+}
+
+template <class Part> void Show(const Engine::Ref<Part>& part, bool shown) {
+    UIUtils::SetShown(part, shown);
+}
+
+void SetLabel(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+} // namespace
+
+std::function<void()>& MoveTileScript::ClickSound() {
+    static std::function<void()> sound = [] {};
+    return sound;
+}
+
+std::function<void()>& MoveTileScript::ErrorSound() {
+    static std::function<void()> sound = [] { OrvCore::OrvSoundPlayer::PlayErrorSound(); };
+    return sound;
+}
+
+void MoveTileScript::Clear() {
+    AItem.reset();
+    AData = nullptr;
+    Ability = nullptr;
+}
+
+void MoveTileScript::Populate(std::shared_ptr<AbilityItem> item, int slot) {
+    if (!item) {
+        Clear();
+    } else {
+        AItem = std::move(item);
+    }
+    AfterPopulate(slot);
+}
+
+void MoveTileScript::Populate(AbilityData* row, int slot) {
+    if (!row) {
+        Clear();
+    } else {
+        AData = row;
+    }
+    AfterPopulate(slot);
+}
+
+void MoveTileScript::Populate(AbilityState* state, int slot) {
+    if (!state) {
+        Clear();
+    } else {
+        Ability = state;
+    }
+    AfterPopulate(slot);
+}
+
+void MoveTileScript::AfterPopulate(int slot) {
+    if (CardType != MoveCardType::DisplayOnly) {
+        if (slot == -1) {
+            Engine::Debug::LogWarning("in battle, the movetile has to be populated with slot number");
+        }
+        Slot = slot;
+    }
+    RefreshOverlay();
+}
+
+void MoveTileScript::SetActiveBG(bool active) {
+    activeBG_ = active;
+    Show(UnlockedBGObj, active);
+}
+
+void MoveTileScript::RefreshOverlay() {
+    Show(MoveLevelObj, false);
+    if (CardType == MoveCardType::BattleCard) {
+        Engine::Debug::LogError(kBattleCardMessage);
+        return;
+    }
+    Show(LockAchievedGroup, false);
+    Show(LockLearnedGroup, false);
+    SetActiveBG(true);
+    for (const auto& highlight : HighlightObjs) {
+        Show(highlight, false);
+    }
+    QFResourceData* resources = Resources();
+    switch (CardType) {
+    case MoveCardType::Equip: {
+        const int slot =
+            resources && AItem ? resources->GetEquipedSlotForCard(AItem.get(), Wrestler.get()) : -1;
+        if (slot != -1) {
+            SetLabel(EquippedSlot, std::to_string(slot + 1));
+            Show(EquippedGroup, true);
+            Show(UnEquippedGroup, false);
+        } else {
+            Show(EquippedGroup, false);
+            Show(UnEquippedGroup, resources && resources->GetAvailableSlot(Wrestler.get()) == -1);
+        }
+        const bool unlocked = Wrestler && AItem && Wrestler->IsInnateCardUnlocked(AItem->AbilityID);
+        Show(LockAchievedGroup, !unlocked);
+        SetActiveBG(unlocked);
+        Show(UpgradeAvailableGroup, false);
+        break;
+    }
+    case MoveCardType::Innate: {
+        PosterData* poster = AItem ? FindPosterToSkillUpThisCard(*AItem) : nullptr;
+        int held = 0;
+        if (poster && resources) {
+            for (const auto& [owned, count] : resources->Posters) {
+                if (owned == poster) {
+                    held += count;
+                }
+            }
+        }
+        const bool hasPoster = poster && held > 0;
+        const bool canSwap = poster && FindLowPostersToSwap(*poster).size() > 3;
+        const bool unlocked = Wrestler && AItem && Wrestler->IsInnateCardUnlocked(AItem->AbilityID);
+        const bool atMax = AItem && AItem->IsAtMaxLevel(Wrestler.get());
+        Show(MaxLevelBannerObj, atMax);
+        Show(UpgradeAvailableGroup, (hasPoster || canSwap) && unlocked && !atMax);
+        Show(LockAchievedGroup, !unlocked);
+        SetActiveBG(unlocked);
+        Show(EquippedGroup, false);
+        Show(UnEquippedGroup, false);
+        break;
+    }
+    case MoveCardType::DisplayOnly:
+        Show(UpgradeAvailableGroup, false);
+        interactable = false;
+        if (AItem && Wrestler) {
+            Show(MaxLevelBannerObj, AItem->IsAtMaxLevel(Wrestler.get()));
+        }
+        break;
+    case MoveCardType::Manage:
+        if (AItem) {
+            ShowLevel(true, AItem->AbilityLevel());
+            Show(GemCostGroup, true);
+            SetLabel(GemCostText, std::to_string(AItem->Cost1()));
+            ShowUpgradeReady(Wrestler && AItem->isUpgradeAvailable(*Wrestler));
+        }
+        break;
+    case MoveCardType::BattleCard:
+    case MoveCardType::PrepDisplay:
+        break;
+    }
+}
+
+void MoveTileScript::OnClickTile() {
+    if (const auto& click = ClickSound()) {
+        click();
+    }
+    if (!Ability) {
+        if (const auto& error = ErrorSound()) {
+            error();
+        }
+        return;
+    }
+    if (CardType == MoveCardType::DisplayOnly) {
+        return;
+    }
+    if (CardType == MoveCardType::PrepDisplay) {
+        if (OnClickRefresh) {
+            OnClickRefresh(this);
+        }
+        return;
+    }
+    if (CardType == MoveCardType::BattleCard) {
+        Engine::Debug::LogError(kBattleCardMessage);
+        return;
+    }
+    if (!AItem || CardType != MoveCardType::Equip) {
+        return;
+    }
+    // The slots stay as the server keeps them: a tap the tile's owner can turn into a request
+    // (an equipped move, or an unlocked one with a free slot); any other tap is refused.
+    QFResourceData* resources = Resources();
+    const bool equipped = resources && resources->IsCardEquiped(AItem.get(), Wrestler.get());
+    const bool canEquip = resources && resources->GetAvailableSlot(Wrestler.get()) != -1 && Wrestler &&
+                          Wrestler->IsInnateCardUnlocked(AItem->AbilityID);
+    if ((equipped || canEquip) && OnClickRefresh) {
+        OnClickRefresh(this);
+    } else if (const auto& error = ErrorSound()) {
+        error();
+    }
+}
+
+void MoveTileScript::OnPointerEnter() {
+    if (OnPointerEnterCallback) {
+        OnPointerEnterCallback(this);
+    }
+}
+
+void MoveTileScript::OnPointerExit() {
+    if (OnPointerExitCallback) {
+        OnPointerExitCallback(this);
+    }
+}
+
+void MoveTileScript::ShowUpgradeReady(bool show) {
+    if (CardType != MoveCardType::Equip) {
+        Show(UpgradeAvailableGroup, show);
+    }
+}
+
+void MoveTileScript::ShowLevelMax(bool show) {
+    Show(MaxLevelBannerObj, show);
+}
+
+void MoveTileScript::SetLockedGroup(bool locked) {
+    Show(LockedGroup, locked);
+    SetActiveBG(!locked);
+    Show(GemCostGroup, !locked);
+    Show(MoveLevelObj, !locked);
+}
+
+void MoveTileScript::ShowLevel(bool show, int level) {
+    if (MoveLevelObj && MoveLevelText) {
+        Show(MoveLevelObj, show);
+        SetLabel(MoveLevelText, std::to_string(level));
+    }
+}
+
+void MoveTileScript::SetIconOnly() {
+    Show(MoveLevelObj, false);
+    Show(GemCostGroup, false);
+}
+
+PosterData* MoveTileScript::FindPosterToSkillUpThisCard(const AbilityItem& move) {
+    QFResourceData* resources = Resources();
+    if (!resources || !move.Form()) {
+        return nullptr;
+    }
+    const auto current = resources->GetCurrentCharacter();
+    if (!current || !current->Form) {
+        return nullptr;
+    }
+    for (const auto& [poster, count] : resources->Posters) {
+        (void)count;
+        if (poster && poster->CharacterToRecruit == current->Form &&
+            poster->AbilityColor == move.Form()->CostType()) {
+            return poster;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<PosterData*> MoveTileScript::FindLowPostersToSwap(const PosterData& target) {
+    std::vector<PosterData*> found;
+    QFResourceData* resources = Resources();
+    if (!resources) {
+        return found;
+    }
+    for (const auto& [poster, count] : resources->Posters) {
+        if (poster && poster->Rarity() + 1 == target.Rarity() && count > 3) {
+            found.push_back(poster);
+        }
+    }
+    return found;
+}

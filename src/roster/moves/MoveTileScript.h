@@ -1,0 +1,84 @@
+// The move tile: a card with the move's icon in its cost colour and overlays that depend on what
+// the tile is for. Every template part is optional. A front-end tile never changes a superstar's
+// equip slots itself: the slots are the server's, and the stored loadout rebuilds them, so an
+// Equip tap is handed to the tile's owner, which asks the server.
+#pragma once
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+
+namespace Engine {
+class GameObject;
+class TextLabel;
+} // namespace Engine
+class AbilityData;
+class AbilityItem;
+class AbilityState;
+class CharacterItem;
+class PosterData;
+
+enum class MoveCardType {
+    Equip = 0,
+    Innate = 1,
+    DisplayOnly = 2,
+    BattleCard = 3,
+    Manage = 4,
+    PrepDisplay = 5
+};
+
+class MoveTileScript : public Engine::Behaviour {
+public:
+    using TileCallback = std::function<void(MoveTileScript*)>;
+
+    std::shared_ptr<CharacterItem> Wrestler;
+    MoveCardType CardType = MoveCardType::DisplayOnly;
+    std::shared_ptr<AbilityItem> AItem;
+    AbilityData* AData = nullptr;
+    AbilityState* Ability = nullptr;
+    int Slot = -1;
+    TileCallback OnClickRefresh, OnPointerEnterCallback, OnPointerExitCallback;
+
+    Engine::Ref<Engine::GameObject> UnlockedBGObj, LockedGroup, LockAchievedGroup, LockLearnedGroup,
+        EquippedGroup, UnEquippedGroup, UpgradeAvailableGroup, MoveLevelObj, MaxLevelBannerObj, GemCostGroup;
+    Engine::Ref<Engine::TextLabel> EquippedSlot, MoveLevelText, GemCostText;
+    std::vector<Engine::Ref<Engine::GameObject>> HighlightObjs;
+    // Whether the tile's own button takes taps.
+    bool interactable = true;
+
+    // Fills the tile from a move, its row or its match state; none clears all three.
+    void Populate(std::shared_ptr<AbilityItem> item, int slot);
+    void Populate(AbilityData* row, int slot);
+    void Populate(AbilityState* state, int slot);
+    void Clear();
+    void RefreshOverlay();
+    void OnClickTile();
+    void SetOnClickCallback(TileCallback callback) { OnClickRefresh = std::move(callback); }
+    void OnPointerEnter();
+    void OnPointerExit();
+
+    void ShowUpgradeReady(bool show);
+    void ShowLevelMax(bool show);
+    void SetLockedGroup(bool locked);
+    void ShowLevel(bool show, int level);
+    void SetIconOnly();
+    void SetSelectedStatus(bool) {}
+    void LevelMaxMessageEnd() {}
+
+    // The first owned poster that recruits the current superstar in the move's colour.
+    static PosterData* FindPosterToSkillUpThisCard(const AbilityItem& move);
+    // Owned posters one rarity below the target, held more than 3 times.
+    static std::vector<PosterData*> FindLowPostersToSwap(const PosterData& target);
+
+    // The sounds of a tap; tests count them.
+    static std::function<void()>& ClickSound();
+    static std::function<void()>& ErrorSound();
+
+private:
+    void AfterPopulate(int slot);
+    void SetActiveBG(bool active);
+    bool activeBG_ = false;
+};

@@ -1,0 +1,193 @@
+#include "roster/moves/RosterSuperstarMoveUpgradeController.h"
+
+#include <utility>
+
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/QFResourceData.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using Panel = RosterSuperstarMoveUpgradeController;
+
+// The saved level of the move on the superstar; 0 when the superstar does not have it.
+int OwnedLevel(const CharacterItem& character, const std::string& abilityID) {
+    for (const auto* set : {&character.AbilitySet, &character.InnateCards, &character.PassiveAbilitySet}) {
+        for (const auto& move : *set) {
+            if (move && move->AbilityID == abilityID) {
+                return move->StoredAbilityLevel();
+            }
+        }
+    }
+    return 0;
+}
+
+std::string Replace(std::string text, const std::string& macro, const std::string& value) {
+    for (std::size_t at = text.find(macro); at != std::string::npos;
+         at = text.find(macro, at + value.size())) {
+        text.replace(at, macro.size(), value);
+    }
+    return text;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<Panel>("OnClickBack", &Panel::OnClickBack);
+    Register<Panel>("OnClickUpgradeTip", &Panel::OnClickUpgradeTip);
+    return true;
+}();
+
+} // namespace
+
+std::string RosterSuperstarMoveUpgradeController::MoveTitle(const AbilityItem& move) {
+    const std::string name =
+        move.Form() ? OrvCore::OrvLocalization::Get(move.Form()->Name()) : move.AbilityID;
+    return name + " " + OrvCore::OrvLocalization::Get("!!LV") + std::to_string(move.AbilityLevel()) +
+           Replace(OrvCore::OrvLocalization::Get("!!MOVE_MAX_LEVEL"), "<max_level>",
+                   std::to_string(kMaxLevel));
+}
+
+Engine::Routine RosterSuperstarMoveUpgradeController::PushRoutine(InfoPtr info) {
+    if (info && info->KeyExists(infoMoveTile)) {
+        MoveTile = info->Get<MoveTileCell>(infoMoveTile).ShallowCopy();
+        MoveTile.showMaxLevel = true;
+        Ability = MoveTile.ability;
+        mWrestler = MoveTile.wrestler;
+    } else {
+        Engine::Debug::LogError(std::string(kShortName) + ": pushed without \"" + infoMoveTile + "\"");
+    }
+    Populate(false);
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+Engine::Routine RosterSuperstarMoveUpgradeController::PopRoutine() {
+    co_await PopupContentScreen::PopRoutine();
+}
+
+void RosterSuperstarMoveUpgradeController::OnFocus() {
+    PopupContentScreen::OnFocus();
+    hideOnFocusLost = true;
+}
+
+void RosterSuperstarMoveUpgradeController::Populate(bool isOnFocus) {
+    (void)isOnFocus;
+    if (!Ability) {
+        return;
+    }
+    mAbilityID = Ability->AbilityID;
+    mCurrentLevel = mWrestler ? OwnedLevel(*mWrestler, mAbilityID) : 0;
+    MoveTile.ability = Ability;
+    MoveTile.wrestler = mWrestler;
+    if (val_MoveName) {
+        val_MoveName->SetText(MoveTitle(*Ability));
+    }
+    UpdateMoveDescription(mCurrentLevel);
+    UpdateEquipButton();
+    SetTitle("!!MOVEDETAILS", false, titleWidth, true);
+}
+
+void RosterSuperstarMoveUpgradeController::ShowCardUpgradePanel(const std::shared_ptr<AbilityItem>& ability) {
+    if (ability) {
+        Ability = ability;
+    }
+    Populate(false);
+}
+
+void RosterSuperstarMoveUpgradeController::UpdateMoveDescription(int level) {
+    if (!Ability || !val_MoveDesc) {
+        return;
+    }
+    val_MoveDesc->SetText(
+        Ability->GetParsedPreviewDescription(mCurrentLevel, level, sIncreasedColor).value_or(""));
+}
+
+void RosterSuperstarMoveUpgradeController::UpdateEquipButton() {
+    mEquiped =
+        Ability && mWrestler && PlayerInfoScript::HasInstance() &&
+        PlayerInfoScript::Instance()->SaveData.ResourceData.IsCardEquiped(Ability.get(), mWrestler.get());
+    if (BtnEquip) {
+        BtnEquip->SetInteractable(!mEquiped);
+    }
+    if (mEquipButtonText) {
+        mEquipButtonText->SetText(OrvCore::OrvLocalization::Get(mEquiped ? "!!BTN_EQUIPPED" : "!!BTN_EQUIP"));
+    }
+}
+
+void RosterSuperstarMoveUpgradeController::OnClickBack() {
+    Close();
+}
+
+std::string RosterSuperstarMoveUpgradeController::OnClickInfo(int tipIndex) {
+    const char* key = tipIndex == 1   ? "!!MOVE_POSTER_TIP"
+                      : tipIndex == 2 ? "!!MOVE_COLOR_POSTER_TIP"
+                                      : "!!MOVE_UPGRADE_TIP";
+    const auto& root = tipIndex == 1   ? toolTipRoot_SSPoster
+                       : tipIndex == 2 ? toolTipRoot_ColorPoster
+                                       : toolTipRoot_UpgradeButton;
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(root ? root.Get() : gameObject(),
+                                              std::make_shared<UIToolTipController::Config>(),
+                                              OrvCore::OrvLocalization::Get(key));
+    }
+    return key;
+}
+
+void RosterSuperstarMoveUpgradeController::ShowAlreadyMaxPopup() {
+    const std::string name =
+        Ability && Ability->Form() ? OrvCore::OrvLocalization::Get(Ability->Form()->Name()) : "";
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvCore::OrvLocalization::Get("!!Err_Ability_Max_Level_Title"),
+            Replace(OrvCore::OrvLocalization::Get("!!ERR_CARD_MAX_LEVEL"), "{0}", name));
+    }
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
+}
+
+namespace {
+
+Engine::GameObject* BuildPanel() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot("MoveUpgradePanel", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 1000});
+    Paint(content, Engine::Color(0.1f, 0.12f, 0.2f, 0.9f));
+    auto* panel = root->AddComponent<Panel>();
+    panel->val_MoveName.Reset(Label(Box("MoveName", content->transform(), {0, 400}, {800, 90}), "", 44));
+    panel->val_MoveDesc.Reset(Label(Box("MoveDesc", content->transform(), {0, 150}, {800, 360}), "", 32));
+    panel->toolTipRoot_SSPoster.Reset(Box("SSPoster", content->transform(), {-220, -200}, {300, 200}));
+    panel->toolTipRoot_ColorPoster.Reset(Box("ColorPoster", content->transform(), {220, -200}, {300, 200}));
+    Engine::TextLabel* equipText = nullptr;
+    panel->BtnEquip.Reset(
+        MakeButton("Equip", content->transform(), {-180, -420}, {320, 100}, "", &equipText));
+    panel->mEquipButtonText.Reset(equipText);
+    Engine::Button* tip = MakeButton("UpgradeTip", content->transform(), {180, -420}, {320, 100}, "?");
+    tip->onClick.AddPersistentListener(panel, "OnClickUpgradeTip");
+    panel->toolTipRoot_UpgradeButton.Reset(tip->gameObject());
+    panel->frameRoot.Reset(frameRoot);
+    panel->contentRoot.Reset(content);
+    return root;
+}
+
+} // namespace
+
+void RosterSuperstarMoveUpgradeController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildPanel);
+    }
+    UIPrefabs::Paths.try_emplace(kShortName, kTemplatePath);
+}

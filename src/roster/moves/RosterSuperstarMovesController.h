@@ -1,0 +1,64 @@
+// The moves tab: one row per move of a superstar (equipped and passive moves, then the unlocked
+// moves not equipped, then the locked ones), each with its upgrade block. An upgrade is sent from
+// its row and shown when the server's reply has raised the move; a currency the player lacks is
+// offered first, and once bought the tab presses the upgrade again when it regains focus.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Routine.h"
+#include "roster/moves/MoveList.h"
+#include "roster/moves/MoveUpgradeBlock.h"
+#include "ui/screens/UITabScreen.h"
+
+class AbilityItem;
+class CharacterItem;
+
+class RosterSuperstarMovesController : public UITabScreen {
+public:
+    static constexpr const char* infoWrestler = "wrestler";
+    static constexpr float kTokenSeconds = 0.5f;
+    static constexpr float kStepSeconds = 0.5f;
+    static constexpr float kBannerSeconds = 2.0f;
+
+    struct Row {
+        std::shared_ptr<AbilityItem> ability;
+        bool unlocked = true;
+        int ability_unlock_rarity = 0;
+        MoveUpgradeBlock block;
+        bool refreshUpgrade = false;
+        bool inUpgradePresentation = false;
+    };
+
+    std::shared_ptr<CharacterItem> mWrestler;
+    std::vector<Row> allMoveTiles;
+    // The row whose upgrade is pressed again at the next focus; -1 for none.
+    int selectedAbilityTile = -1;
+    bool reClickUpgradeMoveOnFocus = false;
+
+    void Populate(UIScreen::InfoPtr info) override;
+    void OnFocus() override;
+    void ReClickUpgradeMoveOnFocus() { reClickUpgradeMoveOnFocus = true; }
+    bool IsUpgradePresentation() const;
+    void ClearMoveTileLists();
+
+    void OnClickUpgradeMove(int row);
+    void UpgradeAbility(int row);
+    void AbilityRefreshCallback(int row, bool success);
+
+    // The currency offer and the request; tests put their own in.
+    using UpsellHook =
+        std::function<void(const std::string& currency, int amount, std::function<void()> bought)>;
+    using SendHook = std::function<bool(const std::shared_ptr<CharacterItem>&,
+                                        const std::shared_ptr<AbilityItem>&, std::function<void(bool)>)>;
+    static UpsellHook& Upsell();
+    static SendHook& Send();
+    // Runs after the presentation, to refresh the hosting superstar screen.
+    std::function<void()> onUpgradeShown;
+
+private:
+    void Rebuild();
+    Engine::Routine UpgradeMoveSequence(int row);
+};

@@ -1,0 +1,464 @@
+// The moves of a superstar in the front end: what a move row's upgrade block offers and what its
+// button does, the lists of the moves screens, and the journey lines of an upgrade.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/abilities/AbilityUpgradeCostDataManager.h"
+#include "characters/CharacterItem.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "menus/MenusFixture.h"
+#include "roster/moves/MoveList.h"
+#include "roster/moves/MoveTileScript.h"
+#include "roster/moves/MoveUpgradeBlock.h"
+#include "roster/moves/MoveUpgradeFlow.h"
+#include "roster/moves/RosterSuperstarMoveUpgradeController.h"
+#include "roster/moves/RosterSuperstarMovesController.h"
+#include "session/CurrencyDataManager.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using namespace MenusTest;
+
+class Moves : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+            {"CurrencyID": "AbilityUpgrade_Token_01"}, {"CurrencyID": "AbilityUpgrade_Token_02"}])");
+        Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10", "a3": "P"},
+            {"ID": "Slam", "b0": "10", "a3": "Q"}, {"ID": "Jab", "b0": "10", "a3": "Bare"},
+            {"ID": "Spin", "b0": "10", "a3": "Free"}, {"ID": "Grip", "b0": "10", "a3": "Lvl"},
+            {"ID": "Hold", "b0": "10", "a3": "Cond"}])");
+        // P from 1: two tokens and currency; Q: a row without tokens but with a bag; Free: tokens
+        // only; Lvl: the superstar must reach level 5; Bare: no row at all.
+        Reload(AbilityUpgradeCostDataManager::Instance(), R"([
+            {"ID": "2_P", "c": "SoftCurrency:100", "a0": "AbilityUpgrade_Token_01:2,AbilityUpgrade_Token_02:1"},
+            {"ID": "2_Q", "c": "SoftCurrency:100", "bag": "Bag_Tokens"},
+            {"ID": "2_Free", "a0": "AbilityUpgrade_Token_01:1"},
+            {"ID": "2_Lvl", "c": "SoftCurrency:10", "a0": "AbilityUpgrade_Token_01:1", "u": "level:5"},
+            {"ID": "2_Cond", "c": "SoftCurrency:10", "a0": "AbilityUpgrade_Token_01:1", "u": "plevel:7,gear:3,level:5"}])");
+        Reload(GrabBagDataManager::Instance(), R"([{"BagID": "Bag_Tokens"}])");
+        character = std::make_shared<CharacterItem>();
+        character->ID = "C1";
+        character->Level = 3;
+        journeyToken = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { lines.push_back(line); });
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(journeyToken);
+        GrabBagDataManager::Instance().Unload();
+        AbilityUpgradeCostDataManager::Instance().Unload();
+        AbilityDataManager::Instance().Unload();
+        MenusFixture::TearDown();
+    }
+    static std::shared_ptr<AbilityItem> Move(const char* id, int level = 1) {
+        auto move = std::make_shared<AbilityItem>(id, false);
+        move->SetAbilityLevel(level);
+        return move;
+    }
+    MoveUpgradeBlock Block(const char* id, int level = 1, bool unlocked = true) {
+        return MoveUpgradeBlock::Build(*Move(id, level), *character, unlocked);
+    }
+
+    std::shared_ptr<CharacterItem> character;
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken journeyToken = 0;
+};
+
+TEST_F(Moves, TheUpgradeBlockFollowsTokensConditionAndPrice) {
+    struct Case {
+        const char* what;
+        const char* move;
+        int level;
+        int soft, token1, token2, characterLevel;
+        bool maxed, tokens, currency, levels, getMore, interactive;
+        MoveUpgradeClick click;
+    };
+    const std::vector<Case> cases = {
+        {"all held", "Kick", 1, 100, 2, 1, 3, false, true, true, true, false, true, MoveUpgradeClick::Send},
+        {"currency short: offered, not sent", "Kick", 1, 99, 2, 1, 3, false, true, false, true, false, true,
+         MoveUpgradeClick::Upsell},
+        {"a token short", "Kick", 1, 100, 1, 1, 3, false, false, true, true, false, false,
+         MoveUpgradeClick::Nothing},
+        {"no token asked: never from here", "Slam", 1, 100, 9, 9, 3, false, false, true, true, true, false,
+         MoveUpgradeClick::Nothing},
+        {"a free price counts as held", "Spin", 1, 0, 1, 0, 3, false, true, true, true, false, true,
+         MoveUpgradeClick::Send},
+        {"level below the condition", "Grip", 1, 10, 1, 0, 4, false, true, true, false, false, false,
+         MoveUpgradeClick::Send},
+        {"level meets the condition", "Grip", 1, 10, 1, 0, 5, false, true, true, true, false, true,
+         MoveUpgradeClick::Send},
+        {"at the cap", "Kick", 10, 100, 2, 1, 3, true, false, false, false, false, false,
+         MoveUpgradeClick::Nothing},
+        {"no row for the next level", "Kick", 2, 100, 2, 1, 3, true, false, false, false, false, false,
+         MoveUpgradeClick::Nothing},
+        {"no row at all", "Jab", 1, 100, 2, 1, 3, true, false, false, false, false, false,
+         MoveUpgradeClick::Nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBalance("SoftCurrency", c.soft);
+        SetBalance("AbilityUpgrade_Token_01", c.token1);
+        SetBalance("AbilityUpgrade_Token_02", c.token2);
+        character->Level = c.characterLevel;
+        const MoveUpgradeBlock block = Block(c.move, c.level);
+        EXPECT_EQ(block.maxed, c.maxed);
+        EXPECT_EQ(block.tokenRequirementsFulfilled, c.tokens);
+        EXPECT_EQ(block.currencyRequirementFulfilled, c.currency);
+        EXPECT_EQ(block.levelRequirementsFulfilled, c.levels);
+        EXPECT_EQ(block.getMoreShown, c.getMore);
+        EXPECT_EQ(block.upgradeVisible, !c.getMore && !c.maxed);
+        EXPECT_EQ(block.upgradeInteractive, c.interactive);
+        EXPECT_EQ(block.Click(), c.click);
+        if (c.maxed) {
+            EXPECT_TRUE(block.tokens.empty());
+            EXPECT_TRUE(block.requirements.empty());
+        }
+    }
+}
+
+TEST_F(Moves, TokenTilesAndPriceShowOwnedOverNeededInRowOrder) {
+    SetBalance("SoftCurrency", 40);
+    SetBalance("AbilityUpgrade_Token_01", 5);
+    const MoveUpgradeBlock block = Block("Kick");
+    ASSERT_EQ(block.tokens.size(), 2u);
+    EXPECT_EQ(block.tokens[0].currencyID, "AbilityUpgrade_Token_01");
+    EXPECT_EQ(block.tokens[0].needed, 2);
+    EXPECT_EQ(block.tokens[0].owned, 5);
+    EXPECT_TRUE(block.tokens[0].met);
+    EXPECT_EQ(block.tokens[1].currencyID, "AbilityUpgrade_Token_02");
+    EXPECT_FALSE(block.tokens[1].met);
+    EXPECT_EQ(block.priceCurrency, "SoftCurrency");
+    EXPECT_EQ(block.priceAmount, 100);
+    EXPECT_EQ(block.priceOwned, 40);
+}
+
+TEST_F(Moves, ALockedMoveOffersNoUpgrade) {
+    SetBalance("SoftCurrency", 100);
+    SetBalance("AbilityUpgrade_Token_01", 2);
+    SetBalance("AbilityUpgrade_Token_02", 1);
+    const MoveUpgradeBlock block = Block("Kick", 1, false);
+    EXPECT_FALSE(block.unlocked);
+    EXPECT_EQ(block.Click(), MoveUpgradeClick::Nothing);
+    EXPECT_TRUE(block.tokens.empty());
+}
+
+TEST_F(Moves, TheRepeatAfterAPurchaseSendsOnceTheCurrencyArrived) {
+    SetBalance("SoftCurrency", 10);
+    SetBalance("AbilityUpgrade_Token_01", 2);
+    SetBalance("AbilityUpgrade_Token_02", 1);
+    MoveUpgradeBlock block = Block("Kick");
+    EXPECT_EQ(block.Click(), MoveUpgradeClick::Upsell);
+    SetBalance("SoftCurrency", 100);
+    block.CheckRequirements(*character);
+    EXPECT_EQ(block.priceOwned, 100);
+    EXPECT_EQ(block.Click(), MoveUpgradeClick::Send);
+}
+
+TEST_F(Moves, OneRequirementLinePerConditionTermWithItsIcon) {
+    SetBalance("AbilityUpgrade_Token_01", 1);
+    character->Level = 5;
+    Rank() = 1;
+    MoveUpgradeBlock block = Block("Hold");
+    ASSERT_EQ(block.requirements.size(), 3u);
+    EXPECT_EQ(block.requirements[0].text, OrvCore::OrvLocalization::Get("!!MOVES_REQ_PLAYER_LEVEL") + " 7");
+    EXPECT_TRUE(block.requirements[0].isRankLevel);
+    EXPECT_FALSE(block.requirements[0].met);
+    EXPECT_EQ(block.requirements[1].text, "3");
+    EXPECT_TRUE(block.requirements[1].isGearLevel);
+    EXPECT_FALSE(block.requirements[1].met);
+    EXPECT_EQ(block.requirements[2].text, "5");
+    EXPECT_TRUE(block.requirements[2].isCharacterLevel);
+    EXPECT_TRUE(block.requirements[2].met);
+    EXPECT_FALSE(block.levelRequirementsFulfilled);
+    Rank() = 7;
+    block = Block("Hold");
+    EXPECT_TRUE(block.requirements[0].met);
+}
+
+TEST_F(Moves, TheMoveListsShowEachMoveOnceEquippedFirst) {
+    auto kick = Move("Kick"), slam = Move("Slam"), jab = Move("Jab"), spin = Move("Spin");
+    character->AbilitySet = {kick, nullptr, slam};
+    const std::vector<CharacterItem::AbilityResult> reveal = {
+        {kick, character.get(), true, 1, nullptr},
+        {jab, character.get(), true, 1, nullptr},
+        {slam, character.get(), true, 1, nullptr},
+        {spin, character.get(), false, 3, nullptr},
+    };
+    int clicks = 0;
+    const auto list = MoveLists::Build(character, reveal, [&](MoveTileCell&) { ++clicks; });
+    std::vector<std::string> shown;
+    for (const auto& entry : list) {
+        if (const auto* section = std::get_if<MoveTileSection>(&entry)) {
+            shown.push_back("# " + section->sectionName);
+        } else {
+            const auto& cell = std::get<MoveTileCell>(entry);
+            shown.push_back(cell.ability->AbilityID +
+                            (cell.unlocked ? "" : " locked@" + std::to_string(cell.ability_unlock_level)));
+        }
+    }
+    const std::string equipped = "# " + OrvCore::OrvLocalization::Get("!!MOVES_EQUIPPED");
+    const std::string others = "# " + OrvCore::OrvLocalization::Get("!!MOVES_LIST");
+    EXPECT_EQ(shown, (std::vector<std::string>{equipped, "Kick", "Slam", others, "Jab", "Spin locked@3"}));
+    auto cell = std::get<MoveTileCell>(list[1]);
+    cell.OnClick();
+    EXPECT_EQ(clicks, 1);
+
+    const auto rows = MoveLists::BuildTab(character, reveal);
+    ASSERT_EQ(rows.equipped.size(), 2u);
+    ASSERT_EQ(rows.unequipped.size(), 1u);
+    EXPECT_EQ(rows.unequipped[0].ability, jab);
+    ASSERT_EQ(rows.locked.size(), 1u);
+    EXPECT_EQ(rows.locked[0].unlockRarity, 3);
+    EXPECT_EQ(rows.All().size(), 4u);
+    EXPECT_TRUE(MoveLists::Build(nullptr, reveal, nullptr).empty());
+}
+
+TEST_F(Moves, AnUpgradeTellsTheMoveThenTheCharacterAndARefusalNothing) {
+    auto kick = Move("Kick", 2);
+    character->AbilitySet = {kick};
+    player->SaveData.ResourceData.StartOwnedCharacterJourney();
+    lines.clear();
+    const MoveUpgradeFlow::Pending pending = MoveUpgradeFlow::Capture(character, kick);
+    EXPECT_FALSE(MoveUpgradeFlow::Complete(pending, false));
+    EXPECT_TRUE(lines.empty());
+    kick->SetAbilityLevel(3); // what the reply's handler does
+    EXPECT_TRUE(MoveUpgradeFlow::Complete(pending, true));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "move upgrade C1 Kick level 2->3 power " + std::to_string(pending.oldPower) + "->" +
+                            std::to_string(character->GetPower()));
+    EXPECT_EQ(lines[1].rfind("character owned C1 ", 0), 0u) << lines[1];
+}
+
+class MoveTiles : public Moves {
+protected:
+    void SetUp() override {
+        Moves::SetUp();
+        MoveTileScript::ErrorSound() = [this] { ++errors; };
+        tile = Engine::GameObject::Create("Tile", root->transform())->AddComponent<MoveTileScript>();
+        tile->EquippedGroup.Reset(Part("Equipped"));
+        tile->UnEquippedGroup.Reset(Part("UnEquipped"));
+        tile->MoveLevelObj.Reset(Part("Level"));
+        tile->MaxLevelBannerObj.Reset(Part("Max"));
+        tile->UpgradeAvailableGroup.Reset(Part("Upgrade"));
+        tile->Wrestler = character;
+    }
+    void TearDown() override {
+        MoveTileScript::ErrorSound() = [] {};
+        Moves::TearDown();
+    }
+    Engine::GameObject* Part(const char* name) {
+        return Engine::GameObject::Create(name, tile->gameObject()->transform());
+    }
+
+    MoveTileScript* tile = nullptr;
+    int errors = 0;
+};
+
+TEST_F(MoveTiles, AnEquipTapNeverChangesTheSlotsItself) {
+    auto kick = Move("Kick"), slam = Move("Slam");
+    character->AbilitySet = {kick, slam};
+    auto state = AbilityState::Create(nullptr, slam, false);
+    std::vector<MoveTileScript*> handed;
+    tile->CardType = MoveCardType::Equip;
+    tile->SetOnClickCallback([&](MoveTileScript* t) { handed.push_back(t); });
+    tile->Populate(state.get(), 1);
+    tile->Populate(slam, 1);
+    EXPECT_TRUE(tile->EquippedGroup->activeSelf());
+    EXPECT_FALSE(tile->UnEquippedGroup->activeSelf());
+
+    // An equipped move: the owner gets the tap to ask the server; the slots stay.
+    tile->OnClickTile();
+    EXPECT_EQ(handed, std::vector<MoveTileScript*>{tile});
+    EXPECT_EQ(character->AbilitySet, (std::vector<std::shared_ptr<AbilityItem>>{kick, slam}));
+
+    // A move not equipped while every slot is taken: refused, nothing moves.
+    auto jab = Move("Jab");
+    tile->Populate(jab, 0);
+    EXPECT_TRUE(tile->UnEquippedGroup->activeSelf());
+    tile->OnClickTile();
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_EQ(character->AbilitySet, (std::vector<std::shared_ptr<AbilityItem>>{kick, slam}));
+}
+
+TEST_F(MoveTiles, TheModesDecideOverlaysAndTaps) {
+    auto kick = Move("Kick", 10);
+    // Without a match state a tap is refused in every mode.
+    tile->CardType = MoveCardType::Equip;
+    tile->Populate(kick, 0);
+    tile->OnClickTile();
+    EXPECT_EQ(errors, 1);
+
+    tile->CardType = MoveCardType::DisplayOnly;
+    tile->Populate(kick, -1);
+    EXPECT_FALSE(tile->interactable);
+    EXPECT_TRUE(tile->MaxLevelBannerObj->activeSelf());
+    EXPECT_FALSE(tile->UpgradeAvailableGroup->activeSelf());
+
+    auto state = AbilityState::Create(nullptr, kick, false);
+    int prepTaps = 0;
+    tile->CardType = MoveCardType::PrepDisplay;
+    tile->SetOnClickCallback([&](MoveTileScript*) { ++prepTaps; });
+    tile->Populate(state.get(), 0);
+    tile->OnClickTile();
+    EXPECT_EQ(prepTaps, 1);
+
+    tile->CardType = MoveCardType::Manage;
+    tile->MoveLevelText.Reset(ScreenLayout::Label(Part("LevelText"), "", 30));
+    tile->Populate(Move("Kick", 1), 0);
+    EXPECT_TRUE(tile->MoveLevelObj->activeSelf());
+    EXPECT_EQ(tile->MoveLevelText->text(), "1");
+    // Kick at 1 is short of its price here: no upgrade mark.
+    EXPECT_FALSE(tile->UpgradeAvailableGroup->activeSelf());
+    SetBalance("SoftCurrency", 100);
+    SetBalance("AbilityUpgrade_Token_01", 2);
+    SetBalance("AbilityUpgrade_Token_02", 1);
+    tile->RefreshOverlay();
+    EXPECT_TRUE(tile->UpgradeAvailableGroup->activeSelf());
+}
+
+TEST_F(Moves, TheDetailsPanelShowsTheCellsMoveAndLeavesTheListsCellAlone) {
+    using Panel = RosterSuperstarMoveUpgradeController;
+    Panel::RegisterTemplate();
+    auto kick = Move("Kick", 3);
+    character->AbilitySet = {kick};
+    MoveTileCell cell;
+    cell.wrestler = character;
+    cell.ability = kick;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Panel::infoMoveTile, cell);
+    manager->QueuePush(Panel::kShortName, info);
+    Settle();
+    auto* panel = dynamic_cast<Panel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->mAbilityID, "Kick");
+    EXPECT_EQ(panel->mCurrentLevel, 3);
+    EXPECT_TRUE(panel->MoveTile.showMaxLevel);
+    EXPECT_FALSE(cell.showMaxLevel) << "the panel holds a copy";
+    EXPECT_EQ(panel->val_MoveName->text(), Panel::MoveTitle(*kick));
+    EXPECT_NE(panel->val_MoveName->text().find('3'), std::string::npos);
+    // An equipped move's button is spent.
+    EXPECT_TRUE(panel->mEquiped);
+    EXPECT_FALSE(panel->BtnEquip->interactable());
+    EXPECT_EQ(panel->OnClickInfo(1), "!!MOVE_POSTER_TIP");
+    EXPECT_EQ(panel->OnClickInfo(2), "!!MOVE_COLOR_POSTER_TIP");
+    for (int other : {0, 3, -1}) {
+        EXPECT_EQ(panel->OnClickInfo(other), "!!MOVE_UPGRADE_TIP");
+    }
+    // A move the superstar does not have is at level 0 and can be equipped.
+    panel->ShowCardUpgradePanel(Move("Jab", 1));
+    EXPECT_EQ(panel->mCurrentLevel, 0);
+    EXPECT_FALSE(panel->mEquiped);
+    EXPECT_TRUE(panel->BtnEquip->interactable());
+    panel->OnClickBack();
+    Settle();
+    EXPECT_NE(manager->TopScreen(), panel);
+}
+
+class MovesTab : public Moves {
+protected:
+    using Tab = RosterSuperstarMovesController;
+    void SetUp() override {
+        Moves::SetUp();
+        Tab::Upsell() = [this](const std::string& currency, int amount, std::function<void()> bought) {
+            offers.push_back(currency + ":" + std::to_string(amount));
+            purchase = std::move(bought);
+        };
+        Tab::Send() = [this](const std::shared_ptr<CharacterItem>& c,
+                             const std::shared_ptr<AbilityItem>& move, std::function<void(bool)> done) {
+            sent.push_back(c->ID + " " + move->AbilityID);
+            reply = std::move(done);
+            return true;
+        };
+        tab = Engine::GameObject::Create("MovesTab", root->transform())->AddComponent<Tab>();
+        kick = Move("Kick");
+        character->AbilitySet = {kick, nullptr};
+        SetBalance("AbilityUpgrade_Token_01", 2);
+        SetBalance("AbilityUpgrade_Token_02", 1);
+    }
+    void TearDown() override {
+        Tab::Upsell() = nullptr;
+        Tab::Send() = nullptr;
+        Moves::TearDown();
+    }
+    void Show() {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Tab::infoWrestler, character);
+        tab->Populate(info);
+    }
+
+    Tab* tab = nullptr;
+    std::shared_ptr<AbilityItem> kick;
+    std::vector<std::string> offers, sent;
+    std::function<void()> purchase;
+    std::function<void(bool)> reply;
+};
+
+TEST_F(MovesTab, AShortCurrencyIsOfferedAndTheUpgradeSentOnceBoughtWithoutASecondTap) {
+    SetBalance("SoftCurrency", 30);
+    Show();
+    ASSERT_EQ(tab->allMoveTiles.size(), 1u) << "an empty slot has no row";
+    tab->OnClickUpgradeMove(0);
+    EXPECT_EQ(offers, std::vector<std::string>{"SoftCurrency:100"});
+    EXPECT_TRUE(sent.empty());
+    // The same superstar again keeps the remembered row.
+    Show();
+    EXPECT_EQ(tab->selectedAbilityTile, 0);
+    ASSERT_TRUE(purchase);
+    SetBalance("SoftCurrency", 100);
+    purchase();
+    tab->OnFocus();
+    EXPECT_EQ(sent, std::vector<std::string>{"C1 Kick"});
+    tab->OnFocus();
+    EXPECT_EQ(sent.size(), 1u) << "the repeat runs once";
+}
+
+TEST_F(MovesTab, OnlyAnAcceptedReplyStartsThePresentation) {
+    SetBalance("SoftCurrency", 100);
+    Show();
+    tab->OnClickUpgradeMove(0);
+    ASSERT_TRUE(reply);
+    reply(false);
+    EXPECT_FALSE(tab->IsUpgradePresentation());
+    tab->OnClickUpgradeMove(0);
+    EXPECT_EQ(sent.size(), 2u);
+    reply(true);
+    EXPECT_TRUE(tab->IsUpgradePresentation());
+}
+
+TEST_F(MovesTab, AnotherSuperstarForgetsTheRememberedRowAndNoneLogs) {
+    SetBalance("SoftCurrency", 0);
+    Show();
+    tab->OnClickUpgradeMove(0);
+    EXPECT_EQ(tab->selectedAbilityTile, 0);
+    auto other = std::make_shared<CharacterItem>();
+    other->ID = "C2";
+    other->AbilitySet = {Move("Kick")};
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Tab::infoWrestler, other);
+    tab->Populate(info);
+    EXPECT_EQ(tab->selectedAbilityTile, -1);
+    Engine::LogCapture log;
+    auto none = std::make_shared<UIScreen::ScreenInfo>();
+    none->Add(Tab::infoWrestler, std::shared_ptr<CharacterItem>());
+    tab->Populate(none);
+    EXPECT_TRUE(log.Contains("ERROR: Tab doesn't receive Valid Wrestler Data"));
+    EXPECT_EQ(tab->allMoveTiles.size(), 1u) << "the rows stay as they were";
+}
+
+} // namespace
