@@ -292,24 +292,31 @@ CharacterSelectController::Characters CharacterSelectController::GetFinalList(co
 }
 
 bool CharacterSelectController::GetWrestlerLockState(const CharacterItem* character) const {
+    return LockStateOf(character, mMode, mSSGroupToBlock, mSSStableRequirements, mSSRequiredTrainerCount);
+}
+
+bool CharacterSelectController::LockStateOf(const CharacterItem* character, MenuMode mode,
+                                            const std::vector<std::string>& groupsToBlock,
+                                            const std::optional<std::vector<std::string>>& stableRequirements,
+                                            int requiredTrainerCount) {
     if (!character || !character->Form) {
         return true;
     }
     bool locked = false;
-    if (std::find(mSSGroupToBlock.begin(), mSSGroupToBlock.end(), character->SSGroupID) != mSSGroupToBlock.end()) {
+    if (std::find(groupsToBlock.begin(), groupsToBlock.end(), character->SSGroupID) != groupsToBlock.end()) {
         locked = true;
     } else {
-        if (mSSStableRequirements) {
-            locked = !character->CanHeFightThisMatch(*mSSStableRequirements, true);
+        if (stableRequirements) {
+            locked = !character->CanHeFightThisMatch(*stableRequirements, true);
         }
-        if (mSSRequiredTrainerCount > 0) {
-            locked = character->GetTrainerCount() < mSSRequiredTrainerCount;
+        if (requiredTrainerCount > 0) {
+            locked = character->GetTrainerCount() < requiredTrainerCount;
         }
     }
-    if (character->IsLockedByFightCard && mMode != MenuMode::FightCard && mMode != MenuMode::PVP_DefenseSelect) {
+    if (character->IsLockedByFightCard && mode != MenuMode::FightCard && mode != MenuMode::PVP_DefenseSelect) {
         locked = true;
     }
-    if (character->InFactionFeud && mMode != MenuMode::FactionFeud && mMode != MenuMode::PVP_DefenseSelect) {
+    if (character->InFactionFeud && mode != MenuMode::FactionFeud && mode != MenuMode::PVP_DefenseSelect) {
         locked = !(FactionFeudScreenOpen && FactionFeudScreenOpen());
     }
     return locked;

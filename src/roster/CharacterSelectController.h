@@ -123,6 +123,10 @@ public:
     void OnClickSortButton() {}
     SortTypeEnum GetPrimarySort() const;
     bool GetWrestlerLockState(const CharacterItem* character) const;
+    // The lock rule over its inputs, shared by the roster inventory through its selector mode.
+    static bool LockStateOf(const CharacterItem* character, MenuMode mode, const std::vector<std::string>& groupsToBlock,
+                            const std::optional<std::vector<std::string>>& stableRequirements,
+                            int requiredTrainerCount);
     MenuMode GetCurrentInventoryMode() const { return mMode; }
     const Characters& GET_IN_LOOT_SS_LIST() const { return mGetInLootWrestlerList; }
     const std::vector<std::pair<std::string, std::string>>& GET_LOOT_SS_DICT() const { return WrestlerToLootDict; }

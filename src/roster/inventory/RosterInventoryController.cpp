@@ -414,28 +414,8 @@ bool RosterInventoryController::CardsShown() const {
 }
 
 bool RosterInventoryController::GetWrestlerLockState(const CharacterItem* character) const {
-    if (!character || !character->Form) {
-        return true;
-    }
-    bool locked = false;
-    if (std::find(mSSGroupToBlock.begin(), mSSGroupToBlock.end(), character->SSGroupID) != mSSGroupToBlock.end()) {
-        locked = true;
-    } else {
-        if (mSSStableRequirements) {
-            locked = !character->CanHeFightThisMatch(*mSSStableRequirements, true);
-        }
-        if (mSSRequiredTrainerCount > 0) {
-            locked = character->GetTrainerCount() < mSSRequiredTrainerCount;
-        }
-    }
-    if (character->IsLockedByFightCard && mMode != Mode::FightCard && mMode != Mode::PVP_DefenseSelect) {
-        locked = true;
-    }
-    if (character->InFactionFeud && mMode != Mode::FactionFeud && mMode != Mode::PVP_DefenseSelect) {
-        const auto& open = CharacterSelectController::FactionFeudScreenOpen;
-        locked = !(open && open());
-    }
-    return locked;
+    return CharacterSelectController::LockStateOf(character, SelectorMode(mMode), mSSGroupToBlock, mSSStableRequirements,
+                                                  mSSRequiredTrainerCount);
 }
 
 // --- taps -------------------------------------------------------------------------------------------
