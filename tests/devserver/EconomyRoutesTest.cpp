@@ -255,3 +255,15 @@ TEST_F(UnlockRoute, AShortBalanceIsRefusedAndChargesNothing) {
     EXPECT_EQ(Balances().at("Shard_SSGroup_2"), 9);
     EXPECT_EQ(unlockTwo("s1"), refused) << "the refusal is kept for the nonce";
 }
+
+TEST_F(EconomyRoutes, ARetriedRecruitSpendsItsPosterOnce) {
+    const Form recruit{{"poster_id", "Poster_2"}, {"unique_nonce", "r1"}};
+    const auto first = Post("/qf_superstars/superstar/recruit/", recruit);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(Engine::Json::Write(first[0].as_array().at(2)), R"({"Poster":{"Poster_2":0}})");
+    EXPECT_EQ(Post("/qf_superstars/superstar/recruit/", recruit), first);
+    const auto characters = Post("/kq_multiplayer/superstars/get/", {});
+    const auto list =
+        Engine::Json::Parse(characters.at(0).as_array().at(2).as_object().at("wrestler_data").as_string());
+    EXPECT_EQ(list.as_array().size(), 2u) << "one racer recruited, not two";
+}

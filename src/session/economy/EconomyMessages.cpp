@@ -357,7 +357,8 @@ void NewCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload
                                                      ? res.ProcessRecruitWrestler(data, transaction)
                                                      : res.ProcessUnlockWrestler(data, transaction);
     SessionHooks::EnsureInstalled();
-    if (added && !added->SSGroupID.empty() && Economy::queueActivatePresentation) {
+    // A record of no known row has nothing to present.
+    if (added && added->Form && !added->SSGroupID.empty() && Economy::queueActivatePresentation) {
         Economy::queueActivatePresentation(added->SSGroupID);
     }
 }
