@@ -238,5 +238,37 @@ TEST_F(ActivatePromoteScreen, ARecruitWithNothingToPresentLiftsThePauseItself) {
               (std::vector<std::string>{"character activate PosterActivate Character_2"}));
 }
 
+TEST_F(ActivatePromoteScreen, AGrantedPromotionLogsBothLinesAndPresentsTheStoredBeforeState) {
+    SetBalance("Shard_1", 10);
+    SetBalance("Tokens", 5);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Screen::MODE, Mode::Promote);
+    info->Add(Screen::WRESTLER_ID, std::string("Character_1"));
+    manager->QueuePush(Screen::PREFAB_NAME, info);
+    Settle();
+    auto* screen = dynamic_cast<Screen*>(manager->TopScreen());
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickActivatePromote();
+    ASSERT_EQ(sent, (std::vector<std::string>{"evo Character_1"}));
+    // The promotion reply's handler replaces the racer and keeps the one it replaced.
+    evo->QueuePromotePresentation(*one);
+    player->SaveData.ResourceData.Characters.clear();
+    Own("Character_1b");
+    replies[0](true);
+    EXPECT_EQ(JourneyWith("character "),
+              (std::vector<std::string>{"character activate Promote Character_1",
+                                        "character promote Character_1->Character_1b rarity 1->2"}));
+    Settle();
+    Frames(2);
+    Hub* hub = HubOnStack();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->currentCharacter->ID, "Character_1b");
+    EXPECT_EQ(evo->CurrentEvoMode(), EvoSequenceMode::Promote);
+    RunOut();
+    EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
+    EXPECT_EQ(JourneyWith("presentation"),
+              (std::vector<std::string>{"presentation start promote", "presentation end promote"}));
+}
+
 } // namespace
 } // namespace RosterTest

@@ -160,5 +160,33 @@ TEST_F(EvoPresentation, TheFeatureCellsAreSquareAndNoLargerThanTheMaximum) {
     }
 }
 
+// The developer switch plays the presentation for the hub's racer in its mode; a promotion needs a
+// racer above rarity 1, and without a hub racer nothing plays.
+TEST_F(EvoPresentation, TheDeveloperSwitchPlaysForTheHubsRacerWhenItsModeAllows) {
+    evo->TriggerPromoteSequence = true;
+    Frames(3);
+    EXPECT_FALSE(evo->TriggerPromoteSequence);
+    EXPECT_FALSE(evo->IsEvoActive()) << "no hub, no racer";
+
+    const struct {
+        bool rarityTwo;
+        EvoSequenceMode mode;
+        bool plays;
+    } cases[] = {{false, EvoSequenceMode::Promote, false},
+                 {false, EvoSequenceMode::Activate, true},
+                 {true, EvoSequenceMode::Promote, true}};
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    for (const auto& c : cases) {
+        hub->currentCharacter = c.rarityTwo ? three : one;
+        evo->DebugMode = c.mode;
+        evo->TriggerPromoteSequence = true;
+        Frames(3);
+        EXPECT_EQ(evo->IsEvoActive(), c.plays) << int(c.mode) << " " << c.rarityTwo;
+        EXPECT_EQ(evo->CurrentEvoMode(), c.plays ? c.mode : EvoSequenceMode::None);
+        RunOut();
+    }
+}
+
 } // namespace
 } // namespace RosterTest

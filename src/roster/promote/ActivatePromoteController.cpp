@@ -24,6 +24,7 @@
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
@@ -261,6 +262,7 @@ void ActivatePromoteController::PopulatePromote(const CharacterItem& owned) {
         // A loss reads "-3", never "+ -3".
         SetText(val_PowerChange, CurrencyShortfall::SignedGain(next->GetPower() - owned.GetPower()));
     }
+    SetText(val_Country, WrestlerTileScript::GetLocalizedCountryName(&owned, true));
     backgroundTexture = "UI/Backgrounds/BG_Enhance";
     SetShown(CornerGlows, false);
     if (next) {

@@ -48,6 +48,40 @@ void EvoSequenceController::Start() {
     Load();
 }
 
+void EvoSequenceController::Update() {
+    TestPlaySound = false;
+    if (TriggerPromoteSequence) {
+        TriggerPromoteSequence = false;
+        StartRoutine(DebugTriggerSequence(), "DebugTriggerSequence");
+    }
+    if (!currentlyFaded && TriggerFadeOut) {
+        HideHub(true);
+        currentlyFaded = true;
+        TriggerFadeOut = false;
+    }
+    if (currentlyFaded && TriggerFadeBackIn) {
+        HideHub(false);
+        TriggerFadeBackIn = false;
+        currentlyFaded = false;
+    }
+}
+
+Engine::Routine EvoSequenceController::DebugTriggerSequence() {
+    Init();
+    co_await Engine::NextFrame{};
+    RosterSuperstarHubController* hub = HubController();
+    const std::shared_ptr<CharacterItem> current = hub ? hub->currentCharacter : nullptr;
+    if (!current) {
+        co_return;
+    }
+    const int rarity = current->Form ? current->Form->Rarity() : 0;
+    if (DebugMode == EvoSequenceMode::Activate) {
+        StartEvoEnhanceSequence(current, EvoSequenceMode::Activate);
+    } else if (DebugMode == EvoSequenceMode::Promote && rarity > 1) {
+        StartEvoEnhanceSequence(current, EvoSequenceMode::Promote);
+    }
+}
+
 void EvoSequenceController::Load() {
     newActivates.clear();
     newPromotes.clear();

@@ -68,6 +68,15 @@ public:
     // A bound on a whole untapped presentation with the default timings, finish included.
     static constexpr float kPresentationSeconds = 14.0f;
 
+    // Developer switches, read every frame: play the presentation for the hub's racer in
+    // DebugMode, fade the hub out and back in.
+    EvoSequenceMode DebugMode = EvoSequenceMode::Promote;
+    bool TriggerPromoteSequence = false;
+    bool TestPlaySound = false;
+    bool TriggerFadeOut = false;
+    bool TriggerFadeBackIn = false;
+    bool currentlyFaded = false;
+
     // The side of the square cells of the unlocked-feature row for that many distinct icons.
     static int FeatureCellSide(int distinctIcons, int slotSizeMax);
     // One unlocked-feature tile: the icon and how many entries share it.
@@ -126,12 +135,14 @@ public:
     static void RegisterEconomyHooks();
 
     void Start() override;
+    void Update() override;
     // Reads both keys; a key that does not parse leaves its collection empty (and is logged).
     void Load();
 
 private:
     void Save();
     Engine::Routine EvoEnhanceSequence();
+    Engine::Routine DebugTriggerSequence();
     Engine::Routine FlyShard();
     Engine::Routine SpawnBurst(int index);
     Engine::Routine StaggerRarityStar();
