@@ -12,7 +12,9 @@
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/promote/ActivatePromoteController.h"
 #include "roster/promote/PromotePopup.h"
+#include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/SuperstarHubLayout.h"
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -91,6 +93,8 @@ void RegisterTemplates() {
     ModeSelectPVELayout::RegisterTemplate();
     CharacterDetailsPopup::RegisterTemplate();
     PromotePopup::RegisterTemplate();
+    ActivatePromoteController::RegisterTemplate();
+    RosterSuperstarEnhancePopupController::RegisterTemplate();
     SuperstarHubLayout::RegisterTemplate();
     RosterSuperstarMoveUpgradeController::RegisterTemplate();
     RaceScreenLayouts::RegisterTemplates();

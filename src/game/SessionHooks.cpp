@@ -9,6 +9,7 @@
 #include "game/GameSessionServices.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
+#include "roster/superstar/EvoSequenceController.h"
 #include "session/SessionServices.h"
 #include "store/offers/CashContractDataManager.h"
 #include "teams/FormationDataManager.h"
@@ -20,6 +21,8 @@ void SessionHooks::Install() {
     FormationDataManager::RegisterRewardKind();
     // The notice kinds the features own.
     ActivatePromoteNoticeNode::RegisterKind();
+    // The presentations that follow an activation or a promotion.
+    EvoSequenceController::RegisterEconomyHooks();
     // The player section's feature members.
     FactionFeudManager::RegisterSavedTables();
     CashContractDataManager::RegisterPlayerLookup();

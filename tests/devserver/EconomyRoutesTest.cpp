@@ -197,3 +197,73 @@ TEST_F(PartRoutes, TheLootDetailsAreAFixture) {
     ASSERT_EQ(Codes(reply), "6005 0;");
     EXPECT_EQ(reply[0].as_array().at(2).as_array().at(0).as_object().at("GachaID"), "Gacha_Racers_1");
 }
+
+// An unlock is charged once per nonce, by the row's whole unlock list as the client shows it (the
+// shards first unless the list names them), and a short balance charges nothing.
+class UnlockRoute : public EconomyRoutes {
+protected:
+    UnlockRoute() {
+        // A copy of the sample data whose Character_3 also costs currency to unlock.
+        std::filesystem::copy(options.dataDir, scratch.Path() / "data", std::filesystem::copy_options::recursive);
+        const auto table = scratch.Path() / "data" / "blueprints" / "db_Character.json";
+        std::ifstream in(table);
+        auto rows = Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        for (auto& row : rows.as_array()) {
+            if (row.as_object().at("ID") == "Character_3") {
+                row.as_object()["f6"] = "SoftCurrency:200";
+                row.as_object()["f2"] = "4";
+            }
+        }
+        in.close();
+        std::ofstream(table, std::ios::binary) << Engine::Json::Write(rows);
+        options.dataDir = scratch.Path() / "data";
+        server.reset();
+        server.emplace(options);
+        server->Store().Put("nonce:N1", "issued");
+        server->Store().Put("session_player:N1", "p1");
+    }
+    DevserverTest::ScratchDir scratch;
+};
+
+TEST_F(UnlockRoute, TheWholeUnlockListIsPaidOncePerNonce) {
+    const Form unlock{{"character_id", "Character_3"}, {"unique_nonce", "u1"}};
+    const auto first = Post("/qf_superstars/superstar/unlock/", unlock);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].as_array().at(0), 9000);
+    EXPECT_EQ(Engine::Json::Write(first[0].as_array().at(2)),
+              R"({"Currency":{"Shard_SSGroup_3":0,"SoftCurrency":800}})");
+    EXPECT_EQ(first[1].as_array().at(0), 7013);
+    EXPECT_EQ(first[1].as_array().at(2).as_object().at("ID"), "Character_3");
+    EXPECT_EQ(Post("/qf_superstars/superstar/unlock/", unlock), first) << "a retry is the first reply";
+    auto balances = Balances();
+    EXPECT_EQ(balances.at("SoftCurrency"), 800);
+    EXPECT_EQ(balances.at("Shard_SSGroup_3"), 0);
+}
+
+TEST_F(UnlockRoute, AShortBalanceIsRefusedAndChargesNothing) {
+    // Character_2 needs 10 of its shards; the player holds 9.
+    const auto unlockTwo = [&](const char* nonce) {
+        return Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_2"}, {"unique_nonce", nonce}});
+    };
+    Balances(); // seeds the holdings
+    auto h = Engine::Json::Parse(*server->Store().Get("holdings:p1")).as_object();
+    h["currency"].as_object()["Shard_SSGroup_2"] = 9;
+    server->Store().Put("holdings:p1", Engine::Json::Write(h));
+    const auto refused = unlockTwo("s1");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].as_array().at(1), -2090);
+    EXPECT_EQ(Balances().at("Shard_SSGroup_2"), 9);
+    EXPECT_EQ(unlockTwo("s1"), refused) << "the refusal is kept for the nonce";
+}
+
+TEST_F(EconomyRoutes, ARetriedRecruitSpendsItsPosterOnce) {
+    const Form recruit{{"poster_id", "Poster_2"}, {"unique_nonce", "r1"}};
+    const auto first = Post("/qf_superstars/superstar/recruit/", recruit);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(Engine::Json::Write(first[0].as_array().at(2)), R"({"Poster":{"Poster_2":0}})");
+    EXPECT_EQ(Post("/qf_superstars/superstar/recruit/", recruit), first);
+    const auto characters = Post("/kq_multiplayer/superstars/get/", {});
+    const auto list =
+        Engine::Json::Parse(characters.at(0).as_array().at(2).as_object().at("wrestler_data").as_string());
+    EXPECT_EQ(list.as_array().size(), 2u) << "one racer recruited, not two";
+}

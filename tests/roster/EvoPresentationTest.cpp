@@ -9,6 +9,7 @@
 #include "SuperstarHubFixture.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "social/GameNoticeManager.h"
+#include "ui/input/InputLock.h"
 
 namespace RosterTest {
 namespace {
@@ -115,6 +116,75 @@ TEST_F(EvoPresentation, TheStoredBeforeStateKeepsGearTrainersAndSkin) {
     for (const char* member : {"Gear", "Trainers", "Skin"}) {
         ASSERT_TRUE(written.contains(member)) << member;
         EXPECT_EQ(written.at(member), record.at(member)) << member;
+    }
+}
+
+// The presentation's course with the default timings: the shard flight, fifteen bursts 0.112857 s
+// apart whose energy reaches the stars about 2.7 s after the first burst, the new stars, then the
+// continue prompt; input is held until the prompt shows.
+TEST_F(EvoPresentation, TheSequenceRunsItsStepsOnTheDefaultTimingsAndHoldsInputUntilThePrompt) {
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
+    EXPECT_NEAR(evo->BurstInterval, 0.112857f, 1e-5f);
+    EXPECT_EQ(evo->TokenCount(), EvoSequenceController::kTokenCount);
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(InputLock::IsLocked());
+    EXPECT_EQ(evo->FlyingCount(), 1) << "the shard token is in flight";
+    world.StepSeconds(4.0f);
+    EXPECT_EQ(evo->FlyingCount(), 0);
+    EXPECT_LT(evo->EnergyShotCount(), EvoSequenceController::kTokenCount) << "at 5 s the last energy is on its way";
+    EXPECT_FALSE(evo->IsTapToContinueShown());
+    world.StepSeconds(0.7f);
+    EXPECT_EQ(evo->EnergyShotCount(), EvoSequenceController::kTokenCount);
+    world.StepSeconds(2.0f);
+    EXPECT_TRUE(evo->IsTapToContinueShown());
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_EQ(evo->Stars(), (std::vector<bool>{true, true})) << "the new rarity's stars are in";
+    EXPECT_TRUE(evo->IsWaitingForAdvance());
+
+    evo->OnClickAdvance();
+    EXPECT_TRUE(evo->IsFinishingEvoSequence());
+    evo->OnClickAdvance(); // a tap while finishing only clears the flags
+    world.StepSeconds(2.0f);
+    EXPECT_FALSE(evo->IsFinishingEvoSequence());
+    EXPECT_EQ(evo->CurrentEvoMode(), EvoSequenceMode::None);
+    EXPECT_EQ(JourneyWith("presentation"),
+              (std::vector<std::string>{"presentation start promote", "presentation end promote"}));
+}
+
+TEST_F(EvoPresentation, TheFeatureCellsAreSquareAndNoLargerThanTheMaximum) {
+    const struct {
+        int icons, side;
+    } cases[] = {{1, 120}, {4, 120}, {5, 116}, {6, 96}, {0, 120}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(EvoSequenceController::FeatureCellSide(c.icons, 120), c.side) << c.icons;
+    }
+}
+
+// The developer switch plays the presentation for the hub's racer in its mode; a promotion needs a
+// racer above rarity 1, and without a hub racer nothing plays.
+TEST_F(EvoPresentation, TheDeveloperSwitchPlaysForTheHubsRacerWhenItsModeAllows) {
+    evo->TriggerPromoteSequence = true;
+    Frames(3);
+    EXPECT_FALSE(evo->TriggerPromoteSequence);
+    EXPECT_FALSE(evo->IsEvoActive()) << "no hub, no racer";
+
+    const struct {
+        bool rarityTwo;
+        EvoSequenceMode mode;
+        bool plays;
+    } cases[] = {{false, EvoSequenceMode::Promote, false},
+                 {false, EvoSequenceMode::Activate, true},
+                 {true, EvoSequenceMode::Promote, true}};
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    for (const auto& c : cases) {
+        hub->currentCharacter = c.rarityTwo ? three : one;
+        evo->DebugMode = c.mode;
+        evo->TriggerPromoteSequence = true;
+        Frames(3);
+        EXPECT_EQ(evo->IsEvoActive(), c.plays) << int(c.mode) << " " << c.rarityTwo;
+        EXPECT_EQ(evo->CurrentEvoMode(), c.plays ? c.mode : EvoSequenceMode::None);
+        RunOut();
     }
 }
 

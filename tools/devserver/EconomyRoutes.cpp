@@ -170,6 +170,33 @@ bool OwnsGroupOf(const ServerOptions& options, const JObject& holdings, const JO
 
 // A new character's record, appended to the player's list: level 1 without XP, parts, trainers
 // or a skin of its own, and its gear at the first tier.
+// "Id:amount" pieces separated by commas; none when a piece does not read or an amount is negative.
+std::optional<std::vector<std::pair<std::string, long long>>> UnlockPieces(const std::string& text) {
+    std::vector<std::pair<std::string, long long>> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        std::string piece = text.substr(start, end - start);
+        piece.erase(0, piece.find_first_not_of(' '));
+        piece.erase(piece.find_last_not_of(' ') + 1);
+        start = end + 1;
+        if (piece.empty()) {
+            continue;
+        }
+        const auto colon = piece.find(':');
+        if (colon == std::string::npos || colon == 0) {
+            return std::nullopt;
+        }
+        const Engine::Json::Value amountText = Engine::Json::String(piece.substr(colon + 1));
+        const long long amount = IntOf(&amountText);
+        if (amount < 0) {
+            return std::nullopt;
+        }
+        out.emplace_back(piece.substr(0, colon), amount);
+    }
+    return out;
+}
+
 JObject AddCharacter(JObject& holdings, const std::string& id) {
     JObject character;
     character["ID"] = id;
@@ -417,7 +444,8 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
             return UpdateThen("Currency", std::move(balances), T::CREATE_WEAPON, JArray{part});
         });
 
-    // An unlock pays the character row's shard cost, from the server's copy of the character table.
+    // An unlock pays the character row's unlock list (its shard cost first unless the list names
+    // the shard itself), as the client prices it, from the server's copy of the character table.
     AddEconomyPost(http, "/qf_superstars/superstar/unlock/", T::UNLOCK_WRESTLER, options, store, replay,
                    [&options](JObject& h, const Form& form, bool& changed) {
                        auto id = form.find("character_id");
@@ -431,16 +459,31 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                        if (OwnsGroupOf(options, h, *row)) {
                            return Refusal(T::UNLOCK_WRESTLER, QuillfenErrorCode::ALREADYEXISTS);
                        }
-                       JObject& currency = Member(h, "currency");
-                       const long long cost = IntOf(row->if_contains("f2"));
-                       const long long have = IntOf(currency.if_contains(shard));
-                       if (cost < 0 || have < cost) {
-                           return Refusal(T::UNLOCK_WRESTLER, QuillfenErrorCode::INSUFFICIENTFUNDS);
+                       const auto pieces = UnlockPieces(TextOf(*row, "f6"));
+                       const long long shardCost = IntOf(row->if_contains("f2"));
+                       if (!pieces || shardCost < 0) {
+                           return Refusal(T::UNLOCK_WRESTLER, QuillfenErrorCode::NOTFOUND);
                        }
-                       currency[shard] = have - cost;
-                       changed = true;
+                       std::map<std::string, long long> prices;
+                       if (std::none_of(pieces->begin(), pieces->end(),
+                                        [&](const auto& p) { return p.first == shard; })) {
+                           prices[shard] += shardCost;
+                       }
+                       for (const auto& [currencyId, amount] : *pieces) {
+                           prices[currencyId] += amount;
+                       }
+                       JObject& currency = Member(h, "currency");
+                       for (const auto& [currencyId, amount] : prices) {
+                           if (IntOf(currency.if_contains(currencyId)) < amount) {
+                               return Refusal(T::UNLOCK_WRESTLER, QuillfenErrorCode::INSUFFICIENTFUNDS);
+                           }
+                       }
                        JObject balances;
-                       balances[shard] = currency[shard];
+                       for (const auto& [currencyId, amount] : prices) {
+                           currency[currencyId] = IntOf(currency.if_contains(currencyId)) - amount;
+                           balances[currencyId] = currency[currencyId];
+                       }
+                       changed = true;
                        return UpdateThen("Currency", std::move(balances), T::UNLOCK_WRESTLER,
                                          JArray{AddCharacter(h, id->second)});
                    });

@@ -1,16 +1,46 @@
-// The entry through which the game opens an activation or a promotion of one superstar: Promote
-// goes to the promote popup, every other mode to the activate and promote screen
-// "frontEnd_activatePromote". The saved notice that reopens one later is ActivatePromoteNoticeNode.
+// The activate and promote screen "frontEnd_activatePromote": one superstar the player activates
+// with its shards and currencies (Activate) or with a poster (PosterActivate), promotes to its
+// next rarity (Promote), or only looks at (View). The static Show hands Promote to the promote
+// popup and queues this screen for the other modes. The saved notice that reopens one later is
+// ActivatePromoteNoticeNode.
 #pragma once
+#include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-class ActivatePromoteController {
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "session/ItemDataStrings.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class TextLabel;
+}
+class CharacterItem;
+class CharacterData;
+
+// One rarity star of the screen: empty, filled, or filled with rays for the newest star.
+class ActivatePromoteStar {
+public:
+    Engine::Ref<Engine::GameObject> emptyStar;
+    Engine::Ref<Engine::GameObject> filledStar;
+    Engine::Ref<Engine::GameObject> filledRays;
+
+    void SetStar(bool filled, bool lastFilled, int index);
+    Engine::GameObject* GetFilledStar() const { return filledStar.Get(); }
+};
+
+class ActivatePromoteController : public PopupContentScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_activatePromote";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/ActivatePromote";
     static constexpr const char* WRESTLER_ID = "wrestlerID";
     static constexpr const char* MODE = "mode";
+    static constexpr int kStarCount = 6;
 
     enum class Mode { Activate = 0, Promote = 1, PosterActivate = 2, View = 3 };
 
@@ -21,4 +51,54 @@ public:
     static const char* ModeName(Mode mode);
     // The mode of a member name, case ignored.
     static std::optional<Mode> ParseMode(std::string_view name);
+
+    // The three requests the action sends, each blocking the screen until its reply and calling
+    // back with the reply's success. Tests put their own here.
+    using Reply = std::function<void(bool success)>;
+    struct Requests {
+        std::function<void(const std::string& wrestlerID, int cost, Reply)> unlock;
+        std::function<void(const std::string& posterID, int cost, Reply)> recruit;
+        std::function<void(const std::string& wrestlerID, Reply)> evo;
+    };
+    static Requests& SendRequests();
+    // Puts back the requests that go to the server.
+    static void ResetRequests();
+
+    Mode mode = Mode::View;
+    std::string wrestlerID;
+    std::string nextWrestlerID;
+    std::string groupID;
+    std::vector<ItemDataStrings> Costs;
+    std::optional<ItemDataStrings> notEnoughCost;
+    std::array<ActivatePromoteStar, kStarCount> Stars;
+
+    // What the template shows, by role.
+    Engine::Ref<Engine::TextLabel> val_Info, val_Name, val_ClassName, val_Power, val_PowerChange, val_Country;
+    Engine::Ref<Engine::GameObject> CornerGlows, PosterGroup, ShardGroup, MoveBlock, TacticsLabel,
+        NewTacticsLabel;
+    Engine::Ref<Engine::TextLabel> val_ShardAmount, val_MoveName, val_MoveDesc;
+    Engine::Ref<Engine::GameObject> SingleButton, MultiButton;
+    Engine::Ref<Engine::TextLabel> val_SinglePrice, val_MultiPrices, val_ButtonLabel;
+    // The textures the screen loads (background, poster, shard icon) and the resource bars the
+    // costs add to the frame.
+    std::string backgroundTexture, posterTexture, shardIcon;
+    std::vector<std::string> resourceBars;
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+
+    // The action button: Activate and PosterActivate activate, Promote promotes, View does nothing.
+    void OnClickActivatePromote();
+    void ActivatePromoteCallback(bool success);
+
+    static void RegisterTemplate();
+
+private:
+    void PopulateActivate(const CharacterData& row, const CharacterItem& character);
+    void PopulatePromote(const CharacterItem& owned);
+    void PopulateHeader(const CharacterItem& character);
+    void PopulateNewMove(const CharacterItem& character, const CharacterItem* next, bool showFirstMove);
+    void PopulateStars(int newStarIndex);
+    void PopulatePosterOrShards();
+    void PopulateCostButton(const std::vector<ItemDataStrings>& costs);
 };

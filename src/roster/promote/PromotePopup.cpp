@@ -196,8 +196,8 @@ void PromotePopup::PromoteCallback(bool success) {
     QFResourceData* resources = Resources();
     std::shared_ptr<CharacterItem> promoted =
         resources ? resources->GetCharacterBySSGroupID(characterItem->SSGroupID) : nullptr;
-    // The reply's handler keeps no before-state, so the presentation the hub plays for the
-    // promotion is queued here, from the superstar this popup showed.
+    // The reply's handler queues the racer it replaced; this popup's racer is the same record, so
+    // queuing it again keeps the presentation when the reply reached no handler.
     if (promoted && EvoSequenceController::HasInstance()) {
         EvoSequenceController::Instance()->QueuePromotePresentation(*characterItem);
     }

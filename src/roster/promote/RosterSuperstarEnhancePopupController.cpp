@@ -1,9 +1,22 @@
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 
+#include <utility>
+
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -13,7 +26,87 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
+std::string Localized(const char* key) {
+    return OrvCore::OrvLocalization::Get(key);
+}
+
+std::shared_ptr<AbilityItem> Slot(const CharacterItem& character, std::size_t i) {
+    return i < character.InnateCards.size() ? character.InnateCards[i] : nullptr;
+}
+
 } // namespace
+
+EnhanceInfo::EnhanceInfo(InfoType type, std::string title, std::string body)
+    : Type(type), Title(std::move(title)), Body(std::move(body)) {
+    if (SharedSpritesHolder::HasInstance()) {
+        IconSprite = SharedSpritesHolder::Instance()->GetSSEnhanceTypeIcon(type);
+    }
+}
+
+void EnhanceInfoTileController::Populate(const std::shared_ptr<Engine::Sprite>& sprite, const std::string& title,
+                                         const std::string& body) {
+    if (Icon) {
+        Icon->SetSprite(sprite);
+        Icon->gameObject()->SetActive(sprite != nullptr);
+    }
+    if (Title) {
+        Title->SetText(title);
+    }
+    if (Desc) {
+        Desc->SetText(body);
+    }
+}
+
+void RosterSuperstarEnhancePopupController::OpenEnhancePopup(std::shared_ptr<CharacterItem> character,
+                                                             EnhanceList list) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(kCurrentWrestler, std::move(character));
+    info->Add(kEnhanceList, std::move(list));
+    UIManager::Instance()->QueuePush(kShortName, info);
+}
+
+RosterSuperstarEnhancePopupController::EnhanceList
+RosterSuperstarEnhancePopupController::GetSSEnhanceInfoAtNextRarity(const CharacterItem* character) {
+    EnhanceList list;
+    if (!character) {
+        return list;
+    }
+    const std::shared_ptr<CharacterItem> next = character->CreateNextSS(true, true);
+    if (!next || next->ID == character->ID) {
+        return list;
+    }
+    const int rarity = next->Form ? next->Form->Rarity() : 0;
+    std::string title = Localized("!!ROSTER_ENHANCE_RARITY_INFO");
+    ReplaceAll(title, "<star_count>", std::to_string(rarity));
+    std::string body = Localized("!!ROSTER_ENHANCE_RARITY_INFO_DESC");
+    ReplaceAll(body, "<max_level>", std::to_string(next->MaxLevel()));
+    list.emplace_back(EnhanceInfo::InfoType::MaxLevel, std::move(title), std::move(body));
+
+    EnhanceList moves;
+    for (std::size_t i = 0; i < next->InnateCards.size(); ++i) {
+        const std::shared_ptr<AbilityItem> added = next->InnateCards[i];
+        if (Slot(*character, i) || !added) {
+            continue;
+        }
+        std::string moveTitle = Localized("!!ROSTER_ENHANCE_NEW_MOVE_INFO");
+        ReplaceAll(moveTitle, "<new_move>",
+                   added->Form() ? OrvCore::OrvLocalization::Get(added->Form()->Name()) : added->AbilityID);
+        moves.emplace_back(EnhanceInfo::InfoType::NewMove, std::move(moveTitle),
+                           added->GetParsedPreviewDescription().value_or(""));
+    }
+    if (!moves.empty()) {
+        list.insert(list.end(), std::make_move_iterator(moves.begin()), std::make_move_iterator(moves.end()));
+    } else if (const std::shared_ptr<AbilityItem> first = Slot(*next, 0)) {
+        std::string levelBody = Localized("!!ROSTER_ENHANCE_NEW_MOVE_LEVEL_INFO_DESC");
+        ReplaceAll(levelBody, "<max_level>", std::to_string(first->MaxLevel()));
+        list.emplace_back(EnhanceInfo::InfoType::NewMoveLevel, Localized("!!ROSTER_ENHANCE_NEW_MOVE_LEVEL_INFO"),
+                          std::move(levelBody));
+    }
+    return list;
+}
 
 std::string RosterSuperstarEnhancePopupController::FillEnhanceDescription(std::string text,
                                                                           const std::string& name,
@@ -35,4 +128,80 @@ std::string RosterSuperstarEnhancePopupController::EnhanceDescription(const Char
     return FillEnhanceDescription(OrvCore::OrvLocalization::Get("!!ROSTER_ENHANCE_INFO_DESC"),
                                   character.Name(), title, character.MaxLevel(), character.CanPromote(),
                                   OrvCore::OrvLocalization::Get("!!ROSTER_ENHANCE_INFO_EVO"));
+}
+
+Engine::Routine RosterSuperstarEnhancePopupController::PushRoutine(InfoPtr info) {
+    mCurrentWrestler = info ? info->TryGet<std::shared_ptr<CharacterItem>>(kCurrentWrestler) : nullptr;
+    EnhanceElementList = info ? info->TryGet<EnhanceList>(kEnhanceList) : EnhanceList{};
+    Populate();
+    SetTitle(Localized("!!ENHANCE_DETAILS"), false, titleWidth, true);
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void RosterSuperstarEnhancePopupController::Populate() {
+    if (Description) {
+        Description->SetText("");
+    }
+    CanEvo = false;
+    if (mCurrentWrestler) {
+        CanEvo = mCurrentWrestler->CanPromote();
+        if (Description) {
+            Description->SetText(EnhanceDescription(*mCurrentWrestler));
+        }
+    }
+    const bool scrolling = EnhanceElementList.size() >= kScrollFrom;
+    Engine::GameObject* parent = scrolling ? ScrollableTileGrid_Root.Get() : TileGrid_Root.Get();
+    tiles.clear();
+    for (const EnhanceInfo& entry : EnhanceElementList) {
+        if (EnhanceInfoTileController* tile = CreateNewTile(parent)) {
+            tile->Populate(entry.IconSprite, entry.Title, entry.Body);
+            tiles.emplace_back(tile);
+        }
+    }
+    if (TileGrid_Root) {
+        TileGrid_Root->SetActive(!scrolling);
+    }
+    if (ScrollableTileGrid_Root) {
+        ScrollableTileGrid_Root->SetActive(scrolling);
+    }
+}
+
+EnhanceInfoTileController* RosterSuperstarEnhancePopupController::CreateNewTile(Engine::GameObject* parent) {
+    if (!parent) {
+        return nullptr;
+    }
+    using namespace ScreenLayout;
+    const float y = 200.0f - 130.0f * static_cast<float>(tiles.size());
+    Engine::GameObject* tileObject = Box("EnhanceTile" + std::to_string(tiles.size()), parent->transform(), {0, y}, {760, 120});
+    auto* tile = tileObject->AddComponent<EnhanceInfoTileController>();
+    tile->Icon.Reset(Paint(Box("Icon", tileObject->transform(), {-320, 0}, {100, 100}), Engine::Color(1, 1, 1)));
+    tile->Title.Reset(Label(Box("Title", tileObject->transform(), {60, 30}, {600, 50}), "", 34));
+    tile->Desc.Reset(Label(Box("Desc", tileObject->transform(), {60, -30}, {600, 50}), "", 26));
+    return tile;
+}
+
+namespace {
+
+Engine::GameObject* BuildPopup() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot("EnhanceInfoPopup", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {820, 900});
+    auto* screen = root->AddComponent<RosterSuperstarEnhancePopupController>();
+    screen->NoTitleBarTrigger = true;
+    screen->Description.Reset(Label(Box("Description", content->transform(), {0, 340}, {760, 160}), "", 30));
+    screen->TileGrid_Root.Reset(Box("TileGrid", content->transform(), {0, -80}, {780, 600}));
+    screen->ScrollableTileGrid_Root.Reset(Box("ScrollableTileGrid", content->transform(), {0, -80}, {780, 600}));
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    return root;
+}
+
+} // namespace
+
+void RosterSuperstarEnhancePopupController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildPopup);
+    }
+    UIPrefabs::Paths.try_emplace(kShortName, kTemplatePath);
 }

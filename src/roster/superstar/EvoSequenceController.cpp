@@ -5,12 +5,15 @@
 #include <string_view>
 
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
 #include "social/GameNoticeManager.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
@@ -23,8 +26,60 @@ const char* ModeWord(EvoSequenceMode mode) {
 }
 } // namespace
 
+void EvoSequenceController::RegisterEconomyHooks() {
+    // A hook someone filled already (a test's own) is kept.
+    if (!Economy::queuePromotePresentation) {
+        Economy::queuePromotePresentation = [](const std::shared_ptr<CharacterItem>& previous) {
+            if (previous && HasInstance()) {
+                Instance()->QueuePromotePresentation(*previous);
+            }
+        };
+    }
+    if (!Economy::queueActivatePresentation) {
+        Economy::queueActivatePresentation = [](const std::string& ssgroup) {
+            if (HasInstance()) {
+                Instance()->QueueActivatePresentation(ssgroup);
+            }
+        };
+    }
+}
+
 void EvoSequenceController::Start() {
     Load();
+}
+
+void EvoSequenceController::Update() {
+    TestPlaySound = false;
+    if (TriggerPromoteSequence) {
+        TriggerPromoteSequence = false;
+        StartRoutine(DebugTriggerSequence(), "DebugTriggerSequence");
+    }
+    if (!currentlyFaded && TriggerFadeOut) {
+        HideHub(true);
+        currentlyFaded = true;
+        TriggerFadeOut = false;
+    }
+    if (currentlyFaded && TriggerFadeBackIn) {
+        HideHub(false);
+        TriggerFadeBackIn = false;
+        currentlyFaded = false;
+    }
+}
+
+Engine::Routine EvoSequenceController::DebugTriggerSequence() {
+    Init();
+    co_await Engine::NextFrame{};
+    RosterSuperstarHubController* hub = HubController();
+    const std::shared_ptr<CharacterItem> current = hub ? hub->currentCharacter : nullptr;
+    if (!current) {
+        co_return;
+    }
+    const int rarity = current->Form ? current->Form->Rarity() : 0;
+    if (DebugMode == EvoSequenceMode::Activate) {
+        StartEvoEnhanceSequence(current, EvoSequenceMode::Activate);
+    } else if (DebugMode == EvoSequenceMode::Promote && rarity > 1) {
+        StartEvoEnhanceSequence(current, EvoSequenceMode::Promote);
+    }
 }
 
 void EvoSequenceController::Load() {
@@ -166,7 +221,7 @@ void EvoSequenceController::Init() {
 
 bool EvoSequenceController::StartEvoEnhanceSequence(std::shared_ptr<CharacterItem> wrestler, EvoSequenceMode mode,
                                                     std::function<void()> onFinished) {
-    if (mEvoSequenceActive || isFinishingEvoSequence) {
+    if (mEvoSequenceActive || isFinishingEvoSequence || EvoEnhanceCo.IsRunning()) {
         Engine::Debug::LogWarning("StartEvoEnhanceSequence: a presentation is running");
         return false;
     }
@@ -183,45 +238,188 @@ bool EvoSequenceController::StartEvoEnhanceSequence(std::shared_ptr<CharacterIte
     callback = std::move(onFinished);
     mCurrentEvoMode = mode;
     mNewWrestler = std::move(wrestler);
+    mPrevWrestler = mNewWrestler;
+    const int rarity = mNewWrestler->Form ? mNewWrestler->Form->Rarity() : 0;
+    if (mode == EvoSequenceMode::Promote && rarity > 1) {
+        // The superstar one rarity down, as a fresh character of its row.
+        const std::string prevID = CharacterItem::GetCharacterIDWithSSGroupRarity(mNewWrestler->SSGroupID, rarity - 1);
+        if (!prevID.empty()) {
+            auto prev = CharacterItem::Create();
+            prev->Populate(prevID, 0);
+            if (prev->Form) {
+                mPrevWrestler = prev;
+            }
+        }
+    }
     if (mode == EvoSequenceMode::Activate) {
         RemoveActivate(mNewWrestler->SSGroupID);
     }
     LockBottomMenu();
     Init();
+    mTokenBursts.assign(kTokenCount, false);
+    BurstInterval = (1.7f - EnergyShotDuration) / static_cast<float>(kTokenCount - 1);
     mEvoSequenceActive = true;
-    mWaitingForAdvance = false;
+    mWaitingForAdvance = true;
+    tapToContinueShown = false;
     Engine::Journey::Log(std::string("presentation start ") + ModeWord(mode));
     StopRoutine(EvoEnhanceCo);
     EvoEnhanceCo = StartRoutine(EvoEnhanceSequence(), "EvoEnhanceSequence");
     return true;
 }
 
+void EvoSequenceController::HideHub(bool hide) {
+    if (RosterSuperstarHubController* hub = HubController()) {
+        hub->QuickHideHub(hide);
+    }
+}
+
 Engine::Routine EvoSequenceController::EvoEnhanceSequence() {
-    co_await Engine::WaitForSeconds{kPresentationSeconds};
-    mWaitingForAdvance = true;
-    OnClickAdvance();
+    inputLock.emplace();
+    mFlyingCount = 0;
+    mEnergyShotCount = 0;
+    co_await Engine::NextFrame{};
+    co_await Engine::WaitForSeconds{0.25f};
+    StartRoutine(FlyShard(), "FlyShard");
+    HideHub(true);
+    co_await Engine::WaitForSeconds{FlyInDuration};
+    co_await Engine::WaitForSeconds{StarPopDelay};
+    PopulateStars(mPrevWrestler.get());
+    while (mFlyingCount > 0) {
+        co_await Engine::NextFrame{};
+    }
+    BackButtonManager::AddBackCall({this, kDoNothing, [] {}});
+    for (int i = 0; i < kTokenCount; ++i) {
+        StartRoutine(SpawnBurst(i), "SpawnBurst");
+        co_await Engine::WaitForSeconds{BurstInterval};
+    }
+    while (mEnergyShotCount < kTokenCount) {
+        co_await Engine::NextFrame{};
+    }
+    co_await Engine::WaitForSeconds{1.0f};
+    StartRoutine(ShowUnlockedFeatures(), "ShowUnlockedFeatures");
+    co_await StaggerRarityStar();
+    co_await Engine::WaitForSeconds{0.5f};
+    inputLock.reset();
+    tapToContinueShown = true;
+    // Waits for the tap; with nobody to tap, advances by itself.
+    co_await Engine::WaitForSeconds{kAutoAdvanceSeconds};
+    if (mWaitingForAdvance) {
+        EvoEnhanceCo = {};
+        OnClickAdvance();
+    }
+}
+
+Engine::Routine EvoSequenceController::FlyShard() {
+    ++mFlyingCount;
+    co_await Engine::WaitForSeconds{FlyOutDuration};
+    // The flight's effect goes 0.5 s after the token lands.
+    co_await Engine::WaitForSeconds{0.5f};
+    --mFlyingCount;
+}
+
+Engine::Routine EvoSequenceController::SpawnBurst(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < mTokenBursts.size()) {
+        mTokenBursts[static_cast<std::size_t>(index)] = true;
+    }
+    co_await Engine::WaitForSeconds{TokenExciteDuration - 0.1f};
+    co_await Engine::WaitForSeconds{EnergyShotDuration};
+    GlowStars();
+}
+
+void EvoSequenceController::GlowStars() {
+    ++mEnergyShotCount;
+}
+
+void EvoSequenceController::PopulateStars(const CharacterItem* character) {
+    mStars.clear();
+    const int rarity = character && character->Form ? character->Form->Rarity() : 0;
+    mStars.assign(static_cast<std::size_t>(std::max(rarity, 0)), true);
+}
+
+Engine::Routine EvoSequenceController::StaggerRarityStar() {
+    PopulateStars(mNewWrestler.get());
+    const std::size_t rarity = mStars.size();
+    for (std::size_t i = 0; i < mStars.size(); ++i) {
+        mStars[i] = i < rarity;
+        co_await Engine::WaitForSeconds{0.2f};
+    }
+}
+
+int EvoSequenceController::FeatureCellSide(int distinctIcons, int slotSizeMax) {
+    if (distinctIcons < 1) {
+        return slotSizeMax;
+    }
+    return std::min(580 / distinctIcons, slotSizeMax);
+}
+
+Engine::Routine EvoSequenceController::ShowUnlockedFeatures() {
+    mSlotObjects.clear();
+    const auto list = RosterSuperstarEnhancePopupController::GetSSEnhanceInfoAtNextRarity(mPrevWrestler.get());
+    for (const EnhanceInfo& entry : list) {
+        auto same = std::find_if(mSlotObjects.begin(), mSlotObjects.end(),
+                                 [&](const FeatureTile& tile) { return tile.icon == entry.IconSprite; });
+        if (same == mSlotObjects.end()) {
+            mSlotObjects.push_back({entry.IconSprite, 1, false});
+        } else {
+            ++same->count;
+        }
+    }
+    featureCellSide = FeatureCellSide(static_cast<int>(mSlotObjects.size()), SlotSizeMax);
+    for (FeatureTile& tile : mSlotObjects) {
+        tile.badgeShown = tile.count > 1;
+        co_await Engine::WaitForSeconds{0.3f};
+    }
+    co_await Engine::WaitForSeconds{1.0f};
+    for (std::size_t i = 0; i < mSlotObjects.size(); ++i) {
+        co_await Engine::WaitForSeconds{0.25f};
+    }
 }
 
 void EvoSequenceController::OnClickAdvance() {
     const bool running = mEvoSequenceActive;
     mEvoSequenceActive = false;
     mWaitingForAdvance = false;
-    if (!running || isFinishingEvoSequence) {
+    if (!running || isFinishingEvoSequence || isFadingCanvasBackIn) {
         return;
     }
+    BackButtonManager::RemoveBackCall(this, kDoNothing);
+    tapToContinueShown = false;
     StopEvoEnhanceSequence();
-    FinishEvoSequence();
+    isFinishingEvoSequence = true;
+    StartRoutine(FinishEvoSequence(), "FinishEvoSequence");
 }
 
 void EvoSequenceController::StopEvoEnhanceSequence() {
     StopRoutine(EvoEnhanceCo);
+    EvoEnhanceCo = {};
+    StopRoutine("FlyShard");
+    StopRoutine("SpawnBurst");
+    StopRoutine("ShowUnlockedFeatures");
+    // A tap before the prompt ends the lock the sequence took.
+    inputLock.reset();
 }
 
-void EvoSequenceController::FinishEvoSequence() {
+Engine::Routine EvoSequenceController::FinishEvoSequence() {
     isFinishingEvoSequence = true;
-    const EvoSequenceMode mode = mCurrentEvoMode;
+    mTokenBursts.clear();
+    // The stars fade one after another.
+    for (std::size_t i = 0; i < mStars.size(); ++i) {
+        co_await Engine::WaitForSeconds{0.15f};
+    }
+    mStars.clear();
+    isFadingCanvasBackIn = true;
+    StartRoutine(
+        [this]() -> Engine::Routine {
+            co_await Engine::WaitForSeconds{CameraFadeTime};
+            HideHub(false);
+            isFadingCanvasBackIn = false;
+        },
+        "CanvasFadeBackIn");
     UnlockBottomMenu();
+    mSlotObjects.clear();
+    const EvoSequenceMode mode = mCurrentEvoMode;
     mCurrentEvoMode = EvoSequenceMode::None;
+    UnlockBottomMenu();
     Engine::Journey::Log(std::string("presentation end ") + ModeWord(mode));
     std::function<void()> done = std::move(callback);
     callback = nullptr;

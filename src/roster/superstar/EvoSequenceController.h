@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,8 +15,12 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Json.h"
+#include "ui/input/InputLock.h"
 
 class CharacterItem;
+namespace Engine {
+class Sprite;
+}
 class UIScreen;
 class RosterSuperstarHubController;
 
@@ -42,9 +47,44 @@ public:
     // A new superstar built from the stored before-state, which stays queued.
     bool TryGetPrevWrestler(const std::string& ssgroup, std::shared_ptr<CharacterItem>& wrestler) const;
 
-    // How long the presentation runs before it waits for the advance tap; until its animated
-    // template exists the sequence advances by itself once this time has passed.
-    static constexpr float kPresentationSeconds = 3.0f;
+    // The presentation's timings (seconds), as the template would set them.
+    float CameraFadeTime = 1.0f;
+    float FlyOutDuration = 2.0f;
+    float FlyInterval = 0.5f;
+    float FlyInDuration = 1.0f;
+    float StarPopDelay = 0.3f;
+    float BurstInterval = 0.3f;
+    float FlyDistanceAmplitudeX = 0.0f;
+    float FlyDistanceAmplitudeY = 10.0f;
+    float RemoveUpgradesDuration = 0.15f;
+    int SlotSizeMax = 120;
+    // Each flying token's own timings.
+    float TokenExciteDuration = 1.1f;
+    float EnergyShotDuration = 0.12f;
+    static constexpr int kTokenCount = 15;
+    // Until the animated template exists nobody may be there to tap: a presentation waiting for
+    // the tap this long advances by itself.
+    static constexpr float kAutoAdvanceSeconds = 2.0f;
+    // A bound on a whole untapped presentation with the default timings, finish included.
+    static constexpr float kPresentationSeconds = 14.0f;
+
+    // Developer switches, read every frame: play the presentation for the hub's racer in
+    // DebugMode, fade the hub out and back in.
+    EvoSequenceMode DebugMode = EvoSequenceMode::Promote;
+    bool TriggerPromoteSequence = false;
+    bool TestPlaySound = false;
+    bool TriggerFadeOut = false;
+    bool TriggerFadeBackIn = false;
+    bool currentlyFaded = false;
+
+    // The side of the square cells of the unlocked-feature row for that many distinct icons.
+    static int FeatureCellSide(int distinctIcons, int slotSizeMax);
+    // One unlocked-feature tile: the icon and how many entries share it.
+    struct FeatureTile {
+        std::shared_ptr<Engine::Sprite> icon;
+        int count = 0;
+        bool badgeShown = false;
+    };
 
     // Plays the presentation for the superstar (the current character when none is given) in
     // Activate or Promote mode. Its finish runs callback and lifts the pause of the activate and
@@ -58,11 +98,29 @@ public:
     // false when none is pending or one already ran for it.
     bool StartPendingPresentation(const std::shared_ptr<CharacterItem>& wrestler);
     bool IsFinishingEvoSequence() const { return isFinishingEvoSequence; }
+    bool IsWaitingForAdvance() const { return mWaitingForAdvance; }
+    // The continue prompt shows once the new stars are in.
+    bool IsTapToContinueShown() const { return tapToContinueShown; }
+    int FlyingCount() const { return mFlyingCount; }
+    int EnergyShotCount() const { return mEnergyShotCount; }
+    int TokenCount() const { return static_cast<int>(mTokenBursts.size()); }
+    // The live stars: shown or hidden, in order.
+    const std::vector<bool>& Stars() const { return mStars; }
+    const std::vector<FeatureTile>& FeatureTiles() const { return mSlotObjects; }
+    int FeatureCellSideNow() const { return featureCellSide; }
+    const std::shared_ptr<CharacterItem>& PrevWrestler() const { return mPrevWrestler; }
+    // Shows what the next rarity of the superstar before the change unlocks.
+    Engine::Routine ShowUnlockedFeatures();
 
     void LockBottomMenu();
     void HideBottomMenu();
     void UnlockBottomMenu();
-    void CleanupAfterSequence() { mEvoSequenceActive = false; }
+    // The hub's quick show has finished; a presentation started meanwhile keeps running.
+    void CleanupAfterSequence() {
+        if (!EvoEnhanceCo.IsRunning()) {
+            mEvoSequenceActive = false;
+        }
+    }
     void Init();
     void HideUnhideRosterBG(bool hide) { (void)hide; }
     // The back action registered while the bottom menu is locked.
@@ -72,14 +130,26 @@ public:
     const Engine::Json::Object& NewPromotes() const { return newPromotes; }
     RosterSuperstarHubController* HubController() const;
 
+    // Lets the server messages of an activation (7013, 7007) and a promotion (7005) queue their
+    // presentations, whichever screen sent the request.
+    static void RegisterEconomyHooks();
+
     void Start() override;
+    void Update() override;
     // Reads both keys; a key that does not parse leaves its collection empty (and is logged).
     void Load();
 
 private:
     void Save();
     Engine::Routine EvoEnhanceSequence();
-    void FinishEvoSequence();
+    Engine::Routine DebugTriggerSequence();
+    Engine::Routine FlyShard();
+    Engine::Routine SpawnBurst(int index);
+    Engine::Routine StaggerRarityStar();
+    Engine::Routine FinishEvoSequence();
+    void PopulateStars(const CharacterItem* character);
+    void GlowStars();
+    void HideHub(bool hide);
 
     EvoSequenceMode mCurrentEvoMode = EvoSequenceMode::None;
     bool mEvoSequenceActive = false;
@@ -92,6 +162,18 @@ private:
     // The groups whose stored before-state has had its presentation this run.
     std::set<std::string> presentedPromotes;
     std::shared_ptr<CharacterItem> mNewWrestler;
+    std::shared_ptr<CharacterItem> mPrevWrestler;
+    int mFlyingCount = 0;
+    int mEnergyShotCount = 0;
+    // Per token: whether its burst has started.
+    std::vector<bool> mTokenBursts;
+    std::vector<bool> mStars;
+    std::vector<FeatureTile> mSlotObjects;
+    int featureCellSide = 0;
+    bool tapToContinueShown = false;
+    bool isFadingCanvasBackIn = false;
+    // Held from the start of the sequence until the prompt shows; released with the controller.
+    std::optional<InputLock::Scope> inputLock;
     std::function<void()> callback;
     Engine::RoutineHandle EvoEnhanceCo;
     bool isFinishingEvoSequence = false;

@@ -8,6 +8,7 @@
 
 #include "engine/objects/Component.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
+#include "roster/promote/CharacterPromoteFlyout.h"
 #include "ui/screens/UIScreen.h"
 
 class CharacterItem;
@@ -21,14 +22,6 @@ public:
     int deltaPower = 0;
     int deltaAttack = 0;
     int deltaHealth = 0;
-};
-
-class CharacterPromoteFlyout : public Engine::Behaviour {
-public:
-    void Populate(std::shared_ptr<CharacterItem> character) { shown = std::move(character); }
-    // Called with the rarity a promotion would bring; the hub points it at its star preview.
-    std::function<void(int)> OnActionChangeRarity;
-    std::shared_ptr<CharacterItem> shown;
 };
 
 // Both panels take the hub's screen info ("infoCharacter": the racer) and have a focus step of

@@ -207,6 +207,7 @@ Engine::GameObject* BuildHub() {
     hub->characterPromoteFlyout.Reset(
         MakeFlyout<CharacterPromoteFlyout>("PromoteFlyout", "Promote", top, hub, "OnClosePromoteFlyout",
                                            hub->ShowPromoteFlyoutTween, hub->HidePromoteFlyoutTween));
+    CharacterPromoteFlyout::FillTemplate(*hub->characterPromoteFlyout);
     hub->characterGearFlyout.Reset(
         MakeFlyout<RosterSuperstarGearController>("GearFlyout", "Gear", top, hub, "OnCloseGearFlyout",
                                                   hub->ShowGearFlyoutTween, hub->HideGearFlyoutTween));

@@ -17,6 +17,7 @@
 #include "server/bus/WireVocabulary.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/QFResourceData.h"
 
@@ -352,10 +353,13 @@ void NewCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload
     }
     const JObject data = item->as_object();
     auto transaction = TransactionAfter(payload);
-    if (type == OrvCore::MessageTypeText(KQMPMessageType::RECRUIT_WRESTLER)) {
-        res.ProcessRecruitWrestler(data, transaction);
-    } else {
-        res.ProcessUnlockWrestler(data, transaction);
+    const std::shared_ptr<CharacterItem> added = type == OrvCore::MessageTypeText(KQMPMessageType::RECRUIT_WRESTLER)
+                                                     ? res.ProcessRecruitWrestler(data, transaction)
+                                                     : res.ProcessUnlockWrestler(data, transaction);
+    SessionHooks::EnsureInstalled();
+    // A record of no known row has nothing to present.
+    if (added && added->Form && !added->SSGroupID.empty() && Economy::queueActivatePresentation) {
+        Economy::queueActivatePresentation(added->SSGroupID);
     }
 }
 
@@ -444,6 +448,7 @@ void PromoteCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const auto& c) { return !group.empty() && c->SSGroupID == group; }),
                list.end());
+    SessionHooks::EnsureInstalled();
     if (Economy::queuePromotePresentation) {
         Economy::queuePromotePresentation(replaced);
     }

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/util/JsonFwd.h"
@@ -35,5 +36,8 @@ void ProcessUpdateWrestlersAndPVP(const Engine::Json::Object& wrestlerUpdate);
 // Told of a promotion with the character it replaced, before the promoted one is announced; the
 // roster fills it to queue the promotion presentation. Unset, nothing is queued.
 inline std::function<void(const std::shared_ptr<CharacterItem>& previous)> queuePromotePresentation;
+// Told of a character the player has just activated or recruited (its superstar group id); the
+// roster fills it to queue the activation presentation. Unset, nothing is queued.
+inline std::function<void(const std::string& ssgroup)> queueActivatePresentation;
 
 } // namespace Economy

@@ -150,4 +150,20 @@ TEST_F(CharacterMessages, AMoveUpgradeReplyForNoOwnedMoveChangesNothing) {
     EXPECT_EQ(move->AbilityLevel(), 2);
 }
 
+TEST_F(CharacterMessages, AnActivationOrARecruitTellsTheNewCharactersGroup) {
+    std::vector<std::string> told;
+    ::Economy::queueActivatePresentation = [&](const std::string& group) { told.push_back(group); };
+    Engine::LogCapture log;
+    // Neither a refusal nor a record of no known row has anything to present.
+    Dispatch(R"([[7013,-2090,{"ID":"B_1","UniqueID":"u-2"}]])");
+    Dispatch(R"([[7007,0,{"ID":"Z_9","UniqueID":"u-3"}]])");
+    EXPECT_TRUE(told.empty());
+    Dispatch(R"([[7013,0,{"ID":"B_1","UniqueID":"u-2"}]])");
+    const auto added = Res().GetCharacter("B_1");
+    ASSERT_TRUE(added);
+    ASSERT_FALSE(added->SSGroupID.empty());
+    EXPECT_EQ(told, std::vector<std::string>{added->SSGroupID});
+    ::Economy::queueActivatePresentation = nullptr;
+}
+
 } // namespace

@@ -1,0 +1,274 @@
+// The activate and promote screen: Show routes Promote to the promote popup and queues this screen
+// for the other modes; the screen fills its stars, costs and poster or shards by mode, checks the
+// costs in list order (a poster's recruit passes the shards over), sends the mode's request, and a
+// granted change pauses the notices, logs the activation, opens the hub and presents the change,
+// whose finish (or, with nothing to present, the flow itself) lifts the pause.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SuperstarHubFixture.h"
+#include "characters/tables/PosterDataManager.h"
+#include "city/CityUpsellPopup.h"
+#include "roster/promote/ActivatePromoteController.h"
+#include "roster/promote/PromotePopup.h"
+#include "roster/superstar/EvoSequenceController.h"
+#include "session/CurrencyDataManager.h"
+#include "social/GameNoticeManager.h"
+
+namespace RosterTest {
+namespace {
+
+using Screen = ActivatePromoteController;
+using Mode = ActivatePromoteController::Mode;
+
+class ActivatePromoteScreen : public SuperstarHubFixture {
+protected:
+    void SetUp() override {
+        SuperstarHubFixture::SetUp();
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "Tokens"},
+            {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"},
+            {"CurrencyID": "Shard_2", "CurrencyCategory": "CharacterShard"}])");
+        Reload(CharacterDataManager::Instance(), R"([
+            {"ID": "Character_1", "a0": "1", "e5": "2", "f1": "Shard_1", "f4": "10", "f7": "Tokens:5", "e8": "SSGroup_1"},
+            {"ID": "Character_1b", "a0": "2", "e5": "2", "f1": "Shard_1", "f4": "20", "e8": "SSGroup_1"},
+            {"ID": "Character_2", "a0": "3", "e5": "3", "f1": "Shard_2", "f2": "5", "f6": "SoftCurrency:100", "e8": "SSGroup_2"},
+            {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"}])");
+        Reload(PosterDataManager::Instance(),
+               R"([{"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2", "PosterTexture": "Poster_02"}])");
+        player->SaveData.ResourceData.Characters.clear();
+        one = Own("Character_1");
+        Screen::RegisterTemplate();
+        PromotePopup::RegisterTemplate();
+        RegisterScreen<Probe<7>>(CityUpsellPopup::kScreenName);
+        notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+        evo = Engine::GameObject::Create("Evo", root->transform())->AddComponent<EvoSequenceController>();
+        Screen::SendRequests() = Screen::Requests{
+            [this](const std::string& id, int cost, Screen::Reply done) {
+                sent.push_back("unlock " + id + " " + std::to_string(cost));
+                replies.push_back(std::move(done));
+            },
+            [this](const std::string& id, int cost, Screen::Reply done) {
+                sent.push_back("recruit " + id + " " + std::to_string(cost));
+                replies.push_back(std::move(done));
+            },
+            [this](const std::string& id, Screen::Reply done) {
+                sent.push_back("evo " + id);
+                replies.push_back(std::move(done));
+            }};
+        Frames(1);
+    }
+    void TearDown() override {
+        Screen::ResetRequests();
+        PosterDataManager::Instance().Unload();
+        SuperstarHubFixture::TearDown();
+    }
+    Screen* Open(Mode mode, const std::string& id) {
+        if (!Screen::Show(mode, id)) {
+            return nullptr;
+        }
+        Settle();
+        return dynamic_cast<Screen*>(manager->TopScreen());
+    }
+    // What the stars show: '.' empty, '*' filled, 'R' filled with rays.
+    static std::string StarsOf(const Screen& screen) {
+        std::string out;
+        for (const ActivatePromoteStar& star : screen.Stars) {
+            out += star.filledRays->activeSelf() ? 'R' : star.filledStar->activeSelf() ? '*' : '.';
+        }
+        return out;
+    }
+    void RunOut() { world.StepSeconds(EvoSequenceController::kPresentationSeconds + 0.5f); }
+
+    GameNoticeManager* notices = nullptr;
+    EvoSequenceController* evo = nullptr;
+    std::vector<std::string> sent;
+    std::vector<Screen::Reply> replies;
+};
+
+TEST_F(ActivatePromoteScreen, ShowHandsPromoteToThePopupAndQueuesThisScreenForTheOtherModes) {
+    ASSERT_TRUE(Screen::Show(Mode::Promote, "Character_1"));
+    Settle();
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PromotePopup::kShortName);
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    EXPECT_FALSE(Screen::Show(Mode::Promote, "Character_2")) << "a promotion of a racer not owned raises nothing";
+
+    Screen* screen = Open(Mode::Activate, "Character_2");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mode, Mode::Activate);
+    EXPECT_EQ(screen->wrestlerID, "Character_2");
+    EXPECT_EQ(screen->groupID, "SSGroup_2");
+}
+
+TEST_F(ActivatePromoteScreen, EachModeFillsItsStarsCostsAndPosterOrShards) {
+    SetBalance("Shard_2", 2);
+    Screen* activate = Open(Mode::Activate, "Character_2");
+    ASSERT_NE(activate, nullptr);
+    EXPECT_EQ(StarsOf(*activate), "***...") << "the row's rarity 3: stars 0 to 2 filled, no rays";
+    ASSERT_EQ(activate->Costs.size(), 2u);
+    EXPECT_EQ(activate->Costs[0].CurrencyID(), "Shard_2");
+    // Two costs, one of them the shards: the multi-currency button with one price and one bar.
+    EXPECT_TRUE(activate->MultiButton->activeSelf());
+    EXPECT_FALSE(activate->SingleButton->activeSelf());
+    EXPECT_EQ(activate->resourceBars, (std::vector<std::string>{"SoftCurrency"}));
+    EXPECT_TRUE(activate->ShardGroup->activeSelf());
+    EXPECT_EQ(activate->val_ShardAmount->text(), "2/5");
+    EXPECT_EQ(activate->backgroundTexture, "UI/Backgrounds/BG_Poster");
+    EXPECT_TRUE(activate->MoveBlock->activeSelf()) << "the first move is always shown on activation";
+    activate->CloseScreen();
+    Settle();
+
+    Screen* poster = Open(Mode::PosterActivate, "Character_2");
+    ASSERT_NE(poster, nullptr);
+    EXPECT_FALSE(poster->ShardGroup->activeSelf());
+    EXPECT_FALSE(poster->PosterGroup->activeSelf());
+    EXPECT_EQ(poster->posterTexture, "UI/Posters/Poster_02");
+    poster->CloseScreen();
+    Settle();
+
+    // Promote (pushed directly: Show hands it to the popup): the next rarity's star has rays.
+    SetBalance("Shard_1", 3);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Screen::MODE, Mode::Promote);
+    info->Add(Screen::WRESTLER_ID, std::string("Character_1"));
+    manager->QueuePush(Screen::PREFAB_NAME, info);
+    Settle();
+    auto* promote = dynamic_cast<Screen*>(manager->TopScreen());
+    ASSERT_NE(promote, nullptr);
+    EXPECT_EQ(promote->nextWrestlerID, "Character_1b");
+    EXPECT_EQ(StarsOf(*promote), "*R....");
+    EXPECT_EQ(promote->val_ShardAmount->text(), "3/10");
+    EXPECT_EQ(promote->backgroundTexture, "UI/Backgrounds/BG_Enhance");
+    const std::string gain = promote->val_PowerChange->text();
+    ASSERT_FALSE(gain.empty());
+    EXPECT_TRUE(gain[0] == '+' || gain[0] == '-') << gain;
+    EXPECT_EQ(gain.find(' '), std::string::npos) << gain;
+    EXPECT_EQ(gain.find("+-"), std::string::npos) << gain;
+}
+
+TEST_F(ActivatePromoteScreen, TheFirstShortCostIsOfferedAndAPosterRecruitPassesTheShardsOver) {
+    SetBalance("SoftCurrency", 100);
+    Screen* activate = Open(Mode::Activate, "Character_2");
+    ASSERT_NE(activate, nullptr);
+    activate->OnClickActivatePromote();
+    ASSERT_TRUE(activate->notEnoughCost);
+    EXPECT_EQ(activate->notEnoughCost->CurrencyID(), "Shard_2");
+    Settle();
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, CityUpsellPopup::kScreenName);
+    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::string>(CityUpsellPopup::infoLowCurrency), "Shard_2");
+    EXPECT_TRUE(sent.empty());
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    SetBalance("Shard_2", 5);
+    activate->OnClickActivatePromote();
+    EXPECT_EQ(sent, (std::vector<std::string>{"unlock Character_2 5"}));
+    activate->CloseScreen();
+    Settle();
+
+    SetBalance("Shard_2", 0);
+    Screen* poster = Open(Mode::PosterActivate, "Character_2");
+    ASSERT_NE(poster, nullptr);
+    poster->OnClickActivatePromote();
+    EXPECT_FALSE(poster->notEnoughCost);
+    EXPECT_EQ(sent.back(), "recruit Poster_2 5");
+
+    // A row no poster recruits sends nothing.
+    poster->CloseScreen();
+    Settle();
+    Screen* noPoster = Open(Mode::PosterActivate, "Character_3");
+    ASSERT_NE(noPoster, nullptr);
+    const std::size_t before = sent.size();
+    noPoster->OnClickActivatePromote();
+    EXPECT_EQ(sent.size(), before);
+}
+
+TEST_F(ActivatePromoteScreen, AGrantedActivationOpensTheHubPresentsItAndTheFinishLiftsThePause) {
+    SetBalance("Shard_2", 5);
+    SetBalance("SoftCurrency", 100);
+    Screen* screen = Open(Mode::Activate, "Character_2");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickActivatePromote();
+    ASSERT_EQ(replies.size(), 1u);
+    replies[0](false);
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), screen) << "a refusal leaves the screen as it was";
+    EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
+    EXPECT_TRUE(JourneyWith("character activate").empty());
+
+    // The unlock reply's handler adds the racer and queues its activation.
+    Own("Character_2");
+    evo->QueueActivatePresentation("SSGroup_2");
+    screen->OnClickActivatePromote();
+    ASSERT_EQ(replies.size(), 2u);
+    replies[1](true);
+    EXPECT_TRUE(notices->isPauseActivatePromoteNotices);
+    EXPECT_EQ(JourneyWith("character activate"),
+              (std::vector<std::string>{"character activate Activate Character_2"}));
+    Settle();
+    Frames(2);
+    Hub* hub = HubOnStack();
+    ASSERT_NE(hub, nullptr) << "the hub opens for the new racer once the screen has closed";
+    EXPECT_EQ(hub->currentCharacter->ID, "Character_2");
+    EXPECT_TRUE(evo->IsEvoActive());
+    EXPECT_TRUE(evo->NewActivates().empty());
+    EXPECT_TRUE(notices->isPauseActivatePromoteNotices) << "the pause holds while the presentation plays";
+    RunOut();
+    EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
+    EXPECT_EQ(JourneyWith("presentation"),
+              (std::vector<std::string>{"presentation start activate", "presentation end activate"}));
+}
+
+TEST_F(ActivatePromoteScreen, ARecruitWithNothingToPresentLiftsThePauseItself) {
+    SetBalance("Shard_2", 0);
+    SetBalance("SoftCurrency", 100);
+    Screen* screen = Open(Mode::PosterActivate, "Character_2");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickActivatePromote();
+    ASSERT_EQ(replies.size(), 1u);
+    Own("Character_2");
+    replies[0](true);
+    Settle();
+    Frames(2);
+    EXPECT_FALSE(evo->IsEvoActive());
+    EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
+    EXPECT_EQ(JourneyWith("character activate"),
+              (std::vector<std::string>{"character activate PosterActivate Character_2"}));
+}
+
+TEST_F(ActivatePromoteScreen, AGrantedPromotionLogsBothLinesAndPresentsTheStoredBeforeState) {
+    SetBalance("Shard_1", 10);
+    SetBalance("Tokens", 5);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Screen::MODE, Mode::Promote);
+    info->Add(Screen::WRESTLER_ID, std::string("Character_1"));
+    manager->QueuePush(Screen::PREFAB_NAME, info);
+    Settle();
+    auto* screen = dynamic_cast<Screen*>(manager->TopScreen());
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickActivatePromote();
+    ASSERT_EQ(sent, (std::vector<std::string>{"evo Character_1"}));
+    // The promotion reply's handler replaces the racer and keeps the one it replaced.
+    evo->QueuePromotePresentation(*one);
+    player->SaveData.ResourceData.Characters.clear();
+    Own("Character_1b");
+    replies[0](true);
+    EXPECT_EQ(JourneyWith("character "),
+              (std::vector<std::string>{"character activate Promote Character_1",
+                                        "character promote Character_1->Character_1b rarity 1->2"}));
+    Settle();
+    Frames(2);
+    Hub* hub = HubOnStack();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->currentCharacter->ID, "Character_1b");
+    EXPECT_EQ(evo->CurrentEvoMode(), EvoSequenceMode::Promote);
+    RunOut();
+    EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
+    EXPECT_EQ(JourneyWith("presentation"),
+              (std::vector<std::string>{"presentation start promote", "presentation end promote"}));
+}
+
+} // namespace
+} // namespace RosterTest

@@ -1,0 +1,179 @@
+// What a next rarity brings (the enhance list, the popup's grids and tiles), and the hub's promote
+// panel: its states by shards and rarity, the popup's cost check in list order, and a granted
+// promotion that closes the panel and refreshes the hub.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SuperstarHubFixture.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "city/CityUpsellPopup.h"
+#include "roster/promote/CharacterPromoteFlyout.h"
+#include "roster/promote/PromotePopup.h"
+#include "roster/promote/RosterSuperstarEnhancePopupController.h"
+#include "session/CurrencyDataManager.h"
+
+namespace RosterTest {
+namespace {
+
+using Enhance = RosterSuperstarEnhancePopupController;
+using Type = EnhanceInfo::InfoType;
+
+class NextRarity : public SuperstarHubFixture {
+protected:
+    void SetUp() override {
+        SuperstarHubFixture::SetUp();
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "Tokens"},
+            {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"}])");
+        Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10"}, {"ID": "Slam", "b0": "10"},
+            {"ID": "Spin", "b0": "10"}])");
+        // Rarity 2 adds two moves; rarity 3 adds none.
+        Reload(CharacterDataManager::Instance(), R"([
+            {"ID": "Character_1", "a0": "1", "e5": "3", "f1": "Shard_1", "f4": "10", "f7": "Tokens:5", "c0": "Kick", "e8": "SSGroup_1"},
+            {"ID": "Character_1b", "a0": "2", "e5": "3", "f1": "Shard_1", "f4": "20", "c0": "Kick", "c1": "Slam", "c2": "Spin", "e8": "SSGroup_1"},
+            {"ID": "Character_1c", "a0": "3", "e5": "3", "f1": "Shard_1", "f4": "30", "c0": "Kick", "c1": "Slam", "c2": "Spin", "e8": "SSGroup_1"},
+            {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"}])");
+        player->SaveData.ResourceData.Characters.clear();
+        one = Own("Character_1");
+        Enhance::RegisterTemplate();
+        RegisterScreen<Probe<7>>(CityUpsellPopup::kScreenName);
+    }
+    void TearDown() override {
+        PromotePopup::SendPromoteRequest() = nullptr;
+        AbilityDataManager::Instance().Unload();
+        SuperstarHubFixture::TearDown();
+    }
+    static std::vector<Type> Types(const Enhance::EnhanceList& list) {
+        std::vector<Type> out;
+        for (const EnhanceInfo& entry : list) {
+            out.push_back(entry.Type);
+        }
+        return out;
+    }
+};
+
+TEST_F(NextRarity, TheListHoldsTheRarityEntryThenTheNewMovesOrTheMoveLevel) {
+    EXPECT_EQ(Types(Enhance::GetSSEnhanceInfoAtNextRarity(Item("Character_1").get())),
+              (std::vector<Type>{Type::MaxLevel, Type::NewMove, Type::NewMove}));
+    EXPECT_EQ(Types(Enhance::GetSSEnhanceInfoAtNextRarity(Item("Character_1b").get())),
+              (std::vector<Type>{Type::MaxLevel, Type::NewMoveLevel}));
+    EXPECT_TRUE(Enhance::GetSSEnhanceInfoAtNextRarity(Item("Character_1c").get()).empty()) << "the top rarity";
+    EXPECT_TRUE(Enhance::GetSSEnhanceInfoAtNextRarity(nullptr).empty());
+}
+
+TEST_F(NextRarity, ThePopupPutsFiveEntriesOrMoreInTheScrollingGridAndHidesAMissingIcon) {
+    const struct {
+        std::size_t entries;
+        bool scrolling;
+    } cases[] = {{0, false}, {3, false}, {4, false}, {5, true}, {7, true}};
+    for (const auto& c : cases) {
+        Enhance::EnhanceList list(c.entries, EnhanceInfo(Type::NewMove, "title", "body"));
+        Enhance::OpenEnhancePopup(one, list);
+        Settle();
+        auto* popup = dynamic_cast<Enhance*>(manager->TopScreen());
+        ASSERT_NE(popup, nullptr) << c.entries;
+        ASSERT_EQ(popup->tiles.size(), c.entries);
+        EXPECT_EQ(popup->ScrollableTileGrid_Root->activeSelf(), c.scrolling) << c.entries;
+        EXPECT_EQ(popup->TileGrid_Root->activeSelf(), !c.scrolling) << c.entries;
+        for (const auto& tile : popup->tiles) {
+            EXPECT_EQ(tile->Title->text(), "title");
+            EXPECT_FALSE(tile->Icon->gameObject()->activeSelf()) << "no sprite for the kind, no icon";
+        }
+        EXPECT_EQ(popup->Description->text().find("<enhance>"), std::string::npos);
+        popup->OnClickClose();
+        Settle();
+    }
+}
+
+class PromoteFlyout : public NextRarity {
+protected:
+    void SetUp() override {
+        NextRarity::SetUp();
+        PromotePopup::SendPromoteRequest() = [this](const std::string& id, std::function<void(bool)> done) {
+            sent.push_back(id);
+            replies.push_back(std::move(done));
+        };
+    }
+    CharacterPromoteFlyout* Open(Hub* hub) {
+        hub->OnClickPromoteFlyout();
+        Frames(1);
+        return hub->characterPromoteFlyout.Get();
+    }
+    std::vector<std::string> sent;
+    std::vector<std::function<void(bool)>> replies;
+};
+
+TEST_F(PromoteFlyout, ThePanelShowsTheShardShortfallTheReadyButtonOrTheTopRarity) {
+    SetBalance("Shard_1", 4);
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    CharacterPromoteFlyout* flyout = Open(hub);
+    ASSERT_NE(flyout, nullptr);
+    EXPECT_EQ(flyout->val_Shards->text(), "<size=120%><color=#eb2700>4<size=100%><color=#ffffff> / 10");
+    EXPECT_TRUE(flyout->CannotPromoteRoot->activeSelf());
+    EXPECT_FALSE(flyout->PromoteButton->activeSelf());
+    EXPECT_FLOAT_EQ(flyout->shardFill, 0.4f);
+    EXPECT_EQ(flyout->starsShown, 2);
+
+    // Enough shards but not the tokens: the button shows in its disabled look and still reacts.
+    SetBalance("Shard_1", 10);
+    flyout = Open(hub);
+    EXPECT_TRUE(flyout->PromoteButton->activeSelf());
+    EXPECT_TRUE(flyout->val_Shards->text().empty());
+    EXPECT_FALSE(flyout->buttonEnabledLook) << "short of the tokens: the disabled look";
+    EXPECT_FALSE(flyout->PromoteVFX->activeSelf());
+    SetBalance("Tokens", 5);
+    flyout = Open(hub);
+    EXPECT_TRUE(flyout->buttonEnabledLook);
+    EXPECT_TRUE(flyout->PromoteVFX->activeSelf());
+    EXPECT_EQ(flyout->shownCosts.size(), 1u) << "the shards have their own bar";
+
+    // The top rarity: the max title and root, no button.
+    player->SaveData.ResourceData.Characters.clear();
+    auto top = Own("Character_1c");
+    flyout->Populate(top);
+    EXPECT_TRUE(flyout->MaxTierRoot->activeSelf());
+    EXPECT_FALSE(flyout->PromoteButton->activeSelf());
+    EXPECT_EQ(flyout->starsShown, 3);
+    EXPECT_FALSE(flyout->reqsGridObj->activeSelf());
+}
+
+TEST_F(PromoteFlyout, ThePressChecksTheCostsInListOrderAndAGrantRefreshesTheHub) {
+    SetBalance("Shard_1", 10);
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    CharacterPromoteFlyout* flyout = Open(hub);
+    ASSERT_NE(flyout, nullptr);
+    flyout->OnClickPromote();
+    Settle();
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, CityUpsellPopup::kScreenName);
+    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::string>(CityUpsellPopup::infoLowCurrency), "Tokens");
+    EXPECT_TRUE(sent.empty());
+    manager->TopScreen()->CloseScreen();
+    Settle();
+
+    SetBalance("Tokens", 5);
+    flyout->OnClickPromote();
+    ASSERT_EQ(sent, (std::vector<std::string>{"Character_1"}));
+    replies[0](false);
+    Frames(2);
+    EXPECT_TRUE(hub->isPromoteFlyoutShown) << "a refusal changes nothing";
+
+    player->SaveData.ResourceData.Characters.clear();
+    Own("Character_1b");
+    flyout->OnClickPromote();
+    ASSERT_EQ(replies.size(), 2u);
+    replies[1](true);
+    EXPECT_EQ(JourneyWith("character promote"),
+              (std::vector<std::string>{"character promote Character_1->Character_1b rarity 1->2"}));
+    EXPECT_TRUE(hub->isLevelUpAnimationPlaying);
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(hub->isPromoteFlyoutShown);
+    EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
+    EXPECT_EQ(hub->currentCharacter->ID, "Character_1b") << "the refresh reads the promoted racer";
+}
+
+} // namespace
+} // namespace RosterTest
