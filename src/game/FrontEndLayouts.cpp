@@ -12,6 +12,7 @@
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/levelup/CharacterLevelUpPopup.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/SuperstarHubLayout.h"
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
@@ -91,6 +92,7 @@ void RegisterTemplates() {
     ModeSelectPVELayout::RegisterTemplate();
     CharacterDetailsPopup::RegisterTemplate();
     PromotePopup::RegisterTemplate();
+    CharacterLevelUpPopup::RegisterTemplate();
     SuperstarHubLayout::RegisterTemplate();
     RosterSuperstarMoveUpgradeController::RegisterTemplate();
     RaceScreenLayouts::RegisterTemplates();
