@@ -15,6 +15,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -257,6 +258,9 @@ void CharacterLevelUpFlyout::SendRequest() {
     SetButton(ButtonPlus, ButtonPlus.Get() && ButtonPlus->gameObject()->activeSelf(), false);
     SetButton(ButtonMinus, ButtonMinus.Get() && ButtonMinus->gameObject()->activeSelf(), false);
     SetParticles(false);
+    if (RosterInventoryController* inventory = RosterInventoryController::ActivePage()) {
+        inventory->FlagForFullRefresh();
+    }
     lastSentItems = BuildCurrencyDictionary(xpCost);
     Engine::Ref<CharacterLevelUpFlyout> self(this);
     const int fromLevel = characterItem->Level;

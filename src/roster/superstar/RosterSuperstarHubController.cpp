@@ -334,6 +334,9 @@ void RosterSuperstarHubController::OnFocus() {
         }
     }
     FocusFlyout();
+    if (isDetailsTabShown && detailsTab) {
+        detailsTab->OnFocus();
+    }
     LoadCharacterModel(allowModelFlash, showPartEquipVFX, showStuffEquipVFX);
     allowModelFlash = showPartEquipVFX = showStuffEquipVFX = false;
 }
