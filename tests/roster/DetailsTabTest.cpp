@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "LevelUpFixture.h"
@@ -330,4 +331,25 @@ TEST_F(DetailsTabTest, ACountUpBetweenEqualValuesShowsTheEndAtOnceAndReportsAfte
     EXPECT_EQ(done, 2);
     EXPECT_EQ(Value(tile), "40%");
     EXPECT_EQ(Gain(tile), "");
+}
+
+TEST_F(DetailsTabTest, ACappedLevelUpCurrencyStopsTheLevelUpOnlyBelowTheCostAStoredMinusOneIsNoCap) {
+    MiscParams::SetCharacterLevelUpCurrency("SoftCurrency_Oil");
+    const struct {
+        int capacity; // -1: none stored
+        int sends;
+    } cases[] = {{-1, 1}, {200, 1}, {90, 1}, {50, 0}};
+    for (const auto& c : cases) {
+        std::unordered_map<std::string, int> inventory{{"SoftCurrency_Oil", 1000}, {"XP_Gantrek_1", 8}};
+        if (c.capacity >= 0) {
+            inventory[std::string("SoftCurrency_Oil") + QFResourceData::CAPACITY_SUFFIX] = c.capacity;
+        }
+        player->SaveData.ResourceData.SetCurrencyInventory(inventory);
+        sends = 0;
+        Fresh();
+        Show(Owned(2, 120));
+        ASSERT_EQ(tab->panel.levelUpCost, 90);
+        tab->OnClickLevelUp();
+        EXPECT_EQ(sends, c.sends) << "capacity " << c.capacity;
+    }
 }
