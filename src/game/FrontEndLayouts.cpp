@@ -13,6 +13,7 @@
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/promote/ActivatePromoteController.h"
+#include "roster/levelup/CharacterLevelUpPopup.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/SuperstarHubLayout.h"
@@ -95,6 +96,7 @@ void RegisterTemplates() {
     PromotePopup::RegisterTemplate();
     ActivatePromoteController::RegisterTemplate();
     RosterSuperstarEnhancePopupController::RegisterTemplate();
+    CharacterLevelUpPopup::RegisterTemplate();
     SuperstarHubLayout::RegisterTemplate();
     RosterSuperstarMoveUpgradeController::RegisterTemplate();
     RaceScreenLayouts::RegisterTemplates();

@@ -167,3 +167,42 @@ TEST_F(LevelUpFlyoutTest, TheCapAndTheRowsMaximumOfferNoStep) {
     EXPECT_EQ(flyout->setTargetLevel, 4);
     EXPECT_FALSE(flyout->ParticlesPlaying());
 }
+
+TEST_F(LevelUpFlyoutTest, ThePreviewIsTheSuperstarAtTheChosenTarget) {
+    Hold("XP_Gantrek_1", 0);
+    Open(2, 120);
+    ASSERT_NE(flyout->nextCharacterItem(), nullptr);
+    EXPECT_EQ(flyout->nextCharacterItem()->Level, 2);
+    flyout->OnClickXPSliderPlus();
+    flyout->OnClickXPSliderPlus();
+    ASSERT_EQ(flyout->setTargetLevel, 4);
+    EXPECT_EQ(flyout->nextCharacterItem()->Level, 4);
+    EXPECT_EQ(flyout->nextCharacterItem()->Xp, 600) << "at the level's threshold";
+    EXPECT_EQ(racer->Level, 2) << "the superstar itself is left as it is";
+    EXPECT_EQ(racer->Xp, 120);
+}
+
+TEST_F(LevelUpFlyoutTest, PlusAndMinusStepOnThePressAndStopOnTheReleaseOrWhenHidden) {
+    Hold("XP_Gantrek_1", 0);
+    Open(2, 120);
+    Engine::GameObject* plusObject = Engine::GameObject::Create("plus", flyout->gameObject()->transform());
+    auto* plus = plusObject->AddComponent<LevelSelectPressHandler>();
+    plus->flyout.Reset(flyout);
+    plus->plus = true;
+    Engine::PointerEventData press;
+    plus->OnPointerDown(press);
+    EXPECT_EQ(flyout->setTargetLevel, 3);
+    EXPECT_TRUE(flyout->LevelSelectIsPressed);
+    plus->OnPointerUp(press);
+    EXPECT_FALSE(flyout->LevelSelectIsPressed);
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(flyout->setTargetLevel, 3) << "a tap is one step";
+
+    // Hidden while held (no release comes): the selection still ends.
+    plus->OnPointerDown(press);
+    EXPECT_EQ(flyout->setTargetLevel, 4);
+    plusObject->SetActive(false);
+    EXPECT_FALSE(flyout->LevelSelectIsPressed);
+    world.StepSeconds(2.0f);
+    EXPECT_EQ(flyout->setTargetLevel, 4);
+}

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -79,7 +81,22 @@ void CharacterLevelUpFlyout::Refresh() {
         firstRefresh = false;
     }
     ShowPanel();
+    UpdatePreview();
     CheckPossibleLevelUp(true);
+}
+
+void CharacterLevelUpFlyout::UpdatePreview() {
+    if (!characterItem) {
+        return;
+    }
+    nextCharacterItem_ = CopyAtLevel(*characterItem, setTargetLevel);
+    RosterSuperstarHubController* hub = GetComponentInParent<RosterSuperstarHubController>();
+    if (!hub) {
+        return;
+    }
+    if (const auto* racing = dynamic_cast<const RacingCharacterItem*>(nextCharacterItem_.get())) {
+        hub->PopulateStatsWithPreview(*racing);
+    }
 }
 
 void CharacterLevelUpFlyout::RefreshLevelUpButton() {
@@ -164,6 +181,7 @@ void CharacterLevelUpFlyout::CheckPossibleLevelUp(bool firstCheck) {
 
 void CharacterLevelUpFlyout::AfterStep() {
     ShowPanel();
+    UpdatePreview();
     CheckPossibleLevelUp(false);
 }
 
@@ -240,44 +258,32 @@ void CharacterLevelUpFlyout::SendRequest() {
     SetButton(ButtonPlus, ButtonPlus.Get() && ButtonPlus->gameObject()->activeSelf(), false);
     SetButton(ButtonMinus, ButtonMinus.Get() && ButtonMinus->gameObject()->activeSelf(), false);
     SetParticles(false);
+    if (RosterInventoryController* inventory = RosterInventoryController::ActivePage()) {
+        inventory->FlagForFullRefresh();
+    }
     lastSentItems = BuildCurrencyDictionary(xpCost);
-    const std::string id = characterItem->Form ? characterItem->Form->ID() : characterItem->ID;
-    const LevelUpSnapshot before = LevelUpSnapshot::Of(*characterItem);
-    auto done = [this, before, items = lastSentItems](bool success) {
-        RosterSuperstarHubController* hub = GetComponentInParent<RosterSuperstarHubController>();
-        if (success && characterItem) {
-            Engine::Journey::Log(LevelUpJourneyLine(*characterItem, before, items));
-            if (levelUpCo) {
-                StopRoutine(levelUpCo);
+    Engine::Ref<CharacterLevelUpFlyout> self(this);
+    const int fromLevel = characterItem->Level;
+    LevelUpRequest::Send(characterItem, lastSentItems, [self, fromLevel](bool success) {
+        CharacterLevelUpFlyout* flyout = self.Get();
+        if (!flyout) {
+            return;
+        }
+        RosterSuperstarHubController* hub = flyout->GetComponentInParent<RosterSuperstarHubController>();
+        if (success && flyout->characterItem) {
+            if (flyout->levelUpCo) {
+                flyout->StopRoutine(flyout->levelUpCo);
             }
-            levelUpCo =
-                StartRoutine([this, from = before.level] { return LevelUpSequence(from); }, "LevelUp");
+            flyout->levelUpCo = flyout->StartRoutine(
+                [flyout, fromLevel] { return flyout->LevelUpSequence(fromLevel); }, "LevelUp");
         } else {
-            firstRefresh = true;
-            Refresh();
+            flyout->firstRefresh = true;
+            flyout->Refresh();
         }
         if (hub) {
             hub->RefreshStats();
         }
-    };
-    if (SendLevelUp) {
-        SendLevelUp(id, lastSentItems, std::move(done));
-        return;
-    }
-    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    if (!manager || !manager->session) {
-        Engine::Debug::LogWarning("no session to send the level-up");
-        return;
-    }
-    const std::map<std::string, int> dict(lastSentItems.begin(), lastSentItems.end());
-    auto op = Multiplayer::Multiplayer::LevelUpWrestler(
-        *manager->session, id, dict,
-        [done = std::move(done)](bool success, const Engine::Json::Object*) { done(success); });
-    if (OrvCore::KQMultiplayer::HasInstance()) {
-        OrvCore::KQMultiplayer::Instance()->BlockTillMessage(OrvCore::KQMPMessageType::LEVEL_UP_WRESTLER,
-                                                             nullptr, op);
-    }
-    op->Execute();
+    });
 }
 
 void CharacterLevelUpFlyout::SetParticles(bool on) {
@@ -299,7 +305,7 @@ Engine::Routine CharacterLevelUpFlyout::LevelUpSequence(int fromLevel) {
     }
     {
         InputLock::Scope lock;
-        Engine::Journey::Log("presentation start levelup");
+        const bool told = LevelUpRequest::StartPresentation();
         if (hub) {
             hub->PlayIncreaseOVREffect();
         }
@@ -321,10 +327,34 @@ Engine::Routine CharacterLevelUpFlyout::LevelUpSequence(int fromLevel) {
         }
         firstRefresh = true;
         Refresh();
-        Engine::Journey::Log("presentation end levelup");
+        if (told) {
+            LevelUpRequest::EndPresentation();
+        }
     }
     if (hub) {
         hub->isLevelUpAnimationPlaying = false;
     }
     levelUpCo = {};
+}
+
+void LevelSelectPressHandler::OnPointerDown(Engine::PointerEventData&) {
+    if (CharacterLevelUpFlyout* panel = flyout.Get()) {
+        pressed_ = true;
+        panel->OnLevelSelectDown(plus);
+    }
+}
+
+void LevelSelectPressHandler::OnPointerUp(Engine::PointerEventData&) {
+    if (CharacterLevelUpFlyout* panel = flyout.Get(); panel && pressed_) {
+        panel->OnLevelSelectUp();
+    }
+    pressed_ = false;
+}
+
+void LevelSelectPressHandler::OnDisable() {
+    // A button hidden mid-press gets no release; without this the selection would run on.
+    if (CharacterLevelUpFlyout* panel = flyout.Get(); panel && pressed_) {
+        panel->OnLevelSelectUp();
+    }
+    pressed_ = false;
 }

@@ -9,6 +9,8 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/EventSystem.h"
+#include "roster/levelup/LevelUpRequest.h"
 #include "roster/levelup/LevelUpTargets.h"
 
 namespace Engine {
@@ -20,11 +22,9 @@ class CharacterItem;
 
 class CharacterLevelUpFlyout : public Engine::Behaviour {
 public:
-    // Sends the level-up for the character row with those items and answers with the reply's
-    // success. Filled by the wire's level-up request; without it nothing is sent.
-    using LevelUpSender = std::function<void(const std::string& characterId, const XPItemDictionary& items,
-                                             std::function<void(bool success)> done)>;
-    static inline LevelUpSender SendLevelUp;
+    // The level-up request the three level-up screens share (tests put their own there).
+    using LevelUpSender = LevelUpRequest::Sender;
+    static inline LevelUpSender& SendLevelUp = LevelUpRequest::sender;
 
     // ---- template ------------------------------------------------------------------------------
     Engine::Ref<Engine::TextLabel> val_CurrentLevelCount, val_SelectedLevelCount;
@@ -58,12 +58,15 @@ public:
     void OnClickLevelUp();
     void RefreshLevelUpButton();
     bool ParticlesPlaying() const;
+    // The superstar at the chosen target, as the hub previews it (null before a first refresh).
+    const std::shared_ptr<CharacterItem>& nextCharacterItem() const { return nextCharacterItem_; }
     bool IsLevelUpSequenceRunning() const { return static_cast<bool>(levelUpCo); }
     static constexpr float kBannerSeconds = 1.5f;
     static constexpr float kCountUpSeconds = 1.0f;
 
 private:
     void ShowPanel();
+    void UpdatePreview();
     void CheckPossibleLevelUp(bool firstCheck);
     void AfterStep();
     void SendRequest();
@@ -73,4 +76,22 @@ private:
     Engine::Routine LevelUpSequence(int fromLevel);
 
     Engine::RoutineHandle selectionCo, levelUpCo;
+    std::shared_ptr<CharacterItem> nextCharacterItem_;
+};
+
+// Holds plus or minus of the level-up panel down: the press starts the panel's continuous
+// selection, the release (or the button going away mid-press) ends it.
+class LevelSelectPressHandler : public Engine::Behaviour,
+                                public Engine::IPointerDownHandler,
+                                public Engine::IPointerUpHandler {
+public:
+    Engine::Ref<CharacterLevelUpFlyout> flyout;
+    bool plus = true;
+
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
+    void OnPointerUp(Engine::PointerEventData& eventData) override;
+    void OnDisable() override;
+
+private:
+    bool pressed_ = false;
 };

@@ -31,12 +31,15 @@ void Fill(CharacterLevelUpFlyout& flyout) {
     Label(arrow, ">", 44);
     flyout.connectingArrow.Reset(arrow);
     flyout.val_SelectedLevelCount.Reset(Label(Box("SelectedLevel", panel, {-60, 20}, {140, 80}), "", 44));
-    Engine::Button* minus = MakeButton("Minus", panel, {100, 20}, {100, 90}, "-");
-    minus->onClick.AddPersistentListener(&flyout, "OnClickXPSliderMinus");
-    flyout.ButtonMinus.Reset(minus);
-    Engine::Button* plus = MakeButton("Plus", panel, {220, 20}, {100, 90}, "+");
-    plus->onClick.AddPersistentListener(&flyout, "OnClickXPSliderPlus");
-    flyout.ButtonPlus.Reset(plus);
+    // Plus and minus step on the press and repeat while held (a click would step once more).
+    auto hold = [&](Engine::Button* button, bool plus) {
+        auto* handler = button->gameObject()->AddComponent<LevelSelectPressHandler>();
+        handler->flyout.Reset(&flyout);
+        handler->plus = plus;
+        return button;
+    };
+    flyout.ButtonMinus.Reset(hold(MakeButton("Minus", panel, {100, 20}, {100, 90}, "-"), false));
+    flyout.ButtonPlus.Reset(hold(MakeButton("Plus", panel, {220, 20}, {100, 90}, "+"), true));
     Engine::Button* levelUp = MakeButton("LevelUp", panel, {0, -110}, {360, 100}, "Level up");
     levelUp->onClick.AddPersistentListener(&flyout, "OnClickLevelUp");
     flyout.LevelUpButton.Reset(levelUp->gameObject());

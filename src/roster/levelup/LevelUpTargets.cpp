@@ -54,6 +54,14 @@ LevelUpTargets ComputeLevelUpTargets(const CharacterItem& character, LevelUpRang
     return out;
 }
 
+std::shared_ptr<CharacterItem> CopyAtLevel(const CharacterItem& character, int level) {
+    std::shared_ptr<CharacterItem> copy = character.CreateNextSS(false, false);
+    if (copy) {
+        copy->SetLevel(level);
+    }
+    return copy;
+}
+
 XPItemDictionary BuildCurrencyDictionary(int xpNeeded, const std::vector<XPItemRow>& rows,
                                          const std::function<int(std::string_view)>& held) {
     XPItemDictionary out;

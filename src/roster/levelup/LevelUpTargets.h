@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,10 @@ enum class LevelUpRange {
 // curve: the XP still needed, and the level-up currency for that XP (rounded up as the server
 // charges it, since the request carries only the items).
 LevelUpTargets ComputeLevelUpTargets(const CharacterItem& character, LevelUpRange range);
+
+// A copy of the superstar at the same rarity set to that level (XP at the level's threshold), for
+// what a target level would show; the superstar itself is left as it is. Null without a row.
+std::shared_ptr<CharacterItem> CopyAtLevel(const CharacterItem& character, int level);
 
 // One row of the XP-item table as BuildCurrencyDictionary walks it.
 struct XPItemRow {

@@ -35,6 +35,8 @@
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/KartStand.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/details/RosterSuperstarDetailsController.h"
+#include "roster/levelup/LevelUpRequest.h"
 #include "roster/RosterHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "session/PlayerInfoScript.h"
@@ -332,6 +334,9 @@ void RosterSuperstarHubController::OnFocus() {
         }
     }
     FocusFlyout();
+    if (isDetailsTabShown && detailsTab) {
+        detailsTab->OnFocus();
+    }
     LoadCharacterModel(allowModelFlash, showPartEquipVFX, showStuffEquipVFX);
     allowModelFlash = showPartEquipVFX = showStuffEquipVFX = false;
 }
@@ -788,6 +793,9 @@ bool RosterSuperstarHubController::RefreshStats() {
                                 " is missing: the superstar hub shows no stats for it");
     }
     PopulateWrestlerStats();
+    if (isDetailsTabShown && detailsTab) {
+        detailsTab->Populate(GetScreenInfo(RosterSuperstarDetailsController::kShortName));
+    }
     UpdateSSNewStack();
     LoadWrestlerModelAndStats();
     UpdateUpgradeStar(startingRarity);
@@ -1219,9 +1227,26 @@ Engine::Routine RosterSuperstarHubController::LevelUpAnimationCoroutine() {
         co_await Engine::NextFrame{};
     }
     InputLock::Scope lock;
+    const bool told = LevelUpRequest::StartPresentation();
     UpdateWrestler();
+    if (told) {
+        LevelUpRequest::EndPresentation();
+    }
     isLevelUpAnimationPlaying = false;
     lock.Release();
+}
+
+void RosterSuperstarHubController::OnClickDetailsTab() {
+    RosterSuperstarDetailsController* page = detailsTab.Get();
+    if (!page) {
+        return;
+    }
+    isDetailsTabShown = !isDetailsTabShown;
+    page->gameObject()->SetActive(isDetailsTabShown);
+    if (isDetailsTabShown) {
+        page->Populate(GetScreenInfo(RosterSuperstarDetailsController::kShortName));
+        page->OnFocus();
+    }
 }
 
 void RosterSuperstarHubController::PromoteAnimation() {

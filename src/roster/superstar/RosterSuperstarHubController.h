@@ -25,6 +25,7 @@ class CharacterItem;
 class CharacterLevelUpFlyout;
 class CharacterPartsFlyout;
 class CharacterPromoteFlyout;
+class RosterSuperstarDetailsController;
 class GameplayStatsDisplayScript;
 class PromoteChangeData;
 class RacingCharacterItem;
@@ -91,6 +92,8 @@ public:
     Engine::Ref<CharacterPromoteFlyout> characterPromoteFlyout;
     Engine::Ref<RosterSuperstarGearController> characterGearFlyout;
     Engine::Ref<CharacterPartsFlyout> characterPartsFlyout;
+    // The details tab: its page lives in the template, shown by its button.
+    Engine::Ref<RosterSuperstarDetailsController> detailsTab;
     Engine::Ref<UITweenController> ShowLevelUpFlyoutTween, HideLevelUpFlyoutTween, ShowPromoteFlyoutTween,
         HidePromoteFlyoutTween, ShowGearFlyoutTween, HideGearFlyoutTween, ShowPartsFlyoutTween,
         HidePartsFlyoutTween;
@@ -115,6 +118,7 @@ public:
     bool isLevelUpFlyoutShown = false, isPromoteFlyoutShown = false, isGearFlyoutShown = false,
          isPartsFlyoutShown = false;
     bool isRefreshOnBack = false;
+    bool isDetailsTabShown = false;
     bool allowModelFlash = false, showPartEquipVFX = false, showStuffEquipVFX = false;
     bool isLevelUpAnimationPlaying = false;
     int startingRarity = -1;
@@ -157,6 +161,8 @@ public:
     void OnClickPromoteFlyout();
     void OnClickGearFlyout();
     void OnClickPartsFlyout();
+    // Shows or hides the details tab, handing it the shown superstar.
+    void OnClickDetailsTab();
     void OnCloseLevelUpFlyout();
     void OnClosePromoteFlyout();
     void OnCloseGearFlyout();

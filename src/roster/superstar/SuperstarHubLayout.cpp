@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/details/RosterSuperstarDetailsController.h"
+#include "roster/details/RosterSuperstarDetailsLayout.h"
 #include "roster/levelup/LevelUpFlyoutLayout.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
@@ -35,6 +37,7 @@ namespace {
     Register<Hub>("OnClickPromoteFlyout", &Hub::OnClickPromoteFlyout);
     Register<Hub>("OnClickGearFlyout", &Hub::OnClickGearFlyout);
     Register<Hub>("OnClickPartsFlyout", &Hub::OnClickPartsFlyout);
+    Register<Hub>("OnClickDetailsTab", &Hub::OnClickDetailsTab);
     Register<Hub>("OnCloseLevelUpFlyout", &Hub::OnCloseLevelUpFlyout);
     Register<Hub>("OnClosePromoteFlyout", &Hub::OnClosePromoteFlyout);
     Register<Hub>("OnCloseGearFlyout", &Hub::OnCloseGearFlyout);
@@ -214,6 +217,10 @@ Engine::GameObject* BuildHub() {
     hub->characterPartsFlyout.Reset(
         MakeFlyout<CharacterPartsFlyout>("PartsFlyout", "Parts", top, hub, "OnClosePartsFlyout",
                                          hub->ShowPartsFlyoutTween, hub->HidePartsFlyoutTween));
+
+    // The details tab over the stand, opened and closed by its button.
+    hub->detailsTab.Reset(RosterSuperstarDetailsLayout::Build(top));
+    ButtonAt("DetailsButton", top, {-400, 640}, {220, 80}, "Details", hub, "OnClickDetailsTab");
 
     Engine::GameObject* tutorial = Box("PartsTutorialButton", top, {130, -320}, {240, 100});
     Paint(tutorial, Engine::Color(1, 1, 1, 0.2f));
