@@ -15,6 +15,7 @@
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/SuperstarHubLayout.h"
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
+#include "roster/superstar/SuperstarPageTabs.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -93,6 +94,7 @@ void RegisterTemplates() {
     PromotePopup::RegisterTemplate();
     SuperstarHubLayout::RegisterTemplate();
     RosterSuperstarMoveUpgradeController::RegisterTemplate();
+    SuperstarPageTabs::RegisterTemplates();
     RaceScreenLayouts::RegisterTemplates();
 }
 
