@@ -223,5 +223,4 @@ void MoveTooltip::RegisterTemplate() {
     if (!Engine::Resources::HasTemplate(kTemplatePath)) {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildTooltip);
     }
-    UIPrefabs::Paths.try_emplace(kShortName, kTemplatePath);
 }

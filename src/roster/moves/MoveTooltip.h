@@ -28,7 +28,6 @@ public:
     static constexpr const char* infoIsAlternateAbility = "infoIsAlternateAbility";
     static constexpr const char* infoCharacterGem = "infoCharacterGem";
     static constexpr const char* infoAbilityShowUpgradeDesc = "infoAbilityShowUpgradeDesc";
-    static constexpr const char* kShortName = "frontEnd_move_tooltip";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/Roster/MoveTooltip";
 
     enum class Phase { None = 0, Offense = 1, Defense = 2, Both = 3 };
@@ -43,6 +42,7 @@ public:
     // The play phase of the superstar's equipped moves (empty slots skipped).
     static Phase PlayPhase(const CharacterItem& character);
 
+    // The tooltip's content template, loaded by its path.
     static void RegisterTemplate();
 };
 
