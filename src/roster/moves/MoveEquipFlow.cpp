@@ -10,9 +10,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "session/economy/QFResourceData.h"
 
 namespace MoveEquipFlow {
 
@@ -28,10 +26,9 @@ bool SendToServer(const std::shared_ptr<CharacterItem>& character, const std::ve
     }
     auto op = Multiplayer::Multiplayer::WrestlerAssignActiveMoves(
         *manager->session, character->ID, abilityIds,
-        [character, done = std::move(done)](bool success, const Engine::Json::Object*) {
-            if (success && PlayerInfoScript::HasInstance()) {
-                PlayerInfoScript::Instance()->SaveData.ResourceData.CharacterChanged(character.get());
-            }
+        // The reply's record (its "Loadout") has rebuilt the slots, and told the change, by the time
+        // the completion runs.
+        [done = std::move(done)](bool success, const Engine::Json::Object*) {
             if (done) {
                 done(success);
             }
