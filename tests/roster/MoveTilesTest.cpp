@@ -16,6 +16,7 @@
 #include "engine/util/Log.h"
 #include "menus/MenusFixture.h"
 #include "roster/moves/MoveInfoTiles.h"
+#include "roster/moves/MoveTileScript.h"
 #include "roster/moves/MoveTooltip.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -166,6 +167,40 @@ TEST_F(MoveTilesInfo, AMovesTooltipLineDimsOnlyAPassiveMove) {
     EXPECT_NE(active.find("4\\n</b></color>"), std::string::npos) << active;
     EXPECT_EQ(active.find("<color=#ffffff80>"), std::string::npos);
     EXPECT_NE(passive.find("</color><color=#ffffff80>"), std::string::npos) << passive;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MoveTilesInfo, TheDropShadowsTakeTheAlphasOfTheCostColour) {
+    const struct {
+        GemType gem;
+        float gemIcon, moveIcon;
+    } cases[] = {{GemType::Black, 0.5f, 0.3f},  {GemType::Red, 0.3f, 0.1f},    {GemType::Blue, 0.3f, 0.1f},
+                 {GemType::Green, 0.5f, 0.3f},  {GemType::Yellow, 0.6f, 0.4f}, {GemType::Purple, 0.4f, 0.2f},
+                 {GemType::Rainbow, 0.0f, 0.0f}, {GemType::None, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        const auto alphas = MoveTileScript::DropShadowAlphas(c.gem);
+        EXPECT_FLOAT_EQ(alphas.gemIcon, c.gemIcon) << int(c.gem);
+        EXPECT_FLOAT_EQ(alphas.moveIcon, c.moveIcon) << int(c.gem);
+    }
+    // On a tile: both shadows shown, the move icon's in the gem shadow's colour.
+    Engine::GameObject* object = Engine::GameObject::Create("Tile", root->transform());
+    auto* tile = object->AddComponent<MoveTileScript>();
+    Engine::GameObject* gemShadow = Engine::GameObject::Create("GemShadow", object->transform());
+    Engine::GameObject* iconShadow = Engine::GameObject::Create("IconShadow", object->transform());
+    gemShadow->SetActive(false);
+    iconShadow->SetActive(false);
+    tile->GemIconDropshadow.Reset(ScreenLayout::Paint(gemShadow, Engine::Color(0.2f, 0.1f, 0.0f, 1.0f)));
+    tile->mAbilityIconDropShadow.Reset(ScreenLayout::Paint(iconShadow, Engine::Color::white()));
+    tile->Populate(kick, 0); // the sample row's cost colour is red
+    tile->SetDropShadows();
+    EXPECT_TRUE(gemShadow->activeSelf());
+    EXPECT_TRUE(iconShadow->activeSelf());
+    EXPECT_FLOAT_EQ(tile->GemIconDropshadow->color().a, 0.3f);
+    EXPECT_FLOAT_EQ(tile->mAbilityIconDropShadow->color().a, 0.1f);
+    EXPECT_FLOAT_EQ(tile->mAbilityIconDropShadow->color().r, 0.2f);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -153,6 +154,12 @@ void MoveInfoTileScript::Apply() {
     if (row && moveTile_) {
         moveTile_->Wrestler = cell_.wrestler;
         moveTile_->Populate(move, 0);
+        moveTile_->SetMoveColor(row->CostType());
+    }
+    if (row && GemIcon && SharedSpritesHolder::HasInstance()) {
+        if (auto sprite = SharedSpritesHolder::Instance()->GetGemSprite(row->CostType())) {
+            GemIcon->SetSprite(sprite);
+        }
     }
     const bool shown = EquipOverride || Equipped(move.get(), cell_.wrestler.get());
     if (cell_.unlocked) {
