@@ -53,6 +53,7 @@ protected:
     RosterSuperstarMovesController* MakeTab() {
         Engine::GameObject* copy =
             Engine::Instantiate(Engine::Resources::Load(RosterSuperstarMovesController::kTemplatePath), root->transform());
+        copy->SetActive(true);
         return copy->GetComponent<RosterSuperstarMovesController>();
     }
     void Show(RosterSuperstarMovesController* tab) {
@@ -93,6 +94,37 @@ TEST_F(MovesRows, EachMoveHasOneRowObjectAndAMoveWithoutACostRowShowsMaxed) {
     character->AbilitySet = {kick, nullptr, nullptr};
     Show(tab);
     EXPECT_EQ(tab->rowViews.size(), 1u) << "a row no longer needed is destroyed";
+}
+
+TEST_F(MovesRows, AnAcceptedUpgradeShowsItsBannerOnTheRowAndThenRefreshesTheHost) {
+    SetBalance("AbilityUpgrade_Token_01", 1);
+    SetBalance("SoftCurrency", 100);
+    std::function<void(bool)> reply;
+    RosterSuperstarMovesController::Send() = [&](const std::shared_ptr<CharacterItem>&,
+                                                 const std::shared_ptr<AbilityItem>&, std::function<void(bool)> done) {
+        reply = std::move(done);
+        return true;
+    };
+    auto* tab = MakeTab();
+    int refreshed = 0;
+    tab->onUpgradeShown = [&] { ++refreshed; };
+    Show(tab);
+    tab->rowViews[0]->OnClickUpgradeMove();
+    ASSERT_TRUE(reply);
+    reply(true);
+    EXPECT_TRUE(tab->IsUpgradePresentation());
+    // The token, the wait and the move take one and a half seconds; the banner then stays two.
+    world.StepSeconds(1.3f);
+    Engine::Transform* early = tab->rowViews[0]->BannerAttachRoot->transform();
+    EXPECT_EQ(early->childCount(), 0);
+    world.StepSeconds(0.3f);
+    Engine::Transform* bannerRoot = tab->rowViews[0]->BannerAttachRoot->transform();
+    EXPECT_EQ(bannerRoot->childCount(), 1);
+    EXPECT_EQ(refreshed, 0);
+    world.StepSeconds(2.1f);
+    EXPECT_FALSE(tab->IsUpgradePresentation());
+    EXPECT_EQ(refreshed, 1);
+    RosterSuperstarMovesController::Send() = nullptr;
 }
 
 TEST_F(MovesRows, ALockedRowShowsItsStarsOrTheUnlockCriteria) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/tweens/UITweenController.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     Engine::Ref<Engine::GameObject> lockedGroup, unlockedGroup, chargeGroup, passiveGroup, upgradeBlock, maxedBlock,
         unlockRarityStarsGroup, GetMoreButtonRoot;
     Engine::Ref<Engine::Button> UpgradeButton;
+    Engine::Ref<Engine::GameObject> BannerAttachRoot;
+    Engine::Ref<UITweenController> UpgradeTween, UpgradeMoveTween;
     // The tab's row this object shows, and the tab's press of its upgrade button.
     int rowIndex = -1;
     std::function<void(int)> onUpgrade;

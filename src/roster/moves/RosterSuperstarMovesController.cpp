@@ -18,6 +18,9 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/popups/BannerController.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Unicode.h"
 #include "ui/input/InputLock.h"
 
 namespace {
@@ -214,14 +217,32 @@ void RosterSuperstarMovesController::AbilityRefreshCallback(int index, bool succ
 Engine::Routine RosterSuperstarMovesController::UpgradeMoveSequence(int index) {
     allMoveTiles[std::size_t(index)].inUpgradePresentation = true;
     const std::size_t tokens = allMoveTiles[std::size_t(index)].block.tokens.size();
+    // The row's object, when the tab has its template; a rebuild meanwhile leaves it as it is.
+    Engine::Ref<RosterMovesTileScript> view =
+        std::size_t(index) < rowViews.size() ? rowViews[std::size_t(index)] : Engine::Ref<RosterMovesTileScript>();
     HeldInputLock lock;
+    if (view && view->UpgradeTween) {
+        view->UpgradeTween->Play();
+    }
     for (std::size_t i = 0; i < tokens; ++i) {
         co_await Engine::WaitForSeconds{kTokenSeconds / float(tokens)};
     }
     co_await Engine::WaitForSeconds{kStepSeconds};
+    if (view && view->UpgradeMoveTween) {
+        view->UpgradeMoveTween->Play();
+    }
     co_await Engine::WaitForSeconds{kStepSeconds};
     lock.Release();
+    Engine::Ref<BannerController> banner;
+    if (view && view->BannerAttachRoot) {
+        banner.Reset(BannerController::CreateAndShowBanner(
+            view->BannerAttachRoot.Get(), Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!LOC_MOVELEVELUP")),
+            -1.0f));
+    }
     co_await Engine::WaitForSeconds{kBannerSeconds};
+    if (banner) {
+        banner->NoCoroutineBannerClose();
+    }
     if (index < int(allMoveTiles.size())) {
         allMoveTiles[std::size_t(index)].inUpgradePresentation = false;
     }
@@ -273,6 +294,9 @@ Engine::GameObject* BuildRow(Engine::Transform* parent) {
     row->lockedGroup.Reset(locked);
     row->unlockRarityStarsGroup.Reset(Box("UnlockStars", locked->transform(), {0, 0}, {400, 50}));
     row->val_UnlockCriteria.Reset(Label(Box("UnlockCriteria", locked->transform(), {0, 0}, {800, 50}), "", 26));
+    row->BannerAttachRoot.Reset(Box("BannerAttach", t, {0, 0}, {900, 160}));
+    row->UpgradeTween.Reset(Fade(unlocked, t, "UpgradeTween", true, 0.2f, false));
+    row->UpgradeMoveTween.Reset(Fade(row->val_MoveLevel->gameObject(), t, "UpgradeMoveTween", true, 0.2f, false));
     return root;
 }
 
