@@ -8,6 +8,8 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Unicode.h"
 #include "LevelUpFixture.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
@@ -98,6 +100,39 @@ TEST_F(MovesCharacterTab, TheLastMoveOfEachKindIsShown) {
     view = CharacterTabView::Of(*character, 10, 3, 0);
     EXPECT_EQ(view.passive, passive);
     EXPECT_FALSE(view.passiveLocked) << "a move the reveal list does not hold is not locked";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MovesCharacterTab, TheTabPutsItsViewOnItsTemplate) {
+    RosterSuperstarCharacterController_TabSceen::RegisterTemplate();
+    Engine::GameObject* copy = Engine::Instantiate(
+        Engine::Resources::Load(RosterSuperstarCharacterController_TabSceen::kTemplatePath), nullptr);
+    copy->SetActive(true);
+    auto* tab = copy->GetComponent<RosterSuperstarCharacterController_TabSceen>();
+    ASSERT_NE(tab, nullptr);
+    Hold("Shard_SSGroup_1", 5);
+    auto character = Of("R", 10);
+    tab->Fill(character);
+    EXPECT_EQ(tab->characterItem, character);
+    EXPECT_EQ(tab->val_Level->text(), Level("10"));
+    EXPECT_FALSE(tab->levelButton->gameObject()->activeSelf());
+    EXPECT_TRUE(tab->maxObj->activeSelf());
+    EXPECT_FLOAT_EQ(tab->progBarFillRect->rect().width, 0.5f * tab->progBarTrackRect->rect().width);
+    EXPECT_TRUE(tab->BG_Base->activeSelf());
+    EXPECT_FALSE(tab->BG_Ready->activeSelf());
+    EXPECT_FALSE(tab->BG_Maxed->activeSelf());
+    EXPECT_TRUE(tab->buttonPromote->interactable());
+
+    tab->Fill(Of("T", 3));
+    EXPECT_FLOAT_EQ(tab->progBarFillRect->rect().width, 0.0f);
+    EXPECT_TRUE(tab->BG_Maxed->activeSelf());
+    EXPECT_FALSE(tab->BG_Base->activeSelf());
+    EXPECT_FALSE(tab->buttonPromote->interactable());
+    EXPECT_EQ(tab->val_PromtoeButtonText->text(), OrvCore::OrvLocalization::Get("!!MAX"));
+    Engine::Object::DestroyImmediate(copy);
 }
 
 } // namespace
