@@ -12,7 +12,10 @@
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
+#include "engine/ui/Graphic.h"
+#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -84,12 +87,73 @@ void MoveTileScript::AfterPopulate(int slot) {
         }
         Slot = slot;
     }
+    if (const AbilityData* row = AItem && AItem->Form() ? AItem->Form() : AData) {
+        LoadSprites(*row);
+    }
     RefreshOverlay();
+}
+
+void MoveTileScript::Tint(Engine::Color color) {
+    for (const auto& image : MoveColorList) {
+        if (image) {
+            image->SetColor(color);
+        }
+    }
+    if (BGImage) {
+        BGImage->SetColor(Engine::Color(color.r * BGDimAmount, color.g * BGDimAmount, color.b * BGDimAmount, 1.0f));
+    }
+}
+
+void MoveTileScript::LoadSprites(const AbilityData& row) {
+    if (!row.MoveCardIconTexture().empty() && mAbilityIcon) {
+        UIAssets::Current().LoadLooseTextureToImage(row.MoveCardIconTexture(), mAbilityIcon.Get(), nullptr, {});
+    }
+    Tint(row.GetGemColor());
+}
+
+void MoveTileScript::SetMoveColor(GemType gem) {
+    Tint(SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance()->GetGemColor(gem)
+                                            : Engine::Color::white());
+}
+
+MoveTileScript::ShadowAlphas MoveTileScript::DropShadowAlphas(GemType gem) {
+    switch (gem) {
+    case GemType::Black: return {0.5f, 0.3f};
+    case GemType::Red: return {0.3f, 0.1f};
+    case GemType::Blue: return {0.3f, 0.1f};
+    case GemType::Green: return {0.5f, 0.3f};
+    case GemType::Yellow: return {0.6f, 0.4f};
+    case GemType::Purple: return {0.4f, 0.2f};
+    default: return {};
+    }
+}
+
+void MoveTileScript::SetDropShadows() {
+    const AbilityData* row = AItem && AItem->Form() ? AItem->Form() : AData;
+    const ShadowAlphas alphas = DropShadowAlphas(row ? row->CostType() : GemType::None);
+    Engine::Color gemShadow = GemIconDropshadow ? GemIconDropshadow->color() : Engine::Color(0, 0, 0, 1);
+    if (GemIconDropshadow) {
+        GemIconDropshadow->gameObject()->SetActive(true);
+        gemShadow.a = alphas.gemIcon;
+        GemIconDropshadow->SetColor(gemShadow);
+    }
+    if (mAbilityIconDropShadow) {
+        // The move icon's shadow takes the gem icon shadow's colour.
+        mAbilityIconDropShadow->gameObject()->SetActive(true);
+        Engine::Color moveShadow = gemShadow;
+        moveShadow.a = alphas.moveIcon;
+        mAbilityIconDropShadow->SetColor(moveShadow);
+    }
 }
 
 void MoveTileScript::SetActiveBG(bool active) {
     activeBG_ = active;
     Show(UnlockedBGObj, active);
+    if (MoveImage) {
+        const Engine::Color first = !MoveColorList.empty() && MoveColorList.front() ? MoveColorList.front()->color()
+                                                                                     : Engine::Color::white();
+        MoveImage->SetColor(active ? Engine::Color::white() : first);
+    }
 }
 
 void MoveTileScript::RefreshOverlay() {

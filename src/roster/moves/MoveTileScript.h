@@ -11,8 +11,12 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 
+#include "core/data/GemType.h"
+#include "engine/util/Math.h"
+
 namespace Engine {
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
 class AbilityData;
@@ -46,6 +50,11 @@ public:
         EquippedGroup, UnEquippedGroup, UpgradeAvailableGroup, MoveLevelObj, MaxLevelBannerObj, GemCostGroup;
     Engine::Ref<Engine::TextLabel> EquippedSlot, MoveLevelText, GemCostText;
     std::vector<Engine::Ref<Engine::GameObject>> HighlightObjs;
+    // The icon, the images tinted with the cost colour, and the background that takes the colour
+    // dimmed by BGDimAmount.
+    Engine::Ref<Engine::Image> MoveImage, BGImage, mAbilityIcon, mAbilityIconDropShadow, GemIconDropshadow;
+    std::vector<Engine::Ref<Engine::Image>> MoveColorList;
+    float BGDimAmount = 0.5f;
     // Whether the tile's own button takes taps.
     bool interactable = true;
 
@@ -65,6 +74,15 @@ public:
     void SetLockedGroup(bool locked);
     void ShowLevel(bool show, int level);
     void SetIconOnly();
+    void SetMoveColor(GemType gem);
+    // Shows both drop shadows with the alphas of the move's cost colour.
+    void SetDropShadows();
+    struct ShadowAlphas {
+        float gemIcon = 0;
+        float moveIcon = 0;
+    };
+    static ShadowAlphas DropShadowAlphas(GemType gem);
+    Engine::Image* AbilityIcon() const { return mAbilityIcon.Get(); }
     void SetSelectedStatus(bool) {}
     void LevelMaxMessageEnd() {}
 
@@ -80,5 +98,7 @@ public:
 private:
     void AfterPopulate(int slot);
     void SetActiveBG(bool active);
+    void LoadSprites(const AbilityData& row);
+    void Tint(Engine::Color color);
     bool activeBG_ = false;
 };

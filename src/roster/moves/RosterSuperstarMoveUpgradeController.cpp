@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "roster/moves/MoveEquipFlow.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/popups/SimplePopupController.h"
@@ -49,6 +50,7 @@ std::string Replace(std::string text, const std::string& macro, const std::strin
     using Engine::Methods::Register;
     Register<Panel>("OnClickBack", &Panel::OnClickBack);
     Register<Panel>("OnClickUpgradeTip", &Panel::OnClickUpgradeTip);
+    Register<Panel>("OnClickEquip", &Panel::OnClickEquip);
     return true;
 }();
 
@@ -132,6 +134,49 @@ void RosterSuperstarMoveUpgradeController::OnClickBack() {
     Close();
 }
 
+void RosterSuperstarMoveUpgradeController::OnClickEquip() {
+    if (!Ability || !mWrestler || mEquiped) {
+        return;
+    }
+    const auto ids = MoveEquipFlow::ActiveMovesAfter(*mWrestler, *Ability, true);
+    if (!ids) {
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
+        return;
+    }
+    // The panel stays while the request is out.
+    hideOnFocusLost = false;
+    Engine::Ref<RosterSuperstarMoveUpgradeController> self(this);
+    const bool sent = MoveEquipFlow::Send(mWrestler, *ids, [self](bool success) {
+        if (!self) {
+            return;
+        }
+        if (success) {
+            self->OnEquipped();
+        } else {
+            self->OnEquipCanceled();
+        }
+    });
+    if (!sent) {
+        OnEquipCanceled();
+    }
+}
+
+void RosterSuperstarMoveUpgradeController::OnEquipped() {
+    hideOnFocusLost = false;
+    if (mWrestler && PlayerInfoScript::HasInstance()) {
+        if (auto saved = PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(mWrestler->ID)) {
+            mWrestler = saved;
+        }
+    }
+    OutroTween = nullptr;
+    Close();
+}
+
+void RosterSuperstarMoveUpgradeController::OnEquipCanceled() {
+    hideOnFocusLost = false;
+    UpdateEquipButton();
+}
+
 std::string RosterSuperstarMoveUpgradeController::OnClickInfo(int tipIndex) {
     const char* key = tipIndex == 1   ? "!!MOVE_POSTER_TIP"
                       : tipIndex == 2 ? "!!MOVE_COLOR_POSTER_TIP"
@@ -175,6 +220,7 @@ Engine::GameObject* BuildPanel() {
     panel->BtnEquip.Reset(
         MakeButton("Equip", content->transform(), {-180, -420}, {320, 100}, "", &equipText));
     panel->mEquipButtonText.Reset(equipText);
+    panel->BtnEquip->onClick.AddPersistentListener(panel, "OnClickEquip");
     Engine::Button* tip = MakeButton("UpgradeTip", content->transform(), {180, -420}, {320, 100}, "?");
     tip->onClick.AddPersistentListener(panel, "OnClickUpgradeTip");
     panel->toolTipRoot_UpgradeButton.Reset(tip->gameObject());

@@ -48,6 +48,11 @@ public:
     void UpdateMoveDescription(int level);
     void UpdateEquipButton();
     void OnClickBack();
+    // The equip button asks the server to put the move into the first free slot; the reply's
+    // record decides, then OnEquipped or OnEquipCanceled runs.
+    void OnClickEquip();
+    void OnEquipped();
+    void OnEquipCanceled();
     // Tip 1 is the poster's, 2 the colour poster's, any other the upgrade's; returns its key.
     std::string OnClickInfo(int tipIndex);
     void OnClickUpgradeTip() { OnClickInfo(0); }

@@ -9,6 +9,18 @@
 #include "core/data/MiscParams.h"
 #include "engine/util/Log.h"
 #include "roster/moves/MoveUpgradeFlow.h"
+#include "roster/moves/RosterMovesTileScript.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/popups/BannerController.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Unicode.h"
 #include "ui/input/InputLock.h"
 
 namespace {
@@ -79,10 +91,57 @@ void RosterSuperstarMovesController::Rebuild() {
         }
         allMoveTiles.push_back(std::move(row));
     }
+    ShowRows();
+}
+
+void RosterSuperstarMovesController::ShowRows() {
+    if (rowTemplate) {
+        rowTemplate->SetActive(false);
+    }
+    if (!rowTemplate || !EquippedMovesGrid || !mWrestler) {
+        return;
+    }
+    while (rowViews.size() > allMoveTiles.size()) {
+        if (rowViews.back()) {
+            Engine::Object::Destroy(rowViews.back()->gameObject());
+        }
+        rowViews.pop_back();
+    }
+    Engine::Ref<RosterSuperstarMovesController> self(this);
+    for (std::size_t i = 0; i < allMoveTiles.size(); ++i) {
+        if (i >= rowViews.size() || !rowViews[i]) {
+            Engine::GameObject* copy = Engine::Instantiate(rowTemplate.Get(), EquippedMovesGrid->transform());
+            auto* view = copy->GetComponent<RosterMovesTileScript>();
+            if (i >= rowViews.size()) {
+                rowViews.emplace_back(view);
+            } else {
+                rowViews[i].Reset(view);
+            }
+        }
+        RosterMovesTileScript* view = rowViews[i].Get();
+        if (!view) {
+            continue;
+        }
+        view->gameObject()->SetActive(true);
+        Row& row = allMoveTiles[i];
+        view->rowIndex = int(i);
+        view->onUpgrade = [self](int index) {
+            if (self) {
+                self->OnClickUpgradeMove(index);
+            }
+        };
+        view->Populate(*row.ability, *mWrestler, row.unlocked, row.ability_unlock_rarity, row.block);
+    }
 }
 
 void RosterSuperstarMovesController::ClearMoveTileLists() {
     allMoveTiles.clear();
+    for (const auto& view : rowViews) {
+        if (view) {
+            Engine::Object::Destroy(view->gameObject());
+        }
+    }
+    rowViews.clear();
 }
 
 bool RosterSuperstarMovesController::IsUpgradePresentation() const {
@@ -158,14 +217,32 @@ void RosterSuperstarMovesController::AbilityRefreshCallback(int index, bool succ
 Engine::Routine RosterSuperstarMovesController::UpgradeMoveSequence(int index) {
     allMoveTiles[std::size_t(index)].inUpgradePresentation = true;
     const std::size_t tokens = allMoveTiles[std::size_t(index)].block.tokens.size();
+    // The row's object, when the tab has its template; a rebuild meanwhile leaves it as it is.
+    Engine::Ref<RosterMovesTileScript> view =
+        std::size_t(index) < rowViews.size() ? rowViews[std::size_t(index)] : Engine::Ref<RosterMovesTileScript>();
     HeldInputLock lock;
+    if (view && view->UpgradeTween) {
+        view->UpgradeTween->Play();
+    }
     for (std::size_t i = 0; i < tokens; ++i) {
         co_await Engine::WaitForSeconds{kTokenSeconds / float(tokens)};
     }
     co_await Engine::WaitForSeconds{kStepSeconds};
+    if (view && view->UpgradeMoveTween) {
+        view->UpgradeMoveTween->Play();
+    }
     co_await Engine::WaitForSeconds{kStepSeconds};
     lock.Release();
+    Engine::Ref<BannerController> banner;
+    if (view && view->BannerAttachRoot) {
+        banner.Reset(BannerController::CreateAndShowBanner(
+            view->BannerAttachRoot.Get(), Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!LOC_MOVELEVELUP")),
+            -1.0f));
+    }
     co_await Engine::WaitForSeconds{kBannerSeconds};
+    if (banner) {
+        banner->NoCoroutineBannerClose();
+    }
     if (index < int(allMoveTiles.size())) {
         allMoveTiles[std::size_t(index)].inUpgradePresentation = false;
     }
@@ -174,4 +251,75 @@ Engine::Routine RosterSuperstarMovesController::UpgradeMoveSequence(int index) {
     } else {
         Rebuild();
     }
+}
+
+namespace {
+
+using namespace ScreenLayout;
+
+Engine::GameObject* BuildRow(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("MoveRow", parent, {0, 0}, {1000, RosterMovesTileScript::kUnlockedHeight});
+    Paint(root, Engine::Color(0.1f, 0.12f, 0.2f, 0.85f));
+    auto* row = root->AddComponent<RosterMovesTileScript>();
+    row->innerLayoutElement.Reset(root->AddComponent<Engine::LayoutElement>());
+    Engine::Transform* t = root->transform();
+    row->val_MoveName.Reset(Label(Box("Name", t, {-220, 130}, {540, 56}), "", 34));
+    row->val_MoveLevel.Reset(Label(Box("Level", t, {120, 130}, {140, 56}), "", 30));
+    row->val_ActivePassive.Reset(Label(Box("Kind", t, {380, 130}, {200, 50}), "", 26));
+    Engine::GameObject* charge = Box("Charge", t, {380, 80}, {200, 44});
+    row->chargeGroup.Reset(charge);
+    row->val_GemFillCost.Reset(Label(charge, "", 24));
+    Engine::GameObject* passive = Box("PassiveTurns", t, {380, 80}, {200, 44});
+    row->passiveGroup.Reset(passive);
+    row->val_PassiveTurnCost.Reset(Label(passive, "", 24));
+    row->val_MoveDesc.Reset(Label(Box("Desc", t, {-120, 50}, {740, 100}), "", 24));
+    Engine::GameObject* unlocked = Box("Unlocked", t, {0, -90}, {1000, 150});
+    row->unlockedGroup.Reset(unlocked);
+    Engine::GameObject* block = Box("UpgradeBlock", unlocked->transform(), {0, 0}, {1000, 150});
+    row->upgradeBlock.Reset(block);
+    row->val_Tokens.Reset(Label(Box("Tokens", block->transform(), {-250, 40}, {480, 50}), "", 24));
+    row->val_Requirements.Reset(Label(Box("Requirements", block->transform(), {-250, -30}, {480, 80}), "", 22));
+    Engine::TextLabel* price = nullptr;
+    row->UpgradeButton.Reset(MakeButton("Upgrade", block->transform(), {320, 0}, {300, 100}, "", &price));
+    row->UpgradeButton->onClick.AddPersistentListener(row, "OnClickUpgradeMove");
+    row->val_Price.Reset(price);
+    Engine::GameObject* getMore = Box("GetMore", block->transform(), {320, 0}, {300, 100});
+    Label(getMore, "Get more", 28);
+    getMore->SetActive(false);
+    row->GetMoreButtonRoot.Reset(getMore);
+    Engine::GameObject* maxed = Box("Maxed", unlocked->transform(), {0, 0}, {1000, 150});
+    Label(maxed, "MAX", 36);
+    row->maxedBlock.Reset(maxed);
+    Engine::GameObject* locked = Box("Locked", t, {0, -40}, {1000, 60});
+    row->lockedGroup.Reset(locked);
+    row->unlockRarityStarsGroup.Reset(Box("UnlockStars", locked->transform(), {0, 0}, {400, 50}));
+    row->val_UnlockCriteria.Reset(Label(Box("UnlockCriteria", locked->transform(), {0, 0}, {800, 50}), "", 26));
+    row->BannerAttachRoot.Reset(Box("BannerAttach", t, {0, 0}, {900, 160}));
+    row->UpgradeTween.Reset(Fade(unlocked, t, "UpgradeTween", true, 0.2f, false));
+    row->UpgradeMoveTween.Reset(Fade(row->val_MoveLevel->gameObject(), t, "UpgradeMoveTween", true, 0.2f, false));
+    return root;
+}
+
+Engine::GameObject* BuildTab() {
+    Engine::GameObject* root = Box("MovesTab", nullptr, {0, 0}, {1040, 1200});
+    auto* tab = root->AddComponent<RosterSuperstarMovesController>();
+    Engine::GameObject* grid = Box("EquippedMovesGrid", root->transform(), {0, 0}, {1040, 1200});
+    auto* column = grid->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(true);
+    column->SetChildForceExpandHeight(false);
+    tab->EquippedMovesGrid.Reset(grid);
+    Engine::GameObject* row = BuildRow(root->transform());
+    row->SetActive(false);
+    tab->rowTemplate.Reset(row);
+    return root;
+}
+
+} // namespace
+
+void RosterSuperstarMovesController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildTab);
+    }
+    UIPrefabs::Paths.try_emplace(kShortName, kTemplatePath);
 }

@@ -3,6 +3,8 @@
 // its row and shown when the server's reply has raised the move; a currency the player lacks is
 // offered first, and once bought the tab presses the upgrade again when it regains focus.
 #pragma once
+#include "engine/objects/GameObject.h"
+#include "roster/moves/RosterMovesTileScript.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,12 +15,18 @@
 #include "roster/moves/MoveUpgradeBlock.h"
 #include "ui/screens/UITabScreen.h"
 
+namespace Engine {
+class GameObject;
+}
 class AbilityItem;
 class CharacterItem;
+class RosterMovesTileScript;
 
 class RosterSuperstarMovesController : public UITabScreen {
 public:
     static constexpr const char* infoWrestler = "wrestler";
+    static constexpr const char* kShortName = "frontEnd_roster_ss_moves_tab";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/Roster/MovesTab";
     static constexpr float kTokenSeconds = 0.5f;
     static constexpr float kStepSeconds = 0.5f;
     static constexpr float kBannerSeconds = 2.0f;
@@ -58,7 +66,15 @@ public:
     // Runs after the presentation, to refresh the hosting superstar screen.
     std::function<void()> onUpgradeShown;
 
+    // The row template (hidden) and the parent of every row; the tab owns the row objects.
+    Engine::Ref<Engine::GameObject> rowTemplate, EquippedMovesGrid;
+    std::vector<Engine::Ref<RosterMovesTileScript>> rowViews;
+
+    static void RegisterTemplate();
+
 private:
     void Rebuild();
+    // Puts the rows on their objects, reusing those of an earlier population.
+    void ShowRows();
     Engine::Routine UpgradeMoveSequence(int row);
 };

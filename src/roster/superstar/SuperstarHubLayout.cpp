@@ -19,6 +19,7 @@
 #include "roster/levelup/LevelUpFlyoutLayout.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
+#include "roster/superstar/SuperstarPageTabs.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
@@ -246,6 +247,7 @@ Engine::GameObject* BuildHub() {
     hub->infoToolTipPrefab.Reset(Engine::Resources::Load(CharacterDetailsPopup::kInfoTooltipPath));
     hub->QuickHideAllTween.Reset(Fade(info, top, "QuickHideAll", false, 0.2f, false));
     hub->QuickShowAllTween.Reset(Fade(info, top, "QuickShowAll", true, 0.2f, false));
+    SuperstarPageTabs::Build(hub, top);
     return root;
 }
 

@@ -176,6 +176,12 @@ public:
     // Promotes the character to its group's next rarity; the reply is EVO_WRESTLER.
     static std::shared_ptr<OrvCore::RJServerOp>
     EvoWrestler(ServerSession& session, const std::string& wrestler_id, OrvCore::MessageCallback callback);
+    // The character's active moves in slot order ("ability_ids" as a JSON array); the reply is
+    // ASSIGN_MOVES with the character's record.
+    static std::shared_ptr<OrvCore::RJServerOp> WrestlerAssignActiveMoves(ServerSession& session,
+                                                                          const std::string& character_id,
+                                                                          const std::vector<std::string>& ability_ids,
+                                                                          OrvCore::MessageCallback callback);
     // character id -> its trainers' character ids; the reply is UPDATE_TRAINERS.
     static std::shared_ptr<OrvCore::RJServerOp>
     UpdateTrainers(ServerSession& session, const std::map<std::string, std::vector<std::string>>& changes,

@@ -172,6 +172,21 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EvoWrestler(ServerSession& ses
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::WrestlerAssignActiveMoves(ServerSession& session, const std::string& character_id,
+                                       const std::vector<std::string>& ability_ids,
+                                       OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = character_id;
+    Engine::Json::Array ids;
+    for (const auto& id : ability_ids) {
+        ids.emplace_back(id);
+    }
+    Engine::Json::Object form;
+    form["character_id"] = character_id;
+    form["ability_ids"] = Engine::Json::Write(ids);
+    return Build(session, "qf_superstars/superstar/assign_active_moves/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
 Multiplayer::UpdateTrainers(ServerSession& session, const std::map<std::string, std::vector<std::string>>& changes,
                             OrvCore::MessageCallback callback) {
     Engine::Json::Object list;

@@ -1,0 +1,60 @@
+// One row of the moves tab: the move's name, level, description and charge cost (or turn count),
+// then either its upgrade block (token lines, requirement lines, the priced upgrade button, the
+// get-more button) or the maxed block; a locked row shows its unlock rarity or "(unlock criteria)".
+#pragma once
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/tweens/UITweenController.h"
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "roster/moves/MoveUpgradeBlock.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class LayoutElement;
+class TextLabel;
+} // namespace Engine
+class AbilityItem;
+class CharacterItem;
+
+// The texts of a row, as the row shows them.
+struct MoveRowTexts {
+    static constexpr const char* kUnlockCriteria = "(unlock criteria)";
+    std::string name, level, description, charge;
+    bool passive = false;
+    // The unlock line of a locked row: its stars, or the criteria text when it names no rarity.
+    bool showUnlockStars = false;
+    std::string unlockCriteria;
+    float height = 0;
+    static MoveRowTexts Of(AbilityItem& move, CharacterItem& character, bool unlocked, int unlockRarity,
+                           bool showUpgrade);
+};
+
+class RosterMovesTileScript : public Engine::Behaviour {
+public:
+    static constexpr float kUnlockedHeight = 331;
+    static constexpr float kLockedHeight = 163;
+
+    Engine::Ref<Engine::LayoutElement> innerLayoutElement;
+    Engine::Ref<Engine::TextLabel> val_MoveName, val_MoveLevel, val_MoveDesc, val_GemFillCost, val_PassiveTurnCost,
+        val_UnlockCriteria, val_ActivePassive, val_Price, val_Requirements, val_Tokens;
+    Engine::Ref<Engine::GameObject> lockedGroup, unlockedGroup, chargeGroup, passiveGroup, upgradeBlock, maxedBlock,
+        unlockRarityStarsGroup, GetMoreButtonRoot;
+    Engine::Ref<Engine::Button> UpgradeButton;
+    Engine::Ref<Engine::GameObject> BannerAttachRoot;
+    Engine::Ref<UITweenController> UpgradeTween, UpgradeMoveTween;
+    // The tab's row this object shows, and the tab's press of its upgrade button.
+    int rowIndex = -1;
+    std::function<void(int)> onUpgrade;
+
+    void Populate(AbilityItem& move, CharacterItem& character, bool unlocked, int unlockRarity,
+                  const MoveUpgradeBlock& block);
+    void OnClickUpgradeMove();
+};

@@ -1,0 +1,114 @@
+#include "roster/superstar/SuperstarPageTabs.h"
+
+#include <memory>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "roster/moves/MoveListScreens.h"
+#include "roster/moves/MoveTooltip.h"
+#include "roster/moves/RosterSuperstarMovesController.h"
+#include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UITabManager.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<SuperstarPageTabs>("OnClickCharacterTab", &SuperstarPageTabs::OnClickCharacterTab);
+    Register<SuperstarPageTabs>("OnClickMovesTab", &SuperstarPageTabs::OnClickMovesTab);
+    Register<SuperstarPageTabs>("OnClickMoveListTab", &SuperstarPageTabs::OnClickMoveListTab);
+    return true;
+}();
+
+} // namespace
+
+void SuperstarPageTabs::Start() {
+    if (pages && hub) {
+        pages->SetDataProvider(hub.Get());
+    }
+}
+
+void SuperstarPageTabs::Update() {
+    // The moves tab's host refreshes the hub and the page after an upgrade was shown.
+    auto* moves = pages ? dynamic_cast<RosterSuperstarMovesController*>(pages->activeTabScreen()) : nullptr;
+    if (!moves || moves->onUpgradeShown) {
+        return;
+    }
+    Engine::Ref<SuperstarPageTabs> self(this);
+    moves->onUpgradeShown = [self] {
+        if (!self) {
+            return;
+        }
+        if (self->hub) {
+            self->hub->RefreshStats();
+        }
+        if (self->pages) {
+            self->pages->RefreshActiveTab();
+        }
+    };
+}
+
+void SuperstarPageTabs::Open(int index) {
+    if (pages) {
+        if (hub) {
+            pages->SetDataProvider(hub.Get());
+        }
+        pages->ClickTab(index);
+    }
+}
+
+void SuperstarPageTabs::OnClickCharacterTab() {
+    Open(CHARACTER_TAB);
+}
+
+void SuperstarPageTabs::OnClickMovesTab() {
+    Open(MOVES_TAB);
+}
+
+void SuperstarPageTabs::OnClickMoveListTab() {
+    Open(MOVE_LIST_TAB);
+}
+
+SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner, Engine::Transform* parent) {
+    using namespace ScreenLayout;
+    Engine::GameObject* bar = Box("PageTabs", parent, {0, 700}, {1040, 100});
+    auto* tabs = bar->AddComponent<SuperstarPageTabs>();
+    tabs->hub.Reset(owner);
+    Engine::GameObject* area = Box("PageArea", parent, {0, -250}, {1040, 1200});
+    auto* manager = bar->AddComponent<UITabManager>();
+    manager->tabSwitchingMethod = UITabManager::TabSwitchingMethod::loadTabScreenPrefab;
+    manager->allowNoTabOn = true;
+    manager->tabScreenParent.Reset(area->transform());
+    const struct {
+        const char* caption;
+        const char* page;
+        const char* method;
+        float x;
+    } entries[] = {
+        {"Character", RosterSuperstarCharacterController_TabSceen::kShortName, "OnClickCharacterTab", -340},
+        {"Moves", RosterSuperstarMovesController::kShortName, "OnClickMovesTab", 0},
+        {"Move list", RosterSuperstarMoveController_TabScreen::kShortName, "OnClickMoveListTab", 340},
+    };
+    for (const auto& entry : entries) {
+        auto tab = std::make_shared<UITabManager::TabConfig>();
+        tab->tabLocString = entry.caption;
+        tab->tabScreenPrefabName = entry.page;
+        manager->tabs.push_back(tab);
+        Engine::Button* button =
+            MakeButton(std::string(entry.caption) + "Tab", bar->transform(), {entry.x, 0}, {300, 90}, entry.caption);
+        button->onClick.AddPersistentListener(tabs, entry.method);
+    }
+    tabs->pages.Reset(manager);
+    return tabs;
+}
+
+void SuperstarPageTabs::RegisterTemplates() {
+    MoveTooltip::RegisterTemplate();
+    RosterSuperstarCharacterController_TabSceen::RegisterTemplate();
+    RosterSuperstarMovesController::RegisterTemplate();
+    MoveListScreens::RegisterTemplates();
+}
