@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Unicode.h"
 #include "menus/navigation/TopMenuController.h"
+#include "roster/levelup/CharacterLevelUpPopup.h"
 #include "roster/moves/MoveTooltip.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -167,11 +168,7 @@ CharacterTabView CharacterTabView::Of(const CharacterItem& character, int levelC
 
 Tab::LevelUpHook& Tab::RaiseLevelUpPopup() {
     static LevelUpHook hook = [](const std::shared_ptr<CharacterItem>& character) {
-        if (UIManager::HasInstance() && character) {
-            auto info = std::make_shared<UIScreen::ScreenInfo>();
-            info->Add("infoCharacterItem", character);
-            UIManager::Instance()->QueuePush("UI_FrontEnd_CharacterLevelUp", std::move(info));
-        }
+        CharacterLevelUpPopup::RaiseLevelUpPopup(character);
     };
     return hook;
 }
