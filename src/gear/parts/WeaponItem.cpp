@@ -71,6 +71,7 @@ WeaponItem::WeaponItem(const Engine::Json::Object& dict) : Data(dict) {
                                       "; read at level 1");
             level_ = 1.0f;
         }
+        RebuildEffectItems();
     }
     if (const auto* boosts = dict.if_contains("RandomBoosts"); boosts && boosts->is_object()) {
         for (const auto& [key, quality] : boosts->as_object()) {
@@ -90,12 +91,26 @@ void WeaponItem::SetLevel(float level) {
     const int whole = static_cast<int>(std::floor(level));
     if (!WeaponLevelDataManager::HasInstance()) {
         Xp = 0;
+    } else {
+        const auto& table = WeaponLevelDataManager::Instance();
+        Xp = table.GetXPToReachLevel(whole, CurveOf(Weapon));
+        const XPLevelData snapshot = table.GetLevelData(this);
+        Xp += static_cast<int>(std::ceil((level - float(whole)) * float(snapshot.mTotalXPInCurrentLevel)));
+    }
+    if (Weapon) {
+        RebuildEffectItems();
+    }
+}
+
+void WeaponItem::RebuildEffectItems() {
+    EffectItems.clear();
+    if (IsStockWeapon || !Weapon) {
         return;
     }
-    const auto& table = WeaponLevelDataManager::Instance();
-    Xp = table.GetXPToReachLevel(whole, CurveOf(Weapon));
-    const XPLevelData snapshot = table.GetLevelData(this);
-    Xp += static_cast<int>(std::ceil((level - float(whole)) * float(snapshot.mTotalXPInCurrentLevel)));
+    EffectItems.reserve(Weapon->WeaponEffects.size());
+    for (std::size_t i = 0; i < Weapon->WeaponEffects.size(); ++i) {
+        EffectItems.push_back(Weapon->WeaponEffects[i].UpdateWeaponEffect(*this, static_cast<int>(i)));
+    }
 }
 
 float WeaponItem::GrowthFactor() const {

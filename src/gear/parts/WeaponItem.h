@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/util/Json.h"
+#include "gear/parts/WeaponEffectItem.h"
 
 class WeaponData;
 class ScaledBoostItem;
@@ -35,12 +36,16 @@ public:
     int Xp = 0;
     bool IsStockWeapon = false;
     std::vector<std::shared_ptr<ScaledBoostItem>> RandomBoosts;
+    // One per effect group of the row, in group order, at the part's level; none for a stock
+    // part. Built again whenever the level is set or the part is read.
+    std::vector<WeaponEffectItem> EffectItems;
     // The record it was read from.
     Engine::Json::Object Data;
 
     int Level() const { return static_cast<int>(level_); }
     float StoredLevel() const { return level_; }
-    // Sets the level (a fraction keeps that share of the step's XP) and recomputes the XP.
+    // Sets the level (a fraction keeps that share of the step's XP), recomputes the XP and builds
+    // the effect items again (a part without a row keeps the ones it had).
     void SetLevel(float level);
     // (stored level - 1) / (MaxLevel - 1), not limited; 0 without a row or below two levels.
     float GrowthFactor() const;
@@ -61,5 +66,7 @@ public:
     std::shared_ptr<ScaledBoostItem> ScaledBoost() const;
 
 private:
+    void RebuildEffectItems();
+
     float level_ = 0;
 };
