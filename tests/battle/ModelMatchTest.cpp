@@ -507,8 +507,8 @@ TEST_F(ModelMatch, ConsumablesInBattleLookAtTheMeters) {
               ConsumableData::GetUsefulReasonLocString(Reason::MAX_USEFUL_REASONS));
 }
 
-// An equipped part's passive ability joins its side at the level the part gives it, as a copy:
-// what the match hangs on its items leaves the part's own alone. A stock part brings none.
+// An equipped part's passive ability joins its side at the level the part gives it, as the
+// part's own item; a stock part brings none.
 TEST_F(ModelMatch, APartsPassiveAbilityJoinsItsSideAtThePartsLevel) {
     TableRows::Reload(WeaponEffectDataManager::Instance(),
                       R"([{"ID": "Nitro", "a0": "ModelStrike", "v0": 0, "e5": "2", "e6": "2"}])");
@@ -528,7 +528,8 @@ TEST_F(ModelMatch, APartsPassiveAbilityJoinsItsSideAtThePartsLevel) {
     EXPECT_TRUE(nitro.Item->isPassive);
     EXPECT_EQ(nitro.Item->AbilityLevel(), 4);
     EXPECT_EQ(nitro.Item->MaxLevel(), 10);
-    EXPECT_NE(nitro.Item, hero->WeaponSet[1]->EffectItems[0].Ability);
+    EXPECT_EQ(nitro.Item, hero->WeaponSet[1]->EffectItems[0].Ability);
+    EXPECT_FALSE(nitro.Item->HasAbilityLevelBonusCallback());
     WeaponDataManager::Instance().Unload();
     WeaponEffectDataManager::Instance().Unload();
 }

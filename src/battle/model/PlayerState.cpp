@@ -163,11 +163,11 @@ void PlayerState::Init(const OrvCore::PlayerType& side, std::shared_ptr<Characte
         if (!part) {
             continue;
         }
-        // A part's passive abilities fight at the part's level; the match gets copies, since it
-        // hangs its own level bonus on its items.
+        // A part's passive abilities fight at the part's level, as the part's own items (passive
+        // states take no level bonus), so the part's texts can find their states by item.
         for (const WeaponEffectItem& effect : part->EffectItems) {
             if (effect.Ability) {
-                PassiveAbilitySet.push_back(MakeState(std::make_shared<AbilityItem>(*effect.Ability), false, {}));
+                PassiveAbilitySet.push_back(MakeState(effect.Ability, false, {}));
             }
         }
     }
