@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
+#include "core/data/Language.h"
 #include "core/data/MiscParams.h"
+#include "crew/boosts/BoostDataManager.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -38,7 +43,8 @@ protected:
     void SetUp() override {
         Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}])");
         Reload(TrainerBuffDescDataManager::Instance(), R"([
-            {"ID": "Power_Abs", "Desc": "+<val1> power"}, {"ID": "Drift_Perc", "Desc": "+<val1>% drift"}])");
+            {"ID": "Power_Abs", "Desc": "+<val1> power"}, {"ID": "Drift_Perc", "Desc": "+<val1>% drift"},
+            {"ID": "Power_Perc", "Desc": "+{0}% power"}])");
         Reload(PassiveTriggerScriptDataManager::Instance(), "[]");
         Reload(PassiveAbilityDataManager::Instance(), "[]");
         Reload(RacingSkillsDataManager::Instance(), "[]");
@@ -50,7 +56,9 @@ protected:
             {"ID": "F", "b": "Drift_Perc", "t": true, "v0": 0, "d0": 0.01, "d1": 0.1},
             {"ID": "F", "v0": 1, "d0": 0.02, "d1": 0.2},
             {"ID": "F", "v0": 2, "d0": 0.03, "d1": 0.3},
-            {"ID": "Nitro", "a0": "NitroBurst", "v0": 0, "e7": "BattleStart"}])");
+            {"ID": "Nitro", "a0": "NitroBurst", "a1": "Burst", "v0": 0},
+            {"ID": "Nitro", "a0": "NitroBurst", "a1": "Burst", "v0": 1},
+            {"ID": "Nitro", "a0": "NitroBurst", "a1": "Burst", "v0": 2}])");
         Reload(WeaponDataManager::Instance(), R"([
             {"ID": "Three", "a5": "Red", "fam1": "Engine", "a7": "10", "e0": "100", "e1": "400",
              "c0": "E", "c1": "Nitro", "c2": "F"},
@@ -58,7 +66,10 @@ protected:
             {"ID": "Ten", "a5": "Red", "fam1": "Exhaust", "a7": "10", "c0": "Nitro"},
             {"ID": "Five", "a5": "Red", "fam1": "Exhaust", "a7": "5", "c0": "Nitro"},
             {"ID": "Single", "a5": "Red", "fam1": "Exhaust", "a7": "1", "c0": "Nitro"},
-            {"ID": "Nothing", "a5": "Red", "fam1": "Exhaust", "a7": "10", "c0": "NoSuchEffect"}])");
+            {"ID": "Nothing", "a5": "Red", "fam1": "Exhaust", "a7": "10", "c0": "NoSuchEffect"},
+            {"ID": "Gated", "a5": "Red", "fam1": "Engine", "a7": "10", "c0": "E", "c1": "F", "d1": "wlevel:5",
+             "c2": "Nitro"},
+            {"ID": "Plain", "a5": "Red", "fam1": "Engine", "a7": "10", "c0": "Base"}])");
         std::string levels = "[";
         for (int level = 1; level <= 10; ++level) {
             levels += std::string(level > 1 ? "," : "") + R"({"lvl": ")" + std::to_string(level) + R"(", "xp": 100})";
@@ -237,4 +248,57 @@ TEST_F(PartEffects, ABuffDescribesItselfAndItsValuesAtAnotherLevel) {
         }
         EXPECT_EQ(item.GetPreviewDescription(*part, c.newLevel, "#0F0"), expected);
     }
+}
+
+TEST_F(PartEffects, APartsLinesDescribeEachEffectAndSayWhichAreInForce) {
+    const std::string savedFolder = Engine::TextAssets::Folder();
+    Language::Reset();
+    Engine::TextAssets::UnregisterAll();
+    Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+    Engine::DeviceLanguage::SetOverride("English", "en");
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
+    Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Base", "Type": "ConditionLimited", "BuffType": "Power_Perc", "BoostResultValue1": "10"}])");
+
+    // The second effect holds from part level 5; without the part a part-level term never holds.
+    for (const float level : {4.0f, 5.0f}) {
+        const auto part = Part("Gated", level, 3);
+        EXPECT_TRUE(part->IsEffectActive(0, nullptr));
+        EXPECT_EQ(part->IsEffectActive(1, nullptr), level >= 5.0f) << level;
+        EXPECT_TRUE(part->IsEffectActive(2, nullptr));
+        EXPECT_FALSE(part->IsEffectActive(3, nullptr));
+        EXPECT_EQ(part->GetActiveEffect(nullptr),
+                  (std::vector<const WeaponEffectGroup*>{&part->Weapon->WeaponEffects[0],
+                                                         &part->Weapon->WeaponEffects[2]}));
+    }
+
+    const std::string start = "<sprite=\"bullet\" index=0><color=#9DB6CA><indent=16px>";
+    const auto part = Part("Gated", 10.0f, 3);
+    const std::string burst = part->EffectItems[2].GetDescription();
+    ASSERT_FALSE(burst.empty());
+    EXPECT_EQ(part->GetEffectDescription(0), start + "+9 power</indent>");
+    // An ability's line ends with its cooldown: its own (0 here), or the one given.
+    EXPECT_EQ(part->GetEffectDescription(2), start + burst + " Turn 0</indent>");
+    EXPECT_EQ(part->GetEffectDescription(2, 3), start + burst + " Turn 3</indent>");
+    EXPECT_EQ(part->GetEffectDescription(3), "");
+    // In a match the ability's own state gives its cooldown, rounded.
+    std::vector<std::unique_ptr<AbilityState>> states;
+    states.push_back(AbilityState::Create(nullptr, std::make_shared<AbilityItem>(*part->EffectItems[2].Ability), false));
+    states.back()->CurrentCooldown = 5;
+    states.push_back(AbilityState::Create(nullptr, part->EffectItems[2].Ability, false));
+    states.back()->CurrentCooldown = 1.6f;
+    EXPECT_EQ(part->GetAllEffectDescriptions(&states),
+              start + "+9 power</indent>\n" + start + "+20% drift</indent>\n" + start + burst + " Turn 2</indent>");
+    EXPECT_EQ(part->GetAllEffectPreviewDescriptions(10.0f, "#0F0"),
+              start + "+9 power</indent>\n" + start + "+20% drift</indent>\n" + start +
+                  part->EffectItems[2].GetPreviewDescription(*part, 10.0f, "#0F0") + "</indent>");
+
+    // An item with nothing to say shows the row's base boost, its value in for "{0}".
+    EXPECT_EQ(Part("Plain", 1.0f)->GetEffectDescription(0), "<indent=16px>+10% power</indent>");
+    EXPECT_EQ(Part("Nothing", 1.0f)->GetEffectDescription(0), "") << "no base boost row either";
+
+    BoostDataManager::Instance().Unload();
+    Language::Reset();
+    Engine::DeviceLanguage::ClearOverride();
+    Engine::TextAssets::SetFolder(savedFolder);
 }
