@@ -12,11 +12,10 @@ template class OrvCore::DataManager<WeaponEffectDataManager, WeaponEffectData>;
 #include <tuple>
 
 #include "battle/abilities/AbilityItem.h"
-#include "gear/parts/BuffData.h"
-
 #include "core/RJUtils.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 
