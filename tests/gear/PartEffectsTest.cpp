@@ -103,6 +103,8 @@ TEST_F(PartEffects, EachGroupGivesOneItemWhoseBuffComesFromTheVarianceOfTheParts
         {"Three", 0, 5.5f, 24.5f, 0.11f, 0},
         // A negative variant, and a row of one group, use variance 0 for everything.
         {"Three", -1, 10.0f, 9.0f, 0.1f, 0},
+        // A variant the server sends past the six orders reads variance 0 too (with a data error).
+        {"Three", 7, 10.0f, 9.0f, 0.1f, 0},
         {"One", 4, 5.5f, 4.5f, 0, 0},
     };
     for (const Case& c : cases) {
