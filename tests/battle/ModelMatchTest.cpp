@@ -33,6 +33,9 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponEffectDataManager.h"
+#include "gear/parts/WeaponItem.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 
@@ -502,6 +505,33 @@ TEST_F(ModelMatch, ConsumablesInBattleLookAtTheMeters) {
     EXPECT_TRUE(state->CanBeUsed()) << "a consumable is usable whatever its meter";
     EXPECT_EQ(ConsumableData::GetUsefulReasonLocString(Reason::USEFUL),
               ConsumableData::GetUsefulReasonLocString(Reason::MAX_USEFUL_REASONS));
+}
+
+// An equipped part's passive ability joins its side at the level the part gives it, as the
+// part's own item; a stock part brings none.
+TEST_F(ModelMatch, APartsPassiveAbilityJoinsItsSideAtThePartsLevel) {
+    TableRows::Reload(WeaponEffectDataManager::Instance(),
+                      R"([{"ID": "Nitro", "a0": "ModelStrike", "v0": 0, "e5": "2", "e6": "2"}])");
+    TableRows::Reload(WeaponDataManager::Instance(), R"([
+        {"ID": "Can", "a5": "Red", "fam1": "Exhaust", "a7": "10", "c0": "Nitro"},
+        {"ID": "Rim", "a5": "Red", "fam1": "Wheels", "a7": "10", "c0": "Nitro"}])");
+    auto hero = Make("Hero");
+    hero->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    hero->WeaponSet[1] = std::make_shared<WeaponItem>("Can", 4.0f, 0, false);
+    hero->WeaponSet[2] = std::make_shared<WeaponItem>("Rim", 9.0f, 0, true);
+    PlayerState fighter;
+    fighter.Init(OrvCore::PlayerType::User(), hero);
+    ASSERT_EQ(fighter.PassiveAbilitySet.size(), hero->PassiveAbilitySet.size() + 1);
+    const AbilityState& nitro = *fighter.PassiveAbilitySet.back();
+    ASSERT_TRUE(nitro.Item);
+    EXPECT_EQ(nitro.Item->AbilityID, "Nitro");
+    EXPECT_TRUE(nitro.Item->isPassive);
+    EXPECT_EQ(nitro.Item->AbilityLevel(), 4);
+    EXPECT_EQ(nitro.Item->MaxLevel(), 10);
+    EXPECT_EQ(nitro.Item, hero->WeaponSet[1]->EffectItems[0].Ability);
+    EXPECT_FALSE(nitro.Item->HasAbilityLevelBonusCallback());
+    WeaponDataManager::Instance().Unload();
+    WeaponEffectDataManager::Instance().Unload();
 }
 
 TEST_F(ModelMatch, TurnsLocksAndLevelBonuses) {

@@ -19,6 +19,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponEffectDataManager.h"
+#include "gear/parts/WeaponItem.h"
 #include "session/events/EventCalendar.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
@@ -253,6 +256,50 @@ TEST_F(Controller, GearBuffsAreKeyedAndNotCounted) {
     EXPECT_EQ(Keys(map), (std::vector<std::string>{"Always", "GearShop"}));
     EXPECT_EQ((*map.Find("GearShop"))->Source, BuffData::BuffSource::Gear);
     EXPECT_EQ(bc().GetBoostCountOfWreslter(*red, false), 1);
+}
+
+// Every equipped part's effect buffs enter both maps as copies under "Weapon" + the effect's ID:
+// two parts with one effect stack there, a team effect reaches the teammates, and building the
+// maps again starts from the parts' own values.
+TEST_F(Controller, PartEffectBuffsReachBothMapsUnderTheirSourceAndID) {
+    TableRows::Reload(WeaponEffectDataManager::Instance(), R"([
+        {"ID": "Grip", "b": "Control_Abs", "v0": 0, "d0": 1, "d1": 10},
+        {"ID": "Crew", "b": "Drift_Abs", "t": true, "v0": 1, "d0": 2, "d1": 2}])");
+    TableRows::Reload(WeaponDataManager::Instance(), R"([
+        {"ID": "Engine_A", "a5": "Red", "fam1": "Engine", "a7": "10", "c0": "Grip", "c1": "Crew"},
+        {"ID": "Wheels_A", "a5": "Red", "fam1": "Wheels", "a7": "10", "c0": "Grip"}])");
+    const auto red = Make("Red");
+    const auto mate = Make("Other");
+    red->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    // Variant 3 reads variance 0 for the first effect and 1 for the second.
+    red->WeaponSet[0] = std::make_shared<WeaponItem>("Engine_A", 10.0f, 3, false);
+    red->WeaponSet[2] = std::make_shared<WeaponItem>("Wheels_A", 1.0f, 0, false);
+    // A stock part carries no effects.
+    mate->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    mate->WeaponSet[2] = std::make_shared<WeaponItem>("Wheels_A", 10.0f, 0, true);
+
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        bc().UpdatePreviewBoosts({red.get(), mate.get()}, nullptr, MatchMode::PVE);
+        bc().UpdateFightBoosts(MatchMode::PVE, {{red.get(), mate.get()}});
+        for (const CharactersBuffsDict* side : {&(*bc().preview_buffs)[0], &bc().buffs[0]}) {
+            const BuffMap& mine = *side->Find("G");
+            EXPECT_EQ(Keys(mine), (std::vector<std::string>{"Always", "WeaponGrip", "WeaponCrew"}));
+            EXPECT_FLOAT_EQ((*mine.Find("WeaponGrip"))->Value, 11.0f);
+            EXPECT_EQ((*mine.Find("WeaponGrip"))->Source, BuffData::BuffSource::Weapon);
+            EXPECT_EQ((*mine.Find("WeaponGrip"))->Effect, Effect::Control);
+            EXPECT_FLOAT_EQ((*mine.Find("WeaponCrew"))->Value, 2.0f);
+            const BuffMap& theirs = *side->Find("K");
+            EXPECT_EQ(Keys(theirs), (std::vector<std::string>{"Always", "WeaponCrew"}));
+        }
+        EXPECT_FLOAT_EQ(red->WeaponSet[0]->EffectItems[0].buffEffect->Value, 10.0f);
+        EXPECT_FLOAT_EQ(red->WeaponSet[2]->EffectItems[0].buffEffect->Value, 1.0f);
+    }
+    const auto preview = bc().GetPreviewBuffs(0, "G");
+    ASSERT_TRUE(preview);
+    EXPECT_FLOAT_EQ(BoostController::GetBoostEffectR15(Effect::Control, &*preview, 5.0f), 16.0f);
+    WeaponDataManager::Instance().Unload();
+    WeaponEffectDataManager::Instance().Unload();
 }
 
 // The preview map holds a class-advantage buff against the first rival; asking with an opponent

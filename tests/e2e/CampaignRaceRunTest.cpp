@@ -105,6 +105,13 @@ unlocked
     EXPECT_LT(at("prerace start\n"), at("race entry mode=pve quest=Q_B1_CH1_N1 racers=2"));
     EXPECT_LT(at("race entry "), at("request qf_match/match/start_match/"));
     EXPECT_LT(at("scene BattleScene"), at("race result win stars=2 "));
+    // The racer's equipped engine reaches the race at its level (1 of 10: the boost's first value),
+    // listed once after the karts.
+    const std::string engine = "race buff 0 part:Weapon_Engine_1 Power 2.000\n";
+    EXPECT_NE(at(engine.c_str()), std::string::npos) << out;
+    EXPECT_EQ(out.find(engine), out.rfind(engine));
+    EXPECT_LT(at("race kart 1 "), at("race buff 0 "));
+    EXPECT_LT(at("race buff 0 "), at("race result win "));
     EXPECT_LT(at("race result win "), at("request qf_match/match/end_match/"));
     // The starter racer's 300 XP and the quest's 120, the rules' rewards with the coins picked up
     // summed into the soft currency tile.

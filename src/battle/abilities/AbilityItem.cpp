@@ -116,10 +116,13 @@ int AbilityItem::AbilityLevel() const {
         return _AbilityLevel;
     }
     const int bonus = getAbilityLevelBonusCallback(_Form ? _Form->CostType() : GemType::None);
-    return std::clamp(_AbilityLevel + bonus, 1, _Form ? std::max(1, _Form->MaxLevel()) : 1);
+    return std::clamp(_AbilityLevel + bonus, 1, std::max(1, MaxLevel()));
 }
 
 int AbilityItem::MaxLevel() const {
+    if (_OwnMaxLevel) {
+        return *_OwnMaxLevel;
+    }
     return _Form ? _Form->MaxLevel() : 1;
 }
 

@@ -80,8 +80,10 @@ public:
     // Stores the level as given.
     void SetAbilityLevel(int level) { _AbilityLevel = level; }
     int StoredAbilityLevel() const { return _AbilityLevel; }
-    // The row's maximum level; 1 without a row.
+    // The item's own maximum when one is set, else the row's; 1 without either. A part's passive
+    // ability takes its maximum from the part, and parts of different maxima share one row.
     int MaxLevel() const;
+    void SetOwnMaxLevel(int level) { _OwnMaxLevel = level; }
     // (AbilityLevel - 1) / (MaxLevel - 1) in single precision; 1 when MaxLevel < 2.
     float LevelGrowth() const;
     // AbilityLevel / (MaxLevel - 1); 1 when MaxLevel < 2.
@@ -178,6 +180,7 @@ private:
     LevelBonusCallback getAbilityLevelBonusCallback;
     AbilityType _Type = AbilityType::None;
     int _VariantNo = 0;
+    std::optional<int> _OwnMaxLevel;
 };
 
 constexpr AbilityItem::AbilityPreviewState operator|(AbilityItem::AbilityPreviewState a,

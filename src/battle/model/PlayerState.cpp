@@ -160,13 +160,14 @@ void PlayerState::Init(const OrvCore::PlayerType& side, std::shared_ptr<Characte
         PassiveAbilitySet.push_back(MakeState(item, false, {}));
     }
     for (const auto& part : character_->WeaponSet) {
-        if (!part || !part->Weapon) {
+        if (!part) {
             continue;
         }
-        for (const WeaponEffectGroup& effect : part->Weapon->WeaponEffects) {
+        // A part's passive abilities fight at the part's level, as the part's own items (passive
+        // states take no level bonus), so the part's texts can find their states by item.
+        for (const WeaponEffectItem& effect : part->EffectItems) {
             if (effect.Ability) {
-                PassiveAbilitySet.push_back(
-                    MakeState(std::make_shared<AbilityItem>(effect.Ability, true, false), false, {}));
+                PassiveAbilitySet.push_back(MakeState(effect.Ability, false, {}));
             }
         }
     }

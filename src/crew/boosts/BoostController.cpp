@@ -17,6 +17,7 @@
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/util/Log.h"
+#include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {
@@ -322,10 +323,21 @@ void BoostController::UpdateGearBuffs(BuffMap& map, const CharacterItem& charact
 }
 
 void BoostController::UpdateWeaponBuffs(BuffMap& map, const CharacterItem& character) {
-    // A part's effect items are not modelled yet, so parts add no effect buffs; their base
-    // boosts reach racers through their scaled boosts.
-    (void)map;
-    (void)character;
+    for (const auto& part : character.WeaponSet) {
+        if (!part) {
+            continue;
+        }
+        for (const WeaponEffectItem& effect : part->EffectItems) {
+            if (!effect.buffEffect) {
+                continue;
+            }
+            // A copy: merging another part's buff of the same ID must not raise the part's own.
+            auto buff = std::make_shared<BuffData>(*effect.buffEffect);
+            buff->IsLimitedTime = false;
+            const std::string key = BuffData::SourceName(buff->Source) + buff->BuffID;
+            UpdateBuff(map, std::move(buff), key);
+        }
+    }
 }
 
 TrainerData::TrainerType BoostController::GetTrainerFilterTypeByGameMode(bool isOpponent) const {

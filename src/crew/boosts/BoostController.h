@@ -133,6 +133,8 @@ public:
     static void UpdateBuffs(BuffMap& map, const std::vector<BoostItem>& boosts);
     static void UpdateBuffs(BuffMap& map, const LinkBonus& link);
     static void UpdateGearBuffs(BuffMap& map, const CharacterItem& character);
+    // Merges a copy of the buff of every effect item of every equipped part under its source's
+    // name + its ID ("Weapon" + the effect ID), parts in slot order.
     static void UpdateWeaponBuffs(BuffMap& map, const CharacterItem& character);
     // The trainer sides whose buffs apply: the player's, and the opponent's in PVP and feud
     // matches; the computer's otherwise.

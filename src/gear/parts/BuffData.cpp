@@ -12,6 +12,9 @@
 #include "engine/util/Random.h"
 #include "engine/util/Text.h"
 #include "gear/parts/ScaledBoostItem.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponEffectDataManager.h"
+#include "gear/parts/WeaponItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -393,6 +396,48 @@ BuffData::BuffData(const BoostItem& boost) : BuffID(boost.ID), Source(BuffSource
             IconName = category->LogoTexture();
         }
     }
+}
+
+BuffData::BuffData(const WeaponItem& part, const WeaponEffectData& weaponEffect, int variantNo)
+    : BuffID(weaponEffect.ID()), TrainerType(TrainerData::TrainerType::Both), Source(BuffSource::Weapon),
+      IsTeamBuff(weaponEffect.IsTeamBuff), MinTalent(part.Weapon ? part.Weapon->MinTalent : 0),
+      TrainerRarity(1) {
+    Value = weaponEffect.GetCurrentParamValue(part.GrowthFactor(), variantNo);
+    if (const WeaponEffectVarianceData* variance = weaponEffect.GetVariantData(variantNo)) {
+        LoadValue2(variance->param1);
+    }
+    RegisterBuffData(weaponEffect.BuffID);
+    FillDescriptions(weaponEffect.BuffID);
+}
+
+std::string BuffData::GetPreviewDescription(const WeaponItem& base, float newLevel, std::string_view colIncrease,
+                                            const std::string& sourceBuffID) const {
+    const WeaponItem preview(base.Weapon ? base.Weapon->ID() : base.WeaponID, newLevel, base.VariantNo, false);
+    const BuffData* next = nullptr;
+    for (const WeaponEffectItem& item : preview.EffectItems) {
+        if (item.buffEffect && item.buffEffect->BuffID == BuffID) {
+            next = item.buffEffect.get();
+        }
+    }
+    if (!next || !TrainerBuffDescDataManager::HasInstance()) {
+        return {};
+    }
+    const TrainerBuffDescData* row = TrainerBuffDescDataManager::Instance().GetData(sourceBuffID, true);
+    if (!row) {
+        return {};
+    }
+    std::string text = row->desc;
+    const std::string mark = "<color=" + std::string(colIncrease) + "><sprite=\"arrowDeltaUp\" index=0 tint=1>";
+    const bool absolute = ParamType == BuffParamType::Absolute;
+    const auto shown = [absolute](float value) { return absolute ? std::floor(value) : value; };
+    if (shown(next->Value) != shown(Value)) {
+        ReplaceAll(text, "<val1>", mark + "<val1></color>");
+    }
+    if (shown(next->Value2) != shown(Value2)) {
+        ReplaceAll(text, "<val2>", mark + "<val2></color>");
+    }
+    next->ReplaceDescription(text);
+    return text;
 }
 
 std::string BuffData::SourceName(BuffSource source) {

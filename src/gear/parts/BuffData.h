@@ -19,6 +19,8 @@ class AbilityItem;
 class BoostData;
 class BoostItem;
 class ScaledBoostItem;
+class WeaponEffectData;
+class WeaponItem;
 
 class BuffData {
 public:
@@ -117,6 +119,9 @@ public:
     // A held boost's buff: the row's buff when the row exists (else kind None), limited in time
     // unless the boost is perpetual.
     explicit BuffData(const BoostItem& boost);
+    // A part effect's buff at the part's growth, from the variance the part's variant picks: the
+    // effect's ID, the value as the row gives it (a percent effect already holds fractions).
+    BuffData(const WeaponItem& part, const WeaponEffectData& weaponEffect, int variantNo);
 
     // Sets the kind, direction and percent/absolute reading of a buff name; a name not known
     // leaves the kind as it was.
@@ -134,6 +139,11 @@ public:
     // Fills "<gem_type>", "<move_color>", "<val1>" and "<val2>" with this buff's gem words,
     // second-value names and values (a percent buff's as whole percents with one decimal at most).
     void ReplaceDescription(std::string& text) const;
+    // This part buff's description (the text of sourceBuffID) as it would read with the part at
+    // newLevel: the values of that level, each value that changes preceded by an up mark in
+    // colIncrease. Empty when the part at that level has no buff of this ID or the text is missing.
+    std::string GetPreviewDescription(const WeaponItem& base, float newLevel, std::string_view colIncrease,
+                                      const std::string& sourceBuffID) const;
     // Value2Strings, or one empty name.
     std::vector<std::string> GetValue2List() const;
     // Buffs of one key stack by adding their values.

@@ -5,13 +5,17 @@
 template class OrvCore::DataManagerCore<WeaponEffectDataManager, WeaponEffectData>;
 template class OrvCore::DataManager<WeaponEffectDataManager, WeaponEffectData>;
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <tuple>
 
+#include "battle/abilities/AbilityItem.h"
 #include "core/RJUtils.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 
@@ -126,6 +130,29 @@ int WeaponEffectGroup::GetVariantParameterIndex(const WeaponItem* part, int effe
         return 0;
     }
     return varianceMatrix[static_cast<std::size_t>(part->VariantNo)][static_cast<std::size_t>(effectIndex)];
+}
+
+WeaponEffectItem WeaponEffectGroup::UpdateWeaponEffect(const WeaponItem& part, int index, int variantNo) const {
+    (void)variantNo;
+    WeaponEffectItem item;
+    const int variance = GetVariantParameterIndex(&part, index);
+    if (!Ability) {
+        if (Effect) {
+            item.buffEffect = std::make_shared<BuffData>(part, *Effect, variance);
+            item.buffEffectID = Effect->BuffID;
+        }
+        return item;
+    }
+    item.Ability = std::make_shared<AbilityItem>(Ability, true, false);
+    // The row is shared by every part that names the ability, so the part's maximum stays on the
+    // item: written into the row, the last part built would set it for all of them.
+    const int maxLevel = std::max(1, part.Weapon ? part.Weapon->MaxLevel : 1);
+    item.Ability->SetOwnMaxLevel(maxLevel);
+    const float growth = std::clamp(part.GrowthFactor(), 0.0f, 1.0f);
+    const int level = static_cast<int>(std::ceil(growth * static_cast<float>(maxLevel)));
+    item.Ability->SetAbilityLevel(std::clamp(level, 1, maxLevel));
+    item.Ability->SetVariantNo(variance);
+    return item;
 }
 
 void WeaponEffectDataManager::ParseRows(const Engine::Json::Array& list) {

@@ -14,6 +14,7 @@
 #include "core/data/DataManager.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
 #include "engine/util/Enum.h"
+#include "gear/parts/WeaponEffectItem.h"
 
 class PassiveAbilityData;
 class WeaponData;
@@ -90,6 +91,10 @@ public:
     // than two effects or a negative variant, and (with one data-error log) for a variant or
     // effect the matrix has no entry for.
     static int GetVariantParameterIndex(const WeaponItem* part, int effectIndex, int variantNo = 0);
+    // The effect of group `index` for an owned part at its level: the buff at the part's growth,
+    // or the passive ability at ceil(growth x the part row's MaxLevel), limited to 1..MaxLevel.
+    // The variance is the part's own (GetVariantParameterIndex); variantNo is not read.
+    WeaponEffectItem UpdateWeaponEffect(const WeaponItem& part, int index, int variantNo = 0) const;
 
     PassiveAbilityData* Ability = nullptr;
     // Set only when there is no ability.

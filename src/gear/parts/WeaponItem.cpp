@@ -1,10 +1,17 @@
 #include "gear/parts/WeaponItem.h"
 
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/XPLevelData.h"
+#include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Uuid.h"
+#include "gear/parts/BuffData.h"
 #include "gear/parts/ScaledBoostItem.h"
+#include "gear/parts/UnlockCondition.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "session/PlayerInfoScript.h"
@@ -31,6 +38,25 @@ WeaponData* RowOf(const std::string& id) {
 const std::string& CurveOf(const WeaponData* row) {
     static const std::string kDefault = "default";
     return row ? row->XpCurve : kDefault;
+}
+
+constexpr std::string_view kEffectLineStart = "<sprite=\"bullet\" index=0><color=#9DB6CA><indent=16px>";
+constexpr std::string_view kEffectLineEnd = "</indent>";
+
+void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& with) {
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + with.size())) {
+        text.replace(at, placeholder.size(), with);
+    }
+}
+
+// The player-side description of a boost row: its own text key when it has one, else the text of
+// its buff.
+std::string BoostDescription(const BoostData& row) {
+    if (!row.Description.empty()) {
+        return OrvCore::OrvLocalization::Get(row.Description);
+    }
+    return BuffData(row).Desc;
 }
 } // namespace
 
@@ -71,6 +97,7 @@ WeaponItem::WeaponItem(const Engine::Json::Object& dict) : Data(dict) {
                                       "; read at level 1");
             level_ = 1.0f;
         }
+        RebuildEffectItems();
     }
     if (const auto* boosts = dict.if_contains("RandomBoosts"); boosts && boosts->is_object()) {
         for (const auto& [key, quality] : boosts->as_object()) {
@@ -90,12 +117,26 @@ void WeaponItem::SetLevel(float level) {
     const int whole = static_cast<int>(std::floor(level));
     if (!WeaponLevelDataManager::HasInstance()) {
         Xp = 0;
+    } else {
+        const auto& table = WeaponLevelDataManager::Instance();
+        Xp = table.GetXPToReachLevel(whole, CurveOf(Weapon));
+        const XPLevelData snapshot = table.GetLevelData(this);
+        Xp += static_cast<int>(std::ceil((level - float(whole)) * float(snapshot.mTotalXPInCurrentLevel)));
+    }
+    if (Weapon) {
+        RebuildEffectItems();
+    }
+}
+
+void WeaponItem::RebuildEffectItems() {
+    EffectItems.clear();
+    if (IsStockWeapon || !Weapon) {
         return;
     }
-    const auto& table = WeaponLevelDataManager::Instance();
-    Xp = table.GetXPToReachLevel(whole, CurveOf(Weapon));
-    const XPLevelData snapshot = table.GetLevelData(this);
-    Xp += static_cast<int>(std::ceil((level - float(whole)) * float(snapshot.mTotalXPInCurrentLevel)));
+    EffectItems.reserve(Weapon->WeaponEffects.size());
+    for (std::size_t i = 0; i < Weapon->WeaponEffects.size(); ++i) {
+        EffectItems.push_back(Weapon->WeaponEffects[i].UpdateWeaponEffect(*this, static_cast<int>(i)));
+    }
 }
 
 float WeaponItem::GrowthFactor() const {
@@ -169,4 +210,94 @@ std::vector<std::shared_ptr<WeaponItem>> WeaponItem::GetAllEquippedWeapons() {
         }
     }
     return equipped;
+}
+
+bool WeaponItem::IsEffectActive(int index, const CharacterItem* character) const {
+    if (!Weapon || index < 0 || static_cast<std::size_t>(index) >= Weapon->WeaponEffects.size()) {
+        return false;
+    }
+    const WeaponEffectGroup& group = Weapon->WeaponEffects[static_cast<std::size_t>(index)];
+    return group.Unlock.empty() || UnlockCondition(group.Unlock).IsUnlocked(character, this);
+}
+
+std::vector<const WeaponEffectGroup*> WeaponItem::GetActiveEffect(const CharacterItem* character) const {
+    std::vector<const WeaponEffectGroup*> active;
+    if (!Weapon) {
+        return active;
+    }
+    for (const WeaponEffectGroup& group : Weapon->WeaponEffects) {
+        if (group.Unlock.empty() || UnlockCondition(group.Unlock).IsUnlocked(character, nullptr)) {
+            active.push_back(&group);
+        }
+    }
+    return active;
+}
+
+std::string WeaponItem::GetEffectDescription(int index, int cooldownOverride) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= EffectItems.size()) {
+        return {};
+    }
+    const WeaponEffectItem& item = EffectItems[static_cast<std::size_t>(index)];
+    const std::string description = item.GetDescription();
+    if (description.empty()) {
+        const BoostData* row = Weapon && BoostDataManager::HasInstance()
+                                   ? BoostDataManager::Instance().GetData(Weapon->BaseBoostID, true)
+                                   : nullptr;
+        if (!row) {
+            return {};
+        }
+        std::string text = BoostDescription(*row);
+        if (text.find("{0}") != std::string::npos) {
+            // A percent value as the buff texts show it (a fraction read as a percent), an
+            // amount as it is.
+            const BuffData buff(*row);
+            ReplaceAll(text, "{0}",
+                       buff.ParamType == BuffData::BuffParamType::Percent
+                           ? Engine::ToString(buff.Value * 100.0f, "0.#")
+                           : Engine::Format("{0}", buff.Value));
+        }
+        return "<indent=16px>" + text + "</indent>";
+    }
+    std::string line = std::string(kEffectLineStart) + description;
+    if (item.Ability) {
+        std::string turn = OrvCore::OrvLocalization::Get("!!CHARACTER_UI_PASSIVE_TURN");
+        ReplaceAll(turn, "<value>", std::to_string(cooldownOverride >= 0 ? cooldownOverride : item.Ability->CoolDown()));
+        line += " " + turn;
+    }
+    return line + std::string(kEffectLineEnd);
+}
+
+std::string WeaponItem::GetAllEffectDescriptions(
+    const std::vector<std::unique_ptr<AbilityState>>* weaponAbilities) const {
+    std::string all;
+    for (std::size_t i = 0; i < EffectItems.size(); ++i) {
+        int cooldown = -1;
+        if (const auto& ability = EffectItems[i].Ability; ability && weaponAbilities) {
+            for (const auto& state : *weaponAbilities) {
+                if (state && state->Item == ability) {
+                    cooldown = static_cast<int>(std::lround(state->CurrentCooldown));
+                    break;
+                }
+            }
+        }
+        all += (i > 0 ? "\n" : "") + GetEffectDescription(static_cast<int>(i), cooldown);
+    }
+    return all;
+}
+
+std::string WeaponItem::GetEffectPreviewDescription(int index, float newLevel, std::string_view colImprove) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= EffectItems.size()) {
+        return {};
+    }
+    return std::string(kEffectLineStart) +
+           EffectItems[static_cast<std::size_t>(index)].GetPreviewDescription(*this, newLevel, colImprove) +
+           std::string(kEffectLineEnd);
+}
+
+std::string WeaponItem::GetAllEffectPreviewDescriptions(float newLevel, std::string_view colImprove) const {
+    std::string all;
+    for (std::size_t i = 0; i < EffectItems.size(); ++i) {
+        all += (i > 0 ? "\n" : "") + GetEffectPreviewDescription(static_cast<int>(i), newLevel, colImprove);
+    }
+    return all;
 }

@@ -5,11 +5,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/util/Json.h"
+#include "gear/parts/WeaponEffectItem.h"
 
+class AbilityState;
+class CharacterItem;
 class WeaponData;
+class WeaponEffectGroup;
 class ScaledBoostItem;
 
 class WeaponItem {
@@ -35,12 +40,16 @@ public:
     int Xp = 0;
     bool IsStockWeapon = false;
     std::vector<std::shared_ptr<ScaledBoostItem>> RandomBoosts;
+    // One per effect group of the row, in group order, at the part's level; none for a stock
+    // part. Built again whenever the level is set or the part is read.
+    std::vector<WeaponEffectItem> EffectItems;
     // The record it was read from.
     Engine::Json::Object Data;
 
     int Level() const { return static_cast<int>(level_); }
     float StoredLevel() const { return level_; }
-    // Sets the level (a fraction keeps that share of the step's XP) and recomputes the XP.
+    // Sets the level (a fraction keeps that share of the step's XP), recomputes the XP and builds
+    // the effect items again (a part without a row keeps the ones it had).
     void SetLevel(float level);
     // (stored level - 1) / (MaxLevel - 1), not limited; 0 without a row or below two levels.
     float GrowthFactor() const;
@@ -60,6 +69,27 @@ public:
     // The row's base boost at the part's own level; null without a row.
     std::shared_ptr<ScaledBoostItem> ScaledBoost() const;
 
+    // ---- effects ------------------------------------------------------------------------------
+    // Whether effect group `index` is in force for the character: false past the row's groups,
+    // true without a condition, else the condition with this part.
+    bool IsEffectActive(int index, const CharacterItem* character) const;
+    // The row's groups, in order, whose condition holds for the character without a part (so a
+    // part-level term never holds here).
+    std::vector<const WeaponEffectGroup*> GetActiveEffect(const CharacterItem* character) const;
+    // The line of effect `index`: its description, with the cooldown for an ability (the given
+    // one when 0 or more, else the ability's own); an item with no description shows the row's
+    // base boost. Empty past the effect items.
+    std::string GetEffectDescription(int index, int cooldownOverride = -1) const;
+    // Every effect's line joined by newlines; an ability whose state is among weaponAbilities
+    // shows that state's current cooldown.
+    std::string GetAllEffectDescriptions(
+        const std::vector<std::unique_ptr<AbilityState>>* weaponAbilities = nullptr) const;
+    // The line of effect `index` as it would read at newLevel, improved values in colImprove.
+    std::string GetEffectPreviewDescription(int index, float newLevel, std::string_view colImprove) const;
+    std::string GetAllEffectPreviewDescriptions(float newLevel, std::string_view colImprove) const;
+
 private:
+    void RebuildEffectItems();
+
     float level_ = 0;
 };

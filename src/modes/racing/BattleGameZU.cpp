@@ -27,12 +27,14 @@
 #include "engine/objects/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
+#include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/gacha/SSPreviewDataManager.h"
@@ -856,6 +858,15 @@ bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
                              " top=" + ZUProto::RaceText::Fixed(block.TopSpeed, 2) +
                              " accel=" + ZUProto::RaceText::Fixed(block.Acceleration, 2) +
                              " boost=" + std::to_string(cars[i]->BoostPoints) + " skills=" + skills);
+    }
+    // What the player's racer carries into this race, one line per buff, so a run can tell
+    // which parts, gear and match-ups moved its stats.
+    if (!racers.empty() && racers[0]) {
+        for (const RacingCharacterItem::AppliedBuff& applied : racers[0]->AppliedBuffs()) {
+            Engine::Journey::Log("race buff 0 " + applied.source + " " +
+                                 Engine::EnumToString(applied.buff->Effect) + " " +
+                                 ZUProto::RaceText::Fixed(applied.buff->Value, 3));
+        }
     }
     if (const std::string stuck = KartThatCannotMove(stats); !stuck.empty()) {
         OnLoadFailed(stuck, LoadFailure::Data);

@@ -12,6 +12,8 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "content/audio/OrvMusicController.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "crew/boosts/BoostItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/World.h"
@@ -23,6 +25,7 @@
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/race/RaceText.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "session/CurrencyDataManager.h"
@@ -365,6 +368,38 @@ TEST(RaceControllerInARace, ARestartRunsTheRaceAgainAndReportsItsOwnResult) {
     EXPECT_EQ(controller->GetNumQTEGreats(), 0);
     EXPECT_EQ(controller->GetNumQTEMisses(), 1);
     EXPECT_EQ(controller->NumCoinsPickedUp, 0);
+}
+
+// The start lists, once and after the karts, every buff the player's racer carries; the other
+// karts' buffs are not listed.
+TEST(RaceControllerInARace, TheStartListsTheBuffsOfThePlayersRacer) {
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Lift", "Type": "ConditionLimited", "BuffType": "TurboTime_Abs", "BoostResultValue1": "0.25"},
+        {"ID": "Edge", "Type": "ConditionLimited", "BuffType": "Control_Perc", "BoostResultValue1": "5"}])");
+    const auto boost = [](const char* id) {
+        return std::make_shared<BoostItem>(*BoostDataManager::Instance().GetData(id));
+    };
+    auto player = std::make_shared<RacingCharacterItem>();
+    player->AddPersistentBuff(boost("Lift"));
+    player->boostsToAssign.push_back(boost("Edge"));
+    auto rival = std::make_shared<RacingCharacterItem>();
+    rival->AddPersistentBuff(boost("Edge"));
+    BattleGameZU::racers = {player, rival};
+    {
+        RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+        const auto& j = h.journey();
+        std::vector<std::string> buffs;
+        std::copy_if(j.begin(), j.end(), std::back_inserter(buffs),
+                     [](const std::string& line) { return line.starts_with("race buff "); });
+        EXPECT_EQ(buffs, (std::vector<std::string>{"race buff 0 gear:Lift TurboTime 0.250",
+                                                   "race buff 0 class:Edge Control 0.050"}));
+        const auto lastKart = std::find_if(j.rbegin(), j.rend(),
+                                           [](const std::string& line) { return line.starts_with("race kart "); });
+        ASSERT_NE(lastKart, j.rend());
+        EXPECT_TRUE(std::next(lastKart).base()[1].starts_with("race buff 0 ")) << "right after the karts";
+    }
+    BattleGameZU::racers.clear();
+    BoostDataManager::Instance().Unload();
 }
 
 TEST(RaceControllerInARace, KartsTakeTheirRacersSlotsWhateverOrderTheyArriveIn) {

@@ -241,6 +241,46 @@ TEST_F(SampleRacers, PartAndClassBoostsAreAssignedForTheRace) {
     EXPECT_TRUE(red->scaledBoostsToAssign.empty());
 }
 
+// What a racer's stats carry, each buff named by where it comes from, in the order applied: the
+// persistent buffs, the class match-up, then each part's base boost at its level and its random
+// boosts at their qualities.
+TEST_F(SampleRacers, TheBuffsARacerCarriesAreListedByTheirSources) {
+    auto red = Racer("Character_1", 1);
+    auto green = Racer("Character_2", 1);
+    red->AddPersistentBuff(Boost("Boost_Part_Exhaust"));
+    red->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    red->WeaponSet[0] = std::make_shared<WeaponItem>(
+        Parse(R"({"UniqueID": "e1", "ID": "Weapon_Engine_1", "Level": 10, "RandomBoosts": {"Boost_Part_Wheels": 1}})")
+            .as_object());
+    red->WeaponSet[1] = std::make_shared<WeaponItem>("Weapon_Exhaust_1", 4.0f, 0, false);
+    red->PopulateAssignedBuffs(green.get());
+    struct Line {
+        std::string source;
+        BuffData::BuffEffectType effect;
+        float value;
+    };
+    using E = BuffData::BuffEffectType;
+    const std::vector<Line> expected = {
+        {"gear:Boost_Part_Exhaust", E::TurboTime, 0.1f},
+        {"class:Boost_RPS_Red", E::Power, 0.1f},
+        {"part:Weapon_Engine_1", E::Power, 6.0f},
+        // Quality 1 reads the boost at level 1, whatever the part's level.
+        {"part_random:Weapon_Engine_1:Boost_Part_Wheels", E::Control, 0.05f},
+        // Level 4 of 10: a third of the way from 0.1 to 0.4.
+        {"part:Weapon_Exhaust_1", E::TurboTime, 0.2f},
+    };
+    const auto applied = red->AppliedBuffs();
+    ASSERT_EQ(applied.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].source);
+        EXPECT_EQ(applied[i].source, expected[i].source);
+        EXPECT_EQ(applied[i].buff->Effect, expected[i].effect);
+        EXPECT_NEAR(applied[i].buff->Value, expected[i].value, 1e-5f);
+    }
+    red->ClearAssignedBuffs();
+    EXPECT_EQ(red->AppliedBuffs().size(), 1u) << "the persistent buff stays";
+}
+
 TEST_F(SampleRacers, APartWithoutItsBaseBoostRowIsSkippedWithADataError) {
     WeaponDataManager::Instance().Debug_AddNewData(
         Parse(

@@ -196,6 +196,38 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
     }
 }
 
+std::vector<RacingCharacterItem::AppliedBuff> RacingCharacterItem::AppliedBuffs() const {
+    std::vector<AppliedBuff> applied;
+    for (const auto& boost : PersistentBuffs) {
+        if (boost) {
+            if (std::optional<BuffData> buff = BuffOf(*boost)) {
+                applied.push_back({"gear:" + boost->ID, std::make_shared<BuffData>(std::move(*buff))});
+            }
+        }
+    }
+    for (const auto& boost : boostsToAssign) {
+        if (std::optional<BuffData> buff = BuffOf(*boost)) {
+            applied.push_back({"class:" + boost->ID, std::make_shared<BuffData>(std::move(*buff))});
+        }
+    }
+    const auto isRandom = [this](const ScaledBoostItem* scaled) {
+        return std::any_of(WeaponSet.begin(), WeaponSet.end(), [scaled](const auto& part) {
+            return part && std::any_of(part->RandomBoosts.begin(), part->RandomBoosts.end(),
+                                       [scaled](const auto& random) { return random.get() == scaled; });
+        });
+    };
+    for (const auto& scaled : scaledBoostsToAssign) {
+        const BoostData* row = scaled->Data();
+        if (!row) {
+            continue;
+        }
+        const bool random = isRandom(scaled.get());
+        applied.push_back({random ? "part_random:" + scaled->ID() + ":" + row->ID() : "part:" + scaled->ID(),
+                           std::make_shared<BuffData>(*scaled)});
+    }
+    return applied;
+}
+
 void RacingCharacterItem::PopulateRaceBuffs(const std::vector<std::shared_ptr<CharacterItem>>& racers) {
     if (racers.empty()) {
         return;

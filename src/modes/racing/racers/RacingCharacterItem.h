@@ -74,6 +74,15 @@ public:
     // Assigns the boosts of every racer of a race: the player's racer (slot 0) against the first
     // opponent, and every opponent against the player's racer. Empty slots are passed over.
     static void PopulateRaceBuffs(const std::vector<std::shared_ptr<CharacterItem>>& racers);
+    // One buff the racer's stats carry, named by where it comes from: "gear:<boost>" for a
+    // persistent buff, "class:<boost>" for a class-advantage boost, "part:<part row>" for a part's
+    // base boost at the part's level and "part_random:<part row>:<boost>" for a random boost.
+    struct AppliedBuff {
+        std::string source;
+        std::shared_ptr<const BuffData> buff;
+    };
+    // Every buff the stats carry now, in the order they are applied (persistent, then assigned).
+    std::vector<AppliedBuff> AppliedBuffs() const;
     void RefreshPersistentParameterBoostValue() override;
     void AddPersistentBuff(std::shared_ptr<BoostItem> boost);
     void RemovePersistentBuff(const std::string& id);
