@@ -1,6 +1,7 @@
 #include "devserver/Server.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/ProgressionRoutes.h"
+#include "devserver/WeaponRoutes.h"
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/AnalyticsRoutes.h"
@@ -140,6 +141,7 @@ void Server::AddRoutes(httplib::Server& http) {
     // Before the session's scripted load steps, whose patterns cover the same folders.
     AddEconomyRoutes(http, options_, *store_, *replay_);
     AddProgressionRoutes(http, options_, *store_, *replay_);
+    AddWeaponRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);
     AddEventRoutes(http, options_, *store_, *replay_);
     AddMatchRoutes(http, options_, *store_, *replay_);
