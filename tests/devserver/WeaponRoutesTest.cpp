@@ -9,8 +9,8 @@
 #include "devserver/Store.h"
 #include "devserver/WeaponRoutes.h"
 #include "engine/util/Json.h"
-#include "gear/parts/WeaponUpgradeCost.h"
 #include "gear/parts/WeaponLevelDataManager.h"
+#include "gear/parts/WeaponUpgradeCost.h"
 #include "support/FaultRelay.h"
 #include "support/TableRows.h"
 
@@ -27,7 +27,9 @@ protected:
         Post("/qf_userdata/get_all_user_currency/", {});
         return Engine::Json::Parse(*server->Store().Get("holdings:p1")).as_object();
     }
-    void SetHoldings(const JObject& holdings) { server->Store().Put("holdings:p1", Engine::Json::Write(holdings)); }
+    void SetHoldings(const JObject& holdings) {
+        server->Store().Put("holdings:p1", Engine::Json::Write(holdings));
+    }
     template <class Change> void Edit(Change change) {
         auto h = Holdings();
         change(h);
@@ -45,7 +47,8 @@ protected:
         return std::nullopt;
     }
     std::string Slots(std::size_t character = 0) {
-        return Engine::Json::Write(Holdings().at("characters").as_array().at(character).as_object().at("Weapons"));
+        return Engine::Json::Write(
+            Holdings().at("characters").as_array().at(character).as_object().at("Weapons"));
     }
     static void SetXp(JObject& h, const std::string& uid, long long xp) {
         for (auto& p : h["weapons"].as_array()) {
@@ -66,7 +69,8 @@ protected:
     static std::string Codes(const Engine::Json::Array& reply) {
         std::string out;
         for (const auto& m : reply) {
-            out += Engine::Json::Write(m.as_array().at(0)) + " " + Engine::Json::Write(m.as_array().at(1)) + ";";
+            out +=
+                Engine::Json::Write(m.as_array().at(0)) + " " + Engine::Json::Write(m.as_array().at(1)) + ";";
         }
         return out;
     }
@@ -77,7 +81,9 @@ protected:
 
 TEST_F(WeaponRoutes, AnEquipFilesThePartUnderItsFamilyAndMovesItFromItsHolder) {
     // The screen sent slot 0; the exhaust goes to the exhaust slot, and what was sent is kept.
-    const Form equip{{"character_id", "Character_1"}, {"weapon_uid", "part-exhaust-1"}, {"slot", "0"},
+    const Form equip{{"character_id", "Character_1"},
+                     {"weapon_uid", "part-exhaust-1"},
+                     {"slot", "0"},
                      {"unique_nonce", "q1"}};
     const auto first = Post("/weapons/equip/", equip);
     ASSERT_EQ(Codes(first), "12101 0;");
@@ -93,8 +99,8 @@ TEST_F(WeaponRoutes, AnEquipFilesThePartUnderItsFamilyAndMovesItFromItsHolder) {
 
     // To another racer: both racers' updates, the first racer's slot emptied.
     Edit(&AddRacer);
-    const auto moved = Post("/weapons/equip/",
-                            {{"character_id", "Character_2"}, {"weapon_uid", "part-engine-1"}, {"slot", "1"}});
+    const auto moved = Post(
+        "/weapons/equip/", {{"character_id", "Character_2"}, {"weapon_uid", "part-engine-1"}, {"slot", "1"}});
     ASSERT_EQ(Codes(moved), "12101 0;");
     const auto& both = moved.at(0).as_array().at(2).as_array();
     ASSERT_EQ(both.size(), 2u);
@@ -115,7 +121,8 @@ TEST_F(WeaponRoutes, AnEquipFilesThePartUnderItsFamilyAndMovesItFromItsHolder) {
         {"Character_9", "part-exhaust-2", "12101 -3001;"}, // no such racer
     };
     for (const auto& c : refused) {
-        EXPECT_EQ(Codes(Post("/weapons/equip/", {{"character_id", c.character}, {"weapon_uid", c.part}, {"slot", "2"}})),
+        EXPECT_EQ(Codes(Post("/weapons/equip/",
+                             {{"character_id", c.character}, {"weapon_uid", c.part}, {"slot", "2"}})),
                   c.codes)
             << c.character << " " << c.part;
     }
@@ -189,7 +196,7 @@ TEST_F(WeaponRoutes, ARefusedMergeChangesNothing) {
         {"part-exhaust-1", "[]", "12103 -34;"},
         {"part-exhaust-1", "oops", "12103 -34;"},
         {"part-exhaust-1", R"([1])", "12103 -34;"},
-        {"part-exhaust-1", R"(["part-exhaust-1"])", "12103 -34;"},               // the target itself
+        {"part-exhaust-1", R"(["part-exhaust-1"])", "12103 -34;"},                  // the target itself
         {"part-exhaust-1", R"(["part-exhaust-2","part-exhaust-2"])", "12103 -34;"}, // twice
         {"part-exhaust-1", R"(["part-nope"])", "12103 -2902;"},
         {"part-exhaust-1", R"(["part-engine-1"])", "12103 -2905;"}, // equipped
@@ -197,7 +204,8 @@ TEST_F(WeaponRoutes, ARefusedMergeChangesNothing) {
         {"part-wheels-2", R"(["part-exhaust-2"])", "12103 -3000;"}, // at its last level
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Codes(Post("/weapons/upgrade/", {{"weapon_uid", c.target}, {"consumed_weapon_uids", c.consumed}})),
+        EXPECT_EQ(Codes(Post("/weapons/upgrade/",
+                             {{"weapon_uid", c.target}, {"consumed_weapon_uids", c.consumed}})),
                   c.codes)
             << c.target << " " << c.consumed;
     }
@@ -258,20 +266,25 @@ TEST_F(WeaponRoutes, APromotionTakesAMaxedCopyAndGivesTheNextTierUnderANewId) {
         if (c.copies) {
             form["additional_consumed_items"] = c.copies;
         }
-        EXPECT_EQ(Codes(Post("/weapons/promote_weapon/", form)), c.codes) << c.part << " " << (c.copies ? c.copies : "");
+        EXPECT_EQ(Codes(Post("/weapons/promote_weapon/", form)), c.codes)
+            << c.part << " " << (c.copies ? c.copies : "");
     }
     EXPECT_EQ(Holdings(), before);
     // A copy held by another racer is no copy to take.
     Edit([](JObject& h) {
         AddRacer(h);
-        h["characters"].as_array().at(1).as_object()["Weapons"] = Engine::Json::Array{nullptr, nullptr, "part-wheels-2"};
+        h["characters"].as_array().at(1).as_object()["Weapons"] =
+            Engine::Json::Array{nullptr, nullptr, "part-wheels-2"};
         h["currency"].as_object()["Shard_Parts"] = 5;
     });
     before = Holdings();
     EXPECT_EQ(Codes(Post("/weapons/promote_weapon/", {{"weapon_uid", "part-wheels-1"}})), "12106 -3016;");
     EXPECT_EQ(Holdings(), before);
 
-    Edit([](JObject& h) { h["characters"].as_array().at(1).as_object()["Weapons"] = Engine::Json::Array{nullptr, nullptr, nullptr}; });
+    Edit([](JObject& h) {
+        h["characters"].as_array().at(1).as_object()["Weapons"] =
+            Engine::Json::Array{nullptr, nullptr, nullptr};
+    });
     const Form promote{{"weapon_uid", "part-wheels-1"}, {"unique_nonce", "p1"}};
     const auto first = Post("/weapons/promote_weapon/", promote);
     ASSERT_EQ(Codes(first), "9000 0;12106 0;");

@@ -65,7 +65,9 @@ TEST_F(PartsJourney, AnEquippedAndLevelledPartIsTheRacersOnBothSidesAfterARestar
 
         using M = Multiplayer::Multiplayer;
         using T = OrvCore::KQMPMessageType;
-        ASSERT_TRUE(Send(run, T::EQUIP_WEAPON, [&](auto done) { return M::WeaponEquip(session, racer.ID, "part-exhaust-1", 0, done); }));
+        ASSERT_TRUE(Send(run, T::EQUIP_WEAPON, [&](auto done) {
+            return M::WeaponEquip(session, racer.ID, "part-exhaust-1", 0, done);
+        }));
         ASSERT_TRUE(racer.WeaponSet.at(1));
         EXPECT_EQ(racer.WeaponSet.at(1), Resources().GetWeapon("part-exhaust-1"));
         EXPECT_TRUE(racer.WeaponSet.at(0)) << "the engine slot keeps its part";
@@ -73,11 +75,14 @@ TEST_F(PartsJourney, AnEquippedAndLevelledPartIsTheRacersOnBothSidesAfterARestar
 
         // Two copies: 150 XP, level 1 -> 2, 200 soft currency.
         const std::vector<std::string> copies{"part-exhaust-2", "part-exhaust-3"};
-        ASSERT_TRUE(Send(run, T::UPGRADE_WEAPON, [&](auto done) { return M::WeaponUpgrade(session, "part-exhaust-1", copies, done); }));
+        ASSERT_TRUE(Send(run, T::UPGRADE_WEAPON, [&](auto done) {
+            return M::WeaponUpgrade(session, "part-exhaust-1", copies, done);
+        }));
         ::Economy::RemoveConsumedWeapons(Resources(), copies);
         EXPECT_EQ(Resources().GetWeapon("part-exhaust-1")->Xp, 150);
         EXPECT_EQ(Resources().GetWeapon("part-exhaust-1")->Level(), 2);
-        EXPECT_EQ(racer.WeaponSet.at(1), Resources().GetWeapon("part-exhaust-1")) << "the racer holds the new part";
+        EXPECT_EQ(racer.WeaponSet.at(1), Resources().GetWeapon("part-exhaust-1"))
+            << "the racer holds the new part";
         EXPECT_EQ(Resources().SoftCurrency(), 800);
         EXPECT_FALSE(Resources().GetWeapon("part-exhaust-2"));
 
@@ -85,7 +90,8 @@ TEST_F(PartsJourney, AnEquippedAndLevelledPartIsTheRacersOnBothSidesAfterARestar
         EXPECT_FALSE(Send(run, T::UPGRADE_WEAPON, [&](auto done) {
             return M::WeaponUpgrade(session, "part-exhaust-1", {"part-engine-1"}, done);
         }));
-        EXPECT_TRUE(run.StepUntil([&] { return run.Popup(OrvCore::OrvLocalization::Get("!!SERVER_ERROR")); }));
+        EXPECT_TRUE(
+            run.StepUntil([&] { return run.Popup(OrvCore::OrvLocalization::Get("!!SERVER_ERROR")); }));
         EXPECT_EQ(Resources().GetWeapon("part-exhaust-1")->Xp, 150);
         EXPECT_EQ(Resources().SoftCurrency(), 800);
     }

@@ -47,8 +47,9 @@ protected:
     }
     static void Gate(bool ignoreOwnXp) {
         FeatureGateDataManager::Instance().Unload();
-        FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "weapon_ignore_consumed_part_xp", "a": )") +
-                                                (ignoreOwnXp ? "true" : "false") + R"(, "f": true}])");
+        FeatureGateDataManager::Instance().Load(
+            std::string(R"([{"id": "weapon_ignore_consumed_part_xp", "a": )") +
+            (ignoreOwnXp ? "true" : "false") + R"(, "f": true}])");
     }
     static WeaponItem Part(const char* uid, const char* id, int xp) {
         return WeaponItem(Engine::Json::Object{{"UniqueID", uid}, {"ID", id}, {"Xp", xp}});
@@ -66,12 +67,11 @@ TEST_F(WeaponUpgradeCostTest, EachLevelIsPricedAtItsOwnRate) {
         int maxLevel;
         long long cost;
     } cases[] = {
-        {0, 0, 4, 0},
-        {40, 10, 4, 20},       // within the level
-        {0, 100, 4, 200},      // exactly to the next threshold
-        {100, 1, 4, 3},        // the first point of level 2
-        {450, 50, 4, 250},     // at the last level: its own rate
-        {200, 300, 2, 300 * 3}, // past the highest level: all at its rate
+        {0, 0, 4, 0},           {40, 10, 4, 20}, // within the level
+        {0, 100, 4, 200},                        // exactly to the next threshold
+        {100, 1, 4, 3},                          // the first point of level 2
+        {450, 50, 4, 250},                       // at the last level: its own rate
+        {200, 300, 2, 300 * 3},                  // past the highest level: all at its rate
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WeaponUpgradeCost::Cost(c.from, c.added, c.maxLevel), c.cost)
@@ -80,7 +80,8 @@ TEST_F(WeaponUpgradeCostTest, EachLevelIsPricedAtItsOwnRate) {
 }
 
 TEST_F(WeaponUpgradeCostTest, ARatioIsRoundedToTheNearestWithHalvesToEven) {
-    Reload(WeaponLevelDataManager::Instance(), R"([{"lvl": "1", "xp": 10, "r": 1.5}, {"lvl": "2", "xp": 10, "r": 2.5},
+    Reload(WeaponLevelDataManager::Instance(),
+           R"([{"lvl": "1", "xp": 10, "r": 1.5}, {"lvl": "2", "xp": 10, "r": 2.5},
         {"lvl": "3", "xp": 10, "r": 3.5}, {"lvl": "4", "xp": 10, "r": 2.49}])");
     const int expected[] = {2, 2, 4, 2};
     for (int level = 1; level <= 4; ++level) {

@@ -545,8 +545,9 @@ PartLevels ReadPartLevels(const ServerOptions& options) {
 }
 
 void AddWeaponRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
-    AddEconomyPost(http, "/weapons/equip/", T::EQUIP_WEAPON, options, store, replay,
-                   [&options](JObject& h, const Form& form, bool& changed) { return Equip(options, h, form, changed); });
+    AddEconomyPost(
+        http, "/weapons/equip/", T::EQUIP_WEAPON, options, store, replay,
+        [&options](JObject& h, const Form& form, bool& changed) { return Equip(options, h, form, changed); });
     AddEconomyPost(http, "/weapons/drop/", T::DROP_WEAPON, options, store, replay,
                    [](JObject& h, const Form& form, bool& changed) { return Drop(h, form, changed); });
     AddEconomyPost(http, "/weapons/upgrade/", T::UPGRADE_WEAPON, options, store, replay,

@@ -29,8 +29,8 @@ Engine::Json::Object WeaponForm(const std::string& weapon_uid) {
 // reply, so the type's handler reports it and a caller blocked on the type is let go.
 class RefusedOnTheSpot : public OrvCore::RJServerOp {
 public:
-    RefusedOnTheSpot(OrvCore::KQMPMessageType type, OrvCore::QuillfenErrorCode code, OrvCore::MessageCallback callback,
-                     std::string path)
+    RefusedOnTheSpot(OrvCore::KQMPMessageType type, OrvCore::QuillfenErrorCode code,
+                     OrvCore::MessageCallback callback, std::string path)
         : type_(type), code_(code), callback_(std::move(callback)), path_(std::move(path)) {}
 
     void Execute() override {
@@ -98,7 +98,8 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetWeaponsOwned(ServerSession&
     return Build(session, "weapons/owned/", {}, std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponEquip(ServerSession& session, const std::string& character_id,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponEquip(ServerSession& session,
+                                                              const std::string& character_id,
                                                               const std::string& weapon_uid, int slot,
                                                               OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
@@ -108,19 +109,21 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponEquip(ServerSession& ses
     return Build(session, "weapons/equip/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponDrop(ServerSession& session, const std::string& weapon_uid,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponDrop(ServerSession& session,
+                                                             const std::string& weapon_uid,
                                                              OrvCore::MessageCallback callback) {
     return Build(session, "weapons/drop/", WeaponForm(weapon_uid), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponUpgrade(ServerSession& session, const std::string& weapon_uid,
-                                                                const std::vector<std::string>& consumed_weapon_uids,
-                                                                OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::WeaponUpgrade(ServerSession& session, const std::string& weapon_uid,
+                           const std::vector<std::string>& consumed_weapon_uids,
+                           OrvCore::MessageCallback callback) {
     if (consumed_weapon_uids.empty()) {
         Engine::Debug::LogError("part " + weapon_uid + " upgrade asked with no parts to consume; not sent");
         return std::make_shared<RefusedOnTheSpot>(OrvCore::KQMPMessageType::UPGRADE_WEAPON,
-                                                  OrvCore::QuillfenErrorCode::INVALIDINPUT, std::move(callback),
-                                                  "weapons/upgrade/");
+                                                  OrvCore::QuillfenErrorCode::INVALIDINPUT,
+                                                  std::move(callback), "weapons/upgrade/");
     }
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = weapon_uid;
     Engine::Json::Object form = WeaponForm(weapon_uid);
@@ -146,7 +149,8 @@ Multiplayer::PromoteWeapon(ServerSession& session, const std::string& weapon_uid
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::AddWeaponLevels(ServerSession& session,
-                                                                  const std::string& weapon_uid, int num_levels,
+                                                                  const std::string& weapon_uid,
+                                                                  int num_levels,
                                                                   OrvCore::MessageCallback callback) {
     Engine::Json::Object form = WeaponForm(weapon_uid);
     form["num_levels"] = num_levels;
@@ -159,7 +163,8 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DuplicateWeapon(ServerSession&
     return Build(session, "weapons/duplicate/", WeaponForm(weapon_uid), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::AddWeaponBoost(ServerSession& session, const std::string& weapon_uid,
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::AddWeaponBoost(ServerSession& session,
+                                                                 const std::string& weapon_uid,
                                                                  OrvCore::MessageCallback callback) {
     return Build(session, "weapons/add_boost/", WeaponForm(weapon_uid), std::move(callback));
 }

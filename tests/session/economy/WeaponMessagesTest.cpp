@@ -27,7 +27,8 @@ protected:
         popups = PopupLayouts::BuildSimplePopup();
         ::Economy::LastUpgradedWeapon.reset();
         // A racer holding part e1 in its engine slot, and a loose part l1.
-        Dispatch(R"([[12100, 0, [{"UniqueID": "e1", "ID": "W_1", "Xp": 0}, {"UniqueID": "l1", "ID": "W_1", "Xp": 0}]]])");
+        Dispatch(
+            R"([[12100, 0, [{"UniqueID": "e1", "ID": "W_1", "Xp": 0}, {"UniqueID": "l1", "ID": "W_1", "Xp": 0}]]])");
         Dispatch(R"([[7004, 0, {"wrestler_data": "[{\"ID\":\"A_1\",\"Weapons\":[\"e1\",null,null]}]"}]])");
         ASSERT_EQ(Res().Characters.size(), 1u);
     }
@@ -110,12 +111,14 @@ TEST_F(PartMessages, AChangedPartReplacesTheOldOneEverywhere) {
     EXPECT_EQ(Res().Weapons.size(), 3u);
     EXPECT_EQ(::Economy::LastUpgradedWeapon->UniqueID, "n1");
     // With item 1 the racer's slots follow it.
-    Dispatch(R"([[12106, 0, {"UniqueID": "n2", "ID": "W_1", "Xp": 0}, [{"ID": "A_1", "Weapons": ["n2", null, null]}]]])");
+    Dispatch(
+        R"([[12106, 0, {"UniqueID": "n2", "ID": "W_1", "Xp": 0}, [{"ID": "A_1", "Weapons": ["n2", null, null]}]]])");
     EXPECT_EQ(Racer().WeaponSet[0], Res().GetWeapon("n2"));
     // A record without its ids, or an item 1 that is no list of records, changes nothing.
     const std::string before = State();
-    for (const char* bad : {R"([[12103, 0, {"ID": "W_1", "Xp": 5}]])", R"([[12103, 0, {"UniqueID": "e1", "Xp": 5}]])",
-                            R"([[12103, 0, "e1"]])", R"([[12103, 0, {"UniqueID": "e1", "ID": "W_1", "Xp": 9}, 7]])"}) {
+    for (const char* bad :
+         {R"([[12103, 0, {"ID": "W_1", "Xp": 5}]])", R"([[12103, 0, {"UniqueID": "e1", "Xp": 5}]])",
+          R"([[12103, 0, "e1"]])", R"([[12103, 0, {"UniqueID": "e1", "ID": "W_1", "Xp": 9}, 7]])"}) {
         Dispatch(bad);
         EXPECT_EQ(State(), before) << bad;
     }
@@ -171,10 +174,12 @@ TEST_F(PartMessages, EachPartRequestPostsItsForm) {
         {M::PromoteWeapon(session, "e1", std::vector<std::string>{"l1"}, none), "weapons/promote_weapon/",
          R"({"weapon_uid":"e1","additional_consumed_items":"[\"l1\"]"})"},
         // No copies, or an empty list of them: the field is left out.
-        {M::PromoteWeapon(session, "e1", std::nullopt, none), "weapons/promote_weapon/", R"({"weapon_uid":"e1"})"},
+        {M::PromoteWeapon(session, "e1", std::nullopt, none), "weapons/promote_weapon/",
+         R"({"weapon_uid":"e1"})"},
         {M::PromoteWeapon(session, "e1", std::vector<std::string>{}, none), "weapons/promote_weapon/",
          R"({"weapon_uid":"e1"})"},
-        {M::AddWeaponLevels(session, "e1", 2, none), "weapons/add_levels/", R"({"weapon_uid":"e1","num_levels":2})"},
+        {M::AddWeaponLevels(session, "e1", 2, none), "weapons/add_levels/",
+         R"({"weapon_uid":"e1","num_levels":2})"},
         {M::Max_All_Weapon_Levels(session, none), "weapons/max_all_levels/", "{}"},
     };
     for (const auto& c : cases) {
@@ -192,8 +197,8 @@ TEST_F(PartMessages, EachPartRequestPostsItsForm) {
 TEST_F(PartMessages, AMergeOfNothingIsNeverSentAndIsRefusedAsTheServerWould) {
     Session session;
     std::optional<bool> answered;
-    auto op = Multiplayer::Multiplayer::WeaponUpgrade(session, "e1", {},
-                                                      [&](bool success, const Engine::Json::Object*) { answered = success; });
+    auto op = Multiplayer::Multiplayer::WeaponUpgrade(
+        session, "e1", {}, [&](bool success, const Engine::Json::Object*) { answered = success; });
     EXPECT_FALSE(dynamic_cast<OrvCore::RJServerOpPostJson*>(op.get()));
     const std::string before = State();
     bus->BlockTillMessage(OrvCore::KQMPMessageType::UPGRADE_WEAPON, nullptr, op);
