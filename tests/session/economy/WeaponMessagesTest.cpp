@@ -7,6 +7,7 @@
 
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponLevelDataManager.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/Session.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using EconomyTest::Economy;
+using EconomyTest::Reload;
 using OrvCore::PopupPriority;
 
 class PartMessages : public Economy {
@@ -211,6 +213,54 @@ TEST_F(PartMessages, AMergeOfNothingIsNeverSentAndIsRefusedAsTheServerWould) {
     EXPECT_FALSE(bus->IsBlocked()) << "the refusal ends the wait for the merge's reply";
     EXPECT_EQ(ErrorsRaised(), 1u);
     EXPECT_EQ(State(), before);
+}
+
+// A merged part whose holder defends, and whose holder's power it raises, re-sends the PVP defence
+// even when the reply's updates change no defender.
+TEST_F(PartMessages, AStrongerPartOfADefenderResendsTheDefence) {
+    // The grace cap keeps the part's three levels open whatever the player's rank.
+    EconomyTest::LoadParams(R"({"Parameter": "GantrekLevelGraceProgressionCap", "Value": 10})");
+    Reload(WeaponLevelDataManager::Instance(),
+           R"([{"lvl": "1", "xp": 100, "r": 1}, {"lvl": "2", "xp": 100, "r": 1},
+        {"lvl": "3", "xp": 100, "r": 1}])");
+    Reload(
+        WeaponDataManager::Instance(),
+        std::string(
+            R"([{"ID": "W_1", "a0": "WRENCH", "a5": "Red", "fam1": "Engine", "a7": "3", "e0": "10", "e1": "40"}])"));
+    Dispatch(
+        R"([[12100, 0, [{"UniqueID": "e1", "ID": "W_1", "Xp": 0}, {"UniqueID": "l1", "ID": "W_1", "Xp": 0}]]])");
+    Dispatch(
+        R"([[7004, 0, {"wrestler_data": "[{\"ID\":\"A_1\",\"Weapons\":[\"e1\",null,null]},{\"ID\":\"B_1\"}]"}]])");
+    ASSERT_EQ(Res().Characters.size(), 2u);
+    std::vector<bool> sent;
+    QFMultiplayerData::SendPVPData = [&](OrvCore::MessageCallback, bool block) {
+        sent.push_back(block);
+        return true;
+    };
+    QFMultiplayerData& teams = holder->SaveData.MultiplayerData;
+    const struct {
+        const char* part;
+        int xp;
+        bool defends;
+        std::size_t sends;
+    } cases[] = {
+        {"e1", 100, true, 1},  // level 2: more power, on a defender
+        {"e1", 150, true, 0},  // still level 2: the same power
+        {"e1", 200, false, 0}, // more power, but no defender
+        {"l1", 200, true, 0},  // held by no one
+    };
+    int change = 0;
+    for (const auto& c : cases) {
+        teams.SetDefensiveTeam(c.defends ? std::vector<CharacterItemPtr>{Res().Characters[0]}
+                                         : std::vector<CharacterItemPtr>{},
+                               false);
+        sent.clear();
+        Dispatch(std::string(R"([[12103, 0, {"UniqueID": ")") + c.part + R"(", "ID": "W_1", "Xp": )" +
+                 std::to_string(c.xp) + R"(}, [{"ID": "B_1", "Talent": )" + std::to_string(++change) +
+                 "}]]]");
+        EXPECT_EQ(sent.size(), c.sends) << c.part << " " << c.xp;
+    }
+    QFMultiplayerData::SendPVPData = nullptr;
 }
 
 } // namespace
