@@ -20,6 +20,7 @@
 #include "session/SessionManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/PlayerStandingMessages.h"
+#include "session/economy/WeaponMessages.h"
 #include "session/player/PlayerAccountMessages.h"
 #include "session/player/SavedStateMessages.h"
 #include "social/PubNubManager.h"
@@ -65,6 +66,7 @@ void InstallServerHooks() {
 
     KQMultiplayer::AddHandlerRegistrar(&RegisterPlayerAccountHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterEconomyHandlers);
+    KQMultiplayer::AddHandlerRegistrar(&RegisterWeaponHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterCampaignHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterEventHandlers);
     KQMultiplayer::AddHandlerRegistrar(&RegisterMatchHandlers);

@@ -205,8 +205,12 @@ TEST_F(OwnedCharacter, APartsPowerAndLevelFollowItsStoredLevel) {
         EXPECT_EQ(part.GetPower(), c.power) << c.level;
         EXPECT_EQ(part.Talent(), c.talent) << c.level;
     }
-    // "Level" wins over "Xp"; without it the level comes from the XP.
-    const WeaponItem byLevel(Record(R"({"ID": "Weapon_Engine_1", "Level": 3, "Xp": 99999})"));
+    // "Xp" wins over a whole "Level", which would lose the progress within the level; without
+    // "Xp" the level is read, and without "Level" the level comes from the XP.
+    const WeaponItem xpOverLevel(Record(R"({"ID": "Weapon_Engine_1", "Level": 3, "Xp": 520})"));
+    EXPECT_EQ(xpOverLevel.Xp, 520);
+    EXPECT_EQ(xpOverLevel.Level(), WeaponLevelDataManager::Instance().GetLevelAtXP(520));
+    const WeaponItem byLevel(Record(R"({"ID": "Weapon_Engine_1", "Level": 3})"));
     EXPECT_EQ(byLevel.Xp, WeaponLevelDataManager::Instance().GetXPToReachLevel(3));
     const WeaponItem byXp(Record(R"({"ID": "Weapon_Engine_1", "Xp": 350})"));
     EXPECT_EQ(byXp.Level(), WeaponLevelDataManager::Instance().GetLevelAtXP(350));
@@ -223,6 +227,24 @@ TEST_F(OwnedCharacter, APartsPowerAndLevelFollowItsStoredLevel) {
     EXPECT_EQ(written.at("UniqueID"), "fixed-guid");
     EXPECT_EQ(written.at("Level"), 4);
     EXPECT_GT(written.at("Xp").as_int64(), WeaponLevelDataManager::Instance().GetXPToReachLevel(4));
+}
+
+TEST_F(OwnedCharacter, APartReadBackFromItsWrittenFormIsTheSamePart) {
+    // 520 XP is level 3 and 220 XP into it; two random boosts at their qualities.
+    const WeaponItem part(Record(R"({"UniqueID": "p", "ID": "Weapon_Engine_1", "Variant": 2, "Xp": 520,
+                                    "RandomBoosts": {"Boost_Part_Engine": 3, "Boost_Part_Wheels": -1}})"));
+    const WeaponItem again(part.ToDict(true));
+    EXPECT_EQ(again.UniqueID, "p");
+    EXPECT_EQ(again.Xp, 520);
+    EXPECT_EQ(again.Level(), part.Level());
+    EXPECT_EQ(again.VariantNo, 2);
+    ASSERT_EQ(again.RandomBoosts.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(again.RandomBoosts[i]->ScaledLevel(), part.RandomBoosts[i]->ScaledLevel()) << i;
+        EXPECT_FLOAT_EQ(again.RandomBoosts[i]->ScaledBoostValue(), part.RandomBoosts[i]->ScaledBoostValue()) << i;
+    }
+    EXPECT_EQ(Engine::Json::Write(part.ToDict(false).at("RandomBoosts")),
+              R"({"Boost_Part_Engine":3,"Boost_Part_Wheels":-1})");
 }
 
 TEST_F(OwnedCharacter, TheRecordGivesLevelXpStatsPowerPartsAndSkin) {

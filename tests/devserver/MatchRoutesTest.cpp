@@ -97,7 +97,7 @@ TEST_F(MatchRoutes, AWonRaceGrantsTheRulesRewardsOnceAndARetryGetsTheSameReply) 
     EXPECT_EQ(Post("/qf_match/match/end_match/", end), reply);
     const auto holdings = Holdings();
     EXPECT_EQ(holdings.at("currency").as_object().at("SoftCurrency"), 1153);
-    EXPECT_EQ(holdings.at("weapons").as_array().size(), 3u);
+    EXPECT_EQ(holdings.at("weapons").as_array().size(), 7u) << "the six sample parts and the reward";
     EXPECT_EQ(holdings.at("characters").as_array().at(0).as_object().at("Xp"), 420);
     const auto record = Devserver::Campaign::Load(server->Store(), options, "p1");
     EXPECT_EQ(record.at("difficulties").at("0").at("B1_CH1").at("quests").at("Q_B1_CH1_N1").at("stars"), 2);

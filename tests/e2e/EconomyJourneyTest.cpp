@@ -167,7 +167,7 @@ TEST_F(EconomyJourney, CharactersArriveWholeAndAWriteBackAndAFreshRunGiveTheSame
         ClientRun run(home / "device", server.Url());
         ASSERT_TRUE(run.StepUntilReady());
         player = run.Manager()->PlayerID();
-        ASSERT_EQ(Resources().Weapons.size(), 2u);
+        ASSERT_EQ(Resources().Weapons.size(), 6u);
         ASSERT_EQ(Resources().Characters.size(), 1u);
         const CharacterItem& c = *Resources().Characters.front();
         EXPECT_EQ(c.Level, 3);

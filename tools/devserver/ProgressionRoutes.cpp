@@ -26,27 +26,6 @@ using T = OrvCore::KQMPMessageType;
 // A move is raised at most to this level.
 constexpr int kMaxMoveLevel = 10;
 
-// A MiscParams value by its parameter name, as text; none when the table does not give it.
-std::optional<std::string> MiscParam(const ServerOptions& options, const std::string& name) {
-    const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_MiscParams.json");
-    if (!table || !table->is_array()) {
-        return std::nullopt;
-    }
-    for (const auto& row : table->as_array()) {
-        if (!row.is_object() || TextOf(row.as_object(), "Parameter") != name) {
-            continue;
-        }
-        const auto* value = row.as_object().if_contains("Value");
-        if (value && value->is_string()) {
-            return std::string(value->as_string());
-        }
-        if (value && (value->is_int64() || value->is_uint64() || value->is_double())) {
-            return std::to_string(IntOf(value));
-        }
-    }
-    return std::nullopt;
-}
-
 // The length of the first XP table's "PlayerRank" column, 150 without one (as the client reads it).
 int XpTableMaximum(const ServerOptions& options) {
     const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_XPTables.json");
@@ -75,53 +54,6 @@ JObject* OwnedCharacter(JObject& holdings, const Form& form) {
         }
     }
     return nullptr;
-}
-
-// "Id:amount" pieces separated by commas; none when a piece does not read or an amount is negative.
-std::optional<std::vector<std::pair<std::string, long long>>> CostPieces(const std::string& text) {
-    std::vector<std::pair<std::string, long long>> out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find(',', start), text.size());
-        std::string piece = text.substr(start, end - start);
-        piece.erase(0, piece.find_first_not_of(' '));
-        piece.erase(piece.find_last_not_of(' ') + 1);
-        start = end + 1;
-        if (piece.empty()) {
-            continue;
-        }
-        const auto colon = piece.find(':');
-        if (colon == std::string::npos || colon == 0) {
-            return std::nullopt;
-        }
-        const Engine::Json::Value amountText = Engine::Json::String(piece.substr(colon + 1));
-        const long long amount = IntOf(&amountText);
-        if (amount < 0) {
-            return std::nullopt;
-        }
-        out.emplace_back(piece.substr(0, colon), amount);
-    }
-    return out;
-}
-
-// Whether the balances cover every price (the same currency asked twice counts twice).
-bool Covers(const JObject& currency, const std::map<std::string, long long>& prices) {
-    for (const auto& [id, amount] : prices) {
-        if (IntOf(currency.if_contains(id)) < amount) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Pays the prices and gives the new balances of every currency named, for the inventory update.
-JObject Pay(JObject& currency, const std::map<std::string, long long>& prices) {
-    JObject balances;
-    for (const auto& [id, amount] : prices) {
-        currency[id] = IntOf(currency.if_contains(id)) - amount;
-        balances[id] = currency[id];
-    }
-    return balances;
 }
 
 // The character's move by id, with its level: the record's entry, else the row's slot level.
@@ -343,6 +275,74 @@ std::string UpgradeMove(const ServerOptions& options, JObject& h, const Form& fo
 }
 
 } // namespace
+
+// A MiscParams value by its parameter name, as text; none when the table does not give it.
+std::optional<std::string> MiscParam(const ServerOptions& options, const std::string& name) {
+    const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_MiscParams.json");
+    if (!table || !table->is_array()) {
+        return std::nullopt;
+    }
+    for (const auto& row : table->as_array()) {
+        if (!row.is_object() || TextOf(row.as_object(), "Parameter") != name) {
+            continue;
+        }
+        const auto* value = row.as_object().if_contains("Value");
+        if (value && value->is_string()) {
+            return std::string(value->as_string());
+        }
+        if (value && (value->is_int64() || value->is_uint64() || value->is_double())) {
+            return std::to_string(IntOf(value));
+        }
+    }
+    return std::nullopt;
+}
+
+// "Id:amount" pieces separated by commas; none when a piece does not read or an amount is negative.
+std::optional<std::vector<std::pair<std::string, long long>>> CostPieces(const std::string& text) {
+    std::vector<std::pair<std::string, long long>> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        std::string piece = text.substr(start, end - start);
+        piece.erase(0, piece.find_first_not_of(' '));
+        piece.erase(piece.find_last_not_of(' ') + 1);
+        start = end + 1;
+        if (piece.empty()) {
+            continue;
+        }
+        const auto colon = piece.find(':');
+        if (colon == std::string::npos || colon == 0) {
+            return std::nullopt;
+        }
+        const Engine::Json::Value amountText = Engine::Json::String(piece.substr(colon + 1));
+        const long long amount = IntOf(&amountText);
+        if (amount < 0) {
+            return std::nullopt;
+        }
+        out.emplace_back(piece.substr(0, colon), amount);
+    }
+    return out;
+}
+
+// Whether the balances cover every price (the same currency asked twice counts twice).
+bool Covers(const JObject& currency, const std::map<std::string, long long>& prices) {
+    for (const auto& [id, amount] : prices) {
+        if (IntOf(currency.if_contains(id)) < amount) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Pays the prices and gives the new balances of every currency named, for the inventory update.
+JObject Pay(JObject& currency, const std::map<std::string, long long>& prices) {
+    JObject balances;
+    for (const auto& [id, amount] : prices) {
+        currency[id] = IntOf(currency.if_contains(id)) - amount;
+        balances[id] = currency[id];
+    }
+    return balances;
+}
 
 long long LevelCurve::XpToReachLevel(int level) const {
     if (level < 2 || totals.empty()) {

@@ -4,8 +4,10 @@
 // character table's shard and promotion costs) and move upgrades (db_AbilityUpgradeCost's rows
 // "<level>_<pattern>"). Each request is answered once per nonce; a refusal charges nothing.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/util/JsonFwd.h"
@@ -39,6 +41,16 @@ struct LevelCurve {
     // XP past the curve's end costs nothing.
     int CostForXp(long long fromXp, long long deltaXp) const;
 };
+
+// A MiscParams value by its parameter name, as text (a number as its whole part); none when the
+// table does not give it.
+std::optional<std::string> MiscParam(const ServerOptions& options, const std::string& name);
+// "Id:amount" pieces separated by commas; none when a piece does not read or an amount is negative.
+std::optional<std::vector<std::pair<std::string, long long>>> CostPieces(const std::string& text);
+// Whether the balances cover every price.
+bool Covers(const Engine::Json::Object& currency, const std::map<std::string, long long>& prices);
+// Pays the prices and gives the new balances of every currency named, for the inventory update.
+Engine::Json::Object Pay(Engine::Json::Object& currency, const std::map<std::string, long long>& prices);
 
 std::optional<LevelCurve> ReadLevelCurve(const ServerOptions& options, const std::string& name);
 

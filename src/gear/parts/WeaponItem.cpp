@@ -81,9 +81,12 @@ WeaponItem::WeaponItem(const Engine::Json::Object& dict) : Data(dict) {
     }
     VariantNo = IntOf(dict, "Variant");
     Weapon = RowOf(WeaponID);
+    // The total XP holds the progress within the level, which a whole "Level" loses: a record
+    // that has it is read by it.
+    const auto* xp = dict.if_contains("Xp");
     const auto* level = dict.if_contains("Level");
     const float stored = level && level->is_number() ? level->to_number<float>() : 0.0f;
-    if (stored != 0.0f) {
+    if (stored != 0.0f && !(xp && xp->is_number())) {
         SetLevel(stored);
     } else {
         Xp = IntOf(dict, "Xp");
@@ -106,8 +109,9 @@ WeaponItem::WeaponItem(const Engine::Json::Object& dict) : Data(dict) {
                                         " has no quality; left out");
                 continue;
             }
-            RandomBoosts.push_back(std::make_shared<ScaledBoostItem>(
-                std::string(key), this, static_cast<int>(std::lround(quality.to_number<double>()))));
+            const int q = static_cast<int>(std::lround(quality.to_number<double>()));
+            RandomBoosts.push_back(std::make_shared<ScaledBoostItem>(std::string(key), this, q));
+            randomBoostQualities_[key] = q;
         }
     }
 }
@@ -176,6 +180,9 @@ Engine::Json::Object WeaponItem::ToDict(bool includeUniqueId) const {
     dict["Xp"] = Xp;
     dict["Variant"] = VariantNo;
     dict["Level"] = Level();
+    if (!randomBoostQualities_.empty()) {
+        dict["RandomBoosts"] = randomBoostQualities_;
+    }
     return dict;
 }
 

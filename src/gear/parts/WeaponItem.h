@@ -28,7 +28,7 @@ public:
     WeaponItem() = default;
     // A new part of row `id` at `level`, with a fresh unique id.
     WeaponItem(const std::string& id, float level, int variant, bool stock);
-    // From a part record ("UniqueID", "ID", "Variant", "Level" or "Xp", "RandomBoosts").
+    // From a part record ("UniqueID", "ID", "Variant", "Xp" or else "Level", "RandomBoosts").
     explicit WeaponItem(const Engine::Json::Object& dict);
 
     std::string UniqueID;
@@ -58,7 +58,8 @@ public:
     // The same line, not limited.
     int Talent() const;
     bool AtMaxLevel() const;
-    // "UniqueID" (when asked), "ID", "Xp", "Variant", "Level" (floored).
+    // "UniqueID" (when asked), "ID", "Xp", "Variant", "Level" (floored), and "RandomBoosts"
+    // (boost id -> quality) when the part has any: read back, the part is the same.
     Engine::Json::Object ToDict(bool includeUniqueId) const;
     // Whether the candidate would be an upgrade here: the same family, not a stock part, another
     // part, and this one a stock part or the candidate of a higher tier, or of the same tier and
@@ -92,4 +93,6 @@ private:
     void RebuildEffectItems();
 
     float level_ = 0;
+    // The random boosts as read, boost id -> quality, for the written form.
+    Engine::Json::Object randomBoostQualities_;
 };

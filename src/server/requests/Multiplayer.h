@@ -198,6 +198,49 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp> GetGachaDetails(ServerSession& session,
                                                                 OrvCore::MessageCallback callback);
 
+    // ---- gear and car parts (MultiplayerWeapons.cpp) --------------------------------------------
+    // A character's gear: one slot (GEAR_EQUIP), several slots (GEAR_MULTI_EQUIP) or the next
+    // gear level (GEAR_LEVEL_UPGRADE). Each names the character as the transaction's sub-type.
+    static std::shared_ptr<OrvCore::RJServerOp> GantrekGearEquip(ServerSession& session, const std::string& _gantrek_id,
+                                                                 int _slot, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> GantrekGearMultiEquip(ServerSession& session,
+                                                                      const std::string& _gantrek_id,
+                                                                      const std::vector<int>& _slots,
+                                                                      OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GantrekGearLevelUpgrade(ServerSession& session, const std::string& _gantrek_id, OrvCore::MessageCallback callback);
+    // The player's parts (GET_OWNED_WEAPONS).
+    static std::shared_ptr<OrvCore::RJServerOp> GetWeaponsOwned(ServerSession& session,
+                                                                OrvCore::MessageCallback callback);
+    // The part into a character's slot (EQUIP_WEAPON); the server files it under its family.
+    static std::shared_ptr<OrvCore::RJServerOp> WeaponEquip(ServerSession& session, const std::string& character_id,
+                                                            const std::string& weapon_uid, int slot,
+                                                            OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> WeaponDrop(ServerSession& session, const std::string& weapon_uid,
+                                                           OrvCore::MessageCallback callback);
+    // Merges the consumed parts into the part (UPGRADE_WEAPON). An empty list is never sent: the
+    // request is refused on the spot with INVALIDINPUT, as the server would.
+    static std::shared_ptr<OrvCore::RJServerOp> WeaponUpgrade(ServerSession& session, const std::string& weapon_uid,
+                                                              const std::vector<std::string>& consumed_weapon_uids,
+                                                              OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> WeaponIncreaseLimit(ServerSession& session,
+                                                                    OrvCore::MessageCallback callback);
+    // "additional_consumed_items" goes only for a list that is given and not empty (PROMOTE_WEAPON).
+    static std::shared_ptr<OrvCore::RJServerOp>
+    PromoteWeapon(ServerSession& session, const std::string& weapon_uid,
+                  const std::optional<std::vector<std::string>>& weapon_consume_uids, OrvCore::MessageCallback callback);
+    // Development requests, with no caller in the game.
+    static std::shared_ptr<OrvCore::RJServerOp> AddWeaponLevels(ServerSession& session, const std::string& weapon_uid,
+                                                                int num_levels, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> DuplicateWeapon(ServerSession& session, const std::string& weapon_uid,
+                                                                OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> AddWeaponBoost(ServerSession& session, const std::string& weapon_uid,
+                                                               OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp>
+    ForcePromoteWeapon(ServerSession& session, const std::string& weapon_uid, OrvCore::MessageCallback callback);
+    static std::shared_ptr<OrvCore::RJServerOp> Max_All_Weapon_Levels(ServerSession& session,
+                                                                      OrvCore::MessageCallback callback);
+
     // ---- matches (MultiplayerMatch.cpp) ---------------------------------------------------------
     // What the match builders read of the roster, set by the composition root from the match
     // feature: the start form's text of the starting characters (each owned character as its row

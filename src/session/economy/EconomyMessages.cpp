@@ -285,16 +285,6 @@ void HealthPackTime(KQMultiplayer&, const std::string& type, MessageCursor paylo
     res.UpdateHealthPackUpdatedTime(std::uint32_t(*time));
 }
 
-void WeaponLimit(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
-    const Engine::Json::Value* item = payload.Current();
-    const auto limit = item ? Economy::ToInt32(*item) : std::nullopt;
-    if (!limit) {
-        Malformed(type, item);
-        return;
-    }
-    res.SetWeaponInventorySpace(*limit);
-}
-
 void RankXP(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData&) {
     const Engine::Json::Value* item = payload.Current();
     const auto xp = item ? Economy::ToInt64(*item) : std::nullopt;
@@ -486,7 +476,6 @@ void RegisterEconomyHandlers(KQMultiplayer& bus) {
     Add(bus, {T::ADD_POSTERS, T::GET_POSTERS, T::GET_ALL_POSTERS}, &SetPosters);
     Add(bus, {T::INVENTORY_UPDATE_PARTIAL, T::INVENTORY_UPDATE_FULL}, &InventoryUpdate);
     Add(bus, {T::UPDATE_HEALTHPACK_TIMESTAMP}, &HealthPackTime);
-    Add(bus, {T::INCREASE_WEAPON_LIMIT}, &WeaponLimit);
     Add(bus, {T::GET_XP}, &RankXP);
     Add(bus, {T::GET_ALL_WRESTLERS}, &AllCharacters);
     Add(bus, {T::GET_OWNED_WEAPONS, T::WEAPONS_MAX_LEVEL_ALL}, &OwnedWeapons);

@@ -1,0 +1,183 @@
+// The requests for a character's gear and the player's car parts.
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+
+namespace Multiplayer {
+
+namespace {
+
+std::string IdsText(const std::vector<std::string>& ids) {
+    Engine::Json::Array list;
+    for (const auto& id : ids) {
+        list.emplace_back(id);
+    }
+    return Engine::Json::Write(list);
+}
+
+Engine::Json::Object WeaponForm(const std::string& weapon_uid) {
+    Engine::Json::Object form;
+    form["weapon_uid"] = weapon_uid;
+    return form;
+}
+
+// Sends nothing: its execution answers the awaited type with a refusal, through the bus like a
+// reply, so the type's handler reports it and a caller blocked on the type is let go.
+class RefusedOnTheSpot : public OrvCore::RJServerOp {
+public:
+    RefusedOnTheSpot(OrvCore::KQMPMessageType type, OrvCore::QuillfenErrorCode code,
+                     OrvCore::MessageCallback callback, std::string path)
+        : type_(type), code_(code), callback_(std::move(callback)), path_(std::move(path)) {}
+
+    void Execute() override {
+        Engine::Json::Array message;
+        message.emplace_back(OrvCore::Number(type_));
+        message.emplace_back(OrvCore::Number(code_));
+        Engine::Json::Array messages;
+        messages.emplace_back(std::move(message));
+        OrvCore::KQMultiplayer::AddMultiplayerCallback(callback_, std::move(messages), false, path_);
+    }
+    // Completed like a refusal the server sent: the negative code is in the message.
+    bool Completed() const override { return true; }
+    int Status() const override { return 200; }
+    std::string Response() const override { return {}; }
+    bool Succeeded() const override { return true; }
+    bool ShouldAutoRetry() const override { return false; }
+    void SetBlocking() override {}
+    void SetNotCompleted() override {}
+
+private:
+    OrvCore::KQMPMessageType type_;
+    OrvCore::QuillfenErrorCode code_;
+    OrvCore::MessageCallback callback_;
+    std::string path_;
+};
+
+} // namespace
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GantrekGearEquip(ServerSession& session,
+                                                                   const std::string& _gantrek_id, int _slot,
+                                                                   OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = _gantrek_id;
+    Engine::Json::Object form;
+    form["gantrek_id"] = _gantrek_id;
+    form["slot"] = _slot;
+    return Build(session, "sb_gear/equip/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GantrekGearMultiEquip(ServerSession& session,
+                                                                        const std::string& _gantrek_id,
+                                                                        const std::vector<int>& _slots,
+                                                                        OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = _gantrek_id;
+    Engine::Json::Array slots;
+    for (int slot : _slots) {
+        slots.emplace_back(slot);
+    }
+    Engine::Json::Object form;
+    form["gantrek_id"] = _gantrek_id;
+    form["slots"] = Engine::Json::Write(slots);
+    return Build(session, "sb_gear/multi_equip/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GantrekGearLevelUpgrade(ServerSession& session,
+                                                                          const std::string& _gantrek_id,
+                                                                          OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = _gantrek_id;
+    Engine::Json::Object form;
+    form["gantrek_id"] = _gantrek_id;
+    return Build(session, "sb_gear/upgrade/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetWeaponsOwned(ServerSession& session,
+                                                                  OrvCore::MessageCallback callback) {
+    return Build(session, "weapons/owned/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponEquip(ServerSession& session,
+                                                              const std::string& character_id,
+                                                              const std::string& weapon_uid, int slot,
+                                                              OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["character_id"] = character_id;
+    form["weapon_uid"] = weapon_uid;
+    form["slot"] = slot;
+    return Build(session, "weapons/equip/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponDrop(ServerSession& session,
+                                                             const std::string& weapon_uid,
+                                                             OrvCore::MessageCallback callback) {
+    return Build(session, "weapons/drop/", WeaponForm(weapon_uid), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::WeaponUpgrade(ServerSession& session, const std::string& weapon_uid,
+                           const std::vector<std::string>& consumed_weapon_uids,
+                           OrvCore::MessageCallback callback) {
+    if (consumed_weapon_uids.empty()) {
+        Engine::Debug::LogError("part " + weapon_uid + " upgrade asked with no parts to consume; not sent");
+        return std::make_shared<RefusedOnTheSpot>(OrvCore::KQMPMessageType::UPGRADE_WEAPON,
+                                                  OrvCore::QuillfenErrorCode::INVALIDINPUT,
+                                                  std::move(callback), "weapons/upgrade/");
+    }
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = weapon_uid;
+    Engine::Json::Object form = WeaponForm(weapon_uid);
+    form["consumed_weapon_uids"] = IdsText(consumed_weapon_uids);
+    return Build(session, "weapons/upgrade/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponIncreaseLimit(ServerSession& session,
+                                                                      OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = "weapon_limit";
+    return Build(session, "weapons/increase_limit/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::PromoteWeapon(ServerSession& session, const std::string& weapon_uid,
+                           const std::optional<std::vector<std::string>>& weapon_consume_uids,
+                           OrvCore::MessageCallback callback) {
+    Engine::Json::Object form = WeaponForm(weapon_uid);
+    if (weapon_consume_uids && !weapon_consume_uids->empty()) {
+        form["additional_consumed_items"] = IdsText(*weapon_consume_uids);
+    }
+    return Build(session, "weapons/promote_weapon/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::AddWeaponLevels(ServerSession& session,
+                                                                  const std::string& weapon_uid,
+                                                                  int num_levels,
+                                                                  OrvCore::MessageCallback callback) {
+    Engine::Json::Object form = WeaponForm(weapon_uid);
+    form["num_levels"] = num_levels;
+    return Build(session, "weapons/add_levels/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DuplicateWeapon(ServerSession& session,
+                                                                  const std::string& weapon_uid,
+                                                                  OrvCore::MessageCallback callback) {
+    return Build(session, "weapons/duplicate/", WeaponForm(weapon_uid), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::AddWeaponBoost(ServerSession& session,
+                                                                 const std::string& weapon_uid,
+                                                                 OrvCore::MessageCallback callback) {
+    return Build(session, "weapons/add_boost/", WeaponForm(weapon_uid), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ForcePromoteWeapon(ServerSession& session,
+                                                                     const std::string& weapon_uid,
+                                                                     OrvCore::MessageCallback callback) {
+    return Build(session, "weapons/force_promote_weapon/", WeaponForm(weapon_uid), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::Max_All_Weapon_Levels(ServerSession& session,
+                                                                        OrvCore::MessageCallback callback) {
+    return Build(session, "weapons/max_all_levels/", {}, std::move(callback));
+}
+
+} // namespace Multiplayer

@@ -1,0 +1,278 @@
+#include "session/economy/WeaponMessages.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "characters/CharacterItem.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/EconomyValues.h"
+#include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+
+using OrvCore::KQMPMessageType;
+using OrvCore::KQMultiplayer;
+using OrvCore::MessageCursor;
+using JObject = Engine::Json::Object;
+using JArray = Engine::Json::Array;
+
+// A gear level-up empties every gear slot.
+constexpr int kGearSlotsAfterLevelUp = 6;
+
+void Malformed(const std::string& type, const Engine::Json::Value* item) {
+    Engine::Debug::LogError("message " + type + " has a malformed payload, nothing changed: " +
+                            (item ? Engine::Json::ToText(*item).substr(0, 200) : std::string("(none)")));
+}
+
+// A negative code is logged; where the player asked for the change, the popup tells them.
+bool Refused(KQMultiplayer& bus, const std::string& type, bool showPopup) {
+    if (!bus.IsRefused(type)) {
+        return false;
+    }
+    if (showPopup) {
+        Economy::ShowWeaponErrorPopup(bus.GetMessageResponse(type)->errorCode);
+    }
+    return true;
+}
+
+// A list that may also come as its JSON text.
+std::optional<JArray> ListOf(const Engine::Json::Value* item) {
+    if (item && item->is_string()) {
+        auto parsed = Engine::Json::TryParse(item->as_string());
+        return parsed && parsed->is_array() ? std::optional(parsed->as_array()) : std::nullopt;
+    }
+    return item && item->is_array() ? std::optional(item->as_array()) : std::nullopt;
+}
+
+bool AllRecords(const JArray& list) {
+    return std::all_of(list.begin(), list.end(), [](const auto& v) { return v.is_object(); });
+}
+
+QFAnalyticsManager::AnalyticsPart PartFacts(const WeaponItem& part) {
+    QFAnalyticsManager::AnalyticsPart facts;
+    facts.id = part.WeaponID;
+    facts.level = part.Level();
+    if (part.Weapon) {
+        facts.rarity = part.Weapon->Rarity;
+        facts.family = Engine::EnumToString(part.Weapon->Family);
+    } else {
+        facts.family = "None";
+    }
+    return facts;
+}
+
+void NoteUpgradeTransaction(KQMultiplayer& bus) {
+    if (bus.OnGoingTransaction) {
+        QFAnalyticsManager::lastUpgradableEntityUpgradeTransaction = bus.OnGoingTransaction->mTransactionID;
+    }
+}
+
+std::shared_ptr<CharacterItem> HolderOf(QFResourceData& res, const std::string& uid) {
+    if (uid.empty()) {
+        return nullptr;
+    }
+    for (const auto& character : res.Characters) {
+        if (character && character->HasEquippedWeapon(uid)) {
+            return character;
+        }
+    }
+    return nullptr;
+}
+
+void GearUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (Refused(bus, type, false)) {
+        return;
+    }
+    const Engine::Json::Value* item = payload.Current();
+    if (!item || !item->is_object()) {
+        Malformed(type, item);
+        return;
+    }
+    JObject update = item->as_object();
+    if (type == OrvCore::MessageTypeText(KQMPMessageType::GEAR_LEVEL_UPGRADE)) {
+        JArray empty;
+        for (int i = 0; i < kGearSlotsAfterLevelUp; ++i) {
+            empty.emplace_back(false);
+        }
+        update["GearSlots"] = std::move(empty);
+    }
+    Economy::ProcessUpdateWrestlersAndPVP(update);
+}
+
+// Equip and drop: the characters whose slots changed.
+void SlotUpdates(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (Refused(bus, type, true)) {
+        return;
+    }
+    const auto list = ListOf(payload.Current());
+    if (!list || !AllRecords(*list)) {
+        Malformed(type, payload.Current());
+        return;
+    }
+    // A drop of a part no one held changes no character; an equip always changes one.
+    if (list->empty()) {
+        if (type == OrvCore::MessageTypeText(KQMPMessageType::EQUIP_WEAPON)) {
+            Engine::Debug::LogWarning("message " + type + " names no character; nothing changed");
+        }
+        return;
+    }
+    Economy::ProcessUpdateWrestlersAndPVP(*list, false);
+    if (type == OrvCore::MessageTypeText(KQMPMessageType::EQUIP_WEAPON)) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackUpgradeUpgradableEntity_Equip();
+        }
+    }
+}
+
+void WeaponChange(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (Refused(bus, type, true)) {
+        return;
+    }
+    QFResourceData* res = Economy::Resources();
+    if (!res) {
+        return;
+    }
+    const Engine::Json::Value* item = payload.Current();
+    const JObject* record = item && item->is_object() ? &item->as_object() : nullptr;
+    const auto* id = record ? record->if_contains("ID") : nullptr;
+    const auto* uid = record ? record->if_contains("UniqueID") : nullptr;
+    if (!id || !id->is_string() || !uid || !uid->is_string() || uid->as_string().empty()) {
+        Malformed(type, item);
+        return;
+    }
+    // Item 1, when there, is read before anything changes.
+    std::optional<JArray> updates;
+    if (payload.MoveNext() && payload.Current() && !payload.Current()->is_null()) {
+        updates = ListOf(payload.Current());
+        if (!updates || !AllRecords(*updates)) {
+            Malformed(type, payload.Current());
+            return;
+        }
+    }
+    auto weapon = std::make_shared<WeaponItem>(*record);
+    Economy::LastUpgradedWeapon = weapon;
+    auto held = std::find_if(res->Weapons.begin(), res->Weapons.end(),
+                             [&](const auto& entry) { return entry.first == weapon->UniqueID; });
+    if (held != res->Weapons.end()) {
+        held->second = weapon;
+    } else {
+        res->Weapons.emplace_back(weapon->UniqueID, weapon);
+    }
+    bool force = false;
+    if (const auto holder = HolderOf(*res, weapon->UniqueID)) {
+        const int before = holder->GetPower();
+        holder->UpdateEquippedWeapon(weapon, weapon->Weapon ? int(weapon->Weapon->Family) : 0);
+        PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+        force = holder->GetPower() != before && info &&
+                info->SaveData.MultiplayerData.IsWrestlerOnDefence(*holder);
+    }
+    NoteUpgradeTransaction(bus);
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        if (type == OrvCore::MessageTypeText(KQMPMessageType::UPGRADE_WEAPON)) {
+            analytics->TrackUpgradeUpgradableEntity_Upgrade(PartFacts(*weapon));
+        } else if (type == OrvCore::MessageTypeText(KQMPMessageType::PROMOTE_WEAPON)) {
+            analytics->TrackUpgradeUpgradableEntity_Promote(PartFacts(*weapon));
+        }
+    }
+    if (updates) {
+        Economy::ProcessUpdateWrestlersAndPVP(*updates, force);
+    }
+}
+
+void WeaponLimit(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (Refused(bus, type, true)) {
+        return;
+    }
+    QFResourceData* res = Economy::Resources();
+    const Engine::Json::Value* item = payload.Current();
+    const auto limit = item ? Economy::ToInt32(*item) : std::nullopt;
+    if (!limit) {
+        Malformed(type, item);
+        return;
+    }
+    if (res) {
+        res->SetWeaponInventorySpace(*limit);
+        NoteUpgradeTransaction(bus);
+    }
+}
+
+void Add(KQMultiplayer& bus, std::initializer_list<KQMPMessageType> types,
+         void (*handler)(KQMultiplayer&, const std::string&, MessageCursor)) {
+    for (const KQMPMessageType type : types) {
+        bus.AddCommMessageHandlerAction(type, [&bus, handler](const std::string& t, MessageCursor payload) {
+            handler(bus, t, std::move(payload));
+        });
+    }
+}
+
+void RemoveOwned(QFResourceData& res, const std::string& uid) {
+    res.Weapons.erase(std::remove_if(res.Weapons.begin(), res.Weapons.end(),
+                                     [&](const auto& entry) { return entry.first == uid; }),
+                      res.Weapons.end());
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        PlayerInfoScript::Instance()->SaveData.PlayerData->ClearWeaponNotNewStatus(uid);
+    }
+}
+
+} // namespace
+
+void RegisterWeaponHandlers(KQMultiplayer& bus) {
+    using T = KQMPMessageType;
+    Add(bus, {T::GEAR_EQUIP, T::GEAR_MULTI_EQUIP, T::GEAR_LEVEL_UPGRADE}, &GearUpdate);
+    Add(bus, {T::EQUIP_WEAPON, T::DROP_WEAPON}, &SlotUpdates);
+    Add(bus,
+        {T::UPGRADE_WEAPON, T::PROMOTE_WEAPON, T::ADD_WEAPON_LEVELS, T::DUPLICATE_WEAPON, T::ADD_WEAPON_BOOST,
+         T::FORCE_PROMOTE_WEAPON},
+        &WeaponChange);
+    Add(bus, {T::INCREASE_WEAPON_LIMIT}, &WeaponLimit);
+}
+
+namespace Economy {
+
+void ShowWeaponErrorPopup(int errorCode) {
+    if (!OrvCore::SimplePopupController::HasInstance()) {
+        return;
+    }
+    std::string body = OrvCore::OrvLocalization::Get("!!SERVER_RESPONSE");
+    if (const auto at = body.find("{0}"); at != std::string::npos) {
+        body.replace(at, 3, KQMultiplayer::TranslateErrorCode(errorCode));
+    }
+    OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
+        OrvCore::OrvLocalization::Get("!!SERVER_ERROR"), body, errorCode);
+}
+
+void RemoveConsumedWeapons(QFResourceData& resources, const std::vector<std::string>& consumedUids) {
+    for (const auto& uid : consumedUids) {
+        RemoveOwned(resources, uid);
+    }
+}
+
+void RetirePromotedWeapon(QFResourceData& resources, const std::string& oldUid,
+                          const std::vector<std::string>& consumedUids) {
+    // A server that promotes in place keeps the unique id: the part under it is the promoted one.
+    if (!LastUpgradedWeapon || LastUpgradedWeapon->UniqueID != oldUid) {
+        RemoveOwned(resources, oldUid);
+    }
+    for (const auto& uid : consumedUids) {
+        if (!LastUpgradedWeapon || LastUpgradedWeapon->UniqueID != uid) {
+            RemoveOwned(resources, uid);
+        }
+    }
+}
+
+} // namespace Economy

@@ -1,0 +1,39 @@
+// The player's car parts, kept in the holdings' "weapons" list (records with "Xp" and never a
+// "Level") and in the characters' "Weapons" slots (unique ids by family: Engine, Exhaust, Wheels).
+// Equip, drop, merge and promotion are checked, priced and charged from the server's copies of the
+// client's tables (db_Weapon, db_WeaponLevels, db_MiscParams, db_FeatureGates); each request is
+// answered once per nonce, and a refusal changes nothing.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace Devserver {
+
+class ReplayCache;
+class Store;
+struct ServerOptions;
+
+void AddWeaponRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay);
+
+// The part level table as the client builds it: the running XP totals of its rows in level order
+// and each level's currency per XP point (its ratio to the nearest integer, halves to even).
+struct PartLevels {
+    std::vector<long long> totals;
+    std::vector<long long> costPerXp;
+
+    // 0 below level 2; past the table's end, the last total.
+    long long XpToReachLevel(int level) const;
+    // 1 + the count of totals at or below xp.
+    int LevelAtXp(long long xp) const;
+    // The price of addedXp from fromXp on a part whose highest level is maxLevel: each level's XP
+    // at its own cost per XP point, and the XP past maxLevel's threshold at maxLevel's.
+    long long Cost(long long fromXp, long long addedXp, int maxLevel) const;
+};
+
+PartLevels ReadPartLevels(const ServerOptions& options);
+
+} // namespace Devserver
