@@ -142,6 +142,9 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "popup ", &rest)) {
         picture.what = "popup";
+    } else if (StartsWith(line, "presentation end ", &rest)) {
+        // What a level-up, activation or promotion left on screen once its presentation is over.
+        picture.what = "presented-" + rest;
     } else if (StartsWith(line, "race phase ", &rest)) {
         // The race HUD at each phase of the race, with the tutorial's dialog of that moment in
         // or out.

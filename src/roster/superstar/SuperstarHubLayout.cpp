@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "characters/CharacterItem.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -12,9 +14,11 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Unicode.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/levelup/LevelUpFlyoutLayout.h"
+#include "roster/promote/ActivatePromoteController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "ui/screens/ScreenLayout.h"
@@ -47,6 +51,18 @@ namespace {
     Register<Hub>("OnClickBack", &Hub::OnClickBack);
     Register<Hub>("OnClickPartsTutorialButton", &Hub::OnClickPartsTutorialButton);
     Register<Hub>("TurnOffPartsTutorialButton", &Hub::TurnOffPartsTutorialButton);
+    Engine::Methods::RegisterInvoker("OnClickOpenPromotePopup", [](Engine::Component& c, const std::any&) {
+        auto* flyout = dynamic_cast<CharacterPromoteFlyout*>(&c);
+        if (!flyout || !flyout->shown) {
+            return flyout != nullptr;
+        }
+        // The panel gives way to the popup, so that the hub shows the promoted racer on its return.
+        if (auto* hub = flyout->GetComponentInParent<RosterSuperstarHubController>()) {
+            hub->OnClosePromoteFlyout();
+        }
+        ActivatePromoteController::Show(ActivatePromoteController::Mode::Promote, flyout->shown->ID);
+        return true;
+    });
     return true;
 }();
 
@@ -204,9 +220,17 @@ Engine::GameObject* BuildHub() {
         MakeFlyout<CharacterLevelUpFlyout>("LevelUpFlyout", "Level up", top, hub, "OnCloseLevelUpFlyout",
                                            hub->ShowLevelUpFlyoutTween, hub->HideLevelUpFlyoutTween));
     LevelUpFlyoutLayout::Fill(*hub->characterLevelUpFlyout);
+    hub->HideLevelUpFlyoutForLevelUpTween.Reset(Fade(hub->characterLevelUpFlyout->gameObject(), top,
+                                                     "LevelUpFlyoutHideForLevelUp", false, kFlyoutSeconds, false));
+    hub->HideLevelUpFlyoutForLevelUpTween->ResetOnPlay = true;
     hub->characterPromoteFlyout.Reset(
         MakeFlyout<CharacterPromoteFlyout>("PromoteFlyout", "Promote", top, hub, "OnClosePromoteFlyout",
                                            hub->ShowPromoteFlyoutTween, hub->HidePromoteFlyoutTween));
+    // Until the panel offers the promotion itself, its button raises the promote popup for the
+    // shown racer.
+    MakeButton("PromoteNow", hub->characterPromoteFlyout->gameObject()->transform(), {0, -40}, {360, 100},
+               Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!PROMOTE")))
+        ->onClick.AddPersistentListener(hub->characterPromoteFlyout.Get(), "OnClickOpenPromotePopup");
     hub->characterGearFlyout.Reset(
         MakeFlyout<RosterSuperstarGearController>("GearFlyout", "Gear", top, hub, "OnCloseGearFlyout",
                                                   hub->ShowGearFlyoutTween, hub->HideGearFlyoutTween));
