@@ -249,7 +249,8 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
     const std::size_t ready = IndexOf(lines, "session READY");
     const std::size_t ownedLevelled = IndexOf(lines, "character owned " + fromRow + reached, ready);
     EXPECT_LT(ownedLevelled, promote);
-    EXPECT_LT(IndexOf(lines, "character owned " + toRow + reached, ownedLevelled), lines.size());
+    const std::size_t ownedPromoted = IndexOf(lines, "character owned " + toRow + reached, ownedLevelled);
+    ASSERT_LT(ownedPromoted, lines.size());
 
     // The next rarity of the same group, the same racer kept.
     EXPECT_EQ(toData.at("e8"), fromData.at("e8"));
@@ -312,6 +313,10 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
         EXPECT_EQ(After(restart[owned], "level"), std::to_string(levelAfter)) << restart[owned];
         EXPECT_EQ(After(restart[owned], "xp"), std::to_string(xpAfter)) << restart[owned];
         EXPECT_EQ(After(restart[owned], "rarity"), std::to_string(Number(toData, "a0"))) << restart[owned];
+        // The promoted racer's power in the session it was promoted in is the one it starts with:
+        // its parts and moves came along.
+        EXPECT_EQ(After(restart[owned], "power"), After(lines[ownedPromoted], "power"))
+            << restart[owned] << "\n" << lines[ownedPromoted];
         EXPECT_EQ(IndexOf(restart, "character owned " + fromRow + " "), restart.size());
     }
 }
