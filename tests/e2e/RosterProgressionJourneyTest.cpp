@@ -225,7 +225,9 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
     ASSERT_LT(promote, lines.size());
     EXPECT_LT(IndexOf(lines, "presentation start levelup", levelup), promote);
     EXPECT_LT(IndexOf(lines, "presentation end levelup", levelup), promote);
-    EXPECT_LT(IndexOf(lines, "presentation end promote", promote), lines.size());
+    const std::size_t promoteShown = IndexOf(lines, "presentation start promote", promote);
+    EXPECT_LT(promoteShown, lines.size());
+    EXPECT_LT(IndexOf(lines, "presentation end promote", promoteShown), lines.size());
     EXPECT_LT(IndexOf(lines, "home ready", promote), lines.size());
 
     // The level the XP reaches on the racer's curve, above the one it had.
