@@ -142,6 +142,15 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "popup ", &rest)) {
         picture.what = "popup";
+    } else if (StartsWith(line, "presentation end ", &rest)) {
+        // What a level-up, activation or promotion left on screen once its presentation is over,
+        // with the screen on top settled again (a panel back in place).
+        picture.what = "presented-" + rest;
+        picture.settled = [] {
+            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+            return !top || ScreenSettled(top->m_PrefabShortName);
+        };
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "race phase ", &rest)) {
         // The race HUD at each phase of the race, with the tutorial's dialog of that moment in
         // or out.

@@ -8,6 +8,8 @@
 
 #include "SuperstarHubFixture.h"
 #include "city/CityUpsellPopup.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/testing/UiTesting.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "social/GameNoticeManager.h"
@@ -126,6 +128,16 @@ TEST_F(PromotePopupTest, AGrantedPromotionPausesTheNoticesLogsTheNewRowAndHandsT
     ASSERT_TRUE(evo->TryGetPrevWrestler("SSGroup_1", before));
     EXPECT_EQ(before->ID, "Character_1");
     EXPECT_EQ(JourneyWith("presentation"), (std::vector<std::string>{"presentation start promote"}));
+}
+
+TEST_F(PromotePopupTest, ATapOnThePromoteButtonSendsForThePopupsOwnSuperstar) {
+    // Each popup is made from the one template: its button must reach that popup.
+    SetBalance("Shard_1", 10);
+    SetBalance("Tokens", 5);
+    ASSERT_NE(Raise(), nullptr);
+    Frames(30); // the popup's show transition
+    ASSERT_TRUE(Engine::Testing::TapButton(OrvCore::OrvLocalization::Get("!!PROMOTE")));
+    EXPECT_EQ(sent, (std::vector<std::string>{"Character_1"}));
 }
 
 TEST_F(PromotePopupTest, APopupWithoutASuperstarClosesItself) {

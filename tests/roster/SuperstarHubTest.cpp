@@ -16,6 +16,7 @@
 #include "engine/util/Log.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/levelup/CharacterLevelUpFlyout.h"
 #include "ui/input/InputLock.h"
 
 namespace RosterTest {
@@ -319,6 +320,31 @@ TEST_F(SuperstarHub, APromoteAnimationEndsWithThePartsPanelOpenAndTheLockFree) {
     EXPECT_FALSE(InputLock::IsLocked());
     hub->hasFocus = true;
     Frames(2);
+    EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+// The count-up after a level-up is the panel's own routine: the panel fades out for it but stays
+// on, so the count-up ends, the panel comes back and the lock is free.
+TEST_F(SuperstarHub, ALevelUpFromThePanelEndsItsCountUpWithThePanelBack) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickLevelUpFlyout();
+    Frames(30);
+    CharacterLevelUpFlyout* flyout = hub->characterLevelUpFlyout.Get();
+    ASSERT_TRUE(flyout);
+    std::function<void(bool)> reply;
+    CharacterLevelUpFlyout::SendLevelUp = [&](const std::string&, const XPItemDictionary&,
+                                              std::function<void(bool)> done) { reply = std::move(done); };
+    flyout->OnClickLevelUp();
+    CharacterLevelUpFlyout::SendLevelUp = nullptr;
+    ASSERT_TRUE(reply);
+    Frames(30); // the reply comes after the panel's fade
+    reply(true);
+    ASSERT_TRUE(world.StepUntil([&] { return !flyout->IsLevelUpSequenceRunning(); }, 600));
+    EXPECT_EQ(JourneyWith("presentation"),
+              (std::vector<std::string>{"presentation start levelup", "presentation end levelup"}));
+    EXPECT_TRUE(flyout->gameObject()->activeInHierarchy());
     EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
     EXPECT_FALSE(InputLock::IsLocked());
 }

@@ -185,23 +185,31 @@ Button* FindButtonByLabel(std::string_view text) {
     return found;
 }
 
-Selectable* FindTappableByLabel(std::string_view text) {
-    Selectable* found = nullptr;
+std::vector<Selectable*> FindTappablesByLabel(std::string_view text) {
+    std::vector<Selectable*> found;
     ForEachVisibleLabel([&](TextLabel& label, const std::string& visible) {
-        if (found || visible != text) {
+        if (visible != text) {
             return;
         }
-        for (Transform* t = label.transform(); t && !found; t = t->parent()) {
+        for (Transform* t = label.transform(); t; t = t->parent()) {
             Selectable* widget = t->gameObject()->GetComponent<Button>();
             if (!widget) {
                 widget = t->gameObject()->GetComponent<Toggle>();
             }
             if (widget && widget->isActiveAndEnabled()) {
-                found = widget;
+                if (std::find(found.begin(), found.end(), widget) == found.end()) {
+                    found.push_back(widget);
+                }
+                break;
             }
         }
     });
     return found;
+}
+
+Selectable* FindTappableByLabel(std::string_view text) {
+    const std::vector<Selectable*> found = FindTappablesByLabel(text);
+    return found.empty() ? nullptr : found.front();
 }
 
 bool TapButton(std::string_view label, float frameSeconds) {

@@ -38,6 +38,8 @@ bool Tap(const GameObject* object, float frameSeconds = World::kFrame);
 Button* FindButtonByLabel(std::string_view text);
 // The same for any tappable widget (a button or a toggle) that holds a visible label of that text.
 Selectable* FindTappableByLabel(std::string_view text);
+// Every such widget, in drawing order (a popup's after what it covers).
+std::vector<Selectable*> FindTappablesByLabel(std::string_view text);
 // Taps that button; false when there is none or it is covered.
 bool TapButton(std::string_view label, float frameSeconds = World::kFrame);
 // A finger down at from, moved in equal steps to `to` over `frames` frames, then lifted.

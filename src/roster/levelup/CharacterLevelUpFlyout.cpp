@@ -251,7 +251,7 @@ void CharacterLevelUpFlyout::OnClickLevelUp() {
 
 void CharacterLevelUpFlyout::SendRequest() {
     if (RosterSuperstarHubController* hub = GetComponentInParent<RosterSuperstarHubController>()) {
-        if (UITweenController* hide = hub->HideLevelUpFlyoutTween.Get()) {
+        if (UITweenController* hide = hub->HideLevelUpFlyoutForLevelUpTween.Get()) {
             hide->Play();
         }
     }

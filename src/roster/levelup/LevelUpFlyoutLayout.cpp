@@ -40,8 +40,8 @@ void Fill(CharacterLevelUpFlyout& flyout) {
     };
     flyout.ButtonMinus.Reset(hold(MakeButton("Minus", panel, {100, 20}, {100, 90}, "-"), false));
     flyout.ButtonPlus.Reset(hold(MakeButton("Plus", panel, {220, 20}, {100, 90}, "+"), true));
-    Engine::Button* levelUp = MakeButton("LevelUp", panel, {0, -110}, {360, 100}, "Level up");
-    levelUp->onClick.AddPersistentListener(&flyout, "OnClickLevelUp");
+    Engine::Button* levelUp =
+        KeyButton("LevelUp", panel, {0, -110}, {360, 100}, "!!LEVEL_UP", &flyout, "OnClickLevelUp");
     flyout.LevelUpButton.Reset(levelUp->gameObject());
     Engine::GameObject* particles = Box("LevelUpParticles", levelUp->transform(), {0, 0}, {380, 120});
     particles->SetActive(false);

@@ -8,6 +8,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -229,6 +230,11 @@ namespace {
 
 using namespace ScreenLayout;
 
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<PromotePopup>("OnClickPromote", &PromotePopup::OnClickPromote);
+    return true;
+}();
+
 Engine::GameObject* BuildPopup() {
     Engine::GameObject* root = ScreenRoot("PromotePopup", 10);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
@@ -253,7 +259,8 @@ Engine::GameObject* BuildPopup() {
         return object;
     };
     Engine::GameObject* promote = button("EnhanceButton", "!!PROMOTE");
-    promote->GetComponent<Engine::Button>()->onClick.AddListener([screen] { screen->OnClickPromote(); });
+    // By name, so that each popup made from this template calls its own screen.
+    promote->GetComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickPromote");
     screen->EnhanceButton.Reset(promote);
     // Where to find shards comes with the find-item screen.
     screen->FindButton.Reset(button("FindButton", "!!FIND"));

@@ -172,7 +172,8 @@ bool RosterSuperstarHubController::IsSettled() const {
         return false;
     }
     for (const auto* tween :
-         {&ShowLevelUpFlyoutTween, &HideLevelUpFlyoutTween, &ShowPromoteFlyoutTween, &HidePromoteFlyoutTween,
+         {&ShowLevelUpFlyoutTween, &HideLevelUpFlyoutTween, &HideLevelUpFlyoutForLevelUpTween,
+          &ShowPromoteFlyoutTween, &HidePromoteFlyoutTween,
           &ShowGearFlyoutTween, &HideGearFlyoutTween, &ShowPartsFlyoutTween, &HidePartsFlyoutTween}) {
         if (*tween && (*tween)->AnyTweenPlaying()) {
             return false;

@@ -97,6 +97,9 @@ public:
     Engine::Ref<UITweenController> ShowLevelUpFlyoutTween, HideLevelUpFlyoutTween, ShowPromoteFlyoutTween,
         HidePromoteFlyoutTween, ShowGearFlyoutTween, HideGearFlyoutTween, ShowPartsFlyoutTween,
         HidePartsFlyoutTween;
+    // The level-up panel's fade while its level-up runs: the panel stays on, as the level-up
+    // sequence is the panel's own routine.
+    Engine::Ref<UITweenController> HideLevelUpFlyoutForLevelUpTween;
     Engine::Ref<Engine::GameObject> infoToolTipRoot;
     UIToolTipController::ConfigPtr infoToolTipConfig;
     Engine::Ref<Engine::GameObject> infoToolTipPrefab;

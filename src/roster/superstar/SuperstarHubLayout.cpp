@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "characters/CharacterItem.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -208,6 +210,9 @@ Engine::GameObject* BuildHub() {
         MakeFlyout<CharacterLevelUpFlyout>("LevelUpFlyout", "Level up", top, hub, "OnCloseLevelUpFlyout",
                                            hub->ShowLevelUpFlyoutTween, hub->HideLevelUpFlyoutTween));
     LevelUpFlyoutLayout::Fill(*hub->characterLevelUpFlyout);
+    hub->HideLevelUpFlyoutForLevelUpTween.Reset(Fade(hub->characterLevelUpFlyout->gameObject(), top,
+                                                     "LevelUpFlyoutHideForLevelUp", false, kFlyoutSeconds, false));
+    hub->HideLevelUpFlyoutForLevelUpTween->ResetOnPlay = true;
     hub->characterPromoteFlyout.Reset(
         MakeFlyout<CharacterPromoteFlyout>("PromoteFlyout", "Promote", top, hub, "OnClosePromoteFlyout",
                                            hub->ShowPromoteFlyoutTween, hub->HidePromoteFlyoutTween));

@@ -417,10 +417,9 @@ void PromoteCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor
         Malformed(type, item);
         return;
     }
-    auto promoted = CharacterItem::Create();
-    try {
-        promoted->Populate(item->as_object(), true, false);
-    } catch (const std::exception&) {
+    // Read as the roster's records are, so that the parts it names by unique id are the player's.
+    auto promoted = res.MakeCharacter(item->as_object());
+    if (!promoted) {
         Malformed(type, item);
         return;
     }

@@ -165,6 +165,9 @@ public:
     // Replaces the owned parts with the part records of the server's list; a unique id given
     // twice keeps its first record. Trackers forget parts no longer owned.
     void ReplaceOwnedWeapons(const Engine::Json::Array& records);
+    // A character of a server record, its parts named by unique id taken from the owned parts;
+    // none (logged) when the record does not read.
+    std::shared_ptr<CharacterItem> MakeCharacter(const Engine::Json::Object& data) const;
     std::shared_ptr<CharacterItem> ProcessUnlockWrestler(const Engine::Json::Object& data,
                                                          const QFTransaction& transaction);
     std::shared_ptr<CharacterItem> ProcessRecruitWrestler(const Engine::Json::Object& data,
@@ -227,7 +230,6 @@ public:
 private:
     // Set by StartOwnedCharacterJourney.
     bool ownedJourney_ = false;
-    std::shared_ptr<CharacterItem> MakeCharacter(const Engine::Json::Object& data) const;
     std::shared_ptr<CharacterItem> Neighbour(int step);
     CharacterItem* CardHolder(CharacterItem* character);
     std::pair<PosterData*, int>* PosterEntry(const PosterData* poster);

@@ -180,25 +180,32 @@ ScriptRunner::~ScriptRunner() {
 }
 
 bool ScriptRunner::PointOnButton(const std::string& label, float point[2]) {
-    // Toggles are tapped by their label as buttons are.
-    Engine::Selectable* button = Engine::Testing::FindTappableByLabel(label);
-    if (!button) {
+    // Toggles are tapped by their label as buttons are. Of several with the label, the first a
+    // finger reaches is tapped (a popup's button over the screen's button of the same name).
+    const std::vector<Engine::Selectable*> buttons = Engine::Testing::FindTappablesByLabel(label);
+    if (buttons.empty()) {
         Fail("no such button on screen");
         return false;
     }
-    auto at = Engine::Testing::ScreenPointOf(button->gameObject());
-    Engine::GameObject* hit = at ? Engine::Testing::ObjectAt(*at) : nullptr;
-    bool reaches = false;
-    for (Engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
-        reaches = reaches || t->gameObject() == button->gameObject();
+    Engine::GameObject* cover = nullptr;
+    for (Engine::Selectable* button : buttons) {
+        auto at = Engine::Testing::ScreenPointOf(button->gameObject());
+        Engine::GameObject* hit = at ? Engine::Testing::ObjectAt(*at) : nullptr;
+        bool reaches = false;
+        for (Engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+            reaches = reaches || t->gameObject() == button->gameObject();
+        }
+        if (reaches) {
+            point[0] = at->x;
+            point[1] = at->y;
+            return true;
+        }
+        if (button == buttons.front()) {
+            cover = hit;
+        }
     }
-    if (!reaches) {
-        Fail(std::string("the button is covered by ") + (hit ? hit->name : std::string("nothing")));
-        return false;
-    }
-    point[0] = at->x;
-    point[1] = at->y;
-    return true;
+    Fail(std::string("the button is covered by ") + (cover ? cover->name : std::string("nothing")));
+    return false;
 }
 
 ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {

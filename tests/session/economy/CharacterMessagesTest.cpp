@@ -9,6 +9,7 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "engine/util/Json.h"
+#include "gear/parts/WeaponItem.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -115,10 +116,13 @@ TEST_F(CharacterMessages, APromotionReplacesTheGroupsCharacterAndIsTold) {
     };
     Res().SetCurrentCharacter(Res().GetCharacter("A_1"), 0);
     QFResourceData::SetSelectedCharacterID("A_1");
-    Dispatch(R"([[7005,0,{"ID":"A_2","UniqueID":"u-1","Level":2,"Xp":150,"IsEvoed":true}]])");
+    Res().Weapons.emplace_back("p-1", std::make_shared<WeaponItem>());
+    Dispatch(R"([[7005,0,{"ID":"A_2","UniqueID":"u-1","Level":2,"Xp":150,"IsEvoed":true,"Weapons":["p-1",null,null]}]])");
     ASSERT_EQ(Res().Characters.size(), 1u);
     EXPECT_EQ(Res().Characters.front()->ID, "A_2");
     EXPECT_EQ(Res().Characters.front()->UniqueId, "u-1");
+    // The part the record names by unique id is the player's own.
+    EXPECT_EQ(Res().Characters.front()->WeaponSet[0], Res().GetWeapon("p-1"));
     EXPECT_EQ(told, std::vector<std::string>{"A_2"});
     EXPECT_EQ(presented, std::vector<std::string>{"A_1 u-1"});
     ::Economy::queuePromotePresentation = nullptr;

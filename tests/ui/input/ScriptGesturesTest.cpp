@@ -94,6 +94,27 @@ TEST_F(ScriptGestures, AScriptThatSitsOutFramesBetweenGesturesMakesTheSameGestur
     EXPECT_GT(busy, 0) << "a gesture under way never sits out";
 }
 
+TEST_F(ScriptGestures, OfButtonsOfOneLabelTheTapTakesTheOneAFingerReaches) {
+    // A panel drawn over the first "Gesture" button, and a second button of that label beside it.
+    GameObject* twin = MakeBox("Twin", root(), {350, 300}, {250, 200});
+    AddImage(twin);
+    twin->AddComponent<Button>()->onClick.AddListener([this] { fired.push_back("twin"); });
+    AddText(MakeBox("Label", twin->transform(), {0, 0}, {240, 180}), "Gesture");
+    GameObject* cover = MakeBox("Cover", root(), {-50, 300}, {500, 300});
+    AddImage(cover);
+    Frame();
+    EXPECT_EQ(Run("tap \"Gesture\"\n"), UIScript::ScriptRunner::Status::Done);
+    EXPECT_EQ(fired, (std::vector<std::string>{"twin"}));
+
+    // With every one covered, the step fails naming what covers the first.
+    GameObject* second = MakeBox("SecondCover", root(), {350, 300}, {300, 300});
+    AddImage(second);
+    Frame();
+    UIScript::ScriptRunner runner(*UIScript::Parse("tap \"Gesture\"\n", nullptr));
+    EXPECT_EQ(runner.Advance(), UIScript::ScriptRunner::Status::Failed);
+    EXPECT_NE(runner.failure().find("covered by Cover"), std::string::npos) << runner.failure();
+}
+
 TEST(ScriptGestureParse, RefusesMalformedGestureSteps) {
     for (const char* bad : {"hold \"OK\"", "hold OK 1", "hold \"OK\" -1", "double OK", "double \"OK\" 2",
                             "drag 1 2 3", "drag 1 2 3 x", "drag 1 2 3 4 5"}) {
