@@ -142,6 +142,15 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "popup ", &rest)) {
         picture.what = "popup";
+    } else if (StartsWith(line, "superstar flyout ", &rest) && rest.size() > 5 &&
+               rest.compare(rest.size() - 5, 5, " open") == 0) {
+        // A hub panel once it has slid in.
+        picture.what = "flyout-" + rest.substr(0, rest.size() - 5);
+        picture.settled = [] {
+            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+            return !top || ScreenSettled(top->m_PrefabShortName);
+        };
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "presentation end ", &rest)) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
         // with the screen on top settled again (a panel back in place).

@@ -289,13 +289,13 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
         EXPECT_TRUE(before.currency.contains(id)) << id << " was spent without being held";
     }
 
-    // The pictures: the hub once the level-up's count-up has ended and the promote popup.
+    // The pictures: the hub once the level-up's count-up has ended and the promote panel.
     EXPECT_TRUE(fs::exists(pictures)) << "no pictures";
     bool promotePicture = false;
     bool levelUpPicture = false;
     for (const auto& entry : fs::directory_iterator(pictures)) {
         const std::string name = entry.path().filename().string();
-        promotePicture = promotePicture || name.find("push-UI_FrontEnd_Promote") != std::string::npos;
+        promotePicture = promotePicture || name.find("flyout-promote") != std::string::npos;
         levelUpPicture = levelUpPicture || name.find("presented-levelup") != std::string::npos;
     }
     EXPECT_TRUE(promotePicture);

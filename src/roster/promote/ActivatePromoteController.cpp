@@ -13,6 +13,7 @@
 #include "characters/tables/PosterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -455,6 +456,12 @@ namespace {
 
 using namespace ScreenLayout;
 
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<ActivatePromoteController>("OnClickActivatePromote",
+                                                        &ActivatePromoteController::OnClickActivatePromote);
+    return true;
+}();
+
 Engine::GameObject* BuildScreen() {
     Engine::GameObject* root = ScreenRoot("ActivatePromote", 10);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
@@ -499,7 +506,8 @@ Engine::GameObject* BuildScreen() {
     auto button = [&](const char* name) {
         Engine::GameObject* object = Box(name, content->transform(), {0, -400}, {460, 110});
         Paint(object, Engine::Color(0.16f, 0.45f, 0.85f));
-        object->AddComponent<Engine::Button>()->onClick.AddListener([screen] { screen->OnClickActivatePromote(); });
+        // By name, so that the screen made from the template answers, not the template.
+        object->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickActivatePromote");
         return object;
     };
     Engine::GameObject* single = button("SingleButton");

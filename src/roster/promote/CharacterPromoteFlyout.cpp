@@ -9,6 +9,7 @@
 #include "characters/tables/CharacterGemDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -25,6 +26,11 @@
 #include "ui/tweens/UITweenController.h"
 
 namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<CharacterPromoteFlyout>("OnClickPromote", &CharacterPromoteFlyout::OnClickPromote);
+    return true;
+}();
 
 QFResourceData* Resources() {
     return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
@@ -258,8 +264,8 @@ void CharacterPromoteFlyout::FillTemplate(CharacterPromoteFlyout& flyout) {
     flyout.shardFindButtonObj.Reset(part("ShardFind", {-20, 10}, {60, 40}));
     Engine::GameObject* button = Box("PromoteButton", panel, {250, -60}, {320, 100});
     Paint(button, Engine::Color(0.16f, 0.45f, 0.85f));
-    CharacterPromoteFlyout* self = &flyout;
-    button->AddComponent<Engine::Button>()->onClick.AddListener([self] { self->OnClickPromote(); });
+    // By name, so that the hub made from the template calls its own panel.
+    button->AddComponent<Engine::Button>()->onClick.AddPersistentListener(&flyout, "OnClickPromote");
     flyout.val_ButtonName.Reset(Label(Fill("Label", button->transform()), "", 30));
     flyout.PromoteButton.Reset(button);
 }
