@@ -8,6 +8,7 @@
 #include "engine/util/Log.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -29,9 +30,7 @@ void CityUpsellPopup::RaiseUpsellPopup(const std::string& lowCurrencyID, int low
 
 namespace {
 
-QFResourceData* Resources() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
-}
+using Economy::Resources;
 
 int Balance(const std::string& id) {
     QFResourceData* resources = Resources();

@@ -36,6 +36,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "session/economy/EconomyMessages.h"
 #include "teams/MatchMessages.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/PopupTipsDataManager.h"
@@ -54,9 +55,7 @@ QFPlayerData* Profile() {
     return PlayerInfoScript::Instance()->SaveData.PlayerData.get();
 }
 
-const QFResourceData* Resources() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
-}
+using Economy::Resources;
 
 GameStateData* StateData() {
     return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;

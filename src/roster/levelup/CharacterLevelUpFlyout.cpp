@@ -25,14 +25,13 @@
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "session/economy/EconomyMessages.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
 
-const QFResourceData* Resources() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
-}
+using Economy::Resources;
 
 int Held(std::string_view currency) {
     const QFResourceData* res = Resources();

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "engine/ui/Graphic.h"
 #include "ui/UIAssets.h"
@@ -21,9 +22,7 @@ namespace {
 
 constexpr const char* kBattleCardMessage = "Dov doesn't support MoveTileScript.MoveCardType.BattleCard";
 
-QFResourceData* Resources() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
-}
+using Economy::Resources;
 
 template <class Part> void Show(const Engine::Ref<Part>& part, bool shown) {
     UIUtils::SetShown(part, shown);

@@ -28,6 +28,7 @@
 #include "roster/tiles/WrestlerTileScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
 #include "session/player/QFPlayerData.h"
 #include "social/GameNoticeManager.h"
 #include "ui/screens/ScreenLayout.h"
@@ -39,9 +40,7 @@
 
 namespace {
 
-QFResourceData* Resources() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
-}
+using Economy::Resources;
 
 int Owned(const std::string& currency) {
     QFResourceData* resources = Resources();

@@ -20,6 +20,7 @@
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -32,9 +33,7 @@ namespace {
     return true;
 }();
 
-QFResourceData* Resources() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
-}
+using Economy::Resources;
 
 int Owned(const std::string& currency) {
     QFResourceData* resources = Resources();

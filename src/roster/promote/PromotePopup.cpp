@@ -23,6 +23,7 @@
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/economy/EconomyMessages.h"
 #include "social/GameNoticeManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -31,9 +32,7 @@
 
 namespace {
 
-QFResourceData* Resources() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
-}
+using Economy::Resources;
 
 int Owned(const std::string& currency) {
     QFResourceData* resources = Resources();

@@ -40,6 +40,7 @@
 #include "roster/RosterHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
 #include "social/GameNoticeManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
@@ -49,9 +50,7 @@
 
 namespace {
 
-QFResourceData* Resources() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
-}
+using Economy::Resources;
 
 int Owned(const std::string& currency) {
     QFResourceData* resources = Resources();

@@ -12,6 +12,7 @@
 #include "characters/tables/XPTableDataManager.h"
 #include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "session/economy/EconomyMessages.h"
 #include "session/economy/EconomyValues.h"
 #include "core/ScenicExtensions.h"
 #include "engine/util/Log.h"
@@ -22,9 +23,7 @@
 #include "session/player/QFPlayerData.h"
 
 namespace {
-QFResourceData* Resources() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
-}
+using Economy::Resources;
 } // namespace
 
 namespace {

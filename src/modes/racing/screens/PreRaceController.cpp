@@ -20,6 +20,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "session/economy/EconomyMessages.h"
 #include "session/pvp/QFOpponentData.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RaceEntry.h"
@@ -50,9 +51,7 @@ void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& tex
     ScreenParts::SetLabel(label, text);
 }
 
-QFResourceData* Resources() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
-}
+using Economy::Resources;
 
 int Owned(const std::string& currency) {
     QFResourceData* resources = Resources();
