@@ -1,11 +1,13 @@
-// A returning player levels their racer up and promotes it from the superstar hub against the
-// devserver (scripts/journeys/roster-progression.txt). The journey's lines tell each change once,
-// with the racer's owned line after it; the devserver's database afterwards holds the racer at the
-// level its XP reaches on the curve, on the next rarity's row under the same unique id, and the
-// balances fell by exactly what the tables price for the XP added and the promotion, once each. A
-// second run of both sides on the same database shows the same racer when the session is ready.
+// A returning player levels their racer up, promotes it and upgrades its first move from the
+// superstar hub against the devserver (scripts/journeys/roster-progression.txt). The journey's
+// lines tell each change once, with the racer's owned line after it; the devserver's database
+// afterwards holds the racer at the level its XP reaches on the curve, on the next rarity's row
+// under the same unique id, with the move one level up, and the balances fell by exactly what the
+// tables price for the XP added, the promotion and the move, once each. A second run of both sides
+// on the same database shows the same racer when the session is ready.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +127,19 @@ Curve CurveOf(const std::string& column) {
     return curve;
 }
 
+// The level the racer's record keeps for one of its moves (1 when it keeps none).
+long long MoveLevelOf(const boost::json::object& racer, const std::string& abilityId) {
+    if (const Value* cards = racer.if_contains("InnateCards"); cards && cards->is_array()) {
+        for (const Value& card : cards->as_array()) {
+            const boost::json::object& c = card.as_object();
+            if (c.contains("ID") && c.at("ID").as_string() == abilityId && c.contains("Level")) {
+                return std::max<long long>(1, c.at("Level").to_number<long long>());
+            }
+        }
+    }
+    return 1;
+}
+
 std::map<std::string, long long> XpPerItem() {
     std::map<std::string, long long> out;
     const Value table = Table("db_GantrekXPCurrencyValues.json");
@@ -178,7 +193,7 @@ std::string After(const std::string& line, const std::string& word) {
 
 } // namespace
 
-TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSurviveARestart) {
+TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByTheTablesAndSurviveARestart) {
     E2e::ScratchDir scratch("quillfen-progression");
     ASSERT_FALSE(scratch.path().empty());
     const fs::path database = scratch.path() / "devserver.db";
@@ -228,7 +243,10 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
     const std::size_t promoteShown = IndexOf(lines, "presentation start promote", promote);
     EXPECT_LT(promoteShown, lines.size());
     EXPECT_LT(IndexOf(lines, "presentation end promote", promoteShown), lines.size());
-    EXPECT_LT(IndexOf(lines, "home ready", promote), lines.size());
+    ASSERT_EQ(CountOf(lines, "move upgrade "), 1u);
+    const std::size_t moveUp = IndexOf(lines, "move upgrade " + toRow + " ", promote);
+    ASSERT_LT(moveUp, lines.size());
+    EXPECT_LT(IndexOf(lines, "home ready", moveUp), lines.size());
 
     // The level the XP reaches on the racer's curve, above the one it had.
     const Value characters = Table("db_Character.json");
@@ -253,6 +271,8 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
     EXPECT_LT(ownedLevelled, promote);
     const std::size_t ownedPromoted = IndexOf(lines, "character owned " + toRow + reached, ownedLevelled);
     ASSERT_LT(ownedPromoted, lines.size());
+    const std::size_t ownedMoved = IndexOf(lines, "character owned " + toRow + reached, moveUp);
+    ASSERT_LT(ownedMoved, lines.size());
 
     // The next rarity of the same group, the same racer kept.
     EXPECT_EQ(toData.at("e8"), fromData.at("e8"));
@@ -263,8 +283,17 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
                                   std::to_string(Number(toData, "a0"))),
               std::string::npos);
 
+    // The move one level up on the racer, as the line tells.
+    std::istringstream moveWords(lines[moveUp].substr(std::string("move upgrade ").size()));
+    std::string movedRacer, abilityId, levelWord, levels;
+    moveWords >> movedRacer >> abilityId >> levelWord >> levels;
+    const long long moveBefore = MoveLevelOf(before.racer, abilityId);
+    const long long moveAfter = MoveLevelOf(after.racer, abilityId);
+    EXPECT_EQ(moveAfter, moveBefore + 1);
+    EXPECT_EQ(levels, std::to_string(moveBefore) + "->" + std::to_string(moveAfter)) << lines[moveUp];
+
     // The prices: the level-up currency for the XP added, the XP items worth exactly that XP (as
-    // sent), the promotion's shards and currencies; nothing else moved.
+    // sent), the promotion's shards and currencies, the move's cost row; nothing else moved.
     std::map<std::string, long long> expected;
     expected["SoftCurrency"] += curve.PriceOf(xpBefore, xpAfter);
     const std::map<std::string, long long> sent = Prices(After(lines[levelup], "cost"));
@@ -280,6 +309,16 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
     expected[std::string(fromData.at("f1").as_string())] += Number(fromData, "f4");
     for (const auto& [id, amount] : Prices(std::string(fromData.at("f7").as_string()))) {
         expected[id] += amount;
+    }
+    const std::string pattern(RowOf(Table("db_Ability.json"), abilityId).at("a3").as_string());
+    const Value moveCosts = Table("db_AbilityUpgradeCost.json");
+    const boost::json::object& moveCost = RowOf(moveCosts, std::to_string(moveAfter) + "_" + pattern);
+    for (const char* column : {"c", "a0"}) {
+        if (const Value* cell = moveCost.if_contains(column); cell && !cell->as_string().empty()) {
+            for (const auto& [id, amount] : Prices(std::string(cell->as_string()))) {
+                expected[id] += amount;
+            }
+        }
     }
     for (const auto& [id, held] : before.currency) {
         const long long spent = expected.contains(id) ? expected.at(id) : 0;
@@ -315,10 +354,10 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
         EXPECT_EQ(After(restart[owned], "level"), std::to_string(levelAfter)) << restart[owned];
         EXPECT_EQ(After(restart[owned], "xp"), std::to_string(xpAfter)) << restart[owned];
         EXPECT_EQ(After(restart[owned], "rarity"), std::to_string(Number(toData, "a0"))) << restart[owned];
-        // The promoted racer's power in the session it was promoted in is the one it starts with:
-        // its parts and moves came along.
-        EXPECT_EQ(After(restart[owned], "power"), After(lines[ownedPromoted], "power"))
-            << restart[owned] << "\n" << lines[ownedPromoted];
+        // The racer's power at the end of the session it was promoted in is the one it starts with:
+        // its parts and its upgraded move came along.
+        EXPECT_EQ(After(restart[owned], "power"), After(lines[ownedMoved], "power"))
+            << restart[owned] << "\n" << lines[ownedMoved];
         EXPECT_EQ(IndexOf(restart, "character owned " + fromRow + " "), restart.size());
     }
 }

@@ -75,10 +75,12 @@ void SuperstarPageTabs::OnClickMoveListTab() {
 
 SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner, Engine::Transform* parent) {
     using namespace ScreenLayout;
-    Engine::GameObject* bar = Box("PageTabs", parent, {0, 700}, {1040, 100});
+    // The page area first, so the bar stays tappable over an open page; the bar sits between the
+    // racer's arrows and the panel buttons, clear of the title strip.
+    Engine::GameObject* area = Box("PageArea", parent, {0, -250}, {1040, 1200});
+    Engine::GameObject* bar = Box("PageTabs", parent, {130, -218}, {780, 80});
     auto* tabs = bar->AddComponent<SuperstarPageTabs>();
     tabs->hub.Reset(owner);
-    Engine::GameObject* area = Box("PageArea", parent, {0, -250}, {1040, 1200});
     auto* manager = bar->AddComponent<UITabManager>();
     manager->tabSwitchingMethod = UITabManager::TabSwitchingMethod::loadTabScreenPrefab;
     manager->allowNoTabOn = true;
@@ -89,9 +91,9 @@ SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner,
         const char* method;
         float x;
     } entries[] = {
-        {"Character", RosterSuperstarCharacterController_TabSceen::kShortName, "OnClickCharacterTab", -340},
+        {"Character", RosterSuperstarCharacterController_TabSceen::kShortName, "OnClickCharacterTab", -260},
         {"Moves", RosterSuperstarMovesController::kShortName, "OnClickMovesTab", 0},
-        {"Move list", RosterSuperstarMoveController_TabScreen::kShortName, "OnClickMoveListTab", 340},
+        {"Move list", RosterSuperstarMoveController_TabScreen::kShortName, "OnClickMoveListTab", 260},
     };
     for (const auto& entry : entries) {
         auto tab = std::make_shared<UITabManager::TabConfig>();
@@ -99,7 +101,7 @@ SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner,
         tab->tabScreenPrefabName = entry.page;
         manager->tabs.push_back(tab);
         Engine::Button* button =
-            MakeButton(std::string(entry.caption) + "Tab", bar->transform(), {entry.x, 0}, {300, 90}, entry.caption);
+            MakeButton(std::string(entry.caption) + "Tab", bar->transform(), {entry.x, 0}, {240, 80}, entry.caption);
         button->onClick.AddPersistentListener(tabs, entry.method);
     }
     tabs->pages.Reset(manager);
