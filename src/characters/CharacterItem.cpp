@@ -35,6 +35,10 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "gear/parts/BuffData.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponEffectDataManager.h"
+#include "gear/parts/WeaponEffectItem.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
@@ -1250,6 +1254,50 @@ void CharacterItem::UpdateEquippedWeapon(const std::shared_ptr<WeaponItem>& weap
     if (weaponType >= 0 && std::size_t(weaponType) < WeaponSet.size()) {
         WeaponSet[std::size_t(weaponType)] = weapon;
     }
+}
+
+namespace {
+// The buffs of a part's effect groups in force for the character, one per group with an effect.
+std::vector<BuffData> ActiveEffectBuffs(const WeaponItem* part, const CharacterItem* character) {
+    std::vector<BuffData> buffs;
+    if (!part || !part->Weapon) {
+        return buffs;
+    }
+    const auto& groups = part->Weapon->WeaponEffects;
+    for (const WeaponEffectGroup* group : part->GetActiveEffect(character)) {
+        const int index = int(group - groups.data());
+        const WeaponEffectItem item = group->UpdateWeaponEffect(*part, index);
+        if (item.buffEffect) {
+            buffs.push_back(*item.buffEffect);
+        }
+    }
+    return buffs;
+}
+} // namespace
+
+void CharacterItem::GetWeaponComparison(const WeaponItem* _wBase, const WeaponItem* _wTarget,
+                                        std::vector<int>& _outChanges, std::vector<std::string>& _outDescription,
+                                        std::vector<std::string>& _outPathes) const {
+    _outChanges.clear();
+    _outDescription.clear();
+    _outPathes.clear();
+    const std::vector<BuffData> now = ActiveEffectBuffs(_wBase, this);
+    const std::vector<BuffData> next = ActiveEffectBuffs(_wTarget, this);
+    auto compare = [&](const std::vector<std::shared_ptr<AbilityItem>>& moves) {
+        for (const auto& move : moves) {
+            if (!move) {
+                continue;
+            }
+            AbilityItem::AbilityPreviewState state = AbilityItem::AbilityPreviewState::NO_CHANGE;
+            std::optional<std::string> text =
+                move->GetWeaponComparisonDescription(&now, &next, "#00FF00FF", "#FF0000FF", state);
+            _outChanges.push_back(int(state));
+            _outDescription.push_back(text.value_or(std::string()));
+            _outPathes.push_back(move->Form() ? move->Form()->MoveCardIconTexture() : std::string());
+        }
+    };
+    compare(AbilitySet);
+    compare(PassiveAbilitySet);
 }
 
 void CharacterItem::EquipSkin(const std::string& skinVisualID) {

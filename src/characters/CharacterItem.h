@@ -213,6 +213,11 @@ public:
     std::shared_ptr<WeaponItem> GetStockWeapon(int weaponType) const;
     bool HasEquippedWeapon(const std::string& uid) const;
     void UpdateEquippedWeapon(const std::shared_ptr<WeaponItem>& weapon, int weaponType);
+    // How each move (the active set, then the passives, empty slots skipped) changes when the
+    // target part replaces the base part (either may be none): per move its change, a description
+    // with gains in green and losses in red, and its card icon.
+    void GetWeaponComparison(const WeaponItem* _wBase, const WeaponItem* _wTarget, std::vector<int>& _outChanges,
+                             std::vector<std::string>& _outDescription, std::vector<std::string>& _outPathes) const;
     // The group's skin visual of that id (the default for an empty id); an id the group lacks
     // leaves the skin.
     void EquipSkin(const std::string& skinVisualID);

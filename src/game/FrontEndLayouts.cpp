@@ -14,6 +14,8 @@
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/levelup/CharacterLevelUpPopup.h"
+#include "roster/parts/PartsTileTemplate.h"
+#include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/SuperstarHubLayout.h"
@@ -102,6 +104,8 @@ void RegisterTemplates() {
     RosterSuperstarMoveUpgradeController::RegisterTemplate();
     SuperstarPageTabs::RegisterTemplates();
     RaceScreenLayouts::RegisterTemplates();
+    PartsTileTemplate::Register();
+    WeaponEquipTooltips::RegisterTemplates();
 }
 
 void BuildFrontEnd() {

@@ -675,7 +675,7 @@ void RosterSuperstarHubController::FocusFlyout() {
         characterGearFlyout->FocusFlyout();
     }
     if (isPartsFlyoutShown && characterPartsFlyout) {
-        characterPartsFlyout->FocusFlyout();
+        characterPartsFlyout->OnFocus();
     }
 }
 

@@ -1,13 +1,14 @@
 // The four panels that slide in over the superstar hub's stand: level-up, promote, gear and
-// parts. The hub opens and closes them, one at a time; what each panel offers comes with its own
-// screen work. Until then each keeps what it was filled with, so the hub and its tests can see it.
-// The level-up panel has its own file.
+// parts. The hub opens and closes them, one at a time. The gear panel keeps what it was filled
+// with, so the hub and its tests can see it; the level-up, promote and parts panels have their own
+// files.
 #pragma once
 #include <functional>
 #include <memory>
 
 #include "engine/objects/Component.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
+#include "roster/parts/CharacterPartsFlyout.h"
 #include "roster/promote/CharacterPromoteFlyout.h"
 #include "ui/screens/UIScreen.h"
 
@@ -24,8 +25,8 @@ public:
     int deltaHealth = 0;
 };
 
-// Both panels take the hub's screen info ("infoCharacter": the racer) and have a focus step of
-// their own for the hub's focus.
+// The gear panel takes the hub's screen info ("infoCharacter": the racer) and has a focus step of
+// its own for the hub's focus.
 class RosterSuperstarGearController : public Engine::Behaviour {
 public:
     void Populate(UIScreen::InfoPtr info) { screenInfo = std::move(info); }
@@ -34,10 +35,3 @@ public:
     int focusCount = 0;
 };
 
-class CharacterPartsFlyout : public Engine::Behaviour {
-public:
-    void Populate(UIScreen::InfoPtr info) { screenInfo = std::move(info); }
-    void FocusFlyout() { ++focusCount; }
-    UIScreen::InfoPtr screenInfo;
-    int focusCount = 0;
-};

@@ -223,6 +223,7 @@ Engine::GameObject* BuildHub() {
     hub->characterPartsFlyout.Reset(
         MakeFlyout<CharacterPartsFlyout>("PartsFlyout", "Parts", top, hub, "OnClosePartsFlyout",
                                          hub->ShowPartsFlyoutTween, hub->HidePartsFlyoutTween));
+    CharacterPartsFlyout::FillTemplate(*hub->characterPartsFlyout);
 
     // The details tab over the stand, opened and closed by its button.
     hub->detailsTab.Reset(RosterSuperstarDetailsLayout::Build(top));

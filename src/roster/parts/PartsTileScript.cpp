@@ -1,0 +1,350 @@
+#include "roster/parts/PartsTileScript.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "characters/CharacterItem.h"
+#include "content/OrvResourceManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/GradientEffects.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "roster/parts/PartsPopupController.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIScreen.h"
+#include "ui/tweens/UITweener.h"
+#include "ui/widgets/UIWidthFillBar.h"
+
+namespace {
+
+void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
+    if (object) {
+        object->SetActive(show);
+    }
+}
+template <class C> void Show(const Engine::Ref<C>& component, bool show) {
+    if (component) {
+        component->gameObject()->SetActive(show);
+    }
+}
+
+void StopAndReset(const Engine::Ref<UITweener>& tween) {
+    if (tween) {
+        tween->SetEnabled(false);
+        tween->ResetToBeginning();
+    }
+}
+void PlayTween(const Engine::Ref<UITweener>& tween) {
+    if (tween) {
+        tween->ResetToBeginning();
+        tween->Play(true);
+    }
+}
+
+int OwnedCurrency(const std::string& currency) {
+    const QFResourceData* resources = Economy::Resources();
+    return resources ? resources->GetCurrencyAmount(currency) : 0;
+}
+
+void LoadTexture(const std::string& path, Engine::Image* image) {
+    if (!image || path.empty()) {
+        return;
+    }
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image);
+}
+
+// The player's parts that no character holds.
+std::vector<std::shared_ptr<WeaponItem>> FreeParts() {
+    std::vector<std::shared_ptr<WeaponItem>> free;
+    const QFResourceData* resources = Economy::Resources();
+    if (!resources) {
+        return free;
+    }
+    const auto held = WeaponItem::GetAllEquippedWeapons();
+    for (const auto& [uid, part] : resources->Weapons) {
+        if (!part) {
+            continue;
+        }
+        const bool isHeld = std::any_of(held.begin(), held.end(),
+                                        [&](const auto& other) { return other->UniqueID == part->UniqueID; });
+        if (!isHeld) {
+            free.push_back(part);
+        }
+    }
+    return free;
+}
+
+} // namespace
+
+// ---- meter --------------------------------------------------------------------------------------
+
+void PartUpgradeMeter::Populate(const WeaponData& row) {
+    // A soft-only promotion has no shard cost: nothing to collect, so the meter reads full.
+    if (!row.IsPromotable) {
+        Populate(0, 0, true);
+        return;
+    }
+    const int cost = row.PromoteShardCost ? row.PromoteShardCost->second : 0;
+    const int owned = row.PromoteShardCost ? OwnedCurrency(row.PromoteShardCost->first) : 0;
+    Populate(cost, owned, false);
+}
+
+void PartUpgradeMeter::Populate(int shardCost, int shardsOwned, bool maxed) {
+    Show(MaxedLabel, maxed);
+    Show(UpArrow, !maxed);
+    Show(CostLabel, !maxed);
+    float fill = 1.0f;
+    if (maxed) {
+        StopAndReset(ReadyTween);
+        if (fillGradient) {
+            fillGradient->SetColor2(fillGradientmaxColor);
+        }
+        PlayTween(MaxedTween);
+    } else {
+        StopAndReset(MaxedTween);
+        if (shardCost >= 1) {
+            fill = std::clamp(float(shardsOwned) / float(shardCost), 0.0f, 1.0f);
+        }
+        if (CostLabel) {
+            CostLabel->SetText(std::to_string(shardsOwned) + "/" + std::to_string(shardCost));
+        }
+        if (shardsOwned >= shardCost) {
+            PlayTween(ReadyTween);
+        } else {
+            StopAndReset(ReadyTween);
+        }
+    }
+    if (Meter) {
+        Meter->fillPercent = fill;
+        Meter->Update();
+    }
+}
+
+// ---- tile ---------------------------------------------------------------------------------------
+
+std::string PartsTileScript::UniqueID() const {
+    return weaponItem ? weaponItem->UniqueID : std::string();
+}
+
+std::string PartsTileScript::ID() const {
+    const WeaponData* row = Row();
+    return row ? row->ID() : std::string();
+}
+
+const WeaponData* PartsTileScript::Row() const {
+    if (tileLayout == PartsTileLayout::Inventory_Unowned) {
+        return unownedWeaponData;
+    }
+    return weaponItem ? weaponItem->Weapon : nullptr;
+}
+
+void PartsTileScript::Populate(std::shared_ptr<CharacterItem> racer, std::shared_ptr<WeaponItem> part,
+                               WeaponType type, PartsTileLayout layout) {
+    racingCharacterItem = std::move(racer);
+    weaponItem = std::move(part);
+    weaponType = type;
+    unownedWeaponData = nullptr;
+    UpdateLayout(layout);
+    SetDesaturated(false);
+}
+
+void PartsTileScript::PopulateUnowned(std::shared_ptr<CharacterItem> racer, WeaponData* row) {
+    racingCharacterItem = std::move(racer);
+    weaponItem = nullptr;
+    unownedWeaponData = row;
+    weaponType = row ? row->Family : WeaponType::None;
+    UpdateLayout(PartsTileLayout::Inventory_Unowned);
+    SetDesaturated(true);
+}
+
+void PartsTileScript::SetDesaturated(bool on) {
+    for (Engine::Graphic* graphic : gameObject()->GetComponentsInChildren<Engine::Graphic>(true)) {
+        graphic->material = on ? desaturateMaterial : std::string();
+        graphic->SetMaterialDirty();
+    }
+}
+
+void PartsTileScript::UpdateLayout(PartsTileLayout layout) {
+    tileLayout = layout;
+    BasePopulate();
+    DetectBadging();
+    switch (layout) {
+    case PartsTileLayout::Inventory:
+        Show(selectedGroup, weaponItem && partsPopupController && partsPopupController->IsSelectedForConsume(*weaponItem));
+        break;
+    case PartsTileLayout::Inventory_Equip:
+        Show(selectedGroup, IsEquipped());
+        if (!ID().empty()) {
+            gameObject()->name = ID();
+        }
+        break;
+    case PartsTileLayout::Inventory_Evo_Featured:
+        Show(upgradeTier, true);
+        break;
+    case PartsTileLayout::Inventory_Featured:
+    case PartsTileLayout::Inventory_Evo:
+    case PartsTileLayout::Inventory_Consume:
+    case PartsTileLayout::Inventory_UpgradePopup:
+    case PartsTileLayout::Inventory_Unowned:
+        Show(selectedGroup, false);
+        break;
+    case PartsTileLayout::Default:
+    case PartsTileLayout::RosterHub:
+        break;
+    }
+}
+
+void PartsTileScript::BasePopulate() {
+    const WeaponData* row = Row();
+    if (row) {
+        LoadTexture(row->IconPath, partImage.Get());
+    }
+    Show(upgradeTier, false);
+    if (tileLayout == PartsTileLayout::Inventory_Unowned) {
+        if (levelText) {
+            levelText->SetText("");
+        }
+        Show(upgradeMeter, false);
+        Show(rarityBG, false);
+        return;
+    }
+    const bool stock = weaponItem && weaponItem->IsStockWeapon;
+    if (levelText) {
+        levelText->SetText(OrvCore::OrvLocalization::Get("!!LVL") +
+                           (stock || !row ? std::string("--") : std::to_string(row->Tier)));
+    }
+    if (row && !row->OverlayPath.empty() && rarityBG) {
+        Show(rarityBG, true);
+        rarityBG->SetColor(Engine::Color::white());
+        LoadTexture(row->OverlayPath, rarityBG.Get());
+    }
+    const bool meter = row && !stock && tileLayout != PartsTileLayout::Inventory_UpgradePopup;
+    Show(upgradeMeter, meter);
+    if (meter && upgradeMeter) {
+        upgradeMeter->Populate(*row);
+    }
+}
+
+bool PartsTileScript::IsEquipped() const {
+    if (tileLayout == PartsTileLayout::Inventory_Unowned || !racingCharacterItem || !weaponItem) {
+        return false;
+    }
+    const auto held = racingCharacterItem->GetEquippedWeapon(int(weaponType), true);
+    return held && !held->UniqueID.empty() && held->UniqueID == weaponItem->UniqueID;
+}
+
+void PartsTileScript::DetectBadging() {
+    if (IsEquipped()) {
+        Show(equippedBadge, tileLayout == PartsTileLayout::Inventory_Featured ||
+                                tileLayout == PartsTileLayout::Inventory_Evo_Featured);
+        const WeaponData* mine = weaponItem->Weapon;
+        bool better = false;
+        for (const auto& free : FreeParts()) {
+            if (!free->Weapon || free->Weapon->Family != weaponType || free->UniqueID == weaponItem->UniqueID) {
+                continue;
+            }
+            const int tier = mine ? mine->Tier : 0;
+            if (free->Weapon->Tier > tier || (free->Weapon->Tier == tier && free->Level() > weaponItem->Level())) {
+                better = true;
+                break;
+            }
+        }
+        const bool stack = better && tileLayout == PartsTileLayout::RosterHub;
+        Show(stackBadge, stack);
+        Show(stackBadgeEffect, stack);
+        Show(suggestedBadge, false);
+        return;
+    }
+    if (tileLayout == PartsTileLayout::RosterHub && weaponItem && weaponItem->IsStockWeapon) {
+        const auto free = FreeParts();
+        const bool any = std::any_of(free.begin(), free.end(),
+                                     [&](const auto& part) { return part->Weapon && part->Weapon->Family == weaponType; });
+        if (any) {
+            Show(stackBadge, true);
+            Show(stackBadgeEffect, true);
+            Show(suggestedBadge, false);
+        }
+    } else if (tileLayout == PartsTileLayout::Inventory_Equip) {
+        Show(stackBadge, false);
+        Show(stackBadgeEffect, false);
+        Show(suggestedBadge, false);
+    }
+    Show(equippedBadge, false);
+}
+
+void PartsTileScript::DetectEvoConsumeState(const WeaponItem& weaponItemToEvo) {
+    if (!weaponItem || !weaponItem->Weapon || !weaponItemToEvo.Weapon ||
+        weaponItem->Weapon->Name != weaponItemToEvo.Weapon->Name) {
+        return;
+    }
+    if (!weaponItem->AtMaxLevel()) {
+        Show(buttonLevel, true);
+        evoNeedsLevel = true;
+    } else if (weaponItem->Weapon->Tier == weaponItemToEvo.Weapon->Tier) {
+        Show(selectedGroup, true);
+    } else {
+        Show(buttonPromote, true);
+        evoNeedsPromote = true;
+    }
+}
+
+void PartsTileScript::OnTapTile() {
+    PartsPopupController* popup = partsPopupController.Get();
+    switch (tileLayout) {
+    case PartsTileLayout::RosterHub: {
+        if (!UIManager::HasInstance()) {
+            return;
+        }
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("racingCharacter", racingCharacterItem);
+        info->Add("weaponItem", weaponItem);
+        UIManager::Instance()->QueuePush(PartsPopupController::kShortName, info);
+        return;
+    }
+    case PartsTileLayout::Inventory_Featured:
+        if (!popup) {
+            Engine::Debug::LogError("PartsTileScript: No PartsPopupController to equip!");
+            return;
+        }
+        popup->EquipSelectedPart(racingCharacterItem, weaponItem, true);
+        return;
+    case PartsTileLayout::Inventory:
+        if (!popup) {
+            Engine::Debug::LogError("PartsTileScript: No PartsPopupController to inventory!");
+            return;
+        }
+        popup->SetSelectedPart(racingCharacterItem, weaponItem);
+        Show(selectedGroup, weaponItem && popup->IsSelectedForConsume(*weaponItem));
+        return;
+    case PartsTileLayout::Inventory_Equip:
+        if (!popup) {
+            Engine::Debug::LogError("PartsTileScript: No PartsPopupController to equip!");
+            return;
+        }
+        if (!IsEquipped()) {
+            popup->EquipSelectedPart(racingCharacterItem, weaponItem, false);
+        }
+        return;
+    case PartsTileLayout::Inventory_Evo:
+        if (!popup) {
+            Engine::Debug::LogError("PartsTileScript: No PartsPopupController to evo!");
+            return;
+        }
+        if (evoNeedsLevel) {
+            popup->ShowNestedWeaponItem_Level(weaponItem);
+        } else if (evoNeedsPromote) {
+            popup->ShowNestedWeaponItem_Promote(weaponItem);
+        } else {
+            popup->SetSelectedEvoPart(racingCharacterItem, weaponItem);
+        }
+        return;
+    default:
+        return;
+    }
+}
