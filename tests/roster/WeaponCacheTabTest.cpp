@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/CharacterItem.h"
 #include "core/data/MiscParams.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -608,6 +609,42 @@ TEST_F(WeaponCacheRequestTest, ProceedOpensNothingWithoutAMarkedPart) {
     page->OpenWeaponUpgradeModal();
     EXPECT_TRUE(sent.empty());
     EXPECT_FALSE(page->openWeaponUpgradeModalOnFocus);
+}
+
+TEST_F(WeaponCacheRequestTest, AnEquipTapComparesTheSlotOfThePartsFamilyBeforeTheAssignPopup) {
+    auto* page = Engine::GameObject::Create("Page")->AddComponent<Tab>();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Tab::infoEquippedWeapon, Part("t", "RedA", 40));
+    info->Add(Tab::infoStartMode, Mode::EQUIP);
+    page->Populate(info);
+    ASSERT_EQ(page->menuMode, Mode::EQUIP);
+    int raised = 0;
+    Tab::AssignConfirm confirm;
+    Tab::RaiseAssignPopup() = [&](const std::shared_ptr<WeaponItem>& part, const std::shared_ptr<CharacterItem>&,
+                                  const Tab::Characters&, Tab::AssignConfirm done) {
+        ++raised;
+        EXPECT_EQ(part->UniqueID, "t");
+        confirm = std::move(done);
+    };
+    const std::shared_ptr<WeaponItem> part = holder->SaveData.ResourceData.GetWeapon("t");
+    auto racer = CharacterItem::Create();
+    racer->ID = "G_1";
+    racer->Level = 5;
+    // The part in the slot of its family: nothing to do.
+    racer->UpdateEquippedWeapon(part, 1);
+    EXPECT_EQ(page->OnCharacterTileTapped(racer), Tab::EquipTap::AlreadyEquipped);
+    // The same part under slot 0 is not where the part goes: the popup is raised.
+    racer->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    racer->UpdateEquippedWeapon(part, 0);
+    EXPECT_EQ(page->OnCharacterTileTapped(racer), Tab::EquipTap::AssignRaised);
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_TRUE(confirm);
+    confirm(racer);
+    EXPECT_EQ(sent, std::vector<std::string>{"equip G_1 t 1"});
+    Answer(true);
+    EXPECT_EQ(page->menuMode, Mode::MAIN);
+    Tab::RaiseAssignPopup() = nullptr;
 }
 
 } // namespace

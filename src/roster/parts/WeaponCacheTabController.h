@@ -182,6 +182,26 @@ public:
     // The close button: closes the roster hub unless the cache is too full.
     void OnTapClose();
 
+    // ---- EQUIP ------------------------------------------------------------------------------
+    using Characters = std::vector<std::shared_ptr<CharacterItem>>;
+    // The owned racers of the focused part's class, in roster order.
+    Characters EquipCandidates() const;
+    enum class EquipTap { Ignored, RequirementNotMet, AlreadyEquipped, AssignRaised };
+    // A racer picked in EQUIP: below the part's level the requirement message; holding the part in
+    // the slot of its family already, the notice; otherwise the assign popup with the candidates.
+    EquipTap OnCharacterTileTapped(const std::shared_ptr<CharacterItem>& character);
+    // The racer confirmed in the assign popup gets the focused part; on success the lists again
+    // and MAIN.
+    void WeaponAssignCallback(const std::shared_ptr<CharacterItem>& character);
+    // The requirement message; the part select flyout shows it too.
+    static void ShowRequirementError();
+    // The assign popup's way in: the part, the tapped racer, the candidates and the confirmation.
+    // The popup fills it; until then an equip from the cache stops at the tap with a log line.
+    using AssignConfirm = std::function<void(const std::shared_ptr<CharacterItem>&)>;
+    using AssignRaiser = std::function<void(const std::shared_ptr<WeaponItem>&, const std::shared_ptr<CharacterItem>&,
+                                            const Characters&, AssignConfirm)>;
+    static AssignRaiser& RaiseAssignPopup();
+
     // ---- requests (class-level: the select flyout and the upgrade modal send through these) --
     // Each sends one request, blocks the input until its message, and calls back with the
     // server's answer; nothing changes here before it.
