@@ -179,6 +179,10 @@ public:
     Engine::Ref<Engine::GameObject> tileGrid;
     // The tiles again from the shown list.
     void RefreshTiles();
+    // Get more parts: the grab bag of GetWeaponsUpsellGrabBagID, else the gacha of
+    // GetWeaponsUpsellGachaID, else the store's offers with parts first. The select flyout uses it.
+    static void RedirectToGetMore();
+    void OnTapGetMore() { RedirectToGetMore(); }
     // The close button: closes the roster hub unless the cache is too full.
     void OnTapClose();
 

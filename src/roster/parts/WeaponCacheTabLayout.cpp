@@ -24,6 +24,7 @@ namespace {
     Register<Tab>("OnTapCancelCompare", &Tab::OnTapCancelCompare);
     Register<Tab>("OnTapCancelEquip", &Tab::OnTapCancelEquip);
     Register<Tab>("OnTapClose", &Tab::OnTapClose);
+    Register<Tab>("OnTapGetMore", &Tab::OnTapGetMore);
     return true;
 }();
 
@@ -57,6 +58,7 @@ Engine::GameObject* BuildPage() {
     KeyButton("Compare", bar->transform(), {-20, 0}, {180, 80}, "!!WEAPON_BUTTON_COMPARE", tab, "OnTapCompare");
     KeyButton("Drop", bar->transform(), {180, 0}, {160, 80}, "!!WEAPON_BUTTON_DROP", tab, "OnTapDrop");
     KeyButton("Favorite", bar->transform(), {350, 0}, {120, 80}, "!!WEAPON_BUTTON_FAVORITE", tab, "OnTapFavorite");
+    KeyButton("weaponButton_Corner", root->transform(), {420, -540}, {180, 70}, "!!WEAPON_GET_MORE", tab, "OnTapGetMore");
     KeyButton("Close", root->transform(), {470, 690}, {80, 60}, "!!BUTTON_CLOSE", tab, "OnTapClose");
     return root;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "characters/CharacterItem.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
@@ -17,6 +18,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "store/StoreMain.h"
 #include "roster/RosterHubController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -289,6 +291,20 @@ void WeaponCacheTabController::RefreshTiles() {
             tile->Populate(cell, false);
         }
     }
+}
+
+void WeaponCacheTabController::RedirectToGetMore() {
+    // The grab bag and gacha screens are not part of this client yet: a set row is named in the
+    // log rather than silently replaced by the store.
+    if (const std::string& bag = MiscParams::GetWeaponsUpsellGrabBagID(); !bag.empty()) {
+        Engine::Debug::LogWarning("no grab bag screen to offer the parts grab bag " + bag);
+        return;
+    }
+    if (const std::string& gacha = MiscParams::GetWeaponsUpsellGachaID(); !gacha.empty()) {
+        Engine::Debug::LogWarning("no gacha screen to open the parts gacha " + gacha);
+        return;
+    }
+    StoreMain::Show(StoreMain::TabType::Offers, StoreMain::OfferSortType::WeaponFirst);
 }
 
 void WeaponCacheTabController::OnTapClose() {
