@@ -25,6 +25,7 @@ namespace {
     Register<Tab>("OnTapCancelEquip", &Tab::OnTapCancelEquip);
     Register<Tab>("OnTapClose", &Tab::OnTapClose);
     Register<Tab>("OnTapGetMore", &Tab::OnTapGetMore);
+    Register<Tab>("OnTapImproveProceed", &Tab::OnTapImproveProceed);
     return true;
 }();
 
@@ -58,6 +59,9 @@ Engine::GameObject* BuildPage() {
     KeyButton("Compare", bar->transform(), {-20, 0}, {180, 80}, "!!WEAPON_BUTTON_COMPARE", tab, "OnTapCompare");
     KeyButton("Drop", bar->transform(), {180, 0}, {160, 80}, "!!WEAPON_BUTTON_DROP", tab, "OnTapDrop");
     KeyButton("Favorite", bar->transform(), {350, 0}, {120, 80}, "!!WEAPON_BUTTON_FAVORITE", tab, "OnTapFavorite");
+    Engine::GameObject* improve = Box("ImproveBlock", root->transform(), {0, -520}, {1040, 100});
+    KeyButton("Proceed", improve->transform(), {200, 0}, {260, 80}, "!!WEAPON_IMPROVE", tab, "OnTapImproveProceed");
+    KeyButton("CancelImprove", improve->transform(), {-200, 0}, {260, 80}, "!!BUTTON_CANCEL", tab, "OnTapCancelImprove");
     KeyButton("weaponButton_Corner", root->transform(), {420, -540}, {180, 70}, "!!WEAPON_GET_MORE", tab, "OnTapGetMore");
     KeyButton("Close", root->transform(), {470, 690}, {80, 60}, "!!BUTTON_CLOSE", tab, "OnTapClose");
     return root;
