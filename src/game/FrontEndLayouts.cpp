@@ -20,6 +20,7 @@
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/SuperstarHubLayout.h"
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
+#include "roster/parts/WeaponUpgradeModalController.h"
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -102,6 +103,7 @@ void RegisterTemplates() {
     CharacterLevelUpPopup::RegisterTemplate();
     SuperstarHubLayout::RegisterTemplate();
     RosterSuperstarMoveUpgradeController::RegisterTemplate();
+    WeaponUpgradeModalController::RegisterTemplate();
     SuperstarPageTabs::RegisterTemplates();
     RaceScreenLayouts::RegisterTemplates();
     PartsTileTemplate::Register();

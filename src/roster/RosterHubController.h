@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/objects/Object.h"
-#include "gear/parts/WeaponCacheTabController.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"

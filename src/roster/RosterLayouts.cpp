@@ -17,6 +17,7 @@
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/inventory/RosterSortBar.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -206,10 +207,7 @@ Engine::GameObject* BuildInventoryPage() {
 }
 
 Engine::GameObject* BuildWeaponPage() {
-    // The parts cache comes with the part screens.
-    Engine::GameObject* root = Box("RosterWeapons", nullptr, {0, 0}, {1040, 1400});
-    root->AddComponent<UITabScreen>();
-    return root;
+    return WeaponCacheTabLayout::BuildPage();
 }
 
 } // namespace

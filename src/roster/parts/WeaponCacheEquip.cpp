@@ -1,0 +1,94 @@
+// The part cache's EQUIP mode: which racers may take the focused part, the checks of a tap on one
+// and the hand-over to the assign popup.
+#include <string>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "roster/parts/WeaponCacheTabController.h"
+#include "session/PlayerInfoScript.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+
+std::string Loc(const std::string& key, const std::string& fallback) {
+    const std::string text = OrvCore::OrvLocalization::Get(key);
+    return text.empty() || text == key ? fallback : text;
+}
+
+} // namespace
+
+WeaponCacheTabController::AssignRaiser& WeaponCacheTabController::RaiseAssignPopup() {
+    static AssignRaiser raiser;
+    return raiser;
+}
+
+WeaponCacheTabController::Characters WeaponCacheTabController::EquipCandidates() const {
+    Characters candidates;
+    if (!currentWeapon || !currentWeapon->Weapon || !PlayerInfoScript::HasInstance()) {
+        return candidates;
+    }
+    for (const auto& character : PlayerInfoScript::Instance()->SaveData.ResourceData.Characters) {
+        if (character && character->GetMainGemType() == currentWeapon->Weapon->Color) {
+            candidates.push_back(character);
+        }
+    }
+    return candidates;
+}
+
+void WeaponCacheTabController::ShowRequirementError() {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            Loc("!!WEAPON_EQUIP_REQUIREMENT_NOT_MET_TITLE", "REQUIREMENT NOT MET"),
+            Loc("!!WEAPON_EQUIP_REQUIREMENT_NOT_MET_DESC", "Equip Requirement not met"));
+    }
+}
+
+WeaponCacheTabController::EquipTap
+WeaponCacheTabController::OnCharacterTileTapped(const std::shared_ptr<CharacterItem>& character) {
+    if (menuMode != WeaponMenuMode::EQUIP || !character || !currentWeapon || !currentWeapon->Weapon) {
+        return EquipTap::Ignored;
+    }
+    targetCharacter = character;
+    const bool levelGate = !WeaponDataManager::HasInstance() || !WeaponDataManager::Instance().NoLevelGateToEquip();
+    if (levelGate && character->Level < currentWeapon->Level()) {
+        ShowRequirementError();
+        return EquipTap::RequirementNotMet;
+    }
+    // The part goes into the slot of its own family, so that is the slot to compare.
+    const auto held = character->GetEquippedWeapon(SlotOf(*currentWeapon), true);
+    if (held && held->UniqueID == currentWeapon->UniqueID) {
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowNotice(
+                OrvCore::OrvLocalization::Get("!!WEAPON_ASSIGN_ALREADY_EQUIPPED"), 0.5f);
+        }
+        return EquipTap::AlreadyEquipped;
+    }
+    if (!RaiseAssignPopup()) {
+        Engine::Debug::LogWarning("no assign popup to equip the part " + currentWeapon->UniqueID);
+        return EquipTap::Ignored;
+    }
+    RaiseAssignPopup()(currentWeapon, character, EquipCandidates(),
+                       [this](const std::shared_ptr<CharacterItem>& chosen) { WeaponAssignCallback(chosen); });
+    return EquipTap::AssignRaised;
+}
+
+void WeaponCacheTabController::WeaponAssignCallback(const std::shared_ptr<CharacterItem>& character) {
+    if (!character || !currentWeapon) {
+        return;
+    }
+    targetCharacter = character;
+    const std::string characterID = character->Form ? character->Form->ID() : character->ID;
+    EquipWeapon(characterID, currentWeapon->UniqueID, [this](bool success) {
+        if (!success) {
+            return;
+        }
+        BuildMasterList();
+        SetMenuMode(WeaponMenuMode::MAIN);
+        RefreshShownList();
+        RefreshTexts();
+    });
+}

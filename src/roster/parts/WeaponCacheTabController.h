@@ -1,0 +1,231 @@
+// The parts page of the roster hub: every owned part in one list, sorted and filtered, in one of
+// four modes (browse, merge into the focused part, equip it, compare it). The list's order and
+// filters, the filters a mode forces, the slot count and the merge preview are plain logic here;
+// the page's buttons and requests sit beside them.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/ui/Text.h"
+#include "ui/screens/UITabScreen.h"
+#include "ui/tweens/UITweenController.h"
+
+// The page's template, "frontEnd_roster_weaponTabScreen".
+namespace WeaponCacheTabLayout {
+Engine::GameObject* BuildPage();
+}
+enum class GemType;
+class CharacterItem;
+class WeaponItem;
+class WeaponTileCell;
+
+class WeaponCacheTabController : public UITabScreen {
+public:
+    enum class WeaponMenuMode { MAIN = 0, IMPROVE = 1, EQUIP = 2, COMPARE = 3, UNKNOWN = 4 };
+    enum class SortType { Talent = 0, Level = 1, Grade = 2, Count = 3 };
+    enum class FilterType { Red = 0, Green = 1, Blue = 2, Purple = 3, Yellow = 4, New = 5, Unequipped = 6, Count = 7 };
+    using Filters = std::array<bool, static_cast<size_t>(FilterType::Count)>;
+    using CellList = std::vector<std::shared_ptr<WeaponTileCell>>;
+
+    static constexpr const char* TEMPLATE_NAME = "frontEnd_roster_weaponTabScreen";
+    static constexpr const char* infoFocusedCharacter = "focusedCharacter";
+    static constexpr const char* infoEquippedWeapon = "equippedWeapon";
+    static constexpr const char* infoStartMode = "startMode";
+    static constexpr float XpPresentationTime = 0.4f;
+    static constexpr const char* colImprove = "#FFFFFF";
+
+    // Shared by every tab for the run; a new tab clears the filters when it builds its drop-down.
+    static SortType mSortType;
+    static Filters mFilters;
+    static bool mReverseSort;
+
+    // ---- order and filters ----------------------------------------------------------------
+    // Blue 10, Red 9, Green 8, Purple 7, Yellow 6, any other colour 0.
+    static int ClassRank(GemType color);
+    // Each compares one key ascending, negated unless mReverseSort: below 0 puts a first.
+    static int classSort(const WeaponTileCell& a, const WeaponTileCell& b);
+    static int levelSort(const WeaponTileCell& a, const WeaponTileCell& b);
+    static int gradeSort(const WeaponTileCell& a, const WeaponTileCell& b);
+    static int powerSort(const WeaponTileCell& a, const WeaponTileCell& b);
+    // True when the filters hide the cell.
+    static bool IsFiltered(const WeaponTileCell& cell);
+    static std::string GetSortTypeName(SortType type);
+    static std::string GetFilterTypeName(FilterType type);
+
+    // Sorts mMasterList by mSortType, pass by pass over runs of equal keys.
+    void SortMasterList();
+    // The tab's first filter drop-down clears the filters.
+    void PopulateDropdownFilterMenu();
+    void OnClickSortType(int index);
+    void OnClickSortReverseButton();
+    void OnClickFilterType(int index);
+    // The mode's forced filters (IMPROVE: Unequipped; COMPARE: the focused part's colour only;
+    // MAIN and EQUIP: the player's own back), then the shown list again.
+    void UpdateUnequippedFilterForImproveMenu();
+    // Stores the mode (nothing when it is current) and applies its filters.
+    void SetMenuMode(WeaponMenuMode mode);
+
+    // ---- the lists --------------------------------------------------------------------------
+    // The shown list from the master list: the cell marks from the saved state, the filters, and
+    // without the focused part in COMPARE and IMPROVE, nor favourites in IMPROVE.
+    void RefreshShownList();
+    // "{0} / {1}", the count in red above the limit; in IMPROVE less the parts marked to merge.
+    std::string SlotCountText(int owned, int limit) const;
+    // The parts marked to merge, the target left out, in list order.
+    std::vector<std::shared_ptr<WeaponItem>> MarkedForMerge() const;
+
+    // ---- IMPROVE ---------------------------------------------------------------------------
+    struct UpgradePreview {
+        int count = 0;
+        int addedXp = 0;
+        int newLevel = 1;
+        bool maxLevel = false;
+        // The level plus the fraction of the next; one short of the cap at the cap.
+        float barValue = 1.0f;
+        long long cost = 0;
+    };
+    // The merge preview of the marked parts for the focused part.
+    UpgradePreview ComputeUpgradePreview() const;
+    // A tap in IMPROVE: below the cap, or on a marked part, flips its mark and recomputes.
+    // Answers whether the mark changed.
+    bool HandleTapInImproveMode(WeaponTileCell& cell);
+    // The level text of the bar at value v on level L: L, then a green + and the levels gained.
+    static std::string ImproveLevelText(int currentLevel, float value);
+    // Opens the upgrade modal when the level-up currency covers the cost, else offers the
+    // shortfall; once bought, the modal opens when the page next has the focus.
+    void OnTapImproveProceed();
+    void OpenWeaponUpgradeModalOnFocus() { openWeaponUpgradeModalOnFocus = true; }
+    // The upgrade modal for the marked parts; nothing without any.
+    void OpenWeaponUpgradeModal();
+    // When the roster hub shows a part cache, its parts changed: it rebuilds on its next focus.
+    static void SetWeaponUpgradedFlag();
+    // The focus back: after a change of parts the lists again and MAIN; else a modal owed.
+    void OnFocus() override;
+    bool weaponUpgraded = false;
+    bool openWeaponUpgradeModalOnFocus = false;
+    // The share of the bar filled at value v: its fraction, within 0..1.
+    static float ImproveFillShare(float value);
+
+    WeaponMenuMode menuMode = WeaponMenuMode::UNKNOWN;
+    std::shared_ptr<WeaponItem> currentWeapon;
+    std::shared_ptr<WeaponItem> compareWeapon;
+    CellList mMasterList;
+    CellList mDispList;
+    std::shared_ptr<WeaponTileCell> upgradeTargetCell;
+    // The unique ids of parts on a racer, and the saved favourite and seen marks.
+    std::set<std::string> equippedIds;
+    std::set<std::string> favoriteIds;
+    std::set<std::string> seenIds;
+
+    bool FilterStateStored = false;
+    Filters preUnequippedFilterState{};
+    // The filter drop-down: a title in place of "!!WEAPON_FILTER", and the colour entries hidden.
+    std::string filterTitleOverride;
+    bool colorEntriesHidden = false;
+    bool filterMenuBuilt = false;
+
+    UpgradePreview preview;
+
+private:
+    // The equipped, favourite and seen marks from the saved state, when there is one.
+    void LoadSavedMarks();
+    static void WriteSave();
+
+public:
+
+    // ---- the page ----------------------------------------------------------------------------
+    // "focusedCharacter", "equippedWeapon" (never a stock part) and "startMode"; the lists from the
+    // owned parts, then the start mode.
+    void Populate(UIScreen::InfoPtr info) override;
+    // Back or another tab: IMPROVE, COMPARE and EQUIP return to MAIN and keep the page.
+    bool CloseScreen() override;
+    // The owned parts again, in the current order; the focus stays when the part is still owned.
+    void BuildMasterList();
+    // A part tile: focus it (MAIN), mark it (IMPROVE) or compare with it (COMPARE); in every mode
+    // it is seen from now on, and the save is written at once.
+    void OnWeaponTileTapped(WeaponTileCell& cell);
+    void OnTapFavorite();
+    void OnTapImprove();
+    void OnTapCompare();
+    void OnTapEquip();
+    void OnTapCancelImprove() { SetMenuMode(WeaponMenuMode::MAIN); }
+    void OnTapCancelCompare() { SetMenuMode(WeaponMenuMode::MAIN); }
+    void OnTapCancelEquip() { SetMenuMode(WeaponMenuMode::MAIN); }
+    // Asks before dropping the focused part.
+    void OnTapDrop();
+    // The drop itself, after the prompt.
+    void DropFocusedWeapon();
+    // Refused with a message while the cache holds more parts than its limit.
+    bool CloseClicked();
+    bool CanEquip() const;
+    bool CanImprove() const;
+    bool CanCompare() const;
+    bool CanDrop() const;
+    // The slot count, the warning and the focused part's name.
+    void RefreshTexts();
+
+    std::shared_ptr<CharacterItem> targetCharacter;
+    Engine::Ref<Engine::TextLabel> val_SlotCount;
+    Engine::Ref<Engine::TextLabel> val_WeaponName;
+    Engine::Ref<Engine::TextLabel> val_Warning;
+    Engine::Ref<Engine::GameObject> WarningMessageBlock;
+    // The shown parts' tiles go under it, one per shown cell.
+    Engine::Ref<Engine::GameObject> tileGrid;
+    // The tiles again from the shown list.
+    void RefreshTiles();
+    // Get more parts: the grab bag of GetWeaponsUpsellGrabBagID, else the gacha of
+    // GetWeaponsUpsellGachaID, else the store's offers with parts first. The select flyout uses it.
+    static void RedirectToGetMore();
+    void OnTapGetMore() { RedirectToGetMore(); }
+    // The close button: closes the roster hub unless the cache is too full.
+    void OnTapClose();
+
+    // ---- EQUIP ------------------------------------------------------------------------------
+    using Characters = std::vector<std::shared_ptr<CharacterItem>>;
+    // The owned racers of the focused part's class, in roster order.
+    Characters EquipCandidates() const;
+    enum class EquipTap { Ignored, RequirementNotMet, AlreadyEquipped, AssignRaised };
+    // A racer picked in EQUIP: below the part's level the requirement message; holding the part in
+    // the slot of its family already, the notice; otherwise the assign popup with the candidates.
+    EquipTap OnCharacterTileTapped(const std::shared_ptr<CharacterItem>& character);
+    // The racer confirmed in the assign popup gets the focused part; on success the lists again
+    // and MAIN.
+    void WeaponAssignCallback(const std::shared_ptr<CharacterItem>& character);
+    // The requirement message; the part select flyout shows it too.
+    static void ShowRequirementError();
+    // The assign popup's way in: the part, the tapped racer, the candidates and the confirmation.
+    // The popup fills it; until then an equip from the cache stops at the tap with a log line.
+    using AssignConfirm = std::function<void(const std::shared_ptr<CharacterItem>&)>;
+    using AssignRaiser = std::function<void(const std::shared_ptr<WeaponItem>&, const std::shared_ptr<CharacterItem>&,
+                                            const Characters&, AssignConfirm)>;
+    static AssignRaiser& RaiseAssignPopup();
+
+    // ---- requests (class-level: the select flyout and the upgrade modal send through these) --
+    // Each sends one request, blocks the input until its message, and calls back with the
+    // server's answer; nothing changes here before it.
+    using RequestDone = std::function<void(bool success)>;
+    // Equips the part in the slot of its family; the journey line follows a success.
+    static void EquipWeapon(const std::string& characterID, const std::string& uniqueID, RequestDone callback);
+    // Drops the part; on success it leaves the owned parts and loses its new mark.
+    static void DropWeapon(const std::string& uniqueID, RequestDone callback);
+    // Merges the consumed parts into the part; on success they leave the owned parts. An empty
+    // list is refused here, as the server would.
+    static void UpgradeWeapon(const std::string& uniqueID, const std::vector<std::string>& consumedUids,
+                              RequestDone callback);
+    // The slot a part goes into: its row's family; -1 without a row.
+    static int SlotOf(const WeaponItem& part);
+
+    // Where the requests go; empty sends through the session. Tests answer here.
+    struct Senders {
+        std::function<void(const std::string& characterID, const std::string& uniqueID, int slot, RequestDone)> equip;
+        std::function<void(const std::string& uniqueID, RequestDone)> drop;
+        std::function<void(const std::string& uniqueID, const std::vector<std::string>& consumed, RequestDone)> upgrade;
+    };
+    static Senders& RequestSenders();
+};

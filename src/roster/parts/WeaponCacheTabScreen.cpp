@@ -1,0 +1,338 @@
+// The part cache as a page of the roster hub: what it reads from the saved state, its buttons and
+// the taps on its tiles.
+#include <algorithm>
+#include <string>
+
+#include "characters/CharacterItem.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "roster/parts/WeaponCacheTabController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
+#include "store/StoreMain.h"
+#include "roster/RosterHubController.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+QFPlayerData* Profile() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+}
+
+void Notice(const std::string& key, float seconds) {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowNotice(OrvCore::OrvLocalization::Get(key), seconds);
+    }
+}
+
+std::string Loc(const std::string& key, const std::string& fallback) {
+    const std::string text = OrvCore::OrvLocalization::Get(key);
+    return text.empty() || text == key ? fallback : text;
+}
+
+} // namespace
+
+void WeaponCacheTabController::LoadSavedMarks() {
+    if (!PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    equippedIds.clear();
+    for (const auto& part : WeaponItem::GetAllEquippedWeapons()) {
+        equippedIds.insert(part->UniqueID);
+    }
+    const QFPlayerData* player = Profile();
+    favoriteIds.clear();
+    seenIds.clear();
+    for (const auto& cell : mMasterList) {
+        const std::string& uid = cell->weaponItem->UniqueID;
+        if (player && player->IsFavoriteWeapon(uid)) {
+            favoriteIds.insert(uid);
+        }
+        if (!player || !player->IsWeaponNew(uid)) {
+            seenIds.insert(uid);
+        }
+    }
+}
+
+void WeaponCacheTabController::WriteSave() {
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveQF();
+    }
+}
+
+void WeaponCacheTabController::Populate(UIScreen::InfoPtr info) {
+    WeaponMenuMode start = WeaponMenuMode::MAIN;
+    if (info) {
+        targetCharacter = info->TryGet<std::shared_ptr<CharacterItem>>(infoFocusedCharacter);
+        currentWeapon = info->TryGet<std::shared_ptr<WeaponItem>>(infoEquippedWeapon);
+        if (info->KeyExists(infoStartMode)) {
+            start = info->TryGet<WeaponMenuMode>(infoStartMode);
+        }
+    }
+    if (currentWeapon && currentWeapon->IsStockWeapon) {
+        currentWeapon.reset();
+    }
+    PopulateDropdownFilterMenu();
+    BuildMasterList();
+    const bool focusGiven = currentWeapon != nullptr;
+    RefreshShownList();
+    // Without a focus the first listed part is focused, as if tapped.
+    if (!currentWeapon && !mDispList.empty()) {
+        currentWeapon = mDispList.front()->weaponItem;
+        mDispList.front()->Selected = true;
+    }
+    // Every mode but MAIN works on a part the caller chose.
+    SetMenuMode(focusGiven ? start : WeaponMenuMode::MAIN);
+    RefreshTexts();
+}
+
+void WeaponCacheTabController::BuildMasterList() {
+    upgradeTargetCell.reset();
+    mMasterList.clear();
+    const QFResourceData* resources = Economy::Resources();
+    if (resources) {
+        for (const auto& [uid, part] : resources->Weapons) {
+            if (!part) {
+                continue;
+            }
+            auto cell = std::make_shared<WeaponTileCell>(part, static_cast<int>(mMasterList.size()));
+            cell->OnTapCallback = [this, weak = std::weak_ptr<WeaponTileCell>(cell)](WeaponTileScript*) {
+                if (auto tapped = weak.lock()) {
+                    OnWeaponTileTapped(*tapped);
+                }
+            };
+            mMasterList.push_back(std::move(cell));
+        }
+    }
+    // The focus follows its part by unique id: a stored part comes back as a new object.
+    if (currentWeapon) {
+        const auto found = std::find_if(mMasterList.begin(), mMasterList.end(), [&](const auto& cell) {
+            return cell->weaponItem->UniqueID == currentWeapon->UniqueID;
+        });
+        if (found == mMasterList.end()) {
+            currentWeapon.reset();
+        } else {
+            currentWeapon = (*found)->weaponItem;
+            (*found)->Selected = true;
+        }
+    }
+    SortMasterList();
+}
+
+bool WeaponCacheTabController::CloseScreen() {
+    if (menuMode == WeaponMenuMode::MAIN || menuMode == WeaponMenuMode::UNKNOWN) {
+        return true;
+    }
+    SetMenuMode(WeaponMenuMode::MAIN);
+    return false;
+}
+
+void WeaponCacheTabController::OnWeaponTileTapped(WeaponTileCell& cell) {
+    switch (menuMode) {
+    case WeaponMenuMode::IMPROVE:
+        HandleTapInImproveMode(cell);
+        break;
+    case WeaponMenuMode::COMPARE:
+        for (const auto& other : mMasterList) {
+            other->Selected = false;
+        }
+        cell.Selected = true;
+        compareWeapon = cell.weaponItem;
+        break;
+    case WeaponMenuMode::MAIN:
+        for (const auto& other : mMasterList) {
+            other->Selected = false;
+        }
+        cell.Selected = true;
+        currentWeapon = cell.weaponItem;
+        break;
+    default:
+        break;
+    }
+    cell.newItem = false;
+    if (QFPlayerData* player = Profile(); player && cell.weaponItem) {
+        player->SetWeaponNotNewStatus(cell.weaponItem->UniqueID);
+    }
+    // Written at once: a later write could lose the seen mark.
+    WriteSave();
+    RefreshTexts();
+}
+
+void WeaponCacheTabController::OnTapFavorite() {
+    if (!currentWeapon) {
+        return;
+    }
+    const auto found = std::find_if(mMasterList.begin(), mMasterList.end(),
+                                    [&](const auto& cell) { return cell->weaponItem == currentWeapon; });
+    if (found == mMasterList.end()) {
+        return;
+    }
+    WeaponTileCell& cell = **found;
+    Notice(cell.Favorite ? "!!WEAPON_CACHE_FAVORTIE_UNLOCKED" : "!!WEAPON_CACHE_FAVORTIE_LOCKED", 1.0f);
+    cell.Favorite = !cell.Favorite;
+    if (QFPlayerData* player = Profile()) {
+        player->SetFavoriteWeapon(currentWeapon->UniqueID, cell.Favorite);
+    }
+    if (cell.Favorite) {
+        favoriteIds.insert(currentWeapon->UniqueID);
+    } else {
+        favoriteIds.erase(currentWeapon->UniqueID);
+    }
+    WriteSave();
+}
+
+void WeaponCacheTabController::OnTapImprove() {
+    if (!CanImprove()) {
+        return;
+    }
+    std::string requirement;
+    if (const QFPlayerData* player = Profile(); player && !player->IsFeatureUnlocked(MenuType::WeaponUpgrade, requirement)) {
+        Notice("!!CITY_BLD_CREWUPGRADE_REQUIRED", 1.5f);
+        return;
+    }
+    SetMenuMode(WeaponMenuMode::IMPROVE);
+    RefreshTexts();
+}
+
+void WeaponCacheTabController::OnTapCompare() {
+    if (CanCompare()) {
+        SetMenuMode(WeaponMenuMode::COMPARE);
+        RefreshTexts();
+    }
+}
+
+void WeaponCacheTabController::OnTapEquip() {
+    if (CanEquip()) {
+        SetMenuMode(WeaponMenuMode::EQUIP);
+        RefreshTexts();
+    }
+}
+
+void WeaponCacheTabController::OnTapDrop() {
+    if (!CanDrop() || !OrvCore::SimplePopupController::HasInstance()) {
+        return;
+    }
+    OrvCore::SimplePopupController::Instance()->ShowPrompt(
+        OrvCore::OrvLocalization::Get("!!WEAPON_DROP_TITLE"), OrvCore::OrvLocalization::Get("!!WEAPON_DROP_DESC"),
+        [this] { DropFocusedWeapon(); }, nullptr, OrvCore::OrvLocalization::Get("!!WEAPON_BUTTON_DROP"),
+        OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"));
+}
+
+void WeaponCacheTabController::DropFocusedWeapon() {
+    if (!currentWeapon) {
+        return;
+    }
+    const std::string uid = currentWeapon->UniqueID;
+    DropWeapon(uid, [this, uid](bool success) {
+        if (!success) {
+            return;
+        }
+        std::erase_if(mMasterList, [&](const auto& cell) { return cell->weaponItem->UniqueID == uid; });
+        if (currentWeapon && currentWeapon->UniqueID == uid) {
+            currentWeapon.reset();
+        }
+        RefreshShownList();
+        RefreshTexts();
+    });
+}
+
+bool WeaponCacheTabController::CloseClicked() {
+    const QFResourceData* resources = Economy::Resources();
+    if (resources && resources->IsWeaponCacheFull()) {
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                Loc("!!WEAPON_CACHE_FULL_TITLE", "CACHE FULL!"),
+                Loc("!!WEAPON_CACHE_FULL_DESC",
+                    "We have more weapons than will fit in the Cache!\nMake room by expanding the cache, consuming "
+                    "weapons to improve others, or dropping unneeded weapons."));
+        }
+        return false;
+    }
+    return true;
+}
+
+bool WeaponCacheTabController::CanEquip() const {
+    return currentWeapon && !mMasterList.empty();
+}
+
+bool WeaponCacheTabController::CanImprove() const {
+    return currentWeapon && mMasterList.size() > 1 && !currentWeapon->AtMaxLevel();
+}
+
+bool WeaponCacheTabController::CanCompare() const {
+    return currentWeapon && mMasterList.size() > 1;
+}
+
+bool WeaponCacheTabController::CanDrop() const {
+    return currentWeapon && !favoriteIds.contains(currentWeapon->UniqueID);
+}
+
+void WeaponCacheTabController::RefreshTiles() {
+    if (!tileGrid) {
+        return;
+    }
+    Engine::Transform* grid = tileGrid->transform();
+    for (int i = grid->childCount() - 1; i >= 0; --i) {
+        Engine::Object::Destroy(grid->GetChild(i)->gameObject());
+    }
+    for (const auto& cell : mDispList) {
+        if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(grid)) {
+            tile->gameObject()->SetActive(true);
+            tile->Populate(cell, false);
+        }
+    }
+}
+
+void WeaponCacheTabController::RedirectToGetMore() {
+    // The grab bag and gacha screens are not part of this client yet: a set row is named in the
+    // log rather than silently replaced by the store.
+    if (const std::string& bag = MiscParams::GetWeaponsUpsellGrabBagID(); !bag.empty()) {
+        Engine::Debug::LogWarning("no grab bag screen to offer the parts grab bag " + bag);
+        return;
+    }
+    if (const std::string& gacha = MiscParams::GetWeaponsUpsellGachaID(); !gacha.empty()) {
+        Engine::Debug::LogWarning("no gacha screen to open the parts gacha " + gacha);
+        return;
+    }
+    StoreMain::Show(StoreMain::TabType::Offers, StoreMain::OfferSortType::WeaponFirst);
+}
+
+void WeaponCacheTabController::OnTapClose() {
+    if (!CloseClicked() || !UIManager::HasInstance()) {
+        return;
+    }
+    if (dynamic_cast<RosterHubController*>(UIManager::Instance()->TopScreen())) {
+        UIManager::Instance()->QueuePop();
+    }
+}
+
+void WeaponCacheTabController::RefreshTexts() {
+    const QFResourceData* resources = Economy::Resources();
+    const int owned = resources ? static_cast<int>(resources->Weapons.size()) : static_cast<int>(mMasterList.size());
+    const int limit = resources ? resources->WeaponInventorySpace : 0;
+    if (val_SlotCount) {
+        val_SlotCount->SetText(SlotCountText(owned, limit));
+    }
+    if (val_WeaponName) {
+        val_WeaponName->SetText(currentWeapon && currentWeapon->Weapon ? currentWeapon->Weapon->Name : std::string());
+    }
+    const bool full = resources && resources->IsWeaponCacheFull();
+    if (val_Warning) {
+        val_Warning->SetText(full ? Loc("!!WEAPON_CACHE_FULL_WARNING", "CACHE FULL! EXPAND CACHE OR DROP OR CONSUME WEAPONS")
+                                  : std::string());
+    }
+    if (WarningMessageBlock) {
+        WarningMessageBlock->SetActive(full);
+    }
+    RefreshTiles();
+}
