@@ -176,9 +176,21 @@ std::string After(const std::string& line, const std::string& word) {
     return line.substr(start, line.find(' ', start) - start);
 }
 
+// The level a racer's record holds for a move (1 until it is first upgraded).
+long long MoveLevel(const boost::json::object& racer, const std::string& ability) {
+    if (const Value* cards = racer.if_contains("InnateCards"); cards && cards->is_array()) {
+        for (const Value& card : cards->as_array()) {
+            if (card.as_object().at("ID").as_string() == ability) {
+                return Number(card.as_object(), "Level");
+            }
+        }
+    }
+    return 1;
+}
+
 } // namespace
 
-TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSurviveARestart) {
+TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByTheTablesAndSurviveARestart) {
     E2e::ScratchDir scratch("quillfen-progression");
     ASSERT_FALSE(scratch.path().empty());
     const fs::path database = scratch.path() / "devserver.db";
@@ -219,6 +231,7 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
     const std::string toRow(after.racer.at("ID").as_string());
     ASSERT_EQ(CountOf(lines, "character levelup "), 1u);
     ASSERT_EQ(CountOf(lines, "character promote "), 1u);
+    ASSERT_EQ(CountOf(lines, "move upgrade "), 1u);
     const std::size_t levelup = IndexOf(lines, "character levelup " + fromRow + " ");
     const std::size_t promote = IndexOf(lines, "character promote " + fromRow + "->" + toRow + " rarity ", levelup);
     ASSERT_LT(levelup, lines.size());
@@ -228,7 +241,9 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
     const std::size_t promoteShown = IndexOf(lines, "presentation start promote", promote);
     EXPECT_LT(promoteShown, lines.size());
     EXPECT_LT(IndexOf(lines, "presentation end promote", promoteShown), lines.size());
-    EXPECT_LT(IndexOf(lines, "home ready", promote), lines.size());
+    const std::size_t moveUp = IndexOf(lines, "move upgrade " + toRow + " ", promote);
+    ASSERT_LT(moveUp, lines.size());
+    EXPECT_LT(IndexOf(lines, "home ready", moveUp), lines.size());
 
     // The level the XP reaches on the racer's curve, above the one it had.
     const Value characters = Table("db_Character.json");
@@ -281,6 +296,28 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
     for (const auto& [id, amount] : Prices(std::string(fromData.at("f7").as_string()))) {
         expected[id] += amount;
     }
+    // The move: one level up on the promoted row, paid by its next level's cost row.
+    std::istringstream moveWords(lines[moveUp].substr(std::string("move upgrade ").size()));
+    std::string movedRow;
+    std::string ability;
+    moveWords >> movedRow >> ability;
+    const long long moveBefore = MoveLevel(before.racer, ability);
+    EXPECT_EQ(MoveLevel(after.racer, ability), moveBefore + 1);
+    EXPECT_NE(lines[moveUp].find(" level " + std::to_string(moveBefore) + "->" + std::to_string(moveBefore + 1) + " "),
+              std::string::npos)
+        << lines[moveUp];
+    const Value abilities = Table("db_Ability.json");
+    const Value moveCosts = Table("db_AbilityUpgradeCost.json");
+    const boost::json::object& abilityData = RowOf(abilities, ability);
+    const boost::json::object& moveCost =
+        RowOf(moveCosts, std::to_string(moveBefore + 1) + "_" + std::string(abilityData.at("a3").as_string()));
+    for (const char* column : {"c", "a0"}) {
+        if (const Value* cell = moveCost.if_contains(column)) {
+            for (const auto& [id, amount] : Prices(std::string(cell->as_string()))) {
+                expected[id] += amount;
+            }
+        }
+    }
     for (const auto& [id, held] : before.currency) {
         const long long spent = expected.contains(id) ? expected.at(id) : 0;
         EXPECT_EQ(after.currency.contains(id) ? after.currency.at(id) : 0, held - spent) << id;
@@ -315,10 +352,14 @@ TEST(RosterProgressionJourney, LevelUpAndPromotionAreChargedOnceByTheTablesAndSu
         EXPECT_EQ(After(restart[owned], "level"), std::to_string(levelAfter)) << restart[owned];
         EXPECT_EQ(After(restart[owned], "xp"), std::to_string(xpAfter)) << restart[owned];
         EXPECT_EQ(After(restart[owned], "rarity"), std::to_string(Number(toData, "a0"))) << restart[owned];
-        // The promoted racer's power in the session it was promoted in is the one it starts with:
-        // its parts and moves came along.
-        EXPECT_EQ(After(restart[owned], "power"), After(lines[ownedPromoted], "power"))
-            << restart[owned] << "\n" << lines[ownedPromoted];
+        // The racer's power as the last session left it is the one it starts with: its parts and
+        // its upgraded move came along.
+        std::size_t lastOwned = ownedPromoted;
+        for (std::size_t i = ownedPromoted; i < lines.size(); ++i) {
+            lastOwned = lines[i].starts_with("character owned " + toRow + " ") ? i : lastOwned;
+        }
+        EXPECT_EQ(After(restart[owned], "power"), After(lines[lastOwned], "power"))
+            << restart[owned] << "\n" << lines[lastOwned];
         EXPECT_EQ(IndexOf(restart, "character owned " + fromRow + " "), restart.size());
     }
 }

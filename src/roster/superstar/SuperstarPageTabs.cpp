@@ -75,7 +75,7 @@ void SuperstarPageTabs::OnClickMoveListTab() {
 
 SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner, Engine::Transform* parent) {
     using namespace ScreenLayout;
-    Engine::GameObject* bar = Box("PageTabs", parent, {0, 700}, {1040, 100});
+    Engine::GameObject* bar = Box("PageTabs", parent, {0, 545}, {1040, 90});
     auto* tabs = bar->AddComponent<SuperstarPageTabs>();
     tabs->hub.Reset(owner);
     Engine::GameObject* area = Box("PageArea", parent, {0, -250}, {1040, 1200});
