@@ -326,17 +326,20 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
         EXPECT_TRUE(before.currency.contains(id)) << id << " was spent without being held";
     }
 
-    // The pictures: the hub once the level-up's count-up has ended and the promote panel.
+    // The pictures: the hub once the level-up's count-up has ended, the details page, the promote
+    // panel and the moves page.
     EXPECT_TRUE(fs::exists(pictures)) << "no pictures";
-    bool promotePicture = false;
-    bool levelUpPicture = false;
+    std::map<std::string, bool> pictured = {
+        {"presented-levelup", false}, {"page-details", false}, {"flyout-promote", false}, {"page-moves", false}};
     for (const auto& entry : fs::directory_iterator(pictures)) {
         const std::string name = entry.path().filename().string();
-        promotePicture = promotePicture || name.find("flyout-promote") != std::string::npos;
-        levelUpPicture = levelUpPicture || name.find("presented-levelup") != std::string::npos;
+        for (auto& [what, seen] : pictured) {
+            seen = seen || name.find(what) != std::string::npos;
+        }
     }
-    EXPECT_TRUE(promotePicture);
-    EXPECT_TRUE(levelUpPicture);
+    for (const auto& [what, seen] : pictured) {
+        EXPECT_TRUE(seen) << "no picture " << what;
+    }
 
     // Both sides again on the same database: the session starts with the racer as it was left.
     {

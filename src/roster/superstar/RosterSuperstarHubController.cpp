@@ -1247,6 +1247,7 @@ void RosterSuperstarHubController::OnClickDetailsTab() {
     if (isDetailsTabShown) {
         page->Populate(GetScreenInfo(RosterSuperstarDetailsController::kShortName));
         page->OnFocus();
+        Engine::Journey::Log("superstar page details open");
     }
 }
 

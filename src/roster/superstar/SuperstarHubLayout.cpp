@@ -226,7 +226,7 @@ Engine::GameObject* BuildHub() {
 
     // The details tab over the stand, opened and closed by its button.
     hub->detailsTab.Reset(RosterSuperstarDetailsLayout::Build(top));
-    ButtonAt("DetailsButton", top, {-400, 640}, {220, 80}, "Details", hub, "OnClickDetailsTab");
+    ButtonAt("DetailsButton", top, {-400, 450}, {220, 80}, "Details", hub, "OnClickDetailsTab");
 
     Engine::GameObject* tutorial = Box("PartsTutorialButton", top, {130, -320}, {240, 100});
     Paint(tutorial, Engine::Color(1, 1, 1, 0.2f));
