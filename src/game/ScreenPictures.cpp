@@ -151,6 +151,15 @@ void Schedule::OnJourneyLine(const std::string& line) {
             return !top || ScreenSettled(top->m_PrefabShortName);
         };
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "superstar page ", &rest) && rest.size() > 5 &&
+               rest.compare(rest.size() - 5, 5, " open") == 0) {
+        // A page of the hub once the screen on top has settled with it.
+        picture.what = "page-" + rest.substr(0, rest.size() - 5);
+        picture.settled = [] {
+            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+            return !top || ScreenSettled(top->m_PrefabShortName);
+        };
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "presentation end ", &rest)) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
         // with the screen on top settled again (a panel back in place).

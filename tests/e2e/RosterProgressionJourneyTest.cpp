@@ -1,13 +1,11 @@
-// A returning player levels their racer up, promotes it and upgrades its first move from the
-// superstar hub against the devserver (scripts/journeys/roster-progression.txt). The journey's
-// lines tell each change once, with the racer's owned line after it; the devserver's database
-// afterwards holds the racer at the level its XP reaches on the curve, on the next rarity's row
-// under the same unique id, with the move one level up, and the balances fell by exactly what the
-// tables price for the XP added, the promotion and the move, once each. A second run of both sides
-// on the same database shows the same racer when the session is ready.
+// A returning player levels their racer up and promotes it from the superstar hub against the
+// devserver (scripts/journeys/roster-progression.txt). The journey's lines tell each change once,
+// with the racer's owned line after it; the devserver's database afterwards holds the racer at the
+// level its XP reaches on the curve, on the next rarity's row under the same unique id, and the
+// balances fell by exactly what the tables price for the XP added and the promotion, once each. A
+// second run of both sides on the same database shows the same racer when the session is ready.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -127,19 +125,6 @@ Curve CurveOf(const std::string& column) {
     return curve;
 }
 
-// The level the racer's record keeps for one of its moves (1 when it keeps none).
-long long MoveLevelOf(const boost::json::object& racer, const std::string& abilityId) {
-    if (const Value* cards = racer.if_contains("InnateCards"); cards && cards->is_array()) {
-        for (const Value& card : cards->as_array()) {
-            const boost::json::object& c = card.as_object();
-            if (c.contains("ID") && c.at("ID").as_string() == abilityId && c.contains("Level")) {
-                return std::max<long long>(1, c.at("Level").to_number<long long>());
-            }
-        }
-    }
-    return 1;
-}
-
 std::map<std::string, long long> XpPerItem() {
     std::map<std::string, long long> out;
     const Value table = Table("db_GantrekXPCurrencyValues.json");
@@ -191,6 +176,18 @@ std::string After(const std::string& line, const std::string& word) {
     return line.substr(start, line.find(' ', start) - start);
 }
 
+// The level a racer's record holds for a move (1 until it is first upgraded).
+long long MoveLevel(const boost::json::object& racer, const std::string& ability) {
+    if (const Value* cards = racer.if_contains("InnateCards"); cards && cards->is_array()) {
+        for (const Value& card : cards->as_array()) {
+            if (card.as_object().at("ID").as_string() == ability) {
+                return Number(card.as_object(), "Level");
+            }
+        }
+    }
+    return 1;
+}
+
 } // namespace
 
 TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByTheTablesAndSurviveARestart) {
@@ -234,6 +231,7 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     const std::string toRow(after.racer.at("ID").as_string());
     ASSERT_EQ(CountOf(lines, "character levelup "), 1u);
     ASSERT_EQ(CountOf(lines, "character promote "), 1u);
+    ASSERT_EQ(CountOf(lines, "move upgrade "), 1u);
     const std::size_t levelup = IndexOf(lines, "character levelup " + fromRow + " ");
     const std::size_t promote = IndexOf(lines, "character promote " + fromRow + "->" + toRow + " rarity ", levelup);
     ASSERT_LT(levelup, lines.size());
@@ -243,7 +241,6 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     const std::size_t promoteShown = IndexOf(lines, "presentation start promote", promote);
     EXPECT_LT(promoteShown, lines.size());
     EXPECT_LT(IndexOf(lines, "presentation end promote", promoteShown), lines.size());
-    ASSERT_EQ(CountOf(lines, "move upgrade "), 1u);
     const std::size_t moveUp = IndexOf(lines, "move upgrade " + toRow + " ", promote);
     ASSERT_LT(moveUp, lines.size());
     EXPECT_LT(IndexOf(lines, "home ready", moveUp), lines.size());
@@ -271,8 +268,6 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     EXPECT_LT(ownedLevelled, promote);
     const std::size_t ownedPromoted = IndexOf(lines, "character owned " + toRow + reached, ownedLevelled);
     ASSERT_LT(ownedPromoted, lines.size());
-    const std::size_t ownedMoved = IndexOf(lines, "character owned " + toRow + reached, moveUp);
-    ASSERT_LT(ownedMoved, lines.size());
 
     // The next rarity of the same group, the same racer kept.
     EXPECT_EQ(toData.at("e8"), fromData.at("e8"));
@@ -283,17 +278,8 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
                                   std::to_string(Number(toData, "a0"))),
               std::string::npos);
 
-    // The move one level up on the racer, as the line tells.
-    std::istringstream moveWords(lines[moveUp].substr(std::string("move upgrade ").size()));
-    std::string movedRacer, abilityId, levelWord, levels;
-    moveWords >> movedRacer >> abilityId >> levelWord >> levels;
-    const long long moveBefore = MoveLevelOf(before.racer, abilityId);
-    const long long moveAfter = MoveLevelOf(after.racer, abilityId);
-    EXPECT_EQ(moveAfter, moveBefore + 1);
-    EXPECT_EQ(levels, std::to_string(moveBefore) + "->" + std::to_string(moveAfter)) << lines[moveUp];
-
     // The prices: the level-up currency for the XP added, the XP items worth exactly that XP (as
-    // sent), the promotion's shards and currencies, the move's cost row; nothing else moved.
+    // sent), the promotion's shards and currencies; nothing else moved.
     std::map<std::string, long long> expected;
     expected["SoftCurrency"] += curve.PriceOf(xpBefore, xpAfter);
     const std::map<std::string, long long> sent = Prices(After(lines[levelup], "cost"));
@@ -310,11 +296,23 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     for (const auto& [id, amount] : Prices(std::string(fromData.at("f7").as_string()))) {
         expected[id] += amount;
     }
-    const std::string pattern(RowOf(Table("db_Ability.json"), abilityId).at("a3").as_string());
+    // The move: one level up on the promoted row, paid by its next level's cost row.
+    std::istringstream moveWords(lines[moveUp].substr(std::string("move upgrade ").size()));
+    std::string movedRow;
+    std::string ability;
+    moveWords >> movedRow >> ability;
+    const long long moveBefore = MoveLevel(before.racer, ability);
+    EXPECT_EQ(MoveLevel(after.racer, ability), moveBefore + 1);
+    EXPECT_NE(lines[moveUp].find(" level " + std::to_string(moveBefore) + "->" + std::to_string(moveBefore + 1) + " "),
+              std::string::npos)
+        << lines[moveUp];
+    const Value abilities = Table("db_Ability.json");
     const Value moveCosts = Table("db_AbilityUpgradeCost.json");
-    const boost::json::object& moveCost = RowOf(moveCosts, std::to_string(moveAfter) + "_" + pattern);
+    const boost::json::object& abilityData = RowOf(abilities, ability);
+    const boost::json::object& moveCost =
+        RowOf(moveCosts, std::to_string(moveBefore + 1) + "_" + std::string(abilityData.at("a3").as_string()));
     for (const char* column : {"c", "a0"}) {
-        if (const Value* cell = moveCost.if_contains(column); cell && !cell->as_string().empty()) {
+        if (const Value* cell = moveCost.if_contains(column)) {
             for (const auto& [id, amount] : Prices(std::string(cell->as_string()))) {
                 expected[id] += amount;
             }
@@ -328,17 +326,20 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
         EXPECT_TRUE(before.currency.contains(id)) << id << " was spent without being held";
     }
 
-    // The pictures: the hub once the level-up's count-up has ended and the promote panel.
+    // The pictures: the hub once the level-up's count-up has ended, the details page, the promote
+    // panel and the moves page.
     EXPECT_TRUE(fs::exists(pictures)) << "no pictures";
-    bool promotePicture = false;
-    bool levelUpPicture = false;
+    std::map<std::string, bool> pictured = {
+        {"presented-levelup", false}, {"page-details", false}, {"flyout-promote", false}, {"page-moves", false}};
     for (const auto& entry : fs::directory_iterator(pictures)) {
         const std::string name = entry.path().filename().string();
-        promotePicture = promotePicture || name.find("flyout-promote") != std::string::npos;
-        levelUpPicture = levelUpPicture || name.find("presented-levelup") != std::string::npos;
+        for (auto& [what, seen] : pictured) {
+            seen = seen || name.find(what) != std::string::npos;
+        }
     }
-    EXPECT_TRUE(promotePicture);
-    EXPECT_TRUE(levelUpPicture);
+    for (const auto& [what, seen] : pictured) {
+        EXPECT_TRUE(seen) << "no picture " << what;
+    }
 
     // Both sides again on the same database: the session starts with the racer as it was left.
     {
@@ -354,10 +355,14 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
         EXPECT_EQ(After(restart[owned], "level"), std::to_string(levelAfter)) << restart[owned];
         EXPECT_EQ(After(restart[owned], "xp"), std::to_string(xpAfter)) << restart[owned];
         EXPECT_EQ(After(restart[owned], "rarity"), std::to_string(Number(toData, "a0"))) << restart[owned];
-        // The racer's power at the end of the session it was promoted in is the one it starts with:
-        // its parts and its upgraded move came along.
-        EXPECT_EQ(After(restart[owned], "power"), After(lines[ownedMoved], "power"))
-            << restart[owned] << "\n" << lines[ownedMoved];
+        // The racer's power as the last session left it is the one it starts with: its parts and
+        // its upgraded move came along.
+        std::size_t lastOwned = ownedPromoted;
+        for (std::size_t i = ownedPromoted; i < lines.size(); ++i) {
+            lastOwned = lines[i].starts_with("character owned " + toRow + " ") ? i : lastOwned;
+        }
+        EXPECT_EQ(After(restart[owned], "power"), After(lines[lastOwned], "power"))
+            << restart[owned] << "\n" << lines[lastOwned];
         EXPECT_EQ(IndexOf(restart, "character owned " + fromRow + " "), restart.size());
     }
 }

@@ -1246,6 +1246,7 @@ void RosterSuperstarHubController::OnClickDetailsTab() {
     if (isDetailsTabShown) {
         page->Populate(GetScreenInfo(RosterSuperstarDetailsController::kShortName));
         page->OnFocus();
+        Engine::Journey::Log("superstar page details open");
     }
 }
 

@@ -1,11 +1,14 @@
 #include "roster/superstar/SuperstarPageTabs.h"
 
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
 #include "roster/moves/MoveListScreens.h"
 #include "roster/moves/MoveTooltip.h"
 #include "roster/moves/RosterSuperstarMovesController.h"
@@ -58,6 +61,10 @@ void SuperstarPageTabs::Open(int index) {
             pages->SetDataProvider(hub.Get());
         }
         pages->ClickTab(index);
+        static const char* const names[] = {"character", "moves", "movelist"};
+        if (index >= 0 && index < static_cast<int>(std::size(names))) {
+            Engine::Journey::Log(std::string("superstar page ") + names[index] + " open");
+        }
     }
 }
 
