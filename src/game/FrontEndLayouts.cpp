@@ -17,6 +17,7 @@
 #include "roster/parts/PartsTileTemplate.h"
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/promote/PromotePopup.h"
+#include "roster/parts/PartsPopupLayout.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/SuperstarHubLayout.h"
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
@@ -98,6 +99,7 @@ void RegisterTemplates() {
     ModeSelectPVELayout::RegisterTemplate();
     CharacterDetailsPopup::RegisterTemplate();
     PromotePopup::RegisterTemplate();
+    PartsPopupLayout::Register();
     ActivatePromoteController::RegisterTemplate();
     RosterSuperstarEnhancePopupController::RegisterTemplate();
     CharacterLevelUpPopup::RegisterTemplate();

@@ -1,27 +1,165 @@
-// The parts popup "frontEnd_parts_popup" as its tiles see it: the calls a tile makes when it is
-// tapped, and whether a part is in the level-up selection.
+// The parts popup "frontEnd_parts_popup": one part of one racer, with the racer's three slots to
+// step through, the inventory of parts to equip, the part's details with its promotion, and the
+// promotion pane with the copies to consume. Every change is made by the server; the popup sends
+// the request and refreshes from the saved state once the reply has been handled.
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "gear/parts/WeaponType.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "ui/tweens/UITweenController.h"
 
+namespace Engine {
+class GameObject;
+class TextLabel;
+class Transform;
+} // namespace Engine
 class CharacterItem;
+class PartsTileScript;
+class WeaponData;
 class WeaponItem;
 
-class PartsPopupController : public Engine::Behaviour {
+class PartsPopupController : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_parts_popup";
+    static constexpr const char* info_Character = "racingCharacter";
+    static constexpr const char* info_Weapon = "weaponItem";
 
-    // The details pane of the part; the equip button only when showEquip is false.
+    enum class PartsPopupState : std::int32_t {
+        Level = 0,
+        Equip = 1,
+        Evo = 2,
+        LevelUpConfirm = 3,
+        EquipConfrim = 4,
+        EvoConfirm = 5,
+        None = 6,
+    };
+    enum class PartsSortType : std::int32_t { Level = 0, Rarity = 1, Tier = 2 };
+
+    // What the popup sends; tests put recorders here. A sender returns false when nothing went.
+    struct Requests {
+        using Done = std::function<void(bool success)>;
+        std::function<bool(const std::string& characterId, const std::string& uid, int slot, Done)> equip;
+        std::function<bool(const std::string& uid, const std::optional<std::vector<std::string>>& consumed, Done)>
+            promote;
+        std::function<bool(const std::string& uid, const std::vector<std::string>& consumed, Done)> upgrade;
+    };
+    static Requests& Sender();
+
+    PartsPopupState currentState = PartsPopupState::None;
+    PartsPopupState prevState = PartsPopupState::None;
+    std::shared_ptr<CharacterItem> racingCharacterItem;
+    std::shared_ptr<WeaponItem> weaponItem;
+    std::shared_ptr<WeaponItem> weaponToEquip;
+    std::shared_ptr<WeaponItem> weaponToEvoConsume;
+    std::map<std::string, std::shared_ptr<WeaponItem>> weaponsToConsume;
+    std::vector<std::shared_ptr<WeaponItem>> cachedWeaponItem;
+    bool isNested = false;
+    bool showingEquippedPartPanel = false;
+    std::vector<std::shared_ptr<WeaponItem>> partsToShow;
+    std::vector<WeaponData*> unownedPartsToShow;
+    int currentSortIndex = 0;
+    int currentFilterIndex = 0;
+    bool sortAscending = true;
+    // The level-up preview of the selection.
+    int targetLevelsIncreased = 0;
+    int tempLevelIncrease = 0;
+    float currentFillAmount = 0;
+    float finalFillAmount = 0;
+    float levelBarFillSpeed = 3;
+    int partLevelUpCostSC = 0;
+    // Whether the equip-confirm pane's promote button may be pressed.
+    bool promoteEnabled = false;
+    bool equipButtonShown = false;
+
+    // Header and panes, all optional.
+    Engine::Ref<Engine::TextLabel> partsNameText, partStatusText, partTypeText, inventoryAmountText,
+        inventoryPromptText, sortButtonText, equipConfirmPartNameText, promoteLevelRequiredText,
+        promoteConfirmPartNameText;
+    Engine::Ref<Engine::GameObject> inventoryPaneObj, equipConfirmPaneObj, promoteGroupObj, promoteConfirmGroupObj,
+        promoteRequiredGroupObj, stockPartGroupObj, noPartsGroupObj, upgradeParent, promoteConfirmCostObject,
+        equipButton, equipArrow, leftButtonObj, rightButtonObj, navManagePartGroup, levelUpGroupObj,
+        levelUpConfirmGroupObj, levelControlsGroup, levelCapText;
+    // Where the inventory tiles go; without it the list is built but no tile is placed.
+    Engine::Ref<Engine::Transform> inventoryContentGrid;
+    std::vector<Engine::Ref<Engine::GameObject>> partsInventoryTiles;
+    Engine::Ref<Engine::TextLabel> levelUpConfirmCurrLevelText, levelUpConfirmNewLevelText, levelIncreaseText;
+
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+
+    void ChangeState(PartsPopupState newState, bool repopulate);
+    void Repopulate(bool repopulateTiles);
+    void Repopulate(const std::string& weaponUID);
+    static bool IsWeaponEquipped(const std::string& uid);
+    bool IsStockWeapon() const;
+
+    // The tiles' calls.
     virtual void EquipSelectedPart(const std::shared_ptr<CharacterItem>& racer, const std::shared_ptr<WeaponItem>& part,
-                                   bool isFeatured) = 0;
-    // Adds the part to the level-up selection, or takes it out again.
-    virtual void SetSelectedPart(const std::shared_ptr<CharacterItem>& racer, const std::shared_ptr<WeaponItem>& part) = 0;
-    virtual bool IsSelectedForConsume(const WeaponItem& part) const = 0;
-    // A copy in the promotion pane: the one to consume, or a nested popup that levels or promotes
-    // the copy first.
+                                   bool isEquipped);
+    virtual void SetSelectedPart(const std::shared_ptr<CharacterItem>& racer, const std::shared_ptr<WeaponItem>& part);
+    virtual bool IsSelectedForConsume(const WeaponItem& part) const;
     virtual void SetSelectedEvoPart(const std::shared_ptr<CharacterItem>& racer,
-                                    const std::shared_ptr<WeaponItem>& part) = 0;
-    virtual void ShowNestedWeaponItem_Level(const std::shared_ptr<WeaponItem>& part) = 0;
-    virtual void ShowNestedWeaponItem_Promote(const std::shared_ptr<WeaponItem>& part) = 0;
+                                    const std::shared_ptr<WeaponItem>& part);
+    virtual void ShowNestedWeaponItem_Level(const std::shared_ptr<WeaponItem>& part);
+    virtual void ShowNestedWeaponItem_Promote(const std::shared_ptr<WeaponItem>& part);
+
+    // Controls.
+    void OnTapLeft();
+    void OnTapRight();
+    void OnTapNavLevel();
+    void OnTapNavEquip();
+    void OnTapNavPromote();
+    void OnTapFilter();
+    void OnTapSort();
+    void OnTapSortDir();
+    void OnTapEquipConfirm();
+    void OnTapEquipCancel();
+    void OnTapPromoteConfirm();
+    void OnTapPromoteCancel();
+    void OnTapReturnFromNested();
+    void OnTapEquipHelp();
+    void OnTapLevelUp();
+    void OnTapLevelUpConfirm();
+    void OnTapLevelUpCancel();
+
+    // The selection's XP and the level the part would reach with it (not the gain).
+    int SelectionXp() const;
+    int GetLevelsIncreased() const;
+    void PopulateLevelUp();
+    void OnLevelUpCallback(bool success, const std::string& uid, int oldLevel, int oldXp, int cost,
+                           const std::vector<std::string>& consumed);
+    void RefreshLevelUpAfterTween();
+
+    // The inventory lists for the current part (owned parts of its type, then rows it lacks).
+    void GetPartsToShow(bool everyType);
+    void SortPartsToShow();
+    // The copies of the current part that the promotion pane offers, best first.
+    std::vector<std::shared_ptr<WeaponItem>> PromoteCandidates() const;
+    // Shard cost (0 when the row needs none) and soft cost of a promotion, and whether the player
+    // holds both.
+    static bool CanAffordPromotion(const WeaponData& row);
+
+    void EquipFinal();
+    void OnEquipCallback(bool success);
+    void OnEvoCallback(bool success, const std::string& oldUid, int oldTier,
+                       const std::vector<std::string>& consumed);
+
+private:
+    void StepSlot(int delta);
+    void PopulateEquipConfirm();
+    void PopulateEvoConfirm();
+    void RefreshFlyout();
+    void RefreshCharacterModel();
+    Engine::Routine InventoryRoutine();
+    PartsTileScript* GetOrCreateTile(std::size_t index);
 };

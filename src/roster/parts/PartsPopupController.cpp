@@ -1,0 +1,881 @@
+#include "roster/parts/PartsPopupController.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "characters/CharacterItem.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Routine.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponLevelDataManager.h"
+#include "gear/parts/WeaponUpgradeCost.h"
+#include "city/CityUpsellPopup.h"
+#include "roster/parts/CharacterPartsFlyout.h"
+#include "roster/parts/PartsTileScript.h"
+#include "roster/parts/PartsTileTemplate.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "session/economy/WeaponMessages.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using State = PartsPopupController::PartsPopupState;
+
+[[maybe_unused]] const bool registered = [] {
+    using P = PartsPopupController;
+    Engine::Methods::Register<P>("OnTapLeft", &P::OnTapLeft);
+    Engine::Methods::Register<P>("OnTapRight", &P::OnTapRight);
+    Engine::Methods::Register<P>("OnTapNavLevel", &P::OnTapNavLevel);
+    Engine::Methods::Register<P>("OnTapNavEquip", &P::OnTapNavEquip);
+    Engine::Methods::Register<P>("OnTapNavPromote", &P::OnTapNavPromote);
+    Engine::Methods::Register<P>("OnTapFilter", &P::OnTapFilter);
+    Engine::Methods::Register<P>("OnTapSort", &P::OnTapSort);
+    Engine::Methods::Register<P>("OnTapSortDir", &P::OnTapSortDir);
+    Engine::Methods::Register<P>("OnTapEquipConfirm", &P::OnTapEquipConfirm);
+    Engine::Methods::Register<P>("OnTapEquipCancel", &P::OnTapEquipCancel);
+    Engine::Methods::Register<P>("OnTapPromoteConfirm", &P::OnTapPromoteConfirm);
+    Engine::Methods::Register<P>("OnTapPromoteCancel", &P::OnTapPromoteCancel);
+    Engine::Methods::Register<P>("OnTapReturnFromNested", &P::OnTapReturnFromNested);
+    Engine::Methods::Register<P>("OnTapEquipHelp", &P::OnTapEquipHelp);
+    Engine::Methods::Register<P>("OnTapLevelUp", &P::OnTapLevelUp);
+    Engine::Methods::Register<P>("OnTapLevelUpConfirm", &P::OnTapLevelUpConfirm);
+    Engine::Methods::Register<P>("OnTapLevelUpCancel", &P::OnTapLevelUpCancel);
+    return true;
+}();
+
+void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
+    if (object) {
+        object->SetActive(show);
+    }
+}
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+QFResourceData* Owned() {
+    return Economy::Resources();
+}
+
+int Amount(const std::string& currency) {
+    const QFResourceData* resources = Owned();
+    return resources && !currency.empty() ? resources->GetCurrencyAmount(currency) : 0;
+}
+
+const char* FamilyWord(WeaponType type) {
+    switch (type) {
+    case WeaponType::Engine:
+        return "Engine";
+    case WeaponType::Exhaust:
+        return "Exhaust";
+    case WeaponType::Wheels:
+        return "Wheels";
+    default:
+        return "None";
+    }
+}
+
+WeaponType TypeOf(const WeaponItem* part) {
+    return part && part->Weapon ? part->Weapon->Family : WeaponType::None;
+}
+
+std::shared_ptr<CharacterItem> HolderOf(const std::string& uid) {
+    const QFResourceData* resources = Owned();
+    if (!resources || uid.empty()) {
+        return nullptr;
+    }
+    for (const auto& character : resources->Characters) {
+        if (character && character->HasEquippedWeapon(uid)) {
+            return character;
+        }
+    }
+    return nullptr;
+}
+
+bool SendEquip(const std::string& characterId, const std::string& uid, int slot,
+               PartsPopupController::Requests::Done done) {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    if (!manager || !manager->session || !bus) {
+        return false;
+    }
+    auto op = Multiplayer::Multiplayer::WeaponEquip(
+        *manager->session, characterId, uid, slot,
+        [done = std::move(done)](bool success, const Engine::Json::Object*) { done(success); });
+    bus->BlockTillMessage(
+        OrvCore::KQMPMessageType::EQUIP_WEAPON, [](const std::string&) { return true; }, op);
+    op->Execute();
+    return true;
+}
+
+bool SendUpgrade(const std::string& uid, const std::vector<std::string>& consumed,
+                 PartsPopupController::Requests::Done done) {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    if (!manager || !manager->session || !bus) {
+        return false;
+    }
+    auto op = Multiplayer::Multiplayer::WeaponUpgrade(
+        *manager->session, uid, consumed,
+        [done = std::move(done)](bool success, const Engine::Json::Object*) { done(success); });
+    bus->BlockTillMessage(
+        OrvCore::KQMPMessageType::UPGRADE_WEAPON, [](const std::string&) { return true; }, op);
+    op->Execute();
+    return true;
+}
+
+// The XP from level 1 to level, and the XP of level's own step.
+int XpForLevel(int level) {
+    return level < 2 || !WeaponLevelDataManager::HasInstance()
+               ? 0
+               : WeaponLevelDataManager::Instance().GetXPToReachLevel(level);
+}
+
+int XpToNext(int level) {
+    if (!WeaponLevelDataManager::HasInstance()) {
+        return 0;
+    }
+    const WeaponLevelData* row = WeaponLevelDataManager::Instance().GetData(std::to_string(level), true);
+    return row ? row->XPToNextLevel : 0;
+}
+
+float Ratio(float part, int whole) {
+    return whole > 0 ? part / float(whole) : 0.0f;
+}
+
+bool SendPromote(const std::string& uid, const std::optional<std::vector<std::string>>& consumed,
+                 PartsPopupController::Requests::Done done) {
+    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    if (!manager || !manager->session || !bus) {
+        return false;
+    }
+    auto op = Multiplayer::Multiplayer::PromoteWeapon(
+        *manager->session, uid, consumed,
+        [done = std::move(done)](bool success, const Engine::Json::Object*) { done(success); });
+    bus->BlockTillMessage(
+        OrvCore::KQMPMessageType::PROMOTE_WEAPON, [](const std::string&) { return true; }, op);
+    op->Execute();
+    return true;
+}
+
+} // namespace
+
+PartsPopupController::Requests& PartsPopupController::Sender() {
+    static Requests requests{&SendEquip, &SendPromote, &SendUpgrade};
+    return requests;
+}
+
+Engine::Routine PartsPopupController::PushRoutine(InfoPtr info) {
+    if (info) {
+        racingCharacterItem = info->TryGet<std::shared_ptr<CharacterItem>>(info_Character);
+        weaponItem = info->TryGet<std::shared_ptr<WeaponItem>>(info_Weapon);
+    }
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void PartsPopupController::PostPush() {
+    PopupContentScreen::PostPush();
+    ChangeState(State::Equip, true);
+}
+
+bool PartsPopupController::IsStockWeapon() const {
+    return weaponItem && weaponItem->IsStockWeapon;
+}
+
+bool PartsPopupController::IsWeaponEquipped(const std::string& uid) {
+    return HolderOf(uid) != nullptr;
+}
+
+void PartsPopupController::ChangeState(PartsPopupState newState, bool repopulate) {
+    prevState = currentState;
+    currentState = newState;
+    if (prevState == State::Level && newState != State::LevelUpConfirm) {
+        weaponsToConsume.clear();
+    }
+    Repopulate(repopulate);
+}
+
+void PartsPopupController::Repopulate(bool repopulateTiles) {
+    if (!weaponItem) {
+        return;
+    }
+    const WeaponData* row = weaponItem->Weapon;
+    SetText(partsNameText, row ? row->Name : weaponItem->WeaponID);
+    const WeaponType type = TypeOf(weaponItem.get());
+    if (popupFrame) {
+        SetTitle(FamilyWord(type), false, titleWidth, true);
+    }
+    SetText(partTypeText, OrvCore::OrvLocalization::Get(FamilyWord(type)));
+    if (const QFResourceData* resources = Owned()) {
+        SetText(inventoryAmountText,
+                std::to_string(resources->Weapons.size()) + "/" + std::to_string(resources->WeaponInventorySpace));
+    }
+    const bool equipped = IsStockWeapon() || IsWeaponEquipped(weaponItem->UniqueID);
+    SetText(partStatusText,
+            OrvCore::OrvLocalization::Get(equipped ? "!!PARTS_MANAGE_EQUIPPED" : "!!PARTS_MANAGE_INVENTORY"));
+
+    for (const auto* pane : {&inventoryPaneObj, &promoteGroupObj, &promoteConfirmGroupObj, &promoteRequiredGroupObj,
+                             &stockPartGroupObj, &navManagePartGroup, &noPartsGroupObj, &equipConfirmPaneObj}) {
+        Show(*pane, false);
+    }
+    Show(levelUpGroupObj, false);
+    Show(levelUpConfirmGroupObj, false);
+    Show(leftButtonObj, true);
+    Show(rightButtonObj, true);
+    if (popupFrame && popupFrame->buttonClose) {
+        popupFrame->buttonClose->gameObject()->SetActive(currentState != State::EquipConfrim);
+    }
+
+    switch (currentState) {
+    case State::Equip:
+        Show(inventoryPaneObj, true);
+        SetText(inventoryPromptText, OrvCore::OrvLocalization::Get("!!PARTS_INVENTORY_PROMPT_EQUIP"));
+        if (repopulateTiles) {
+            GetPartsToShow(false);
+            SortPartsToShow();
+            StopRoutine("InventoryRoutine");
+            StartRoutine(InventoryRoutine(), "InventoryRoutine");
+        }
+        Show(noPartsGroupObj, partsToShow.empty() && unownedPartsToShow.empty());
+        break;
+    case State::Evo:
+        Show(stockPartGroupObj, IsStockWeapon());
+        Show(promoteGroupObj, true);
+        if (!IsStockWeapon()) {
+            Show(promoteRequiredGroupObj, true);
+            const bool atMax = weaponItem->AtMaxLevel();
+            SetText(promoteLevelRequiredText,
+                    std::string(atMax ? "<color=white>" : "<color=red>") +
+                        Engine::Format(OrvCore::OrvLocalization::Get("!!PART_LEVEL"),
+                                       std::to_string(row ? row->MaxLevel : 1)) +
+                        "</color>");
+        }
+        break;
+    case State::EquipConfrim:
+        PopulateEquipConfirm();
+        break;
+    case State::EvoConfirm:
+        PopulateEvoConfirm();
+        break;
+    case State::Level:
+        Show(levelUpGroupObj, true);
+        tempLevelIncrease = 0;
+        targetLevelsIncreased = 0;
+        Show(inventoryPaneObj, true);
+        Show(stockPartGroupObj, IsStockWeapon());
+        PopulateLevelUp();
+        if (!IsStockWeapon()) {
+            if (repopulateTiles) {
+                GetPartsToShow(true);
+                SortPartsToShow();
+                StopRoutine("InventoryRoutine");
+                StartRoutine(InventoryRoutine(), "InventoryRoutine");
+            }
+            Show(noPartsGroupObj, partsToShow.empty() && unownedPartsToShow.empty());
+        }
+        break;
+    case State::LevelUpConfirm:
+        Show(levelUpConfirmGroupObj, true);
+        Show(leftButtonObj, false);
+        Show(rightButtonObj, false);
+        SetText(levelUpConfirmCurrLevelText,
+                OrvCore::OrvLocalization::Get("!!LVL") + " " + std::to_string(weaponItem->Level()));
+        SetText(levelUpConfirmNewLevelText, std::to_string(GetLevelsIncreased()));
+        break;
+    case State::None:
+        break;
+    }
+    if (isNested) {
+        Show(leftButtonObj, false);
+        Show(rightButtonObj, false);
+        Show(navManagePartGroup, currentState != State::LevelUpConfirm);
+    }
+}
+
+void PartsPopupController::Repopulate(const std::string& weaponUID) {
+    if (const QFResourceData* resources = Owned(); resources && racingCharacterItem) {
+        for (const auto& character : resources->Characters) {
+            if (character && character->ID == racingCharacterItem->ID) {
+                racingCharacterItem = character;
+            }
+        }
+        std::shared_ptr<WeaponItem> found;
+        for (int slot = 0; slot < 3 && !found; ++slot) {
+            auto part = racingCharacterItem->GetEquippedWeapon(slot, false);
+            if (part && part->UniqueID == weaponUID) {
+                found = part;
+            }
+        }
+        if (!found) {
+            found = resources->GetWeapon(weaponUID);
+        }
+        if (found) {
+            weaponItem = found;
+        }
+    }
+    Repopulate(true);
+}
+
+void PartsPopupController::GetPartsToShow(bool everyType) {
+    partsToShow.clear();
+    unownedPartsToShow.clear();
+    const WeaponType type = TypeOf(weaponItem.get());
+    std::vector<WeaponData*> candidates;
+    std::set<std::string> names;
+    if (WeaponDataManager::HasInstance()) {
+        for (WeaponData* row : WeaponDataManager::Instance().GetDatabase()) {
+            if (row && row->Tier == 1 && row->Family == type && names.insert(row->NameKey()).second) {
+                candidates.push_back(row);
+            }
+        }
+    }
+    std::set<std::string> ownedNames;
+    if (const QFResourceData* resources = Owned()) {
+        for (const auto& [uid, part] : resources->Weapons) {
+            if (!part || part->IsStockWeapon || !part->Weapon || (!everyType && part->Weapon->Family != type)) {
+                continue;
+            }
+            ownedNames.insert(part->Weapon->NameKey());
+            // A part in some racer's slot is never consumed, so the level-up list does not offer it.
+            if (everyType && IsWeaponEquipped(part->UniqueID)) {
+                continue;
+            }
+            if (!weaponItem || part->UniqueID != weaponItem->UniqueID) {
+                partsToShow.push_back(part);
+            }
+        }
+    }
+    for (WeaponData* row : candidates) {
+        if (!ownedNames.count(row->NameKey())) {
+            unownedPartsToShow.push_back(row);
+        }
+    }
+}
+
+void PartsPopupController::SortPartsToShow() {
+    const auto sortType = PartsSortType(currentSortIndex % 3);
+    auto key = [sortType](const WeaponItem& part) {
+        const int tier = part.Weapon ? part.Weapon->Tier : 0;
+        const int rarity = part.Weapon ? part.Weapon->Rarity : 0;
+        switch (sortType) {
+        case PartsSortType::Tier:
+            return std::pair{tier, part.Level()};
+        case PartsSortType::Rarity:
+            return std::pair{rarity, part.Level()};
+        case PartsSortType::Level:
+            break;
+        }
+        return std::pair{part.Level(), tier};
+    };
+    std::stable_sort(partsToShow.begin(), partsToShow.end(),
+                     [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
+    if (sortAscending) {
+        std::reverse(partsToShow.begin(), partsToShow.end());
+    }
+    static const char* const labels[] = {"!!LEVEL", "!!RARITY", "!!TIER"};
+    SetText(sortButtonText, OrvCore::OrvLocalization::Get(labels[int(sortType)]));
+}
+
+PartsTileScript* PartsPopupController::GetOrCreateTile(std::size_t index) {
+    if (index < partsInventoryTiles.size()) {
+        Engine::GameObject* object = partsInventoryTiles[index].Get();
+        return object ? object->GetComponent<PartsTileScript>() : nullptr;
+    }
+    if (!inventoryContentGrid) {
+        return nullptr;
+    }
+    PartsTileTemplate::Register();
+    PartsTileScript* tile = PartsTileTemplate::Create(inventoryContentGrid.Get());
+    if (!tile) {
+        return nullptr;
+    }
+    tile->partsPopupController.Reset(this);
+    tile->gameObject()->SetActive(false);
+    partsInventoryTiles.emplace_back(tile->gameObject());
+    return tile;
+}
+
+Engine::Routine PartsPopupController::InventoryRoutine() {
+    // The lock goes back however the routine ends, the screen closing included.
+    struct Held {
+        Held() { InputLock::Lock(); }
+        ~Held() { InputLock::Unlock(); }
+    } lock;
+    const auto owned = partsToShow;
+    const auto unowned = unownedPartsToShow;
+    const auto layout = currentState == State::Level ? PartsTileScript::PartsTileLayout::Inventory
+                                                     : PartsTileScript::PartsTileLayout::Inventory_Equip;
+    for (auto& tile : partsInventoryTiles) {
+        if (tile) {
+            tile->SetActive(false);
+        }
+    }
+    std::size_t index = 0;
+    for (const auto& part : owned) {
+        if (PartsTileScript* tile = GetOrCreateTile(index)) {
+            tile->Populate(racingCharacterItem, part, TypeOf(part.get()), layout);
+            tile->gameObject()->SetActive(true);
+        }
+        ++index;
+        co_await Engine::NextFrame{};
+    }
+    for (WeaponData* row : unowned) {
+        if (PartsTileScript* tile = GetOrCreateTile(index)) {
+            tile->PopulateUnowned(racingCharacterItem, row);
+            tile->gameObject()->SetActive(true);
+        }
+        ++index;
+        co_await Engine::NextFrame{};
+    }
+}
+
+std::vector<std::shared_ptr<WeaponItem>> PartsPopupController::PromoteCandidates() const {
+    std::vector<std::shared_ptr<WeaponItem>> out;
+    const QFResourceData* resources = Owned();
+    if (!resources || !weaponItem || !weaponItem->Weapon) {
+        return out;
+    }
+    const WeaponData& row = *weaponItem->Weapon;
+    for (const auto& [uid, part] : resources->Weapons) {
+        if (part && part->Weapon && part->UniqueID != weaponItem->UniqueID && part->Weapon->Family == row.Family &&
+            part->Weapon->NameKey() == row.NameKey() && part->Weapon->Tier <= row.Tier &&
+            !IsWeaponEquipped(part->UniqueID)) {
+            out.push_back(part);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return std::pair{a->Weapon->Tier, a->Level()} > std::pair{b->Weapon->Tier, b->Level()};
+    });
+    return out;
+}
+
+bool PartsPopupController::CanAffordPromotion(const WeaponData& row) {
+    // A row promoted with soft currency alone has no shard cost to read or to meet.
+    const int shardCost = row.PromoteShardCost ? row.PromoteShardCost->second : 0;
+    const int shards = row.PromoteShardCost ? Amount(row.PromoteShardCost->first) : 0;
+    return shards >= shardCost && Amount("SoftCurrency") >= row.PromoteSoftCurrencyCost;
+}
+
+void PartsPopupController::EquipSelectedPart(const std::shared_ptr<CharacterItem>&,
+                                             const std::shared_ptr<WeaponItem>& part, bool isEquipped) {
+    weaponToEquip = part;
+    showingEquippedPartPanel = isEquipped;
+    equipButtonShown = !isEquipped;
+    ChangeState(State::EquipConfrim, true);
+}
+
+void PartsPopupController::SetSelectedPart(const std::shared_ptr<CharacterItem>&,
+                                           const std::shared_ptr<WeaponItem>& part) {
+    if (!part) {
+        return;
+    }
+    if (!weaponsToConsume.erase(part->UniqueID) && !IsWeaponEquipped(part->UniqueID) &&
+        (!weaponItem || part->UniqueID != weaponItem->UniqueID)) {
+        weaponsToConsume[part->UniqueID] = part;
+    }
+    PopulateLevelUp();
+}
+
+bool PartsPopupController::IsSelectedForConsume(const WeaponItem& part) const {
+    return weaponsToConsume.count(part.UniqueID) > 0;
+}
+
+void PartsPopupController::SetSelectedEvoPart(const std::shared_ptr<CharacterItem>&,
+                                              const std::shared_ptr<WeaponItem>& part) {
+    if (part && weaponItem && part->UniqueID != weaponItem->UniqueID) {
+        weaponToEvoConsume = part;
+        ChangeState(State::EvoConfirm, true);
+    }
+}
+
+void PartsPopupController::ShowNestedWeaponItem_Level(const std::shared_ptr<WeaponItem>& part) {
+    isNested = true;
+    cachedWeaponItem.push_back(weaponItem);
+    weaponItem = part;
+    ChangeState(State::Level, true);
+}
+
+void PartsPopupController::ShowNestedWeaponItem_Promote(const std::shared_ptr<WeaponItem>& part) {
+    isNested = true;
+    cachedWeaponItem.push_back(weaponItem);
+    weaponItem = part;
+    ChangeState(State::Evo, true);
+}
+
+void PartsPopupController::OnTapReturnFromNested() {
+    if (cachedWeaponItem.empty()) {
+        return;
+    }
+    if (cachedWeaponItem.size() <= 1) {
+        isNested = false;
+    }
+    weaponItem = cachedWeaponItem.back();
+    cachedWeaponItem.pop_back();
+    ChangeState(State::Evo, true);
+}
+
+void PartsPopupController::StepSlot(int delta) {
+    if (weaponToEquip) {
+        ChangeState(State::Equip, false);
+        weaponToEquip = nullptr;
+    }
+    const int from = std::clamp(int(TypeOf(weaponItem.get())), 0, 2);
+    const int to = (from + delta + 3) % 3;
+    Engine::Debug::LogWarning("PartsPopupController: New WeaponType: " + std::to_string(to) +
+                              " :: " + FamilyWord(WeaponType(to)));
+    if (racingCharacterItem) {
+        weaponItem = racingCharacterItem->GetEquippedWeapon(to, true);
+    }
+    Repopulate(true);
+}
+
+void PartsPopupController::OnTapLeft() {
+    StepSlot(-1);
+}
+
+void PartsPopupController::OnTapRight() {
+    StepSlot(1);
+}
+
+void PartsPopupController::OnTapNavLevel() {
+    ChangeState(State::Level, true);
+}
+
+void PartsPopupController::OnTapNavEquip() {
+    ChangeState(State::Equip, true);
+}
+
+void PartsPopupController::OnTapNavPromote() {
+    ChangeState(State::Evo, true);
+}
+
+void PartsPopupController::OnTapFilter() {
+    if (currentState != State::Level && currentState != State::Evo) {
+        return;
+    }
+    currentFilterIndex = (currentFilterIndex + 1) % 4;
+}
+
+void PartsPopupController::OnTapSort() {
+    currentSortIndex = (currentSortIndex + 1) % 3;
+    Repopulate(true);
+}
+
+void PartsPopupController::OnTapSortDir() {
+    sortAscending = !sortAscending;
+    Repopulate(true);
+}
+
+void PartsPopupController::OnTapEquipHelp() {
+    Engine::Debug::LogWarning("EQUIP HELP");
+}
+
+void PartsPopupController::PopulateEquipConfirm() {
+    Show(equipConfirmPaneObj, true);
+    Show(equipButton, equipButtonShown);
+    Show(equipArrow, equipButtonShown);
+    const WeaponData* row = weaponToEquip ? weaponToEquip->Weapon : nullptr;
+    SetText(equipConfirmPartNameText, row ? row->Name : std::string());
+    Show(upgradeParent, row && row->IsPromotable);
+    promoteEnabled = row && row->IsPromotable && CanAffordPromotion(*row);
+}
+
+void PartsPopupController::PopulateEvoConfirm() {
+    Show(promoteConfirmGroupObj, true);
+    const WeaponData* chosen = weaponToEvoConsume ? weaponToEvoConsume->Weapon : nullptr;
+    SetText(promoteConfirmPartNameText, chosen ? chosen->Name : std::string());
+    const int cost = weaponItem && weaponItem->Weapon ? weaponItem->Weapon->PromoteSoftCurrencyCost : 0;
+    Show(promoteConfirmCostObject, cost > 0);
+    Show(promoteRequiredGroupObj, true);
+    Show(leftButtonObj, false);
+    Show(rightButtonObj, false);
+}
+
+void PartsPopupController::OnTapEquipConfirm() {
+    if (!weaponToEquip) {
+        return;
+    }
+    if (IsWeaponEquipped(weaponToEquip->UniqueID) && OrvCore::SimplePopupController::HasInstance()) {
+        Engine::Ref<PartsPopupController> self(this);
+        OrvCore::SimplePopupController::Instance()->ShowPrompt(
+            OrvCore::OrvLocalization::Get("!!ALREADY_EQUIPPED"),
+            OrvCore::OrvLocalization::Get("!!ALREADY_EQUIPPED_PROMPT"),
+            [self] {
+                if (self) {
+                    self->EquipFinal();
+                }
+            },
+            [] {});
+        return;
+    }
+    EquipFinal();
+}
+
+void PartsPopupController::EquipFinal() {
+    if (!weaponToEquip || !racingCharacterItem || !weaponToEquip->Weapon || !Sender().equip) {
+        return;
+    }
+    // The slot sent is the part's own family: the server files it there whatever the popup shows.
+    const int slot = int(weaponToEquip->Weapon->Family);
+    const std::string uid = weaponToEquip->UniqueID;
+    const std::string characterId = racingCharacterItem->ID;
+    Engine::Ref<PartsPopupController> self(this);
+    Sender().equip(characterId, uid, slot, [self, uid, characterId, slot](bool success) {
+        if (success) {
+            Engine::Journey::Log("part equip " + uid + " " + characterId + " family=" +
+                                 FamilyWord(WeaponType(slot)) + " slot_sent=" + std::to_string(slot));
+        }
+        if (self) {
+            self->OnEquipCallback(success);
+        }
+    });
+}
+
+void PartsPopupController::OnEquipCallback(bool success) {
+    if (!success) {
+        Engine::Debug::LogError("EQUIP WEAPON FAILED\n");
+        return;
+    }
+    ChangeState(State::Equip, false);
+    if (weaponToEquip) {
+        Repopulate(weaponToEquip->UniqueID);
+    }
+    RefreshFlyout();
+    RefreshCharacterModel();
+}
+
+void PartsPopupController::OnTapPromoteCancel() {
+    ChangeState(State::Evo, false);
+    weaponToEvoConsume = nullptr;
+}
+
+void PartsPopupController::OnTapPromoteConfirm() {
+    // From the copy's confirmation the shown part is promoted with that copy consumed; from the
+    // details pane the part of the pane is promoted alone.
+    std::shared_ptr<WeaponItem> part;
+    std::optional<std::vector<std::string>> consumed;
+    if (currentState == State::EvoConfirm) {
+        if (!weaponToEvoConsume || !weaponItem || weaponToEvoConsume->UniqueID == weaponItem->UniqueID) {
+            return;
+        }
+        part = weaponItem;
+        consumed = std::vector<std::string>{weaponToEvoConsume->UniqueID};
+    } else {
+        part = weaponToEquip;
+    }
+    if (!part || !part->Weapon || !part->Weapon->IsPromotable || !CanAffordPromotion(*part->Weapon) ||
+        !Sender().promote) {
+        return;
+    }
+    const std::string oldUid = part->UniqueID;
+    const int oldTier = part->Weapon->Tier;
+    std::vector<std::string> consumedList = consumed.value_or(std::vector<std::string>{});
+    Engine::Ref<PartsPopupController> self(this);
+    Sender().promote(oldUid, consumed, [self, oldUid, oldTier, consumedList](bool success) {
+        if (self) {
+            self->OnEvoCallback(success, oldUid, oldTier, consumedList);
+        }
+    });
+}
+
+void PartsPopupController::OnEvoCallback(bool success, const std::string& oldUid, int oldTier,
+                                         const std::vector<std::string>& consumed) {
+    if (!success) {
+        Engine::Debug::LogError("UPGRADE WEAPON FAILED\n");
+        return;
+    }
+    const std::shared_ptr<WeaponItem> promoted = Economy::LastUpgradedWeapon;
+    if (QFResourceData* resources = Owned()) {
+        Economy::RetirePromotedWeapon(*resources, oldUid, consumed);
+    }
+    if (promoted) {
+        Engine::Journey::Log("part promote " + oldUid + " -> " + promoted->UniqueID + " tier " +
+                             std::to_string(oldTier) + "->" +
+                             std::to_string(promoted->Weapon ? promoted->Weapon->Tier : oldTier));
+    }
+    if (racingCharacterItem) {
+        const int type = std::clamp(int(TypeOf(weaponItem.get())), 0, 2);
+        weaponItem = racingCharacterItem->GetEquippedWeapon(type, true);
+    }
+    ChangeState(State::Equip, true);
+    if (promoted) {
+        weaponToEquip = promoted;
+        equipButtonShown = false;
+        ChangeState(State::EquipConfrim, true);
+    }
+    RefreshFlyout();
+}
+
+void PartsPopupController::RefreshFlyout() {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    if (auto* hub = UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()) {
+        if (hub->characterPartsFlyout && racingCharacterItem) {
+            hub->characterPartsFlyout->Populate(racingCharacterItem);
+        }
+    }
+}
+
+void PartsPopupController::RefreshCharacterModel() {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    if (auto* hub = UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()) {
+        hub->LoadCharacterModel(false, false, false);
+        hub->AllowModelFlash(false);
+        hub->ShowPartEquipVFXOnModelLoad(true);
+    }
+}
+
+int PartsPopupController::SelectionXp() const {
+    if (!weaponItem) {
+        return 0;
+    }
+    std::vector<const WeaponItem*> parts;
+    for (const auto& [uid, part] : weaponsToConsume) {
+        parts.push_back(part.get());
+    }
+    return WeaponUpgradeCost::ConsumedXp(parts, *weaponItem);
+}
+
+int PartsPopupController::GetLevelsIncreased() const {
+    return weaponItem ? WeaponUpgradeCost::LevelReached(*weaponItem, SelectionXp()) : 0;
+}
+
+void PartsPopupController::PopulateLevelUp() {
+    if (!weaponItem || !weaponItem->Weapon) {
+        return;
+    }
+    if (weaponItem->AtMaxLevel()) {
+        currentFillAmount = 1;
+        finalFillAmount = 0;
+        targetLevelsIncreased = 0;
+        partLevelUpCostSC = 0;
+        Show(levelControlsGroup, false);
+        Show(levelCapText, !IsStockWeapon());
+        return;
+    }
+    SetText(inventoryPromptText, OrvCore::OrvLocalization::Get("!!PARTS_INVENTORY_PROMPT_LEVEL"));
+    Show(levelControlsGroup, true);
+    Show(levelCapText, false);
+    const int level = weaponItem->Level();
+    const int added = weaponsToConsume.empty() ? 0 : SelectionXp();
+    const int gained = weaponsToConsume.empty() ? 0 : std::max(0, GetLevelsIncreased() - level);
+    targetLevelsIncreased = gained;
+    const int target = level + gained;
+    const int xp = weaponItem->Xp;
+    const float inLevel = float(xp - XpForLevel(level));
+    if (gained == 0) {
+        currentFillAmount = Ratio(inLevel, XpToNext(target));
+        finalFillAmount = std::clamp(Ratio(inLevel + float(added), XpToNext(target)), 0.0f, 1.0f);
+    } else {
+        const int over = xp + added - XpForLevel(target);
+        if (over == 0) {
+            finalFillAmount = 1;
+            currentFillAmount = gained == 1 ? Ratio(inLevel, XpToNext(target)) : 0.0f;
+        } else {
+            finalFillAmount = std::clamp(Ratio(float(over), XpToNext(target)), 0.0f, 1.0f);
+            currentFillAmount = 0;
+        }
+    }
+    partLevelUpCostSC = int(WeaponUpgradeCost::Cost(*weaponItem, added));
+}
+
+void PartsPopupController::OnTapLevelUp() {
+    if (!weaponsToConsume.empty()) {
+        ChangeState(State::LevelUpConfirm, true);
+    }
+}
+
+void PartsPopupController::OnTapLevelUpCancel() {
+    ChangeState(State::Level, true);
+}
+
+void PartsPopupController::OnTapLevelUpConfirm() {
+    if (weaponsToConsume.empty() || !weaponItem || !Sender().upgrade) {
+        return;
+    }
+    Engine::Ref<PartsPopupController> self(this);
+    if (Amount("SoftCurrency") < partLevelUpCostSC) {
+        CityUpsellPopup::RaiseUpsellPopup("SoftCurrency", partLevelUpCostSC, [self] {
+            if (self) {
+                self->OnTapLevelUpConfirm();
+            }
+        });
+        return;
+    }
+    std::vector<std::string> consumed;
+    for (const auto& [uid, part] : weaponsToConsume) {
+        if (!IsWeaponEquipped(uid)) {
+            consumed.push_back(uid);
+        }
+    }
+    // The server refuses an empty merge; nothing goes out.
+    if (consumed.empty()) {
+        return;
+    }
+    const std::string uid = weaponItem->UniqueID;
+    const int oldLevel = weaponItem->Level();
+    const int oldXp = weaponItem->Xp;
+    const int cost = partLevelUpCostSC;
+    Sender().upgrade(uid, consumed, [self, uid, oldLevel, oldXp, cost, consumed](bool success) {
+        if (self) {
+            self->OnLevelUpCallback(success, uid, oldLevel, oldXp, cost, consumed);
+        }
+    });
+}
+
+void PartsPopupController::OnLevelUpCallback(bool success, const std::string& uid, int oldLevel, int oldXp, int cost,
+                                             const std::vector<std::string>& consumed) {
+    if (!success) {
+        Engine::Debug::LogError("UPGRADE WEAPON FAILED\n");
+        return;
+    }
+    QFResourceData* resources = Owned();
+    if (resources) {
+        Economy::RemoveConsumedWeapons(*resources, consumed);
+    }
+    weaponsToConsume.clear();
+    const std::shared_ptr<WeaponItem> upgraded = resources ? resources->GetWeapon(uid) : nullptr;
+    const WeaponItem* now = upgraded ? upgraded.get() : weaponItem.get();
+    Engine::Journey::Log("part upgrade " + uid + " level " + std::to_string(oldLevel) + "->" +
+                         std::to_string(now ? now->Level() : oldLevel) + " xp " + std::to_string(oldXp) + "->" +
+                         std::to_string(now ? now->Xp : oldXp) + " cost=SoftCurrency:" + std::to_string(cost) +
+                         " consumed=" + std::to_string(consumed.size()));
+    RefreshLevelUpAfterTween();
+}
+
+void PartsPopupController::RefreshLevelUpAfterTween() {
+    const std::string uid = weaponItem ? weaponItem->UniqueID : std::string();
+    ChangeState(State::Level, false);
+    Repopulate(uid);
+    RefreshFlyout();
+}
+
+void PartsPopupController::OnTapEquipCancel() {
+    ChangeState(State::Equip, false);
+    weaponToEquip = nullptr;
+}

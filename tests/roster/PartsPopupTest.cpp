@@ -1,0 +1,412 @@
+// The parts popup: its inventory lists and their order, stepping through the racer's slots, the
+// equip and promote requests with what they send, and what the popup does with the server's answer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "roster/PartsFixture.h"
+#include "gear/parts/WeaponLevelDataManager.h"
+#include "roster/parts/PartsPopupController.h"
+#include "session/economy/WeaponMessages.h"
+#include "ui/input/InputLock.h"
+
+namespace RosterTest {
+namespace {
+
+using State = PartsPopupController::PartsPopupState;
+
+struct SentPromote {
+    std::string uid;
+    std::optional<std::vector<std::string>> consumed;
+};
+
+class PartsPopup : public PartsFixture {
+protected:
+    void SetUp() override {
+        PartsFixture::SetUp();
+        saved = PartsPopupController::Sender();
+        PartsPopupController::Sender().equip = [this](const std::string& character, const std::string& uid, int slot,
+                                                      PartsPopupController::Requests::Done done) {
+            equips.push_back(character + " " + uid + " " + std::to_string(slot));
+            pending = std::move(done);
+            return true;
+        };
+        PartsPopupController::Sender().promote = [this](const std::string& uid,
+                                                        const std::optional<std::vector<std::string>>& consumed,
+                                                        PartsPopupController::Requests::Done done) {
+            promotes.push_back({uid, consumed});
+            pending = std::move(done);
+            return true;
+        };
+        PartsPopupController::Sender().upgrade = [this](const std::string& uid,
+                                                        const std::vector<std::string>& consumed,
+                                                        PartsPopupController::Requests::Done done) {
+            std::string line = uid;
+            for (const auto& c : consumed) {
+                line += " " + c;
+            }
+            upgrades.push_back(line);
+            pending = std::move(done);
+            return true;
+        };
+        journeyToken =
+            Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+        popup = Engine::GameObject::Create("popup")->AddComponent<PartsPopupController>();
+        popup->racingCharacterItem = racer;
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(journeyToken);
+        PartsPopupController::Sender() = saved;
+        Economy::LastUpgradedWeapon = nullptr;
+        PartsFixture::TearDown();
+    }
+    void Open(const std::shared_ptr<WeaponItem>& part) {
+        popup->weaponItem = part;
+        popup->ChangeState(State::Equip, true);
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> uids;
+        for (const auto& part : popup->partsToShow) {
+            uids.push_back(part->UniqueID);
+        }
+        return uids;
+    }
+    void Answer(bool success) {
+        auto done = std::move(pending);
+        pending = nullptr;
+        ASSERT_TRUE(done);
+        done(success);
+    }
+    bool Owns(const std::string& uid) const { return player->SaveData.ResourceData.GetWeapon(uid) != nullptr; }
+
+    PartsPopupController::Requests saved;
+    PartsPopupController* popup = nullptr;
+    std::vector<std::string> equips;
+    std::vector<SentPromote> promotes;
+    std::vector<std::string> upgrades;
+    PartsPopupController::Requests::Done pending;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken journeyToken = 0;
+};
+
+TEST_F(PartsPopup, InventoryListsOwnedPartsOfTheSlotThenTheRowsNotOwned) {
+    auto shown = Equip("X1", 3, "shown");
+    Own("X1", 5, "x1b");
+    Own("X2", 2, "x2");
+    Own("E1", 9, "engine");
+    Open(shown);
+    EXPECT_EQ(popup->currentState, State::Equip);
+    // Highest level first by default; the shown part and parts of other types stay out.
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"x1b", "x2"}));
+    for (const WeaponData* row : popup->unownedPartsToShow) {
+        EXPECT_EQ(row->Tier, 1);
+        EXPECT_EQ(row->Family, WeaponType::Exhaust);
+        EXPECT_NE(row->NameKey(), "!!PIPE") << "a line the player owns is not offered as unowned";
+    }
+}
+
+TEST_F(PartsPopup, SortsByTheChosenKeyAndDirection) {
+    auto shown = Equip("XLast", 1, "shown");
+    Own("X1", 7, "x1_l7");
+    Own("X2", 2, "x2_l2");
+    Own("X1", 4, "x1_l4");
+    Open(shown);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"x1_l7", "x1_l4", "x2_l2"}));
+    popup->OnTapSortDir();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"x2_l2", "x1_l4", "x1_l7"}));
+    popup->OnTapSortDir();
+    popup->OnTapSort(); // rarity, then level
+    popup->OnTapSort(); // tier, then level
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"x2_l2", "x1_l7", "x1_l4"}));
+}
+
+TEST_F(PartsPopup, InventoryHoldsTheInputLockWhileItPlacesTiles) {
+    auto shown = Equip("X1", 3, "shown");
+    Own("X1", 5, "x1b");
+    const int before = InputLock::lockInputCount();
+    Open(shown);
+    EXPECT_GT(InputLock::lockInputCount(), before);
+    popup->StopAllRoutines();
+    EXPECT_EQ(InputLock::lockInputCount(), before) << "a stopped inventory gives the lock back";
+}
+
+TEST_F(PartsPopup, StepsThroughTheSlotsWrappingAndShowsStockPartsForEmptySlots) {
+    auto exhaust = Equip("X1", 3, "exhaust");
+    Open(exhaust);
+    popup->OnTapRight();
+    EXPECT_EQ(popup->weaponItem->Weapon->Family, WeaponType::Wheels);
+    EXPECT_TRUE(popup->weaponItem->IsStockWeapon);
+    popup->OnTapRight();
+    EXPECT_EQ(popup->weaponItem->Weapon->Family, WeaponType::Engine);
+    popup->OnTapLeft();
+    EXPECT_EQ(popup->weaponItem->Weapon->Family, WeaponType::Wheels);
+    popup->OnTapLeft();
+    EXPECT_EQ(popup->weaponItem->UniqueID, "exhaust");
+    EXPECT_EQ(popup->currentState, State::Equip);
+
+    popup->EquipSelectedPart(racer, Own("X2", 1, "other"), false);
+    ASSERT_EQ(popup->currentState, State::EquipConfrim);
+    popup->OnTapRight();
+    EXPECT_EQ(popup->currentState, State::Equip) << "stepping leaves the details pane";
+    EXPECT_EQ(popup->weaponToEquip, nullptr);
+}
+
+TEST_F(PartsPopup, EquipSendsTheFamilySlotAndChangesNothingBeforeTheAnswer) {
+    auto stock = racer->GetEquippedWeapon(int(WeaponType::Wheels), true);
+    Own("X1", 3, "pipe");
+    Open(stock);
+    // Equipping an exhaust part from the wheels view still names the exhaust slot.
+    popup->EquipSelectedPart(racer, player->SaveData.ResourceData.GetWeapon("pipe"), false);
+    EXPECT_TRUE(popup->equipButtonShown);
+    popup->OnTapEquipConfirm();
+    ASSERT_EQ(equips, (std::vector<std::string>{"R pipe " + std::to_string(int(WeaponType::Exhaust))}));
+    EXPECT_EQ(popup->currentState, State::EquipConfrim);
+    EXPECT_TRUE(journey.empty());
+
+    {
+        Engine::LogCapture log;
+        Answer(false);
+        EXPECT_TRUE(log.Contains("EQUIP WEAPON FAILED"));
+    }
+    EXPECT_EQ(popup->currentState, State::EquipConfrim) << "a refusal leaves the pane for another try";
+    EXPECT_TRUE(journey.empty());
+
+    popup->OnTapEquipConfirm();
+    racer->UpdateEquippedWeapon(player->SaveData.ResourceData.GetWeapon("pipe"), int(WeaponType::Exhaust));
+    Answer(true);
+    EXPECT_EQ(popup->currentState, State::Equip);
+    EXPECT_EQ(popup->weaponItem->UniqueID, "pipe") << "the equipped part becomes the shown part";
+    EXPECT_EQ(journey, (std::vector<std::string>{"part equip pipe R family=Exhaust slot_sent=" +
+                                                 std::to_string(int(WeaponType::Exhaust))}));
+}
+
+TEST_F(PartsPopup, PromoteButtonChecksOnlyTheCostsTheRowHas) {
+    const struct {
+        const char* row;
+        int soft, shards;
+        bool enabled;
+    } cases[] = {
+        {"XSoft", 300, 0, true},  // soft currency alone, no shards asked
+        {"XSoft", 299, 0, false},
+        {"X1", 500, 5, true},
+        {"X1", 500, 4, false},
+        {"X1", 499, 5, false},
+        {"XLast", 9999, 99, false}, // cannot be promoted
+    };
+    auto shown = Equip("E1", 1, "shown");
+    Open(shown);
+    int n = 0;
+    for (const auto& c : cases) {
+        Hold("SoftCurrency", c.soft);
+        Hold("Shard_X", c.shards);
+        auto part = Own(c.row, 10, "p" + std::to_string(n++));
+        popup->EquipSelectedPart(racer, part, true);
+        EXPECT_EQ(popup->promoteEnabled, c.enabled) << c.row << " " << c.soft << " " << c.shards;
+        promotes.clear();
+        popup->OnTapPromoteConfirm();
+        EXPECT_EQ(promotes.size(), c.enabled ? 1u : 0u) << c.row << " " << c.soft << " " << c.shards;
+        if (!promotes.empty()) {
+            EXPECT_EQ(promotes[0].uid, part->UniqueID);
+            EXPECT_FALSE(promotes[0].consumed) << "the details pane promotes the part alone";
+        }
+    }
+}
+
+TEST_F(PartsPopup, PromotionConfirmSendsTheChosenCopyAndNeverNone) {
+    Hold("SoftCurrency", 1000);
+    Hold("Shard_X", 10);
+    auto shown = Own("X1", 10, "shown");
+    auto copy = Own("X1", 10, "copy");
+    Own("X1", 10, "held");
+    racer->UpdateEquippedWeapon(player->SaveData.ResourceData.GetWeapon("held"), int(WeaponType::Exhaust));
+    Open(shown);
+    popup->ChangeState(State::Evo, true);
+    const auto candidates = popup->PromoteCandidates();
+    ASSERT_EQ(candidates.size(), 1u) << "copies in a slot are not offered";
+    EXPECT_EQ(candidates[0]->UniqueID, "copy");
+
+    popup->ChangeState(State::EvoConfirm, true); // nothing chosen
+    popup->OnTapPromoteConfirm();
+    EXPECT_TRUE(promotes.empty());
+
+    popup->SetSelectedEvoPart(racer, shown);
+    EXPECT_EQ(popup->weaponToEvoConsume, nullptr) << "the part itself is not a copy to consume";
+    popup->SetSelectedEvoPart(racer, copy);
+    ASSERT_EQ(popup->currentState, State::EvoConfirm);
+    popup->OnTapPromoteConfirm();
+    ASSERT_EQ(promotes.size(), 1u);
+    EXPECT_EQ(promotes[0].uid, "shown");
+    EXPECT_EQ(promotes[0].consumed, (std::optional<std::vector<std::string>>{{"copy"}}));
+}
+
+TEST_F(PartsPopup, AfterPromotionTheOldPartLeavesOnlyUnderAnotherUniqueId) {
+    Hold("SoftCurrency", 5000);
+    for (const bool sameUid : {true, false}) {
+        SCOPED_TRACE(sameUid ? "promoted in place" : "promoted under a new id");
+        const std::string uid = sameUid ? "inplace" : "old";
+        auto part = Own("XSoft", 10, uid);
+        Open(part);
+        popup->EquipSelectedPart(racer, part, true);
+        popup->OnTapPromoteConfirm();
+        auto promoted = std::make_shared<WeaponItem>("XSoft", 1, 0, false);
+        promoted->UniqueID = sameUid ? uid : "new";
+        if (!sameUid) {
+            player->SaveData.ResourceData.Weapons.emplace_back("new", promoted);
+        }
+        Economy::LastUpgradedWeapon = promoted;
+        journey.clear();
+        Answer(true);
+        EXPECT_EQ(Owns(uid), sameUid);
+        EXPECT_EQ(popup->currentState, State::EquipConfrim) << "the promoted part's details open";
+        EXPECT_EQ(popup->weaponToEquip, promoted);
+        ASSERT_EQ(journey.size(), 1u);
+        EXPECT_EQ(journey[0].rfind("part promote " + uid + " -> " + promoted->UniqueID + " tier ", 0), 0u)
+            << journey[0];
+    }
+}
+
+TEST_F(PartsPopup, RefusedPromotionKeepsEverything) {
+    Hold("SoftCurrency", 5000);
+    auto part = Own("XSoft", 10, "kept");
+    Open(part);
+    popup->EquipSelectedPart(racer, part, true);
+    popup->OnTapPromoteConfirm();
+    Engine::LogCapture log;
+    Answer(false);
+    EXPECT_TRUE(log.Contains("UPGRADE WEAPON FAILED"));
+    EXPECT_TRUE(Owns("kept"));
+    EXPECT_EQ(popup->currentState, State::EquipConfrim);
+}
+
+TEST_F(PartsPopup, NestedCopiesReturnOneLevelAtATime) {
+    auto a = Own("X2", 10, "a");
+    auto b = Own("X1", 10, "b");
+    auto c = Own("X1", 3, "c");
+    Open(a);
+    popup->ShowNestedWeaponItem_Promote(b);
+    popup->ShowNestedWeaponItem_Level(c);
+    EXPECT_EQ(popup->currentState, State::Level);
+    popup->OnTapReturnFromNested();
+    EXPECT_TRUE(popup->isNested);
+    EXPECT_EQ(popup->weaponItem, b);
+    popup->OnTapReturnFromNested();
+    EXPECT_FALSE(popup->isNested);
+    EXPECT_EQ(popup->weaponItem, a);
+    EXPECT_EQ(popup->currentState, State::Evo);
+}
+
+TEST_F(PartsPopup, LeavingTheLevelStateEmptiesTheSelectionAndTheFilterWorksOnlyInLevelAndEvo) {
+    auto shown = Own("X1", 3, "shown");
+    auto food = Own("X1", 1, "food");
+    Open(shown);
+    popup->OnTapFilter();
+    EXPECT_EQ(popup->currentFilterIndex, 0);
+    popup->ChangeState(State::Level, true);
+    popup->OnTapFilter();
+    EXPECT_EQ(popup->currentFilterIndex, 1);
+    popup->SetSelectedPart(racer, food);
+    popup->ChangeState(State::LevelUpConfirm, true);
+    EXPECT_TRUE(popup->IsSelectedForConsume(*food));
+    popup->ChangeState(State::Level, true);
+    popup->ChangeState(State::Equip, true);
+    EXPECT_FALSE(popup->IsSelectedForConsume(*food));
+}
+
+// Four levels of 100, 150, 200 and 250 XP at 2, 3, 4 and 5 soft currency per XP point.
+class PartLevelUp : public PartsPopup {
+protected:
+    void SetUp() override {
+        PartsPopup::SetUp();
+        TableRows::Reload(WeaponLevelDataManager::Instance(),
+                          R"([{"lvl": "1", "xp": 100, "r": 2.0}, {"lvl": "2", "xp": 150, "r": 3.0},
+                              {"lvl": "3", "xp": 200, "r": 4.0}, {"lvl": "4", "xp": 250, "r": 5.0}])");
+        target = Own("X1", 1, "target");
+        target->Xp = 40; // 40 XP into level 1
+        big = Own("E1", 3, "big"); // 250 XP
+        small = Own("E1", 1, "small");
+        small->Xp = 50;
+        Open(target);
+        popup->ChangeState(State::Level, true);
+    }
+    std::shared_ptr<WeaponItem> target, big, small;
+};
+
+TEST_F(PartLevelUp, PreviewFollowsTheSelection) {
+    ASSERT_EQ(target->Xp, 40);
+    EXPECT_EQ(popup->partLevelUpCostSC, 0);
+    EXPECT_EQ(popup->targetLevelsIncreased, 0);
+    EXPECT_FLOAT_EQ(popup->currentFillAmount, 0.4f) << "the bar shows the progress within the level";
+    EXPECT_FLOAT_EQ(popup->finalFillAmount, 0.4f);
+
+    popup->SetSelectedPart(racer, big);
+    popup->SetSelectedPart(racer, small);
+    // 340 XP reach level 3 with 90 beyond its threshold.
+    EXPECT_EQ(popup->GetLevelsIncreased(), 3);
+    EXPECT_EQ(popup->targetLevelsIncreased, 2);
+    EXPECT_FLOAT_EQ(popup->finalFillAmount, 90.0f / 200.0f);
+    EXPECT_FLOAT_EQ(popup->currentFillAmount, 0.0f);
+    EXPECT_EQ(popup->partLevelUpCostSC, 60 * 2 + 150 * 3 + 90 * 4);
+
+    popup->SetSelectedPart(racer, small); // out again
+    EXPECT_FALSE(popup->IsSelectedForConsume(*small));
+    EXPECT_EQ(popup->GetLevelsIncreased(), 3); // 290 XP
+    EXPECT_EQ(popup->partLevelUpCostSC, 60 * 2 + 150 * 3 + 40 * 4);
+}
+
+TEST_F(PartLevelUp, PartsInASlotAreNeitherOfferedNorSent) {
+    auto held = Own("X2", 2, "held");
+    racer->UpdateEquippedWeapon(held, int(WeaponType::Exhaust));
+    popup->ChangeState(State::Level, true);
+    for (const auto& part : popup->partsToShow) {
+        EXPECT_NE(part->UniqueID, "held");
+        EXPECT_NE(part->UniqueID, "target");
+    }
+    EXPECT_EQ(Listed().size(), 2u) << "parts of every type are offered";
+    popup->SetSelectedPart(racer, held);
+    EXPECT_FALSE(popup->IsSelectedForConsume(*held));
+    popup->OnTapLevelUp();
+    EXPECT_EQ(popup->currentState, State::Level) << "nothing chosen, nothing to confirm";
+    popup->OnTapLevelUpConfirm();
+    EXPECT_TRUE(upgrades.empty());
+}
+
+TEST_F(PartLevelUp, ConfirmSendsTheSelectionAndAppliesOnlyTheAnswer) {
+    Hold("SoftCurrency", 10000);
+    popup->SetSelectedPart(racer, big);
+    popup->SetSelectedPart(racer, small);
+    popup->OnTapLevelUp();
+    ASSERT_EQ(popup->currentState, State::LevelUpConfirm);
+    popup->OnTapLevelUpConfirm();
+    ASSERT_EQ(upgrades, (std::vector<std::string>{"target big small"}));
+    EXPECT_TRUE(Owns("big")) << "nothing changes before the answer";
+
+    {
+        Engine::LogCapture log;
+        Answer(false);
+        EXPECT_TRUE(log.Contains("UPGRADE WEAPON FAILED"));
+    }
+    EXPECT_EQ(popup->currentState, State::LevelUpConfirm);
+    EXPECT_TRUE(popup->IsSelectedForConsume(*big));
+    EXPECT_TRUE(Owns("big"));
+    EXPECT_TRUE(journey.empty());
+
+    popup->OnTapLevelUpConfirm();
+    target->SetLevel(3); // what the reply's handler stores
+    target->Xp = 340;
+    Answer(true);
+    EXPECT_FALSE(Owns("big"));
+    EXPECT_FALSE(Owns("small"));
+    EXPECT_EQ(popup->currentState, State::Level);
+    EXPECT_FALSE(popup->IsSelectedForConsume(*big));
+    EXPECT_EQ(journey, (std::vector<std::string>{"part upgrade target level 1->3 xp 40->340 cost=SoftCurrency:" +
+                                                 std::to_string(60 * 2 + 150 * 3 + 90 * 4) + " consumed=2"}));
+}
+
+} // namespace
+} // namespace RosterTest
