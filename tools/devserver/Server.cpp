@@ -2,6 +2,7 @@
 #include "devserver/EconomyRoutes.h"
 #include "devserver/ProgressionRoutes.h"
 #include "devserver/MoveRoutes.h"
+#include "devserver/TrainerRoutes.h"
 #include "devserver/WeaponRoutes.h"
 
 #include "devserver/AccountRoutes.h"
@@ -143,6 +144,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddEconomyRoutes(http, options_, *store_, *replay_);
     AddProgressionRoutes(http, options_, *store_, *replay_);
     AddMoveRoutes(http, options_, *store_, *replay_);
+    AddTrainerRoutes(http, options_, *store_, *replay_);
     AddWeaponRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);
     AddEventRoutes(http, options_, *store_, *replay_);
