@@ -8,6 +8,8 @@ template class OrvCore::DataManager<TrainerDataManager, TrainerData>;
 #include <algorithm>
 #include <charconv>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
@@ -233,4 +235,87 @@ int TrainerDataManager::GetRequiredTrainerCountForMatch(std::string_view req) {
     }
     int count = 0;
     return Engine::TryParseInt(number, count) ? count : -1;
+}
+
+// ---- whether a trainer would act for a trainee ---------------------------------------------------
+
+float TrainerDataManager::GetMoveBuffEffectiveness(const CharacterItem* trainee, const std::vector<BuffData>& buffs,
+                                                   bool loseCheck) {
+    if (!trainee) {
+        return 0.0f;
+    }
+    if (std::any_of(buffs.begin(), buffs.end(), [](const BuffData& b) { return b.Type == BuffData::BuffType::Debuff; })) {
+        return 1.0f;
+    }
+    // The preview compares the move without buffs against the move under these buffs; it has no
+    // separate reading for a value the buffs touch without changing, so the lose check asks the
+    // same question.
+    (void)loseCheck;
+    for (const auto& move : trainee->InnateCards) {
+        if (!move || !trainee->IsInnateCardUnlocked(move->AbilityID)) {
+            continue;
+        }
+        AbilityItem::AbilityPreviewState state = AbilityItem::AbilityPreviewState::NO_CHANGE;
+        move->GetParsedPreviewDescription(nullptr, &buffs, "#00FF00FF", "#FF0000FF", state);
+        if (state == AbilityItem::AbilityPreviewState::UP || state == AbilityItem::AbilityPreviewState::BOTH) {
+            return 1.0f;
+        }
+    }
+    return 0.0f;
+}
+
+float TrainerDataManager::GetBuffEffectiveness(const CharacterItem* trainer, const CharacterItem* trainee) const {
+    if (!trainer) {
+        return 0.0f;
+    }
+    const auto all = GetActiveBuffAsTrainer(trainer, true);
+    const std::vector<BuffData> buffs =
+        GetFilteredBuff(all ? &*all : nullptr, TrainerData::TrainerType::User).value_or(std::vector<BuffData>());
+    using E = BuffData::BuffEffectType;
+    float result = 0.0f;
+    for (const BuffData& buff : buffs) {
+        if (result >= 1.0f) {
+            break;
+        }
+        float value = 0.0f;
+        switch (buff.Effect) {
+        case E::GemDamage:
+        case E::GemDamageAndMoveEffectImprove:
+            if (buff.Type == BuffData::BuffType::Debuff || buff.Gem != GemType::None) {
+                value = 1.0f;
+            } else {
+                value = GetMoveBuffEffectiveness(trainee, buffs, false);
+                if (value <= 0.0f) {
+                    value = GetMoveBuffEffectiveness(trainee, buffs, true);
+                }
+            }
+            break;
+        case E::Health:
+        case E::Droprate:
+        case E::StartDroprate:
+        case E::PinBarModifier:
+        case E::TagCounterReduce:
+        case E::ChanceToRegainHealth:
+        case E::DangerPinBarModifier:
+        case E::FactionFeudScoreMultiplier:
+            value = 1.0f;
+            break;
+        case E::StartCharge:
+            if (trainee) {
+                for (const auto& move : trainee->InnateCards) {
+                    if (move && move->Form() && trainee->IsInnateCardUnlocked(move->AbilityID) &&
+                        move->Form()->CostType() == buff.Gem) {
+                        value = 1.0f;
+                        break;
+                    }
+                }
+            }
+            break;
+        default:
+            value = GetMoveBuffEffectiveness(trainee, buffs, false);
+            break;
+        }
+        result = std::max(result, value);
+    }
+    return result;
 }

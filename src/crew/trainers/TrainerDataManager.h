@@ -63,6 +63,15 @@ public:
     std::vector<::TrainerBuffs> GetTrainerBuffList(const CharacterItem* w,
                                                    TrainerData::TrainerType filter) const;
 
+    // 1 when the trainer's player-side buffs at its power would act for the trainee (a debuff, a
+    // coloured gem buff, a whole-match effect, a start charge of a colour one of the trainee's
+    // unlocked innate moves costs, or a raised move), else 0; 0 without a trainer.
+    float GetBuffEffectiveness(const CharacterItem* trainer, const CharacterItem* trainee) const;
+    // 1 when any buff is a debuff or the buffs raise one of the trainee's unlocked innate moves in
+    // its preview, else 0; 0 without a trainee.
+    static float GetMoveBuffEffectiveness(const CharacterItem* trainee, const std::vector<BuffData>& buffs,
+                                          bool loseCheck);
+
     // Higher MinTalent first.
     static int CompareBuff(const BuffData& a, const BuffData& b);
     static int CompareBuffReverse(const BuffData& a, const BuffData& b) { return CompareBuff(b, a); }

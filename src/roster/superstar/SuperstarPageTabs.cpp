@@ -14,6 +14,8 @@
 #include "roster/moves/RosterSuperstarMovesController.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
+#include "roster/trainers/RosterSuperstarTrainersController.h"
+#include "roster/trainers/RosterSuperstarTrainersSelectController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UITabManager.h"
 
@@ -24,6 +26,7 @@ namespace {
     Register<SuperstarPageTabs>("OnClickCharacterTab", &SuperstarPageTabs::OnClickCharacterTab);
     Register<SuperstarPageTabs>("OnClickMovesTab", &SuperstarPageTabs::OnClickMovesTab);
     Register<SuperstarPageTabs>("OnClickMoveListTab", &SuperstarPageTabs::OnClickMoveListTab);
+    Register<SuperstarPageTabs>("OnClickTrainersTab", &SuperstarPageTabs::OnClickTrainersTab);
     return true;
 }();
 
@@ -61,7 +64,7 @@ void SuperstarPageTabs::Open(int index) {
             pages->SetDataProvider(hub.Get());
         }
         pages->ClickTab(index);
-        static const char* const names[] = {"character", "moves", "movelist"};
+        static const char* const names[] = {"character", "moves", "movelist", "trainers"};
         if (index >= 0 && index < static_cast<int>(std::size(names))) {
             Engine::Journey::Log(std::string("superstar page ") + names[index] + " open");
         }
@@ -78,6 +81,10 @@ void SuperstarPageTabs::OnClickMovesTab() {
 
 void SuperstarPageTabs::OnClickMoveListTab() {
     Open(MOVE_LIST_TAB);
+}
+
+void SuperstarPageTabs::OnClickTrainersTab() {
+    Open(TRAINERS_TAB);
 }
 
 SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner, Engine::Transform* parent) {
@@ -98,9 +105,10 @@ SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner,
         const char* method;
         float x;
     } entries[] = {
-        {"Character", RosterSuperstarCharacterController_TabSceen::kShortName, "OnClickCharacterTab", -260},
-        {"Moves", RosterSuperstarMovesController::kShortName, "OnClickMovesTab", 0},
-        {"Move list", RosterSuperstarMoveController_TabScreen::kShortName, "OnClickMoveListTab", 260},
+        {"Character", RosterSuperstarCharacterController_TabSceen::kShortName, "OnClickCharacterTab", -292},
+        {"Moves", RosterSuperstarMovesController::kShortName, "OnClickMovesTab", -97},
+        {"Move list", RosterSuperstarMoveController_TabScreen::kShortName, "OnClickMoveListTab", 97},
+        {"Trainers", RosterSuperstarTrainersController::kShortName, "OnClickTrainersTab", 292},
     };
     for (const auto& entry : entries) {
         auto tab = std::make_shared<UITabManager::TabConfig>();
@@ -108,7 +116,7 @@ SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner,
         tab->tabScreenPrefabName = entry.page;
         manager->tabs.push_back(tab);
         Engine::Button* button =
-            MakeButton(std::string(entry.caption) + "Tab", bar->transform(), {entry.x, 0}, {240, 80}, entry.caption);
+            MakeButton(std::string(entry.caption) + "Tab", bar->transform(), {entry.x, 0}, {188, 80}, entry.caption);
         button->onClick.AddPersistentListener(tabs, entry.method);
     }
     tabs->pages.Reset(manager);
@@ -120,4 +128,6 @@ void SuperstarPageTabs::RegisterTemplates() {
     RosterSuperstarCharacterController_TabSceen::RegisterTemplate();
     RosterSuperstarMovesController::RegisterTemplate();
     MoveListScreens::RegisterTemplates();
+    RosterSuperstarTrainersController::RegisterTemplate();
+    RosterSuperstarTrainersSelectController::RegisterTemplate();
 }

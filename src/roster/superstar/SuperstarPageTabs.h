@@ -1,6 +1,6 @@
-// The hub's page tabs: the character tab, the moves tab and the move list tab, one at a time under
-// the hub's page area, each filled from the hub's superstar. After a move upgrade the moves tab's
-// host refreshes the hub's stats and the page.
+// The hub's page tabs: the character tab, the moves tab, the move list tab and the trainers tab,
+// one at a time under the hub's page area, each filled from the hub's superstar. After a move
+// upgrade the moves tab's host refreshes the hub's stats and the page.
 #pragma once
 #include "ui/screens/UITabManager.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -18,6 +18,7 @@ public:
     static constexpr int CHARACTER_TAB = 0;
     static constexpr int MOVES_TAB = 1;
     static constexpr int MOVE_LIST_TAB = 2;
+    static constexpr int TRAINERS_TAB = 3;
 
     Engine::Ref<UITabManager> pages;
     Engine::Ref<RosterSuperstarHubController> hub;
@@ -27,6 +28,7 @@ public:
     void OnClickCharacterTab();
     void OnClickMovesTab();
     void OnClickMoveListTab();
+    void OnClickTrainersTab();
 
     // The tab buttons and the page area, under the hub's layout.
     static SuperstarPageTabs* Build(RosterSuperstarHubController* hub, Engine::Transform* parent);

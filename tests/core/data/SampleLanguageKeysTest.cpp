@@ -31,7 +31,10 @@ const std::set<std::string> kLanguageCodePrefixes = {"!!LANG_NAME_"};
 
 // Literals that the code completes with a name of its own, with those names.
 const std::map<std::string, std::vector<std::string>> kNamedPrefixes = {
-    {"!!PASSIVE_BP_DESC_", {"BATTLESTART", "TURNSTART", "TURNEND"}}};
+    {"!!PASSIVE_BP_DESC_", {"BATTLESTART", "TURNSTART", "TURNEND"}},
+    {"!!TRAINER_SORT_",
+     {"ALL", "MOVE_GENERATE", "MOVE_DESTROY", "MOVE_DAMAGE", "MOVE_CHARGE", "GEM_MODIFIER", "GEM_DEFENSE",
+      "GEM_DAMAGE", "MOVE_STATUSEFFECT"}}};
 
 bool IsKeyChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';

@@ -1,0 +1,390 @@
+#include "roster/trainers/RosterSuperstarTrainersController.h"
+
+#include <cmath>
+#include <algorithm>
+#include <functional>
+
+#include "battle/abilities/AbilityItem.h"
+#include "characters/CharacterItem.h"
+#include "crew/trainers/Trainer.h"
+#include "core/RJUtilsClock.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostController.h"
+#include "crew/trainers/TrainerDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Json.h"
+#include "ui/lists/UIUtils.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "roster/trainers/RosterSuperstarTrainerTileController.h"
+#include "roster/trainers/TrainerShare.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    using T = RosterSuperstarTrainersController;
+    Register<T>("OnClickShareBuilds", &T::OnClickShareBuilds);
+    Register<T>("OnClickTrainersInfo", &T::OnClickTrainersInfo);
+    return true;
+}();
+
+constexpr int kSlotTiles = 3;
+// The gem colour of each shown stat, in stat order (1 to 6).
+constexpr GemType kStatGems[7] = {GemType::None, GemType::Black, GemType::Red,   GemType::Blue,
+                                  GemType::Green, GemType::Yellow, GemType::Purple};
+constexpr const char* kStatNames[7] = {"", "ATK", "PWR", "AGI", "TEC", "RES", "CHT"};
+
+QFPlayerData* Player() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+}
+
+long long NowUnix() {
+    return OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+}
+
+int ShareBlockMinutes() {
+    return MiscParams::HasInstance() ? MiscParams::TrainerBuildShareBlockMin() : 10;
+}
+
+std::string ShortFloat(float value) {
+    return Engine::Json::FloatText(value);
+}
+
+} // namespace
+
+void RosterSuperstarTrainersController::Setup() {
+    for (int i = 0; i < int(trainerTiles.size()); ++i) {
+        UIUtils::SetShown(trainerTiles[std::size_t(i)] ? trainerTiles[std::size_t(i)]->gameObject() : nullptr,
+                          i < MiscParams::TrainerSlotsMax());
+    }
+}
+
+void RosterSuperstarTrainersController::Populate(UIScreen::InfoPtr info) {
+    auto shown = info ? info->TryGet<std::shared_ptr<CharacterItem>>(infoWrestler) : nullptr;
+    if (!shown) {
+        Engine::Debug::LogError("ERROR: Tab doesn't receive Valid Wrestler Data");
+        return;
+    }
+    if (wrestler && shown->ID == wrestler->ID && shown == wrestler) {
+        return;
+    }
+    wrestler = std::move(shown);
+    for (int i = 0; i < int(trainerTiles.size()); ++i) {
+        if (trainerTiles[std::size_t(i)]) {
+            trainerTiles[std::size_t(i)]->Populate(this, i);
+        }
+    }
+    const auto now = GetBuffsForTrainers(GetSetTrainers());
+    PopulateEquippedMoves(now, now);
+    PopulateGems(now, nullptr);
+    UpdateShareButton();
+}
+
+void RosterSuperstarTrainersController::RefreshSuperstar() {
+    if (!wrestler || !PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    if (auto fresh = PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(wrestler->ID)) {
+        wrestler = std::move(fresh);
+    }
+}
+
+std::vector<std::shared_ptr<CharacterItem>> RosterSuperstarTrainersController::GetSetTrainers() const {
+    std::vector<std::shared_ptr<CharacterItem>> out;
+    if (!wrestler) {
+        return out;
+    }
+    for (const auto& trainer : wrestler->Trainers) {
+        if (trainer) {
+            if (auto character = trainer->character()) {
+                out.push_back(std::move(character));
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::shared_ptr<CharacterItem>> RosterSuperstarTrainersController::GetSelectedTrainers() const {
+    std::vector<std::shared_ptr<CharacterItem>> out;
+    for (const auto& tile : trainerTiles) {
+        if (tile && tile->selectedTrainer()) {
+            out.push_back(tile->selectedTrainer());
+        }
+    }
+    return out;
+}
+
+std::vector<BuffData>
+RosterSuperstarTrainersController::GetBuffsForTrainers(const std::vector<std::shared_ptr<CharacterItem>>& trainers) {
+    std::vector<BuffData> all;
+    if (!TrainerDataManager::HasInstance()) {
+        return all;
+    }
+    for (const auto& trainer : trainers) {
+        if (const auto buffs = TrainerDataManager::Instance().GetActiveBuffAsTrainer(trainer.get(), true)) {
+            all.insert(all.end(), buffs->begin(), buffs->end());
+        }
+    }
+    return TrainerDataManager::GetFilteredBuff(&all, TrainerData::TrainerType::User).value_or(std::vector<BuffData>());
+}
+
+bool RosterSuperstarTrainersController::AnyTrainerUnset() const {
+    return std::any_of(trainerTiles.begin(), trainerTiles.end(), [](const auto& t) { return t && t->IsUnset(); });
+}
+
+void RosterSuperstarTrainersController::OnTrainerSelect(RosterSuperstarTrainerTileController* changedTile) {
+    if (!AnyTrainerUnset() || !changedTile) {
+        return;
+    }
+    // One trainer, one slot: the other tiles react to the changed one.
+    std::vector<TrainerSlot::View> views;
+    int changed = -1;
+    for (int i = 0; i < int(trainerTiles.size()); ++i) {
+        const auto& tile = trainerTiles[std::size_t(i)];
+        TrainerSlot::View view;
+        if (tile) {
+            view.committed = tile->setTrainer();
+            view.shown = tile->selectedTrainer();
+            view.otherOriginal = tile->otherOriginalTrainerTile;
+            view.locked = tile->state() == TrainerSlot::State::Locked;
+            view.state = tile->state();
+            if (tile.Get() == changedTile) {
+                changed = i;
+            }
+        }
+        views.push_back(std::move(view));
+    }
+    TrainerSlot::PreventDuplicateTrainer(views, changed);
+    for (int i = 0; i < int(trainerTiles.size()); ++i) {
+        const auto& tile = trainerTiles[std::size_t(i)];
+        if (!tile || i == changed || views[std::size_t(i)].locked) {
+            continue;
+        }
+        tile->otherOriginalTrainerTile = views[std::size_t(i)].otherOriginal;
+        tile->SetSelectedTrainer(views[std::size_t(i)].shown);
+        tile->SetState(views[std::size_t(i)].state);
+    }
+    const auto now = GetSetTrainers();
+    const auto chosen = GetSelectedTrainers();
+    const auto& picked = changedTile->selectedTrainer();
+    if (now.size() == chosen.size() && picked &&
+        std::any_of(now.begin(), now.end(), [&](const auto& t) { return t && t->ID == picked->ID; })) {
+        // A trainer moved between slots of this superstar: nothing to preview.
+        return;
+    }
+    const auto buffsNow = GetBuffsForTrainers(now);
+    const auto buffsNew = GetBuffsForTrainers(chosen);
+    PopulateGems(buffsNow, &buffsNew);
+    PopulateEquippedMoves(buffsNow, buffsNew);
+}
+
+void RosterSuperstarTrainersController::OnTrainerSet() {
+    const auto buffsNow = GetBuffsForTrainers(GetSetTrainers());
+    const auto buffsNew = GetBuffsForTrainers(GetSelectedTrainers());
+    PopulateEquippedMoves(buffsNow, buffsNew);
+    PopulateGems(buffsNow, nullptr);
+    ClearShareTimer();
+    UpdateShareButton();
+}
+
+void RosterSuperstarTrainersController::GetOffensiveDefensiveStats(const std::vector<BuffData>& buffs,
+                                                                   std::array<float, 7>& offense,
+                                                                   std::array<float, 7>& defense) const {
+    for (int s = 1; s <= 6; ++s) {
+        float def = 0.0f;
+        offense[std::size_t(s)] = BoostController::GetBoostPreviewEffectR15(
+            BuffData::BuffEffectType::GemDamage, &buffs, baseOffenseStats[std::size_t(s)], false, &def, kStatGems[s]);
+        defense[std::size_t(s)] = def;
+    }
+}
+
+std::string RosterSuperstarTrainersController::GemStatText(float value, float base, bool percent) {
+    const char* colour = value < base   ? negativeGemStatColorHex
+                         : value > base ? positiveGemStatColorHex
+                                        : baseGemStatColorHex;
+    return percent ? std::string("<color=") + colour + ">" + ShortFloat(value * 100.0f) + "%</color>"
+                   : std::string("<color=") + colour + ">" + ShortFloat(value) + "</color>";
+}
+
+void RosterSuperstarTrainersController::PopulateGems(const std::vector<BuffData>& buffsNow,
+                                                     const std::vector<BuffData>* buffsNew) {
+    baseOffenseStats.fill(0.0f);
+    baseDefenseStats.fill(0.0f);
+    for (int s = 1; s <= 6 && wrestler; ++s) {
+        baseOffenseStats[std::size_t(s)] = float(wrestler->GetStat(s));
+    }
+    GetOffensiveDefensiveStats(buffsNow, buffedOffenseStats, buffedDefenseStats);
+    std::array<float, 7> offense = buffedOffenseStats, defense = buffedDefenseStats;
+    if (buffsNew) {
+        GetOffensiveDefensiveStats(*buffsNew, offense, defense);
+    }
+    changedOffense.clear();
+    changedDefense.clear();
+    for (int s = 1; s <= 6; ++s) {
+        const auto i = std::size_t(s);
+        if (offenseGems.texts[i]) {
+            offenseGems.texts[i]->SetText(std::string(kStatNames[s]) + " " +
+                                          GemStatText(offense[i], baseOffenseStats[i], false));
+        }
+        if (defenseGems.texts[i]) {
+            defenseGems.texts[i]->SetText(GemStatText(defense[i], baseDefenseStats[i], true));
+        }
+        // The changes a pending choice makes against the set trainers.
+        if (buffsNew && offense[i] != buffedOffenseStats[i]) {
+            changedOffense.push_back(s);
+        }
+        if (buffsNew && defense[i] != buffedDefenseStats[i]) {
+            changedDefense.push_back(s);
+        }
+    }
+}
+
+void RosterSuperstarTrainersController::PopulateEquippedMoves(const std::vector<BuffData>& buffsNow,
+                                                              const std::vector<BuffData>& buffsNew) {
+    if (!wrestler) {
+        return;
+    }
+    std::vector<std::shared_ptr<AbilityItem>> moves;
+    auto listed = [&](const std::shared_ptr<AbilityItem>& m) {
+        return std::any_of(moves.begin(), moves.end(), [&](const auto& o) { return o->AbilityID == m->AbilityID; });
+    };
+    for (const auto& m : wrestler->AbilitySet) {
+        if (m && !listed(m)) {
+            moves.push_back(m);
+        }
+    }
+    for (const auto& m : wrestler->InnateCards) {
+        if (m && !listed(m)) {
+            moves.push_back(m);
+        }
+    }
+    std::string text;
+    for (const auto& move : moves) {
+        AbilityItem::AbilityPreviewState state = AbilityItem::AbilityPreviewState::NO_CHANGE;
+        const auto preview = move->GetParsedPreviewDescription(nullptr, &buffsNew, "#00FF00FF", "#FF0000FF", state);
+        AbilityItem::AbilityPreviewState change = AbilityItem::AbilityPreviewState::NO_CHANGE;
+        move->GetParsedPreviewDescription(&buffsNow, &buffsNew, "#00FF00FF", "#FF0000FF", change);
+        const char* mark = change == AbilityItem::AbilityPreviewState::UP     ? " +"
+                           : change == AbilityItem::AbilityPreviewState::DOWN ? " -"
+                           : change == AbilityItem::AbilityPreviewState::BOTH ? " +/-"
+                                                                              : "";
+        text += (text.empty() ? "" : "\n") + move->AbilityID + mark + " " + preview.value_or("");
+    }
+    if (movesText) {
+        movesText->SetText(text);
+    }
+}
+
+void RosterSuperstarTrainersController::UpdateShareButton() {
+    const QFPlayerData* player = Player();
+    const bool hasTrainer = wrestler && wrestler->GetTrainerCount() > 0;
+    const bool blocked =
+        TrainerShare::IsBlocked(NowUnix(), player ? player->TrainerBuildShared : 0, ShareBlockMinutes(), hasTrainer);
+    if (btnShare) {
+        btnShare->SetInteractable(!blocked);
+    }
+    StopRoutine(refreshShareCo);
+    refreshShareCo = StartRoutine(RefreshShareCo(), "RefreshShareCo");
+}
+
+Engine::Routine RosterSuperstarTrainersController::RefreshShareCo() {
+    co_await Engine::WaitForSeconds{float(TrainerShare::RefreshSeconds(ShareBlockMinutes()))};
+    if (btnShare && !btnShare->interactable()) {
+        UpdateShareButton();
+    }
+}
+
+void RosterSuperstarTrainersController::ClearShareTimer() {
+    if (QFPlayerData* player = Player()) {
+        player->TrainerBuildShared = 0;
+    }
+}
+
+void RosterSuperstarTrainersController::OnClickShareBuilds() {
+    // No faction can be joined yet, so the player is in none.
+    Engine::Journey::Log("toast " + OrvCore::OrvLocalization::Get("!!TRAINERS_SHARE_REQUIREMENT"));
+}
+
+namespace {
+
+using namespace ScreenLayout;
+
+Engine::GameObject* BuildSlotTile(Engine::Transform* parent, float x) {
+    Engine::GameObject* root = Box("TrainerSlot", parent, {x, 0}, {320, 360});
+    Paint(root, Engine::Color{0.12f, 0.14f, 0.2f, 0.9f});
+    auto* tile = root->AddComponent<RosterSuperstarTrainerTileController>();
+    Engine::Button* slot = MakeButton("SlotButton", root->transform(), {0, 30}, {300, 220}, "");
+    slot->onClick.AddPersistentListener(tile, "OnClick");
+    tile->slotButton.Reset(slot);
+    tile->title.Reset(Label(Box("Title", root->transform(), {0, 158}, {300, 40}), "", 30));
+    // The looks of the states sit on the slot's button, so a tap on any of them is the slot's.
+    Engine::GameObject* filled = Box("Filled", slot->transform(), {0, 0}, {300, 220});
+    tile->trainerName.Reset(Label(Box("Name", filled->transform(), {0, 0}, {300, 80}), "", 34));
+    tile->filledSlotObjs.Reset(filled);
+    Engine::GameObject* empty = Box("Empty", slot->transform(), {0, 0}, {300, 220});
+    Label(empty, "+", 80);
+    tile->emptySlotObjs.Reset(empty);
+    Engine::GameObject* locked = Box("Locked", slot->transform(), {0, 0}, {300, 220});
+    Label(locked, "Locked", 40);
+    tile->lockedSlotObjs.Reset(locked);
+    Engine::TextLabel* setText = nullptr;
+    Engine::Button* set = MakeButton("SetButton", root->transform(), {0, -130}, {300, 80}, "Set", &setText);
+    set->onClick.AddPersistentListener(tile, "OnClickSet");
+    tile->setButton.Reset(set);
+    tile->setLabel.Reset(setText);
+    tile->setCostLabel.Reset(Label(Box("SetCost", set->transform(), {0, -26}, {300, 28}), "", 24));
+    Engine::TextLabel* unsetText = nullptr;
+    Engine::Button* unset =
+        MakeButton("UnsetButton", root->transform(), {0, -130}, {300, 80}, "Unset", &unsetText);
+    unset->onClick.AddPersistentListener(tile, "OnClickUnset");
+    tile->unsetButton.Reset(unset);
+    tile->unsetCostLabel.Reset(Label(Box("UnsetCost", unset->transform(), {0, -26}, {300, 28}), "", 24));
+    tile->trainerIcon.Reset(Box("TrainerIcon", root->transform(), {130, 158}, {30, 30}));
+    return root;
+}
+
+Engine::GameObject* BuildTab() {
+    Engine::GameObject* root = Box("TrainersTab", nullptr, {0, 0}, {1040, 1200});
+    auto* tab = root->AddComponent<RosterSuperstarTrainersController>();
+    // Everything below the hub's page tabs, which sit over the top of the page area.
+    Engine::GameObject* slots = Box("TrainerTileGroup", root->transform(), {0, -200}, {1040, 360});
+    for (int i = 0; i < kSlotTiles; ++i) {
+        Engine::GameObject* tile = BuildSlotTile(slots->transform(), -340.0f + 340.0f * float(i));
+        tab->trainerTiles.emplace_back(tile->GetComponent<RosterSuperstarTrainerTileController>());
+    }
+    Engine::GameObject* stats = Box("GemStats", root->transform(), {0, -430}, {1040, 100});
+    for (int s = 1; s <= 6; ++s) {
+        const float x = -435.0f + 174.0f * float(s - 1);
+        tab->offenseGems.texts[std::size_t(s)].Reset(
+            Label(Box("Offense" + std::to_string(s), stats->transform(), {x, 25}, {170, 46}), "", 26));
+        tab->defenseGems.texts[std::size_t(s)].Reset(
+            Label(Box("Defense" + std::to_string(s), stats->transform(), {x, -25}, {170, 46}), "", 26));
+    }
+    tab->movesText.Reset(Label(Box("Moves", root->transform(), {0, -515}, {1000, 70}), "", 20));
+    Engine::Button* share = MakeButton("ShareButton", root->transform(), {-260, -580}, {400, 50}, "Share");
+    share->onClick.AddPersistentListener(tab, "OnClickShareBuilds");
+    tab->btnShare.Reset(share);
+    Engine::Button* infoButton = MakeButton("InfoButton", root->transform(), {260, -580}, {400, 50}, "Info");
+    infoButton->onClick.AddPersistentListener(tab, "OnClickTrainersInfo");
+    return root;
+}
+
+} // namespace
+
+void RosterSuperstarTrainersController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildTab);
+    }
+    UIPrefabs::Paths.try_emplace(kShortName, kTemplatePath);
+}

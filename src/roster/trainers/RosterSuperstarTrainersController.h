@@ -1,0 +1,77 @@
+// The trainers tab of the superstar hub: the superstar's trainer slots, its six gem stats as
+// offence values and defence percentages coloured against its own, its moves under the trainers'
+// buffs with a mark where a pending choice changes one, and the share of the trainer build, blocked
+// for a while after each share. A choice stays pending on its slot until it is confirmed there.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "gear/parts/BuffData.h"
+#include "ui/screens/UITabScreen.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+} // namespace Engine
+class CharacterItem;
+class RosterSuperstarTrainerTileController;
+
+class RosterSuperstarTrainersController : public UITabScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_roster_ss_trainers_tab";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/Roster/TrainersTab";
+    static constexpr const char* infoWrestler = "wrestler";
+    static constexpr const char* baseGemStatColorHex = "#FFFFFF";
+    static constexpr const char* positiveGemStatColorHex = "#00FF00";
+    static constexpr const char* negativeGemStatColorHex = "#FF0000";
+
+    // The stat texts, indexed by stat (0, health, is not shown).
+    struct GemStats {
+        std::array<Engine::Ref<Engine::TextLabel>, 7> texts;
+    };
+
+    std::shared_ptr<CharacterItem> wrestler;
+    std::vector<Engine::Ref<RosterSuperstarTrainerTileController>> trainerTiles;
+    GemStats offenseGems, defenseGems;
+    Engine::Ref<Engine::TextLabel> movesText;
+    Engine::Ref<Engine::Button> btnShare;
+    std::array<float, 7> baseOffenseStats{}, baseDefenseStats{}, buffedOffenseStats{}, buffedDefenseStats{};
+    // The stat texts of a pending preview that differ from the set trainers' (shown as changes).
+    std::vector<int> changedOffense, changedDefense;
+
+    void Setup() override;
+    void Populate(UIScreen::InfoPtr info) override;
+    void OnTrainerSelect(RosterSuperstarTrainerTileController* changedTile);
+    void OnTrainerSet();
+    // Reads the superstar again from the saved resources (after the server changed it).
+    void RefreshSuperstar();
+
+    std::vector<std::shared_ptr<CharacterItem>> GetSetTrainers() const;
+    std::vector<std::shared_ptr<CharacterItem>> GetSelectedTrainers() const;
+    static std::vector<BuffData> GetBuffsForTrainers(const std::vector<std::shared_ptr<CharacterItem>>& trainers);
+    bool AnyTrainerUnset() const;
+
+    void PopulateGems(const std::vector<BuffData>& buffsNow, const std::vector<BuffData>* buffsNew);
+    // The previewed offence (damage) and defence (fraction) of each stat under buffs.
+    void GetOffensiveDefensiveStats(const std::vector<BuffData>& buffs, std::array<float, 7>& offense,
+                                    std::array<float, 7>& defense) const;
+    // "<color=#..>value</color>" (a percent value x 100 with "%"), coloured against its base.
+    static std::string GemStatText(float value, float base, bool percent);
+    void PopulateEquippedMoves(const std::vector<BuffData>& buffsNow, const std::vector<BuffData>& buffsNew);
+
+    void UpdateShareButton();
+    void ClearShareTimer();
+    void OnClickShareBuilds();
+    void OnClickTrainersInfo() {}
+
+    static void RegisterTemplate();
+
+private:
+    Engine::Routine RefreshShareCo();
+    Engine::RoutineHandle refreshShareCo;
+};
