@@ -160,6 +160,14 @@ void Schedule::OnJourneyLine(const std::string& line) {
             return !top || ScreenSettled(top->m_PrefabShortName);
         };
         picture.patience = kPushPatience;
+    } else if (line == "screen pop frontEnd_ss_trainers_select") {
+        // The trainers page with the choice pending on its slot, once the selection has gone.
+        picture.what = "trainer-pending";
+        picture.settled = [] {
+            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+            return !top || ScreenSettled(top->m_PrefabShortName);
+        };
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "presentation end ", &rest)) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
         // with the screen on top settled again (a panel back in place).

@@ -1,10 +1,12 @@
 // A returning player puts their second racer into their first racer's trainer slot from the
 // trainers page against the devserver (scripts/journeys/trainers.txt): the journey tells the
 // choice and the confirmed set once, and the devserver's database afterwards holds the trainer in
-// the slot, the trainee on the trainer's record, and the balances as they were (the change is free).
+// the slot, the trainee on the trainer's record, and the balances as they were (the change is free);
+// the page, the selection screen and the pending choice are pictured.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,9 +61,10 @@ TEST(TrainersJourney, ASecondRacerSetAsTrainerIsInTheSlotOnTheServer) {
     Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
     options.dbFile = database;
     const fs::path journeys = fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys";
-    auto play = [&](const std::string& url, const fs::path& script) {
-        return E2e::RunQuillfen("--server " + url + " --home '" + home + "' --fast --seed 7 --seconds 400 --script '" +
-                                    script.string() + "'",
+    const fs::path pictures = scratch.path() / "pictures";
+    auto play = [&](const std::string& url, const fs::path& script, const std::string& extra) {
+        return E2e::RunQuillfen("--server " + url + " --home '" + home + "' --fast --seed 7 --seconds 400 " + extra +
+                                    " --script '" + script.string() + "'",
                                 true);
     };
 
@@ -70,7 +73,7 @@ TEST(TrainersJourney, ASecondRacerSetAsTrainerIsInTheSlotOnTheServer) {
     std::vector<std::string> lines;
     {
         Testing::TestDevserver server(options);
-        const E2e::RunResult first = play(server.Url(), journeys / "first-run.txt");
+        const E2e::RunResult first = play(server.Url(), journeys / "first-run.txt", "");
         ASSERT_EQ(first.status, 0) << first.out;
         player = PlayerOf(Testing::SplitLines(first.out));
         ASSERT_FALSE(player.empty()) << first.out;
@@ -79,7 +82,7 @@ TEST(TrainersJourney, ASecondRacerSetAsTrainerIsInTheSlotOnTheServer) {
         before = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
         ASSERT_FALSE(RecordOf(before, "Character_2").empty()) << Engine::Json::Write(before);
 
-        const E2e::RunResult run = play(server.Url(), journeys / "trainers.txt");
+        const E2e::RunResult run = play(server.Url(), journeys / "trainers.txt", "--screenshots '" + pictures.string() + "'");
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
     }
@@ -95,4 +98,18 @@ TEST(TrainersJourney, ASecondRacerSetAsTrainerIsInTheSlotOnTheServer) {
     EXPECT_EQ(trainer.at("TrainingID").as_string(), "Character_1");
     EXPECT_EQ(Engine::Json::Write(RecordOf(after, "Character_2").at("TrainerIDs")), R"(["","",""])");
     EXPECT_EQ(after.as_object().at("currency"), before.as_object().at("currency"));
+
+    // The pictures: the trainers page, the selection screen and the page with the pending choice.
+    std::map<std::string, bool> pictured = {
+        {"page-trainers", false}, {"push-frontEnd_ss_trainers_select", false}, {"trainer-pending", false}};
+    ASSERT_TRUE(fs::exists(pictures)) << "no pictures";
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+        const std::string name = entry.path().filename().string();
+        for (auto& [what, seen] : pictured) {
+            seen = seen || name.find(what) != std::string::npos;
+        }
+    }
+    for (const auto& [what, seen] : pictured) {
+        EXPECT_TRUE(seen) << "no picture " << what;
+    }
 }

@@ -357,7 +357,9 @@ Engine::GameObject* BuildSlotTile(Engine::Transform* parent, float x) {
 Engine::GameObject* BuildTab() {
     Engine::GameObject* root = Box("TrainersTab", nullptr, {0, 0}, {1040, 1200});
     auto* tab = root->AddComponent<RosterSuperstarTrainersController>();
-    // Everything below the hub's page tabs, which sit over the top of the page area.
+    // Everything below the hub's page tabs, which sit over the top of the page area, on a backdrop
+    // that hides the hub's panels behind the page.
+    Paint(Box("Backdrop", root->transform(), {0, -310}, {1040, 600}), Engine::Color{0.08f, 0.09f, 0.13f, 1.0f});
     Engine::GameObject* slots = Box("TrainerTileGroup", root->transform(), {0, -200}, {1040, 360});
     for (int i = 0; i < kSlotTiles; ++i) {
         Engine::GameObject* tile = BuildSlotTile(slots->transform(), -340.0f + 340.0f * float(i));
