@@ -131,6 +131,33 @@ TEST_F(TrainersTab, APendingChoiceIsSentOnlyWhenItsCurrencyCoversItAndStaysAfter
     EXPECT_EQ(lines.back(), "trainer set T_1 slot=0 B_1 cost=SoftCurrency:50");
 }
 
+TEST_F(TrainersTab, AReleaseIsPaidInTheTrainersOwnCurrencyAndToldOnlyWhenAccepted) {
+    trainee->Trainers[0] = std::make_shared<Trainer>("B_1", 0, false, false);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Tab::infoWrestler, trainee);
+    tab->wrestler = nullptr;
+    tab->Populate(info);
+    ASSERT_EQ(tile->state(), TrainerSlot::State::Filled);
+    EXPECT_EQ(tile->unsetCostLabel->text(), "50");
+
+    // 49 soft: the not-enough message, nothing sent.
+    SetBalance("HardCurrency", 1000);
+    SetBalance("SoftCurrency", 49);
+    tile->OnClickUnset();
+    EXPECT_TRUE(sent.empty());
+
+    tile->ConfirmUnset();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (TrainerSlot::Changes{{"T_1", {"", "", ""}}}));
+    reply(false);
+    EXPECT_EQ(tile->state(), TrainerSlot::State::Filled) << "a refused release keeps the trainer";
+    tile->ConfirmUnset();
+    reply(true);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "trainer set T_1 slot=0 none cost=SoftCurrency:50");
+    EXPECT_EQ(tile->state(), TrainerSlot::State::Empty);
+}
+
 TEST_F(TrainersTab, ATrainerChosenForAnotherSlotLeavesItsOldSlot) {
     trainee->Trainers[0] = std::make_shared<Trainer>("X_1", 0, false, false);
     auto info = std::make_shared<UIScreen::ScreenInfo>();

@@ -369,11 +369,20 @@ void RosterSuperstarTrainerTileController::ConfirmUnset() {
         return;
     }
     const auto changes = TrainerSlot::UnsetChanges(*superstar, m_Index);
+    // The committed trainer's contract is what the release pays.
+    const auto committed = setTrainer();
+    const auto paid = TrainerSlot::PendingCost(committed.get(), nullptr, superstar->ID);
     Engine::Ref<RosterSuperstarTrainerTileController> self(this);
     sending_ = true;
-    auto done = [self](bool success) {
+    auto done = [self, paid, committed](bool success) {
         if (self) {
             self->sending_ = false;
+            if (success) {
+                const auto owner = self->Superstar();
+                Engine::Journey::Log("trainer set " + (owner ? owner->ID : std::string()) + " slot=" +
+                                     std::to_string(self->index()) + " none cost=" +
+                                     TrainerSlot::CostText(paid, committed.get()));
+            }
             self->UnsetCallback(success);
         }
     };
@@ -389,9 +398,6 @@ void RosterSuperstarTrainerTileController::UnsetCallback(bool success) {
     if (trainerCtrl) {
         trainerCtrl->RefreshSuperstar();
     }
-    const std::string superstarId = Superstar() ? Superstar()->ID : std::string();
-    Engine::Journey::Log("trainer set " + superstarId + " slot=" + std::to_string(m_Index) + " none cost=" +
-                         TrainerSlot::CostText({}, nullptr));
     SetSelectedTrainer(nullptr);
     SetState(State::Empty);
     if (trainerCtrl) {
