@@ -14,13 +14,17 @@
 #include "core/data/MiscParams.h"
 #include "crew/trainers/Trainer.h"
 #include "crew/trainers/TrainerDataManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "roster/trainers/TrainerCandidates.h"
 #include "roster/trainers/TrainerShare.h"
+#include "roster/trainers/TrainerSkillTile.h"
 #include "roster/trainers/TrainerSlot.h"
 #include "session/CurrencyDataManager.h"
+#include "ui/screens/ScreenLayout.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -297,6 +301,24 @@ TEST_F(Trainers, TheShareIsBlockedForTheWindowAfterEachShare) {
     }
     EXPECT_EQ(TrainerShare::RefreshSeconds(30), 30 * 60 + 1);
     EXPECT_EQ(TrainerShare::BuildMessage({{"A_1", 120}, {"B_1", 300}}), "A_1:120,B_1:300,");
+}
+
+TEST_F(Trainers, ASkillTierTileShowsItsPowerAndEveryBuffOfTheTier) {
+    const auto tiers =
+        TrainerDataManager::Instance().GetTrainerBuffList(Character("D_1").get(), TrainerData::TrainerType::User);
+    ASSERT_EQ(tiers.size(), 1u);
+    auto* go = Engine::GameObject::Create("SkillTile");
+    auto* tile = go->AddComponent<TrainerSkillTileController>();
+    tile->textTalentScore.Reset(ScreenLayout::Label(Engine::GameObject::Create("Talent", go->transform()), ""));
+    tile->textDesc.Reset(ScreenLayout::Label(Engine::GameObject::Create("Desc", go->transform()), ""));
+    TrainerBuffs tier = tiers[0];
+    tier.Buffs.push_back(tier.Buffs.front());
+    tile->Populate(&tier);
+    EXPECT_EQ(tile->textTalentScore->text(), "500");
+    EXPECT_EQ(tile->textDesc->text(), "More health\nMore health");
+    tile->Populate(nullptr);
+    EXPECT_EQ(tile->textTalentScore->text(), "500") << "no tier leaves the tile as it was";
+    EXPECT_EQ(TrainerSkillCell(tier).GetPrefabName(), "frontEnd_ss_trainer_skill_tile");
 }
 
 } // namespace
