@@ -20,6 +20,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "roster/trainers/TrainerCandidates.h"
+#include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "roster/trainers/TrainerShare.h"
 #include "roster/trainers/TrainerSkillTile.h"
 #include "roster/trainers/TrainerSlot.h"
@@ -319,6 +320,24 @@ TEST_F(Trainers, ASkillTierTileShowsItsPowerAndEveryBuffOfTheTier) {
     tile->Populate(nullptr);
     EXPECT_EQ(tile->textTalentScore->text(), "500") << "no tier leaves the tile as it was";
     EXPECT_EQ(TrainerSkillCell(tier).GetPrefabName(), "frontEnd_ss_trainer_skill_tile");
+}
+
+TEST_F(Trainers, AGemStatIsColouredAgainstItsBase) {
+    using Tab = RosterSuperstarTrainersController;
+    const struct {
+        float value, base;
+        bool percent;
+        const char* text;
+    } cases[] = {
+        {14, 14, false, "<color=#FFFFFF>14</color>"},
+        {15.5f, 14, false, "<color=#00FF00>15.5</color>"},
+        {12, 14, false, "<color=#FF0000>12</color>"},
+        {0.25f, 0, true, "<color=#00FF00>25%</color>"},
+        {0, 0, true, "<color=#FFFFFF>0%</color>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Tab::GemStatText(c.value, c.base, c.percent), c.text) << c.value << " against " << c.base;
+    }
 }
 
 } // namespace
