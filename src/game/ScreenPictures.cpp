@@ -11,9 +11,11 @@
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
+#include "roster/parts/PartsPopupController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "ui/input/InputLock.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
@@ -59,6 +61,10 @@ bool ContentShown(const UIScreen& screen) {
         }
         const auto* page = dynamic_cast<const RosterInventoryController*>(tabs->activeTabScreen());
         return page && page->CardsShown();
+    }
+    // The parts popup lays its inventory out one tile a frame under the input lock.
+    if (dynamic_cast<const PartsPopupController*>(&screen)) {
+        return !InputLock::IsLocked();
     }
     return true;
 }
@@ -172,6 +178,15 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
         // with the screen on top settled again (a panel back in place).
         picture.what = "presented-" + rest;
+        picture.settled = [] {
+            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+            return !top || ScreenSettled(top->m_PrefabShortName);
+        };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "part popup ", &rest) || StartsWith(line, "part cache ", &rest)) {
+        // A pane of the parts popup or a mode of the part cache, once the screen on top has
+        // settled with it.
+        picture.what = (line.starts_with("part popup ") ? "parts-popup-" : "part-cache-") + rest;
         picture.settled = [] {
             const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
             return !top || ScreenSettled(top->m_PrefabShortName);

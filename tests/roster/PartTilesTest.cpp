@@ -10,6 +10,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/GradientEffects.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "roster/PartsFixture.h"
@@ -201,6 +202,18 @@ TEST_F(PartTiles, TapsGoToThePopupByLayout) {
         tile->OnTapTile();
     }
     EXPECT_EQ(popup->calls, (std::vector<std::string>{"equip free", "details held", "select free", "select free"}));
+}
+
+TEST_F(PartTiles, TheTilesTextsAreInsideItsButton) {
+    // A tap on the level text (or anything else on the tile) reaches the tile's own call.
+    auto free = Own("X2", 1, "free");
+    tile->partsPopupController.Reset(popup);
+    tile->Populate(racer, free, WeaponType::Exhaust, Layout::Inventory_Equip);
+    Engine::Button* button = tile->levelText->GetComponentInParent<Engine::Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->gameObject(), tile->gameObject());
+    button->onClick.Invoke();
+    EXPECT_EQ(popup->calls, (std::vector<std::string>{"equip free"}));
 }
 
 TEST_F(PartTiles, ATileWithoutAPopupLogsItsErrorAndDoesNothing) {

@@ -2,17 +2,24 @@
 // equip and promote requests with what they send, and what the popup does with the server's answer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "roster/PartsFixture.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "roster/parts/PartsPopupController.h"
+#include "roster/parts/PartsPopupLayout.h"
+#include "roster/parts/PartsTileScript.h"
+#include "roster/parts/PartsTileTemplate.h"
 #include "session/economy/WeaponMessages.h"
 #include "ui/input/InputLock.h"
 
@@ -109,6 +116,32 @@ TEST_F(PartsPopup, InventoryListsOwnedPartsOfTheSlotThenTheRowsNotOwned) {
         EXPECT_EQ(row->Family, WeaponType::Exhaust);
         EXPECT_NE(row->NameKey(), "!!PIPE") << "a line the player owns is not offered as unowned";
     }
+}
+
+TEST_F(PartsPopup, TheInventoryLaysItsTilesSideBySide) {
+    // Alike tiles on one spot could not be told apart by a tap: each one has its own place.
+    PartsPopupLayout::Register();
+    Engine::GameObject* copy = Engine::Instantiate(Engine::Resources::Load(PartsPopupLayout::kPartsPopupPath), nullptr);
+    ASSERT_NE(copy, nullptr);
+    auto* screen = copy->GetComponent<PartsPopupController>();
+    ASSERT_TRUE(screen && screen->inventoryContentGrid);
+    screen->inventoryPaneObj->SetActive(true);
+    std::vector<Engine::RectTransform*> tiles;
+    for (int i = 0; i < 4; ++i) {
+        PartsTileScript* tile = PartsTileTemplate::Create(screen->inventoryContentGrid.Get());
+        ASSERT_NE(tile, nullptr);
+        tiles.push_back(dynamic_cast<Engine::RectTransform*>(tile->transform()));
+        ASSERT_NE(tiles.back(), nullptr);
+    }
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(
+        dynamic_cast<Engine::RectTransform*>(screen->inventoryContentGrid.Get()));
+    for (std::size_t a = 0; a < tiles.size(); ++a) {
+        for (std::size_t b = a + 1; b < tiles.size(); ++b) {
+            const Engine::Vector2 d = tiles[a]->anchoredPosition() - tiles[b]->anchoredPosition();
+            EXPECT_TRUE(std::abs(d.x) >= 240 || std::abs(d.y) >= 280) << a << " and " << b << " overlap";
+        }
+    }
+    Engine::Object::Destroy(copy);
 }
 
 TEST_F(PartsPopup, SortsByTheChosenKeyAndDirection) {

@@ -857,7 +857,8 @@ bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
         Engine::Journey::Log("race kart " + std::to_string(i) +
                              " top=" + ZUProto::RaceText::Fixed(block.TopSpeed, 2) +
                              " accel=" + ZUProto::RaceText::Fixed(block.Acceleration, 2) +
-                             " boost=" + std::to_string(cars[i]->BoostPoints) + " skills=" + skills);
+                             " boost=" + std::to_string(cars[i]->BoostPoints) +
+                             " turbo=" + ZUProto::RaceText::Fixed(block.TurboDuration, 2) + " skills=" + skills);
     }
     // What the player's racer carries into this race, one line per buff, so a run can tell
     // which parts, gear and match-ups moved its stats.

@@ -96,6 +96,27 @@ const char* FamilyWord(WeaponType type) {
     }
 }
 
+// The state's word in the journey's "part popup <state>" line.
+const char* StateWord(State state) {
+    switch (state) {
+    case State::Level:
+        return "level";
+    case State::Equip:
+        return "equip";
+    case State::Evo:
+        return "promote";
+    case State::LevelUpConfirm:
+        return "level_confirm";
+    case State::EquipConfrim:
+        return "equip_confirm";
+    case State::EvoConfirm:
+        return "promote_confirm";
+    case State::None:
+        break;
+    }
+    return "none";
+}
+
 WeaponType TypeOf(const WeaponItem* part) {
     return part && part->Weapon ? part->Weapon->Family : WeaponType::None;
 }
@@ -561,14 +582,17 @@ void PartsPopupController::OnTapRight() {
 
 void PartsPopupController::OnTapNavLevel() {
     ChangeState(State::Level, true);
+    Engine::Journey::Log(std::string("part popup ") + StateWord(currentState));
 }
 
 void PartsPopupController::OnTapNavEquip() {
     ChangeState(State::Equip, true);
+    Engine::Journey::Log(std::string("part popup ") + StateWord(currentState));
 }
 
 void PartsPopupController::OnTapNavPromote() {
     ChangeState(State::Evo, true);
+    Engine::Journey::Log(std::string("part popup ") + StateWord(currentState));
 }
 
 void PartsPopupController::OnTapFilter() {

@@ -6,6 +6,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/WeaponAssignPopup.h"
@@ -42,7 +43,12 @@ Engine::GameObject* BuildPartsPopup() {
     Engine::GameObject* inventory = Box("Inventory", c, {0, -100}, {900, 485});
     screen->inventoryPaneObj.Reset(inventory);
     screen->inventoryPromptText.Reset(Label(Box("Prompt", inventory->transform(), {0, 220}, {600, 40}), "", 28));
-    screen->inventoryContentGrid.Reset(Box("Grid", inventory->transform(), {0, -20}, {880, 400})->transform());
+    Engine::GameObject* grid = Box("Grid", inventory->transform(), {0, -20}, {880, 400});
+    // The tiles in rows, each a tile wide: without it every tile would sit on the first one.
+    auto* cells = grid->AddComponent<Engine::GridLayoutGroup>();
+    cells->SetCellSize({240, 280});
+    cells->SetSpacing({20, 20});
+    screen->inventoryContentGrid.Reset(grid->transform());
     KeyButton("Sort", inventory->transform(), {300, 220}, {160, 40}, "!!SORT", screen, "OnTapSort");
     screen->sortButtonText.Reset(Label(Box("SortLabel", inventory->transform(), {300, 180}, {160, 30}), "", 24));
     KeyButton("SortDir", inventory->transform(), {400, 220}, {60, 40}, "^", screen, "OnTapSortDir");

@@ -71,7 +71,9 @@ Engine::GameObject* BuildTile() {
     auto* tile = root->AddComponent<PartsTileScript>();
     Engine::Transform* t = root->transform();
     Engine::Image* back = Paint(Box("Back", t, {0, 0}, {240, 280}), Engine::Color(0.18f, 0.2f, 0.26f));
-    auto* button = back->gameObject()->AddComponent<Engine::Button>();
+    // The whole tile is the button, so that a tap on its texts or badges reaches it too.
+    auto* button = root->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(back);
     button->onClick.AddPersistentListener(tile, "OnTapTile");
     Engine::Image* rarity = Paint(Box("RarityBG", t, {0, 20}, {220, 200}), Engine::Color::white());
     rarity->raycastTarget = false;

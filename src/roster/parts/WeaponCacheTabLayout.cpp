@@ -53,7 +53,8 @@ Engine::GameObject* BuildPage() {
     auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
     layout->SetCellSize({110, 110});
     tab->tileGrid.Reset(grid);
-    Engine::GameObject* bar = Box("ButtonBarBlock", root->transform(), {0, -620}, {1040, 100});
+    // Above the improve row and clear of the bottom menu, which covers the page's last 200 units.
+    Engine::GameObject* bar = Box("ButtonBarBlock", root->transform(), {0, -430}, {1040, 100});
     KeyButton("Equip", bar->transform(), {-420, 0}, {180, 80}, "!!WEAPON_BUTTON_EQUIP", tab, "OnTapEquip");
     KeyButton("Improve", bar->transform(), {-220, 0}, {180, 80}, "!!WEAPON_BUTTON_IMPROVE", tab, "OnTapImprove");
     KeyButton("Compare", bar->transform(), {-20, 0}, {180, 80}, "!!WEAPON_BUTTON_COMPARE", tab, "OnTapCompare");

@@ -9,6 +9,7 @@
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -202,12 +203,14 @@ void WeaponCacheTabController::OnTapImprove() {
     }
     SetMenuMode(WeaponMenuMode::IMPROVE);
     RefreshTexts();
+    Engine::Journey::Log("part cache improve");
 }
 
 void WeaponCacheTabController::OnTapCompare() {
     if (CanCompare()) {
         SetMenuMode(WeaponMenuMode::COMPARE);
         RefreshTexts();
+        Engine::Journey::Log("part cache compare");
     }
 }
 
@@ -215,6 +218,7 @@ void WeaponCacheTabController::OnTapEquip() {
     if (CanEquip()) {
         SetMenuMode(WeaponMenuMode::EQUIP);
         RefreshTexts();
+        Engine::Journey::Log("part cache equip");
     }
 }
 

@@ -302,7 +302,7 @@ TEST(RaceControllerInARace, TheGoldenRaceReportsItsTrackItsKartsAndItsResult) {
             return at == j.end() ? std::string() : *at;
         };
         EXPECT_EQ(line("race track "), "race track golden_straight length=400.01 laps=1 curves=0 coins=10");
-        EXPECT_EQ(line("race kart 0 "), "race kart 0 top=40.00 accel=20.00 boost=0 skills=");
+        EXPECT_EQ(line("race kart 0 "), "race kart 0 top=40.00 accel=20.00 boost=0 turbo=2.00 skills=");
         const std::string result = line("race result ");
         ASSERT_TRUE(result.starts_with(c.result)) << result;
         // By hand: the player launches at 0.75 x 40 = 30, reaches 40 after 0.5 s (17.5 m) and runs

@@ -16,6 +16,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Json.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -231,6 +232,20 @@ TEST_F(FinishRaceScreen, APartRewardGetsATileShowingThePart) {
         EXPECT_FALSE(screen->rewardTiles[i]->weaponSpawnTarget->activeSelf());
     }
     WeaponDataManager::Instance().Unload();
+}
+
+// A tap anywhere on a part tile reaches its cell's call: the part cache focuses parts so.
+TEST_F(FinishRaceScreen, APartTileAnswersATapThroughItsCell) {
+    WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(nullptr);
+    ASSERT_NE(tile, nullptr);
+    auto cell = std::make_shared<WeaponTileCell>(nullptr, 0);
+    int taps = 0;
+    cell->OnTapCallback = [&](WeaponTileScript* tapped) { taps += tapped == tile ? 1 : 100; };
+    tile->Populate(cell, false);
+    Engine::Button* button = tile->val_Rarity->GetComponentInParent<Engine::Button>();
+    ASSERT_NE(button, nullptr) << "the tile's texts are inside its button";
+    button->onClick.Invoke();
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(FinishRaceScreen, ALevelUpShowsTheKartOnItsTurntableAndCountsTheStatRowsUpFromBeforeTheRace) {

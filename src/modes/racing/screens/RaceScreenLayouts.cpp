@@ -30,6 +30,7 @@ namespace {
     Engine::Methods::Register<PreRaceController>("OnTapStart", &PreRaceController::OnTapStart);
     Engine::Methods::Register<PreRaceController>("OnTapSwitchKarts", &PreRaceController::OnTapSwitchKarts);
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClick", &ZUUIRaceSelectTile::OnClick);
+    Engine::Methods::Register<WeaponTileScript>("OnTap", &WeaponTileScript::OnTap);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapContinue", &ZUUIFinishRace::OnTapContinue);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapKarts", &ZUUIFinishRace::OnTapKarts);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapExit", &ZUUIFinishRace::OnTapExit);
@@ -172,6 +173,11 @@ Engine::GameObject* BuildWeaponTile() {
     auto* rect = root->AddComponent<Engine::RectTransform>();
     rect->SetSizeDelta({150, 150});
     auto* tile = root->AddComponent<WeaponTileScript>();
+    // A clear backing takes the tap anywhere on the tile; the tile passes it to its cell.
+    Engine::Image* backing = Paint(Box("Backing", root->transform(), {0, 0}, {150, 150}), Engine::Color(0, 0, 0, 0));
+    auto* button = root->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(backing);
+    button->onClick.AddPersistentListener(tile, "OnTap");
     Engine::Image* picture =
         Paint(Box("Picture", root->transform(), {0, 10}, {130, 110}), Engine::Color::white());
     picture->raycastTarget = false;

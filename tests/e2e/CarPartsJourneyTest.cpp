@@ -1,0 +1,382 @@
+// A returning player races, equips an exhaust part from the parts popup, levels it up with copies
+// and races again against the devserver (scripts/journeys/car-parts.txt). The journey tells the
+// equip and the level-up once each; the racer's OVR rises; the second race's kart differs and its
+// buff lines carry the part's base boost at the level reached. The devserver's database afterwards
+// holds the part in the racer's exhaust slot with its new XP, the copies gone, and the soft currency
+// moved by the race rewards and exactly the upgrade's price. A second run of both sides on the same
+// database races with the same parts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ClientProcess.h"
+#include "FirstRaceSkipped.h"
+#include "devserver/Store.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::Json::Value;
+
+std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix, std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].starts_with(prefix)) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+std::vector<std::size_t> IndicesOf(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with(prefix)) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string word; in >> word;) {
+        out.push_back(word);
+    }
+    return out;
+}
+
+// The text after `key=` in a journey line, up to the next space.
+std::string ValueOf(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + key.size() + 2;
+    return line.substr(start, line.find(' ', start) - start);
+}
+
+// "a->b" as its two numbers.
+std::pair<long long, long long> Step(const std::string& text) {
+    const std::size_t arrow = text.find("->");
+    if (arrow == std::string::npos) {
+        return {-1, -1};
+    }
+    return {std::stoll(text.substr(0, arrow)), std::stoll(text.substr(arrow + 2))};
+}
+
+Value Table(const std::string& file) {
+    std::ifstream in(fs::path(Testing::TestDevserver::DataDir()) / "blueprints" / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Engine::Json::Parse(text.str());
+}
+
+const boost::json::object* RowOf(const Value& table, const std::string& id) {
+    for (const Value& row : table.as_array()) {
+        if (row.as_object().at("ID").as_string() == id) {
+            return &row.as_object();
+        }
+    }
+    return nullptr;
+}
+
+double Number(const boost::json::object& row, const char* column) {
+    const Value* cell = row.if_contains(column);
+    if (!cell) {
+        return 0;
+    }
+    return cell->is_string() ? std::stod(std::string(cell->as_string())) : cell->to_number<double>();
+}
+
+struct Holdings {
+    long long soft = 0;
+    std::vector<std::string> slots; // the racer's three part slots, "" when empty
+    std::map<std::string, boost::json::object> parts; // by unique id
+};
+
+Holdings ReadHoldings(const fs::path& database, const std::string& player, const std::string& racerUid) {
+    Devserver::Store store(database.string());
+    const Value holdings = Engine::Json::Parse(store.Get("holdings:" + player).value_or("{}"));
+    Holdings out;
+    const boost::json::object& h = holdings.as_object();
+    if (const Value* soft = h.at("currency").as_object().if_contains("SoftCurrency")) {
+        out.soft = soft->to_number<long long>();
+    }
+    for (const Value& record : h.at("characters").as_array()) {
+        if (record.as_object().at("UniqueID").as_string() != racerUid) {
+            continue;
+        }
+        if (const Value* slots = record.as_object().if_contains("Weapons"); slots && slots->is_array()) {
+            for (const Value& slot : slots->as_array()) {
+                out.slots.push_back(slot.is_string() ? std::string(slot.as_string()) : std::string());
+            }
+        }
+    }
+    out.slots.resize(std::max<std::size_t>(out.slots.size(), 3));
+    if (const Value* parts = h.if_contains("weapons"); parts && parts->is_array()) {
+        for (const Value& part : parts->as_array()) {
+            out.parts[std::string(part.as_object().at("UniqueID").as_string())] = part.as_object();
+        }
+    }
+    return out;
+}
+
+std::string PlayerOf(const std::vector<std::string>& lines) {
+    const std::size_t login = IndexOf(lines, "login ");
+    return login == lines.size() ? std::string() : Words(lines[login]).at(1);
+}
+
+// One race of a run: its player kart line and the buff lines told at its start.
+struct Race {
+    std::string kart;
+    std::map<std::string, std::string> buffs; // "source type" -> value
+};
+
+std::vector<Race> RacesOf(const std::vector<std::string>& lines) {
+    std::vector<Race> races;
+    for (std::size_t at : IndicesOf(lines, "race kart 0 ")) {
+        Race race;
+        race.kart = lines[at];
+        for (std::size_t i = at + 1; i < lines.size() && !lines[i].starts_with("race result "); ++i) {
+            const std::vector<std::string> words = Words(lines[i]);
+            if (lines[i].starts_with("race buff 0 ") && words.size() == 6) {
+                race.buffs[words[3] + " " + words[4]] = words[5];
+            }
+        }
+        races.push_back(std::move(race));
+    }
+    return races;
+}
+
+// The part boosts of a race, by source.
+std::map<std::string, std::string> PartBoosts(const Race& race) {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : race.buffs) {
+        if (key.starts_with("part:")) {
+            out[key] = value;
+        }
+    }
+    return out;
+}
+
+// The part row's base boost at a level: its boost row's first value at level 1, its second at the
+// row's maximum level, evenly between.
+double BaseBoostAt(const std::string& partRow, long long level) {
+    const Value parts = Table("db_Weapon.json");
+    const Value boosts = Table("db_Boost_Berrit.json");
+    const boost::json::object* part = RowOf(parts, partRow);
+    if (!part) {
+        ADD_FAILURE() << "no part row " << partRow;
+        return 0;
+    }
+    const boost::json::object* boost = RowOf(boosts, std::string(part->at("c0").as_string()));
+    if (!boost) {
+        ADD_FAILURE() << "no boost row for " << partRow;
+        return 0;
+    }
+    const double low = Number(*boost, "BoostResultValue1");
+    const double high = Number(*boost, "BoostResultValue2");
+    const double top = Number(*part, "a7");
+    return top < 2 ? low : low + (high - low) * double(level - 1) / (top - 1);
+}
+
+// The parts the races' finish screens told as rewards.
+long long PartRewards(const std::vector<std::string>& lines) {
+    const Value parts = Table("db_Weapon.json");
+    long long sum = 0;
+    for (std::size_t at : IndicesOf(lines, "finish reward ")) {
+        const std::vector<std::string> words = Words(lines[at]);
+        sum += words.size() == 4 && RowOf(parts, words[2]) ? std::stoll(words[3]) : 0;
+    }
+    return sum;
+}
+
+long long SoftRewards(const std::vector<std::string>& lines) {
+    long long sum = 0;
+    for (std::size_t at : IndicesOf(lines, "finish reward SoftCurrency ")) {
+        sum += std::stoll(Words(lines[at]).at(3));
+    }
+    return sum;
+}
+
+} // namespace
+
+TEST(CarPartsJourney, AnEquippedLevelledPartRaisesTheRacerReachesTheRaceAndIsChargedOnce) {
+    E2e::ScratchDir scratch("quillfen-car-parts");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path database = scratch.path() / "devserver.db";
+    const std::string home = (scratch.path() / "home").string();
+    const fs::path pictures = scratch.path() / "pictures";
+    Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+    options.dbFile = database;
+    auto play = [&](const std::string& url, const fs::path& script, const std::string& extra) {
+        return E2e::RunQuillfen("--server " + url + " --home '" + home + "' --fast --seed 7 --seconds 600 " + extra +
+                                    " --script '" + script.string() + "'",
+                                true);
+    };
+    const fs::path journeys = fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys";
+
+    const std::string racerUid = "starter-1";
+    const int exhaustSlot = 1;
+    std::string player;
+    Holdings before;
+    std::vector<std::string> lines;
+    {
+        Testing::TestDevserver server(options);
+        const E2e::RunResult first = play(server.Url(), journeys / "first-run.txt", "");
+        ASSERT_EQ(first.status, 0) << first.out;
+        player = PlayerOf(Testing::SplitLines(first.out));
+        ASSERT_FALSE(player.empty()) << first.out;
+        before = ReadHoldings(database, player, racerUid);
+
+        const E2e::RunResult run =
+            play(server.Url(), journeys / "car-parts.txt", "--screenshots '" + pictures.string() + "'");
+        ASSERT_EQ(run.status, 0) << run.out;
+        lines = Testing::SplitLines(run.out);
+    }
+    const Holdings after = ReadHoldings(database, player, racerUid);
+    ASSERT_TRUE(before.slots[exhaustSlot].empty()) << "the racer starts with an empty exhaust slot";
+
+    // The equip and the level-up, once each, of the same part.
+    const std::vector<std::size_t> equips = IndicesOf(lines, "part equip ");
+    const std::vector<std::size_t> upgrades = IndicesOf(lines, "part upgrade ");
+    ASSERT_EQ(equips.size(), 1u);
+    ASSERT_EQ(upgrades.size(), 1u);
+    const std::string& equip = lines[equips[0]];
+    const std::string& upgrade = lines[upgrades[0]];
+    ASSERT_LT(equips[0], upgrades[0]);
+    const std::vector<std::string> equipWords = Words(equip);
+    ASSERT_GE(equipWords.size(), 6u) << equip;
+    const std::string uid = equipWords[2];
+    EXPECT_EQ(equipWords[3], "Character_1") << equip;
+    EXPECT_EQ(ValueOf(equip, "family"), "Exhaust") << equip;
+    EXPECT_EQ(ValueOf(equip, "slot_sent"), std::to_string(exhaustSlot)) << equip;
+    // The part may be one the first race brought.
+    ASSERT_TRUE(after.parts.contains(uid)) << uid;
+    const std::string partRow(after.parts.at(uid).at("ID").as_string());
+
+    const std::vector<std::string> upgradeWords = Words(upgrade);
+    ASSERT_EQ(upgradeWords.size(), 9u) << upgrade;
+    EXPECT_EQ(upgradeWords[2], uid) << upgrade;
+    const auto [levelFrom, levelTo] = Step(upgradeWords[4]);
+    const auto [xpFrom, xpTo] = Step(upgradeWords[6]);
+    EXPECT_GT(levelTo, levelFrom) << upgrade;
+    if (before.parts.contains(uid)) {
+        EXPECT_EQ(xpFrom, before.parts.at(uid).at("Xp").to_number<long long>()) << upgrade;
+    }
+    EXPECT_GT(xpTo, xpFrom) << upgrade;
+    const std::string cost = ValueOf(upgrade, "cost");
+    ASSERT_TRUE(cost.starts_with("SoftCurrency:")) << upgrade;
+    const long long price = std::stoll(cost.substr(cost.find(':') + 1));
+    EXPECT_GT(price, 0) << upgrade;
+    const long long consumed = std::stoll(ValueOf(upgrade, "consumed"));
+    EXPECT_GE(consumed, 1) << upgrade;
+
+    // The hub: a later show of the racer with a higher OVR than when it opened.
+    const std::size_t opened = IndexOf(lines, "superstar show Character_1 ");
+    ASSERT_LT(opened, equips[0]);
+    std::size_t later = lines.size();
+    for (std::size_t i = upgrades[0]; i < lines.size(); ++i) {
+        later = lines[i].starts_with("superstar show Character_1 ") && later == lines.size() ? i : later;
+    }
+    ASSERT_LT(later, lines.size()) << "no show of the racer after the level-up";
+    EXPECT_GT(std::stoll(ValueOf(lines[later], "ovr")), std::stoll(ValueOf(lines[opened], "ovr")))
+        << lines[opened] << "\n" << lines[later];
+
+    // The races: the first before the change, the second after it with the part's boost.
+    const std::vector<Race> races = RacesOf(lines);
+    ASSERT_EQ(races.size(), 2u);
+    EXPECT_LT(IndicesOf(lines, "race kart 0 ")[0], equips[0]);
+    EXPECT_GT(IndicesOf(lines, "race kart 0 ")[1], upgrades[0]);
+    EXPECT_NE(races[0].kart, races[1].kart);
+    const std::map<std::string, std::string> firstBoosts = PartBoosts(races[0]);
+    const std::map<std::string, std::string> secondBoosts = PartBoosts(races[1]);
+    std::string boostKey;
+    for (const auto& [key, value] : secondBoosts) {
+        boostKey = key.starts_with("part:" + partRow + " ") ? key : boostKey;
+    }
+    ASSERT_FALSE(boostKey.empty()) << "the second race has no boost of " << partRow;
+    EXPECT_FALSE(firstBoosts.contains(boostKey)) << "the first race had the exhaust part's boost already";
+    EXPECT_NEAR(std::stod(secondBoosts.at(boostKey)), BaseBoostAt(partRow, levelTo), 0.0015) << boostKey;
+    EXPECT_GT(std::abs(BaseBoostAt(partRow, levelTo) - BaseBoostAt(partRow, levelFrom)), 0.0015)
+        << "the level reached does not change the boost: the check would not tell the levels apart";
+    for (const auto& [key, value] : firstBoosts) {
+        EXPECT_EQ(secondBoosts.contains(key) ? secondBoosts.at(key) : "", value)
+            << key << ": the other parts did not change";
+    }
+
+    // The database: the part in the exhaust slot with the XP the line tells, the consumed parts
+    // gone and nothing else, the soft currency down by the price beside the race rewards.
+    EXPECT_EQ(after.slots[exhaustSlot], uid);
+    EXPECT_EQ(after.slots[0], before.slots[0]);
+    EXPECT_EQ(after.slots[2], before.slots[2]);
+    EXPECT_EQ(after.parts.at(uid).at("Xp").to_number<long long>(), xpTo);
+    EXPECT_EQ(after.parts.at(uid).if_contains("Level"), nullptr) << "part records carry XP, not a level";
+    // Races bring parts too: the parts held are the ones before, with those, less the consumed.
+    const long long brought = PartRewards(lines);
+    EXPECT_EQ(after.parts.size() + std::size_t(consumed), before.parts.size() + std::size_t(brought));
+    std::vector<std::string> gone;
+    for (const auto& [id, part] : before.parts) {
+        if (!after.parts.contains(id)) {
+            gone.push_back(id);
+        }
+    }
+    EXPECT_LE(gone.size(), std::size_t(consumed));
+    for (const std::string& id : gone) {
+        EXPECT_EQ(std::count(after.slots.begin(), after.slots.end(), id), 0) << id << " is gone but still held";
+    }
+    EXPECT_EQ(after.soft, before.soft + SoftRewards(lines) - price)
+        << "before " << before.soft << ", rewards " << SoftRewards(lines) << ", price " << price;
+
+    // The pictures: the parts panel, the popup with its inventory, the level-up and the part cache
+    // in improve mode.
+    EXPECT_TRUE(fs::exists(pictures)) << "no pictures";
+    std::map<std::string, bool> pictured = {{"flyout-parts", false},
+                                            {"push-frontEnd_parts_popup", false},
+                                            {"parts-popup-level", false},
+                                            {"part-cache-improve", false}};
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+        const std::string name = entry.path().filename().string();
+        for (auto& [what, seen] : pictured) {
+            seen = seen || name.find(what) != std::string::npos;
+        }
+    }
+    for (const auto& [what, seen] : pictured) {
+        EXPECT_TRUE(seen) << "no picture " << what;
+    }
+
+    // Both sides again on the same database: the racer races with the same parts at the same levels.
+    {
+        Testing::TestDevserver server(options);
+        const fs::path again = scratch.path() / "race-again.txt";
+        std::ofstream(again) << "until \"session READY\" 90\n"
+                                "until \"home ready\" 60\n"
+                                "unlocked\n"
+                                "tap \"Race\"\n"
+                                "until \"screen push frontEnd_battle_pve\" 10\n"
+                                "unlocked\n"
+                                "tap \"Dockside Dash\"\n"
+                                "until \"screen push frontEnd_preRace\" 10\n"
+                                "unlocked\n"
+                                "tap \"Start race\"\n"
+                                "until \"scene BattleScene\" 60\n"
+                                "until \"race kart 0 \" 30\n"
+                                "wait 1\n";
+        const E2e::RunResult run = play(server.Url(), again, "");
+        ASSERT_EQ(run.status, 0) << run.out;
+        const std::vector<Race> restarted = RacesOf(Testing::SplitLines(run.out));
+        ASSERT_EQ(restarted.size(), 1u) << run.out;
+        EXPECT_EQ(PartBoosts(restarted[0]), secondBoosts);
+    }
+}
