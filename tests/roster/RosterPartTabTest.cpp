@@ -109,6 +109,13 @@ TEST_F(RosterPartTab, EffectLinesShowEachEffectColouredByWhetherItHolds) {
         EXPECT_FALSE(tab->valEffects[2]->transform()->parent()->gameObject()->activeSelf())
             << "a row with two effects leaves the third line off";
     }
+    // A part without effects shows none of the last part's lines.
+    racer->UpdateEquippedWeapon(nullptr, int(WeaponType::Engine));
+    Equip("E1", 1, "e1");
+    Show();
+    for (const auto& line : tab->valEffects) {
+        EXPECT_FALSE(line->transform()->parent()->gameObject()->activeSelf());
+    }
 }
 
 TEST_F(RosterPartTab, TheFlyoutOpensOnceClosesOnceAndHandsItTheRacer) {

@@ -94,6 +94,12 @@ void RosterWeaponController::UpdateCurrentWeaponInfo() {
         valWeaponName->SetText(PartName(*currentWeapon));
     }
     const size_t effects = currentWeapon->Weapon ? currentWeapon->Weapon->WeaponEffects.size() : 0;
+    // Lines past this part's effects would still show the last part's.
+    for (size_t i = effects; i < valEffects.size(); ++i) {
+        if (Engine::TextLabel* line = valEffects[i].Get(); line && line->transform()->parent()) {
+            line->transform()->parent()->gameObject()->SetActive(false);
+        }
+    }
     for (size_t i = 0; i < effects && i < valEffects.size(); ++i) {
         Engine::TextLabel* line = valEffects[i].Get();
         if (!line) {
@@ -113,7 +119,6 @@ void RosterWeaponController::UpdateCurrentWeaponInfo() {
 }
 
 void RosterWeaponController::OnTapManageAll() {
-    OrvCore::OrvSoundPlayer::PlayClickSound1();
     RosterHubController::OpenWeaponCachePopup(currentCharacter, currentWeapon,
                                               WeaponCacheTabController::WeaponMenuMode::MAIN);
 }
