@@ -22,6 +22,7 @@
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
 #include "session/PlayerRankRewardsDataManager.h"
+#include "ui/screens/TabsTesting.h"
 #include "ui/screens/UIScreen.h"
 
 namespace RosterTest {
@@ -214,6 +215,20 @@ TEST_F(RosterPartTooltip, NamesThePartWithOneLinePerEffectAndNoPartForAStockOne)
         EXPECT_EQ(body->valName->text(), none);
         EXPECT_TRUE(Lines().empty());
     }
+}
+
+TEST_F(RosterPartTooltip, IsRaisedAtItsTargetFilledWithThePart) {
+    const TabsTest::ToolTip tip = TabsTest::MakeToolTip(Engine::GameObject::Create("Canvas")->transform());
+    Engine::GameObject* target = Engine::GameObject::Create("Target");
+    const auto gated = std::make_shared<WeaponItem>("Gated", 5.0f, 0, false);
+    RosterWeaponTooltip::CreateWeaponTooltip(std::make_shared<UIToolTipController::Config>(),
+                                             Engine::Resources::Load(RosterWeaponLayout::kTooltipPath), target, gated);
+    ASSERT_TRUE(tip.controller->IsActive());
+    ASSERT_NE(tip.controller->Screen(), nullptr);
+    const auto* shown = tip.controller->Screen()->GetComponent<RosterWeaponTooltip>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->valName->text(), gated->Weapon->Name);
+    EXPECT_FALSE(tip.controller->actionClose) << "no close action";
 }
 
 } // namespace
