@@ -16,6 +16,7 @@
 #include "roster/levelup/CharacterLevelUpPopup.h"
 #include "roster/parts/PartsTileTemplate.h"
 #include "roster/parts/WeaponEquipTooltip.h"
+#include "roster/parts/RosterWeaponController.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
@@ -110,6 +111,7 @@ void RegisterTemplates() {
     RaceScreenLayouts::RegisterTemplates();
     PartsTileTemplate::Register();
     WeaponEquipTooltips::RegisterTemplates();
+    RosterWeaponLayout::RegisterTemplates();
 }
 
 void BuildFrontEnd() {
