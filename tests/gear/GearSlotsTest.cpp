@@ -303,7 +303,9 @@ TEST_F(GearSlots, RecipesIndexTheirOutputsAndKnowWhatCanBeMadeNow) {
 TEST_F(GearSlots, BadGearRowsAreReportedAndReadSafely) {
     Engine::LogCapture log;
     Reload(CharacterGearDataManager::Instance(),
-           R"([{"id": "Short", "gid": "G", "t": 1, "pl": 1, "ps": 1, "s": [{"c": "Ghost"}, {"c": "Bolt:1"}]}])");
+           R"([{"id": "Short", "gid": "G", "t": 1, "pl": 1, "ps": 1, "c": "Gold:5",
+                "s": [{"c": "Ghost"}, {"c": "Bolt:1"}]}])");
+    EXPECT_TRUE(log.Contains("DATA ERROR: db_CharacterGear.json row Short upgrade cost 'Gold:5' names no currency"));
     EXPECT_TRUE(log.Contains("DATA ERROR: db_CharacterGear.json row Short has 2 slots, a tier has 6"));
     const CharacterGearData* row = Gear().GetData("G", 1);
     EXPECT_EQ(row->GetSlot(2), nullptr) << "past the slot list";
