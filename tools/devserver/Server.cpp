@@ -4,6 +4,7 @@
 #include "devserver/MoveRoutes.h"
 #include "devserver/TrainerRoutes.h"
 #include "devserver/WeaponRoutes.h"
+#include "devserver/GearRoutes.h"
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/AnalyticsRoutes.h"
@@ -146,6 +147,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddMoveRoutes(http, options_, *store_, *replay_);
     AddTrainerRoutes(http, options_, *store_, *replay_);
     AddWeaponRoutes(http, options_, *store_, *replay_);
+    AddGearRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);
     AddEventRoutes(http, options_, *store_, *replay_);
     AddMatchRoutes(http, options_, *store_, *replay_);

@@ -110,8 +110,7 @@ int RacingCharacterItem::GetOverallRating() const {
     const RacingCharacterData* row = RacingForm();
     const MinMax range = row ? row->OverallRating() : MinMax(50, 50);
     const int growthPart = Engine::Mathf::RoundToInt(range.GetInterpolatedParamsValue(LevelGrowth()));
-    // Gear adds its power once the gear rows carry one (as in CharacterItem::GetPower).
-    return growthPart + GetAbilityPower() + GetPartsPower();
+    return growthPart + GetAbilityPower() + GetGearPower() + GetPartsPower();
 }
 
 void RacingCharacterItem::ApplyBuff(const BuffData& buff, std::array<float, STAT_COUNT>& deltas) const {
@@ -124,6 +123,12 @@ void RacingCharacterItem::ApplyBuff(const BuffData& buff, std::array<float, STAT
 
 void RacingCharacterItem::RefreshPersistentParameterBoostValue() {
     PersistentParameterBoost.fill(0);
+    // The gear's boosts, gathered by the base; the racer keeps them as they are.
+    for (const BoostItem& boost : CharacterItem::PersistentBuffs) {
+        if (std::optional<BuffData> buff = BuffOf(boost)) {
+            ApplyBuff(*buff, PersistentParameterBoost);
+        }
+    }
     for (const auto& boost : PersistentBuffs) {
         if (!boost) {
             continue;
@@ -198,6 +203,11 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
 
 std::vector<RacingCharacterItem::AppliedBuff> RacingCharacterItem::AppliedBuffs() const {
     std::vector<AppliedBuff> applied;
+    for (const BoostItem& boost : CharacterItem::PersistentBuffs) {
+        if (std::optional<BuffData> buff = BuffOf(boost)) {
+            applied.push_back({"gear:" + boost.ID, std::make_shared<BuffData>(std::move(*buff))});
+        }
+    }
     for (const auto& boost : PersistentBuffs) {
         if (boost) {
             if (std::optional<BuffData> buff = BuffOf(*boost)) {
