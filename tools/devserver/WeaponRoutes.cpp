@@ -472,7 +472,52 @@ std::string Promote(const ServerOptions& options, JObject& h, const Form& form, 
     return UpdateThen("Currency", std::move(balances), T::PROMOTE_WEAPON, std::move(payload));
 }
 
+// The next step of the cache: the first row of the limit table, in file order, above the limit.
+std::optional<std::pair<long long, long long>> NextCacheStep(const ServerOptions& options, long long limit) {
+    const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_WeaponCacheLimits.json");
+    if (!table || !table->is_array()) {
+        return std::nullopt;
+    }
+    for (const auto& row : table->as_array()) {
+        if (!row.is_object()) {
+            continue;
+        }
+        long long step = 0;
+        try {
+            step = std::stoll(TextOf(row.as_object(), "lmt"));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (step > limit) {
+            return std::make_pair(step, IntOf(row.as_object().if_contains("cost")));
+        }
+    }
+    return std::nullopt;
+}
+
+std::string IncreaseLimit(const ServerOptions& options, JObject& h, bool& changed) {
+    const long long limit = WeaponInventorySpace(h);
+    const auto next = NextCacheStep(options, limit);
+    if (!next) {
+        return Refusal(T::INCREASE_WEAPON_LIMIT, QuillfenErrorCode::CANNOTEXCEEDLIMIT);
+    }
+    const std::map<std::string, long long> prices{{"HardCurrency", next->second}};
+    JObject& currency = Member(h, "currency");
+    if (!Covers(currency, prices)) {
+        return Refusal(T::INCREASE_WEAPON_LIMIT, QuillfenErrorCode::INSUFFICIENTFUNDS);
+    }
+    JObject balances = Pay(currency, prices);
+    h["weapon_inventory_space"] = next->first;
+    changed = true;
+    return UpdateThen("Currency", std::move(balances), T::INCREASE_WEAPON_LIMIT, JArray{next->first});
+}
+
 } // namespace
+
+long long WeaponInventorySpace(const Engine::Json::Object& holdings) {
+    const auto* space = holdings.if_contains("weapon_inventory_space");
+    return space && space->is_int64() ? space->as_int64() : kStartingWeaponInventorySpace;
+}
 
 long long PartLevels::XpToReachLevel(int level) const {
     if (level < 2 || totals.empty()) {
@@ -554,6 +599,8 @@ void AddWeaponRoutes(httplib::Server& http, const ServerOptions& options, Store&
                    [&options](JObject& h, const Form& form, bool& changed) {
                        return Upgrade(options, h, form, changed);
                    });
+    AddEconomyPost(http, "/weapons/increase_limit/", T::INCREASE_WEAPON_LIMIT, options, store, replay,
+                   [&options](JObject& h, const Form&, bool& changed) { return IncreaseLimit(options, h, changed); });
     AddEconomyPost(http, "/weapons/promote_weapon/", T::PROMOTE_WEAPON, options, store, replay,
                    [&options](JObject& h, const Form& form, bool& changed) {
                        return Promote(options, h, form, changed);
