@@ -11,7 +11,6 @@
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "menus/dropdown/DropDownFilterControllerScript.h"
 #include "ui/screens/BackButtonManager.h"
-#include "ui/screens/UIPrefabs.h"
 
 namespace {
 

@@ -212,7 +212,7 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
                      std::lock_guard lock(HoldingsLock());
                      const auto holdings = LoadHoldings(store, options, player);
                      playerData["RankXP"] = RankXp(holdings);
-                     playerData["WeaponInventorySpace"] = WeaponInventorySpace(holdings);
+                     playerData["WeaponInventorySpace"] = WeaponInventorySpace(options, holdings);
                  }
                  playerData["PlayerId"] = player;
                  playerData["Name"] = "";

@@ -472,32 +472,35 @@ std::string Promote(const ServerOptions& options, JObject& h, const Form& form, 
     return UpdateThen("Currency", std::move(balances), T::PROMOTE_WEAPON, std::move(payload));
 }
 
-// The next step of the cache: the first row of the limit table, in file order, above the limit.
-std::optional<std::pair<long long, long long>> NextCacheStep(const ServerOptions& options, long long limit) {
+// The steps of the cache in file order: each limit with its price.
+std::vector<std::pair<long long, long long>> CacheSteps(const ServerOptions& options) {
+    std::vector<std::pair<long long, long long>> steps;
     const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_WeaponCacheLimits.json");
     if (!table || !table->is_array()) {
-        return std::nullopt;
+        return steps;
     }
     for (const auto& row : table->as_array()) {
         if (!row.is_object()) {
             continue;
         }
-        long long step = 0;
         try {
-            step = std::stoll(TextOf(row.as_object(), "lmt"));
+            steps.emplace_back(std::stoll(TextOf(row.as_object(), "lmt")), IntOf(row.as_object().if_contains("cost")));
         } catch (const std::exception&) {
-            continue;
-        }
-        if (step > limit) {
-            return std::make_pair(step, IntOf(row.as_object().if_contains("cost")));
+            std::fprintf(stderr, "DATA ERROR db_WeaponCacheLimits: a step whose \"lmt\" is no number\n");
         }
     }
-    return std::nullopt;
+    return steps;
 }
 
 std::string IncreaseLimit(const ServerOptions& options, JObject& h, bool& changed) {
-    const long long limit = WeaponInventorySpace(h);
-    const auto next = NextCacheStep(options, limit);
+    const long long limit = WeaponInventorySpace(options, h);
+    std::optional<std::pair<long long, long long>> next;
+    for (const auto& step : CacheSteps(options)) {
+        if (step.first > limit) {
+            next = step;
+            break;
+        }
+    }
     if (!next) {
         return Refusal(T::INCREASE_WEAPON_LIMIT, QuillfenErrorCode::CANNOTEXCEEDLIMIT);
     }
@@ -514,9 +517,16 @@ std::string IncreaseLimit(const ServerOptions& options, JObject& h, bool& change
 
 } // namespace
 
-long long WeaponInventorySpace(const Engine::Json::Object& holdings) {
-    const auto* space = holdings.if_contains("weapon_inventory_space");
-    return space && space->is_int64() ? space->as_int64() : kStartingWeaponInventorySpace;
+long long WeaponInventorySpace(const ServerOptions& options, const Engine::Json::Object& holdings) {
+    if (const auto* space = holdings.if_contains("weapon_inventory_space"); space && space->is_int64()) {
+        return space->as_int64();
+    }
+    long long smallest = 0;
+    const auto steps = CacheSteps(options);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        smallest = i == 0 ? steps[i].first : std::min(smallest, steps[i].first);
+    }
+    return smallest;
 }
 
 long long PartLevels::XpToReachLevel(int level) const {

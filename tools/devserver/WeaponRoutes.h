@@ -38,10 +38,9 @@ struct PartLevels {
 
 PartLevels ReadPartLevels(const ServerOptions& options);
 
-// The part cache limit a new player starts with.
-constexpr long long kStartingWeaponInventorySpace = 20;
-// The player's part cache limit: raised step by step along db_WeaponCacheLimits, each step priced
-// at its hard-currency cost; the last step cannot be passed.
-long long WeaponInventorySpace(const Engine::Json::Object& holdings);
+// The player's part cache limit: the smallest step of db_WeaponCacheLimits at first (as the client
+// takes it), then raised step by step, each step at its hard-currency cost; the last step cannot
+// be passed.
+long long WeaponInventorySpace(const ServerOptions& options, const Engine::Json::Object& holdings);
 
 } // namespace Devserver

@@ -12,7 +12,6 @@
 #include "engine/util/Log.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/screens/UIPrefabs.h"
 
 using namespace ScreenLayout;
 
@@ -25,8 +24,15 @@ namespace {
     return true;
 }();
 
-constexpr const char* kDisplayPath = "ui/dropdown/display";
-constexpr const char* kItemPath = "ui/dropdown/item";
+// The templates live under one folder, by their short names.
+constexpr const char* kTemplateFolder = "UI/DropDown/";
+constexpr const char* kDisplayName = "UI_DropDownDisplay";
+constexpr const char* kItemName = "UI_DropDownItem";
+
+Engine::GameObject* Template(const std::string& shortName) {
+    const std::string path = kTemplateFolder + shortName;
+    return Engine::Resources::HasTemplate(path) ? Engine::Resources::Load(path) : nullptr;
+}
 constexpr const char* kBackMethod = "OnClickCancel";
 
 void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
@@ -165,14 +171,12 @@ void DropDownDisplayScript::OnClickCancel() {
 // ---- control ---------------------------------------------------------------------------------
 
 void DropDownControllerScript::RegisterTemplates() {
-    if (!Engine::Resources::HasTemplate(kDisplayPath)) {
-        Engine::Resources::RegisterTemplate(kDisplayPath, BuildDisplay);
+    for (const auto& [name, builder] : {std::pair{kDisplayName, &BuildDisplay}, std::pair{kItemName, &BuildItem}}) {
+        const std::string path = std::string(kTemplateFolder) + name;
+        if (!Engine::Resources::HasTemplate(path)) {
+            Engine::Resources::RegisterTemplate(path, builder);
+        }
     }
-    if (!Engine::Resources::HasTemplate(kItemPath)) {
-        Engine::Resources::RegisterTemplate(kItemPath, BuildItem);
-    }
-    UIPrefabs::Paths.try_emplace("UI_DropDownDisplay", kDisplayPath);
-    UIPrefabs::Paths.try_emplace("UI_DropDownItem", kItemPath);
 }
 
 void DropDownControllerScript::InitDropDown() {
@@ -182,7 +186,7 @@ void DropDownControllerScript::InitDropDown() {
     if (!buttonRoot) {
         buttonRoot.Reset(gameObject());
     }
-    Engine::GameObject* prefab = UIPrefabs::GetPrefab(DropDownDisplayPrefabName);
+    Engine::GameObject* prefab = Template(DropDownDisplayPrefabName);
     Engine::GameObject* made = prefab ? Engine::Instantiate(prefab, buttonRoot->transform()) : nullptr;
     DropDownDisplayScript* display = made ? made->GetComponent<DropDownDisplayScript>() : nullptr;
     if (!display) {
@@ -291,7 +295,7 @@ void DropDownControllerScript::OpenDrawer() {
         }
     }
     dropDownItemScripts.clear();
-    Engine::GameObject* prefab = UIPrefabs::GetPrefab(DropDownItemPrefabName);
+    Engine::GameObject* prefab = Template(DropDownItemPrefabName);
     for (int i = 0; i < static_cast<int>(DropDownDataList.size()); ++i) {
         Engine::GameObject* made = prefab ? Engine::Instantiate(prefab, grid) : nullptr;
         DropDownItemScript* item = made ? made->GetComponent<DropDownItemScript>() : nullptr;
