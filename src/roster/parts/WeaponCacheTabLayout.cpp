@@ -54,7 +54,6 @@ Engine::GameObject* BuildPage() {
     tab->CurrentWeaponBlock.Reset(current);
     tab->val_WeaponName.Reset(Label(current, "", 34));
     tab->val_SlotCount.Reset(Text(root, "SlotCount", {380, 640}, {260, 60}, 30));
-    KeyButton("IncreaseCap", r, {380, 580}, {200, 44}, "!!WEAPON_BUTTON_EXPAND", tab, "OnTapIncreaseCap");
     Engine::GameObject* warning = Box("WarningMessageBlock", r, {-100, 570}, {800, 60});
     Paint(warning, Engine::Color(0.5f, 0.1f, 0.1f));
     tab->val_Warning.Reset(Label(warning, "", 26));
@@ -76,6 +75,9 @@ Engine::GameObject* BuildPage() {
     tab->descendingIcon.Reset(descending);
     tab->filterDropDown.Reset(Box("FilterDropDown", sortBar->transform(), {0, 0}, {260, 70})
                                   ->AddComponent<DropDownFilterControllerScript>());
+    // Below the title strip, beside the filters.
+    KeyButton("IncreaseCap", sortBar->transform(), {215, 0}, {150, 70}, "!!WEAPON_BUTTON_EXPAND", tab,
+              "OnTapIncreaseCap");
     tab->weaponButton_Corner.Reset(
         KeyButton("weaponButton_Corner", sortBar->transform(), {400, 0}, {200, 70}, "!!WEAPON_GET_MORE", tab,
                   "OnTapGetMore")
