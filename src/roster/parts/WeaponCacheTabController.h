@@ -99,6 +99,12 @@ public:
     // The blocks of the current mode shown, the others hidden; the warning's while it is up.
     void ShowModeBlocks();
     Engine::Ref<Engine::TextLabel> val_EquipRequirement;
+    // The focused part's tile (rebuilt when the part changes) and its effect lines; in IMPROVE
+    // the lines as they would read at the preview's level.
+    Engine::Ref<Engine::GameObject> focusTileAnchor;
+    Engine::Ref<Engine::TextLabel> val_EffectList;
+    std::shared_ptr<WeaponItem> displayedWeapon;
+    void RefreshFocusPanel(bool force);
     // "!!WEAPON_EQUIP_REQUIREMENT" with the class of the focused part's colour and, under a level
     // gate, its level.
     std::string EquipRequirementText() const;

@@ -83,7 +83,10 @@ Engine::GameObject* BuildPage() {
                   "OnTapGetMore")
             ->gameObject());
 
-    Engine::GameObject* grid = Box("WeaponGrid", r, {0, -20}, {1000, 860});
+    // The focused part: its tile and its effect lines over the list.
+    tab->focusTileAnchor.Reset(Box("FocusTile", r, {-440, 370}, {110, 110}));
+    tab->val_EffectList.Reset(Text(root, "EffectList", {80, 370}, {860, 110}, 22));
+    Engine::GameObject* grid = Box("WeaponGrid", r, {0, -70}, {1000, 740});
     auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
     layout->SetCellSize({110, 110});
     tab->tileGrid.Reset(grid);

@@ -169,6 +169,7 @@ void WeaponCacheTabController::ShowModeBlocks() {
     if (equip) {
         SetText(val_EquipRequirement, EquipRequirementText());
     }
+    RefreshFocusPanel(false);
     if (compare) {
         RefreshCompareTiles();
     }
@@ -185,6 +186,23 @@ std::string WeaponCacheTabController::EquipRequirementText() const {
         Engine::ReplaceAll(text, "<lv>", std::to_string(currentWeapon->Level()));
     }
     return text;
+}
+
+void WeaponCacheTabController::RefreshFocusPanel(bool force) {
+    if (Engine::GameObject* anchor = focusTileAnchor.Get(); anchor && (force || displayedWeapon != currentWeapon)) {
+        ClearChildren(anchor->transform());
+        if (currentWeapon) {
+            PartTile(anchor->transform(), currentWeapon);
+        }
+    }
+    displayedWeapon = currentWeapon;
+    std::string effects;
+    if (currentWeapon) {
+        effects = menuMode == WeaponMenuMode::IMPROVE
+                      ? currentWeapon->GetAllEffectPreviewDescriptions(static_cast<float>(preview.newLevel), colImprove)
+                      : currentWeapon->GetAllEffectDescriptions();
+    }
+    SetText(val_EffectList, effects);
 }
 
 // ---- COMPARE ---------------------------------------------------------------------------------

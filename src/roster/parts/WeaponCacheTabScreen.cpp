@@ -411,5 +411,6 @@ void WeaponCacheTabController::RefreshTexts() {
     if (WarningMessageBlock) {
         WarningMessageBlock->SetActive(full);
     }
+    RefreshFocusPanel(false);
     RefreshTiles();
 }
