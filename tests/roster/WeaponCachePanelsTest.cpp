@@ -258,6 +258,24 @@ TEST_F(WeaponCachePanels, CompareHidesTheColourEntriesAndGivesThePlayersFilterBa
     EXPECT_EQ(filter->dropDownDisplay->val_TextA->text(), "!!WEAPON_FILTER");
 }
 
+TEST_F(WeaponCachePanels, TheButtonsFollowTheFocusAndTheMode) {
+    const auto usable = [](const Engine::Ref<Engine::GameObject>& button) {
+        return button->GetComponent<Engine::Button>()->interactable();
+    };
+    Own("m1", "RedA", 460); // at its last level, 4
+    Open("m1");
+    page->RefreshButtons();
+    EXPECT_TRUE(usable(page->equipButton) && usable(page->compareButton) && usable(page->dropButton));
+    EXPECT_FALSE(usable(page->improveButton)) << "nothing to improve at the last level";
+    EXPECT_TRUE(Active(page->favoriteButton) && Active(page->dropButton));
+    page->OnTapFavorite();
+    page->RefreshButtons();
+    EXPECT_FALSE(usable(page->dropButton)) << "a favourite cannot be dropped";
+    page->SetMenuMode(Mode::COMPARE);
+    page->RefreshButtons();
+    EXPECT_FALSE(Active(page->favoriteButton) || Active(page->dropButton));
+}
+
 TEST_F(WeaponCachePanels, AnEquipGoesThroughTheAssignPopupToTheConfirmedRacer) {
     // r2 (an exhaust) sits on R1; the page offers the red racers.
     Racer("R1")->UpdateEquippedWeapon(holder->SaveData.ResourceData.GetWeapon("r2"), 1);

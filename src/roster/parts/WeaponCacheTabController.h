@@ -105,6 +105,10 @@ public:
     Engine::Ref<Engine::TextLabel> val_EffectList;
     std::shared_ptr<WeaponItem> displayedWeapon;
     void RefreshFocusPanel(bool force);
+    // Each frame: Equip, Improve, Compare and Drop usable as their checks allow; the favourite
+    // and Drop buttons only in MAIN with a focused part.
+    Engine::Ref<Engine::GameObject> equipButton, improveButton, compareButton, dropButton, favoriteButton;
+    void RefreshButtons();
     // "!!WEAPON_EQUIP_REQUIREMENT" with the class of the focused part's colour and, under a level
     // gate, its level.
     std::string EquipRequirementText() const;

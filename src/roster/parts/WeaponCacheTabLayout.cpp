@@ -95,11 +95,18 @@ Engine::GameObject* BuildPage() {
 
     Engine::GameObject* bar = Box("ButtonBarBlock", r, {0, -560}, {1040, 100});
     tab->ButtonBarBlock.Reset(bar);
-    KeyButton("Equip", bar->transform(), {-420, 0}, {180, 80}, "!!WEAPON_BUTTON_EQUIP", tab, "OnTapEquip");
-    KeyButton("Improve", bar->transform(), {-220, 0}, {180, 80}, "!!WEAPON_BUTTON_IMPROVE", tab, "OnTapImprove");
-    KeyButton("Compare", bar->transform(), {-20, 0}, {180, 80}, "!!WEAPON_BUTTON_COMPARE", tab, "OnTapCompare");
-    KeyButton("Drop", bar->transform(), {180, 0}, {160, 80}, "!!WEAPON_BUTTON_DROP", tab, "OnTapDrop");
-    KeyButton("Favorite", bar->transform(), {350, 0}, {120, 80}, "!!WEAPON_BUTTON_FAVORITE", tab, "OnTapFavorite");
+    Engine::Transform* b = bar->transform();
+    tab->equipButton.Reset(
+        KeyButton("Equip", b, {-420, 0}, {180, 80}, "!!WEAPON_BUTTON_EQUIP", tab, "OnTapEquip")->gameObject());
+    tab->improveButton.Reset(
+        KeyButton("Improve", b, {-220, 0}, {180, 80}, "!!WEAPON_BUTTON_IMPROVE", tab, "OnTapImprove")->gameObject());
+    tab->compareButton.Reset(
+        KeyButton("Compare", b, {-20, 0}, {180, 80}, "!!WEAPON_BUTTON_COMPARE", tab, "OnTapCompare")->gameObject());
+    tab->dropButton.Reset(
+        KeyButton("Drop", b, {180, 0}, {160, 80}, "!!WEAPON_BUTTON_DROP", tab, "OnTapDrop")->gameObject());
+    tab->favoriteButton.Reset(
+        KeyButton("Favorite", b, {350, 0}, {120, 80}, "!!WEAPON_BUTTON_FAVORITE", tab, "OnTapFavorite")
+            ->gameObject());
 
     // IMPROVE: the level bar and its text, the description, then cancel and proceed with its price.
     Engine::GameObject* improve = Box("ImproveBlock", r, {0, -570}, {1040, 160});

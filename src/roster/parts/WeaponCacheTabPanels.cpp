@@ -322,6 +322,23 @@ bool WeaponCacheTabController::StepXpPresentation(float deltaTime) {
     return true;
 }
 
+void WeaponCacheTabController::RefreshButtons() {
+    const auto usable = [](const Engine::Ref<Engine::GameObject>& object, bool can) {
+        if (Engine::Button* button = object ? object->GetComponent<Engine::Button>() : nullptr) {
+            button->SetInteractable(can);
+        }
+    };
+    usable(equipButton, CanEquip());
+    usable(improveButton, CanImprove());
+    usable(compareButton, CanCompare());
+    usable(dropButton, CanDrop());
+    const bool focusedMain = menuMode == WeaponMenuMode::MAIN && currentWeapon != nullptr;
+    UIUtils::SetShown(favoriteButton.Get(), focusedMain);
+    UIUtils::SetShown(dropButton.Get(), focusedMain);
+    UIUtils::SetShown(val_EffectList.Get() ? val_EffectList->gameObject() : nullptr, currentWeapon != nullptr);
+}
+
 void WeaponCacheTabController::Update() {
     StepXpPresentation(Engine::Time::deltaTime());
+    RefreshButtons();
 }

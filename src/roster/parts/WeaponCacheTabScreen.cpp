@@ -204,6 +204,8 @@ void WeaponCacheTabController::OnTapFavorite() {
         favoriteIds.erase(currentWeapon->UniqueID);
     }
     WriteSave();
+    // The visible tile's favourite mark follows.
+    RefreshTiles();
 }
 
 void WeaponCacheTabController::OnTapImprove() {
