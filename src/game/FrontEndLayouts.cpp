@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/SwitchLanguageScreen.h"
+#include "menus/dropdown/DropDownControllerScript.h"
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
@@ -112,6 +113,7 @@ void RegisterTemplates() {
     PartsTileTemplate::Register();
     WeaponEquipTooltips::RegisterTemplates();
     RosterWeaponLayout::RegisterTemplates();
+    DropDownControllerScript::RegisterTemplates();
 }
 
 void BuildFrontEnd() {

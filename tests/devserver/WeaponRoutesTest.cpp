@@ -329,3 +329,39 @@ TEST_F(WeaponRoutes, TheClientAndTheServerPriceEveryMergeAlike) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WeaponRoutes, TheCacheLimitRisesStepByStepAtEachStepsPriceUpToTheLastStep) {
+    // From the first step, 50: the steps 75 (100) and 100 (200), in hard currency.
+    const auto limit = [&] { return Devserver::WeaponInventorySpace(options, Holdings()); };
+    ASSERT_EQ(limit(), 50);
+    Edit([](JObject& h) { h["currency"].as_object()["HardCurrency"] = 250; });
+    const Form first{{"unique_nonce", "lim1"}};
+    const auto reply = Post("/weapons/increase_limit/", first);
+    ASSERT_EQ(Codes(reply), "9000 0;12104 0;");
+    EXPECT_EQ(Update(reply), R"({"Currency":{"HardCurrency":150}})");
+    EXPECT_EQ(Engine::Json::Write(reply.at(1).as_array().at(2)), "75");
+    EXPECT_EQ(Post("/weapons/increase_limit/", first), reply) << "a retry is answered, not raised again";
+    EXPECT_EQ(limit(), 75);
+    EXPECT_EQ(Balance("HardCurrency"), 150);
+
+    // Short of the next price: refused, nothing changed.
+    const auto before = Holdings();
+    EXPECT_EQ(Codes(Post("/weapons/increase_limit/", {})), "12104 -2090;");
+    EXPECT_EQ(Holdings(), before);
+
+    Edit([](JObject& h) { h["currency"].as_object()["HardCurrency"] = 200; });
+    const auto second = Post("/weapons/increase_limit/", {});
+    ASSERT_EQ(Codes(second), "9000 0;12104 0;");
+    EXPECT_EQ(Update(second), R"({"Currency":{"HardCurrency":0}})");
+    EXPECT_EQ(limit(), 100);
+
+    // Past the last step there is none to buy.
+    Edit([](JObject& h) { h["currency"].as_object()["HardCurrency"] = 1000; });
+    const auto atLast = Holdings();
+    EXPECT_EQ(Codes(Post("/weapons/increase_limit/", {})), "12104 -2105;");
+    EXPECT_EQ(Holdings(), atLast);
+}
+
+} // namespace

@@ -10,7 +10,9 @@
 
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/util/Json.h"
 #include "gear/parts/WeaponItem.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -106,5 +108,46 @@ TEST_F(PartsJourney, AnEquippedAndLevelledPartIsTheRacersOnBothSidesAfterARestar
         EXPECT_FALSE(Resources().GetWeapon("part-exhaust-2"));
         EXPECT_FALSE(Resources().GetWeapon("part-exhaust-3"));
         EXPECT_EQ(Resources().SoftCurrency(), 800);
+    }
+}
+
+TEST_F(PartsJourney, TheCacheLimitRisesStepByStepAndStaysRaised) {
+    {
+        Testing::TestDevserver server(Options());
+        ClientRun run(home / "device", server.Url());
+        E2e::AddRunManagers();
+        ASSERT_TRUE(run.StepUntilReady());
+        ASSERT_EQ(Resources().WeaponInventorySpace, 50) << "the first step on both sides";
+        // Enough hard currency for the two steps left (100, then 200).
+        const std::string key = "holdings:" + run.Manager()->PlayerID();
+        auto holdings = Engine::Json::Parse(*server.Store().Get(key)).as_object();
+        holdings["currency"].as_object()["HardCurrency"] = 300;
+        server.Store().Put(key, Engine::Json::Write(holdings));
+        const auto raise = [&] {
+            bool done = false;
+            bool ok = false;
+            WeaponCacheTabController::IncreaseWeaponLimit([&](bool success) {
+                done = true;
+                ok = success;
+            });
+            EXPECT_TRUE(run.StepUntil([&] { return done && !OrvCore::KQMultiplayer::Instance()->IsBlocked(); }));
+            return ok;
+        };
+        ASSERT_TRUE(raise());
+        EXPECT_EQ(Resources().WeaponInventorySpace, 75);
+        EXPECT_EQ(Resources().GetCurrencyAmount("HardCurrency"), 200);
+        ASSERT_TRUE(raise());
+        EXPECT_EQ(Resources().WeaponInventorySpace, 100);
+        EXPECT_EQ(Resources().GetCurrencyAmount("HardCurrency"), 0);
+        // Past the last step: refused, shown, nothing changed.
+        EXPECT_FALSE(raise());
+        EXPECT_TRUE(run.StepUntil([&] { return run.Popup(OrvCore::OrvLocalization::Get("!!SERVER_ERROR")); }));
+        EXPECT_EQ(Resources().WeaponInventorySpace, 100);
+    }
+    {
+        Testing::TestDevserver server(Options());
+        ClientRun run(home / "device", server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        EXPECT_EQ(Resources().WeaponInventorySpace, 100);
     }
 }

@@ -597,6 +597,18 @@ TEST_F(WeaponCacheRequestTest, TheUpgradeModalListsTheOwnedConsumedPartsAndSends
     EXPECT_TRUE(OwnsPart("c1") && OwnsPart("c2"));
 }
 
+TEST_F(WeaponCacheRequestTest, AMergeAnsweredAfterItsModalClosedStillConsumesTheParts) {
+    auto* modal = Engine::GameObject::Create("Modal")->AddComponent<WeaponUpgradeModalController>();
+    modal->targetWeapon = holder->SaveData.ResourceData.GetWeapon("t");
+    modal->weaponIds = {"c1"};
+    modal->OnTapUpgrade();
+    ASSERT_EQ(sent, std::vector<std::string>{"upgrade t 1"});
+    Engine::Object::DestroyImmediate(modal->gameObject());
+    Answer(true);
+    EXPECT_FALSE(OwnsPart("c1"));
+    EXPECT_TRUE(OwnsPart("c2"));
+}
+
 TEST_F(WeaponCacheRequestTest, ProceedOpensNothingWithoutAMarkedPart) {
     auto* page = Engine::GameObject::Create("Page")->AddComponent<Tab>();
     auto info = std::make_shared<UIScreen::ScreenInfo>();

@@ -6,6 +6,7 @@
 #include "devserver/Server.h"
 #include "devserver/StaticFiles.h"
 #include "devserver/Store.h"
+#include "devserver/WeaponRoutes.h"
 
 #include "engine/util/Base64.h"
 #include "engine/platform/Gzip.h"
@@ -209,11 +210,12 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
                  }
                  {
                      std::lock_guard lock(HoldingsLock());
-                     playerData["RankXP"] = RankXp(LoadHoldings(store, options, player));
+                     const auto holdings = LoadHoldings(store, options, player);
+                     playerData["RankXP"] = RankXp(holdings);
+                     playerData["WeaponInventorySpace"] = WeaponInventorySpace(options, holdings);
                  }
                  playerData["PlayerId"] = player;
                  playerData["Name"] = "";
-                 playerData["WeaponInventorySpace"] = 20;
                  Engine::Json::Object body;
                  body["version"] = 1;
                  body["player_data"] = std::move(playerData);

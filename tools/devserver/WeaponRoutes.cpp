@@ -472,7 +472,62 @@ std::string Promote(const ServerOptions& options, JObject& h, const Form& form, 
     return UpdateThen("Currency", std::move(balances), T::PROMOTE_WEAPON, std::move(payload));
 }
 
+// The steps of the cache in file order: each limit with its price.
+std::vector<std::pair<long long, long long>> CacheSteps(const ServerOptions& options) {
+    std::vector<std::pair<long long, long long>> steps;
+    const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_WeaponCacheLimits.json");
+    if (!table || !table->is_array()) {
+        return steps;
+    }
+    for (const auto& row : table->as_array()) {
+        if (!row.is_object()) {
+            continue;
+        }
+        try {
+            steps.emplace_back(std::stoll(TextOf(row.as_object(), "lmt")), IntOf(row.as_object().if_contains("cost")));
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "DATA ERROR db_WeaponCacheLimits: a step whose \"lmt\" is no number\n");
+        }
+    }
+    return steps;
+}
+
+std::string IncreaseLimit(const ServerOptions& options, JObject& h, bool& changed) {
+    const long long limit = WeaponInventorySpace(options, h);
+    std::optional<std::pair<long long, long long>> next;
+    for (const auto& step : CacheSteps(options)) {
+        if (step.first > limit) {
+            next = step;
+            break;
+        }
+    }
+    if (!next) {
+        return Refusal(T::INCREASE_WEAPON_LIMIT, QuillfenErrorCode::CANNOTEXCEEDLIMIT);
+    }
+    const std::map<std::string, long long> prices{{"HardCurrency", next->second}};
+    JObject& currency = Member(h, "currency");
+    if (!Covers(currency, prices)) {
+        return Refusal(T::INCREASE_WEAPON_LIMIT, QuillfenErrorCode::INSUFFICIENTFUNDS);
+    }
+    JObject balances = Pay(currency, prices);
+    h["weapon_inventory_space"] = next->first;
+    changed = true;
+    return UpdateThen("Currency", std::move(balances), T::INCREASE_WEAPON_LIMIT, JArray{next->first});
+}
+
 } // namespace
+
+long long WeaponInventorySpace(const ServerOptions& options, const Engine::Json::Object& holdings) {
+    if (const auto* space = holdings.if_contains("weapon_inventory_space"); space && space->is_int64()) {
+        return space->as_int64();
+    }
+    long long smallest = 0;
+    const auto steps = CacheSteps(options);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        smallest = i == 0 ? steps[i].first : std::min(smallest, steps[i].first);
+    }
+    return smallest;
+}
 
 long long PartLevels::XpToReachLevel(int level) const {
     if (level < 2 || totals.empty()) {
@@ -554,6 +609,8 @@ void AddWeaponRoutes(httplib::Server& http, const ServerOptions& options, Store&
                    [&options](JObject& h, const Form& form, bool& changed) {
                        return Upgrade(options, h, form, changed);
                    });
+    AddEconomyPost(http, "/weapons/increase_limit/", T::INCREASE_WEAPON_LIMIT, options, store, replay,
+                   [&options](JObject& h, const Form&, bool& changed) { return IncreaseLimit(options, h, changed); });
     AddEconomyPost(http, "/weapons/promote_weapon/", T::PROMOTE_WEAPON, options, store, replay,
                    [&options](JObject& h, const Form& form, bool& changed) {
                        return Promote(options, h, form, changed);

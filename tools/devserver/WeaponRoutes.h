@@ -1,11 +1,13 @@
 // The player's car parts, kept in the holdings' "weapons" list (records with "Xp" and never a
 // "Level") and in the characters' "Weapons" slots (unique ids by family: Engine, Exhaust, Wheels).
-// Equip, drop, merge and promotion are checked, priced and charged from the server's copies of the
+// Equip, drop, merge, promotion and the cache limit are checked, priced and charged from the server's copies of the
 // client's tables (db_Weapon, db_WeaponLevels, db_MiscParams, db_FeatureGates); each request is
 // answered once per nonce, and a refusal changes nothing.
 #pragma once
 #include <string>
 #include <vector>
+
+#include "engine/util/Json.h"
 
 namespace httplib {
 class Server;
@@ -35,5 +37,10 @@ struct PartLevels {
 };
 
 PartLevels ReadPartLevels(const ServerOptions& options);
+
+// The player's part cache limit: the smallest step of db_WeaponCacheLimits at first (as the client
+// takes it), then raised step by step, each step at its hard-currency cost; the last step cannot
+// be passed.
+long long WeaponInventorySpace(const ServerOptions& options, const Engine::Json::Object& holdings);
 
 } // namespace Devserver

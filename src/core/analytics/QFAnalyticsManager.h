@@ -155,6 +155,8 @@ public:
         std::string family; // Engine, Exhaust, Wheels, None
     };
     void PresetUpgradableEntityPrams(const AnalyticsPart& _weapon);
+    // No part: the next upgrade event has no subject and is not sent.
+    void PresetUpgradableEntityPrams(std::nullptr_t);
     void TrackUpgradeUpgradableEntity(const std::string& _action);
     void TrackUpgradeUpgradableEntity_Activate(const AnalyticsPart& _weapon);
     void TrackUpgradeUpgradableEntity_Upgrade(const AnalyticsPart& _weapon);

@@ -119,6 +119,11 @@ void QFAnalyticsManager::PresetUpgradableEntityPrams(const AnalyticsPart& _weapo
     mEntityUpgradeWeapon = _weapon;
 }
 
+void QFAnalyticsManager::PresetUpgradableEntityPrams(std::nullptr_t) {
+    mEntityUpgrade = KeySet{};
+    mEntityUpgradeWeapon.reset();
+}
+
 void QFAnalyticsManager::TrackUpgradeUpgradableEntity(const std::string& _action) {
     if (!mEntityUpgradeWeapon) {
         return;

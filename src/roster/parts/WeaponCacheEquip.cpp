@@ -1,6 +1,7 @@
 // The part cache's EQUIP mode: which racers may take the focused part, the checks of a tap on one
 // and the hand-over to the assign popup.
 #include <string>
+#include <utility>
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -8,6 +9,7 @@
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "roster/parts/WeaponAssignPopup.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/popups/SimplePopupController.h"
@@ -67,12 +69,18 @@ WeaponCacheTabController::OnCharacterTileTapped(const std::shared_ptr<CharacterI
         }
         return EquipTap::AlreadyEquipped;
     }
-    if (!RaiseAssignPopup()) {
-        Engine::Debug::LogWarning("no assign popup to equip the part " + currentWeapon->UniqueID);
-        return EquipTap::Ignored;
+    // The popup may outlive the page: a confirmation after the page is gone changes nothing.
+    AssignConfirm confirm = [page = Engine::Ref<WeaponCacheTabController>(this)](
+                                const std::shared_ptr<CharacterItem>& chosen) {
+        if (WeaponCacheTabController* tab = page.Get()) {
+            tab->WeaponAssignCallback(chosen);
+        }
+    };
+    if (RaiseAssignPopup()) {
+        RaiseAssignPopup()(currentWeapon, character, EquipCandidates(), std::move(confirm));
+    } else {
+        WeaponAssignPopup::RaiseWeaponAssignPopup(currentWeapon, character, EquipCandidates(), std::move(confirm));
     }
-    RaiseAssignPopup()(currentWeapon, character, EquipCandidates(),
-                       [this](const std::shared_ptr<CharacterItem>& chosen) { WeaponAssignCallback(chosen); });
     return EquipTap::AssignRaised;
 }
 

@@ -52,6 +52,11 @@ void WeaponCacheTabController::SetWeaponUpgradedFlag() {
 
 void WeaponCacheTabController::OnFocus() {
     UITabScreen::OnFocus();
+    // Parts bought, merged or dropped elsewhere change the count: the lists are rebuilt.
+    if (const QFResourceData* resources = Economy::Resources();
+        resources && resources->Weapons.size() != mMasterList.size()) {
+        weaponUpgraded = true;
+    }
     if (weaponUpgraded) {
         weaponUpgraded = false;
         openWeaponUpgradeModalOnFocus = false;

@@ -162,20 +162,16 @@ void WeaponCacheTabController::SortMasterList() {
     }
 }
 
-void WeaponCacheTabController::PopulateDropdownFilterMenu() {
-    if (!filterMenuBuilt) {
-        filterMenuBuilt = true;
-        mFilters.fill(false);
-    }
-}
 
 void WeaponCacheTabController::OnClickSortType(int index) {
     if (index < 0 || index >= static_cast<int>(SortType::Count)) {
         return;
     }
     mSortType = static_cast<SortType>(index);
+    UpdateSortDirectionArrow();
     SortMasterList();
     RefreshShownList();
+    RefreshTiles();
 }
 
 void WeaponCacheTabController::OnClickSortReverseButton() {
@@ -195,7 +191,16 @@ void WeaponCacheTabController::OnClickFilterType(int index) {
         }
     }
     mFilters[index] = !mFilters[index];
+    // The drop-down's entries follow the flags, and the flags are read back from them.
+    SyncFilterDropDown();
+    if (filterDropDown) {
+        const std::vector<bool> flags = FilterDropDownFlags();
+        for (size_t i = 0; i < flags.size() && i < mFilters.size(); ++i) {
+            mFilters[i] = flags[i];
+        }
+    }
     RefreshShownList();
+    RefreshTiles();
 }
 
 void WeaponCacheTabController::UpdateUnequippedFilterForImproveMenu() {
@@ -230,6 +235,7 @@ void WeaponCacheTabController::UpdateUnequippedFilterForImproveMenu() {
         FilterStateStored = false;
         break;
     }
+    SyncFilterDropDown();
     RefreshShownList();
 }
 
@@ -253,7 +259,11 @@ void WeaponCacheTabController::SetMenuMode(WeaponMenuMode mode) {
     UpdateUnequippedFilterForImproveMenu();
     if (mode == WeaponMenuMode::IMPROVE) {
         preview = ComputeUpgradePreview();
+        UpdateImproveTexts();
+        StartXpPresentation(currentWeapon ? currentWeapon->Level() : 1, preview.barValue, 0.05f);
     }
+    ShowModeBlocks();
+    RefreshTiles();
 }
 
 void WeaponCacheTabController::RefreshShownList() {
@@ -337,6 +347,8 @@ bool WeaponCacheTabController::HandleTapInImproveMode(WeaponTileCell& cell) {
     }
     cell.Selected = !cell.Selected;
     preview = ComputeUpgradePreview();
+    UpdateImproveTexts();
+    StartXpPresentation(currentWeapon ? currentWeapon->Level() : 1, preview.barValue, XpPresentationTime);
     return true;
 }
 

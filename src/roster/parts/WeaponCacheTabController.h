@@ -13,6 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
+#include "menus/dropdown/DropDownFilterControllerScript.h"
 #include "ui/screens/UITabScreen.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -60,8 +61,16 @@ public:
 
     // Sorts mMasterList by mSortType, pass by pass over runs of equal keys.
     void SortMasterList();
-    // The tab's first filter drop-down clears the filters.
+    // The sort drop-down's three entries, the current one marked, and the direction icons.
+    void PopulateDropdownMenu();
+    // The tab's first filter drop-down clears the filters; then its seven entries from the flags.
     void PopulateDropdownFilterMenu();
+    // The ascending icon while mReverseSort is on, the descending one otherwise.
+    void UpdateSortDirectionArrow();
+    // The filter drop-down's entries marked from the flags (the colours hidden while COMPARE forces
+    // one), its button and title refreshed; nothing without the drop-down.
+    void SyncFilterDropDown();
+    std::vector<bool> FilterDropDownFlags() const;
     void OnClickSortType(int index);
     void OnClickSortReverseButton();
     void OnClickFilterType(int index);
@@ -79,6 +88,39 @@ public:
     std::string SlotCountText(int owned, int limit) const;
     // The parts marked to merge, the target left out, in list order.
     std::vector<std::shared_ptr<WeaponItem>> MarkedForMerge() const;
+
+    // ---- on screen ---------------------------------------------------------------------------
+    Engine::Ref<DropDownControllerScript> sortDropDown;
+    Engine::Ref<DropDownFilterControllerScript> filterDropDown;
+    Engine::Ref<Engine::GameObject> ascendingIcon, descendingIcon;
+    // The layout blocks, each shown in the modes that use it.
+    Engine::Ref<Engine::GameObject> SortBarBlock, SortBarInstructionBlock, ImproveBlock, EquipRequirementBlock,
+        EquipBlock, ButtonBarBlock, CompareBlock, CurrentWeaponBlock;
+    // The blocks of the current mode shown, the others hidden; the warning's while it is up.
+    void ShowModeBlocks();
+    Engine::Ref<Engine::TextLabel> val_EquipRequirement;
+    // The focused part's tile (rebuilt when the part changes) and its effect lines; in IMPROVE
+    // the lines as they would read at the preview's level.
+    Engine::Ref<Engine::GameObject> focusTileAnchor;
+    Engine::Ref<Engine::TextLabel> val_EffectList;
+    std::shared_ptr<WeaponItem> displayedWeapon;
+    void RefreshFocusPanel(bool force);
+    // Each frame: Equip, Improve, Compare and Drop usable as their checks allow; the favourite
+    // and Drop buttons only in MAIN with a focused part.
+    Engine::Ref<Engine::GameObject> equipButton, improveButton, compareButton, dropButton, favoriteButton;
+    void RefreshButtons();
+    // "!!WEAPON_EQUIP_REQUIREMENT" with the class of the focused part's colour and, under a level
+    // gate, its level.
+    std::string EquipRequirementText() const;
+    // COMPARE: the focused part, then the compared one (or the blank while none is chosen).
+    Engine::Ref<Engine::GameObject> compareRoot, compareBlank, compareManage;
+    void RefreshCompareTiles();
+    // The compare tile's Manage: the compared part is focused and COMPARE left.
+    void OnTapManageCompare();
+    // The get-parts buttons: the top one over an empty list, the corner one beside a list while the
+    // cache has room.
+    Engine::Ref<Engine::GameObject> weaponButton_Top, weaponButton_Corner;
+    void RefreshGetMoreButtons();
 
     // ---- IMPROVE ---------------------------------------------------------------------------
     struct UpgradePreview {
@@ -111,6 +153,24 @@ public:
     bool openWeaponUpgradeModalOnFocus = false;
     // The share of the bar filled at value v: its fraction, within 0..1.
     static float ImproveFillShare(float value);
+    // The improve panel: the level text and the fill bar at value v on level L (stored as the
+    // shown value), the description and the proceed button's price.
+    void UpdateImproveInfo(int currentLevel, float value);
+    void UpdateImproveTexts();
+    // The bar moves from the shown value to the preview's over the time given (0.4 s after a tap,
+    // 0.05 s otherwise); starting one stops the running one.
+    void StartXpPresentation(int currentLevel, float target, float duration);
+    // One frame of the running presentation; false when none runs.
+    bool StepXpPresentation(float deltaTime);
+    void Update() override;
+    float xpFillValue = 0.0f;
+    struct XpPresentation {
+        bool running = false;
+        float elapsed = 0.0f, duration = 0.0f, target = 0.0f;
+        int baseLevel = 1;
+    } xpPresentation;
+    Engine::Ref<Engine::TextLabel> val_ImproveLevel, val_ImproveDesc, val_ImprovePrice;
+    Engine::Ref<Engine::GameObject> improveFillTrack, improveFill, improveProceed;
 
     WeaponMenuMode menuMode = WeaponMenuMode::UNKNOWN;
     std::shared_ptr<WeaponItem> currentWeapon;
@@ -177,12 +237,25 @@ public:
     Engine::Ref<Engine::GameObject> WarningMessageBlock;
     // The shown parts' tiles go under it, one per shown cell.
     Engine::Ref<Engine::GameObject> tileGrid;
-    // The tiles again from the shown list.
+    // The tiles again from the shown list; in EQUIP the racers who may take the focused part.
     void RefreshTiles();
+    // A racer's tile in EQUIP: name, level and the change of power the focused part brings.
+    static std::string RacerTileText(const CharacterItem& racer, const WeaponItem& part);
     // Get more parts: the grab bag of GetWeaponsUpsellGrabBagID, else the gacha of
     // GetWeaponsUpsellGachaID, else the store's offers with parts first. The select flyout uses it.
     static void RedirectToGetMore();
     void OnTapGetMore() { RedirectToGetMore(); }
+    // Raising the cache limit goes through the city's building for it: with one, a prompt that
+    // leads there; without, the notice naming the building it takes.
+    void OnTapIncreaseCap();
+    static void IncreaseCapFromJobHouse();
+    // The city's side of the limit, filled by the city; empty, there is no such building.
+    struct CityHooks {
+        std::function<bool()> hasCacheLimitBuilding;
+        std::function<void()> openCacheLimitBuilding;
+    };
+    static CityHooks& City();
+    bool hasBarracks = false;
     // The close button: closes the roster hub unless the cache is too full.
     void OnTapClose();
 
@@ -199,8 +272,8 @@ public:
     void WeaponAssignCallback(const std::shared_ptr<CharacterItem>& character);
     // The requirement message; the part select flyout shows it too.
     static void ShowRequirementError();
-    // The assign popup's way in: the part, the tapped racer, the candidates and the confirmation.
-    // The popup fills it; until then an equip from the cache stops at the tap with a log line.
+    // Where the assign popup is raised with the part, the tapped racer, the candidates and the
+    // confirmation; empty raises WeaponAssignPopup. Tests answer here.
     using AssignConfirm = std::function<void(const std::shared_ptr<CharacterItem>&)>;
     using AssignRaiser = std::function<void(const std::shared_ptr<WeaponItem>&, const std::shared_ptr<CharacterItem>&,
                                             const Characters&, AssignConfirm)>;
@@ -218,6 +291,10 @@ public:
     // list is refused here, as the server would.
     static void UpgradeWeapon(const std::string& uniqueID, const std::vector<std::string>& consumedUids,
                               RequestDone callback);
+    // Raises the part cache limit to its next step; the reply stores the new limit.
+    static void IncreaseWeaponLimit(RequestDone callback);
+    // The part (nothing when it is not owned) becomes the subject of the next part analytics event.
+    static void PresetWeaponEventParams(const std::string& uniqueID);
     // The slot a part goes into: its row's family; -1 without a row.
     static int SlotOf(const WeaponItem& part);
 
@@ -226,6 +303,7 @@ public:
         std::function<void(const std::string& characterID, const std::string& uniqueID, int slot, RequestDone)> equip;
         std::function<void(const std::string& uniqueID, RequestDone)> drop;
         std::function<void(const std::string& uniqueID, const std::vector<std::string>& consumed, RequestDone)> upgrade;
+        std::function<void(RequestDone)> increaseLimit;
     };
     static Senders& RequestSenders();
 };

@@ -4,7 +4,10 @@
 #include "engine/objects/Methods.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menus/dropdown/DropDownControllerScript.h"
+#include "menus/dropdown/DropDownFilterControllerScript.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -26,6 +29,9 @@ namespace {
     Register<Tab>("OnTapClose", &Tab::OnTapClose);
     Register<Tab>("OnTapGetMore", &Tab::OnTapGetMore);
     Register<Tab>("OnTapImproveProceed", &Tab::OnTapImproveProceed);
+    Register<Tab>("OnClickSortReverseButton", &Tab::OnClickSortReverseButton);
+    Register<Tab>("OnTapManageCompare", &Tab::OnTapManageCompare);
+    Register<Tab>("OnTapIncreaseCap", &Tab::OnTapIncreaseCap);
     return true;
 }();
 
@@ -39,32 +45,117 @@ Engine::TextLabel* Text(Engine::GameObject* parent, const std::string& name, Eng
 namespace WeaponCacheTabLayout {
 
 Engine::GameObject* BuildPage() {
+    DropDownControllerScript::RegisterTemplates();
     Engine::GameObject* root = Box("RosterWeapons", nullptr, {0, 0}, {1040, 1400});
     auto* tab = root->AddComponent<WeaponCacheTabController>();
-    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.1f, 0.16f));
-    tab->val_WeaponName.Reset(Text(root, "WeaponName", {-200, 640}, {600, 60}, 34));
+    Engine::Transform* r = root->transform();
+    Paint(Fill("Background", r), Engine::Color(0.08f, 0.1f, 0.16f));
+    Engine::GameObject* current = Box("CurrentWeaponBlock", r, {-200, 640}, {600, 60});
+    tab->CurrentWeaponBlock.Reset(current);
+    tab->val_WeaponName.Reset(Label(current, "", 34));
     tab->val_SlotCount.Reset(Text(root, "SlotCount", {380, 640}, {260, 60}, 30));
-    Engine::GameObject* warning = Box("WarningMessageBlock", root->transform(), {0, 570}, {1000, 60});
+    Engine::GameObject* warning = Box("WarningMessageBlock", r, {-100, 570}, {800, 60});
     Paint(warning, Engine::Color(0.5f, 0.1f, 0.1f));
     tab->val_Warning.Reset(Label(warning, "", 26));
     warning->SetActive(false);
     tab->WarningMessageBlock.Reset(warning);
-    Engine::GameObject* grid = Box("WeaponGrid", root->transform(), {0, 0}, {1000, 1000});
+
+    // The sort bar: the sort drop-down, its direction, the filter drop-down and get-more.
+    Engine::GameObject* sortBar = Box("SortBarBlock", r, {0, 490}, {1040, 80});
+    tab->SortBarBlock.Reset(sortBar);
+    tab->sortDropDown.Reset(Box("SortDropDown", sortBar->transform(), {-370, 0}, {260, 70})
+                                ->AddComponent<DropDownControllerScript>());
+    Engine::Button* reverse = KeyButton("SortDirection", sortBar->transform(), {-190, 0}, {70, 70}, "", tab,
+                                        "OnClickSortReverseButton");
+    Engine::GameObject* ascending = Box("Ascending", reverse->transform(), {0, 0}, {40, 40});
+    Label(ascending, "^", 30);
+    tab->ascendingIcon.Reset(ascending);
+    Engine::GameObject* descending = Box("Descending", reverse->transform(), {0, 0}, {40, 40});
+    Label(descending, "v", 30);
+    tab->descendingIcon.Reset(descending);
+    tab->filterDropDown.Reset(Box("FilterDropDown", sortBar->transform(), {0, 0}, {260, 70})
+                                  ->AddComponent<DropDownFilterControllerScript>());
+    // Below the title strip, beside the filters.
+    KeyButton("IncreaseCap", sortBar->transform(), {215, 0}, {150, 70}, "!!WEAPON_BUTTON_EXPAND", tab,
+              "OnTapIncreaseCap");
+    tab->weaponButton_Corner.Reset(
+        KeyButton("weaponButton_Corner", sortBar->transform(), {400, 0}, {200, 70}, "!!WEAPON_GET_MORE", tab,
+                  "OnTapGetMore")
+            ->gameObject());
+
+    // The focused part: its tile and its effect lines over the list.
+    tab->focusTileAnchor.Reset(Box("FocusTile", r, {-440, 370}, {110, 110}));
+    tab->val_EffectList.Reset(Text(root, "EffectList", {80, 370}, {860, 110}, 22));
+    Engine::GameObject* grid = Box("WeaponGrid", r, {0, -40}, {1000, 680});
     auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
     layout->SetCellSize({110, 110});
     tab->tileGrid.Reset(grid);
-    // Above the improve row and clear of the bottom menu, which covers the page's last 200 units.
-    Engine::GameObject* bar = Box("ButtonBarBlock", root->transform(), {0, -430}, {1040, 100});
-    KeyButton("Equip", bar->transform(), {-420, 0}, {180, 80}, "!!WEAPON_BUTTON_EQUIP", tab, "OnTapEquip");
-    KeyButton("Improve", bar->transform(), {-220, 0}, {180, 80}, "!!WEAPON_BUTTON_IMPROVE", tab, "OnTapImprove");
-    KeyButton("Compare", bar->transform(), {-20, 0}, {180, 80}, "!!WEAPON_BUTTON_COMPARE", tab, "OnTapCompare");
-    KeyButton("Drop", bar->transform(), {180, 0}, {160, 80}, "!!WEAPON_BUTTON_DROP", tab, "OnTapDrop");
-    KeyButton("Favorite", bar->transform(), {350, 0}, {120, 80}, "!!WEAPON_BUTTON_FAVORITE", tab, "OnTapFavorite");
-    Engine::GameObject* improve = Box("ImproveBlock", root->transform(), {0, -520}, {1040, 100});
-    KeyButton("Proceed", improve->transform(), {200, 0}, {260, 80}, "!!WEAPON_IMPROVE", tab, "OnTapImproveProceed");
-    KeyButton("CancelImprove", improve->transform(), {-200, 0}, {260, 80}, "!!BUTTON_CANCEL", tab, "OnTapCancelImprove");
-    KeyButton("weaponButton_Corner", root->transform(), {420, -540}, {180, 70}, "!!WEAPON_GET_MORE", tab, "OnTapGetMore");
-    KeyButton("Close", root->transform(), {470, 690}, {80, 60}, "!!BUTTON_CLOSE", tab, "OnTapClose");
+    tab->weaponButton_Top.Reset(
+        KeyButton("weaponButton_Top", r, {0, 0}, {300, 90}, "!!WEAPON_GET_MORE", tab, "OnTapGetMore")->gameObject());
+
+    // The mode blocks sit above the bottom menu, which covers the page's last 200 units.
+    Engine::GameObject* bar = Box("ButtonBarBlock", r, {0, -430}, {1040, 100});
+    tab->ButtonBarBlock.Reset(bar);
+    Engine::Transform* b = bar->transform();
+    tab->equipButton.Reset(
+        KeyButton("Equip", b, {-420, 0}, {180, 80}, "!!WEAPON_BUTTON_EQUIP", tab, "OnTapEquip")->gameObject());
+    tab->improveButton.Reset(
+        KeyButton("Improve", b, {-220, 0}, {180, 80}, "!!WEAPON_BUTTON_IMPROVE", tab, "OnTapImprove")->gameObject());
+    tab->compareButton.Reset(
+        KeyButton("Compare", b, {-20, 0}, {180, 80}, "!!WEAPON_BUTTON_COMPARE", tab, "OnTapCompare")->gameObject());
+    tab->dropButton.Reset(
+        KeyButton("Drop", b, {180, 0}, {160, 80}, "!!WEAPON_BUTTON_DROP", tab, "OnTapDrop")->gameObject());
+    tab->favoriteButton.Reset(
+        KeyButton("Favorite", b, {350, 0}, {120, 80}, "!!WEAPON_BUTTON_FAVORITE", tab, "OnTapFavorite")
+            ->gameObject());
+
+    // IMPROVE: the level bar and its text, the description, then cancel and proceed with its price.
+    Engine::GameObject* improve = Box("ImproveBlock", r, {0, -420}, {1040, 160});
+    tab->ImproveBlock.Reset(improve);
+    Engine::Transform* im = improve->transform();
+    tab->val_ImproveLevel.Reset(Text(improve, "ImproveLevel", {-400, 40}, {200, 50}, 28));
+    Engine::GameObject* track = Box("ImproveTrack", im, {-60, 40}, {440, 30});
+    Paint(track, Engine::Color(0.2f, 0.2f, 0.25f));
+    tab->improveFillTrack.Reset(track);
+    Engine::GameObject* fill = Box("ImproveFill", track->transform(), {-220, 0}, {0, 30});
+    fill->GetComponent<Engine::RectTransform>()->SetPivot({0.0f, 0.5f});
+    Paint(fill, Engine::Color(0.1f, 0.7f, 0.3f));
+    tab->improveFill.Reset(fill);
+    tab->val_ImproveDesc.Reset(Text(improve, "ImproveDesc", {340, 40}, {320, 50}, 22));
+    KeyButton("CancelImprove", im, {-200, -40}, {260, 70}, "!!BUTTON_CANCEL", tab, "OnTapCancelImprove");
+    Engine::Button* proceed = KeyButton("Proceed", im, {200, -40}, {260, 70}, "!!WEAPON_IMPROVE", tab,
+                                        "OnTapImproveProceed");
+    tab->improveProceed.Reset(proceed->gameObject());
+    tab->val_ImprovePrice.Reset(Text(improve, "ImprovePrice", {420, -40}, {160, 50}, 22));
+
+    // EQUIP: the requirement over the racers, and the way back.
+    Engine::GameObject* requirement = Box("EquipRequirementBlock", r, {0, 490}, {1000, 60});
+    tab->EquipRequirementBlock.Reset(requirement);
+    tab->val_EquipRequirement.Reset(Label(requirement, "", 24));
+    Engine::GameObject* equip = Box("EquipBlock", r, {0, -430}, {1040, 100});
+    tab->EquipBlock.Reset(equip);
+    KeyButton("CancelEquip", equip->transform(), {0, 0}, {260, 80}, "!!BUTTON_CANCEL", tab, "OnTapCancelEquip");
+
+    // COMPARE: the focused part and the compared one side by side, Manage on the second.
+    Engine::GameObject* compare = Box("CompareBlock", r, {0, -430}, {1040, 140});
+    tab->CompareBlock.Reset(compare);
+    Engine::GameObject* compareRoot = Box("CompareRoot", compare->transform(), {-200, 0}, {260, 120});
+    compareRoot->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(20);
+    tab->compareRoot.Reset(compareRoot);
+    Engine::GameObject* blank = Box("CompareBlank", compareRoot->transform(), {0, 0}, {110, 110});
+    Paint(blank, Engine::Color(0.15f, 0.15f, 0.2f));
+    tab->compareBlank.Reset(blank);
+    tab->compareManage.Reset(
+        KeyButton("Manage", compare->transform(), {120, 0}, {180, 70}, "!!WEAPON_BUTTON_MANAGE", tab,
+                  "OnTapManageCompare")
+            ->gameObject());
+    KeyButton("CancelCompare", compare->transform(), {360, 0}, {200, 70}, "!!BUTTON_CANCEL", tab,
+              "OnTapCancelCompare");
+
+    KeyButton("Close", r, {470, 690}, {80, 60}, "!!BUTTON_CLOSE", tab, "OnTapClose");
+    for (Engine::GameObject* block : {improve, requirement, equip, compare}) {
+        block->SetActive(false);
+    }
     return root;
 }
 

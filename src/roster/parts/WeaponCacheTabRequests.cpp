@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
@@ -57,6 +58,18 @@ WeaponCacheTabController::Senders& WeaponCacheTabController::RequestSenders() {
     return senders;
 }
 
+void WeaponCacheTabController::PresetWeaponEventParams(const std::string& uniqueID) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics) {
+        return;
+    }
+    if (const std::shared_ptr<WeaponItem> part = Owned(uniqueID)) {
+        analytics->PresetUpgradableEntityPrams(Economy::WeaponAnalyticsFacts(*part));
+    } else {
+        analytics->PresetUpgradableEntityPrams(nullptr);
+    }
+}
+
 int WeaponCacheTabController::SlotOf(const WeaponItem& part) {
     return part.Weapon ? static_cast<int>(part.Weapon->Family) : -1;
 }
@@ -83,6 +96,7 @@ void WeaponCacheTabController::EquipWeapon(const std::string& characterID, const
             callback(success);
         }
     };
+    PresetWeaponEventParams(uniqueID);
     if (RequestSenders().equip) {
         RequestSenders().equip(characterID, uniqueID, slot, std::move(done));
         return;
@@ -106,11 +120,15 @@ void WeaponCacheTabController::DropWeapon(const std::string& uniqueID, RequestDo
                 PlayerInfoScript::Instance()->SaveData.PlayerData->ClearWeaponNotNewStatus(uniqueID);
             }
             Engine::Journey::Log("part drop " + uniqueID);
+            if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                analytics->TrackUpgradeUpgradableEntity_Drop();
+            }
         }
         if (callback) {
             callback(success);
         }
     };
+    PresetWeaponEventParams(uniqueID);
     if (RequestSenders().drop) {
         RequestSenders().drop(uniqueID, std::move(done));
         return;
@@ -164,6 +182,7 @@ void WeaponCacheTabController::UpgradeWeapon(const std::string& uniqueID, const 
             callback(success);
         }
     };
+    PresetWeaponEventParams(uniqueID);
     if (RequestSenders().upgrade) {
         RequestSenders().upgrade(uniqueID, consumedUids, std::move(done));
         return;
@@ -175,4 +194,20 @@ void WeaponCacheTabController::UpgradeWeapon(const std::string& uniqueID, const 
     }
     BlockAndSend(Multiplayer::Multiplayer::WeaponUpgrade(*session, uniqueID, consumedUids, Answer(std::move(done))),
                  OrvCore::KQMPMessageType::UPGRADE_WEAPON);
+}
+
+void WeaponCacheTabController::IncreaseWeaponLimit(RequestDone callback) {
+    if (RequestSenders().increaseLimit) {
+        RequestSenders().increaseLimit(std::move(callback));
+        return;
+    }
+    Session* session = SessionOrNull();
+    if (!session) {
+        Engine::Debug::LogWarning("no session to raise the part cache limit");
+        return;
+    }
+    // The reply's handler stores the new limit; the page shows it at its next refresh.
+    BlockAndSend(Multiplayer::Multiplayer::WeaponIncreaseLimit(
+                     *session, Answer(callback ? std::move(callback) : RequestDone([](bool) {}))),
+                 OrvCore::KQMPMessageType::INCREASE_WEAPON_LIMIT);
 }

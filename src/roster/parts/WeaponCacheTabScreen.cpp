@@ -8,12 +8,17 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "menus/dropdown/DropDownControllerScript.h"
+#include "menus/dropdown/DropDownFilterControllerScript.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -22,6 +27,7 @@
 #include "store/StoreMain.h"
 #include "roster/RosterHubController.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -83,6 +89,8 @@ void WeaponCacheTabController::Populate(UIScreen::InfoPtr info) {
     if (currentWeapon && currentWeapon->IsStockWeapon) {
         currentWeapon.reset();
     }
+    hasBarracks = City().hasCacheLimitBuilding && City().hasCacheLimitBuilding();
+    PopulateDropdownMenu();
     PopulateDropdownFilterMenu();
     BuildMasterList();
     const bool focusGiven = currentWeapon != nullptr;
@@ -131,6 +139,12 @@ void WeaponCacheTabController::BuildMasterList() {
 }
 
 bool WeaponCacheTabController::CloseScreen() {
+    for (DropDownControllerScript* drop :
+         {sortDropDown.Get(), static_cast<DropDownControllerScript*>(filterDropDown.Get())}) {
+        if (drop && drop->isOpen) {
+            drop->CloseDrawer();
+        }
+    }
     if (menuMode == WeaponMenuMode::MAIN || menuMode == WeaponMenuMode::UNKNOWN) {
         return true;
     }
@@ -149,6 +163,7 @@ void WeaponCacheTabController::OnWeaponTileTapped(WeaponTileCell& cell) {
         }
         cell.Selected = true;
         compareWeapon = cell.weaponItem;
+        RefreshCompareTiles();
         break;
     case WeaponMenuMode::MAIN:
         for (const auto& other : mMasterList) {
@@ -190,6 +205,8 @@ void WeaponCacheTabController::OnTapFavorite() {
         favoriteIds.erase(currentWeapon->UniqueID);
     }
     WriteSave();
+    // The visible tile's favourite mark follows.
+    RefreshTiles();
 }
 
 void WeaponCacheTabController::OnTapImprove() {
@@ -201,6 +218,9 @@ void WeaponCacheTabController::OnTapImprove() {
         Notice("!!CITY_BLD_CREWUPGRADE_REQUIRED", 1.5f);
         return;
     }
+    // The panel starts from the part's own level; the preview's bar moves on from there.
+    const int level = currentWeapon ? currentWeapon->Level() : 1;
+    UpdateImproveInfo(level, static_cast<float>(level));
     SetMenuMode(WeaponMenuMode::IMPROVE);
     RefreshTexts();
     Engine::Journey::Log("part cache improve");
@@ -286,8 +306,34 @@ void WeaponCacheTabController::RefreshTiles() {
         return;
     }
     Engine::Transform* grid = tileGrid->transform();
+    // Switched off at once: the destruction itself waits for the frame's end.
     for (int i = grid->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(grid->GetChild(i)->gameObject());
+        Engine::GameObject* child = grid->GetChild(i)->gameObject();
+        child->SetActive(false);
+        Engine::Object::Destroy(child);
+    }
+    const bool racers = menuMode == WeaponMenuMode::EQUIP;
+    if (auto* layout = tileGrid->GetComponent<Engine::GridLayoutGroup>()) {
+        layout->SetCellSize(racers ? Engine::Vector2{110, 330} : Engine::Vector2{110, 110});
+    }
+    RefreshGetMoreButtons();
+    if (racers) {
+        if (!currentWeapon) {
+            return;
+        }
+        // Made at run time, so each tile's tap may name its racer directly.
+        for (const auto& racer : EquipCandidates()) {
+            Engine::GameObject* tile = ScreenLayout::Box("Racer_" + racer->ID, grid, {0, 0}, {110, 330});
+            ScreenLayout::Paint(tile, Engine::Color(0.18f, 0.2f, 0.3f));
+            ScreenLayout::Label(tile, RacerTileText(*racer, *currentWeapon), 18);
+            tile->AddComponent<Engine::Button>()->onClick.AddListener(
+                [page = Engine::Ref<WeaponCacheTabController>(this), racer] {
+                    if (WeaponCacheTabController* tab = page.Get()) {
+                        tab->OnCharacterTileTapped(racer);
+                    }
+                });
+        }
+        return;
     }
     for (const auto& cell : mDispList) {
         if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(grid)) {
@@ -309,6 +355,39 @@ void WeaponCacheTabController::RedirectToGetMore() {
         return;
     }
     StoreMain::Show(StoreMain::TabType::Offers, StoreMain::OfferSortType::WeaponFirst);
+}
+
+WeaponCacheTabController::CityHooks& WeaponCacheTabController::City() {
+    static CityHooks hooks;
+    return hooks;
+}
+
+void WeaponCacheTabController::OnTapIncreaseCap() {
+    if (hasBarracks && OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowPrompt(
+            OrvCore::OrvLocalization::Get("!!WEAPON_EXPAND_TITLE"),
+            OrvCore::OrvLocalization::Get("!!WEAPON_EXPAND_VIA_JOBHOUSE_DESC"), [] { IncreaseCapFromJobHouse(); },
+            nullptr, OrvCore::OrvLocalization::Get("!!WEAPON_BUTTON_EXPAND"),
+            OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"));
+        return;
+    }
+    if (hasBarracks) {
+        return;
+    }
+    std::string text = OrvCore::OrvLocalization::Get("!!CITY_BUILDING_LEVEL_REQUIREMENT");
+    Engine::ReplaceAll(text, "<val2>", "1");
+    Engine::ReplaceAll(text, "<val1>", OrvCore::OrvLocalization::Get("BLD_Feature_CrewUpgrade_01"));
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowNotice(text, 1.0f);
+    }
+}
+
+void WeaponCacheTabController::IncreaseCapFromJobHouse() {
+    if (City().openCacheLimitBuilding) {
+        City().openCacheLimitBuilding();
+        return;
+    }
+    Engine::Debug::LogWarning("no city building to raise the part cache limit");
 }
 
 void WeaponCacheTabController::OnTapClose() {
@@ -338,5 +417,6 @@ void WeaponCacheTabController::RefreshTexts() {
     if (WarningMessageBlock) {
         WarningMessageBlock->SetActive(full);
     }
+    RefreshFocusPanel(false);
     RefreshTiles();
 }

@@ -1,5 +1,6 @@
 #include "roster/parts/WeaponUpgradeModalController.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/data/MiscParams.h"
@@ -16,6 +17,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/widgets/UIButtonArt.h"
 
 using namespace ScreenLayout;
 
@@ -142,7 +144,10 @@ void WeaponUpgradeModalController::RefreshFocusedWeapon() {
         valImproveLv->SetText(line);
     }
     if (valPrice) {
-        valPrice->SetText(std::to_string(cost) + " " + MiscParams::WeaponLevelUpCurrency());
+        const QFResourceData* resources = Economy::Resources();
+        const long long owned = resources ? resources->GetCurrencyAmount(MiscParams::WeaponLevelUpCurrency()) : 0;
+        valPrice->SetText(UIButtonArt::FormatPriceText(
+            cost, static_cast<int>(std::clamp<long long>(owned, 0, 2147483647)), false, {}, {}));
     }
     if (weaponAttachPoint) {
         ClearChildren(weaponAttachPoint.Get());
@@ -157,8 +162,15 @@ void WeaponUpgradeModalController::OnTapUpgrade() {
     if (!targetWeapon) {
         return;
     }
+    // The popup may be closed before the answer comes.
     WeaponCacheTabController::UpgradeWeapon(targetWeapon->UniqueID, weaponIds,
-                                            [this](bool success) { WeaponUpgradeCallback(success); });
+                                            [modal = Engine::Ref<WeaponUpgradeModalController>(this)](bool success) {
+                                                if (WeaponUpgradeModalController* open = modal.Get()) {
+                                                    open->WeaponUpgradeCallback(success);
+                                                } else if (success) {
+                                                    WeaponCacheTabController::SetWeaponUpgradedFlag();
+                                                }
+                                            });
 }
 
 void WeaponUpgradeModalController::WeaponUpgradeCallback(bool success) {

@@ -32,7 +32,7 @@ public:
     void Populate();
     void RefreshFocusedWeapon();
     void OnTapUpgrade();
-    // The merge's answer: the popup closes either way.
+    // The merge's answer: on success the part cache hears of it; the popup closes either way.
     void WeaponUpgradeCallback(bool success);
 
     std::shared_ptr<WeaponItem> targetWeapon;

@@ -65,18 +65,6 @@ bool AllRecords(const JArray& list) {
     return std::all_of(list.begin(), list.end(), [](const auto& v) { return v.is_object(); });
 }
 
-QFAnalyticsManager::AnalyticsPart PartFacts(const WeaponItem& part) {
-    QFAnalyticsManager::AnalyticsPart facts;
-    facts.id = part.WeaponID;
-    facts.level = part.Level();
-    if (part.Weapon) {
-        facts.rarity = part.Weapon->Rarity;
-        facts.family = Engine::EnumToString(part.Weapon->Family);
-    } else {
-        facts.family = "None";
-    }
-    return facts;
-}
 
 void NoteUpgradeTransaction(KQMultiplayer& bus) {
     if (bus.OnGoingTransaction) {
@@ -253,9 +241,9 @@ void WeaponChange(KQMultiplayer& bus, const std::string& type, MessageCursor pay
     NoteUpgradeTransaction(bus);
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         if (type == OrvCore::MessageTypeText(KQMPMessageType::UPGRADE_WEAPON)) {
-            analytics->TrackUpgradeUpgradableEntity_Upgrade(PartFacts(*weapon));
+            analytics->TrackUpgradeUpgradableEntity_Upgrade(Economy::WeaponAnalyticsFacts(*weapon));
         } else if (type == OrvCore::MessageTypeText(KQMPMessageType::PROMOTE_WEAPON)) {
-            analytics->TrackUpgradeUpgradableEntity_Promote(PartFacts(*weapon));
+            analytics->TrackUpgradeUpgradableEntity_Promote(Economy::WeaponAnalyticsFacts(*weapon));
         }
     }
     if (updates) {
@@ -312,6 +300,19 @@ void RegisterWeaponHandlers(KQMultiplayer& bus) {
 }
 
 namespace Economy {
+
+QFAnalyticsManager::AnalyticsPart WeaponAnalyticsFacts(const WeaponItem& part) {
+    QFAnalyticsManager::AnalyticsPart facts;
+    facts.id = part.WeaponID;
+    facts.level = part.Level();
+    if (part.Weapon) {
+        facts.rarity = part.Weapon->Rarity;
+        facts.family = Engine::EnumToString(part.Weapon->Family);
+    } else {
+        facts.family = "None";
+    }
+    return facts;
+}
 
 void ShowWeaponErrorPopup(int errorCode) {
     if (!OrvCore::SimplePopupController::HasInstance()) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/QFAnalyticsManager.h"
+
 namespace OrvCore {
 class KQMultiplayer;
 }
@@ -16,6 +18,10 @@ class WeaponItem;
 void RegisterWeaponHandlers(OrvCore::KQMultiplayer& bus);
 
 namespace Economy {
+
+// A part as the upgrade analytics events name it: row id, rarity, level and family ("None"
+// without a row).
+QFAnalyticsManager::AnalyticsPart WeaponAnalyticsFacts(const WeaponItem& part);
 
 // The part of the last upgrade-family reply (upgrade, promotion and the development changes).
 inline std::shared_ptr<WeaponItem> LastUpgradedWeapon;

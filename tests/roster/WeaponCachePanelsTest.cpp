@@ -1,0 +1,410 @@
+// The part cache page as built from its template: the sort and filter drop-downs on screen and the
+// direction icons, EQUIP's racer tiles and the equip through the assign popup, the compare tiles,
+// the improve panel's bar, the analytics subject of each part request, and raising the limit.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/MiscParams.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponLevelDataManager.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "menus/dropdown/DropDownControllerScript.h"
+#include "menus/dropdown/DropDownFilterControllerScript.h"
+#include "roster/parts/PartsPopupLayout.h"
+#include "roster/parts/WeaponAssignPopup.h"
+#include "roster/parts/WeaponCacheTabController.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "support/FakeAnalyticsHost.h"
+#include "support/TableRows.h"
+#include "ui/screens/ScreensFixture.h"
+
+namespace {
+
+using TableRows::Reload;
+using Tab = WeaponCacheTabController;
+using Mode = Tab::WeaponMenuMode;
+
+// Levels start at 0, 100, 250 and 450 XP; 2, 3, 4 and 5 currency per XP point.
+constexpr const char* kLevels = R"([{"lvl": "1", "xp": 100, "r": 2.0}, {"lvl": "2", "xp": 150, "r": 3.0},
+    {"lvl": "3", "xp": 200, "r": 4.0}, {"lvl": "4", "xp": 250, "r": 5.0}])";
+
+constexpr const char* kParts = R"([
+    {"ID": "RedA", "a0": "RA", "a5": "Red", "fam1": "Exhaust", "a7": "4", "a9": "1", "e0": "50", "e1": "50", "b2": "100"},
+    {"ID": "RedB", "a0": "RB", "a5": "Red", "fam1": "Exhaust", "a7": "4", "a9": "2", "e0": "40", "e1": "40", "b2": "100"},
+    {"ID": "BlueA", "a0": "BA", "a5": "Blue", "fam1": "Engine", "a7": "4", "a9": "1", "e0": "60", "e1": "60", "b2": "30"},
+    {"ID": "GreenA", "a0": "GA", "a5": "Green", "fam1": "Wheels", "a7": "4", "a9": "2", "e0": "30", "e1": "30", "b2": "30"}])";
+
+class WeaponCachePanels : public ScreensTest::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        GameSegmentationManager::Instance().IsReady = true;
+        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+        Reload(MiscParams::Instance(), "[]");
+        Reload(WeaponDataManager::Instance(), kParts);
+        Reload(WeaponLevelDataManager::Instance(), kLevels);
+        Reload(CharacterCategoryDataManager::Instance(),
+               R"([{"ID": "Color_Red", "LinkCategory": "Color"}, {"ID": "Color_Blue", "LinkCategory": "Color"}])");
+        Reload(CharacterDataManager::Instance(), R"([{"ID": "R1", "cat": ["Color_Red"]},
+            {"ID": "R2", "cat": ["Color_Red"]}, {"ID": "B1", "cat": ["Color_Blue"]}])");
+        if (!Engine::Resources::HasTemplate(WeaponTileScript::kTemplatePath)) {
+            Engine::Resources::RegisterTemplate(WeaponTileScript::kTemplatePath, [] {
+                Engine::GameObject* tile = Engine::GameObject::Create("frontEnd_weapon_tile");
+                tile->AddComponent<WeaponTileScript>();
+                return tile;
+            });
+        }
+        PartsPopupLayout::Register();
+        holder = Engine::GameObject::Create("Managers", root->transform())->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        // Parts level up to the player's rank.
+        holder->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = 20;
+        holder->SaveData.ResourceData.WeaponInventorySpace = 10;
+        for (const char* id : {"R1", "R2", "B1"}) {
+            auto racer = CharacterItem::Create();
+            racer->ID = id;
+            racer->Level = 3;
+            racer->Talent = 500;
+            racer->Form = CharacterDataManager::Instance().GetData(id, true);
+            holder->SaveData.ResourceData.Characters.push_back(racer);
+        }
+        Own("r1", "RedA", 0);
+        Own("r2", "RedB", 100);
+        Own("b1", "BlueA", 0);
+        Own("g1", "GreenA", 260);
+        auto& senders = Tab::RequestSenders();
+        senders.equip = [this](const std::string& character, const std::string& uid, int slot, Tab::RequestDone done) {
+            sent.push_back("equip " + character + " " + uid + " " + std::to_string(slot));
+            pending = std::move(done);
+        };
+        senders.drop = [this](const std::string& uid, Tab::RequestDone done) {
+            sent.push_back("drop " + uid);
+            pending = std::move(done);
+        };
+        senders.upgrade = [this](const std::string& uid, const std::vector<std::string>& consumed,
+                                 Tab::RequestDone done) {
+            sent.push_back("upgrade " + uid + " " + std::to_string(consumed.size()));
+            pending = std::move(done);
+        };
+        senders.increaseLimit = [this](Tab::RequestDone done) {
+            sent.push_back("limit");
+            pending = std::move(done);
+        };
+        Tab::mSortType = Tab::SortType::Talent;
+        Tab::mReverseSort = false;
+        page = WeaponCacheTabLayout::BuildPage()->GetComponent<Tab>();
+    }
+    void TearDown() override {
+        Tab::RequestSenders() = {};
+        Tab::RaiseAssignPopup() = nullptr;
+        Tab::City() = {};
+        Tab::mSortType = Tab::SortType::Talent;
+        Tab::mReverseSort = false;
+        Tab::mFilters.fill(false);
+        CharacterDataManager::Instance().Unload();
+        CharacterCategoryDataManager::Instance().Unload();
+        WeaponLevelDataManager::Instance().Unload();
+        WeaponDataManager::Instance().Unload();
+        GameSegmentationManager::Instance().IsReady = false;
+        ScreensFixture::TearDown();
+    }
+    std::shared_ptr<WeaponItem> Own(const char* uid, const char* row, int xp) {
+        auto part = std::make_shared<WeaponItem>(Engine::Json::Object{{"UniqueID", uid}, {"ID", row}, {"Xp", xp}});
+        holder->SaveData.ResourceData.Weapons.emplace_back(uid, part);
+        holder->SaveData.PlayerData->SetWeaponNotNewStatus(uid);
+        return part;
+    }
+    std::shared_ptr<CharacterItem> Racer(const std::string& id) const {
+        for (const auto& racer : holder->SaveData.ResourceData.Characters) {
+            if (racer->ID == id) {
+                return racer;
+            }
+        }
+        return nullptr;
+    }
+    void Open(const char* focus = nullptr, Mode start = Mode::MAIN) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        if (focus) {
+            info->Add(Tab::infoEquippedWeapon, holder->SaveData.ResourceData.GetWeapon(focus));
+            info->Add(Tab::infoStartMode, start);
+        }
+        page->Populate(info);
+    }
+    void Answer(bool success) {
+        auto done = std::move(pending);
+        pending = nullptr;
+        ASSERT_TRUE(done);
+        done(success);
+    }
+    std::string Shown() const {
+        std::string out;
+        for (const auto& cell : page->mDispList) {
+            out += (out.empty() ? "" : " ") + cell->weaponItem->UniqueID;
+        }
+        return out;
+    }
+    // The shown children: those replaced are switched off until the frame's end.
+    static std::vector<Engine::GameObject*> ShownChildren(const Engine::Ref<Engine::GameObject>& parent) {
+        std::vector<Engine::GameObject*> out;
+        Engine::Transform* t = parent->transform();
+        for (int i = 0; i < t->childCount(); ++i) {
+            if (t->GetChild(i)->gameObject()->activeSelf()) {
+                out.push_back(t->GetChild(i)->gameObject());
+            }
+        }
+        return out;
+    }
+    int Tiles() const { return static_cast<int>(ShownChildren(page->tileGrid).size()); }
+    static bool Active(const Engine::Ref<Engine::GameObject>& object) { return object && object->activeSelf(); }
+
+    PlayerInfoScript* holder = nullptr;
+    Tab* page = nullptr;
+    std::vector<std::string> sent;
+    Tab::RequestDone pending;
+};
+
+TEST_F(WeaponCachePanels, TheDropDownsOnThePageSortAndFilterTheTiles) {
+    Open();
+    DropDownControllerScript* sort = page->sortDropDown.Get();
+    DropDownFilterControllerScript* filter = page->filterDropDown.Get();
+    ASSERT_TRUE(sort && sort->dropDownDisplay && filter && filter->dropDownDisplay);
+    EXPECT_EQ(Shown(), "b1 r1 r2 g1");
+    EXPECT_EQ(Tiles(), 4);
+    ASSERT_EQ(sort->DropDownDataList.size(), 3u);
+    EXPECT_TRUE(sort->GetSelectedFlag(0));
+    EXPECT_TRUE(Active(page->descendingIcon));
+    EXPECT_FALSE(Active(page->ascendingIcon));
+
+    // Level from the drawer: the list and its tiles follow, and the drawer closes.
+    sort->OnClickButton();
+    ASSERT_EQ(sort->dropDownItemScripts.size(), 3u);
+    sort->dropDownItemScripts[1]->OnClickItemButton();
+    EXPECT_EQ(Tab::mSortType, Tab::SortType::Level);
+    EXPECT_FALSE(sort->isOpen);
+    EXPECT_EQ(Shown(), "g1 r2 b1 r1");
+    page->OnClickSortReverseButton();
+    EXPECT_TRUE(Active(page->ascendingIcon));
+    EXPECT_FALSE(Active(page->descendingIcon));
+    EXPECT_EQ(Shown(), "r1 b1 r2 g1");
+
+    // One colour at a time, ticked in the drawer that stays open.
+    ASSERT_EQ(filter->DropDownDataList.size(), 7u);
+    filter->OnClickButton();
+    filter->dropDownItemScripts[0]->OnClickItemButton(); // Red
+    EXPECT_TRUE(filter->isOpen);
+    EXPECT_EQ(Shown(), "r1 r2");
+    EXPECT_EQ(Tiles(), 2);
+    filter->dropDownItemScripts[2]->OnClickItemButton(); // Blue
+    EXPECT_EQ(Shown(), "b1");
+    EXPECT_EQ(filter->GetFilters(), (std::vector<bool>{false, false, true, false, false, false, false}));
+    EXPECT_TRUE(filter->dropDownDisplay->selectedMarker->activeSelf());
+
+    // Back closes the drawer and leaves the page where it is.
+    EXPECT_TRUE(page->CloseScreen());
+    EXPECT_FALSE(filter->isOpen);
+}
+
+TEST_F(WeaponCachePanels, CompareHidesTheColourEntriesAndGivesThePlayersFilterBack) {
+    Open("r1");
+    page->OnClickFilterType(static_cast<int>(Tab::FilterType::Blue));
+    page->OnClickFilterType(static_cast<int>(Tab::FilterType::New));
+    page->OnTapCompare();
+    ASSERT_EQ(page->menuMode, Mode::COMPARE);
+    DropDownFilterControllerScript* filter = page->filterDropDown.Get();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(filter->DropDownDataList[i].isHide) << i;
+    }
+    EXPECT_FALSE(filter->DropDownDataList[5].isHide);
+    EXPECT_EQ(filter->dropDownDisplay->val_TextA->text(), "!!SORT_RED");
+    EXPECT_EQ(Shown(), "r2");
+    EXPECT_TRUE(Active(page->CompareBlock));
+    EXPECT_FALSE(Active(page->ButtonBarBlock));
+
+    // The blank waits for a part; the compared one then takes its place, and Manage focuses it.
+    // The blank counts while shown.
+    const auto children = [&] { return static_cast<int>(ShownChildren(page->compareRoot).size()); };
+    EXPECT_EQ(children(), 2);
+    EXPECT_TRUE(Active(page->compareBlank));
+    EXPECT_FALSE(Active(page->compareManage));
+    page->mDispList.front()->OnTapCallback(nullptr);
+    EXPECT_EQ(children(), 2);
+    EXPECT_FALSE(Active(page->compareBlank));
+    EXPECT_TRUE(Active(page->compareManage));
+    page->OnTapManageCompare();
+    EXPECT_EQ(page->menuMode, Mode::MAIN);
+    EXPECT_EQ(page->currentWeapon->UniqueID, "r2");
+
+    // The player's own filters, exactly, with every entry back.
+    EXPECT_EQ(filter->GetFilters(), (std::vector<bool>{false, false, true, false, false, true, false}));
+    for (const auto& entry : filter->DropDownDataList) {
+        EXPECT_FALSE(entry.isHide);
+    }
+    EXPECT_EQ(filter->dropDownDisplay->val_TextA->text(), "!!WEAPON_FILTER");
+}
+
+TEST_F(WeaponCachePanels, TheButtonsFollowTheFocusAndTheMode) {
+    const auto usable = [](const Engine::Ref<Engine::GameObject>& button) {
+        return button->GetComponent<Engine::Button>()->interactable();
+    };
+    Own("m1", "RedA", 460); // at its last level, 4
+    Open("m1");
+    page->RefreshButtons();
+    EXPECT_TRUE(usable(page->equipButton) && usable(page->compareButton) && usable(page->dropButton));
+    EXPECT_FALSE(usable(page->improveButton)) << "nothing to improve at the last level";
+    EXPECT_TRUE(Active(page->favoriteButton) && Active(page->dropButton));
+    page->OnTapFavorite();
+    page->RefreshButtons();
+    EXPECT_FALSE(usable(page->dropButton)) << "a favourite cannot be dropped";
+    page->SetMenuMode(Mode::COMPARE);
+    page->RefreshButtons();
+    EXPECT_FALSE(Active(page->favoriteButton) || Active(page->dropButton));
+}
+
+TEST_F(WeaponCachePanels, AnEquipGoesThroughTheAssignPopupToTheConfirmedRacer) {
+    // r2 (an exhaust) sits on R1; the page offers the red racers.
+    Racer("R1")->UpdateEquippedWeapon(holder->SaveData.ResourceData.GetWeapon("r2"), 1);
+    Open("r1", Mode::EQUIP);
+    ASSERT_EQ(page->menuMode, Mode::EQUIP);
+    EXPECT_TRUE(Active(page->EquipBlock));
+    EXPECT_EQ(page->val_EquipRequirement->text(), "!!WEAPON_EQUIP_REQUIREMENT");
+    ASSERT_EQ(Tiles(), 2) << "the racers of the part's class";
+    EXPECT_EQ(ShownChildren(page->tileGrid).front()->name, "Racer_R1");
+    // r1 (power 50) in place of r2 (40) on R1; nothing in R2's exhaust slot.
+    EXPECT_EQ(Tab::RacerTileText(*Racer("R1"), *page->currentWeapon), "R1\nLv 3\n500 <#00CF33>+10");
+    EXPECT_EQ(Tab::RacerTileText(*Racer("R2"), *page->currentWeapon), "R2\nLv 3\n500 <#00CF33>+50");
+
+    EXPECT_EQ(page->OnCharacterTileTapped(Racer("R2")), Tab::EquipTap::AssignRaised);
+    Settle();
+    auto* popup = dynamic_cast<WeaponAssignPopup*>(manager->TopScreen());
+    ASSERT_TRUE(popup) << "the assign popup is up";
+    EXPECT_EQ(popup->currentWeaponItem->UniqueID, "r1");
+    ASSERT_EQ(popup->currentAvailableCharacters.size(), 2u);
+    EXPECT_EQ(popup->selectedCharacterItem, Racer("R2"));
+    EXPECT_TRUE(sent.empty()) << "nothing is sent before the confirmation";
+    popup->OnClickNext();
+    EXPECT_EQ(popup->selectedCharacterItem, Racer("R1"));
+    popup->OnClickConfirm();
+    EXPECT_EQ(sent, std::vector<std::string>{"equip R1 r1 1"});
+    EXPECT_EQ(page->menuMode, Mode::EQUIP) << "the page waits for the server";
+    Answer(true);
+    EXPECT_EQ(page->menuMode, Mode::MAIN);
+    EXPECT_EQ(Tiles(), static_cast<int>(page->mDispList.size()));
+}
+
+TEST_F(WeaponCachePanels, TheImproveBarMovesToThePreviewAndCarriesThePrice) {
+    holder->SaveData.ResourceData.SetCurrencyToInventoryLocal("SoftCurrency", 1000, nullptr);
+    Open("r1");
+    page->SetMenuMode(Mode::IMPROVE);
+    ASSERT_EQ(page->menuMode, Mode::IMPROVE);
+    EXPECT_TRUE(Active(page->ImproveBlock));
+    EXPECT_FALSE(page->improveProceed->GetComponent<Engine::Button>()->interactable()) << "nothing marked";
+    while (page->StepXpPresentation(0.02f)) {
+    }
+    EXPECT_FLOAT_EQ(page->xpFillValue, 1.0f);
+    EXPECT_EQ(page->val_ImproveLevel->text(), "1 <#00CF33>+0");
+
+    // r2: row XP 100 plus its own 100 lifts r1 to level 2, two thirds of the way to level 3.
+    std::shared_ptr<WeaponTileCell> r2;
+    for (const auto& cell : page->mDispList) {
+        if (cell->weaponItem->UniqueID == "r2") {
+            r2 = cell;
+        }
+    }
+    ASSERT_TRUE(r2);
+    r2->OnTapCallback(nullptr);
+    ASSERT_EQ(page->preview.count, 1);
+    EXPECT_TRUE(page->xpPresentation.running);
+    int frames = 0;
+    float last = page->xpFillValue;
+    while (page->StepXpPresentation(0.05f)) {
+        EXPECT_GE(page->xpFillValue, last) << "the bar only moves up";
+        last = page->xpFillValue;
+        ++frames;
+    }
+    EXPECT_GE(frames, 8) << "0.4 s in 0.05 s frames";
+    EXPECT_FLOAT_EQ(page->xpFillValue, page->preview.barValue);
+    EXPECT_EQ(page->val_ImproveLevel->text(), "1 <#00CF33>+1");
+    const float share = Tab::ImproveFillShare(page->preview.barValue);
+    EXPECT_FLOAT_EQ(page->improveFill->GetComponent<Engine::RectTransform>()->sizeDelta().x,
+                    page->improveFillTrack->GetComponent<Engine::RectTransform>()->sizeDelta().x * share);
+    EXPECT_TRUE(page->improveProceed->GetComponent<Engine::Button>()->interactable());
+    EXPECT_NE(page->val_ImprovePrice->text().find(std::to_string(page->preview.cost)), std::string::npos);
+    EXPECT_EQ(page->val_ImproveDesc->text(), "!!WEAPON_IMPROVE_DESC");
+}
+
+TEST_F(WeaponCachePanels, EachPartRequestNamesItsPartToTheAnalyticsAndADropIsReported) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    using OrvCore::AnalyticsValue;
+    using Event = std::pair<AnalyticsValue, AnalyticsValue>;
+    const auto events = [&] {
+        std::vector<Event> out;
+        for (const auto& event : analytics->TrackedEvents()) {
+            if (event.name == "eupi") {
+                out.emplace_back(event.parameters.at("item_id"), event.parameters.at("action"));
+            }
+        }
+        return out;
+    };
+    const Event dropped{AnalyticsValue("GreenA"), AnalyticsValue("drop")};
+    const Event equipped{AnalyticsValue("RedA"), AnalyticsValue("equip")};
+    Open("g1");
+    page->DropFocusedWeapon();
+    ASSERT_EQ(sent, std::vector<std::string>{"drop g1"});
+    Answer(true);
+    EXPECT_EQ(events(), std::vector<Event>{dropped});
+
+    // The equip's event comes with its reply, which names the part preset here.
+    Tab::EquipWeapon("R1", "r1", [](bool) {});
+    analytics->TrackUpgradeUpgradableEntity_Equip();
+    EXPECT_EQ(events(), (std::vector<Event>{dropped, equipped}));
+
+    // A part not owned leaves no subject: no event names a stale part.
+    Tab::PresetWeaponEventParams("r2");
+    Tab::PresetWeaponEventParams("gone");
+    analytics->TrackUpgradeUpgradableEntity_Equip();
+    EXPECT_EQ(events().size(), 2u);
+}
+
+TEST_F(WeaponCachePanels, TheLimitIsRaisedThroughTheCitysBuildingOnly) {
+    Open();
+    // No building: the notice naming it; nothing sent.
+    page->OnTapIncreaseCap();
+    Frames(2);
+    EXPECT_TRUE(sent.empty());
+
+    int opened = 0;
+    Tab::City().hasCacheLimitBuilding = [] { return true; };
+    Tab::City().openCacheLimitBuilding = [&] {
+        ++opened;
+        Tab::IncreaseWeaponLimit([](bool) {});
+    };
+    Open();
+    ASSERT_TRUE(page->hasBarracks);
+    page->OnTapIncreaseCap();
+    Frames(2);
+    EXPECT_EQ(opened, 0) << "the prompt asks first";
+    Tab::IncreaseCapFromJobHouse();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(sent, std::vector<std::string>{"limit"});
+}
+
+} // namespace
