@@ -53,7 +53,7 @@ Engine::GameObject* BuildPage() {
     Engine::GameObject* current = Box("CurrentWeaponBlock", r, {-200, 640}, {600, 60});
     tab->CurrentWeaponBlock.Reset(current);
     tab->val_WeaponName.Reset(Label(current, "", 34));
-    tab->val_SlotCount.Reset(Text(root, "SlotCount", {380, 640}, {260, 60}, 30));
+    tab->val_SlotCount.Reset(Text(root, "SlotCount", {270, 640}, {220, 60}, 30));
     Engine::GameObject* warning = Box("WarningMessageBlock", r, {-100, 570}, {800, 60});
     Paint(warning, Engine::Color(0.5f, 0.1f, 0.1f));
     tab->val_Warning.Reset(Label(warning, "", 26));
@@ -88,7 +88,7 @@ Engine::GameObject* BuildPage() {
     tab->val_EffectList.Reset(Text(root, "EffectList", {80, 370}, {860, 110}, 22));
     Engine::GameObject* grid = Box("WeaponGrid", r, {0, -40}, {1000, 680});
     auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
-    layout->SetCellSize({110, 110});
+    layout->SetCellSize({160, 160});
     tab->tileGrid.Reset(grid);
     tab->weaponButton_Top.Reset(
         KeyButton("weaponButton_Top", r, {0, 0}, {300, 90}, "!!WEAPON_GET_MORE", tab, "OnTapGetMore")->gameObject());
@@ -152,7 +152,7 @@ Engine::GameObject* BuildPage() {
     KeyButton("CancelCompare", compare->transform(), {360, 0}, {200, 70}, "!!BUTTON_CANCEL", tab,
               "OnTapCancelCompare");
 
-    KeyButton("Close", r, {470, 690}, {80, 60}, "!!BUTTON_CLOSE", tab, "OnTapClose");
+    KeyButton("Close", r, {450, 640}, {140, 60}, "!!BUTTON_CLOSE", tab, "OnTapClose");
     for (Engine::GameObject* block : {improve, requirement, equip, compare}) {
         block->SetActive(false);
     }
