@@ -55,7 +55,6 @@ class PartsPopupPanes : public PartsFixture {
 protected:
     void SetUp() override {
         PartsFixture::SetUp();
-        saved = PartsPopupController::Sender();
         PartsPopupController::Sender().promote = [](const std::string&,
                                                     const std::optional<std::vector<std::string>>&,
                                                     PartsPopupController::Requests::Done) { return true; };
@@ -71,11 +70,6 @@ protected:
         ASSERT_NE(popup, nullptr);
         popup->racingCharacterItem = racer;
     }
-    void TearDown() override {
-        PartsPopupController::Sender() = saved;
-        Economy::LastUpgradedWeapon = nullptr;
-        PartsFixture::TearDown();
-    }
     void Open(const std::shared_ptr<WeaponItem>& part) {
         popup->weaponItem = part;
         popup->ChangeState(State::Equip, true);
@@ -84,7 +78,6 @@ protected:
         return button && button->val_PurchaseCost ? button->val_PurchaseCost->text() : std::string();
     }
 
-    PartsPopupController::Requests saved;
     PartsPopupController::Requests::Done pending;
     PartsPopupController* popup = nullptr;
 };
@@ -172,14 +165,9 @@ TEST_F(PartsPopupPanes, PromotionSectionFillsTheMeterAndPricesTheButton) {
         {"X1", 500, 5, 1.0f, true},
         {"XSoft", 300, 0, 1.0f, true}, // no shards asked: the meter reads full
     };
-    auto shown = Equip("E1", 1, "shown");
-    Open(shown);
-    int n = 0;
+    Open(Equip("E1", 1, "shown"));
     for (const auto& c : cases) {
-        Hold("SoftCurrency", c.soft);
-        Hold("Shard_X", c.shards);
-        auto part = Own(c.row, 10, "p" + std::to_string(n++));
-        popup->EquipSelectedPart(racer, part, true);
+        auto part = OpenDetails(*popup, c.row, c.soft, c.shards);
         ASSERT_TRUE(Shown(popup->upgradeParent)) << c.row;
         ASSERT_TRUE(popup->upgradeMeter && popup->upgradeMeter->Meter);
         EXPECT_FLOAT_EQ(popup->upgradeMeter->Meter->fillPercent, c.fill) << c.row << " " << c.shards;
@@ -247,19 +235,11 @@ TEST_F(PartsPopupPanes, PromotionConfirmShowsTheChosenCopyAndItsPrice) {
     EXPECT_FALSE(Shown(popup->leftButtonObj));
 }
 
-// Four levels of 100, 150, 200 and 250 XP at 2, 3, 4 and 5 soft currency per XP point.
 class PartsPopupLevelPanes : public PartsPopupPanes {
 protected:
     void SetUp() override {
         PartsPopupPanes::SetUp();
-        TableRows::Reload(WeaponLevelDataManager::Instance(),
-                          R"([{"lvl": "1", "xp": 100, "r": 2.0}, {"lvl": "2", "xp": 150, "r": 3.0},
-                              {"lvl": "3", "xp": 200, "r": 4.0}, {"lvl": "4", "xp": 250, "r": 5.0}])");
-        target = Own("X1", 1, "target");
-        target->Xp = 40;
-        big = Own("E1", 3, "big"); // 250 XP
-        small = Own("E1", 1, "small");
-        small->Xp = 50;
+        OwnLevelUpParts();
         Open(target);
         popup->ChangeState(State::Level, true);
     }
@@ -269,47 +249,42 @@ protected:
         popup->UpdateLevelBar(0.5f);
     }
     std::string LevelText(const std::string& tail = {}) const { return L("!!LVL") + " 1" + tail; }
-    std::shared_ptr<WeaponItem> target, big, small;
 };
 
 TEST_F(PartsPopupLevelPanes, BarsSweepWholeLevelsThenSettleAndRunBackWhenDeselected) {
+    // Two levels and 90 of 200 into the third are chosen; at frame 7 the choice is undone, back
+    // to 40 of 100 into the first level.
     popup->SetSelectedPart(racer, big);
-    popup->SetSelectedPart(racer, small); // two levels, 90 of 200 into the third
+    popup->SetSelectedPart(racer, small);
     const struct {
         int temp;
         float increase, base;
         std::string text;
-    } up[] = {
+    } frames[] = {
         {0, 0.5f, 0.0f, LevelText()},
         {1, 0.0f, 0.0f, LevelText(" + 1")},
         {1, 0.5f, 0.0f, LevelText(" + 1")},
         {2, 0.0f, 0.0f, LevelText(" + 2")},
         {2, 0.45f, 0.0f, LevelText(" + 2")},
         {2, 0.45f, 0.0f, LevelText(" + 2")},
+        // Running back down, one level per sweep; no gain, so no count in the text.
+        {1, 1.0f, 0.0f, LevelText()},
+        {1, 0.5f, 0.0f, LevelText()},
+        {0, 1.0f, 0.0f, LevelText()},
+        {0, 0.5f, 0.4f, LevelText()},
+        {0, 0.4f, 0.4f, LevelText()},
     };
-    int frame = 0;
-    for (const auto& f : up) {
+    for (std::size_t frame = 0; frame < std::size(frames); ++frame) {
+        if (frame == 6) {
+            popup->SetSelectedPart(racer, big);
+            popup->SetSelectedPart(racer, small);
+        }
         Step();
-        ++frame;
-        EXPECT_EQ(popup->tempLevelIncrease, f.temp) << "frame " << frame;
-        EXPECT_FLOAT_EQ(popup->levelIncreaseFill->fillPercent, f.increase) << "frame " << frame;
-        EXPECT_FLOAT_EQ(popup->levelFill->fillPercent, f.base) << "frame " << frame;
-        EXPECT_EQ(popup->levelIncreaseText->text(), f.text) << "frame " << frame;
-    }
-
-    popup->SetSelectedPart(racer, big);
-    popup->SetSelectedPart(racer, small); // nothing chosen: back to 40 of 100
-    const struct {
-        int temp;
-        float increase, base;
-    } down[] = {{1, 1.0f, 0.0f}, {1, 0.5f, 0.0f}, {0, 1.0f, 0.0f}, {0, 0.5f, 0.4f}, {0, 0.4f, 0.4f}};
-    for (const auto& f : down) {
-        Step();
-        ++frame;
-        EXPECT_EQ(popup->tempLevelIncrease, f.temp) << "frame " << frame;
-        EXPECT_FLOAT_EQ(popup->levelIncreaseFill->fillPercent, f.increase) << "frame " << frame;
-        EXPECT_FLOAT_EQ(popup->levelFill->fillPercent, f.base) << "frame " << frame;
-        EXPECT_EQ(popup->levelIncreaseText->text(), LevelText()) << "no gain, no count";
+        const auto& f = frames[frame];
+        EXPECT_EQ(popup->tempLevelIncrease, f.temp) << "frame " << frame + 1;
+        EXPECT_FLOAT_EQ(popup->levelIncreaseFill->fillPercent, f.increase) << "frame " << frame + 1;
+        EXPECT_FLOAT_EQ(popup->levelFill->fillPercent, f.base) << "frame " << frame + 1;
+        EXPECT_EQ(popup->levelIncreaseText->text(), f.text) << "frame " << frame + 1;
     }
 
     target->SetLevel(10); // at its maximum the base bar is full and nothing is added

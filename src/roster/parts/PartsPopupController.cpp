@@ -320,31 +320,17 @@ void PartsPopupController::Repopulate(bool repopulateTiles) {
 }
 
 void PartsPopupController::PlayShowTween() {
-    Engine::Ref<UITweenController> tween;
-    switch (currentState) {
-    case State::Level:
-        tween = IsStockWeapon() ? nullptr : showInventoryTween;
-        break;
-    case State::Equip:
-        tween = showInventoryTween;
-        break;
-    case State::Evo:
-        tween = IsStockWeapon() ? nullptr : showPromoteTween;
-        break;
-    case State::LevelUpConfirm:
-        tween = showLevelUpConfirmTween;
-        break;
-    case State::EquipConfrim:
-        tween = showEquipConfirmTween;
-        break;
-    case State::EvoConfirm:
-        tween = showPromoteConfirmTween;
-        break;
-    case State::None:
-        break;
-    }
-    if (tween) {
-        tween->Play();
+    // By state, in the order of the enumeration; the lists of a stock part are not shown.
+    const bool stock = IsStockWeapon();
+    const Engine::Ref<UITweenController>* byState[] = {stock ? nullptr : &showInventoryTween,
+                                                       &showInventoryTween,
+                                                       stock ? nullptr : &showPromoteTween,
+                                                       &showLevelUpConfirmTween,
+                                                       &showEquipConfirmTween,
+                                                       &showPromoteConfirmTween};
+    const auto index = std::size_t(currentState);
+    if (index < std::size(byState) && byState[index] && *byState[index]) {
+        (*byState[index])->Play();
     }
 }
 
@@ -1123,18 +1109,7 @@ void PartsPopupController::OnLevelUpCallback(bool success, const std::string& ui
                          std::to_string(now ? now->Xp : oldXp) + " cost=SoftCurrency:" + std::to_string(cost) +
                          " consumed=" + std::to_string(consumed.size()));
     // The popup shows the upgraded part once the level-up animation has run.
-    if (LevelUpTween) {
-        Engine::Ref<PartsPopupController> self(this);
-        LevelUpTween->PlayWithCallback(
-            [self] {
-                if (self) {
-                    self->RefreshLevelUpAfterTween();
-                }
-            },
-            true);
-        return;
-    }
-    RefreshLevelUpAfterTween();
+    UITweenController::PlayThen(LevelUpTween.Get(), this, [this] { RefreshLevelUpAfterTween(); });
 }
 
 void PartsPopupController::RefreshLevelUpAfterTween() {

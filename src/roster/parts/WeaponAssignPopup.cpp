@@ -231,18 +231,7 @@ void WeaponAssignPopup::Step(int delta) {
         }
     }
     SetSwapDirection(delta > 0);
-    if (SwapStartTween) {
-        Engine::Ref<WeaponAssignPopup> self(this);
-        SwapStartTween->PlayWithCallback(
-            [self] {
-                if (self) {
-                    self->Populate();
-                }
-            },
-            true);
-        return;
-    }
-    Populate();
+    UITweenController::PlayThen(SwapStartTween.Get(), this, [this] { Populate(); });
 }
 
 void WeaponAssignPopup::SetSwapDirection(bool forward) {
