@@ -1,16 +1,22 @@
 #include "roster/parts/PartsTileScript.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
+#include <variant>
 
 #include "characters/CharacterItem.h"
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "crew/boosts/BoostItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/GradientEffects.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Log.h"
+#include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "roster/parts/PartsPopupController.h"
@@ -332,4 +338,68 @@ void PartsTileScript::OnTapTile() {
     default:
         return;
     }
+}
+
+namespace {
+
+std::string ValueText(const AbilityValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, int>) {
+                return std::to_string(v);
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                return v;
+            } else {
+                return Engine::EnumToString(v);
+            }
+        },
+        value);
+}
+
+// A cell read as a number; 0 when it is not one.
+float NumberOr0(const std::string& text) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0.0f;
+}
+
+float Share(float value, float max) {
+    return max > 0 ? std::clamp(value / max, 0.0f, 1.0f) : 0.0f;
+}
+
+} // namespace
+
+void PartsStatElementScript::Populate(std::shared_ptr<CharacterItem> racer, const CharacterStatsData& stat,
+                                      std::shared_ptr<WeaponItem> part, bool isFeatured) {
+    racingCharacter = std::move(racer);
+    statsData = stat;
+    weaponItem = std::move(part);
+    const float current = statsData.CurrentValue;
+    const float max = statsData.MaxValue();
+    const WeaponData* row = weaponItem ? weaponItem->Weapon : nullptr;
+    const BoostData* boostRow =
+        isFeatured && row && !row->BaseBoostID.empty() && BoostDataManager::HasInstance()
+            ? BoostDataManager::Instance().GetData(row->BaseBoostID, true)
+            : nullptr;
+    float increase = 0;
+    std::string increaseText;
+    if (boostRow) {
+        const BoostItem boost(*boostRow);
+        const BuffData buff(boost);
+        const bool percent = buff.ParamType == BuffData::BuffParamType::Percent;
+        increaseText = "+" + ValueText(boost.value1) + (percent ? "%" : "");
+        const float v = NumberOr0(boostRow->BoostResultValue1);
+        increase = Share(percent ? current * (v / 100 + 1) : current + v, max);
+    }
+    UIUtils::SetText(statIncreaseAmtText, increaseText);
+    if (statFill) {
+        statFill->SetFillAmount(Share(current, max));
+        statFill->SetColor(isFeatured ? baseColor : greyColor);
+    }
+    if (statIncreaseFill) {
+        statIncreaseFill->SetFillAmount(increase);
+        statIncreaseFill->SetColor(isFeatured ? increaseColor : greyColor);
+    }
+    UIUtils::SetText(statNameText, OrvCore::OrvLocalization::Get(statsData.DisplayName()));
 }
