@@ -1,5 +1,6 @@
-// The part assign popup: the power change the part brings to the shown candidate, and stepping
-// through the candidates past the one that already holds the part.
+// The part assign popup: the power change the part brings to the shown candidate, stepping
+// through the candidates past the one that already holds the part, and, built from its template,
+// the part tiles it shows and the slide of its swap animation.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,8 +8,15 @@
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/PartsFixture.h"
+#include "roster/parts/PartsPopupLayout.h"
 #include "roster/parts/WeaponAssignPopup.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace RosterTest {
 namespace {
@@ -92,6 +100,91 @@ TEST_F(PartAssignPopup, ConfirmHandsOverTheShownCandidate) {
     popup->OnClickPrev();
     popup->OnClickConfirm();
     EXPECT_EQ(chosen, candidates[1]);
+}
+
+class BuiltAssignPopup : public PartAssignPopup {
+protected:
+    void SetUp() override {
+        PartAssignPopup::SetUp();
+        RaceScreenLayouts::RegisterTemplates(); // the part tile
+        PartsPopupLayout::Register();
+        Engine::GameObject* copy =
+            Engine::Instantiate(Engine::Resources::Load(PartsPopupLayout::kAssignPopupPath));
+        ASSERT_NE(copy, nullptr);
+        popup = copy->GetComponent<WeaponAssignPopup>();
+        ASSERT_NE(popup, nullptr);
+    }
+    static std::vector<std::shared_ptr<WeaponItem>> TileParts(const Engine::Ref<Engine::Transform>& anchor) {
+        std::vector<std::shared_ptr<WeaponItem>> parts;
+        for (int i = 0; anchor && i < anchor->childCount(); ++i) {
+            if (auto* tile = anchor->GetChild(i)->gameObject()->GetComponent<WeaponTileScript>()) {
+                parts.push_back(tile->weaponItem);
+            }
+        }
+        return parts;
+    }
+    static TweenPosition* Slide(const Engine::Ref<UITweenController>& group) {
+        if (group && group->Tweens()) {
+            for (const auto& tween : *group->Tweens()) {
+                if (auto* position = dynamic_cast<TweenPosition*>(tween.Get())) {
+                    return position;
+                }
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(BuiltAssignPopup, ShowsThePartAndWhatItReplacesOrThatNothingIs) {
+    auto part = Own("X2", 5, "part");
+    auto old = Own("X1", 2, "old");
+    candidates[1]->UpdateEquippedWeapon(old, int(WeaponType::Exhaust));
+    Show(part, 0);
+    EXPECT_TRUE(popup->CurrentWeaponRoot->activeSelf());
+    EXPECT_EQ(TileParts(popup->CurrentWeaponAnchor), (std::vector<std::shared_ptr<WeaponItem>>{part}));
+    EXPECT_EQ(popup->val_CurrentName->text(), part->Weapon->Name);
+    EXPECT_EQ(popup->val_CurrentEffects->text(), part->GetAllEffectDescriptions());
+    EXPECT_TRUE(popup->NoCrewRoot->activeSelf()) << "a stock part is not a replaced part";
+    EXPECT_FALSE(popup->ReplacedRoot->activeSelf());
+    EXPECT_FALSE(popup->TacticChangeRoot->activeSelf());
+
+    popup->OnClickNext();
+    popup->SwapStartTween->End(); // the next candidate is filled once the old one has slid out
+    ASSERT_EQ(popup->selectedCharacterItem, candidates[1]);
+    EXPECT_TRUE(popup->ReplacedRoot->activeSelf());
+    EXPECT_FALSE(popup->NoCrewRoot->activeSelf());
+    EXPECT_EQ(TileParts(popup->ReplacedWeaponAnchor), (std::vector<std::shared_ptr<WeaponItem>>{old}));
+    EXPECT_EQ(popup->val_ReplacedName->text(), old->Weapon->Name);
+    EXPECT_EQ(TileParts(popup->CurrentWeaponAnchor).size(), 1u) << "the part's own tile is made once";
+    // These racers have no moves a part could change, so no change rows.
+    EXPECT_FALSE(popup->TacticChangeRoot->activeSelf());
+}
+
+TEST_F(BuiltAssignPopup, SwapsSlideTheWayOfTheStepAndFillOnlyAfterTheSlideOut) {
+    auto part = Own("X1", 3, "part");
+    Show(part, 0);
+    TweenPosition* out = Slide(popup->SwapStartTween);
+    TweenPosition* in = Slide(popup->SwapFinishTween);
+    ASSERT_TRUE(out && in);
+    const float outY = out->to.y;
+    const float inY = in->to.y;
+    const struct {
+        bool next;
+        float outX, inX;
+        int shown;
+    } steps[] = {{true, -100, 100, 1}, {false, 100, -100, 0}, {false, 100, -100, 2}};
+    for (const auto& step : steps) {
+        if (step.next) {
+            popup->OnClickNext();
+        } else {
+            popup->OnClickPrev();
+        }
+        EXPECT_EQ(out->to, Engine::Vector3(step.outX, outY, 0)) << (step.next ? "next" : "prev");
+        EXPECT_EQ(in->from, Engine::Vector3(step.inX, inY, 0)) << (step.next ? "next" : "prev");
+        EXPECT_NE(popup->selectedCharacterItem, candidates[step.shown]) << "still the old candidate";
+        popup->SwapStartTween->End();
+        EXPECT_EQ(popup->selectedCharacterItem, candidates[step.shown]);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/GradientEffects.h"
 #include "engine/ui/Graphic.h"
@@ -17,6 +18,7 @@
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
+#include "support/TableRows.h"
 #include "ui/tweens/UITweener.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
@@ -313,6 +315,44 @@ TEST_F(PartTiles, TheMeterReadsTheRowsPromotionCost) {
     tile->Populate(racer, Own("XLast", 1, "last"), WeaponType::Exhaust, Layout::Inventory);
     EXPECT_TRUE(tile->upgradeMeter->MaxedLabel->activeSelf()) << "a row that cannot be promoted is maxed";
     EXPECT_FLOAT_EQ(Fill(), 1.0f);
+}
+
+TEST_F(PartTiles, StatRowAddsThePartsBaseBoostOnlyWhenFeatured) {
+    TableRows::Reload(BoostDataManager::Instance(),
+                      R"([{"ID": "Plus20", "Type": "ConditionLimited", "BoostResultValue1": "20"}])");
+    TableRows::Reload(WeaponDataManager::Instance(), R"([
+        {"ID": "Boosted", "a5": "Red", "fam1": "Exhaust", "a7": "10", "c0": "Plus20"},
+        {"ID": "Bare", "a5": "Red", "fam1": "Exhaust", "a7": "10"}])");
+    CharacterStatsData stat;
+    const auto statRow = Engine::Json::Parse(R"({"ID": "Speed", "DisplayName": "!!SPEED", "MaxValue": 200})");
+    stat.Populate(&statRow.as_object());
+    stat.CurrentValue = 100;
+    auto* row = Engine::GameObject::Create("stat")->AddComponent<PartsStatElementScript>();
+    row->statFill.Reset(Engine::GameObject::Create("fill")->AddComponent<Engine::Image>());
+    row->statIncreaseFill.Reset(Engine::GameObject::Create("increase")->AddComponent<Engine::Image>());
+    row->statNameText.Reset(Engine::GameObject::Create("name")->AddComponent<Engine::Text>());
+    row->statIncreaseAmtText.Reset(Engine::GameObject::Create("amount")->AddComponent<Engine::Text>());
+    const struct {
+        const char* part;
+        bool featured;
+        std::string amount;
+        float increase;
+        bool coloured;
+    } cases[] = {
+        {"Boosted", true, "+20", 0.6f, true},
+        {"Boosted", false, "", 0.0f, false}, // only the featured part's row shows an increase
+        {"Bare", true, "", 0.0f, true},
+    };
+    for (const auto& c : cases) {
+        row->Populate(nullptr, stat, std::make_shared<WeaponItem>(c.part, 1, 0, false), c.featured);
+        const std::string what = std::string(c.part) + (c.featured ? " featured" : "");
+        EXPECT_FLOAT_EQ(row->statFill->fillAmount(), 0.5f) << what;
+        EXPECT_FLOAT_EQ(row->statIncreaseFill->fillAmount(), c.increase) << what;
+        EXPECT_EQ(row->statIncreaseAmtText->text(), c.amount) << what;
+        EXPECT_EQ(row->statFill->color(), c.coloured ? row->baseColor : row->greyColor) << what;
+        EXPECT_EQ(row->statIncreaseFill->color(), c.coloured ? row->increaseColor : row->greyColor) << what;
+        EXPECT_EQ(row->statNameText->text(), OrvCore::OrvLocalization::Get("!!SPEED"));
+    }
 }
 
 } // namespace

@@ -13,7 +13,10 @@
 #include "engine/util/Json.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponLevelDataManager.h"
+#include "roster/parts/PartsPopupController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/WeaponMessages.h"
 #include "support/TableRows.h"
 
 namespace RosterTest {
@@ -46,6 +49,13 @@ protected:
         racer->Populate(Engine::Json::Parse(R"({"ID": "R", "StartedRarity": 1, "Level": 1})").as_object(), true,
                         false);
         player->SaveData.ResourceData.Characters.push_back(racer);
+        savedSender = PartsPopupController::Sender();
+    }
+    // The popup's senders go back to the real ones, and no promoted part is left for the next test.
+    void TearDown() override {
+        PartsPopupController::Sender() = savedSender;
+        Economy::LastUpgradedWeapon = nullptr;
+        CharacterTables::TearDown();
     }
 
     // A part the player owns, held by nobody.
@@ -64,9 +74,34 @@ protected:
     void Hold(const char* currency, int amount) {
         player->SaveData.ResourceData.SetCurrencyToInventoryLocal(currency, amount, nullptr);
     }
+    // Four levels of 100, 150, 200 and 250 XP at 2, 3, 4 and 5 soft currency per XP point; the
+    // part "target" 40 XP into level 1 and two engine parts to feed it, "big" (250 XP) and "small".
+    void OwnLevelUpParts() {
+        TableRows::Reload(WeaponLevelDataManager::Instance(),
+                          R"([{"lvl": "1", "xp": 100, "r": 2.0}, {"lvl": "2", "xp": 150, "r": 3.0},
+                              {"lvl": "3", "xp": 200, "r": 4.0}, {"lvl": "4", "xp": 250, "r": 5.0}])");
+        target = Own("X1", 1, "target");
+        target->Xp = 40;
+        big = Own("E1", 3, "big");
+        small = Own("E1", 1, "small");
+        small->Xp = 50;
+    }
+    // With that much soft currency and exhaust shards held, a new level-10 part of the row opened
+    // in the popup's details pane.
+    std::shared_ptr<WeaponItem> OpenDetails(PartsPopupController& popup, const char* row, int soft,
+                                            int shards) {
+        Hold("SoftCurrency", soft);
+        Hold("Shard_X", shards);
+        auto part = Own(row, 10, "details" + std::to_string(detailsOpened++));
+        popup.EquipSelectedPart(racer, part, true);
+        return part;
+    }
 
     PlayerInfoScript* player = nullptr;
     std::shared_ptr<CharacterItem> racer;
+    int detailsOpened = 0;
+    std::shared_ptr<WeaponItem> target, big, small;
+    PartsPopupController::Requests savedSender;
 };
 
 } // namespace RosterTest

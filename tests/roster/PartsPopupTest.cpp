@@ -37,7 +37,6 @@ class PartsPopup : public PartsFixture {
 protected:
     void SetUp() override {
         PartsFixture::SetUp();
-        saved = PartsPopupController::Sender();
         PartsPopupController::Sender().equip = [this](const std::string& character, const std::string& uid, int slot,
                                                       PartsPopupController::Requests::Done done) {
             equips.push_back(character + " " + uid + " " + std::to_string(slot));
@@ -69,8 +68,6 @@ protected:
     }
     void TearDown() override {
         Engine::Journey::lineLogged().Unsubscribe(journeyToken);
-        PartsPopupController::Sender() = saved;
-        Economy::LastUpgradedWeapon = nullptr;
         PartsFixture::TearDown();
     }
     void Open(const std::shared_ptr<WeaponItem>& part) {
@@ -92,7 +89,6 @@ protected:
     }
     bool Owns(const std::string& uid) const { return player->SaveData.ResourceData.GetWeapon(uid) != nullptr; }
 
-    PartsPopupController::Requests saved;
     PartsPopupController* popup = nullptr;
     std::vector<std::string> equips;
     std::vector<SentPromote> promotes;
@@ -232,14 +228,9 @@ TEST_F(PartsPopup, PromoteButtonChecksOnlyTheCostsTheRowHas) {
         {"X1", 499, 5, false},
         {"XLast", 9999, 99, false}, // cannot be promoted
     };
-    auto shown = Equip("E1", 1, "shown");
-    Open(shown);
-    int n = 0;
+    Open(Equip("E1", 1, "shown"));
     for (const auto& c : cases) {
-        Hold("SoftCurrency", c.soft);
-        Hold("Shard_X", c.shards);
-        auto part = Own(c.row, 10, "p" + std::to_string(n++));
-        popup->EquipSelectedPart(racer, part, true);
+        auto part = OpenDetails(*popup, c.row, c.soft, c.shards);
         EXPECT_EQ(popup->promoteEnabled, c.enabled) << c.row << " " << c.soft << " " << c.shards;
         promotes.clear();
         popup->OnTapPromoteConfirm();
@@ -351,23 +342,14 @@ TEST_F(PartsPopup, LeavingTheLevelStateEmptiesTheSelectionAndTheFilterWorksOnlyI
     EXPECT_FALSE(popup->IsSelectedForConsume(*food));
 }
 
-// Four levels of 100, 150, 200 and 250 XP at 2, 3, 4 and 5 soft currency per XP point.
 class PartLevelUp : public PartsPopup {
 protected:
     void SetUp() override {
         PartsPopup::SetUp();
-        TableRows::Reload(WeaponLevelDataManager::Instance(),
-                          R"([{"lvl": "1", "xp": 100, "r": 2.0}, {"lvl": "2", "xp": 150, "r": 3.0},
-                              {"lvl": "3", "xp": 200, "r": 4.0}, {"lvl": "4", "xp": 250, "r": 5.0}])");
-        target = Own("X1", 1, "target");
-        target->Xp = 40; // 40 XP into level 1
-        big = Own("E1", 3, "big"); // 250 XP
-        small = Own("E1", 1, "small");
-        small->Xp = 50;
+        OwnLevelUpParts();
         Open(target);
         popup->ChangeState(State::Level, true);
     }
-    std::shared_ptr<WeaponItem> target, big, small;
 };
 
 TEST_F(PartLevelUp, PreviewFollowsTheSelection) {

@@ -30,6 +30,7 @@
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -43,12 +44,6 @@ namespace {
     Engine::Methods::Register<Flyout>("OnClickFindShard", &Flyout::OnClickFindShard);
     return true;
 }();
-
-void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
-    if (object) {
-        object->SetActive(show);
-    }
-}
 
 int Owned(const std::string& currency) {
     const QFResourceData* resources = Economy::Resources();
@@ -136,12 +131,11 @@ void CharacterPartsFlyout::PopulatePromote() {
             }
         }
     }
-    if (valShards) {
-        valShards->SetText(canPromote ? "<size=120%>" + std::to_string(owned) + "<size=100%> / " + std::to_string(cost)
-                                      : OrvCore::OrvLocalization::Get("!!MAX"));
-    }
-    Show(maxTierRoot, !canPromote);
-    Show(reqsGridRoot, canPromote);
+    UIUtils::SetText(valShards, canPromote ? "<size=120%>" + std::to_string(owned) + "<size=100%> / " +
+                                                 std::to_string(cost)
+                                           : OrvCore::OrvLocalization::Get("!!MAX"));
+    UIUtils::SetShown(maxTierRoot, !canPromote);
+    UIUtils::SetShown(reqsGridRoot, canPromote);
     const bool ready = canPromote && owned >= cost;
     canCurrentlyPromote = ready && othersMet;
     if (promoteButtonArt) {
@@ -152,8 +146,8 @@ void CharacterPartsFlyout::PopulatePromote() {
             promoteButtonArt->SetDisabledState();
         }
     }
-    Show(promoteVFX, canCurrentlyPromote);
-    Show(shardFindButtonObj, !ready);
+    UIUtils::SetShown(promoteVFX, canCurrentlyPromote);
+    UIUtils::SetShown(shardFindButtonObj, !ready);
     PopulatePromoteCosts();
     hubCtrl.Reset(UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()
                                            : nullptr);

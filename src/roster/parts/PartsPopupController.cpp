@@ -1,15 +1,21 @@
 #include "roster/parts/PartsPopupController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Format.h"
@@ -19,7 +25,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponUpgradeCost.h"
-#include "city/CityUpsellPopup.h"
+#include "modes/racing/data/RacingSkillsDataManager.h"
 #include "roster/parts/CharacterPartsFlyout.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
@@ -33,12 +39,14 @@
 #include "session/economy/QFResourceData.h"
 #include "session/economy/WeaponMessages.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
 
 using State = PartsPopupController::PartsPopupState;
+using Layout = PartsTileScript::PartsTileLayout;
 
 [[maybe_unused]] const bool registered = [] {
     using P = PartsPopupController;
@@ -61,18 +69,6 @@ using State = PartsPopupController::PartsPopupState;
     Engine::Methods::Register<P>("OnTapLevelUpCancel", &P::OnTapLevelUpCancel);
     return true;
 }();
-
-void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
-    if (object) {
-        object->SetActive(show);
-    }
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
 
 QFResourceData* Owned() {
     return Economy::Resources();
@@ -243,55 +239,67 @@ void PartsPopupController::Repopulate(bool repopulateTiles) {
         return;
     }
     const WeaponData* row = weaponItem->Weapon;
-    SetText(partsNameText, row ? row->Name : weaponItem->WeaponID);
+    UIUtils::SetText(partsNameText, row ? row->Name : weaponItem->WeaponID);
     const WeaponType type = TypeOf(weaponItem.get());
     if (popupFrame) {
         SetTitle(FamilyWord(type), false, titleWidth, true);
     }
-    SetText(partTypeText, OrvCore::OrvLocalization::Get(FamilyWord(type)));
+    UIUtils::SetText(partTypeText, OrvCore::OrvLocalization::Get(FamilyWord(type)));
     if (const QFResourceData* resources = Owned()) {
-        SetText(inventoryAmountText,
-                std::to_string(resources->Weapons.size()) + "/" + std::to_string(resources->WeaponInventorySpace));
+        UIUtils::SetText(inventoryAmountText, std::to_string(resources->Weapons.size()) + "/" +
+                                                  std::to_string(resources->WeaponInventorySpace));
     }
     const bool equipped = IsStockWeapon() || IsWeaponEquipped(weaponItem->UniqueID);
-    SetText(partStatusText,
-            OrvCore::OrvLocalization::Get(equipped ? "!!PARTS_MANAGE_EQUIPPED" : "!!PARTS_MANAGE_INVENTORY"));
-
-    for (const auto* pane : {&inventoryPaneObj, &promoteGroupObj, &promoteConfirmGroupObj, &promoteRequiredGroupObj,
-                             &stockPartGroupObj, &navManagePartGroup, &noPartsGroupObj, &equipConfirmPaneObj}) {
-        Show(*pane, false);
+    UIUtils::SetText(partStatusText, OrvCore::OrvLocalization::Get(equipped ? "!!PARTS_MANAGE_EQUIPPED"
+                                                                            : "!!PARTS_MANAGE_INVENTORY"));
+    if (equippedIconImage) {
+        equippedIconImage->SetSprite(equipped ? equippedSprite : ownedSprite);
     }
-    Show(levelUpGroupObj, false);
-    Show(levelUpConfirmGroupObj, false);
-    Show(leftButtonObj, true);
-    Show(rightButtonObj, true);
+    UIUtils::SetShown(ownedBG, !equipped);
+
+    // The featured tile is made once and filled again on every refresh.
+    const bool evoStates = currentState == State::Evo || currentState == State::EvoConfirm;
+    const auto featured = evoStates ? Layout::Inventory_Evo_Featured : Layout::Inventory_Featured;
+    if (currentPartTile) {
+        currentPartTile->Populate(racingCharacterItem, weaponItem, type, featured);
+    } else if (detailsTileNode) {
+        currentPartTile.Reset(CreatePartTile(weaponItem, int(featured), detailsTileNode.Get()));
+    }
+
+    for (const auto* pane : {&inventoryPaneObj, &levelUpGroupObj, &levelUpConfirmGroupObj, &promoteGroupObj,
+                             &promoteConfirmGroupObj, &promoteMaxGroupObj, &promoteRequiredGroupObj,
+                             &stockPartGroupObj, &navManagePartGroup, &equipConfirmPaneObj, &vfx_AfterUpgrade,
+                             &vfx_StarEffect, &vfx_ReadyToUpgrade}) {
+        UIUtils::SetShown(*pane, false);
+    }
+    UIUtils::SetShown(inventoryPromptText, false);
+    UIUtils::SetShown(leftButtonObj, true);
+    UIUtils::SetShown(rightButtonObj, true);
+    RefreshPartSkill(weaponItem.get(), equippedSkillName, equippedSkillDesc);
+    UIUtils::SetShown(noPartsGroupObj, false);
+    PlayShowTween();
     if (popupFrame && popupFrame->buttonClose) {
         popupFrame->buttonClose->gameObject()->SetActive(currentState != State::EquipConfrim);
     }
 
     switch (currentState) {
     case State::Equip:
-        Show(inventoryPaneObj, true);
-        SetText(inventoryPromptText, OrvCore::OrvLocalization::Get("!!PARTS_INVENTORY_PROMPT_EQUIP"));
+        SetPane(inventoryPaneObj, 485, 1);
+        UIUtils::SetShown(equipConfirmPaneObj, false);
+        UIUtils::SetShown(inventoryPromptText, true);
+        UIUtils::SetText(inventoryPromptText,
+                         OrvCore::OrvLocalization::Get("!!PARTS_INVENTORY_PROMPT_EQUIP"));
         if (repopulateTiles) {
-            GetPartsToShow(false);
-            SortPartsToShow();
-            StopRoutine("InventoryRoutine");
-            StartRoutine(InventoryRoutine(), "InventoryRoutine");
+            PopulateInventory(false);
         }
-        Show(noPartsGroupObj, partsToShow.empty() && unownedPartsToShow.empty());
+        UIUtils::SetShown(noPartsGroupObj, partsToShow.empty() && unownedPartsToShow.empty());
+        UIUtils::SetShown(filterButton, false);
         break;
     case State::Evo:
-        Show(stockPartGroupObj, IsStockWeapon());
-        Show(promoteGroupObj, true);
+        UIUtils::SetShown(stockPartGroupObj, IsStockWeapon());
+        SetPane(promoteGroupObj, IsStockWeapon() ? 485 : 425, IsStockWeapon() ? 0 : 1);
         if (!IsStockWeapon()) {
-            Show(promoteRequiredGroupObj, true);
-            const bool atMax = weaponItem->AtMaxLevel();
-            SetText(promoteLevelRequiredText,
-                    std::string(atMax ? "<color=white>" : "<color=red>") +
-                        Engine::Format(OrvCore::OrvLocalization::Get("!!PART_LEVEL"),
-                                       std::to_string(row ? row->MaxLevel : 1)) +
-                        "</color>");
+            PopulateEvo(repopulateTiles);
         }
         break;
     case State::EquipConfrim:
@@ -301,37 +309,119 @@ void PartsPopupController::Repopulate(bool repopulateTiles) {
         PopulateEvoConfirm();
         break;
     case State::Level:
-        Show(levelUpGroupObj, true);
+        UIUtils::SetShown(levelUpGroupObj, true);
         tempLevelIncrease = 0;
         targetLevelsIncreased = 0;
-        Show(inventoryPaneObj, true);
-        Show(stockPartGroupObj, IsStockWeapon());
+        levelFillShown = 0;
+        levelIncreaseFillShown = 0;
+        ShowLevelBars();
+        SetPane(inventoryPaneObj, 355, IsStockWeapon() ? 0 : 1);
+        UIUtils::SetShown(stockPartGroupObj, IsStockWeapon());
         PopulateLevelUp();
         if (!IsStockWeapon()) {
             if (repopulateTiles) {
-                GetPartsToShow(true);
-                SortPartsToShow();
-                StopRoutine("InventoryRoutine");
-                StartRoutine(InventoryRoutine(), "InventoryRoutine");
+                PopulateInventory(true);
             }
-            Show(noPartsGroupObj, partsToShow.empty() && unownedPartsToShow.empty());
+            UIUtils::SetShown(noPartsGroupObj, partsToShow.empty() && unownedPartsToShow.empty());
         }
+        UIUtils::SetShown(filterButton, true);
         break;
     case State::LevelUpConfirm:
-        Show(levelUpConfirmGroupObj, true);
-        Show(leftButtonObj, false);
-        Show(rightButtonObj, false);
-        SetText(levelUpConfirmCurrLevelText,
-                OrvCore::OrvLocalization::Get("!!LVL") + " " + std::to_string(weaponItem->Level()));
-        SetText(levelUpConfirmNewLevelText, std::to_string(GetLevelsIncreased()));
+        UIUtils::SetShown(navManagePartGroup, false);
+        PopulateLevelConfirm();
         break;
     case State::None:
         break;
     }
     if (isNested) {
-        Show(leftButtonObj, false);
-        Show(rightButtonObj, false);
-        Show(navManagePartGroup, currentState != State::LevelUpConfirm);
+        UIUtils::SetShown(leftButtonObj, false);
+        UIUtils::SetShown(rightButtonObj, false);
+        UIUtils::SetShown(navManagePartGroup, currentState != State::LevelUpConfirm);
+    }
+}
+
+void PartsPopupController::PlayShowTween() {
+    // By state, in the order of the enumeration; the lists of a stock part are not shown.
+    const bool stock = IsStockWeapon();
+    const Engine::Ref<UITweenController>* byState[] = {stock ? nullptr : &showInventoryTween,
+                                                       &showInventoryTween,
+                                                       stock ? nullptr : &showPromoteTween,
+                                                       &showLevelUpConfirmTween,
+                                                       &showEquipConfirmTween,
+                                                       &showPromoteConfirmTween};
+    const auto index = std::size_t(currentState);
+    if (index < std::size(byState) && byState[index] && *byState[index]) {
+        (*byState[index])->Play();
+    }
+}
+
+void PartsPopupController::SetPane(const Engine::Ref<Engine::GameObject>& pane, float height, float alpha) {
+    if (!pane) {
+        return;
+    }
+    pane->SetActive(true);
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(pane->transform())) {
+        rect->SetSizeDelta({rect->sizeDelta().x, height});
+    }
+    pane->GetOrAddComponent<Engine::CanvasGroup>()->SetAlpha(alpha);
+}
+
+void PartsPopupController::ShowLevelBars() {
+    if (levelFill) {
+        levelFill->fillPercent = levelFillShown;
+    }
+    if (levelIncreaseFill) {
+        levelIncreaseFill->fillPercent = levelIncreaseFillShown;
+    }
+}
+
+void PartsPopupController::PopulateInventory(bool everyType) {
+    GetPartsToShow(everyType);
+    SortPartsToShow();
+    StopRoutine("InventoryRoutine");
+    StartRoutine(InventoryRoutine(), "InventoryRoutine");
+}
+
+void PartsPopupController::RefreshPartSkill(const WeaponItem* part,
+                                            const Engine::Ref<Engine::TextLabel>& nameLabel,
+                                            const Engine::Ref<Engine::TextLabel>& descLabel) {
+    const RacingSkillsData* skill = part && part->Weapon ? part->Weapon->Skill : nullptr;
+    UIUtils::SetText(nameLabel,
+                     skill ? skill->FormatFullName() : OrvCore::OrvLocalization::Get("!!NO_SKILL"));
+    UIUtils::SetText(descLabel, skill ? skill->FormatDescription() : std::string());
+}
+
+PartsTileScript* PartsPopupController::CreatePartTile(const std::shared_ptr<WeaponItem>& part, int layout,
+                                                      Engine::Transform* parent) {
+    if (!parent) {
+        return nullptr;
+    }
+    PartsTileTemplate::Register();
+    PartsTileScript* tile = PartsTileTemplate::Create(parent);
+    if (!tile) {
+        return nullptr;
+    }
+    tile->transform()->SetLocalPosition({0, 0, 0});
+    tile->partsPopupController.Reset(this);
+    if (part) {
+        tile->Populate(racingCharacterItem, part, TypeOf(part.get()), Layout(layout));
+    }
+    return tile;
+}
+
+void PartsPopupController::ReplaceTile(const Engine::Ref<Engine::Transform>& node,
+                                       const std::shared_ptr<WeaponItem>& part, int layout) {
+    if (!node) {
+        return;
+    }
+    ScenicExtensions::DestroyAllChildren(node.Get());
+    CreatePartTile(part, layout, node.Get());
+}
+
+void PartsPopupController::PresetWeaponEventParams(const std::string& uid) {
+    const QFResourceData* resources = Owned();
+    if (auto part = resources ? resources->GetWeapon(uid) : nullptr) {
+        Economy::PresetWeaponAnalytics(*part);
     }
 }
 
@@ -416,7 +506,7 @@ void PartsPopupController::SortPartsToShow() {
         std::reverse(partsToShow.begin(), partsToShow.end());
     }
     static const char* const labels[] = {"!!LEVEL", "!!RARITY", "!!TIER"};
-    SetText(sortButtonText, OrvCore::OrvLocalization::Get(labels[int(sortType)]));
+    UIUtils::SetText(sortButtonText, OrvCore::OrvLocalization::Get(labels[int(sortType)]));
 }
 
 PartsTileScript* PartsPopupController::GetOrCreateTile(std::size_t index) {
@@ -424,15 +514,10 @@ PartsTileScript* PartsPopupController::GetOrCreateTile(std::size_t index) {
         Engine::GameObject* object = partsInventoryTiles[index].Get();
         return object ? object->GetComponent<PartsTileScript>() : nullptr;
     }
-    if (!inventoryContentGrid) {
-        return nullptr;
-    }
-    PartsTileTemplate::Register();
-    PartsTileScript* tile = PartsTileTemplate::Create(inventoryContentGrid.Get());
+    PartsTileScript* tile = CreatePartTile(nullptr, 0, inventoryContentGrid.Get());
     if (!tile) {
         return nullptr;
     }
-    tile->partsPopupController.Reset(this);
     tile->gameObject()->SetActive(false);
     partsInventoryTiles.emplace_back(tile->gameObject());
     return tile;
@@ -449,9 +534,7 @@ Engine::Routine PartsPopupController::InventoryRoutine() {
     const auto layout = currentState == State::Level ? PartsTileScript::PartsTileLayout::Inventory
                                                      : PartsTileScript::PartsTileLayout::Inventory_Equip;
     for (auto& tile : partsInventoryTiles) {
-        if (tile) {
-            tile->SetActive(false);
-        }
+        UIUtils::SetShown(tile, false);
     }
     std::size_t index = 0;
     for (const auto& part : owned) {
@@ -600,6 +683,15 @@ void PartsPopupController::OnTapFilter() {
         return;
     }
     currentFilterIndex = (currentFilterIndex + 1) % 4;
+    // The filter restricts nothing yet: the listed tiles stay, the spare pooled ones stay hidden.
+    if (inventoryPaneObj && inventoryPaneObj->activeSelf()) {
+        const std::size_t listed = partsToShow.size() + unownedPartsToShow.size();
+        for (std::size_t index = 0; index < partsInventoryTiles.size(); ++index) {
+            UIUtils::SetShown(partsInventoryTiles[index], index < listed);
+        }
+    }
+    static const char* const labels[] = {"!!FILTER", "!!ENGINE", "!!EXHAUST", "!!WHEELS"};
+    UIUtils::SetText(filterButtonText, OrvCore::OrvLocalization::Get(labels[currentFilterIndex]));
 }
 
 void PartsPopupController::OnTapSort() {
@@ -608,6 +700,11 @@ void PartsPopupController::OnTapSort() {
 }
 
 void PartsPopupController::OnTapSortDir() {
+    if (sortDirectionIcon) {
+        Engine::Vector3 angles = sortDirectionIcon->localEulerAngles();
+        angles.x += 180;
+        sortDirectionIcon->SetLocalEulerAngles(angles);
+    }
     sortAscending = !sortAscending;
     Repopulate(true);
 }
@@ -617,24 +714,81 @@ void PartsPopupController::OnTapEquipHelp() {
 }
 
 void PartsPopupController::PopulateEquipConfirm() {
-    Show(equipConfirmPaneObj, true);
-    Show(equipButton, equipButtonShown);
-    Show(equipArrow, equipButtonShown);
+    UIUtils::SetShown(equipConfirmPaneObj, true);
+    UIUtils::SetShown(equipButton, equipButtonShown);
+    UIUtils::SetShown(equipArrow, equipButtonShown);
     const WeaponData* row = weaponToEquip ? weaponToEquip->Weapon : nullptr;
-    SetText(equipConfirmPartNameText, row ? row->Name : std::string());
-    Show(upgradeParent, row && row->IsPromotable);
-    promoteEnabled = row && row->IsPromotable && CanAffordPromotion(*row);
+    UIUtils::SetText(equipConfirmPartNameText, row ? row->Name : std::string());
+    ReplaceTile(equipConfirmTileNode, weaponToEquip, int(Layout::Inventory_UpgradePopup));
+    RefreshPartSkill(weaponToEquip.get(), skillName, skillDesc);
+    const bool promotable = row && row->IsPromotable;
+    UIUtils::SetShown(upgradeParent, promotable);
+    promoteEnabled = promotable && CanAffordPromotion(*row);
+    if (!promotable) {
+        return;
+    }
+    // A row promoted with soft currency alone has no shard cost: its meter reads full.
+    const int shardCost = row->PromoteShardCost ? row->PromoteShardCost->second : 0;
+    const int shards = row->PromoteShardCost ? Amount(row->PromoteShardCost->first) : 0;
+    if (upgradeMeter) {
+        upgradeMeter->Populate(shardCost, shards, false);
+    }
+    if (upgradeButton) {
+        upgradeButton->UpdateButtonPrice("SoftCurrency", row->PromoteSoftCurrencyCost);
+        upgradeButton->UpdateButtonInteractivity(promoteEnabled);
+    }
+}
+
+void PartsPopupController::ShowRequirement() {
+    const bool atMax = weaponItem && weaponItem->AtMaxLevel();
+    const WeaponData* row = weaponItem ? weaponItem->Weapon : nullptr;
+    UIUtils::SetShown(promoteRequiredGroupObj, true);
+    if (promoteRequiredGroupImage) {
+        promoteRequiredGroupImage->SetColor(atMax ? maxLevelColor : needLevelColor);
+    }
+    UIUtils::SetText(promoteLevelRequiredText,
+                     std::string(atMax ? "<color=white>" : "<color=red>") +
+                         Engine::Format(OrvCore::OrvLocalization::Get("!!PART_LEVEL"),
+                                        std::to_string(row ? row->MaxLevel : 1)) +
+                         "</color>");
+}
+
+void PartsPopupController::PopulateEvo(bool repopulate) {
+    UIUtils::SetShown(promoteGroupObj, true);
+    ShowRequirement();
+    const WeaponData* row = weaponItem ? weaponItem->Weapon : nullptr;
+    if (!row) {
+        return;
+    }
+    // What the part becomes at its maximum level, beside the copies that can feed its promotion.
+    auto preview = std::make_shared<WeaponItem>(row->ID(), float(row->MaxLevel), 0, false);
+    ReplaceTile(promoteTileNode, preview, int(Layout::Inventory_Featured));
+    UIUtils::SetText(promotePartNameText, row->Name);
+    if (!repopulate || !promoteTilesScrollContent) {
+        return;
+    }
+    ScenicExtensions::DestroyAllChildren(promoteTilesScrollContent.Get());
+    for (const auto& copy : PromoteCandidates()) {
+        if (PartsTileScript* tile =
+                CreatePartTile(copy, int(Layout::Inventory_Evo), promoteTilesScrollContent.Get())) {
+            tile->DetectEvoConsumeState(*weaponItem);
+        }
+    }
 }
 
 void PartsPopupController::PopulateEvoConfirm() {
-    Show(promoteConfirmGroupObj, true);
+    UIUtils::SetShown(promoteConfirmGroupObj, true);
     const WeaponData* chosen = weaponToEvoConsume ? weaponToEvoConsume->Weapon : nullptr;
-    SetText(promoteConfirmPartNameText, chosen ? chosen->Name : std::string());
+    UIUtils::SetText(promoteConfirmPartNameText, chosen ? chosen->Name : std::string());
     const int cost = weaponItem && weaponItem->Weapon ? weaponItem->Weapon->PromoteSoftCurrencyCost : 0;
-    Show(promoteConfirmCostObject, cost > 0);
-    Show(promoteRequiredGroupObj, true);
-    Show(leftButtonObj, false);
-    Show(rightButtonObj, false);
+    UIUtils::SetShown(promoteConfirmCostObject, cost > 0);
+    if (promoteConfirmCostButton) {
+        promoteConfirmCostButton->UpdateButtonPrice("SoftCurrency", cost);
+    }
+    ReplaceTile(promoteConfirmTileNode, weaponToEvoConsume, int(Layout::Inventory_Evo_Featured));
+    ShowRequirement();
+    UIUtils::SetShown(leftButtonObj, false);
+    UIUtils::SetShown(rightButtonObj, false);
 }
 
 void PartsPopupController::OnTapEquipConfirm() {
@@ -675,6 +829,7 @@ void PartsPopupController::EquipFinal() {
             self->OnEquipCallback(success);
         }
     });
+    PresetWeaponEventParams(uid);
 }
 
 void PartsPopupController::OnEquipCallback(bool success) {
@@ -750,6 +905,12 @@ void PartsPopupController::OnEvoCallback(bool success, const std::string& oldUid
         ChangeState(State::EquipConfrim, true);
     }
     RefreshFlyout();
+    if (showingEquippedPartPanel) {
+        UIUtils::SetShown(vfx_AfterUpgrade, true);
+    }
+    if (PromoteTween) {
+        PromoteTween->Play();
+    }
 }
 
 void PartsPopupController::RefreshFlyout() {
@@ -798,13 +959,14 @@ void PartsPopupController::PopulateLevelUp() {
         finalFillAmount = 0;
         targetLevelsIncreased = 0;
         partLevelUpCostSC = 0;
-        Show(levelControlsGroup, false);
-        Show(levelCapText, !IsStockWeapon());
+        UIUtils::SetShown(levelControlsGroup, false);
+        UIUtils::SetShown(levelCapText, !IsStockWeapon());
         return;
     }
-    SetText(inventoryPromptText, OrvCore::OrvLocalization::Get("!!PARTS_INVENTORY_PROMPT_LEVEL"));
-    Show(levelControlsGroup, true);
-    Show(levelCapText, false);
+    UIUtils::SetShown(inventoryPromptText, true);
+    UIUtils::SetText(inventoryPromptText, OrvCore::OrvLocalization::Get("!!PARTS_INVENTORY_PROMPT_LEVEL"));
+    UIUtils::SetShown(levelControlsGroup, true);
+    UIUtils::SetShown(levelCapText, false);
     const int level = weaponItem->Level();
     const int added = weaponsToConsume.empty() ? 0 : SelectionXp();
     const int gained = weaponsToConsume.empty() ? 0 : std::max(0, GetLevelsIncreased() - level);
@@ -826,12 +988,91 @@ void PartsPopupController::PopulateLevelUp() {
         }
     }
     partLevelUpCostSC = int(WeaponUpgradeCost::Cost(*weaponItem, added));
+    for (const auto* button : {&levelUpCostButton, &levelUpConfirmCostButton}) {
+        if (*button) {
+            (*button)->UpdateButtonPrice("SoftCurrency", partLevelUpCostSC, true, true);
+        }
+    }
+}
+
+void PartsPopupController::UpdateLevelBar(float deltaTime) {
+    if (!weaponItem) {
+        return;
+    }
+    if (weaponItem->AtMaxLevel()) {
+        levelFillShown = 1;
+        levelIncreaseFillShown = 0;
+    } else {
+        const float step = deltaTime * levelBarFillSpeed;
+        if (tempLevelIncrease < targetLevelsIncreased) {
+            levelIncreaseFillShown = std::min(1.0f, levelIncreaseFillShown + step);
+            if (levelIncreaseFillShown >= 1.0f) {
+                levelIncreaseFillShown = 0;
+                ++tempLevelIncrease;
+            }
+        } else if (tempLevelIncrease > targetLevelsIncreased) {
+            levelIncreaseFillShown = std::max(0.0f, levelIncreaseFillShown - step);
+            if (levelIncreaseFillShown <= 0.0f) {
+                levelIncreaseFillShown = 1;
+                --tempLevelIncrease;
+            }
+        } else {
+            const float gap = finalFillAmount - levelIncreaseFillShown;
+            levelIncreaseFillShown =
+                std::abs(gap) <= step ? finalFillAmount : levelIncreaseFillShown + (gap > 0 ? step : -step);
+            levelFillShown = currentFillAmount;
+        }
+    }
+    ShowLevelBars();
+    UIUtils::SetText(levelIncreaseText, LevelText());
+}
+
+std::string PartsPopupController::LevelText() const {
+    std::string text =
+        OrvCore::OrvLocalization::Get("!!LVL") + " " + std::to_string(weaponItem ? weaponItem->Level() : 0);
+    if (targetLevelsIncreased > 0 && tempLevelIncrease != 0) {
+        text += " + " + std::to_string(tempLevelIncrease);
+    }
+    return text;
+}
+
+void PartsPopupController::Update() {
+    UpdateLevelBar(Engine::Time::deltaTime());
 }
 
 void PartsPopupController::OnTapLevelUp() {
     if (!weaponsToConsume.empty()) {
         ChangeState(State::LevelUpConfirm, true);
+        return;
     }
+    // Nothing chosen yet: a hint at the button instead, as wide as its text needs.
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(
+            levelUpButton ? levelUpButton.Get() : gameObject(), levelToolTipConfig,
+            OrvCore::OrvLocalization::Get("!!PARTS_LEVELUP_PROMPT"), std::numeric_limits<float>::max());
+    }
+}
+
+void PartsPopupController::PopulateLevelConfirm() {
+    UIUtils::SetShown(leftButtonObj, false);
+    UIUtils::SetShown(rightButtonObj, false);
+    UIUtils::SetShown(levelUpConfirmGroupObj, true);
+    for (const auto& tile : confirmLevelUpTiles) {
+        if (tile) {
+            tile->transform()->SetParent(nullptr);
+            Engine::Object::Destroy(tile.Get());
+        }
+    }
+    confirmLevelUpTiles.clear();
+    for (const auto& [uid, part] : weaponsToConsume) {
+        if (PartsTileScript* tile =
+                CreatePartTile(part, int(Layout::Inventory_Consume), levelUpConfirmPartsGrid.Get())) {
+            confirmLevelUpTiles.emplace_back(tile->gameObject());
+        }
+    }
+    UIUtils::SetText(levelUpConfirmCurrLevelText,
+                     OrvCore::OrvLocalization::Get("!!LVL") + " " + std::to_string(weaponItem->Level()));
+    UIUtils::SetText(levelUpConfirmNewLevelText, std::to_string(GetLevelsIncreased()));
 }
 
 void PartsPopupController::OnTapLevelUpCancel() {
@@ -865,6 +1106,8 @@ void PartsPopupController::OnTapLevelUpConfirm() {
     const int oldLevel = weaponItem->Level();
     const int oldXp = weaponItem->Xp;
     const int cost = partLevelUpCostSC;
+    UIUtils::SetText(oldLevelPresentationText, std::to_string(oldLevel));
+    UIUtils::SetText(newLevelPresentationText, std::to_string(GetLevelsIncreased()));
     Sender().upgrade(uid, consumed, [self, uid, oldLevel, oldXp, cost, consumed](bool success) {
         if (self) {
             self->OnLevelUpCallback(success, uid, oldLevel, oldXp, cost, consumed);
@@ -889,7 +1132,8 @@ void PartsPopupController::OnLevelUpCallback(bool success, const std::string& ui
                          std::to_string(now ? now->Level() : oldLevel) + " xp " + std::to_string(oldXp) + "->" +
                          std::to_string(now ? now->Xp : oldXp) + " cost=SoftCurrency:" + std::to_string(cost) +
                          " consumed=" + std::to_string(consumed.size()));
-    RefreshLevelUpAfterTween();
+    // The popup shows the upgraded part once the level-up animation has run.
+    UITweenController::PlayThen(LevelUpTween.Get(), this, [this] { RefreshLevelUpAfterTween(); });
 }
 
 void PartsPopupController::RefreshLevelUpAfterTween() {

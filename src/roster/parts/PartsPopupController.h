@@ -13,10 +13,14 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
-#include "gear/parts/WeaponType.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "gear/parts/WeaponType.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 namespace Engine {
 class GameObject;
@@ -25,6 +29,7 @@ class Transform;
 } // namespace Engine
 class CharacterItem;
 class PartsTileScript;
+class PartUpgradeMeter;
 class WeaponData;
 class WeaponItem;
 
@@ -77,6 +82,12 @@ public:
     float finalFillAmount = 0;
     float levelBarFillSpeed = 3;
     int partLevelUpCostSC = 0;
+    // What the two level bars show now; the per-frame step moves them towards the preview.
+    float levelFillShown = 0;
+    float levelIncreaseFillShown = 0;
+    // Tint of the promotion requirement box at the maximum level, and below it.
+    Engine::Color maxLevelColor{0, 0, 0, 0.45f};
+    Engine::Color needLevelColor{1, 0, 0, 0.45f};
     // Whether the equip-confirm pane's promote button may be pressed.
     bool promoteEnabled = false;
     bool equipButtonShown = false;
@@ -92,7 +103,25 @@ public:
     // Where the inventory tiles go; without it the list is built but no tile is placed.
     Engine::Ref<Engine::Transform> inventoryContentGrid;
     std::vector<Engine::Ref<Engine::GameObject>> partsInventoryTiles;
-    Engine::Ref<Engine::TextLabel> levelUpConfirmCurrLevelText, levelUpConfirmNewLevelText, levelIncreaseText;
+    Engine::Ref<Engine::TextLabel> levelUpConfirmCurrLevelText, levelUpConfirmNewLevelText, levelIncreaseText,
+        oldLevelPresentationText, newLevelPresentationText, equippedSkillName, equippedSkillDesc, skillName,
+        skillDesc, filterButtonText, promotePartNameText;
+    // Where the featured tile, the pane tiles and the level-up confirmation's tiles go.
+    Engine::Ref<Engine::Transform> detailsTileNode, equipConfirmTileNode, promoteTileNode,
+        promoteTilesScrollContent, promoteConfirmTileNode, levelUpConfirmPartsGrid, sortDirectionIcon;
+    Engine::Ref<PartsTileScript> currentPartTile;
+    std::vector<Engine::Ref<Engine::GameObject>> confirmLevelUpTiles;
+    Engine::Ref<Engine::GameObject> levelUpButton, filterButton, ownedBG, promoteMaxGroupObj,
+        vfx_AfterUpgrade, vfx_ReadyToUpgrade, vfx_StarEffect;
+    Engine::Ref<Engine::Image> equippedIconImage, promoteRequiredGroupImage;
+    UIButtonArt::SpritePtr equippedSprite, ownedSprite;
+    Engine::Ref<UIWidthFillBar> levelFill, levelIncreaseFill;
+    Engine::Ref<UIButtonArt> levelUpCostButton, levelUpConfirmCostButton, upgradeButton,
+        promoteConfirmCostButton;
+    Engine::Ref<PartUpgradeMeter> upgradeMeter;
+    UIToolTipController::ConfigPtr levelToolTipConfig = std::make_shared<UIToolTipController::Config>();
+    Engine::Ref<UITweenController> showInventoryTween, showPromoteTween, showLevelUpConfirmTween,
+        showEquipConfirmTween, showPromoteConfirmTween, LevelUpTween, PromoteTween;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void PostPush() override;
@@ -102,6 +131,14 @@ public:
     void Repopulate(const std::string& weaponUID);
     static bool IsWeaponEquipped(const std::string& uid);
     bool IsStockWeapon() const;
+    // The part's racing skill: its full name and description, or "no skill" and nothing.
+    static void RefreshPartSkill(const WeaponItem* part, const Engine::Ref<Engine::TextLabel>& nameLabel,
+                                 const Engine::Ref<Engine::TextLabel>& descLabel);
+    // A tile of this popup under parent, filled with the part in the layout when one is given.
+    PartsTileScript* CreatePartTile(const std::shared_ptr<WeaponItem>& part, int layout,
+                                    Engine::Transform* parent);
+    // Hands the player's part with this unique id to the next upgrade event.
+    static void PresetWeaponEventParams(const std::string& uid);
 
     // The tiles' calls.
     virtual void EquipSelectedPart(const std::shared_ptr<CharacterItem>& racer, const std::shared_ptr<WeaponItem>& part,
@@ -136,6 +173,12 @@ public:
     int SelectionXp() const;
     int GetLevelsIncreased() const;
     void PopulateLevelUp();
+    void PopulateLevelConfirm();
+    // One frame of the level bars: whole levels sweep by first, then the bar settles on the preview.
+    void UpdateLevelBar(float deltaTime);
+    // "Lvl n", with " + k" for the levels the sweeping bar has counted so far.
+    std::string LevelText() const;
+    void Update() override;
     void OnLevelUpCallback(bool success, const std::string& uid, int oldLevel, int oldXp, int cost,
                            const std::vector<std::string>& consumed);
     void RefreshLevelUpAfterTween();
@@ -157,9 +200,23 @@ public:
 private:
     void StepSlot(int delta);
     void PopulateEquipConfirm();
+    void PopulateEvo(bool repopulate);
     void PopulateEvoConfirm();
+    void ShowRequirement();
+    void PlayShowTween();
+    void SetPane(const Engine::Ref<Engine::GameObject>& pane, float height, float alpha);
+    void ShowLevelBars();
+    // The inventory of the state: every type for the level-up, the current part's for equipping.
+    void PopulateInventory(bool everyType);
+    // The tile under node replaced by a new one of the part in the layout.
+    void ReplaceTile(const Engine::Ref<Engine::Transform>& node, const std::shared_ptr<WeaponItem>& part,
+                     int layout);
     void RefreshFlyout();
     void RefreshCharacterModel();
     Engine::Routine InventoryRoutine();
     PartsTileScript* GetOrCreateTile(std::size_t index);
 };
+
+// The tile and meter types held above; their header needs this class, so it comes last and either
+// header may be included first.
+#include "roster/parts/PartsTileScript.h"

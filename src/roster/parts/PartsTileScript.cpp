@@ -1,38 +1,34 @@
 #include "roster/parts/PartsTileScript.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
+#include <variant>
 
 #include "characters/CharacterItem.h"
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "crew/boosts/BoostItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/GradientEffects.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Log.h"
+#include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "roster/parts/PartsPopupController.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/tweens/UITweener.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
 namespace {
-
-void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
-    if (object) {
-        object->SetActive(show);
-    }
-}
-template <class C> void Show(const Engine::Ref<C>& component, bool show) {
-    if (component) {
-        component->gameObject()->SetActive(show);
-    }
-}
 
 void StopAndReset(const Engine::Ref<UITweener>& tween) {
     if (tween) {
@@ -96,9 +92,9 @@ void PartUpgradeMeter::Populate(const WeaponData& row) {
 }
 
 void PartUpgradeMeter::Populate(int shardCost, int shardsOwned, bool maxed) {
-    Show(MaxedLabel, maxed);
-    Show(UpArrow, !maxed);
-    Show(CostLabel, !maxed);
+    UIUtils::SetShown(MaxedLabel, maxed);
+    UIUtils::SetShown(UpArrow, !maxed);
+    UIUtils::SetShown(CostLabel, !maxed);
     float fill = 1.0f;
     if (maxed) {
         StopAndReset(ReadyTween);
@@ -111,9 +107,7 @@ void PartUpgradeMeter::Populate(int shardCost, int shardsOwned, bool maxed) {
         if (shardCost >= 1) {
             fill = std::clamp(float(shardsOwned) / float(shardCost), 0.0f, 1.0f);
         }
-        if (CostLabel) {
-            CostLabel->SetText(std::to_string(shardsOwned) + "/" + std::to_string(shardCost));
-        }
+        UIUtils::SetText(CostLabel, std::to_string(shardsOwned) + "/" + std::to_string(shardCost));
         if (shardsOwned >= shardCost) {
             PlayTween(ReadyTween);
         } else {
@@ -176,23 +170,24 @@ void PartsTileScript::UpdateLayout(PartsTileLayout layout) {
     DetectBadging();
     switch (layout) {
     case PartsTileLayout::Inventory:
-        Show(selectedGroup, weaponItem && partsPopupController && partsPopupController->IsSelectedForConsume(*weaponItem));
+        UIUtils::SetShown(selectedGroup, weaponItem && partsPopupController &&
+                                             partsPopupController->IsSelectedForConsume(*weaponItem));
         break;
     case PartsTileLayout::Inventory_Equip:
-        Show(selectedGroup, IsEquipped());
+        UIUtils::SetShown(selectedGroup, IsEquipped());
         if (!ID().empty()) {
             gameObject()->name = ID();
         }
         break;
     case PartsTileLayout::Inventory_Evo_Featured:
-        Show(upgradeTier, true);
+        UIUtils::SetShown(upgradeTier, true);
         break;
     case PartsTileLayout::Inventory_Featured:
     case PartsTileLayout::Inventory_Evo:
     case PartsTileLayout::Inventory_Consume:
     case PartsTileLayout::Inventory_UpgradePopup:
     case PartsTileLayout::Inventory_Unowned:
-        Show(selectedGroup, false);
+        UIUtils::SetShown(selectedGroup, false);
         break;
     case PartsTileLayout::Default:
     case PartsTileLayout::RosterHub:
@@ -205,27 +200,23 @@ void PartsTileScript::BasePopulate() {
     if (row) {
         LoadTexture(row->IconPath, partImage.Get());
     }
-    Show(upgradeTier, false);
+    UIUtils::SetShown(upgradeTier, false);
     if (tileLayout == PartsTileLayout::Inventory_Unowned) {
-        if (levelText) {
-            levelText->SetText("");
-        }
-        Show(upgradeMeter, false);
-        Show(rarityBG, false);
+        UIUtils::SetText(levelText, "");
+        UIUtils::SetShown(upgradeMeter, false);
+        UIUtils::SetShown(rarityBG, false);
         return;
     }
     const bool stock = weaponItem && weaponItem->IsStockWeapon;
-    if (levelText) {
-        levelText->SetText(OrvCore::OrvLocalization::Get("!!LVL") +
-                           (stock || !row ? std::string("--") : std::to_string(row->Tier)));
-    }
+    UIUtils::SetText(levelText, OrvCore::OrvLocalization::Get("!!LVL") +
+                                    (stock || !row ? std::string("--") : std::to_string(row->Tier)));
     if (row && !row->OverlayPath.empty() && rarityBG) {
-        Show(rarityBG, true);
+        UIUtils::SetShown(rarityBG, true);
         rarityBG->SetColor(Engine::Color::white());
         LoadTexture(row->OverlayPath, rarityBG.Get());
     }
     const bool meter = row && !stock && tileLayout != PartsTileLayout::Inventory_UpgradePopup;
-    Show(upgradeMeter, meter);
+    UIUtils::SetShown(upgradeMeter, meter);
     if (meter && upgradeMeter) {
         upgradeMeter->Populate(*row);
     }
@@ -241,8 +232,8 @@ bool PartsTileScript::IsEquipped() const {
 
 void PartsTileScript::DetectBadging() {
     if (IsEquipped()) {
-        Show(equippedBadge, tileLayout == PartsTileLayout::Inventory_Featured ||
-                                tileLayout == PartsTileLayout::Inventory_Evo_Featured);
+        UIUtils::SetShown(equippedBadge, tileLayout == PartsTileLayout::Inventory_Featured ||
+                                             tileLayout == PartsTileLayout::Inventory_Evo_Featured);
         const WeaponData* mine = weaponItem->Weapon;
         bool better = false;
         for (const auto& free : FreeParts()) {
@@ -256,9 +247,9 @@ void PartsTileScript::DetectBadging() {
             }
         }
         const bool stack = better && tileLayout == PartsTileLayout::RosterHub;
-        Show(stackBadge, stack);
-        Show(stackBadgeEffect, stack);
-        Show(suggestedBadge, false);
+        UIUtils::SetShown(stackBadge, stack);
+        UIUtils::SetShown(stackBadgeEffect, stack);
+        UIUtils::SetShown(suggestedBadge, false);
         return;
     }
     if (tileLayout == PartsTileLayout::RosterHub && weaponItem && weaponItem->IsStockWeapon) {
@@ -266,16 +257,16 @@ void PartsTileScript::DetectBadging() {
         const bool any = std::any_of(free.begin(), free.end(),
                                      [&](const auto& part) { return part->Weapon && part->Weapon->Family == weaponType; });
         if (any) {
-            Show(stackBadge, true);
-            Show(stackBadgeEffect, true);
-            Show(suggestedBadge, false);
+            UIUtils::SetShown(stackBadge, true);
+            UIUtils::SetShown(stackBadgeEffect, true);
+            UIUtils::SetShown(suggestedBadge, false);
         }
     } else if (tileLayout == PartsTileLayout::Inventory_Equip) {
-        Show(stackBadge, false);
-        Show(stackBadgeEffect, false);
-        Show(suggestedBadge, false);
+        UIUtils::SetShown(stackBadge, false);
+        UIUtils::SetShown(stackBadgeEffect, false);
+        UIUtils::SetShown(suggestedBadge, false);
     }
-    Show(equippedBadge, false);
+    UIUtils::SetShown(equippedBadge, false);
 }
 
 void PartsTileScript::DetectEvoConsumeState(const WeaponItem& weaponItemToEvo) {
@@ -284,12 +275,12 @@ void PartsTileScript::DetectEvoConsumeState(const WeaponItem& weaponItemToEvo) {
         return;
     }
     if (!weaponItem->AtMaxLevel()) {
-        Show(buttonLevel, true);
+        UIUtils::SetShown(buttonLevel, true);
         evoNeedsLevel = true;
     } else if (weaponItem->Weapon->Tier == weaponItemToEvo.Weapon->Tier) {
-        Show(selectedGroup, true);
+        UIUtils::SetShown(selectedGroup, true);
     } else {
-        Show(buttonPromote, true);
+        UIUtils::SetShown(buttonPromote, true);
         evoNeedsPromote = true;
     }
 }
@@ -320,7 +311,7 @@ void PartsTileScript::OnTapTile() {
             return;
         }
         popup->SetSelectedPart(racingCharacterItem, weaponItem);
-        Show(selectedGroup, weaponItem && popup->IsSelectedForConsume(*weaponItem));
+        UIUtils::SetShown(selectedGroup, weaponItem && popup->IsSelectedForConsume(*weaponItem));
         return;
     case PartsTileLayout::Inventory_Equip:
         if (!popup) {
@@ -347,4 +338,68 @@ void PartsTileScript::OnTapTile() {
     default:
         return;
     }
+}
+
+namespace {
+
+std::string ValueText(const AbilityValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, int>) {
+                return std::to_string(v);
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                return v;
+            } else {
+                return Engine::EnumToString(v);
+            }
+        },
+        value);
+}
+
+// A cell read as a number; 0 when it is not one.
+float NumberOr0(const std::string& text) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0.0f;
+}
+
+float Share(float value, float max) {
+    return max > 0 ? std::clamp(value / max, 0.0f, 1.0f) : 0.0f;
+}
+
+} // namespace
+
+void PartsStatElementScript::Populate(std::shared_ptr<CharacterItem> racer, const CharacterStatsData& stat,
+                                      std::shared_ptr<WeaponItem> part, bool isFeatured) {
+    racingCharacter = std::move(racer);
+    statsData = stat;
+    weaponItem = std::move(part);
+    const float current = statsData.CurrentValue;
+    const float max = statsData.MaxValue();
+    const WeaponData* row = weaponItem ? weaponItem->Weapon : nullptr;
+    const BoostData* boostRow =
+        isFeatured && row && !row->BaseBoostID.empty() && BoostDataManager::HasInstance()
+            ? BoostDataManager::Instance().GetData(row->BaseBoostID, true)
+            : nullptr;
+    float increase = 0;
+    std::string increaseText;
+    if (boostRow) {
+        const BoostItem boost(*boostRow);
+        const BuffData buff(boost);
+        const bool percent = buff.ParamType == BuffData::BuffParamType::Percent;
+        increaseText = "+" + ValueText(boost.value1) + (percent ? "%" : "");
+        const float v = NumberOr0(boostRow->BoostResultValue1);
+        increase = Share(percent ? current * (v / 100 + 1) : current + v, max);
+    }
+    UIUtils::SetText(statIncreaseAmtText, increaseText);
+    if (statFill) {
+        statFill->SetFillAmount(Share(current, max));
+        statFill->SetColor(isFeatured ? baseColor : greyColor);
+    }
+    if (statIncreaseFill) {
+        statIncreaseFill->SetFillAmount(increase);
+        statIncreaseFill->SetColor(isFeatured ? increaseColor : greyColor);
+    }
+    UIUtils::SetText(statNameText, OrvCore::OrvLocalization::Get(statsData.DisplayName()));
 }

@@ -1,11 +1,13 @@
 // The tile of one car part, or of a part row the player owns no copy of, in the parts popup and
 // the superstar hub's parts panel. One tile serves every layout; the layout decides its marks and
-// badges and what a tap does. PartUpgradeMeter is the shard meter of a part's promotion.
+// badges and what a tap does. PartUpgradeMeter is the shard meter of a part's promotion;
+// PartsStatElementScript a racer's stat with the increase a part's base boost would add.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "characters/tables/CharacterStatsDataManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/GradientEffects.h"
@@ -37,6 +39,22 @@ public:
     // A row that cannot be promoted is maxed; else its shard cost against the player's shards.
     void Populate(const WeaponData& row);
     void Populate(int shardCost, int shardsOwned, bool maxed);
+};
+
+class PartsStatElementScript : public Engine::Behaviour {
+public:
+    std::shared_ptr<CharacterItem> racingCharacter;
+    CharacterStatsData statsData;
+    std::shared_ptr<WeaponItem> weaponItem;
+    Engine::Ref<Engine::Image> statFill, statIncreaseFill;
+    Engine::Ref<Engine::TextLabel> statNameText, statIncreaseAmtText;
+    Engine::Color baseColor = Engine::Color::white();
+    Engine::Color increaseColor = Engine::Color::green();
+    Engine::Color greyColor = Engine::Color::gray();
+
+    // The stat's share of its maximum; featured, also the share with the part's base boost added.
+    void Populate(std::shared_ptr<CharacterItem> racer, const CharacterStatsData& stat,
+                  std::shared_ptr<WeaponItem> part, bool isFeatured);
 };
 
 class PartsTileScript : public Engine::Behaviour {

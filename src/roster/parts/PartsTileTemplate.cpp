@@ -32,8 +32,12 @@ Engine::GameObject* Mark(const std::string& name, Engine::Transform* parent, Eng
     return go;
 }
 
-PartUpgradeMeter* BuildMeter(Engine::Transform* parent) {
-    Engine::GameObject* root = Box("UpgradeMeter", parent, {0, -110}, {220, 36});
+} // namespace
+
+namespace PartsTileTemplate {
+
+PartUpgradeMeter* BuildMeter(Engine::Transform* parent, Engine::Vector2 at) {
+    Engine::GameObject* root = Box("UpgradeMeter", parent, at, {220, 36});
     auto* meter = root->AddComponent<PartUpgradeMeter>();
     Engine::GameObject* track = Box("Track", root->transform(), {0, 0}, {220, 36});
     Paint(track, Engine::Color(0.1f, 0.1f, 0.1f))->raycastTarget = false;
@@ -65,6 +69,10 @@ PartUpgradeMeter* BuildMeter(Engine::Transform* parent) {
     return meter;
 }
 
+} // namespace PartsTileTemplate
+
+namespace {
+
 Engine::GameObject* BuildTile() {
     Engine::GameObject* root = Engine::GameObject::Create("frontEnd_parts_tile");
     root->AddComponent<Engine::RectTransform>()->SetSizeDelta({240, 280});
@@ -93,7 +101,7 @@ Engine::GameObject* BuildTile() {
     tile->buttonPromote.Reset(Mark("ButtonPromote", t, {0, 0}, {160, 60}, Engine::Color(0.85f, 0.45f, 0.16f)));
     KeyLabel(Fill("Label", tile->buttonLevel->transform()), "!!LEVEL_UP", 26);
     KeyLabel(Fill("Label", tile->buttonPromote->transform()), "!!PROMOTE", 26);
-    tile->upgradeMeter.Reset(BuildMeter(t));
+    tile->upgradeMeter.Reset(PartsTileTemplate::BuildMeter(t, {0, -110}));
     return root;
 }
 

@@ -6,14 +6,24 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "roster/parts/WeaponEquipTooltip.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -25,20 +35,20 @@ namespace {
     return true;
 }();
 
-void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
-    if (object) {
-        object->SetActive(show);
-    }
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
 bool Counts(const std::shared_ptr<WeaponItem>& part) {
     return part && !part->IsStockWeapon;
+}
+
+TweenPosition* PositionTween(const Engine::Ref<UITweenController>& group) {
+    if (!group || !group->Tweens()) {
+        return nullptr;
+    }
+    for (const auto& tween : *group->Tweens()) {
+        if (auto* position = dynamic_cast<TweenPosition*>(tween.Get())) {
+            return position;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -92,6 +102,15 @@ void WeaponAssignPopup::Populate() {
     }
     selectedCharacterIndex = std::clamp(selectedCharacterIndex, 0, int(currentAvailableCharacters.size()) - 1);
     selectedCharacterItem = currentAvailableCharacters[std::size_t(selectedCharacterIndex)];
+    if (isFirstShow) {
+        UIUtils::SetShown(CurrentWeaponRoot, true);
+        ShowPartTile(CurrentWeaponAnchor, currentWeaponItem);
+        UIUtils::SetText(val_CurrentName,
+                         currentWeaponItem->Weapon ? currentWeaponItem->Weapon->Name : std::string());
+        UIUtils::SetText(val_CurrentEffects, currentWeaponItem->GetAllEffectDescriptions());
+    } else if (SwapFinishTween) {
+        SwapFinishTween->Play();
+    }
     isFirstShow = false;
     currentAssignee = nullptr;
     for (const auto& candidate : currentAvailableCharacters) {
@@ -99,27 +118,83 @@ void WeaponAssignPopup::Populate() {
             currentAssignee = candidate;
         }
     }
-    Show(RemoveAndEquip_Root, currentAssignee != nullptr);
-    Show(Equip_Root, currentAssignee == nullptr);
+    UIUtils::SetShown(RemoveAndEquip_Root, currentAssignee != nullptr);
+    UIUtils::SetShown(Equip_Root, currentAssignee == nullptr);
     if (currentAssignee && currentAssignee->Form) {
         std::string text = OrvCore::OrvLocalization::Get("!!WEAPON_ASSIGN_EQUIP_FROM_TO");
         const std::string name = currentAssignee->Form->NameAlt();
         if (const auto at = text.find("<val1>"); at != std::string::npos) {
             text.replace(at, 6, name);
         }
-        SetText(val_Remove, text);
+        UIUtils::SetText(val_Remove, text);
     }
     replacedWeaponItem = selectedCharacterItem ? SlotPartOf(*selectedCharacterItem) : nullptr;
-    if (selectedCharacterItem && selectedCharacterItem->Form) {
-        SetText(val_Name, selectedCharacterItem->Form->NameAlt());
+    if (const CharacterData* form = selectedCharacterItem ? selectedCharacterItem->Form : nullptr) {
+        auto* loader = img_Portrait ? OrvCore::OrvResourceManager::Instance() : nullptr;
+        if (loader) {
+            loader->LoadOnDemandLooseTextureToImage(form->PortraitTextureAltCombined(), img_Portrait.Get());
+        }
+        UIUtils::SetText(val_Name, form->NameAlt());
+        if (img_ClassIcon && SharedSpritesHolder::HasInstance()) {
+            img_ClassIcon->SetSprite(
+                SharedSpritesHolder::Instance()->GetClassIcon(form->GetCharacterClass(), false));
+        }
     }
-    SetText(val_Power, PowerText());
+    UIUtils::SetText(val_Power, PowerText());
+    ShowMoveChanges();
     const bool replaced = Counts(replacedWeaponItem);
-    Show(ReplacedRoot, replaced);
-    Show(NoCrewRoot, !replaced);
-    if (replaced && replacedWeaponItem->Weapon) {
-        SetText(val_ReplacedName, replacedWeaponItem->Weapon->Name);
+    UIUtils::SetShown(ReplacedRoot, replaced);
+    UIUtils::SetShown(NoCrewRoot, !replaced);
+    if (replaced) {
+        ShowPartTile(ReplacedWeaponAnchor, replacedWeaponItem);
+        UIUtils::SetText(val_ReplacedName,
+                         replacedWeaponItem->Weapon ? replacedWeaponItem->Weapon->Name : std::string());
+        UIUtils::SetText(val_ReplacedEffects, replacedWeaponItem->GetAllEffectDescriptions());
     }
+}
+
+void WeaponAssignPopup::ShowPartTile(const Engine::Ref<Engine::Transform>& anchor,
+                                     const std::shared_ptr<WeaponItem>& part) {
+    if (!anchor) {
+        return;
+    }
+    ScenicExtensions::DestroyAllChildren(anchor.Get());
+    if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(anchor.Get())) {
+        tile->Populate(std::make_shared<WeaponTileCell>(part, 0), false);
+        tile->SetNewLabel(false);
+    }
+}
+
+void WeaponAssignPopup::ShowMoveChanges() {
+    if (TacticChangeGrid) {
+        ScenicExtensions::DestroyAllChildren(TacticChangeGrid.Get());
+    }
+    UIUtils::SetShown(TacticChangeRoot, false);
+    if (!selectedCharacterItem || !Counts(replacedWeaponItem)) {
+        return;
+    }
+    std::vector<int> changes;
+    std::vector<std::string> descriptions;
+    std::vector<std::string> icons;
+    selectedCharacterItem->GetWeaponComparison(replacedWeaponItem.get(), currentWeaponItem.get(), changes,
+                                               descriptions, icons);
+    bool any = false;
+    for (std::size_t index = 0; index < changes.size(); ++index) {
+        // Moves the swap leaves as they are get no row.
+        if (changes[index] == 0) {
+            continue;
+        }
+        any = true;
+        if (!TacticChangeTile || !TacticChangeGrid) {
+            continue;
+        }
+        Engine::GameObject* row = Engine::Instantiate(TacticChangeTile->gameObject(), TacticChangeGrid.Get());
+        if (auto* detail = row ? row->GetComponent<WeaponEquipTooltipDetail>() : nullptr) {
+            detail->PopulateSkillStat(index < descriptions.size() ? descriptions[index] : std::string(),
+                                      index < icons.size() ? icons[index] : std::string());
+        }
+    }
+    UIUtils::SetShown(TacticChangeRoot, any);
 }
 
 int WeaponAssignPopup::PowerDelta() const {
@@ -155,7 +230,18 @@ void WeaponAssignPopup::Step(int delta) {
             break;
         }
     }
-    Populate();
+    SetSwapDirection(delta > 0);
+    UITweenController::PlayThen(SwapStartTween.Get(), this, [this] { Populate(); });
+}
+
+void WeaponAssignPopup::SetSwapDirection(bool forward) {
+    swapForward = forward;
+    if (TweenPosition* out = PositionTween(SwapStartTween)) {
+        out->to = Engine::Vector3(forward ? -100.0f : 100.0f, out->to.y, 0);
+    }
+    if (TweenPosition* in = PositionTween(SwapFinishTween)) {
+        in->from = Engine::Vector3(forward ? 100.0f : -100.0f, in->to.y, 0);
+    }
 }
 
 void WeaponAssignPopup::OnClickNext() {

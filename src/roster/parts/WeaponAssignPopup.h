@@ -9,12 +9,15 @@
 
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
+#include "roster/parts/WeaponEquipTooltip.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class GameObject;
+class Image;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class CharacterItem;
 class WeaponItem;
@@ -39,8 +42,20 @@ public:
     std::string positiveColorTag = "<#00CF33>";
     std::string negativeDeltaColorTag = "<#CF0000>";
 
-    Engine::Ref<Engine::GameObject> RemoveAndEquip_Root, Equip_Root, ReplacedRoot, NoCrewRoot;
-    Engine::Ref<Engine::TextLabel> val_Remove, val_Name, val_Power, val_ReplacedName;
+    // Whether the last step went forward; the swap tweens slide that way.
+    bool swapForward = true;
+
+    Engine::Ref<Engine::GameObject> RemoveAndEquip_Root, Equip_Root, ReplacedRoot, NoCrewRoot,
+        CurrentWeaponRoot, TacticChangeRoot;
+    Engine::Ref<Engine::TextLabel> val_Remove, val_Name, val_Power, val_ReplacedName, val_CurrentName,
+        val_CurrentEffects, val_ReplacedEffects;
+    Engine::Ref<Engine::Transform> CurrentWeaponAnchor, ReplacedWeaponAnchor, TacticChangeGrid;
+    Engine::Ref<Engine::Image> img_Portrait, img_ClassIcon;
+    // Inactive; each changed move's row is a copy of it.
+    Engine::Ref<WeaponEquipTooltipDetail> TacticChangeTile;
+    // The shown candidate slides out, then the next one slides in; each group's position tween
+    // is turned to the step's direction.
+    Engine::Ref<UITweenController> SwapStartTween, SwapFinishTween;
 
     static void RaiseWeaponAssignPopup(const std::shared_ptr<WeaponItem>& part,
                                        const std::shared_ptr<CharacterItem>& selected,
@@ -60,9 +75,13 @@ public:
     void OnClickNext();
     void OnClickPrev();
     void OnClickConfirm();
+    // Out to the left and in from the right going forward; the reverse going back.
+    void SetSwapDirection(bool forward);
 
 private:
     void Step(int delta);
     // The candidate's part in the slot of this part's family, its default part when empty.
     std::shared_ptr<WeaponItem> SlotPartOf(const CharacterItem& candidate) const;
+    void ShowPartTile(const Engine::Ref<Engine::Transform>& anchor, const std::shared_ptr<WeaponItem>& part);
+    void ShowMoveChanges();
 };

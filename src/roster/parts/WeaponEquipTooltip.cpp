@@ -17,21 +17,12 @@
 #include "engine/util/Unicode.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
-template <class C> void Show(const Engine::Ref<C>& component, bool show) {
-    if (component) {
-        component->gameObject()->SetActive(show);
-    }
-}
-void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
-    if (object) {
-        object->SetActive(show);
-    }
-}
 [[maybe_unused]] const bool registered = [] {
     using Confirm = WeaponEquipConfirmTooltip;
     Engine::Methods::Register<Confirm>("onClickEquip", &Confirm::onClickEquip);
@@ -99,15 +90,13 @@ void RegisterTemplates() {
 
 void WeaponEquipTooltipDetail::PopulateWeaponStat(const std::string& text) {
     gameObject()->SetActive(true);
-    Show(img_DetailIcon, false);
-    if (val_Detail) {
-        val_Detail->SetText(text);
-    }
+    UIUtils::SetShown(img_DetailIcon, false);
+    UIUtils::SetText(val_Detail, text);
 }
 
 void WeaponEquipTooltipDetail::PopulateSkillHeader(const std::string& text) {
     gameObject()->SetActive(true);
-    Show(img_DetailIcon, false);
+    UIUtils::SetShown(img_DetailIcon, false);
     if (val_Detail) {
         val_Detail->SetText(Engine::Unicode::ToUpper(text));
         val_Detail->SetColor(Engine::Color::white());
@@ -116,13 +105,11 @@ void WeaponEquipTooltipDetail::PopulateSkillHeader(const std::string& text) {
 
 void WeaponEquipTooltipDetail::PopulateSkillStat(const std::string& text, const std::string& iconPath) {
     gameObject()->SetActive(true);
-    Show(img_DetailIcon, true);
+    UIUtils::SetShown(img_DetailIcon, true);
     if (img_DetailIcon && !iconPath.empty()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(iconPath, img_DetailIcon.Get());
     }
-    if (val_Detail) {
-        val_Detail->SetText(text);
-    }
+    UIUtils::SetText(val_Detail, text);
 }
 
 // ---- part body ----------------------------------------------------------------------------------
@@ -137,15 +124,11 @@ WeaponEquipTooltipDetail* WeaponEquipTooltip::AddRow() {
 
 void WeaponEquipTooltip::PopulateForWeapon(const WeaponItem& weaponItem, const WeaponItem* compareItem,
                                            const CharacterItem* wrestler) {
-    Show(weaponInfoBlock, true);
+    UIUtils::SetShown(weaponInfoBlock, true);
     const WeaponData* row = weaponItem.Weapon;
     const int power = weaponItem.GetPower();
-    if (val_WeaponName) {
-        val_WeaponName->SetText(row ? row->Name : std::string());
-    }
-    if (val_WeaponPower) {
-        val_WeaponPower->SetText(std::to_string(power));
-    }
+    UIUtils::SetText(val_WeaponName, row ? row->Name : std::string());
+    UIUtils::SetText(val_WeaponPower, std::to_string(power));
     if (img_ClassIcon && row && SharedSpritesHolder::HasInstance()) {
         img_ClassIcon->SetSprite(SharedSpritesHolder::Instance()->GetClassIcon(row->Color, true));
     }
@@ -157,14 +140,14 @@ void WeaponEquipTooltip::PopulateForWeapon(const WeaponItem& weaponItem, const W
     }
     // The class icon stands beside the change of power, so it goes when there is none.
     const int delta = compareItem ? power - compareItem->GetPower() : 0;
-    Show(img_ClassIcon, delta != 0);
-    Show(changeInPower_Root, delta != 0);
+    UIUtils::SetShown(img_ClassIcon, delta != 0);
+    UIUtils::SetShown(changeInPower_Root, delta != 0);
     if (delta != 0 && val_ChangeInPower) {
         val_ChangeInPower->SetColor(delta > 0 ? Engine::Color::green() : Engine::Color::red());
         val_ChangeInPower->SetText(std::string(delta > 0 ? "<sprite=\"arrowDeltaUp\" index=0 tint=1>"
                                                          : "<sprite=\"arrowDeltaDown\" index=0 tint=1>") +
                                    std::to_string(std::abs(delta)));
-        Show(val_ChangeInPower, true);
+        UIUtils::SetShown(val_ChangeInPower, true);
     }
     if (!wrestler) {
         return;
@@ -190,9 +173,7 @@ void WeaponEquipTooltip::PopulateAbility(const std::string& description, const s
 
 void WeaponEquipConfirmTooltip::Populate(const std::string& messageString, std::function<void()> actionEquip,
                                          std::function<void()> actionCancel) {
-    if (val_Message) {
-        val_Message->SetText(messageString);
-    }
+    UIUtils::SetText(val_Message, messageString);
     actionClickEquip = std::move(actionEquip);
     actionClickCancel = std::move(actionCancel);
 }

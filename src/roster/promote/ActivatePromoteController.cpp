@@ -31,10 +31,11 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/player/QFPlayerData.h"
 #include "social/GameNoticeManager.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/screens/UITabManager.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -45,18 +46,6 @@ using Economy::Resources;
 int Owned(const std::string& currency) {
     QFResourceData* resources = Resources();
     return resources && !currency.empty() ? resources->GetCurrencyAmount(currency) : 0;
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
-void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
 }
 
 std::shared_ptr<CharacterItem> FromRow(const std::string& id) {
@@ -130,9 +119,9 @@ void SendEvo(const std::string& wrestlerID, ActivatePromoteController::Reply don
 
 void ActivatePromoteStar::SetStar(bool filled, bool lastFilled, int index) {
     (void)index;
-    SetShown(emptyStar, !filled);
-    SetShown(filledStar, filled && !lastFilled);
-    SetShown(filledRays, lastFilled);
+    UIUtils::SetShown(emptyStar, !filled);
+    UIUtils::SetShown(filledStar, filled && !lastFilled);
+    UIUtils::SetShown(filledRays, lastFilled);
 }
 
 ActivatePromoteController::Requests& ActivatePromoteController::SendRequests() {
@@ -235,12 +224,12 @@ void ActivatePromoteController::PopulateActivate(const CharacterData& row, const
     PopulateNewMove(character, nullptr, true);
     groupID = row.GroupID();
     PopulateCostButton(row.UnlockCurrency);
-    SetText(val_ButtonLabel, OrvCore::OrvLocalization::Get("!!ROSTER_ACTIVATE"));
-    SetText(val_Info, OrvCore::OrvLocalization::Get("!!PROMOTE_READY_ACTIVATE"));
+    UIUtils::SetText(val_ButtonLabel, OrvCore::OrvLocalization::Get("!!ROSTER_ACTIVATE"));
+    UIUtils::SetText(val_Info, OrvCore::OrvLocalization::Get("!!PROMOTE_READY_ACTIVATE"));
     PopulateHeader(character);
-    SetText(val_PowerChange, "");
+    UIUtils::SetText(val_PowerChange, "");
     backgroundTexture = "UI/Backgrounds/BG_Poster";
-    SetShown(CornerGlows, true);
+    UIUtils::SetShown(CornerGlows, true);
     PopulateStars(row.Rarity() - 1);
 }
 
@@ -255,25 +244,25 @@ void ActivatePromoteController::PopulatePromote(const CharacterItem& owned) {
         Engine::Debug::LogError("can't find wrestler definition with next rarity for " + wrestlerID);
     }
     PopulateCostButton(owned.Form ? owned.Form->PromoteCurrency : std::vector<ItemDataStrings>{});
-    SetText(val_ButtonLabel, OrvCore::OrvLocalization::Get("!!ROSTER_PROMOTE"));
-    SetText(val_Info, OrvCore::OrvLocalization::Get("!!PROMOTE_READY_ENHANCE"));
+    UIUtils::SetText(val_ButtonLabel, OrvCore::OrvLocalization::Get("!!ROSTER_PROMOTE"));
+    UIUtils::SetText(val_Info, OrvCore::OrvLocalization::Get("!!PROMOTE_READY_ENHANCE"));
     PopulateHeader(owned);
     if (next) {
         // A loss reads "-3", never "+ -3".
-        SetText(val_PowerChange, CurrencyShortfall::SignedGain(next->GetPower() - owned.GetPower()));
+        UIUtils::SetText(val_PowerChange, CurrencyShortfall::SignedGain(next->GetPower() - owned.GetPower()));
     }
-    SetText(val_Country, WrestlerTileScript::GetLocalizedCountryName(&owned, true));
+    UIUtils::SetText(val_Country, WrestlerTileScript::GetLocalizedCountryName(&owned, true));
     backgroundTexture = "UI/Backgrounds/BG_Enhance";
-    SetShown(CornerGlows, false);
+    UIUtils::SetShown(CornerGlows, false);
     if (next) {
         PopulateStars(next->Form->Rarity() - 1);
     }
 }
 
 void ActivatePromoteController::PopulateHeader(const CharacterItem& character) {
-    SetText(val_Name, character.Name());
-    SetText(val_ClassName, character.GetClassName());
-    SetText(val_Power, std::to_string(character.GetPower()));
+    UIUtils::SetText(val_Name, character.Name());
+    UIUtils::SetText(val_ClassName, character.GetClassName());
+    UIUtils::SetText(val_Power, std::to_string(character.GetPower()));
 }
 
 void ActivatePromoteController::PopulateNewMove(const CharacterItem& character, const CharacterItem* next,
@@ -292,13 +281,14 @@ void ActivatePromoteController::PopulateNewMove(const CharacterItem& character, 
         }
         // A later slot overwrites an earlier one: the block shows one move.
         AbilityItem move(config->data, config->abilityLevel, 0, row->Rarity(), i == 1);
-        SetText(val_MoveName, OrvCore::OrvLocalization::Get(config->data->Name()) + "  " +
-                                  OrvCore::OrvLocalization::Get("!!LV") + std::to_string(move.AbilityLevel()));
-        SetText(val_MoveDesc, move.GetParsedPreviewDescription().value_or(""));
+        UIUtils::SetText(val_MoveName, OrvCore::OrvLocalization::Get(config->data->Name()) + "  " +
+                                           OrvCore::OrvLocalization::Get("!!LV") +
+                                           std::to_string(move.AbilityLevel()));
+        UIUtils::SetText(val_MoveDesc, move.GetParsedPreviewDescription().value_or(""));
     }
-    SetShown(TacticsLabel, showFirstMove);
-    SetShown(NewTacticsLabel, !showFirstMove);
-    SetShown(MoveBlock, showFirstMove || end != count);
+    UIUtils::SetShown(TacticsLabel, showFirstMove);
+    UIUtils::SetShown(NewTacticsLabel, !showFirstMove);
+    UIUtils::SetShown(MoveBlock, showFirstMove || end != count);
 }
 
 void ActivatePromoteController::PopulateStars(int newStarIndex) {
@@ -309,8 +299,8 @@ void ActivatePromoteController::PopulateStars(int newStarIndex) {
 }
 
 void ActivatePromoteController::PopulatePosterOrShards() {
-    SetShown(PosterGroup, false);
-    SetShown(ShardGroup, mode != Mode::PosterActivate);
+    UIUtils::SetShown(PosterGroup, false);
+    UIUtils::SetShown(ShardGroup, mode != Mode::PosterActivate);
     posterTexture.clear();
     QFResourceData* resources = Resources();
     std::shared_ptr<CharacterItem> character =
@@ -328,14 +318,14 @@ void ActivatePromoteController::PopulatePosterOrShards() {
     const std::string shard = row.ShardType ? row.ShardType->ID() : std::string();
     shardIcon = row.ShardType ? row.ShardType->IconTexture() : std::string();
     const int needed = mode == Mode::Activate ? row.UnlockShardCost : row.PromotionShardCost;
-    SetText(val_ShardAmount, std::to_string(Owned(shard)) + "/" + std::to_string(needed));
+    UIUtils::SetText(val_ShardAmount, std::to_string(Owned(shard)) + "/" + std::to_string(needed));
 }
 
 void ActivatePromoteController::PopulateCostButton(const std::vector<ItemDataStrings>& costs) {
     Costs = costs;
     const bool single = Costs.size() < 2;
-    SetShown(SingleButton, single);
-    SetShown(MultiButton, !single);
+    UIUtils::SetShown(SingleButton, single);
+    UIUtils::SetShown(MultiButton, !single);
     std::string prices;
     for (const ItemDataStrings& entry : Costs) {
         const CurrencyData* currency = entry.GetCurrencyData();
@@ -352,12 +342,12 @@ void ActivatePromoteController::PopulateCostButton(const std::vector<ItemDataStr
         resourceBars.push_back(entry.CurrencyID());
         const std::string price = UIButtonArt::FormatPriceText(entry.CurrencyAmount(), Owned(entry.CurrencyID()));
         if (single) {
-            SetText(val_SinglePrice, price);
+            UIUtils::SetText(val_SinglePrice, price);
             return;
         }
         prices += (prices.empty() ? "" : " ") + price;
     }
-    SetText(val_MultiPrices, prices);
+    UIUtils::SetText(val_MultiPrices, prices);
 }
 
 void ActivatePromoteController::OnClickActivatePromote() {

@@ -22,6 +22,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -38,18 +39,6 @@ using Economy::Resources;
 int Owned(const std::string& currency) {
     QFResourceData* resources = Resources();
     return resources && !currency.empty() ? resources->GetCurrencyAmount(currency) : 0;
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
-void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
 }
 
 int RarityOf(const CharacterItem& character) {
@@ -93,25 +82,26 @@ void CharacterPromoteFlyout::Populate(std::shared_ptr<CharacterItem> characterIt
             }
         }
     }
-    SetShown(FX_PromoteBarReady, ready);
+    UIUtils::SetShown(FX_PromoteBarReady, ready);
     if (canPromote && owned < cost) {
-        SetText(val_Shards, "<size=120%><color=#eb2700>" + std::to_string(owned) + "<size=100%><color=#ffffff> / " +
-                                std::to_string(cost));
+        UIUtils::SetText(val_Shards, "<size=120%><color=#eb2700>" + std::to_string(owned) +
+                                         "<size=100%><color=#ffffff> / " + std::to_string(cost));
     } else {
-        SetText(val_Shards, canPromote ? std::string() : OrvCore::OrvLocalization::Get("!!MAX"));
+        UIUtils::SetText(val_Shards, canPromote ? std::string() : OrvCore::OrvLocalization::Get("!!MAX"));
     }
-    SetShown(CannotPromoteRoot, canPromote && owned < cost);
-    SetShown(MaxTierRoot, !canPromote);
-    SetShown(reqsGridObj, canPromote);
-    SetShown(PromoteButton, ready);
+    UIUtils::SetShown(CannotPromoteRoot, canPromote && owned < cost);
+    UIUtils::SetShown(MaxTierRoot, !canPromote);
+    UIUtils::SetShown(reqsGridObj, canPromote);
+    UIUtils::SetShown(PromoteButton, ready);
     // Ready but short of another currency: the button keeps reacting, in its disabled look.
-    SetShown(PromoteVFX, ready && othersOwned);
+    UIUtils::SetShown(PromoteVFX, ready && othersOwned);
     buttonEnabledLook = ready && othersOwned;
-    SetShown(shardCheckIcon, ready);
-    SetShown(shardFindButtonObj, !ready);
+    UIUtils::SetShown(shardCheckIcon, ready);
+    UIUtils::SetShown(shardFindButtonObj, !ready);
 
     // The costs the button shows: the shards have their own bar.
-    SetText(val_ButtonName, OrvCore::OrvLocalization::Get("!!PROMOTE") + " + <sprite=\"RarityStar\" index=0>");
+    UIUtils::SetText(val_ButtonName,
+                     OrvCore::OrvLocalization::Get("!!PROMOTE") + " + <sprite=\"RarityStar\" index=0>");
     Costs = row ? row->PromoteCurrency : std::vector<ItemDataStrings>{};
     shownCosts.clear();
     for (const ItemDataStrings& entry : Costs) {
@@ -121,7 +111,7 @@ void CharacterPromoteFlyout::Populate(std::shared_ptr<CharacterItem> characterIt
         }
     }
 
-    SetText(val_TitleText, OrvCore::OrvLocalization::Get(canPromote ? "!!PROMOTE_TO" : "!!MAX"));
+    UIUtils::SetText(val_TitleText, OrvCore::OrvLocalization::Get(canPromote ? "!!PROMOTE_TO" : "!!MAX"));
     starsShown = canPromote ? rarity + 1 : rarity;
     if (OnActionChangeRarity) {
         OnActionChangeRarity(ready ? rarity + 1 : rarity);
@@ -150,9 +140,10 @@ void CharacterPromoteFlyout::Populate(std::shared_ptr<CharacterItem> characterIt
     if (const std::size_t at = noGacha.find("<val1>"); at != std::string::npos) {
         noGacha.replace(at, 6, name);
     }
-    SetText(val_NoGacha, noGacha);
-    SetText(val_GoToGacha, canPromote ? OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_GENERIC")
-                                      : OrvCore::OrvLocalization::Get("!!ROSTER_RARITY_MAXED"));
+    UIUtils::SetText(val_NoGacha, noGacha);
+    UIUtils::SetText(val_GoToGacha, canPromote
+                                        ? OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_GENERIC")
+                                        : OrvCore::OrvLocalization::Get("!!ROSTER_RARITY_MAXED"));
 }
 
 void CharacterPromoteFlyout::OnClickPromote() {
@@ -220,7 +211,7 @@ void CharacterPromoteFlyout::PromoteAnimation() {
     Engine::Ref<RosterSuperstarHubController> hub(found);
     found->StopRoutine("PromoteAnimation");
     found->isLevelUpAnimationPlaying = true;
-    SetShown(found->PromoteVFX, true);
+    UIUtils::SetShown(found->PromoteVFX, true);
     found->StartRoutine(
         [hub]() -> Engine::Routine {
             while (hub && !hub->hasFocus) {

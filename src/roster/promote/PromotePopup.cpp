@@ -25,6 +25,7 @@
 #include "session/SessionManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "social/GameNoticeManager.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -37,18 +38,6 @@ using Economy::Resources;
 int Owned(const std::string& currency) {
     QFResourceData* resources = Resources();
     return resources ? resources->GetCurrencyAmount(currency) : 0;
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
-void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
 }
 
 int Attack(const CharacterItem& character) {
@@ -121,18 +110,19 @@ void PromotePopup::OnFocus() {
 void PromotePopup::Populate() {
     const CharacterItem& character = *characterItem;
     const CharacterData* row = character.Form;
-    SetText(val_CharacterName, character.Name());
+    UIUtils::SetText(val_CharacterName, character.Name());
 
     const int cost = row ? row->PromotionShardCost : 0;
     const std::string shard = row && row->ShardType ? row->ShardType->ID() : std::string();
     const int owned = shard.empty() ? 0 : Owned(shard);
-    SetText(val_ShardProgText, character.CanPromote() ? std::to_string(owned) + " / " + std::to_string(cost)
-                                                      : OrvCore::OrvLocalization::Get("!!MAX"));
+    UIUtils::SetText(val_ShardProgText, character.CanPromote()
+                                            ? std::to_string(owned) + " / " + std::to_string(cost)
+                                            : OrvCore::OrvLocalization::Get("!!MAX"));
     // A cost of 0 or less counts as enough.
-    SetShown(EnhanceButton, owned >= cost);
-    SetShown(FindButton, owned < cost);
-    SetText(val_Power, std::to_string(character.GetPower()));
-    SetText(val_Health, std::to_string(Health(character)));
+    UIUtils::SetShown(EnhanceButton, owned >= cost);
+    UIUtils::SetShown(FindButton, owned < cost);
+    UIUtils::SetText(val_Power, std::to_string(character.GetPower()));
+    UIUtils::SetText(val_Health, std::to_string(Health(character)));
 
     promoteChangeData = std::make_shared<PromoteChangeData>();
     promoteChangeData->targetRank = (row ? row->Rarity() : 0) + 1;
@@ -141,9 +131,9 @@ void PromotePopup::Populate() {
         promoteChangeData->deltaAttack = Attack(*next) - Attack(character);
         promoteChangeData->deltaHealth = Health(*next) - Health(character);
     }
-    SetText(val_PowerDelta, CurrencyShortfall::SignedGain(promoteChangeData->deltaPower));
-    SetText(val_AttackDelta, CurrencyShortfall::SignedGain(promoteChangeData->deltaAttack));
-    SetText(val_HealthDelta, CurrencyShortfall::SignedGain(promoteChangeData->deltaHealth));
+    UIUtils::SetText(val_PowerDelta, CurrencyShortfall::SignedGain(promoteChangeData->deltaPower));
+    UIUtils::SetText(val_AttackDelta, CurrencyShortfall::SignedGain(promoteChangeData->deltaAttack));
+    UIUtils::SetText(val_HealthDelta, CurrencyShortfall::SignedGain(promoteChangeData->deltaHealth));
 
     Costs = row ? row->PromoteCurrency : std::vector<ItemDataStrings>{};
     for (const ItemDataStrings& entry : Costs) {

@@ -12,6 +12,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -49,12 +50,8 @@ void EnhanceInfoTileController::Populate(const std::shared_ptr<Engine::Sprite>& 
         Icon->SetSprite(sprite);
         Icon->gameObject()->SetActive(sprite != nullptr);
     }
-    if (Title) {
-        Title->SetText(title);
-    }
-    if (Desc) {
-        Desc->SetText(body);
-    }
+    UIUtils::SetText(Title, title);
+    UIUtils::SetText(Desc, body);
 }
 
 void RosterSuperstarEnhancePopupController::OpenEnhancePopup(std::shared_ptr<CharacterItem> character,
@@ -139,15 +136,11 @@ Engine::Routine RosterSuperstarEnhancePopupController::PushRoutine(InfoPtr info)
 }
 
 void RosterSuperstarEnhancePopupController::Populate() {
-    if (Description) {
-        Description->SetText("");
-    }
+    UIUtils::SetText(Description, "");
     CanEvo = false;
     if (mCurrentWrestler) {
         CanEvo = mCurrentWrestler->CanPromote();
-        if (Description) {
-            Description->SetText(EnhanceDescription(*mCurrentWrestler));
-        }
+        UIUtils::SetText(Description, EnhanceDescription(*mCurrentWrestler));
     }
     const bool scrolling = EnhanceElementList.size() >= kScrollFrom;
     Engine::GameObject* parent = scrolling ? ScrollableTileGrid_Root.Get() : TileGrid_Root.Get();
@@ -158,12 +151,8 @@ void RosterSuperstarEnhancePopupController::Populate() {
             tiles.emplace_back(tile);
         }
     }
-    if (TileGrid_Root) {
-        TileGrid_Root->SetActive(!scrolling);
-    }
-    if (ScrollableTileGrid_Root) {
-        ScrollableTileGrid_Root->SetActive(scrolling);
-    }
+    UIUtils::SetShown(TileGrid_Root, !scrolling);
+    UIUtils::SetShown(ScrollableTileGrid_Root, scrolling);
 }
 
 EnhanceInfoTileController* RosterSuperstarEnhancePopupController::CreateNewTile(Engine::GameObject* parent) {

@@ -345,4 +345,10 @@ void RetirePromotedWeapon(QFResourceData& resources, const std::string& oldUid,
     }
 }
 
+void PresetWeaponAnalytics(const WeaponItem& part) {
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->PresetUpgradableEntityPrams(PartFacts(part));
+    }
+}
+
 } // namespace Economy

@@ -1,11 +1,12 @@
-// Lazy creation of rows of list entries from a template; showing and hiding parts that may be
-// missing from a layout.
+// Lazy creation of rows of list entries from a template; showing, hiding and labelling parts that
+// may be missing from a layout.
 #pragma once
 #include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Generator.h"
 #include "engine/objects/Object.h"
 
+#include <string>
 #include <type_traits>
 
 class UIUtils {
@@ -21,6 +22,12 @@ public:
             SetShown(part.Get(), shown);
         } else if (part) {
             part->gameObject()->SetActive(shown);
+        }
+    }
+    // Writes the text of a label; a label the layout lacks is skipped.
+    template <class L> static void SetText(const Engine::Ref<L>& label, const std::string& text) {
+        if (label) {
+            label->SetText(text);
         }
     }
 

@@ -149,6 +149,24 @@ void UITweenController::PlayWithCallback(std::function<void()> onFinished, bool 
     PlayWithCallback(std::move(callback), playSounds, {}, {});
 }
 
+void UITweenController::PlayThen(UITweenController* tween, Engine::Object* owner,
+                                 std::function<void()> then) {
+    if (!tween) {
+        if (then) {
+            then();
+        }
+        return;
+    }
+    Engine::Ref<Engine::Object> alive(owner);
+    tween->PlayWithCallback(
+        [alive, then = std::move(then)] {
+            if (alive && then) {
+                then();
+            }
+        },
+        true);
+}
+
 void UITweenController::PlayWithCallbackAndParam(std::function<void(const std::any&)> onFinished,
                                                  std::any param, bool playSounds) {
     PlayWithCallback(EventDelegate::Callback(), playSounds, std::move(onFinished), std::move(param));

@@ -65,6 +65,9 @@ public:
     void PlayWithCallback(std::function<void()> onFinished, bool playSounds) override;
     void PlayWithCallbackAndParam(std::function<void(const std::any&)> onFinished, std::any param,
                                   bool playSounds);
+    // Plays tween, with its sounds, and runs then when it ends, unless owner is gone by then;
+    // without a tween then runs at once.
+    static void PlayThen(UITweenController* tween, Engine::Object* owner, std::function<void()> then);
 
     // Ends every tween (started ones jump to their end and raise their finish callbacks).
     void End();
