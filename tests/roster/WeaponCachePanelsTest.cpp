@@ -298,6 +298,7 @@ TEST_F(WeaponCachePanels, AnEquipGoesThroughTheAssignPopupToTheConfirmedRacer) {
     EXPECT_EQ(popup->selectedCharacterItem, Racer("R2"));
     EXPECT_TRUE(sent.empty()) << "nothing is sent before the confirmation";
     popup->OnClickNext();
+    popup->SwapStartTween->End(); // the next racer is filled in once the slide-out ends
     EXPECT_EQ(popup->selectedCharacterItem, Racer("R1"));
     popup->OnClickConfirm();
     EXPECT_EQ(sent, std::vector<std::string>{"equip R1 r1 1"});

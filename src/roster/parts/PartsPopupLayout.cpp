@@ -107,7 +107,7 @@ Engine::GameObject* BuildPartsPopup() {
     Engine::GameObject* inventory = Box("Inventory", c, {0, -100}, {900, 485});
     screen->inventoryPaneObj.Reset(inventory);
     screen->inventoryPromptText.Reset(Label(Box("Prompt", inventory->transform(), {0, 220}, {600, 40}), "", 28));
-    screen->inventoryContentGrid.Reset(TileGrid("Grid", inventory->transform(), {0, -20}, {880, 400}, 0.5f));
+    screen->inventoryContentGrid.Reset(TileGrid("Grid", inventory->transform(), {0, -20}, {880, 400}, 1.0f));
     KeyButton("Sort", inventory->transform(), {300, 220}, {160, 40}, "!!SORT", screen, "OnTapSort");
     screen->sortButtonText.Reset(Label(Box("SortLabel", inventory->transform(), {300, 180}, {160, 30}), "", 24));
     Engine::Button* sortDir =

@@ -347,7 +347,7 @@ void RetirePromotedWeapon(QFResourceData& resources, const std::string& oldUid,
 
 void PresetWeaponAnalytics(const WeaponItem& part) {
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-        analytics->PresetUpgradableEntityPrams(PartFacts(part));
+        analytics->PresetUpgradableEntityPrams(WeaponAnalyticsFacts(part));
     }
 }
 
