@@ -35,6 +35,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponEffectDataManager.h"
@@ -961,6 +962,17 @@ int CharacterItem::GetStat(int stat) const {
 
 void CharacterItem::PopulatePersistentBuffs() {
     PersistentBuffs.clear();
+    if (const CharacterGearData* row = CharacterGearDataManager::GetCurrentRow(this)) {
+        PersistentBuffs = row->PersistentBoosts();
+        for (int j = 0; j < row->SlotCount() && std::size_t(j) < GearSlotState.size(); ++j) {
+            const GearSlot* slot = row->GetSlot(j);
+            if (slot && GearSlotState[std::size_t(j)]) {
+                for (BoostItem& boost : slot->CreateBoostItems()) {
+                    PersistentBuffs.push_back(std::move(boost));
+                }
+            }
+        }
+    }
     RefreshPersistentParameterBoostValue();
 }
 
@@ -1027,8 +1039,12 @@ int CharacterItem::GetAbilityPower() const {
     return sum;
 }
 
+int CharacterItem::GetGearPower() const {
+    return CharacterGearDataManager::GetPower(this, -1);
+}
+
 int CharacterItem::GetPower() const {
-    return GetLevelPower() + GetAbilityPower() + GetPartsPower();
+    return GetLevelPower() + GetAbilityPower() + GetGearPower() + GetPartsPower();
 }
 
 bool CharacterItem::SetCurrentHPBase(int value) {
@@ -1195,6 +1211,39 @@ std::shared_ptr<WeaponItem> CharacterItem::GetStockWeapon(int weaponType) const 
 
 bool CharacterItem::HasAnyWeaponsEquipped() const {
     return std::any_of(WeaponSet.begin(), WeaponSet.end(), [](const auto& part) { return part != nullptr; });
+}
+
+bool CharacterItem::IsGearAtMaxLevel() const {
+    if (!Form || !CharacterGearDataManager::HasTable()) {
+        return true;
+    }
+    return CharacterGearDataManager::Instance().GetData(Form->GroupID(), std::max(1, GearLevel) + 1) == nullptr;
+}
+
+namespace {
+int CountGearSlots(const CharacterItem& character, ::GearSlotState wanted) {
+    const CharacterGearData* row = CharacterGearDataManager::GetCurrentRow(&character);
+    if (!row) {
+        return 0;
+    }
+    int count = 0;
+    for (int i = 0; i < MiscParams::GantrekGearSlotCount() && i < row->SlotCount(); ++i) {
+        count += CharacterGearDataManager::GetGearSlotState(&character, i, nullptr) == wanted ? 1 : 0;
+    }
+    return count;
+}
+} // namespace
+
+int CharacterItem::GetEquippableGearCount() const {
+    return CountGearSlots(*this, ::GearSlotState::GEAR_EQUIP);
+}
+
+int CharacterItem::GetCraftableGearCount() const {
+    return CountGearSlots(*this, ::GearSlotState::GEAR_CRAFT);
+}
+
+bool CharacterItem::CanCraftUpgradeOrEquipAnyGear() const {
+    return CanUpgradeGear() || GetEquippableGearCount() > 0 || GetCraftableGearCount() > 0;
 }
 
 bool CharacterItem::CanUpgradeGear() const {

@@ -193,11 +193,14 @@ public:
 
     // Some slot of the part set holds a part.
     bool HasAnyWeaponsEquipped() const;
-    // Gear slots: every slot equipped and a next tier to go to. The gear rows carry no tiers or
-    // slots yet, so every tier is the last and no slot can be equipped.
-    bool IsGearAtMaxLevel() const { return true; }
+    // Gear slots: the group has no gear row at the tier after the current one; every slot equipped
+    // and a next tier to go to; the current tier's slots that can be equipped, or crafted, now.
+    bool IsGearAtMaxLevel() const;
     bool CanUpgradeGear() const;
-    int GetEquippableGearCount() const { return 0; }
+    int GetEquippableGearCount() const;
+    int GetCraftableGearCount() const;
+    // The gear's share of the power rating: completed tiers and the equipped slots of this one.
+    int GetGearPower() const;
     // The move exists, is below the level cap and the player can pay its next upgrade.
     bool IsMoveUpgradeAvailable(const AbilityItem* _ai) const;
     // Some innate move (active) or passive passes that test.
@@ -297,8 +300,8 @@ public:
     void SaveToDict(Engine::Json::Object& table) const;
     // Applies a partial server record; true when the power or the parts changed.
     bool UpdateCharacter(const Engine::Json::Object& dict);
-    // Rebuilds PersistentBuffs from the gear at the current tier, then folds their stat effects
-    // into the arrays. Gear rows carry no boosts yet, so the list starts empty.
+    // Rebuilds PersistentBuffs from the gear at the current tier (the lower tiers' boosts, then
+    // those of the equipped slots), then folds their stat effects into the arrays.
     void PopulatePersistentBuffs();
     // Folds the stat and health effects of PersistentBuffs into PersistentParameterBoost and
     // PersistentParameterDefenseBoost; the boosts that changed a stat leave the list. It consumes
@@ -312,8 +315,8 @@ public:
     int GetAvailableMoveUpgrades() const;
     // The row's display name; empty without a row.
     std::string Name() const;
-    // The roster badge's gear condition; none holds until the gear rows carry their slots.
-    bool CanCraftUpgradeOrEquipAnyGear() const { return false; }
+    // The roster badge's gear condition: the tier can be raised, or a slot equipped or crafted.
+    bool CanCraftUpgradeOrEquipAnyGear() const;
     // Some slot's part (or the stock part of an empty slot) has a better part of its family among
     // the player's parts that nobody has equipped.
     bool CanEquipAnyBetterParts() const;

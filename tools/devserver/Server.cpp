@@ -3,6 +3,7 @@
 #include "devserver/ProgressionRoutes.h"
 #include "devserver/MoveRoutes.h"
 #include "devserver/WeaponRoutes.h"
+#include "devserver/GearRoutes.h"
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/AnalyticsRoutes.h"
@@ -144,6 +145,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddProgressionRoutes(http, options_, *store_, *replay_);
     AddMoveRoutes(http, options_, *store_, *replay_);
     AddWeaponRoutes(http, options_, *store_, *replay_);
+    AddGearRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);
     AddEventRoutes(http, options_, *store_, *replay_);
     AddMatchRoutes(http, options_, *store_, *replay_);

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -94,6 +96,39 @@ std::shared_ptr<CharacterItem> HolderOf(QFResourceData& res, const std::string& 
     return nullptr;
 }
 
+// The gear event of the character the update names, with the pending transaction's id; none when
+// the update names no owned character.
+void TrackGear(KQMultiplayer& bus, const std::string& type, const JObject& update) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    const auto* id = update.if_contains("ID");
+    if (!analytics || !id || !id->is_string() || id->as_string().empty()) {
+        return;
+    }
+    QFResourceData* res = Economy::Resources();
+    const bool owned = res && std::any_of(res->Characters.begin(), res->Characters.end(), [&](const auto& c) {
+                           return c && c->ID == id->as_string();
+                       });
+    if (!owned) {
+        return;
+    }
+    std::optional<OrvCore::AnalyticsCharacter> facts;
+    for (OrvCore::AnalyticsCharacter& c : OrvCore::GetAnalyticsHost().OwnedCharacters()) {
+        if (c.id == id->as_string()) {
+            facts = std::move(c);
+            break;
+        }
+    }
+    if (!facts) {
+        return;
+    }
+    const std::string tid = bus.OnGoingTransaction ? bus.OnGoingTransaction->mTransactionID : std::string();
+    if (type == OrvCore::MessageTypeText(KQMPMessageType::GEAR_LEVEL_UPGRADE)) {
+        analytics->TrackCharacterGearLevelUpgrade(*facts, tid);
+    } else {
+        analytics->TrackCharacterGearEquip(*facts, tid);
+    }
+}
+
 void GearUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     if (Refused(bus, type, false)) {
         return;
@@ -104,7 +139,17 @@ void GearUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor paylo
         return;
     }
     JObject update = item->as_object();
-    if (type == OrvCore::MessageTypeText(KQMPMessageType::GEAR_LEVEL_UPGRADE)) {
+    const bool upgrade = type == OrvCore::MessageTypeText(KQMPMessageType::GEAR_LEVEL_UPGRADE);
+    const auto* id = update.if_contains("ID");
+    const std::string characterId = id && id->is_string() ? std::string(id->as_string()) : std::string();
+    const CharacterItem* before = nullptr;
+    if (QFResourceData* res = Economy::Resources()) {
+        for (const auto& c : res->Characters) {
+            before = c && c->ID == characterId ? c.get() : before;
+        }
+    }
+    const int tierBefore = before ? before->GearLevel : 0;
+    if (upgrade) {
         JArray empty;
         for (int i = 0; i < kGearSlotsAfterLevelUp; ++i) {
             empty.emplace_back(false);
@@ -112,6 +157,30 @@ void GearUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor paylo
         update["GearSlots"] = std::move(empty);
     }
     Economy::ProcessUpdateWrestlersAndPVP(update);
+    TrackGear(bus, type, update);
+    if (!before) {
+        return;
+    }
+    if (upgrade) {
+        Engine::Journey::Log("gear tier " + characterId + " " + std::to_string(tierBefore) + "->" +
+                             std::to_string(before->GearLevel));
+        return;
+    }
+    std::string slots;
+    auto add = [&](const Engine::Json::Value& v) {
+        if (v.is_int64() || v.is_uint64()) {
+            slots += (slots.empty() ? "" : ",") + std::to_string(v.to_number<long long>());
+        }
+    };
+    if (const auto* one = update.if_contains("Slot")) {
+        add(*one);
+    }
+    if (const auto* many = update.if_contains("Slots"); many && many->is_array()) {
+        for (const auto& v : many->as_array()) {
+            add(v);
+        }
+    }
+    Engine::Journey::Log("gear equip " + characterId + " slots=" + slots);
 }
 
 // Equip and drop: the characters whose slots changed.

@@ -1,10 +1,15 @@
 // The gear and part messages: slot changes, the part changes of merges and promotions, the cache
-// space, and the error popup a refused part request shows while nothing changes.
+// space, the error popup a refused part request shows while nothing changes, and the report and
+// journey line of a gear change.
 #include "EconomyFixture.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
@@ -150,6 +155,43 @@ TEST_F(PartMessages, GearUpdatesAndTheCacheSpace) {
     EXPECT_EQ(Res().WeaponInventorySpace, 120);
     Dispatch(R"([[12104, 0, "lots"]])");
     EXPECT_EQ(Res().WeaponInventorySpace, 120);
+}
+
+// A granted gear change is reported once, with the racer and the pending transaction, and logs
+// its journey line; a refused one, or one naming no owned racer, reports and logs nothing.
+TEST_F(PartMessages, GearChangesAreReportedAndLogged) {
+    MiscParams::SetGantrekGearSlotCount(6);
+    auto* analytics = Engine::GameObject::Create("analytics")->AddComponent<QFAnalyticsManager>();
+    std::vector<std::string> journey;
+    const auto token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& line) { journey.push_back(line); });
+    auto progressions = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : analytics->TrackedEvents()) {
+            if (const auto type = e.parameters.TextOf("progression_type")) {
+                out.push_back(*type);
+            }
+        }
+        return out;
+    };
+    Dispatch(R"([[12000, 0, {"ID": "A_1", "Slot": 2}]])");
+    Dispatch(R"([[12002, 0, {"ID": "A_1", "Slots": [0, 4]}]])");
+    Dispatch(R"([[12001, 0, {"ID": "A_1", "GearLevel": 2}]])");
+    Dispatch(R"([[12000, -7000]])");
+    Dispatch(R"([[12001, -7007]])");
+    Dispatch(R"([[12000, 0, {"ID": "Nobody", "Slot": 1}]])");
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(progressions(),
+              (std::vector<std::string>{"Equip Character Gear", "Equip Character Gear", "Level Up Character Gear"}));
+    std::vector<std::string> gear;
+    for (const std::string& line : journey) {
+        if (line.starts_with("gear ")) {
+            gear.push_back(line);
+        }
+    }
+    EXPECT_EQ(gear, (std::vector<std::string>{"gear equip A_1 slots=2", "gear equip A_1 slots=0,4",
+                                              "gear tier A_1 1->2"}));
+    EXPECT_EQ(Racer().GearLevel, 2);
 }
 
 // Each request's path and form, as the server reads them (the nonce and signature aside).

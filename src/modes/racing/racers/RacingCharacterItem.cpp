@@ -124,6 +124,12 @@ void RacingCharacterItem::ApplyBuff(const BuffData& buff, std::array<float, STAT
 
 void RacingCharacterItem::RefreshPersistentParameterBoostValue() {
     PersistentParameterBoost.fill(0);
+    // The gear's boosts, gathered by the base; the racer keeps them as they are.
+    for (const BoostItem& boost : CharacterItem::PersistentBuffs) {
+        if (std::optional<BuffData> buff = BuffOf(boost)) {
+            ApplyBuff(*buff, PersistentParameterBoost);
+        }
+    }
     for (const auto& boost : PersistentBuffs) {
         if (!boost) {
             continue;
@@ -198,6 +204,11 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
 
 std::vector<RacingCharacterItem::AppliedBuff> RacingCharacterItem::AppliedBuffs() const {
     std::vector<AppliedBuff> applied;
+    for (const BoostItem& boost : CharacterItem::PersistentBuffs) {
+        if (std::optional<BuffData> buff = BuffOf(boost)) {
+            applied.push_back({"gear:" + boost.ID, std::make_shared<BuffData>(std::move(*buff))});
+        }
+    }
     for (const auto& boost : PersistentBuffs) {
         if (boost) {
             if (std::optional<BuffData> buff = BuffOf(*boost)) {
