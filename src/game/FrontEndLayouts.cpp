@@ -17,6 +17,7 @@
 #include "roster/parts/PartsTileTemplate.h"
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/promote/PromotePopup.h"
+#include "roster/gear/GearLayouts.h"
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/SuperstarHubLayout.h"
@@ -100,6 +101,7 @@ void RegisterTemplates() {
     CharacterDetailsPopup::RegisterTemplate();
     PromotePopup::RegisterTemplate();
     PartsPopupLayout::Register();
+    GearLayouts::Register();
     ActivatePromoteController::RegisterTemplate();
     RosterSuperstarEnhancePopupController::RegisterTemplate();
     CharacterLevelUpPopup::RegisterTemplate();
