@@ -33,8 +33,8 @@ protected:
     }
     Engine::Json::Object Racer() { return Holdings().at("characters").as_array().at(0).as_object(); }
     long long Held(const char* id) {
-        const auto& currency = Holdings().at("currency").as_object();
-        const auto* v = currency.if_contains(id);
+        const auto holdings = Holdings();
+        const auto* v = holdings.at("currency").as_object().if_contains(id);
         return v ? v->to_number<long long>() : 0;
     }
     std::string Slots() { return Engine::Json::Write(Racer().at("GearSlots")); }

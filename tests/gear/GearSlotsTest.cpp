@@ -39,7 +39,7 @@ std::string Sample(const std::string& path) {
 }
 
 // Group G: tier 2 and tier 1 written out of order, a row of another group between them, and a
-// top tier without power. Tier 1's slot 1 asks for two of its item; tier 2's slot 1 is locked
+// top tier without power; group "h" sorts with "H" but is a group of its own. Tier 1's slot 1 asks for two of its item; tier 2's slot 1 is locked
 // below level 5; tier 2 lists only two slots, one of them null.
 constexpr const char* kGear = R"([
     {"id": "G2", "gid": "G", "t": 2, "pl": 10, "ps": 3, "c": "SoftCurrency:100",
@@ -51,7 +51,8 @@ constexpr const char* kGear = R"([
            {"c": "Gasket:1"}, {"c": "Bolt:1"}, {"c": "Bolt:1"}, {"c": "Bolt:1"}],
      "b": ["B_Tier1", "B_Gone"]},
     {"id": "G4", "gid": "G", "t": 4},
-    {"id": "G3", "gid": "g", "t": 3, "pl": 20, "ps": 5, "s": [{"c": "Bolt:1"}]}
+    {"id": "h2", "gid": "h", "t": 2, "pl": 1, "ps": 1, "s": [{"c": "Bolt:1"}]},
+    {"id": "G3", "gid": "G", "t": 3, "pl": 20, "ps": 5, "s": [{"c": "Bolt:1"}]}
 ])";
 
 class GearSlots : public CharacterTest::CharacterTables {
@@ -123,24 +124,25 @@ TEST_F(GearSlots, RowsAreSortedByGroupAndTierAndGatherTheBoostsOfTheTiersBelow) 
     for (const CharacterGearData* row : Gear().GetDatabase()) {
         order.push_back(row->ID());
     }
-    // Groups compare ignoring case, so "g" joins "G"; tiers ascend.
-    EXPECT_EQ(order, (std::vector<std::string>{"G1", "G2", "G3", "G4", "H1"}));
+    // Groups sort ignoring case, so "h" joins "H"; tiers ascend.
+    EXPECT_EQ(order, (std::vector<std::string>{"G1", "G2", "G3", "G4", "H1", "h2"}));
     ASSERT_NE(Gear().GetData("G", 2), nullptr);
     EXPECT_EQ(Gear().GetData("G", 2)->ID(), "G2");
-    EXPECT_EQ(Gear().GetData("g", 1), nullptr) << "the lookup compares the group exactly";
+    EXPECT_EQ(Gear().GetData("h", 1), nullptr) << "the lookup compares the group exactly";
     EXPECT_EQ(Gear().GetData("G", 9), nullptr);
-    EXPECT_EQ(Gear().GetDataTiers("G").size(), 3u);
+    EXPECT_EQ(Gear().GetDataTiers("G").size(), 4u);
 
     EXPECT_TRUE(Ids(Gear().GetData("G", 1)->PersistentBoosts()).empty());
     // Tier 1's slot boosts (blank and missing IDs left out), then its own boosts (a missing one
     // skipped); never a row's own boosts.
     EXPECT_EQ(Ids(Gear().GetData("G", 2)->PersistentBoosts()),
               (std::vector<std::string>{"B_Slot1", "B_Slot1", "B_Tier1"}));
-    // The group changes exactly at "g": tier 3 of "g" starts a list of its own.
-    EXPECT_TRUE(Ids(Gear().GetDatabase()[2]->PersistentBoosts()).empty());
-    EXPECT_EQ(Ids(Gear().GetData("G", 4)->PersistentBoosts()),
-              (std::vector<std::string>{"B_Slot1", "B_Slot1", "B_Tier1", "B_Slot2", "B_Slot2", "B_Tier2"}));
-    EXPECT_TRUE(Ids(Gear().GetData("H", 1)->PersistentBoosts()).empty());
+    // Tier 2's own boosts reach tier 3 and above.
+    const std::vector<std::string> twoTiers{"B_Slot1", "B_Slot1", "B_Tier1", "B_Slot2", "B_Slot2", "B_Tier2"};
+    EXPECT_EQ(Ids(Gear().GetData("G", 3)->PersistentBoosts()), twoTiers);
+    EXPECT_EQ(Ids(Gear().GetData("G", 4)->PersistentBoosts()), twoTiers);
+    // The group changes exactly: "h" after "H" starts a list of its own.
+    EXPECT_TRUE(Ids(Gear().GetData("h", 2)->PersistentBoosts()).empty());
 }
 
 TEST_F(GearSlots, DerivedValuesOfARow) {
@@ -195,8 +197,8 @@ TEST_F(GearSlots, TheStateOfEverySlotKind) {
         {"past the tier's slot list", 2, 1, {}, 4, nullptr, S::GEAR_FIND},
         {"a negative index", 1, 1, {}, -1, nullptr, S::GEAR_FIND},
         {"an index at the slot count", 1, 1, {}, 6, nullptr, S::GEAR_FIND},
-        {"a tier without a row", 3, 1, {}, 0, nullptr, S::GEAR_FIND},
-        {"the slot passed in", 3, 1, {}, 1, &*two->Slots()[1], S::GEAR_LOCKED_EQUIP},
+        {"a tier without a row", 9, 1, {}, 0, nullptr, S::GEAR_FIND},
+        {"the slot passed in", 9, 1, {}, 1, &*two->Slots()[1], S::GEAR_LOCKED_EQUIP},
     };
     for (const Case& c : cases) {
         racer->GearLevel = c.tier;
@@ -213,6 +215,7 @@ TEST_F(GearSlots, TheStateOfEverySlotKind) {
     Hold("Nut", 0);
     EXPECT_EQ(CharacterGearDataManager::GetGearSlotState(racer.get(), 1, nullptr), S::GEAR_LOCKED_FIND);
     Hold("Scrap", 3);
+    Hold("SoftCurrency", 5);
     EXPECT_EQ(CharacterGearDataManager::GetGearSlotState(racer.get(), 1, nullptr), S::GEAR_LOCKED_CRAFT)
         << "a kit recipe also makes a nut";
     EXPECT_EQ(int(S::GEAR_INIT), 7);
@@ -227,10 +230,13 @@ TEST_F(GearSlots, GearPowerCountsTheCompletedTiersAndTheEquippedSlots) {
     EXPECT_EQ(racer->GetPower(), before + 1) << "the power rating carries the gear";
     EXPECT_EQ(CharacterGearDataManager::GetPower(racer.get(), 2), 1) << "one slot's worth, equipped or not";
 
-    // Tier 3 of group G has no row (it is "g"): base power of tiers 1 and 2 only.
+    // At tier 3 with four slots equipped: tiers 1 and 2 whole, and tier 3's one listed slot.
     racer->GearLevel = 3;
     Equip({0, 1, 2, 3});
-    EXPECT_EQ(CharacterGearDataManager::GetPower(racer.get(), -1), 10 + (10 + 3 * 6));
+    EXPECT_EQ(CharacterGearDataManager::GetPower(racer.get(), -1), 10 + (10 + 3 * 6) + 5);
+    EXPECT_EQ(CharacterGearDataManager::GetPower(racer.get(), 2), 5);
+    // A tier without a row adds nothing of its own.
+    racer->GearLevel = 9;
     EXPECT_EQ(CharacterGearDataManager::GetPower(racer.get(), 2), 0);
     // Tier 2 lists three slots: only the equipped ones among them count.
     racer->GearLevel = 2;

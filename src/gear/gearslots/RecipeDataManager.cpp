@@ -101,9 +101,17 @@ bool RecipeDataManager::CanCraftNow(std::string_view id, bool excludeSC) const {
     return false;
 }
 
-void RecipeDataManager::Unload() {
+void RecipeDataManager::ClearRows() {
     RecipeDB.clear();
-    DataManager::Unload();
+    DataManager::ClearRows();
+}
+
+void RecipeDataManager::PostLoad() {
+    DataManager::PostLoad();
+    RecipeDB.clear();
+    for (RecipeData* recipe : DatabaseArray) {
+        RegisterToDict(recipe);
+    }
 }
 
 void RecipeDataManager::CurrencyCraft(const std::string& recipeID, ShouldUnblock unblock, CraftReply callback) {

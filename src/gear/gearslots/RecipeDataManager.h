@@ -65,10 +65,12 @@ public:
     static inline std::function<void(const std::string& recipeID, CraftReply reply)> craftSender;
 
     static bool HasTable() { return HasInstance() && Instance().IsLoaded(); }
-    void Unload() override;
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Recipes.json"); }
+    // The index names rows: it goes with them, and is made again from the rows kept after a load.
+    void ClearRows() override;
+    void PostLoad() override;
 };
 
 // Built in the table's own source file.

@@ -281,6 +281,36 @@ TEST_F(SampleRacers, TheBuffsARacerCarriesAreListedByTheirSources) {
     EXPECT_EQ(red->AppliedBuffs().size(), 1u) << "the persistent buff stays";
 }
 
+// The sample gear of SSGroup_1: a completed first tier adds +3 Power for good, and its six slot
+// boosts (acceleration and control); the slots of the current tier count while equipped.
+TEST_F(SampleRacers, CompletedGearTiersRaiseTheRacersStats) {
+    auto r = Racer("Character_1", 1);
+    r->PopulatePersistentBuffs();
+    EXPECT_FLOAT_EQ(r->Power(), 25);
+    EXPECT_TRUE(r->AppliedBuffs().empty());
+    r->GearSlotState = {true, false, false, false, false, false};
+    r->PopulatePersistentBuffs();
+    EXPECT_FLOAT_EQ(r->Power(), 25);
+    EXPECT_GT(r->Acceleration(), 1.5f) << "an equipped slot's boost";
+    const float oneSlot = r->Acceleration();
+
+    r->GearLevel = 2;
+    r->GearSlotState.assign(6, false);
+    r->PopulatePersistentBuffs();
+    EXPECT_FLOAT_EQ(r->Power(), 28);
+    EXPECT_EQ(r->GetOverallRating(), 50 + r->GetAbilityPower() + 4 + 1 * 6) << "tier 1's base power";
+    EXPECT_GT(r->Acceleration(), oneSlot);
+    EXPECT_GT(r->Control(), 1.0f);
+    bool listed = false;
+    for (const auto& applied : r->AppliedBuffs()) {
+        listed = listed || applied.source == "gear:Boost_Gear_Tier_Power";
+    }
+    EXPECT_TRUE(listed) << "the race lists the tier's boost among the racer's buffs";
+    // Boosts added for the race stay beside the gear's.
+    r->AddPersistentBuff(Boost("Boost_RPS_Red"));
+    EXPECT_FLOAT_EQ(r->Power(), 28 + 2.5f);
+}
+
 TEST_F(SampleRacers, APartWithoutItsBaseBoostRowIsSkippedWithADataError) {
     WeaponDataManager::Instance().Debug_AddNewData(
         Parse(

@@ -110,8 +110,7 @@ int RacingCharacterItem::GetOverallRating() const {
     const RacingCharacterData* row = RacingForm();
     const MinMax range = row ? row->OverallRating() : MinMax(50, 50);
     const int growthPart = Engine::Mathf::RoundToInt(range.GetInterpolatedParamsValue(LevelGrowth()));
-    // Gear adds its power once the gear rows carry one (as in CharacterItem::GetPower).
-    return growthPart + GetAbilityPower() + GetPartsPower();
+    return growthPart + GetAbilityPower() + GetGearPower() + GetPartsPower();
 }
 
 void RacingCharacterItem::ApplyBuff(const BuffData& buff, std::array<float, STAT_COUNT>& deltas) const {
