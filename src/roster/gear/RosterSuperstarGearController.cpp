@@ -26,7 +26,9 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/player/QFPlayerData.h"
 #include "session/economy/WeaponMessages.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
@@ -388,6 +390,17 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
             SetInteractable(*button, false);
         }
         SetText(tierLabel, TierText("1"));
+        std::string requirement;
+        if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+            PlayerInfoScript::Instance()->SaveData.PlayerData->IsFeatureUnlocked(MenuType::Gear, requirement);
+        }
+        SetText(val_Locked, requirement);
+    } else {
+        // Unlocked since the last fill: the buttons work again.
+        for (const auto* button : {&upgradeButton, &getPartsButton, &offerButton}) {
+            SetInteractable(*button, true);
+        }
+        SetText(val_Locked, "");
     }
     auto character = CharacterOf(info.get());
     if (!character) {
