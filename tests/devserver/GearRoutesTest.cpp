@@ -9,7 +9,10 @@
 #include "devserver/Store.h"
 #include "engine/util/Json.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -206,6 +209,47 @@ TEST_F(GearRoutes, TheTierRisesOnceEverySlotIsEquippedForItsCost) {
     EXPECT_EQ(Codes(Post(kUpgrade, {{"gantrek_id", "Character_1"}})), "12001 -7006;");
     EXPECT_EQ(Codes(Post(kUpgrade, {{"gantrek_id", "Character_9"}})), "12001 -7002;");
     EXPECT_EQ(Holdings(), before);
+}
+
+// A copy of the sample data whose first tier asks twice for one item and has slots locked by
+// rarity and by group.
+class SharedGear : public GearRoutes {
+protected:
+    SharedGear() {
+        std::filesystem::copy(options.dataDir, scratch.Path() / "data", std::filesystem::copy_options::recursive);
+        const auto table = scratch.Path() / "data" / "blueprints" / "db_CharacterGear.json";
+        std::ifstream in(table);
+        auto rows = Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        in.close();
+        for (auto& row : rows.as_array()) {
+            if (row.as_object().at("id") == "CharacterGear_SSGroup_1_T1") {
+                auto& slots = row.as_object()["s"].as_array();
+                slots[2].as_object()["c"] = "Gear_Spark:1";
+                slots[3].as_object()["u"] = "rarity:3";
+                slots[4].as_object()["u"] = "SSGroup_2";
+            }
+        }
+        std::ofstream(table, std::ios::binary) << Engine::Json::Write(rows);
+        options.dataDir = scratch.Path() / "data";
+        server.reset();
+        server.emplace(options);
+        server->Store().Put("nonce:N1", "issued");
+        server->Store().Put("session_player:N1", "p1");
+    }
+    DevserverTest::ScratchDir scratch;
+};
+
+TEST_F(SharedGear, SlotsSharingAnItemAreChargedTogether) {
+    const auto before = Holdings();
+    // One spark for two slots: neither is equipped.
+    EXPECT_EQ(Codes(Post(kMulti, {{"gantrek_id", "Character_1"}, {"slots", "[1,2]"}})), "12002 -7000;");
+    EXPECT_EQ(Codes(Post(kEquip, {{"gantrek_id", "Character_1"}, {"slot", "3"}})), "12000 -7005;");
+    EXPECT_EQ(Codes(Post(kEquip, {{"gantrek_id", "Character_1"}, {"slot", "4"}})), "12000 -7002;");
+    EXPECT_EQ(Holdings(), before);
+    Change([](Engine::Json::Object& h) { h["currency"].as_object()["Gear_Spark"] = 2; });
+    const auto done = Post(kMulti, {{"gantrek_id", "Character_1"}, {"slots", "[1,2]"}});
+    ASSERT_EQ(Codes(done), "9000 0;12002 0;");
+    EXPECT_EQ(Balances(done), R"({"Gear_Spark":0})");
 }
 
 } // namespace

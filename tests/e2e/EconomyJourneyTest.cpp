@@ -180,15 +180,16 @@ TEST_F(EconomyJourney, CharactersArriveWholeAndAWriteBackAndAFreshRunGiveTheSame
         EXPECT_FALSE(c.WeaponSet[1]);
         ASSERT_TRUE(c.WeaponSet[2]);
         EXPECT_EQ(c.WeaponSet[2]->WeaponID, "Weapon_Wheels_1");
-        EXPECT_EQ(c.GetPower(), c.GetLevelPower() + c.GetAbilityPower() + c.WeaponSet[0]->GetPower() +
-                                    c.WeaponSet[2]->GetPower());
+        EXPECT_EQ(c.GetPower(), c.GetLevelPower() + c.GetAbilityPower() + c.GetGearPower() +
+                                    c.WeaponSet[0]->GetPower() + c.WeaponSet[2]->GetPower());
         // By hand: level 3 of 10 at growth factor 4 is (4^(2/9) - 1) / 3 = 0.1202 of the way, so
         // the level adds 50 + trunc(0.1202 x 100) = 62; the one equipped move, Ability_1 at level 1
-        // of 5, adds its level-1 power 4; the engine at level 1 adds 10 and the wheels at level 10
-        // add 40.
+        // of 5, adds its level-1 power 4; the one equipped gear slot of tier 1 adds 1; the engine at
+        // level 1 adds 10 and the wheels at level 10 add 40.
         EXPECT_EQ(c.GetLevelPower(), 62);
         EXPECT_EQ(c.GetAbilityPower(), 4);
-        EXPECT_EQ(c.GetPower(), 62 + 4 + 10 + 40);
+        EXPECT_EQ(c.GetGearPower(), 1);
+        EXPECT_EQ(c.GetPower(), 62 + 4 + 1 + 10 + 40);
         EXPECT_EQ(c.SkinID, "Skins_1");
         ASSERT_TRUE(c.EquipedSkinVisual);
         EXPECT_EQ(c.EquipedSkinVisual->ID(), "SkinVisual_1_Gold");

@@ -41,7 +41,8 @@ unlocked
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("prerace quest=Q_B1_CH1_N1 mode=pve racers=2 cost=ok\n"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("prerace racer Character_1 rating=106\n"), std::string::npos) << run.out;
+    // The rating counts the one equipped gear slot of tier 1 too.
+    EXPECT_NE(run.out.find("prerace racer Character_1 rating=107\n"), std::string::npos) << run.out;
     const auto push = run.out.find("screen push frontEnd_preRace\n");
     ASSERT_NE(push, std::string::npos);
     EXPECT_GT(run.out.find("prerace start\n"), push);

@@ -215,8 +215,8 @@ until "home ready" 60
         EXPECT_TRUE(owned[i].starts_with(expected)) << owned[i] << "\nexpected " << expected;
         if (id == "Character_1") {
             // The sample racer's power counts its level (62), its equipped move (Ability_1 at
-            // level 1: 4) and its parts (10 + 40).
-            EXPECT_TRUE(owned[i].starts_with(expected + "116 ")) << owned[i];
+            // level 1: 4), its one equipped gear slot (1) and its parts (10 + 40).
+            EXPECT_TRUE(owned[i].starts_with(expected + "117 ")) << owned[i];
         }
         // Without an HP stamp the character is at full health.
         const std::string hp = owned[i].substr(owned[i].rfind(" hp ") + 4);

@@ -15,12 +15,13 @@
 #include "core/data/MiscParams.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
@@ -302,7 +303,9 @@ TEST_F(GearSlots, RecipesIndexTheirOutputsAndKnowWhatCanBeMadeNow) {
 TEST_F(GearSlots, BadGearRowsAreReportedAndReadSafely) {
     Engine::LogCapture log;
     Reload(CharacterGearDataManager::Instance(),
-           R"([{"id": "Short", "gid": "G", "t": 1, "pl": 1, "ps": 1, "s": [{"c": "Ghost"}, {"c": "Bolt:1"}]}])");
+           R"([{"id": "Short", "gid": "G", "t": 1, "pl": 1, "ps": 1, "c": "Gold:5",
+                "s": [{"c": "Ghost"}, {"c": "Bolt:1"}]}])");
+    EXPECT_TRUE(log.Contains("DATA ERROR: db_CharacterGear.json row Short upgrade cost 'Gold:5' names no currency"));
     EXPECT_TRUE(log.Contains("DATA ERROR: db_CharacterGear.json row Short has 2 slots, a tier has 6"));
     const CharacterGearData* row = Gear().GetData("G", 1);
     EXPECT_EQ(row->GetSlot(2), nullptr) << "past the slot list";
@@ -335,12 +338,15 @@ TEST_F(GearSlots, PersistentBuffsAreTheLowerTiersAndTheEquippedSlots) {
 }
 
 TEST_F(GearSlots, ARefusedCraftLiftsTheBlockWhateverTheTestAnswers) {
-    std::vector<std::string> sent;
+    auto* bus = Engine::GameObject::Create("bus")->AddComponent<OrvCore::KQMultiplayer>();
+    std::vector<std::string> sent, journey;
     RecipeDataManager::CraftReply pending;
     RecipeDataManager::craftSender = [&](const std::string& id, RecipeDataManager::CraftReply reply) {
         sent.push_back(id);
         pending = std::move(reply);
     };
+    const auto token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& line) { journey.push_back(line); });
     int replies = 0;
     bool lastSuccess = true;
     RecipeDataManager::CurrencyCraft(
@@ -350,13 +356,19 @@ TEST_F(GearSlots, ARefusedCraftLiftsTheBlockWhateverTheTestAnswers) {
             lastSuccess = success;
         });
     ASSERT_EQ(sent, (std::vector<std::string>{"R_Gasket"}));
+    EXPECT_TRUE(bus->IsBlocked()) << "the input waits for the inventory update";
     pending(false, nullptr);
     EXPECT_EQ(replies, 1);
     EXPECT_FALSE(lastSuccess);
-    // Without a reply handler the craft still goes out.
+    EXPECT_FALSE(bus->IsBlocked()) << "the refusal frees the input";
+
+    // A granted craft is logged; without a reply handler it still goes out.
     RecipeDataManager::CurrencyCraft("R_Kit", nullptr, nullptr);
     EXPECT_EQ(sent.size(), 2u);
     pending(true, nullptr);
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(journey, (std::vector<std::string>{"gear craft R_Kit"}));
+    bus->ForceEndBlockTillMessage();
 }
 
 // The sample data: group SSGroup_1 fills tier 1 with the sample player's balances and one craft,

@@ -228,6 +228,10 @@ void CharacterGearDataManager::PostLoad() {
             Engine::Debug::LogError(Engine::Format("DATA ERROR: {0} has {1} slots, a tier has {2}", Owner(row),
                                                    row->SlotCount(), SlotCountParam()));
         }
+        if (!row->c.empty() && !row->UpgradeCost().GetCurrencyData()) {
+            Engine::Debug::LogError("DATA ERROR: " + Owner(row) + " upgrade cost '" + row->c +
+                                    "' names no currency");
+        }
         for (auto& slot : row->s) {
             if (!slot) {
                 continue;

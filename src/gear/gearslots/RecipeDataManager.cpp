@@ -121,27 +121,24 @@ void RecipeDataManager::CurrencyCraft(const std::string& recipeID, ShouldUnblock
     auto reply = [recipeID, callback = std::move(callback)](bool success, const Engine::Json::Object* data) {
         if (success) {
             Engine::Journey::Log("gear craft " + recipeID);
-        } else {
-            if (auto* b = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-                b && b->IsBlocked()) {
-                b->ForceEndBlockTillMessage();
-            }
+        } else if (auto* b = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+                   b && b->IsBlocked()) {
+            b->ForceEndBlockTillMessage();
         }
         if (callback) {
             callback(success, data);
         }
     };
-    if (craftSender) {
-        craftSender(recipeID, std::move(reply));
-        return;
+    std::shared_ptr<OrvCore::RJServerOp> op;
+    if (!craftSender) {
+        SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        if (!manager || !manager->session) {
+            Engine::Debug::LogWarning("no session to send the craft of " + recipeID);
+            reply(false, nullptr);
+            return;
+        }
+        op = Multiplayer::Multiplayer::CurrencyCraft(*manager->session, recipeID, std::move(reply));
     }
-    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    if (!manager || !manager->session) {
-        Engine::Debug::LogWarning("no session to send the craft of " + recipeID);
-        reply(false, nullptr);
-        return;
-    }
-    auto op = Multiplayer::Multiplayer::CurrencyCraft(*manager->session, recipeID, std::move(reply));
     if (bus) {
         const std::string update = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::INVENTORY_UPDATE_PARTIAL);
         bus->BlockTillMessage(
@@ -154,5 +151,9 @@ void RecipeDataManager::CurrencyCraft(const std::string& recipeID, ShouldUnblock
             },
             op);
     }
-    op->Execute();
+    if (op) {
+        op->Execute();
+    } else {
+        craftSender(recipeID, std::move(reply));
+    }
 }
