@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,20 @@ TEST_F(GearScreens, PanelShowsEachSlotsStateAndTheButtonsThatFollow) {
     EXPECT_EQ(panel->SlotController[0]->equipEffectsPlayed, 1);
     panel->OnFocus();
     EXPECT_EQ(panel->SlotController[0]->equipEffectsPlayed, 1);
+}
+
+TEST(GearSlotView, EachStateOpensTheEquipPopupInItsMode) {
+    using Mode = GearEquipController::PopupMode;
+    const std::vector<std::pair<int, std::optional<Mode>>> cases = {
+        {GearRead::kEquip, Mode::MODE_EQUIP},       {GearRead::kFind, Mode::MODE_CRAFT},
+        {GearRead::kCraft, Mode::MODE_CRAFT},       {GearRead::kLockedEquip, Mode::MODE_EQUIP},
+        {GearRead::kLockedFind, Mode::MODE_CRAFT},  {GearRead::kLockedCraft, Mode::MODE_CRAFT},
+        {GearRead::kEquipped, Mode::MODE_EQUIPPED}, {GearRead::kInit, std::nullopt},
+    };
+    for (const auto& [state, mode] : cases) {
+        const auto got = RosterSuperstarGearSlotController::PopupModeFor(GearRead::StateFrom(state));
+        EXPECT_EQ(got, mode) << state;
+    }
 }
 
 TEST_F(GearScreens, PanelOnTheTopTierKeepsNoSlotsAndOffersOnlyMoreParts) {

@@ -272,21 +272,32 @@ GearPlanning::SlotNeed RosterSuperstarGearSlotController::Need() const {
     }
 }
 
+std::optional<GearEquipController::PopupMode> RosterSuperstarGearSlotController::PopupModeFor(GearSlotState state) {
+    using Mode = GearEquipController::PopupMode;
+    switch (GearRead::Value(state)) {
+    case GearRead::kInit:
+        return std::nullopt;
+    case GearRead::kEquipped:
+        return Mode::MODE_EQUIPPED;
+    case GearRead::kEquip:
+    case GearRead::kLockedEquip:
+        return Mode::MODE_EQUIP;
+    default:
+        return Mode::MODE_CRAFT;
+    }
+}
+
 void RosterSuperstarGearSlotController::OnTap() {
-    const int state = GearRead::Value(State);
-    if (state == GearRead::kInit || !UIManager::HasInstance()) {
+    const auto mode = PopupModeFor(State);
+    if (!mode || !UIManager::HasInstance()) {
         return;
     }
-    using Mode = GearEquipController::PopupMode;
-    const Mode mode = state == GearRead::kEquipped                                   ? Mode::MODE_EQUIPPED
-                      : state == GearRead::kEquip || state == GearRead::kLockedEquip ? Mode::MODE_EQUIP
-                                                                                      : Mode::MODE_CRAFT;
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(GearEquipController::infoGearSlot, gear_slot);
     info->Add(GearEquipController::infoSlotState, State);
     info->Add(GearEquipController::infoCharacter, w);
     info->Add(GearEquipController::infoTargetIndex, index);
-    info->Add(GearEquipController::infoMode, mode);
+    info->Add(GearEquipController::infoMode, *mode);
     UIManager::Instance()->QueuePush(GearEquipController::kShortName, info);
 }
 

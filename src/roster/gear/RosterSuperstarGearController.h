@@ -5,11 +5,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearPlanning.h"
 #include "ui/screens/UIScreen.h"
 
@@ -50,6 +52,8 @@ public:
     void SetIcon(bool equipable, bool craftable, bool findable, bool locked);
     void PlayEquipVFX();
     void OnTap();
+    // The equip popup's mode for a slot state; none for a view that never read its slot.
+    static std::optional<GearEquipController::PopupMode> PopupModeFor(GearSlotState state);
     // What equip-all asks of this slot.
     GearPlanning::SlotNeed Need() const;
 };
