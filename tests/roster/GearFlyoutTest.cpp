@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/ui/Selectable.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"
@@ -78,6 +79,7 @@ TEST_F(GearFlyout, ASlotTapOpensTheEquipPopupForThatSlot) {
     EXPECT_EQ(popup->W, racer);
     EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_CRAFT);
     EXPECT_EQ(popup->TargetGear, "Gear_B_1");
+    EXPECT_EQ(popup->titleString, OrvCore::OrvLocalization::Get("!!GEAR_EQUIP_POPUP_HEADER"));
 }
 
 TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {

@@ -51,9 +51,7 @@ void ClearChildren(const Engine::Ref<Engine::Transform>& area) {
 } // namespace
 
 Engine::Routine GearEquipAllController::PushRoutine(InfoPtr info) {
-    if (popupFrame) {
-        SetTitle(Loc("!!GEAR_EQUIP_ALL_TITLE"), false, titleWidth, true);
-    }
+    SetTitle(Loc("!!GEAR_EQUIP_ALL_TITLE"), false, titleWidth, true);
     if (info) {
         parentScreen = info->TryGet<RosterSuperstarGearController*>(infoRosterSuperstarGearController);
     }

@@ -63,9 +63,7 @@ void SetInteractable(const Engine::Ref<Engine::Button>& button, bool value) {
 GearEquipController::GearEquipController() : State(GearRead::StateFrom(GearRead::kFind)) {}
 
 Engine::Routine GearEquipController::PushRoutine(InfoPtr info) {
-    if (popupFrame) {
-        SetTitle(Loc("!!GEAR_EQUIP_POPUP_HEADER"), false, titleWidth, true);
-    }
+    SetTitle(Loc("!!GEAR_EQUIP_POPUP_HEADER"), false, titleWidth, true);
     if (info) {
         Mode = info->KeyExists(infoMode) ? info->TryGet<PopupMode>(infoMode) : PopupMode::MODE_CRAFT;
         if (info->KeyExists(infoSlotState)) {

@@ -57,9 +57,7 @@ Engine::Routine GearLevelUpController::PushRoutine(InfoPtr info) {
 }
 
 void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& character) {
-    if (popupFrame) {
-        SetTitle(Loc("!!GEAR_LEVELUP_POPUP_HEADER"), false, titleWidth, true);
-    }
+    SetTitle(Loc("!!GEAR_LEVELUP_POPUP_HEADER"), false, titleWidth, true);
     UpgradeCost.reset();
     if (!character) {
         return;
