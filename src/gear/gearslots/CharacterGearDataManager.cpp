@@ -87,22 +87,30 @@ const std::vector<BoostData*>* GearSlot::GearBoosts() const {
     if (!Parent) {
         return nullptr;
     }
-    if (!boosts_) {
-        boosts_.emplace();
+    if (!boostIds_) {
+        boostIds_.emplace();
         for (const std::string& raw : b) {
             const std::string id(Engine::Trim(raw));
             if (id.empty()) {
                 continue;
             }
-            if (BoostData* row = BoostRow(id)) {
-                boosts_->push_back(row);
+            if (BoostRow(id)) {
+                boostIds_->push_back(id);
             } else {
                 OrvCore::LoadableDataCore::LogDataError(Parent->ID(), "db_CharacterGear.json", id,
                                                         "db_Boost_Berrit.json");
             }
         }
     }
-    return &*boosts_;
+    // The IDs are kept, the rows looked up each time: the boost table may be read again while
+    // this one stays.
+    boosts_.clear();
+    for (const std::string& id : *boostIds_) {
+        if (BoostData* row = BoostRow(id)) {
+            boosts_.push_back(row);
+        }
+    }
+    return &boosts_;
 }
 
 const UnlockCondition* GearSlot::Unlock() const {

@@ -59,7 +59,8 @@ public:
 
 private:
     mutable std::optional<ItemDataStrings> currency_;
-    mutable std::optional<std::vector<BoostData*>> boosts_;
+    mutable std::optional<std::vector<std::string>> boostIds_;
+    mutable std::vector<BoostData*> boosts_;
     mutable std::optional<UnlockCondition> unlock_;
 };
 
