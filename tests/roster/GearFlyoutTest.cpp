@@ -1,6 +1,7 @@
 // The gear panel inside the superstar hub: its slot views come from their template with their taps
 // bound to themselves, a tap opens the equip popup for that slot, and a risen tier plays the
-// upgrade sequence over the hub, which closes itself and hands back.
+// upgrade sequence over the hub, which closes itself and hands back; a granted tier raise closes the
+// level-up popup and builds the new tier behind the sequence.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,6 +28,7 @@ class GearFlyout : public SuperstarHubFixture {
 protected:
     void SetUp() override {
         SuperstarHubFixture::SetUp();
+        saved = RosterSuperstarGearController::Sender();
         MiscParams::SetGantrekGearSlotCount(6);
         TableRows::Reload(CurrencyDataManager::Instance(),
                           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
@@ -50,12 +52,17 @@ protected:
         }
     }
     void TearDown() override {
+        RosterSuperstarGearController::Sender() = saved;
         RecipeDataManager::Instance().Unload();
         CharacterGearDataManager::Instance().Unload();
         SuperstarHubFixture::TearDown();
     }
     template <class T> T* Top() const { return dynamic_cast<T*>(manager->TopScreen()); }
+    static bool Shown(const Engine::Ref<Engine::Button>& button) {
+        return button && button->gameObject()->activeInHierarchy();
+    }
     std::shared_ptr<RacingCharacterItem> racer;
+    RosterSuperstarGearController::Requests saved;
 };
 
 TEST_F(GearFlyout, ASlotTapOpensTheEquipPopupForThatSlot) {
@@ -105,6 +112,42 @@ TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
     Settle();
     EXPECT_FALSE(Top<UpgradeSequenceController>());
     EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(GearFlyout, AGrantedTierRaiseClosesThePopupAndBuildsTheNewTierBehindTheSequence) {
+    RosterSuperstarGearController::Requests::Done reply;
+    RosterSuperstarGearController::Sender().upgrade = [&](const std::string&, auto done) {
+        reply = std::move(done);
+        return true;
+    };
+    player->SaveData.ResourceData.SetCurrencyToInventoryLocal("SoftCurrency", 10, nullptr);
+    racer->GearSlotState = std::vector<bool>(6, true);
+    Hub* hub = Push(racer, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickGearFlyout();
+    RosterSuperstarGearController* panel = hub->characterGearFlyout.Get();
+    ASSERT_TRUE(panel && Shown(panel->upgradeButton));
+
+    panel->OnTapUpgrade();
+    Settle();
+    auto* popup = Top<GearLevelUpController>();
+    ASSERT_TRUE(popup);
+    popup->OnTapUpgrade();
+    ASSERT_TRUE(reply);
+    // What the reply's handler does before the completion runs: the new tier, no slot equipped.
+    racer->GearLevel = 2;
+    racer->GearSlotState = std::vector<bool>(6, false);
+    reply(true, 0);
+    Settle();
+    Frames(2);
+    EXPECT_FALSE(Top<GearLevelUpController>());
+    ASSERT_TRUE(Top<UpgradeSequenceController>());
+    EXPECT_FALSE(panel->levelUpFlag);
+    EXPECT_EQ(panel->gearLevelOnLastFocus, 2);
+    // Tier 2 is the top row: no slot views remain behind the sequence.
+    for (const auto& view : panel->SlotController) {
+        EXPECT_FALSE(view);
+    }
 }
 
 } // namespace
