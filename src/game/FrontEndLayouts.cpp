@@ -19,6 +19,7 @@
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/parts/RosterWeaponController.h"
 #include "roster/promote/PromotePopup.h"
+#include "roster/gear/GearLayouts.h"
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/SuperstarHubLayout.h"
@@ -102,6 +103,7 @@ void RegisterTemplates() {
     CharacterDetailsPopup::RegisterTemplate();
     PromotePopup::RegisterTemplate();
     PartsPopupLayout::Register();
+    GearLayouts::Register();
     ActivatePromoteController::RegisterTemplate();
     RosterSuperstarEnhancePopupController::RegisterTemplate();
     CharacterLevelUpPopup::RegisterTemplate();

@@ -25,6 +25,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "gear/gearslots/CharacterGearDataManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
@@ -36,6 +37,7 @@
 #include "modes/racing/screens/KartStand.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
+#include "roster/gear/GearLevelUpController.h"
 #include "roster/levelup/LevelUpRequest.h"
 #include "roster/RosterHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
@@ -349,7 +351,7 @@ void RosterSuperstarHubController::Update() {
     UIScreen* full = screens->UnderFullScreen();
     const bool hubOnTop = full == this;
     // The upgrade sequence of the gear screens plays over the stand: it does not count.
-    const bool upgradeSequence = full && full->m_PrefabShortName == "frontEnd_upgrade_sequence";
+    const bool upgradeSequence = full && full->m_PrefabShortName == UpgradeSequenceController::kShortName;
     if (!hasLostVisibility && !hubOnTop && !upgradeSequence) {
         hasLostVisibility = true;
         if (RosterWorldController::HasInstance()) {
@@ -716,8 +718,7 @@ void RosterSuperstarHubController::UpdateSSNewStack() {
         PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
     crew_stack = data ? data->GetSSBadgeStackInfo("SSBadge_Trainer", currentCharacter->SSGroupID) : 0;
     move_stack = currentCharacter->GetAvailableMoveUpgrades();
-    // The gear rows carry no slots yet, so there is nothing to craft.
-    gear_stack = 0;
+    gear_stack = CharacterGearDataManager::GetGearStackCount(currentCharacter.get());
 }
 
 void RosterSuperstarHubController::UpdateLevelUpStatus() {

@@ -1,12 +1,11 @@
 // The four panels that slide in over the superstar hub's stand: level-up, promote, gear and
-// parts. The hub opens and closes them, one at a time. The gear panel keeps what it was filled
-// with, so the hub and its tests can see it; the level-up, promote and parts panels have their own
-// files.
+// parts. The hub opens and closes them, one at a time. Each panel has its own files.
 #pragma once
 #include <functional>
 #include <memory>
 
 #include "engine/objects/Component.h"
+#include "roster/gear/RosterSuperstarGearController.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
 #include "roster/parts/CharacterPartsFlyout.h"
 #include "roster/promote/CharacterPromoteFlyout.h"
@@ -25,13 +24,4 @@ public:
     int deltaHealth = 0;
 };
 
-// The gear panel takes the hub's screen info ("infoCharacter": the racer) and has a focus step of
-// its own for the hub's focus.
-class RosterSuperstarGearController : public Engine::Behaviour {
-public:
-    void Populate(UIScreen::InfoPtr info) { screenInfo = std::move(info); }
-    void FocusFlyout() { ++focusCount; }
-    UIScreen::InfoPtr screenInfo;
-    int focusCount = 0;
-};
 

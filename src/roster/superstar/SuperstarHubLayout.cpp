@@ -18,6 +18,7 @@
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
 #include "roster/details/RosterSuperstarDetailsLayout.h"
+#include "roster/gear/GearLayouts.h"
 #include "roster/levelup/LevelUpFlyoutLayout.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
@@ -220,6 +221,7 @@ Engine::GameObject* BuildHub() {
     hub->characterGearFlyout.Reset(
         MakeFlyout<RosterSuperstarGearController>("GearFlyout", "Gear", top, hub, "OnCloseGearFlyout",
                                                   hub->ShowGearFlyoutTween, hub->HideGearFlyoutTween));
+    GearLayouts::FillPanel(*hub->characterGearFlyout);
     hub->characterPartsFlyout.Reset(
         MakeFlyout<CharacterPartsFlyout>("PartsFlyout", "Parts", top, hub, "OnClosePartsFlyout",
                                          hub->ShowPartsFlyoutTween, hub->HidePartsFlyoutTween));

@@ -1,0 +1,375 @@
+#include "roster/gear/GearEquipController.h"
+
+#include <utility>
+
+#include "characters/CharacterItem.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "roster/gear/GearRead.h"
+#include "roster/gear/GearTiles.h"
+#include "roster/gear/RosterSuperstarGearController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/economy/RewardEntry.h"
+#include "store/FindItemController.h"
+#include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/popups/ToastController.h"
+#include "ui/widgets/UIButtonArt.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    using P = GearEquipController;
+    Engine::Methods::Register<P>("OnTapEquip", &P::OnTapEquip);
+    Engine::Methods::Register<P>("OnTapFind", &P::OnTapFind);
+    Engine::Methods::Register<P>("OnTapCraft", &P::OnTapCraft);
+    return true;
+}();
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+std::string Loc(const std::string& key) {
+    return OrvCore::OrvLocalization::Get(key);
+}
+
+void ClearChildren(const Engine::Ref<Engine::Transform>& area) {
+    if (!area) {
+        return;
+    }
+    for (int i = area->childCount() - 1; i >= 0; --i) {
+        Engine::Object::Destroy(area->GetChild(i)->gameObject());
+    }
+}
+
+void SetInteractable(const Engine::Ref<Engine::Button>& button, bool value) {
+    if (button) {
+        button->SetInteractable(value);
+    }
+}
+
+} // namespace
+
+GearEquipController::GearEquipController() : State(GearRead::StateFrom(GearRead::kFind)) {}
+
+Engine::Routine GearEquipController::PushRoutine(InfoPtr info) {
+    SetTitle(Loc("!!GEAR_EQUIP_POPUP_HEADER"), false, titleWidth, true);
+    if (info) {
+        Mode = info->KeyExists(infoMode) ? info->TryGet<PopupMode>(infoMode) : PopupMode::MODE_CRAFT;
+        if (info->KeyExists(infoSlotState)) {
+            State = info->TryGet<GearSlotState>(infoSlotState);
+        }
+        W = info->TryGet<std::shared_ptr<CharacterItem>>(infoCharacter);
+        Index = info->TryGet<int>(infoTargetIndex);
+        Gear = info->TryGet<const GearSlot*>(infoGearSlot);
+    }
+    const std::string currency = GearRead::SlotCurrency(Gear);
+    // An item that names no currency row leaves the popup empty.
+    if (GearRead::HasCurrencyRow(currency)) {
+        RecipeGears.clear();
+        Populate(RecipeGearItem{currency, 1});
+    }
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void GearEquipController::OnFocus() {
+    if (W && !crafting) {
+        State = GearRead::StateOf(*W, Index, Gear);
+        const int state = GearRead::Value(State);
+        if (state == GearRead::kEquip || state == GearRead::kLockedEquip) {
+            Mode = PopupMode::MODE_EQUIP;
+        }
+        Populate();
+    }
+    PopupContentScreen::OnFocus();
+}
+
+bool GearEquipController::SlotUnlocked() const {
+    return W && GearRead::SlotUnlocked(Gear, *W);
+}
+
+void GearEquipController::Populate(const RecipeGearItem& step) {
+    TargetGear = step.currency;
+    RecipeGears.push_back(step);
+    Populate();
+}
+
+void GearEquipController::Populate() {
+    if (W) {
+        W->PopulatePersistentBuffs();
+    }
+    bool craftShown = false;
+    const int state = GearRead::Value(State);
+    bool equipped = false;
+    if (GearRead::IsLocked(State)) {
+        const std::string condition = GearRead::UnlockText(Gear);
+        UIUtils::SetShown(requirementBlock, true);
+        SetText(requirementLabel, condition);
+        lockedString = Loc("!!LOCKED_UNTIL") + " " + condition;
+    } else if (state == GearRead::kEquipped) {
+        equipped = true;
+        UIUtils::SetShown(activeGearBlock, true);
+        UIUtils::SetShown(craftListBlock, false);
+        if (closeOnEquipRefresh) {
+            closeOnEquipRefresh = false;
+            CloseScreen();
+        }
+    } else {
+        UIUtils::SetShown(requirementBlock, false);
+        lockedString.clear();
+    }
+    if (!equipped) {
+        UIUtils::SetShown(activeGearBlock, RecipeGears.size() < 2);
+        PopulateCraftListPanel();
+        const int owned = GearRead::Balance(TargetGear);
+        const int need = GearRead::SlotAmount(Gear);
+        const bool hasRecipe = GearRead::CanCraft(GearRead::SlotCurrency(Gear));
+        Recipe = nullptr;
+        if (!RecipeGears.empty()) {
+            const std::string& last = RecipeGears.back().currency;
+            Recipe = GearRead::RecipeFor(last);
+            craftShown = Recipe && owned < need && hasRecipe && !GearRead::InputsOf(Recipe).empty();
+            if (craftShown) {
+                PopulateCraftBodyPanel(last);
+            }
+        }
+    }
+    RefreshButtons();
+    UpdateTokenDescription();
+    if (W) {
+        SetText(statsLabel, GearRead::BenefitText(Gear, *W, Index));
+    }
+    SetCraftBlockShown(craftShown);
+}
+
+void GearEquipController::SetCraftBlockShown(bool show) {
+    isShowCraftBlockInit = true;
+    isShowCraftBlock = show;
+    UIUtils::SetShown(craftBlock, show);
+}
+
+void GearEquipController::SetButtonBlockShown(bool show) {
+    isShowButtonBlockInit = true;
+    isShowButtonBlock = show;
+    UIUtils::SetShown(buttonBlock, show);
+}
+
+void GearEquipController::RefreshButtons() {
+    const bool chainOfOne = RecipeGears.size() < 2;
+    switch (Mode) {
+    case PopupMode::MODE_EQUIPPED:
+        UIUtils::SetShown(checkMark, true);
+        UIUtils::SetShown(equipButton, false);
+        UIUtils::SetShown(findButton, false);
+        SetButtonBlockShown(false);
+        break;
+    case PopupMode::MODE_EQUIP:
+        UIUtils::SetShown(checkMark, false);
+        UIUtils::SetShown(equipButton, chainOfOne);
+        SetInteractable(equipButton, SlotUnlocked());
+        UIUtils::SetShown(findButton, !chainOfOne);
+        SetButtonBlockShown(true);
+        break;
+    case PopupMode::MODE_CRAFT:
+        UIUtils::SetShown(checkMark, false);
+        UIUtils::SetShown(equipButton, false);
+        UIUtils::SetShown(findButton, true);
+        SetButtonBlockShown(true);
+        break;
+    }
+}
+
+void GearEquipController::PopulateCraftListPanel() {
+    ClearChildren(craftListArea);
+    chainTiles.clear();
+    if (RecipeGears.size() < 2) {
+        UIUtils::SetShown(craftListBlock, false);
+        return;
+    }
+    UIUtils::SetShown(craftListBlock, true);
+    if (!craftListArea) {
+        return;
+    }
+    float x = -350;
+    for (int i = int(RecipeGears.size()) - 1; i >= 0; --i, x += 240) {
+        auto* tile = RosterSuperstarGearTileScript::Create(craftListArea.Get(), {x, 0});
+        tile->Init(RecipeGears[std::size_t(i)].currency, i, i != 0, i == int(RecipeGears.size()) - 1,
+                   RecipeGears[std::size_t(i)].requiredAmount);
+        chainTiles.emplace_back(tile);
+    }
+}
+
+void GearEquipController::PopulateCraftBodyPanel(const std::string& itemID) {
+    SetInteractable(craftButton, GearRead::CanCraftNow(itemID, true));
+    ClearChildren(recipeGrid);
+    gearCraftTileList.clear();
+    craftSCID.clear();
+    craftSCCost = 0;
+    int tiles = 0;
+    for (const GearPlanning::Item& input : GearRead::InputsOf(Recipe)) {
+        if (!GearRead::IsNormalCurrency(input.currency)) {
+            if (recipeGrid) {
+                const Engine::Vector2 at{-330.0f + float(tiles % 4) * 220, tiles < 4 ? 0.0f : -210.0f};
+                auto* tile = RosterSuperstarGearCraftTileScript::Create(recipeGrid.Get(), at);
+                tile->Init(input.currency, input.amount);
+                gearCraftTileList.emplace_back(tile);
+            }
+            ++tiles;
+        } else {
+            craftSCID = input.currency;
+            craftSCCost = input.amount;
+            SetText(craftPriceLabel, UIButtonArt::FormatPriceText(input.amount, GearRead::Balance(input.currency)));
+        }
+    }
+    craftBlockMinHeight = tiles <= 4 ? 145 : 245;
+}
+
+void GearEquipController::UpdateTokenDescription() {
+    SetText(nameLabel, GearRead::CurrencyName(TargetGear));
+    SetText(countLabel, GearRead::HasCurrencyRow(TargetGear)
+                            ? Loc("!!OWN") + ": x" + std::to_string(GearRead::Balance(TargetGear))
+                            : std::string());
+}
+
+void GearEquipController::ShowLockedNotice() {
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowNotice(lockedString, 1.0f);
+    }
+}
+
+void GearEquipController::OnTapEquip() {
+    if (!lockedString.empty()) {
+        ShowLockedNotice();
+        return;
+    }
+    if (!W) {
+        return;
+    }
+    SetText(errorLabel, "");
+    RosterSuperstarGearController::EquipGear(GearRead::RequestID(*W), Index,
+                                             [this](bool success, int code) { RefreshPopupAfterEquip(success, code); });
+    Populate();
+}
+
+void GearEquipController::RefreshPopupAfterEquip(bool success, int errorCode) {
+    if (!success) {
+        // Nothing changed; the player is told why and may try again.
+        RosterSuperstarGearController::ShowGearError(errorCode);
+        SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+        return;
+    }
+    Mode = PopupMode::MODE_EQUIPPED;
+    State = GearRead::StateFrom(GearRead::kEquipped);
+    closeOnEquipRefresh = true;
+    Populate();
+    RosterSuperstarGearController::RefreshOnCallback(false);
+}
+
+void GearEquipController::OnTapFind() {
+    if (!lockedString.empty()) {
+        ShowLockedNotice();
+        return;
+    }
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::FindMenu)) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleLockedMenu(MenuType::FindMenu);
+        }
+        return;
+    }
+    std::shared_ptr<RewardEntry> entry;
+    try {
+        entry = std::make_shared<RewardEntry>(TargetGear, GearRead::Balance(TargetGear), 0);
+    } catch (const std::exception&) {
+        return;
+    }
+    FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, entry);
+}
+
+void GearEquipController::OnTapCraft() {
+    if (!Recipe || crafting) {
+        return;
+    }
+    const int capacity = GearRead::Capacity(craftSCID);
+    if (!craftSCID.empty() && capacity > 0 && capacity < craftSCCost) {
+        OrvCore::ToastController::ShowSimpleText(Loc("!!TOAST_UPSELL_FAILED_CURRENCY_MAX"));
+        return;
+    }
+    if (!craftSCID.empty() && GearRead::Balance(craftSCID) < craftSCCost) {
+        FindItemController::ShowUpsellAndFind(craftSCID, craftSCCost, false, true, [this](bool success) {
+            if (success) {
+                OnTapCraft();
+            }
+        });
+        return;
+    }
+    SetText(errorLabel, "");
+    crafting = true;
+    if (!RosterSuperstarGearController::CurrencyCraft(
+            GearRead::RecipeID(Recipe),
+            [this](const std::string& type) { return ServercallBlockCompleteCallback(type); },
+            [this](bool success, int code) { RefreshPopupAfterCraft(success, code); })) {
+        crafting = false;
+    }
+}
+
+bool GearEquipController::ServercallBlockCompleteCallback(const std::string& messageType) {
+    if (RosterSuperstarGearController::LastErrorCode(messageType) < 0) {
+        return true;
+    }
+    StartRoutine(CraftSequence(true));
+    return true;
+}
+
+void GearEquipController::RefreshPopupAfterCraft(bool success, int errorCode) {
+    if (success) {
+        return;
+    }
+    crafting = false;
+    RosterSuperstarGearController::ShowGearError(errorCode);
+    SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+    Populate();
+}
+
+Engine::Routine GearEquipController::CraftSequence(bool refresh) {
+    InputLock::Lock();
+    crafting = true;
+    const float delay = gearCraftTileList.empty() ? 0.0f : 0.5f / float(gearCraftTileList.size());
+    for (std::size_t i = 0; i < gearCraftTileList.size(); ++i) {
+        co_await Engine::WaitForSeconds{delay};
+    }
+    co_await Engine::WaitForSeconds{0.5f};
+    co_await Engine::WaitForSeconds{1.0f};
+    if (refresh) {
+        Mode = PopupMode::MODE_EQUIP;
+        if (!RecipeGears.empty()) {
+            RecipeGears.pop_back();
+        }
+        Populate();
+    }
+    ++craftSequencesPlayed;
+    crafting = false;
+    InputLock::Unlock();
+}
+
+void GearEquipController::RefreshCraftList(int layer) {
+    if (layer < 0 || layer >= int(RecipeGears.size())) {
+        return;
+    }
+    const RecipeGearItem step = RecipeGears[std::size_t(layer)];
+    RecipeGears.resize(std::size_t(layer));
+    Populate(step);
+}
+
+void GearEquipController::OnTapCraftFromGearTile() {
+    Populate();
+}

@@ -1,0 +1,107 @@
+// The gear equip popup "frontEnd_gear_equip": one slot's gear item, what it grants and whether the
+// slot is locked, in one of three modes: equipped, ready to equip, or missing with the way to find
+// it and, when a recipe makes it, the recipe's ingredients and the craft button. Short ingredients
+// open in turn, making a chain the player can walk back along.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+class Transform;
+} // namespace Engine
+class CharacterItem;
+class GearSlot;
+class RecipeData;
+class RosterSuperstarGearCraftTileScript;
+class RosterSuperstarGearTileScript;
+class UITweenController;
+enum class GearSlotState;
+
+class GearEquipController : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_gear_equip";
+    static constexpr const char* infoMode = "mode";
+    static constexpr const char* infoGearSlot = "gear_slot";
+    static constexpr const char* infoSlotState = "slot_state";
+    static constexpr const char* infoCharacter = "gantrek_item";
+    static constexpr const char* infoTargetIndex = "targetIndex";
+
+    enum class PopupMode : int { MODE_EQUIPPED = 0, MODE_EQUIP = 1, MODE_CRAFT = 2 };
+
+    // One step of the craft chain: an item and how many the step before it needs.
+    struct RecipeGearItem {
+        std::string currency;
+        int requiredAmount = 1;
+    };
+
+    PopupMode Mode = PopupMode::MODE_CRAFT;
+    GearSlotState State;
+    std::shared_ptr<CharacterItem> W;
+    int Index = 0;
+    const GearSlot* Gear = nullptr;
+    std::vector<RecipeGearItem> RecipeGears;
+    // The item shown: its currency (empty when the slot names none).
+    std::string TargetGear;
+    const RecipeData* Recipe = nullptr;
+    std::string craftSCID;
+    int craftSCCost = 0;
+    std::string lockedString;
+    bool closeOnEquipRefresh = false;
+    bool isShowCraftBlock = false, isShowCraftBlockInit = false;
+    bool isShowButtonBlock = false, isShowButtonBlockInit = false;
+    // A craft is in flight or animating.
+    bool crafting = false;
+    // Set once the craft animation has played, for the screens that follow it.
+    int craftSequencesPlayed = 0;
+
+    // ---- template ------------------------------------------------------------------------------
+    Engine::Ref<Engine::GameObject> activeGearBlock, craftListBlock, craftBlock, buttonBlock, checkMark,
+        requirementBlock;
+    Engine::Ref<Engine::Button> equipButton, findButton, craftButton;
+    Engine::Ref<Engine::TextLabel> nameLabel, countLabel, statsLabel, requirementLabel, craftPriceLabel, errorLabel;
+    Engine::Ref<Engine::Transform> itemArea, craftListArea, recipeGrid;
+    std::vector<Engine::Ref<RosterSuperstarGearCraftTileScript>> gearCraftTileList;
+    std::vector<Engine::Ref<RosterSuperstarGearTileScript>> chainTiles;
+    int craftBlockMinHeight = 145;
+
+    GearEquipController();
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnFocus() override;
+
+    void Populate();
+    void Populate(const RecipeGearItem& step);
+    void RefreshButtons();
+    void PopulateCraftListPanel();
+    void PopulateCraftBodyPanel(const std::string& itemID);
+    void UpdateTokenDescription();
+    void ShowLockedNotice();
+
+    void OnTapEquip();
+    void OnTapFind();
+    void OnTapCraft();
+    // The tiles' calls: back to a layer of the chain, and a refresh from an ingredient's craft.
+    void RefreshCraftList(int layer);
+    void OnTapCraftFromGearTile();
+
+    void RefreshPopupAfterEquip(bool success, int errorCode);
+    // Whether the craft's update may end the block: it starts the craft animation.
+    bool ServercallBlockCompleteCallback(const std::string& messageType);
+    // A refused craft: the block has ended, no animation runs, the error shows and the popup
+    // refreshes from what is held.
+    void RefreshPopupAfterCraft(bool success, int errorCode);
+    Engine::Routine CraftSequence(bool refresh);
+
+private:
+    void SetCraftBlockShown(bool show);
+    void SetButtonBlockShown(bool show);
+    bool SlotUnlocked() const;
+};

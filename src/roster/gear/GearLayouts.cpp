@@ -1,0 +1,212 @@
+// Every button is bound by method name, so each screen made from a template calls itself.
+#include "roster/gear/GearLayouts.h"
+
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/tweens/UITweenController.h"
+#include "roster/gear/GearEquipAllController.h"
+#include "roster/gear/GearEquipController.h"
+#include "roster/gear/GearLevelUpController.h"
+#include "roster/gear/GearTiles.h"
+#include "roster/gear/RosterSuperstarGearController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+
+namespace {
+
+using namespace ScreenLayout;
+
+Engine::TextLabel* LabelIn(const char* name, Engine::Transform* parent, Engine::Vector2 at, Engine::Vector2 size,
+                           int fontSize) {
+    return Label(Box(name, parent, at, size), "", fontSize);
+}
+
+Engine::GameObject* BuildSlot() {
+    Engine::GameObject* root = Box("GearSlot", nullptr, {0, 0}, {150, 200});
+    auto* view = root->AddComponent<RosterSuperstarGearSlotController>();
+    Engine::Transform* t = root->transform();
+    Engine::Button* button = MakeButton("Button", t, {0, 0}, {150, 200}, "");
+    button->onClick.AddPersistentListener(view, "OnTap");
+    view->button.Reset(button);
+    view->itemArea.Reset(Box("ItemArea", t, {0, 30}, {110, 110}));
+    Paint(view->itemArea.Get(), Engine::Color(0.9f, 0.8f, 0.3f, 0.9f));
+    view->equipIcon.Reset(Box("EquipIcon", t, {50, 70}, {30, 30}));
+    Paint(view->equipIcon.Get(), Engine::Color(0.2f, 0.9f, 0.3f));
+    view->craftIcon.Reset(Box("CraftIcon", t, {50, 70}, {30, 30}));
+    Paint(view->craftIcon.Get(), Engine::Color(0.3f, 0.6f, 1.0f));
+    view->findIcon.Reset(Box("FindIcon", t, {50, 70}, {30, 30}));
+    Paint(view->findIcon.Get(), Engine::Color(1.0f, 0.6f, 0.2f));
+    view->lockIcon.Reset(Box("LockIcon", t, {50, 70}, {30, 30}));
+    Paint(view->lockIcon.Get(), Engine::Color(0.6f, 0.6f, 0.6f));
+    view->equipEffect.Reset(Box("EquipEffect", t, {0, 30}, {130, 130}));
+    Paint(view->equipEffect.Get(), Engine::Color(1, 1, 1, 0.3f));
+    view->label.Reset(LabelIn("Label", t, {0, -60}, {150, 40}, 22));
+    view->lockLevelLabel.Reset(LabelIn("LockLevel", t, {0, -90}, {150, 30}, 20));
+    for (auto* part : {view->itemArea.Get(), view->equipIcon.Get(), view->craftIcon.Get(), view->findIcon.Get(),
+                       view->lockIcon.Get(), view->equipEffect.Get()}) {
+        part->SetActive(false);
+    }
+    root->SetActive(false);
+    return root;
+}
+
+Engine::GameObject* BuildEquip() {
+    Engine::GameObject* root = ScreenRoot("GearEquipPopup", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {1000, 1000});
+    auto* screen = root->AddComponent<GearEquipController>();
+    Engine::Transform* c = content->transform();
+    screen->activeGearBlock.Reset(Box("ActiveGear", c, {0, 330}, {900, 260}));
+    Engine::Transform* a = screen->activeGearBlock->transform();
+    screen->itemArea.Reset(Box("ItemArea", a, {-330, 0}, {180, 180})->transform());
+    screen->nameLabel.Reset(LabelIn("Name", a, {120, 80}, {600, 50}, 34));
+    screen->countLabel.Reset(LabelIn("Count", a, {120, 25}, {600, 40}, 28));
+    screen->statsLabel.Reset(LabelIn("Stats", a, {120, -60}, {600, 100}, 26));
+    screen->checkMark.Reset(Box("CheckMark", a, {380, 80}, {60, 60}));
+    Paint(screen->checkMark.Get(), Engine::Color(0.2f, 0.9f, 0.3f));
+    screen->craftListBlock.Reset(Box("CraftList", c, {0, 330}, {900, 260}));
+    screen->craftListArea.Reset(Box("Chain", screen->craftListBlock->transform(), {0, 0}, {900, 220})->transform());
+    screen->requirementBlock.Reset(Box("Requirement", c, {0, 170}, {900, 50}));
+    screen->requirementLabel.Reset(Label(screen->requirementBlock.Get(), "", 26));
+    screen->craftBlock.Reset(Box("Craft", c, {0, -60}, {900, 420}));
+    Engine::Transform* k = screen->craftBlock->transform();
+    screen->recipeGrid.Reset(Box("Recipe", k, {0, 50}, {900, 300})->transform());
+    screen->craftButton.Reset(KeyButton("CraftButton", k, {0, -160}, {300, 80}, "!!GEAR_SLOT_LABEL_CRAFT", screen,
+                                        "OnTapCraft"));
+    screen->craftPriceLabel.Reset(LabelIn("Price", k, {250, -160}, {200, 50}, 26));
+    screen->buttonBlock.Reset(Box("Buttons", c, {0, -390}, {900, 110}));
+    Engine::Transform* b = screen->buttonBlock->transform();
+    screen->equipButton.Reset(KeyButton("EquipButton", b, {-170, 0}, {300, 90}, "!!BTN_EQUIP", screen, "OnTapEquip"));
+    screen->findButton.Reset(
+        KeyButton("FindButton", b, {170, 0}, {300, 90}, "!!GEAR_SLOT_LABEL_FIND", screen, "OnTapFind"));
+    screen->errorLabel.Reset(LabelIn("Error", c, {0, -470}, {900, 40}, 24));
+    for (auto* part : {screen->craftListBlock.Get(), screen->requirementBlock.Get(), screen->craftBlock.Get(),
+                       screen->checkMark.Get()}) {
+        part->SetActive(false);
+    }
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    screen->showCloseButton = true;
+    return root;
+}
+
+Engine::GameObject* BuildEquipAll() {
+    Engine::GameObject* root = ScreenRoot("GearEquipAllPopup", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {1000, 1100});
+    auto* screen = root->AddComponent<GearEquipAllController>();
+    Engine::Transform* c = content->transform();
+    screen->gearList.Reset(Box("GearList", c, {0, 200}, {900, 600})->transform());
+    screen->materialsBlock.Reset(Box("Materials", c, {0, -180}, {900, 120}));
+    screen->materialsGrid.Reset(
+        Box("Grid", screen->materialsBlock->transform(), {0, 0}, {900, 100})->transform());
+    screen->warningBlock.Reset(Box("Warning", c, {0, -290}, {900, 70}));
+    KeyLabel(Box("Text", screen->warningBlock->transform(), {-60, 0}, {700, 60}), "!!GEAR_EQUIP_ALL_WARNING", 24);
+    KeyButton("Info", screen->warningBlock->transform(), {400, 0}, {70, 60}, "?", screen, "OnClickInfo");
+    Engine::TextLabel* actionText = nullptr;
+    Engine::Button* action = MakeButton("Action", c, {0, -420}, {360, 100}, "", &actionText);
+    action->onClick.AddPersistentListener(screen, "OnClickCraft");
+    screen->actionButton.Reset(action);
+    screen->actionLabel.Reset(actionText);
+    Engine::TextLabel* purchaseText = nullptr;
+    Engine::Button* purchase = MakeButton("Purchase", c, {0, -420}, {360, 100}, "", &purchaseText);
+    purchase->onClick.AddPersistentListener(screen, "OnClickCraft");
+    screen->purchaseButton.Reset(purchase);
+    screen->purchaseLabel.Reset(purchaseText);
+    screen->priceLabel.Reset(LabelIn("Price", c, {0, -345}, {500, 40}, 26));
+    screen->errorLabel.Reset(LabelIn("Error", c, {0, -500}, {900, 40}, 24));
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    screen->showCloseButton = true;
+    return root;
+}
+
+Engine::GameObject* BuildLevelUp() {
+    Engine::GameObject* root = ScreenRoot("GearLevelUpPopup", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {1000, 1100});
+    auto* screen = root->AddComponent<GearLevelUpController>();
+    Engine::Transform* c = content->transform();
+    screen->currentLevelLabel.Reset(LabelIn("CurrentLevel", c, {-200, 450}, {200, 70}, 48));
+    screen->nextLevelLabel.Reset(LabelIn("NextLevel", c, {200, 450}, {200, 70}, 48));
+    for (int i = 0; i < GearLevelUpController::kSlotRows; ++i) {
+        const float y = 330.0f - float(i) * 95;
+        Engine::GameObject* block = Box(("Slot" + std::to_string(i)).c_str(), c, {0, y}, {900, 90});
+        screen->descriptionBlocks.emplace_back(block);
+        screen->numeralLabels.emplace_back(LabelIn("Numeral", block->transform(), {-380, 0}, {100, 80}, 32));
+        screen->descriptionLabels.emplace_back(LabelIn("Description", block->transform(), {60, 0}, {760, 80}, 24));
+    }
+    screen->bonusImage.Reset(Box("BonusImage", c, {0, -280}, {900, 100}));
+    screen->bonusLabel.Reset(LabelIn("Bonus", c, {0, -280}, {900, 100}, 26));
+    screen->costButton.Reset(Box("CostButton", c, {0, -430}, {360, 100}));
+    KeyButton("Upgrade", screen->costButton->transform(), {0, 0}, {360, 100}, "!!BTN_UPGRADE", screen, "OnTapUpgrade");
+    screen->costLabel.Reset(LabelIn("Cost", c, {0, -360}, {500, 40}, 26));
+    screen->freeButton.Reset(Box("FreeButton", c, {0, -430}, {360, 100}));
+    KeyButton("Free", screen->freeButton->transform(), {0, 0}, {360, 100}, "!!FREE", screen, "OnTapUpgrade");
+    screen->freeButton->SetActive(false);
+    screen->errorLabel.Reset(LabelIn("Error", c, {0, -510}, {900, 40}, 24));
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    screen->showCloseButton = true;
+    return root;
+}
+
+Engine::GameObject* BuildSequence() {
+    Engine::GameObject* root = ScreenRoot("GearUpgradeSequence", 20);
+    auto* screen = root->AddComponent<UpgradeSequenceController>();
+    screen->gearArea.Reset(Box("GearArea", root->transform(), {0, 200}, {1000, 200})->transform());
+    screen->bannerAnchor.Reset(Box("Banner", root->transform(), {0, -200}, {900, 120})->transform());
+    screen->bannerLabel.Reset(Label(screen->bannerAnchor->gameObject(), "", 48));
+    return root;
+}
+
+void RegisterOne(const char* path, const char* shortName, Engine::GameObject* (*build)()) {
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, build);
+    }
+    if (shortName) {
+        UIPrefabs::Paths.try_emplace(shortName, path);
+    }
+}
+
+} // namespace
+
+namespace GearLayouts {
+
+void Register() {
+    RegisterOne(kSlotPath, nullptr, BuildSlot);
+    RegisterOne(kEquipPath, GearEquipController::kShortName, BuildEquip);
+    RegisterOne(kEquipAllPath, GearEquipAllController::kShortName, BuildEquipAll);
+    RegisterOne(kLevelUpPath, GearLevelUpController::kShortName, BuildLevelUp);
+    RegisterOne(kSequencePath, UpgradeSequenceController::kShortName, BuildSequence);
+}
+
+void FillPanel(RosterSuperstarGearController& panel) {
+    Engine::Transform* t = panel.gameObject()->transform();
+    for (int i = 0; i < RosterSuperstarGearController::kSlotAnchors; ++i) {
+        const float x = -400.0f + float(i) * 160;
+        panel.slotAnchors.emplace_back(Box(("SlotAnchor" + std::to_string(i)).c_str(), t, {x, 0}, {150, 200})
+                                           ->transform());
+    }
+    // The flyout's caption and close button hold the top row's left and right ends.
+    panel.tierLabel.Reset(LabelIn("Tier", t, {210, 130}, {260, 60}, 30));
+    panel.val_Locked.Reset(LabelIn("Locked", t, {0, -130}, {140, 60}, 20));
+    panel.errorLabel.Reset(LabelIn("Error", t, {0, -168}, {900, 24}, 18));
+    panel.upgradeButton.Reset(
+        KeyButton("Upgrade", t, {-220, -130}, {260, 60}, "!!BTN_UPGRADE", &panel, "OnTapUpgrade"));
+    panel.equipAllButton.Reset(
+        KeyButton("EquipAll", t, {-220, -130}, {260, 60}, "!!GEAR_EQUIP_ALL", &panel, "OnTapUpgradeAll"));
+    panel.offerButton.Reset(KeyButton("Offer", t, {220, -130}, {260, 60}, "!!GEAR_OFFER", &panel, "OnTapGearOffer"));
+    panel.getPartsButton.Reset(
+        KeyButton("GetParts", t, {220, -130}, {260, 60}, "!!GEAR_GET_MORE", &panel, "OnTapGearStore"));
+    for (auto* button : {panel.upgradeButton.Get(), panel.equipAllButton.Get(), panel.offerButton.Get()}) {
+        button->gameObject()->SetActive(false);
+    }
+}
+
+} // namespace GearLayouts

@@ -1,0 +1,62 @@
+// The two tiles the gear popups fill: an ingredient of a recipe (its stock against the amount,
+// tappable to open it when short) and a gear item of a craft chain or of the equip-all list.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "roster/gear/GearEquipController.h"
+
+namespace Engine {
+class Button;
+class TextLabel;
+class Transform;
+} // namespace Engine
+class CharacterItem;
+class GearSlot;
+
+class RosterSuperstarGearCraftTileScript : public Engine::Behaviour {
+public:
+    std::string currency;
+    int amount = 0;
+    int stock = 0;
+    GearEquipController::RecipeGearItem gearAsRecipeItem;
+    bool tappable = false;
+    Engine::Ref<Engine::TextLabel> nameLabel, ownLabel;
+    Engine::Ref<Engine::Button> button;
+
+    // A tile under parent, built in code, its taps bound to itself.
+    static RosterSuperstarGearCraftTileScript* Create(Engine::Transform* parent, Engine::Vector2 at);
+    void Init(const std::string& inputCurrency, int inputAmount);
+    void UpdateGearImage(int balance);
+    void ExploreGear();
+    void OnTapFind();
+    void OnTapCraft();
+    // "<#ff0000>Own: <nobr>1 / 2</nobr></color>" and its green twin.
+    static std::string OwnText(int stock, int amount);
+};
+
+class RosterSuperstarGearTileScript : public Engine::Behaviour {
+public:
+    std::string currencyID;
+    int layer_index = 0;
+    bool current_target = false;
+    int amtNeeded = 0;
+    bool isClickable = false;
+    std::shared_ptr<CharacterItem> wrestlerItem;
+    const GearSlot* gearSlot = nullptr;
+    int targetIndex = -1;
+    Engine::Ref<Engine::TextLabel> nameLabel, ownLabel, statsLabel;
+    Engine::Ref<Engine::GameObject> arrow;
+    Engine::Ref<Engine::Button> button;
+
+    static RosterSuperstarGearTileScript* Create(Engine::Transform* parent, Engine::Vector2 at);
+    // A step of the craft chain.
+    void Init(const std::string& currency, int layer, bool showArrow, bool selected, int amountNeeded);
+    // A slot of the equip-all list.
+    void Init(const std::string& currency, std::shared_ptr<CharacterItem> character, const GearSlot* slot,
+              int index);
+    void UpdateGearImage();
+    void OnTapGearOnCraftList();
+};

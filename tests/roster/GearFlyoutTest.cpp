@@ -1,0 +1,154 @@
+// The gear panel inside the superstar hub: its slot views come from their template with their taps
+// bound to themselves, a tap opens the equip popup for that slot, and a risen tier plays the
+// upgrade sequence over the hub, which closes itself and hands back; a granted tier raise closes the
+// level-up popup and builds the new tier behind the sequence.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/Selectable.h"
+#include "gear/gearslots/CharacterGearDataManager.h"
+#include "gear/gearslots/RecipeDataManager.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/SuperstarHubFixture.h"
+#include "roster/gear/GearEquipController.h"
+#include "roster/gear/GearLevelUpController.h"
+#include "roster/gear/GearRead.h"
+#include "roster/gear/RosterSuperstarGearController.h"
+#include "session/CurrencyDataManager.h"
+#include "support/TableRows.h"
+
+namespace RosterTest {
+namespace {
+
+class GearFlyout : public SuperstarHubFixture {
+protected:
+    void SetUp() override {
+        SuperstarHubFixture::SetUp();
+        saved = RosterSuperstarGearController::Sender();
+        MiscParams::SetGantrekGearSlotCount(6);
+        TableRows::Reload(CurrencyDataManager::Instance(),
+                          R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+                              {"CurrencyID": "Gear_A_1", "CurrencyCategory": "Materials"},
+                              {"CurrencyID": "Gear_B_1", "CurrencyCategory": "Materials"}])");
+        TableRows::Reload(CharacterGearDataManager::Instance(), R"([
+            {"id": "S1_1", "gid": "SSGroup_1", "t": 1, "c": "SoftCurrency:10", "pl": 5, "ps": 1,
+             "s": [{"c": "Gear_A_1:1"}, {"c": "Gear_B_1:1"}, {"c": "Gear_A_1:1"}, {"c": "Gear_A_1:1"},
+                   {"c": "Gear_A_1:1"}, {"c": "Gear_A_1:1"}]},
+            {"id": "S1_2", "gid": "SSGroup_1", "t": 2}])");
+        TableRows::Reload(RecipeDataManager::Instance(), "[]");
+        player->SaveData.ResourceData.SetCurrencyToInventoryLocal("Gear_A_1", 1, nullptr);
+        // The game's characters are racers; the hub hands its panels the racer.
+        racer = std::make_shared<RacingCharacterItem>();
+        racer->Populate("Character_1", 0);
+        racer->isPlayerOwned = true;
+        for (auto& owned : player->SaveData.ResourceData.Characters) {
+            if (owned == one) {
+                owned = racer;
+            }
+        }
+    }
+    void TearDown() override {
+        RosterSuperstarGearController::Sender() = saved;
+        RecipeDataManager::Instance().Unload();
+        CharacterGearDataManager::Instance().Unload();
+        SuperstarHubFixture::TearDown();
+    }
+    template <class T> T* Top() const { return dynamic_cast<T*>(manager->TopScreen()); }
+    static bool Shown(const Engine::Ref<Engine::Button>& button) {
+        return button && button->gameObject()->activeInHierarchy();
+    }
+    std::shared_ptr<RacingCharacterItem> racer;
+    RosterSuperstarGearController::Requests saved;
+};
+
+TEST_F(GearFlyout, ASlotTapOpensTheEquipPopupForThatSlot) {
+    Hub* hub = Push(racer, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickGearFlyout();
+    RosterSuperstarGearController* panel = hub->characterGearFlyout.Get();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->SlotController.size(), 6u);
+    ASSERT_TRUE(panel->SlotController[0] && panel->SlotController[1]);
+    EXPECT_EQ(GearRead::Value(panel->SlotController[0]->State), GearRead::kEquip);
+    EXPECT_EQ(GearRead::Value(panel->SlotController[1]->State), GearRead::kFind);
+
+    // The copy's button calls the copy, not the template.
+    ASSERT_TRUE(panel->SlotController[1]->button);
+    panel->SlotController[1]->button->onClick.Invoke();
+    Settle();
+    auto* popup = Top<GearEquipController>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->Index, 1);
+    EXPECT_EQ(popup->W, racer);
+    EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_CRAFT);
+    EXPECT_EQ(popup->TargetGear, "Gear_B_1");
+    EXPECT_EQ(popup->titleString, OrvCore::OrvLocalization::Get("!!GEAR_EQUIP_POPUP_HEADER"));
+}
+
+TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
+    Hub* hub = Push(racer, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickGearFlyout();
+    RosterSuperstarGearController* panel = hub->characterGearFlyout.Get();
+    ASSERT_TRUE(panel);
+    // The tier rises while another screen is over the hub; the hub's focus notices it.
+    manager->QueuePush("cover");
+    Settle();
+    racer->GearLevel = 2;
+    manager->QueuePop();
+    Settle();
+    auto* sequence = Top<UpgradeSequenceController>();
+    ASSERT_TRUE(sequence);
+    EXPECT_EQ(sequence->currencyIDs, (std::vector<std::string>{"Gear_A_1", "Gear_B_1", "Gear_A_1", "Gear_A_1",
+                                                                "Gear_A_1", "Gear_A_1"}));
+    EXPECT_TRUE(panel->upgardeSequenceInProgress);
+
+    // The sequence closes itself and the hub's focus ends it on the panel's side.
+    world.StepSeconds(6);
+    Settle();
+    EXPECT_FALSE(Top<UpgradeSequenceController>());
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(GearFlyout, AGrantedTierRaiseClosesThePopupAndBuildsTheNewTierBehindTheSequence) {
+    RosterSuperstarGearController::Requests::Done reply;
+    RosterSuperstarGearController::Sender().upgrade = [&](const std::string&, auto done) {
+        reply = std::move(done);
+        return true;
+    };
+    player->SaveData.ResourceData.SetCurrencyToInventoryLocal("SoftCurrency", 10, nullptr);
+    racer->GearSlotState = std::vector<bool>(6, true);
+    Hub* hub = Push(racer, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickGearFlyout();
+    RosterSuperstarGearController* panel = hub->characterGearFlyout.Get();
+    ASSERT_TRUE(panel && Shown(panel->upgradeButton));
+
+    panel->OnTapUpgrade();
+    Settle();
+    auto* popup = Top<GearLevelUpController>();
+    ASSERT_TRUE(popup);
+    popup->OnTapUpgrade();
+    ASSERT_TRUE(reply);
+    // What the reply's handler does before the completion runs: the new tier, no slot equipped.
+    racer->GearLevel = 2;
+    racer->GearSlotState = std::vector<bool>(6, false);
+    reply(true, 0);
+    Settle();
+    Frames(2);
+    EXPECT_FALSE(Top<GearLevelUpController>());
+    ASSERT_TRUE(Top<UpgradeSequenceController>());
+    EXPECT_FALSE(panel->levelUpFlag);
+    EXPECT_EQ(panel->gearLevelOnLastFocus, 2);
+    // Tier 2 is the top row: no slot views remain behind the sequence.
+    for (const auto& view : panel->SlotController) {
+        EXPECT_FALSE(view);
+    }
+}
+
+} // namespace
+} // namespace RosterTest

@@ -1,0 +1,307 @@
+// The gear panel, the equip popup, the equip-all popup and the tier level-up popup: the slot
+// states they show, what they send, and what a refusal leaves behind (the error shown, nothing
+// changed, the buttons and input free).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "roster/GearFixture.h"
+#include "roster/gear/GearEquipAllController.h"
+#include "roster/gear/GearEquipController.h"
+#include "roster/gear/GearLevelUpController.h"
+#include "roster/gear/GearTiles.h"
+#include "ui/tweens/UITweenController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace RosterTest {
+namespace {
+
+using GearRead::kCraft;
+using GearRead::kEquip;
+using GearRead::kEquipped;
+using GearRead::kFind;
+using GearRead::kInit;
+
+constexpr int kRefused = -7003;
+
+std::string TextOf(const Engine::Ref<Engine::TextLabel>& label) {
+    return label ? label->text() : std::string();
+}
+
+class GearScreens : public GearFixture {
+protected:
+    GearEquipAllController* EquipAllPopup() {
+        auto* popup = Engine::GameObject::Create("EquipAll")->AddComponent<GearEquipAllController>();
+        popup->errorLabel.Reset(
+            ScreenLayout::Label(Engine::GameObject::Create("Error", popup->transform()), "", 20));
+        popup->parentScreen = panel;
+        popup->Populate();
+        return popup;
+    }
+};
+
+TEST_F(GearScreens, PanelShowsEachSlotsStateAndTheButtonsThatFollow) {
+    Hold("Gear_Helmet_1", 1);
+    Hold("Mat_Bolt", 2);
+    Hold("SoftCurrency_Supply", 50);
+    {
+        Engine::LogCapture log;
+        ShowPanel();
+        EXPECT_TRUE(log.Contains("DATA ERROR: Can't find Gear Currency!! [Gear_Nowhere:1] (db_CharacterGear row G_1, "
+                                 "slot 3)"));
+    }
+    // Four slots on six anchors: no view past the row's slot list; the unknown item stays unread.
+    EXPECT_EQ(States(), (std::vector<int>{kEquip, kCraft, kFind, kInit, -1, -1}));
+    EXPECT_TRUE(Shown(panel->equipAllButton));
+    EXPECT_FALSE(Shown(panel->upgradeButton));
+    EXPECT_TRUE(Shown(panel->getPartsButton));
+    EXPECT_FALSE(Shown(panel->offerButton));
+
+    // An equipped slot reads equipped; the item in hand makes the equip effect play once.
+    racer->GearSlotState = {true, false, false, false, false, false};
+    panel->OnFocus();
+    EXPECT_EQ(States()[0], kEquipped);
+    EXPECT_EQ(panel->SlotController[0]->equipEffectsPlayed, 1);
+    panel->OnFocus();
+    EXPECT_EQ(panel->SlotController[0]->equipEffectsPlayed, 1);
+}
+
+TEST(GearSlotView, EachStateOpensTheEquipPopupInItsMode) {
+    using Mode = GearEquipController::PopupMode;
+    const std::vector<std::pair<int, std::optional<Mode>>> cases = {
+        {GearRead::kEquip, Mode::MODE_EQUIP},       {GearRead::kFind, Mode::MODE_CRAFT},
+        {GearRead::kCraft, Mode::MODE_CRAFT},       {GearRead::kLockedEquip, Mode::MODE_EQUIP},
+        {GearRead::kLockedFind, Mode::MODE_CRAFT},  {GearRead::kLockedCraft, Mode::MODE_CRAFT},
+        {GearRead::kEquipped, Mode::MODE_EQUIPPED}, {GearRead::kInit, std::nullopt},
+    };
+    for (const auto& [state, mode] : cases) {
+        const auto got = RosterSuperstarGearSlotController::PopupModeFor(GearRead::StateFrom(state));
+        EXPECT_EQ(got, mode) << state;
+    }
+}
+
+TEST_F(GearScreens, PanelOnTheTopTierKeepsNoSlotsAndOffersOnlyMoreParts) {
+    racer->GearLevel = 3;
+    ShowPanel();
+    EXPECT_EQ(States(), (std::vector<int>(6, -1)));
+    EXPECT_FALSE(Shown(panel->equipAllButton));
+    EXPECT_FALSE(Shown(panel->upgradeButton));
+    EXPECT_TRUE(Shown(panel->getPartsButton));
+}
+
+TEST_F(GearScreens, EquipAllSendsOnlySlotsTheServerCanTake) {
+    Hold("Gear_Helmet_1", 1);
+    Hold("Gear_Gloves_1", 1);
+    ShowPanel();
+    panel->OnTapUpgradeAll();
+    // The unread slot (an unknown item) is never sent: the server would refuse all of it.
+    ASSERT_EQ(sent, (std::vector<std::string>{"multi R 0 1"}));
+    EXPECT_TRUE(InputLock::IsLocked());
+
+    Answer(false, kRefused);
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_TRUE(panel->slotIndicesToEquip.empty());
+    EXPECT_EQ(TextOf(panel->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
+}
+
+TEST_F(GearScreens, EquipAllPopupCraftsEachListedSlotThenSendsOneMultiEquip) {
+    Hold("Gear_Helmet_1", 1);
+    Hold("Mat_Bolt", 2);
+    Hold("SoftCurrency_Supply", 50);
+    ShowPanel();
+    auto* popup = EquipAllPopup();
+    EXPECT_EQ(popup->slotIndicesToEquip, (std::vector<int>{0, 1}));
+    EXPECT_EQ(popup->recipes, (std::vector<std::string>{"Rec_Gloves"}));
+    EXPECT_EQ(popup->plan.priceCurrency, "SoftCurrency_Supply");
+    EXPECT_EQ(popup->plan.price, 50);
+
+    popup->OnClickCraft();
+    world.Step();
+    ASSERT_EQ(sent, (std::vector<std::string>{"craft Rec_Gloves"}));
+    // A second tap while the requests are out sends nothing more.
+    popup->OnClickCraft();
+    world.Step(3);
+    EXPECT_EQ(sent.size(), 1u);
+
+    ASSERT_TRUE(pendingUnblock);
+    EXPECT_TRUE(pendingUnblock("9000"));
+    world.Step(2);
+    ASSERT_EQ(sent, (std::vector<std::string>{"craft Rec_Gloves", "multi R 0 1"}));
+    Answer(true);
+    world.Step(2);
+    EXPECT_TRUE(popup->refusals.empty());
+}
+
+TEST_F(GearScreens, EquipAllPopupGoesOnAfterARefusedCraftAndShowsTheError) {
+    Hold("Gear_Helmet_1", 1);
+    Hold("Mat_Bolt", 2);
+    Hold("SoftCurrency_Supply", 50);
+    ShowPanel();
+    auto* popup = EquipAllPopup();
+    popup->OnClickCraft();
+    world.Step();
+    Answer(false, kRefused);
+    world.Step(2);
+    ASSERT_EQ(sent, (std::vector<std::string>{"craft Rec_Gloves", "multi R 0 1"}));
+    Answer(false, kRefused);
+    world.Step(2);
+    EXPECT_EQ(popup->refusals, (std::vector<int>{kRefused, kRefused}));
+    EXPECT_EQ(TextOf(popup->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_FALSE(popup->sequenceRunning);
+}
+
+class GearEquipPopup : public GearFixture {
+protected:
+    void SetUp() override {
+        GearFixture::SetUp();
+        Hold("Mat_Bolt", 2);
+        Hold("SoftCurrency_Supply", 50);
+        ShowPanel();
+        popup = Engine::GameObject::Create("Equip")->AddComponent<GearEquipController>();
+        // The popup's template parts that the tests read.
+        popup->errorLabel.Reset(
+            ScreenLayout::Label(Engine::GameObject::Create("Error", popup->transform()), "", 20));
+        popup->recipeGrid.Reset(Engine::GameObject::Create("Recipe", popup->transform())->transform());
+        popup->craftListArea.Reset(Engine::GameObject::Create("Chain", popup->transform())->transform());
+        popup->craftBlock.Reset(Engine::GameObject::Create("Craft", popup->transform()));
+        popup->W = racer;
+    }
+    void Open(int index) {
+        const CharacterGearData* row = GearRead::RowOf(*racer, 1);
+        popup->Index = index;
+        popup->Gear = GearRead::SlotAt(row, index);
+        popup->State = GearRead::StateOf(*racer, index, popup->Gear);
+        popup->Mode = GearRead::Value(popup->State) == kEquip ? GearEquipController::PopupMode::MODE_EQUIP
+                                                              : GearEquipController::PopupMode::MODE_CRAFT;
+        popup->Populate({GearRead::SlotCurrency(popup->Gear), 1});
+    }
+    GearEquipController* popup = nullptr;
+};
+
+TEST_F(GearEquipPopup, ShowsTheRecipeAndWalksTheCraftChain) {
+    Open(1);
+    EXPECT_TRUE(popup->isShowCraftBlock);
+    ASSERT_EQ(popup->gearCraftTileList.size(), 1u) << "the Supply input is the price, not a tile";
+    EXPECT_EQ(popup->gearCraftTileList[0]->currency, "Mat_Bolt");
+    EXPECT_FALSE(popup->gearCraftTileList[0]->tappable) << "two bolts held, two needed";
+    EXPECT_EQ(popup->craftSCID, "SoftCurrency_Supply");
+    EXPECT_EQ(popup->craftSCCost, 50);
+
+    // Drilling into the bolt shows its own recipe; tapping the first chain tile comes back.
+    popup->Populate(GearEquipController::RecipeGearItem{"Mat_Bolt", 2});
+    EXPECT_EQ(popup->RecipeGears.size(), 2u);
+    EXPECT_EQ(GearRead::RecipeID(popup->Recipe), "Rec_Bolt");
+    EXPECT_EQ(popup->chainTiles.size(), 2u);
+    popup->RefreshCraftList(0);
+    EXPECT_EQ(popup->RecipeGears.size(), 1u);
+    EXPECT_EQ(GearRead::RecipeID(popup->Recipe), "Rec_Gloves");
+}
+
+TEST_F(GearEquipPopup, ARefusedCraftFreesTheScreenWithoutTheAnimation) {
+    Open(1);
+    popup->OnTapCraft();
+    ASSERT_EQ(sent, (std::vector<std::string>{"craft Rec_Gloves"}));
+    EXPECT_TRUE(popup->crafting);
+    Answer(false, kRefused);
+    world.StepSeconds(3);
+    EXPECT_FALSE(popup->crafting);
+    EXPECT_EQ(popup->craftSequencesPlayed, 0);
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_EQ(TextOf(popup->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
+    EXPECT_EQ(popup->RecipeGears.size(), 1u);
+
+    // The button works again: the next craft goes out and, answered, animates and steps back.
+    popup->OnTapCraft();
+    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_TRUE(pendingUnblock);
+    EXPECT_TRUE(pendingUnblock("9000"));
+    world.StepSeconds(3);
+    EXPECT_EQ(popup->craftSequencesPlayed, 1);
+    EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_EQUIP);
+    EXPECT_TRUE(popup->RecipeGears.empty());
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(GearEquipPopup, ARefusedEquipShowsTheErrorAndLeavesThePopupAsItWas) {
+    Hold("Gear_Helmet_1", 1);
+    Open(0);
+    popup->OnTapEquip();
+    ASSERT_EQ(sent, (std::vector<std::string>{"equip R 0"}));
+    Answer(false, kRefused);
+    EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_EQUIP);
+    EXPECT_FALSE(popup->closeOnEquipRefresh);
+    EXPECT_EQ(TextOf(popup->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
+    popup->OnTapEquip();
+    EXPECT_EQ(sent.size(), 2u);
+}
+
+class GearLevelUp : public GearFixture {
+protected:
+    void SetUp() override {
+        GearFixture::SetUp();
+        popup = Engine::GameObject::Create("LevelUp")->AddComponent<GearLevelUpController>();
+        popup->errorLabel.Reset(
+            ScreenLayout::Label(Engine::GameObject::Create("Error", popup->transform()), "", 20));
+        popup->nextLevelLabel.Reset(
+            ScreenLayout::Label(Engine::GameObject::Create("Next", popup->transform()), "", 20));
+        popup->freeButton.Reset(Engine::GameObject::Create("Free", popup->transform()));
+        popup->costButton.Reset(Engine::GameObject::Create("Cost", popup->transform()));
+        popup->W = racer;
+    }
+    GearLevelUpController* popup = nullptr;
+};
+
+TEST_F(GearLevelUp, SendsOneRequestAndReArmsAfterARefusal) {
+    Hold("SoftCurrency", 100);
+    racer->GearSlotState = {true, true, true, true, false, false};
+    popup->Populate(racer);
+    EXPECT_EQ(TextOf(popup->nextLevelLabel), "2");
+    popup->OnTapUpgrade();
+    popup->OnTapUpgrade();
+    EXPECT_EQ(sent, (std::vector<std::string>{"upgrade R"}));
+
+    Answer(false, kRefused);
+    EXPECT_FALSE(popup->nonActive);
+    EXPECT_EQ(TextOf(popup->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
+    popup->OnTapUpgrade();
+    EXPECT_EQ(sent.size(), 2u);
+}
+
+TEST_F(GearLevelUp, TheTopAndTheFreeTiers) {
+    struct Case {
+        int tier;
+        bool priced, freeShown;
+    };
+    for (const Case c : {Case{2, true, true}, Case{3, false, false}}) {
+        racer->GearLevel = c.tier;
+        popup->freeButton->SetActive(false);
+        popup->Populate(racer);
+        EXPECT_EQ(popup->UpgradeCost.has_value(), c.priced) << c.tier;
+        EXPECT_EQ(popup->freeButton->activeSelf(), c.freeShown) << c.tier;
+    }
+    // Tier 2's next row is the top row: the tier can still be raised, for nothing.
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(GearScreens, ARisenTierPlaysTheSequenceOnceOnFocus) {
+    ShowPanel();
+    EXPECT_EQ(panel->gearLevelOnLastFocus, 1);
+    racer->GearLevel = 2;
+    panel->OnFocus();
+    EXPECT_TRUE(panel->upgardeSequenceInProgress);
+    EXPECT_EQ(panel->gearLevelOnLastFocus, 2);
+    panel->OnFocus();
+    EXPECT_FALSE(panel->upgardeSequenceInProgress) << "the next focus ends it";
+}
+
+} // namespace
+} // namespace RosterTest
