@@ -103,6 +103,7 @@ TEST_F(Trainers, ThePendingCostKeepsEachCurrencyApartAndChecksItAlone) {
     const auto bTrainsThis = Character("B_1", "T_1");
     const auto cTrainsOther = Character("C_1", "X_1");
     const auto free = Character("D_1", "X_1");
+    const auto replacement = Character("F_1");
     const struct {
         const char* name;
         const CharacterItem* committed;
@@ -112,7 +113,7 @@ TEST_F(Trainers, ThePendingCostKeepsEachCurrencyApartAndChecksItAlone) {
     } cases[] = {
         {"nobody into an empty slot", nullptr, a.get(), {}, "!!FREE"},
         {"a trainer without a break cost", nullptr, free.get(), {}, "!!FREE"},
-        {"replacing the committed one", a.get(), Character("F_1").get(), {{"HardCurrency", 30}}, "30"},
+        {"replacing the committed one", a.get(), replacement.get(), {{"HardCurrency", 30}}, "30"},
         {"from another superstar, same currency", a.get(), bTrainsOther.get(), {{"HardCurrency", 80}}, "80"},
         {"from another slot of this superstar", a.get(), bTrainsThis.get(), {{"HardCurrency", 30}}, "30"},
         {"two currencies", a.get(), cTrainsOther.get(), {{"HardCurrency", 30}, {"SoftCurrency", 40}}, "70"},
