@@ -11,6 +11,8 @@
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/testing/World.h"
 #include "roster/boosts/BoostsController.h"
 #include "ui/tweens/Tweens.h"
@@ -57,12 +59,16 @@ protected:
     void SlowBoostHide() {
         auto* go = Engine::GameObject::Create("HideBoosts", root->transform());
         go->SetActive(false);
+        auto* rect = go->AddComponent<Engine::RectTransform>();
+        go->AddComponent<Engine::CanvasGroup>();
         auto* fade = go->AddComponent<TweenAlpha>();
+        fade->target.Reset(rect);
         fade->from = 1;
         fade->to = 0;
         fade->duration = 0.5f;
         auto* group = go->AddComponent<UITweenController>();
         group->DisableInput = false;
+        group->ResetOnPlay = true;
         go->SetActive(true);
         panel->HideBoostsTween.Reset(group);
     }

@@ -20,8 +20,9 @@ protected:
     void SetUp() override {
         LevelUpFixture::SetUp();
         TableRows::Reload(CharacterCategoryDataManager::Instance(),
-                          R"([{"ID": "A", "LinkCategory": "Era"}, {"ID": "A2", "LinkCategory": "Era"},
-                              {"ID": "Color_Red", "LinkCategory": "Color"}, {"ID": "Team_1", "LinkCategory": "Team"}])");
+                          R"([{"ID": "A", "Name": "Dawn", "LinkCategory": "Era"}, {"ID": "A2", "Name": "Dusk", "LinkCategory": "Era"},
+                              {"ID": "Color_Red", "Name": "Red", "LinkCategory": "Color"},
+                              {"ID": "Team_1", "Name": "Crew", "LinkCategory": "Team"}])");
         LoadCharacters(R"([{"ID": "R", "a0": "1", "a7": "10", "e8": "G", "g1": "s1", "e5": "2",
                             "cat": ["A", "Team_1", "Color_Red", "A2"]},
                            {"ID": "R2", "a0": "1", "a7": "10", "e8": "H", "g1": "s1", "e5": "2"}])");
@@ -49,6 +50,10 @@ protected:
         player->SaveData.ResourceData.Characters.push_back(c);
         return c;
     }
+    void TearDown() override {
+        QFResourceData::SetSelectedCharacterID("");
+        LevelUpFixture::TearDown();
+    }
     StatsPanelController* panel = nullptr;
 };
 
@@ -69,6 +74,7 @@ TEST_F(StatsPanel, ShowsOnlyTheLastSuperstarAskedForWithinAFrame) {
     const auto* eraA = CharacterCategoryDataManager::Instance().GetData("A", true);
     const auto* eraA2 = CharacterCategoryDataManager::Instance().GetData("A2", true);
     const auto* red = CharacterCategoryDataManager::Instance().GetData("Color_Red", true);
+    ASSERT_FALSE(eraA->Name().empty());
     EXPECT_EQ(panel->mTextEra->text(), eraA->Name() + " / " + eraA2->Name()) << "two eras, in row order";
     EXPECT_EQ(panel->mTextClass->text(), red->Name());
     EXPECT_TRUE(panel->mButtonSell->interactable()) << "two owned";
