@@ -93,6 +93,7 @@ TEST_F(StatsPanel, HealthShowsOneNumberAtFullHealthAndThePacksHeld) {
     EXPECT_FALSE(panel->HealthButtonGroup->activeSelf()) << "nothing to heal";
     EXPECT_FALSE(panel->mHealButton->interactable());
     EXPECT_EQ(panel->HealthPackCountText->text(), "x0");
+    panel->UpdateMovesStack();
     EXPECT_FALSE(panel->mPosterStackForMoves->activeSelf()) << "no posters held";
 
     Hold("HealthPack", 2);
