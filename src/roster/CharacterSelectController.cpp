@@ -15,6 +15,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "roster/boosts/BoostsStackCountManager.h"
 #include "roster/inventory/RosterSortBar.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -478,6 +479,8 @@ void CharacterSelectController::RefreshRoster(const Characters& listExclusive, c
             AddRows(mWrestlerList, Section::Owned, std::nullopt);
         }
     } else if (!mWrestlerList.empty() && tab == TabMode::LT_Boost) {
+        // Listing the boosted superstars is where the player sees the boosts in force.
+        BoostsStackCountManager::Present()->Log();
         // The boost sections come with the boost calendar; the remaining candidates stay owned.
         mWrestlerList = GetFinalList(mWrestlerList, comparer);
         AddSection("!!ROSTER_SEC_OWNED", int(mWrestlerList.size()), Section::Owned);

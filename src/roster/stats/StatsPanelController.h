@@ -1,0 +1,72 @@
+// The stats panel: the player's selected superstar with its name, title, level against its
+// maximum, power, era and class names, biography, health (bar, label, healing group and health
+// packs held) and the number of recruit posters held. While live it keeps the health display
+// current every frame. Asking for a superstar shows it one frame later, so of several asked for in
+// one frame only the last is shown.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+class CharacterItem;
+class UITweenController;
+
+class StatsPanelController : public Engine::Behaviour {
+public:
+    // ---- template parts (each optional) ----
+    Engine::Ref<Engine::Text> WrestlerName;
+    Engine::Ref<Engine::Text> WrestlerLevel;
+    Engine::Ref<Engine::Text> TalentValue;
+    Engine::Ref<Engine::Text> HealthValue;
+    Engine::Ref<Engine::Image> mHealthBar;
+    Engine::Ref<Engine::GameObject> HealthButtonGroup;
+    Engine::Ref<Engine::Button> mHealButton;
+    Engine::Ref<Engine::Text> HealthPackCountText;
+    Engine::Ref<Engine::Text> mTextName;
+    Engine::Ref<Engine::Text> mTextSubTitle;
+    Engine::Ref<Engine::Text> mTextDetailName;
+    Engine::Ref<Engine::Text> mTextDetailSubTitle;
+    Engine::Ref<Engine::Text> mTextBio;
+    Engine::Ref<Engine::Text> mTextClass;
+    Engine::Ref<Engine::Text> mTextEra;
+    Engine::Ref<Engine::Button> mButtonSell;
+    Engine::Ref<Engine::GameObject> mPosterStackForMoves;
+    Engine::Ref<Engine::Text> mTextPosterStackForMoves;
+    Engine::Ref<UITweenController> ShowTween;
+
+    std::shared_ptr<CharacterItem> mCurrentWrestler;
+
+    // Shows the player's selected superstar one frame later and refreshes the poster badge.
+    void PopulateWrestlerStats();
+    void UpdateWrestlerAfterEvo() { PopulateWrestlerStats(); }
+    void PopulateWrestlerStatsImplementation(const std::shared_ptr<CharacterItem>& character);
+    void UpdateMovesStack();
+    void PlayShowTween();
+    void Update() override;
+
+    // The template's other controls have no behaviour in this panel.
+    void MenuInitializeFunc() {}
+    void MenuShowFunc() {}
+    void MenuHideFunc() {}
+    void OnClickAllianceHelp() {}
+    void OnClickDetailInfoOpen() {}
+    void OnClickDetailInfoClose() {}
+    void OnClickManage() {}
+    void OnClickHealWrestler() {}
+    void OnClickMaxWrestler() {}
+
+    // The health label: the current HP alone at full health, else "current / maximum".
+    static std::string HealthText(int current, int maximum);
+
+private:
+    void RefreshHealth();
+    Engine::Routine ShowNextFrame(std::shared_ptr<CharacterItem> character);
+
+    std::shared_ptr<CharacterItem> waiting_;
+    Engine::RoutineHandle waitingRoutine_;
+};
