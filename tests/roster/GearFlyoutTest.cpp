@@ -4,11 +4,13 @@
 // level-up popup and builds the new tier behind the sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/ui/Selectable.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"
@@ -87,6 +89,35 @@ TEST_F(GearFlyout, ASlotTapOpensTheEquipPopupForThatSlot) {
     EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_CRAFT);
     EXPECT_EQ(popup->TargetGear, "Gear_B_1");
     EXPECT_EQ(popup->titleString, OrvCore::OrvLocalization::Get("!!GEAR_EQUIP_POPUP_HEADER"));
+}
+
+// A slot is tapped by the word it shows: its label belongs to its own button.
+TEST_F(GearFlyout, ASlotsStateLabelNamesItsOwnButton) {
+    Hub* hub = Push(racer, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickGearFlyout();
+    // The panel slides in over the parts panel the hub opened with.
+    world.StepSeconds(2);
+    Settle();
+    RosterSuperstarGearController* panel = hub->characterGearFlyout.Get();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->SlotController.size(), 6u);
+    const struct {
+        int slot;
+        const char* key;
+    } cases[] = {{0, "!!BTN_EQUIP"}, {1, "!!GEAR_SLOT_LABEL_FIND"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        RosterSuperstarGearSlotController* view = panel->SlotController[std::size_t(c.slot)].Get();
+        ASSERT_TRUE(view && view->button);
+        const auto found = Engine::Testing::FindTappablesByLabel(OrvCore::OrvLocalization::Get(c.key));
+        EXPECT_NE(std::find(found.begin(), found.end(), view->button.Get()), found.end());
+    }
+    ASSERT_TRUE(Engine::Testing::TapButton(OrvCore::OrvLocalization::Get("!!GEAR_SLOT_LABEL_FIND")));
+    Settle();
+    auto* popup = Top<GearEquipController>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->Index, 1);
 }
 
 TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {

@@ -45,7 +45,8 @@ Engine::GameObject* BuildSlot() {
     Paint(view->lockIcon.Get(), Engine::Color(0.6f, 0.6f, 0.6f));
     view->equipEffect.Reset(Box("EquipEffect", t, {0, 30}, {130, 130}));
     Paint(view->equipEffect.Get(), Engine::Color(1, 1, 1, 0.3f));
-    view->label.Reset(LabelIn("Label", t, {0, -60}, {150, 40}, 22));
+    // The state's label sits on the button so that the slot reads as the button it names.
+    view->label.Reset(LabelIn("Label", button->transform(), {0, -60}, {150, 40}, 22));
     view->lockLevelLabel.Reset(LabelIn("LockLevel", t, {0, -90}, {150, 30}, 20));
     for (auto* part : {view->itemArea.Get(), view->equipIcon.Get(), view->craftIcon.Get(), view->findIcon.Get(),
                        view->lockIcon.Get(), view->equipEffect.Get()}) {

@@ -10,11 +10,14 @@
 
 #include "../../core/data/TableTestWorld.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/model/MatchMode.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/features/GameFeatureManager.h"
+#include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
+#include "crew/trainers/Trainer.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -279,6 +282,50 @@ TEST_F(SampleRacers, TheBuffsARacerCarriesAreListedByTheirSources) {
     }
     red->ClearAssignedBuffs();
     EXPECT_EQ(red->AppliedBuffs().size(), 1u) << "the persistent buff stays";
+}
+
+// A racer's trainers raise its race stats on the sides the match lets act: SSGroup_2's trainer
+// gives +0.5 acceleration to either side, SSGroup_1's +5 % power to the player's side only, so the
+// computer's racers take it only where opponents are players too.
+TEST_F(SampleRacers, TrainersGiveTheirBuffsForTheRaceOnTheSidesTheMatchAllows) {
+    auto& boosts = BoostController::Instance();
+    const auto savedMode = boosts.CurrentMatchMode;
+    const struct {
+        const char* name;
+        const char* trainer;
+        bool playerOwned;
+        MatchMode mode;
+        float power; // added to the racer's 25
+        float accel; // added to the racer's own
+    } cases[] = {
+        {"the player's racer, a both-sides trainer", "Character_2", true, MatchMode::PVE, 0, 0.5f},
+        {"the computer's racer, a both-sides trainer", "Character_2", false, MatchMode::PVE, 0, 0.5f},
+        {"the player's racer, a player-side trainer", "Character_1", true, MatchMode::PVE, 1.25f, 0},
+        {"the computer's racer, a player-side trainer", "Character_1", false, MatchMode::PVE, 0, 0},
+        {"a player opponent's racer, a player-side trainer", "Character_1", false, MatchMode::PVP, 1.25f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boosts.CurrentMatchMode = [mode = c.mode] { return mode; };
+        auto r = Racer("Character_1", 1);
+        r->isPlayerOwned = c.playerOwned;
+        r->PopulateAssignedBuffs(nullptr);
+        const float accel = r->Acceleration();
+        EXPECT_FLOAT_EQ(r->Power(), 25);
+        r->Trainers.assign(3, nullptr);
+        r->Trainers[0] = std::make_shared<Trainer>(c.trainer, 10, false, false);
+        r->PopulateAssignedBuffs(nullptr);
+        EXPECT_FLOAT_EQ(r->Power(), 25 + c.power);
+        EXPECT_NEAR(r->Acceleration(), accel + c.accel, 1e-5f);
+        std::size_t listed = 0;
+        for (const auto& applied : r->AppliedBuffs()) {
+            listed += applied.source.starts_with("trainer:") ? 1 : 0;
+        }
+        EXPECT_EQ(listed, c.power + c.accel > 0 ? 1u : 0u) << "the race lists what the trainer gave";
+        r->ClearAssignedBuffs();
+        EXPECT_FLOAT_EQ(r->Power(), 25);
+    }
+    boosts.CurrentMatchMode = savedMode;
 }
 
 // The sample gear of SSGroup_1: a completed first tier adds +3 Power for good, and its six slot

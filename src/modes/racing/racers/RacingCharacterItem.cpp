@@ -10,6 +10,7 @@
 #include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
+#include "crew/trainers/TrainerDataManager.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "gear/parts/BuffData.h"
@@ -153,6 +154,7 @@ void RacingCharacterItem::ClearAssignedBuffs() {
     AssignedParameterBoost.fill(0);
     boostsToAssign.clear();
     scaledBoostsToAssign.clear();
+    trainerBuffsToAssign.clear();
 }
 
 void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
@@ -189,6 +191,16 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
             }
         }
     }
+    if (TrainerDataManager::HasInstance()) {
+        const auto given = TrainerDataManager::Instance().GetActiveBuff(this, true);
+        if (given && !given->empty()) {
+            const auto side = BoostController::Instance().GetTrainerFilterTypeByGameMode(!isPlayerOwned);
+            const auto acting = TrainerDataManager::GetFilteredBuff(&*given, side);
+            for (const BuffData& buff : acting.value_or(std::vector<BuffData>{})) {
+                trainerBuffsToAssign.push_back(std::make_shared<BuffData>(buff));
+            }
+        }
+    }
     for (const auto& boost : boostsToAssign) {
         if (std::optional<BuffData> buff = BuffOf(*boost)) {
             ApplyBuff(*buff, AssignedParameterBoost);
@@ -198,6 +210,9 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
         if (scaled->Data()) {
             ApplyBuff(BuffData(*scaled), AssignedParameterBoost);
         }
+    }
+    for (const auto& buff : trainerBuffsToAssign) {
+        ApplyBuff(*buff, AssignedParameterBoost);
     }
 }
 
@@ -234,6 +249,9 @@ std::vector<RacingCharacterItem::AppliedBuff> RacingCharacterItem::AppliedBuffs(
         const bool random = isRandom(scaled.get());
         applied.push_back({random ? "part_random:" + scaled->ID() + ":" + row->ID() : "part:" + scaled->ID(),
                            std::make_shared<BuffData>(*scaled)});
+    }
+    for (const auto& buff : trainerBuffsToAssign) {
+        applied.push_back({"trainer:" + buff->BuffID, buff});
     }
     return applied;
 }

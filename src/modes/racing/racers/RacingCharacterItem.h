@@ -28,6 +28,8 @@ public:
     // The class-advantage boosts and the part boosts of the last assignment.
     std::vector<std::shared_ptr<BoostItem>> boostsToAssign;
     std::vector<std::shared_ptr<ScaledBoostItem>> scaledBoostsToAssign;
+    // What the racer's trainers give for the coming race, on the side the match lets act.
+    std::vector<std::shared_ptr<BuffData>> trainerBuffsToAssign;
     // The character's persistent buffs, in the order they were added.
     std::vector<std::shared_ptr<BoostItem>> PersistentBuffs;
 
