@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -60,6 +62,15 @@ private:
     std::filesystem::path path_;
 };
 
+// Rewrites a JSON table file of rows after change has edited its rows.
+template <class F> void EditRows(const std::filesystem::path& file, F change) {
+    std::ifstream in(file);
+    auto rows = Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    in.close();
+    change(rows.as_array());
+    std::ofstream(file, std::ios::binary) << Engine::Json::Write(rows);
+}
+
 // A test devserver with player p1 logged in (the cookie names the nonce the server issued to
 // it), and signed posts of that session.
 class SignedSession : public ::testing::Test {
@@ -67,10 +78,26 @@ protected:
     SignedSession() {
         options = Testing::TestDevserver::DefaultOptions();
         options.logRequests = false;
+        Serve();
+        secret = Devserver::ReadSigningSecret(options.dataDir);
+    }
+
+    // A new server from options, with p1 logged in again.
+    void Serve() {
+        server.reset();
         server.emplace(options);
         server->Store().Put("nonce:N1", "issued");
         server->Store().Put("session_player:N1", "p1");
-        secret = Devserver::ReadSigningSecret(options.dataDir);
+    }
+    // A new server on a copy of the sample data in the scratch folder's "data", changed by edit
+    // (given the copy's folder) first.
+    void ServeDataCopy(const ScratchDir& scratch,
+                       const std::function<void(const std::filesystem::path&)>& edit) {
+        const std::filesystem::path data = scratch.Path() / "data";
+        std::filesystem::copy(options.dataDir, data, std::filesystem::copy_options::recursive);
+        edit(data);
+        options.dataDir = data;
+        Serve();
     }
 
     // The reply's message list; empty when the reply is none.

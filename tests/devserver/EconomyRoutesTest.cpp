@@ -204,23 +204,16 @@ class UnlockRoute : public EconomyRoutes {
 protected:
     UnlockRoute() {
         // A copy of the sample data whose Character_3 also costs currency to unlock.
-        std::filesystem::copy(options.dataDir, scratch.Path() / "data", std::filesystem::copy_options::recursive);
-        const auto table = scratch.Path() / "data" / "blueprints" / "db_Character.json";
-        std::ifstream in(table);
-        auto rows = Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        for (auto& row : rows.as_array()) {
-            if (row.as_object().at("ID") == "Character_3") {
-                row.as_object()["f6"] = "SoftCurrency:200";
-                row.as_object()["f2"] = "4";
-            }
-        }
-        in.close();
-        std::ofstream(table, std::ios::binary) << Engine::Json::Write(rows);
-        options.dataDir = scratch.Path() / "data";
-        server.reset();
-        server.emplace(options);
-        server->Store().Put("nonce:N1", "issued");
-        server->Store().Put("session_player:N1", "p1");
+        ServeDataCopy(scratch, [](const std::filesystem::path& data) {
+            DevserverTest::EditRows(data / "blueprints" / "db_Character.json", [](Engine::Json::Array& rows) {
+                for (auto& row : rows) {
+                    if (row.as_object().at("ID") == "Character_3") {
+                        row.as_object()["f6"] = "SoftCurrency:200";
+                        row.as_object()["f2"] = "4";
+                    }
+                }
+            });
+        });
     }
     DevserverTest::ScratchDir scratch;
 };

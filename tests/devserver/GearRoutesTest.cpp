@@ -216,25 +216,19 @@ TEST_F(GearRoutes, TheTierRisesOnceEverySlotIsEquippedForItsCost) {
 class SharedGear : public GearRoutes {
 protected:
     SharedGear() {
-        std::filesystem::copy(options.dataDir, scratch.Path() / "data", std::filesystem::copy_options::recursive);
-        const auto table = scratch.Path() / "data" / "blueprints" / "db_CharacterGear.json";
-        std::ifstream in(table);
-        auto rows = Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        in.close();
-        for (auto& row : rows.as_array()) {
-            if (row.as_object().at("id") == "CharacterGear_SSGroup_1_T1") {
-                auto& slots = row.as_object()["s"].as_array();
-                slots[2].as_object()["c"] = "Gear_Spark:1";
-                slots[3].as_object()["u"] = "rarity:3";
-                slots[4].as_object()["u"] = "SSGroup_2";
-            }
-        }
-        std::ofstream(table, std::ios::binary) << Engine::Json::Write(rows);
-        options.dataDir = scratch.Path() / "data";
-        server.reset();
-        server.emplace(options);
-        server->Store().Put("nonce:N1", "issued");
-        server->Store().Put("session_player:N1", "p1");
+        ServeDataCopy(scratch, [](const std::filesystem::path& data) {
+            DevserverTest::EditRows(data / "blueprints" / "db_CharacterGear.json",
+                                    [](Engine::Json::Array& rows) {
+                                        for (auto& row : rows) {
+                                            if (row.as_object().at("id") == "CharacterGear_SSGroup_1_T1") {
+                                                auto& slots = row.as_object()["s"].as_array();
+                                                slots[2].as_object()["c"] = "Gear_Spark:1";
+                                                slots[3].as_object()["u"] = "rarity:3";
+                                                slots[4].as_object()["u"] = "SSGroup_2";
+                                            }
+                                        }
+                                    });
+        });
     }
     DevserverTest::ScratchDir scratch;
 };

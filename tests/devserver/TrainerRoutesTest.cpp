@@ -24,28 +24,24 @@ protected:
     TrainerRoutes() {
         // A copy of the sample data in which Character_3 also trains, breaking its contract costs
         // soft currency (Character_2's costs hard currency), and the third slot opens at rank 5.
-        std::filesystem::copy(options.dataDir, scratch.Path() / "data", std::filesystem::copy_options::recursive);
-        const auto blueprints = scratch.Path() / "data" / "blueprints";
-        Edit(blueprints / "db_Character.json", [](Engine::Json::Array& rows) {
-            for (auto& row : rows) {
-                if (row.as_object().at("ID") == "Character_3") {
-                    row.as_object()["a9"] = "SoftCurrency:40";
+        ServeDataCopy(scratch, [](const std::filesystem::path& data) {
+            const auto blueprints = data / "blueprints";
+            DevserverTest::EditRows(blueprints / "db_Character.json", [](Engine::Json::Array& rows) {
+                for (auto& row : rows) {
+                    if (row.as_object().at("ID") == "Character_3") {
+                        row.as_object()["a9"] = "SoftCurrency:40";
+                    }
                 }
-            }
+            });
+            DevserverTest::EditRows(blueprints / "db_Trainer.json", [](Engine::Json::Array& rows) {
+                rows.emplace_back(Engine::Json::Parse(
+                    R"({"ID":"Trainer_SSGroup_3","a":"SSGroup_3","b":0,"d":"User","e":"Power_Perc","g":0.05})"));
+            });
+            DevserverTest::EditRows(blueprints / "db_MiscParams.json", [](Engine::Json::Array& rows) {
+                rows.emplace_back(Engine::Json::Parse(
+                    R"({"Parameter":"TrainerSlotPlayerLevelRequirement","Value":"0,0,5"})"));
+            });
         });
-        Edit(blueprints / "db_Trainer.json", [](Engine::Json::Array& rows) {
-            rows.emplace_back(Engine::Json::Parse(
-                R"({"ID":"Trainer_SSGroup_3","a":"SSGroup_3","b":0,"d":"User","e":"Power_Perc","g":0.05})"));
-        });
-        Edit(blueprints / "db_MiscParams.json", [](Engine::Json::Array& rows) {
-            rows.emplace_back(
-                Engine::Json::Parse(R"({"Parameter":"TrainerSlotPlayerLevelRequirement","Value":"0,0,5"})"));
-        });
-        options.dataDir = scratch.Path() / "data";
-        server.reset();
-        server.emplace(options);
-        server->Store().Put("nonce:N1", "issued");
-        server->Store().Put("session_player:N1", "p1");
 
         // The sample player with three more racers: two that can train and one whose group cannot.
         auto h = Holdings();
@@ -60,14 +56,6 @@ protected:
         h["currency"].as_object()["HardCurrency"] = 50;
         h["currency"].as_object()["SoftCurrency"] = 1000;
         SetHoldings(h);
-    }
-
-    template <class F> static void Edit(const std::filesystem::path& file, F change) {
-        std::ifstream in(file);
-        auto rows = Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        in.close();
-        change(rows.as_array());
-        std::ofstream(file, std::ios::binary) << Engine::Json::Write(rows);
     }
 
     JObject Holdings() {

@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "ClientProcess.h"
-#include "FirstRaceSkipped.h"
+#include "JourneyRun.h"
 #include "devserver/Store.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
@@ -26,35 +25,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using E2e::IndexOf;
+using E2e::IndicesOf;
+using E2e::Words;
 using Engine::Json::Value;
-
-std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix, std::size_t from = 0) {
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].starts_with(prefix)) {
-            return i;
-        }
-    }
-    return lines.size();
-}
-
-std::vector<std::size_t> IndicesOf(const std::vector<std::string>& lines, const std::string& prefix) {
-    std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].starts_with(prefix)) {
-            out.push_back(i);
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string word; in >> word;) {
-        out.push_back(word);
-    }
-    return out;
-}
 
 // The text after `key=` in a journey line, up to the next space.
 std::string ValueOf(const std::string& line, const std::string& key) {
@@ -73,13 +47,6 @@ std::pair<long long, long long> Step(const std::string& text) {
         return {-1, -1};
     }
     return {std::stoll(text.substr(0, arrow)), std::stoll(text.substr(arrow + 2))};
-}
-
-Value Table(const std::string& file) {
-    std::ifstream in(fs::path(Testing::TestDevserver::DataDir()) / "blueprints" / file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return Engine::Json::Parse(text.str());
 }
 
 const boost::json::object* RowOf(const Value& table, const std::string& id) {
@@ -132,11 +99,6 @@ Holdings ReadHoldings(const fs::path& database, const std::string& player, const
     return out;
 }
 
-std::string PlayerOf(const std::vector<std::string>& lines) {
-    const std::size_t login = IndexOf(lines, "login ");
-    return login == lines.size() ? std::string() : Words(lines[login]).at(1);
-}
-
 // One race of a run: its player kart line and the buff lines told at its start.
 struct Race {
     std::string kart;
@@ -173,8 +135,8 @@ std::map<std::string, std::string> PartBoosts(const Race& race) {
 // The part row's base boost at a level: its boost row's first value at level 1, its second at the
 // row's maximum level, evenly between.
 double BaseBoostAt(const std::string& partRow, long long level) {
-    const Value parts = Table("db_Weapon.json");
-    const Value boosts = Table("db_Boost_Berrit.json");
+    const Value parts = E2e::BlueprintTable("db_Weapon.json");
+    const Value boosts = E2e::BlueprintTable("db_Boost_Berrit.json");
     const boost::json::object* part = RowOf(parts, partRow);
     if (!part) {
         ADD_FAILURE() << "no part row " << partRow;
@@ -193,7 +155,7 @@ double BaseBoostAt(const std::string& partRow, long long level) {
 
 // The parts the races' finish screens told as rewards.
 long long PartRewards(const std::vector<std::string>& lines) {
-    const Value parts = Table("db_Weapon.json");
+    const Value parts = E2e::BlueprintTable("db_Weapon.json");
     long long sum = 0;
     for (std::size_t at : IndicesOf(lines, "finish reward ")) {
         const std::vector<std::string> words = Words(lines[at]);
@@ -213,19 +175,8 @@ long long SoftRewards(const std::vector<std::string>& lines) {
 } // namespace
 
 TEST(CarPartsJourney, AnEquippedLevelledPartRaisesTheRacerReachesTheRaceAndIsChargedOnce) {
-    E2e::ScratchDir scratch("quillfen-car-parts");
-    ASSERT_FALSE(scratch.path().empty());
-    const fs::path database = scratch.path() / "devserver.db";
-    const std::string home = (scratch.path() / "home").string();
-    const fs::path pictures = scratch.path() / "pictures";
-    Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
-    options.dbFile = database;
-    auto play = [&](const std::string& url, const fs::path& script, const std::string& extra) {
-        return E2e::RunQuillfen("--server " + url + " --home '" + home + "' --fast --seed 7 --seconds 600 " + extra +
-                                    " --script '" + script.string() + "'",
-                                true);
-    };
-    const fs::path journeys = fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys";
+    E2e::JourneyRun journey("quillfen-car-parts", 600);
+    ASSERT_FALSE(journey.scratch.path().empty());
 
     const std::string racerUid = "starter-1";
     const int exhaustSlot = 1;
@@ -233,19 +184,17 @@ TEST(CarPartsJourney, AnEquippedLevelledPartRaisesTheRacerReachesTheRaceAndIsCha
     Holdings before;
     std::vector<std::string> lines;
     {
-        Testing::TestDevserver server(options);
-        const E2e::RunResult first = play(server.Url(), journeys / "first-run.txt", "");
-        ASSERT_EQ(first.status, 0) << first.out;
-        player = PlayerOf(Testing::SplitLines(first.out));
-        ASSERT_FALSE(player.empty()) << first.out;
-        before = ReadHoldings(database, player, racerUid);
+        Testing::TestDevserver server(journey.options);
+        player = journey.FirstRun(server.Url());
+        ASSERT_FALSE(player.empty());
+        before = ReadHoldings(journey.database, player, racerUid);
 
         const E2e::RunResult run =
-            play(server.Url(), journeys / "car-parts.txt", "--screenshots '" + pictures.string() + "'");
+            journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("car-parts.txt"));
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
     }
-    const Holdings after = ReadHoldings(database, player, racerUid);
+    const Holdings after = ReadHoldings(journey.database, player, racerUid);
     ASSERT_TRUE(before.slots[exhaustSlot].empty()) << "the racer starts with an empty exhaust slot";
 
     // The equip and the level-up, once each, of the same part.
@@ -341,25 +290,13 @@ TEST(CarPartsJourney, AnEquippedLevelledPartRaisesTheRacerReachesTheRaceAndIsCha
 
     // The pictures: the parts panel, the popup with its inventory, the level-up and the part cache
     // in improve mode.
-    EXPECT_TRUE(fs::exists(pictures)) << "no pictures";
-    std::map<std::string, bool> pictured = {{"flyout-parts", false},
-                                            {"push-frontEnd_parts_popup", false},
-                                            {"parts-popup-level", false},
-                                            {"part-cache-improve", false}};
-    for (const auto& entry : fs::directory_iterator(pictures)) {
-        const std::string name = entry.path().filename().string();
-        for (auto& [what, seen] : pictured) {
-            seen = seen || name.find(what) != std::string::npos;
-        }
-    }
-    for (const auto& [what, seen] : pictured) {
-        EXPECT_TRUE(seen) << "no picture " << what;
-    }
+    E2e::ExpectPictured(journey.pictures, {"flyout-parts", "push-frontEnd_parts_popup", "parts-popup-level",
+                                           "part-cache-improve"});
 
     // Both sides again on the same database: the racer races with the same parts at the same levels.
     {
-        Testing::TestDevserver server(options);
-        const fs::path again = scratch.path() / "race-again.txt";
+        Testing::TestDevserver server(journey.options);
+        const fs::path again = journey.scratch.path() / "race-again.txt";
         std::ofstream(again) << "until \"session READY\" 90\n"
                                 "until \"home ready\" 60\n"
                                 "unlocked\n"
@@ -373,7 +310,7 @@ TEST(CarPartsJourney, AnEquippedLevelledPartRaisesTheRacerReachesTheRaceAndIsCha
                                 "until \"scene BattleScene\" 60\n"
                                 "until \"race kart 0 \" 30\n"
                                 "wait 1\n";
-        const E2e::RunResult run = play(server.Url(), again, "");
+        const E2e::RunResult run = journey.Play(server.Url(), again);
         ASSERT_EQ(run.status, 0) << run.out;
         const std::vector<Race> restarted = RacesOf(Testing::SplitLines(run.out));
         ASSERT_EQ(restarted.size(), 1u) << run.out;

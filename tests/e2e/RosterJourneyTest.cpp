@@ -10,43 +10,27 @@
 #include <string>
 #include <vector>
 
-#include "ClientProcess.h"
-#include "FirstRaceSkipped.h"
+#include "JourneyRun.h"
 #include "support/TestDevserver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using E2e::IndexOf;
 
 std::size_t At(const std::string& out, const std::string& line, std::size_t from = 0) {
     return out.find(line + "\n", from);
 }
 
-std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix, std::size_t from = 0) {
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].starts_with(prefix)) {
-            return i;
-        }
-    }
-    return lines.size();
-}
-
 } // namespace
 
 TEST(RosterJourney, TheHubListsTheSampleRacersInTheirSectionsAndBackLeadsHome) {
-    E2e::ScratchDir scratch("quillfen-roster");
+    E2e::JourneyRun journey("quillfen-roster", 400);
     Testing::TestDevserver server;
-    const std::string home = (scratch.path() / "home").string();
-    const std::string shots = (scratch.path() / "shots").string();
-    auto play = [&](const char* script, const std::string& extra) {
-        return E2e::RunQuillfen("--server " + server.Url() + " --home '" + home + "' --fast --seed 7 --seconds 400 " +
-                                    extra + " --script '" +
-                                    (fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / script).string() + "'",
-                                true);
-    };
-    const E2e::RunResult first = play("first-run.txt", "");
+    const E2e::RunResult first = journey.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"));
     ASSERT_EQ(first.status, 0) << first.out;
-    const E2e::RunResult roster = play("roster-inventory.txt", "--screenshots '" + shots + "'");
+    const E2e::RunResult roster =
+        journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("roster-inventory.txt"));
     ASSERT_EQ(roster.status, 0) << roster.out;
     const std::string& out = roster.out;
 
@@ -71,24 +55,16 @@ TEST(RosterJourney, TheHubListsTheSampleRacersInTheirSectionsAndBackLeadsHome) {
     for (const char* name : {"Rook Tamsin", "Vella Brant", "Oren Vash", "YOUR RACERS"}) {
         EXPECT_NE(texts.find(std::string("\"") + name + "\""), std::string::npos) << name << " in " << texts;
     }
-    EXPECT_TRUE(fs::exists(fs::path(shots) / "006-push-frontEnd_roster_hub.png"));
+    EXPECT_TRUE(fs::exists(journey.pictures / "006-push-frontEnd_roster_hub.png"));
 }
 
 TEST(RosterJourney, TheRacersCardOpensItsHubWithTheKartOnTheStandAndBackLeadsHome) {
-    E2e::ScratchDir scratch("quillfen-roster");
-    ASSERT_FALSE(scratch.path().empty());
+    E2e::JourneyRun journey("quillfen-roster", 400);
+    ASSERT_FALSE(journey.scratch.path().empty());
     Testing::TestDevserver server;
-    const std::string home = (scratch.path() / "home").string();
-    const fs::path pictures = scratch.path() / "pictures";
-    auto play = [&](const char* script, const std::string& extra) {
-        return E2e::RunQuillfen("--server " + server.Url() + " --home '" + home + "' --fast --seed 7 --seconds 400 " +
-                                extra + "--script '" +
-                                (fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / script).string() + "'",
-                                true);
-    };
-    const E2e::RunResult first = play("first-run.txt", "");
+    const E2e::RunResult first = journey.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"));
     ASSERT_EQ(first.status, 0) << first.out;
-    const E2e::RunResult run = play("roster.txt", "--screenshots '" + pictures.string() + "' ");
+    const E2e::RunResult run = journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("roster.txt"));
     ASSERT_EQ(run.status, 0) << run.out;
 
     const std::vector<std::string> lines = Testing::SplitLines(run.out);

@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ClientProcess.h"
-#include "FirstRaceSkipped.h"
+#include "JourneyRun.h"
 #include "devserver/Store.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
@@ -23,31 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using E2e::CountOf;
+using E2e::IndexOf;
 using Engine::Json::Value;
-
-std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix, std::size_t from = 0) {
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].starts_with(prefix)) {
-            return i;
-        }
-    }
-    return lines.size();
-}
-
-std::size_t CountOf(const std::vector<std::string>& lines, const std::string& prefix) {
-    std::size_t count = 0;
-    for (const std::string& line : lines) {
-        count += line.starts_with(prefix) ? 1 : 0;
-    }
-    return count;
-}
-
-Value Table(const std::string& file) {
-    std::ifstream in(fs::path(Testing::TestDevserver::DataDir()) / "blueprints" / file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return Engine::Json::Parse(text.str());
-}
 
 const boost::json::object& RowOf(const Value& table, const std::string& id) {
     for (const Value& row : table.as_array()) {
@@ -111,7 +88,7 @@ struct Curve {
 
 Curve CurveOf(const std::string& column) {
     Curve curve;
-    const Value table = Table("db_CharacterLevels.json");
+    const Value table = E2e::BlueprintTable("db_CharacterLevels.json");
     for (const Value& row : table.as_array()) {
         // The curve ends at the first level without its column.
         const Value* cell = row.as_object().if_contains(column);
@@ -127,7 +104,7 @@ Curve CurveOf(const std::string& column) {
 
 std::map<std::string, long long> XpPerItem() {
     std::map<std::string, long long> out;
-    const Value table = Table("db_GantrekXPCurrencyValues.json");
+    const Value table = E2e::BlueprintTable("db_GantrekXPCurrencyValues.json");
     for (const Value& row : table.as_array()) {
         out[std::string(row.as_object().at("cid").as_string())] = row.as_object().at("xp").to_number<long long>();
     }
@@ -155,17 +132,6 @@ Holdings ReadHoldings(const fs::path& database, const std::string& player, const
     return out;
 }
 
-std::string PlayerOf(const std::vector<std::string>& lines) {
-    const std::size_t login = IndexOf(lines, "login ");
-    if (login == lines.size()) {
-        return {};
-    }
-    std::istringstream words(lines[login].substr(6));
-    std::string player;
-    words >> player;
-    return player;
-}
-
 // The text after `word ` in a journey line, up to the next space.
 std::string After(const std::string& line, const std::string& word) {
     const std::size_t at = line.find(" " + word + " ");
@@ -191,39 +157,26 @@ long long MoveLevel(const boost::json::object& racer, const std::string& ability
 } // namespace
 
 TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByTheTablesAndSurviveARestart) {
-    E2e::ScratchDir scratch("quillfen-progression");
-    ASSERT_FALSE(scratch.path().empty());
-    const fs::path database = scratch.path() / "devserver.db";
-    const std::string home = (scratch.path() / "home").string();
-    const fs::path pictures = scratch.path() / "pictures";
-    Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
-    options.dbFile = database;
-    auto play = [&](const std::string& url, const fs::path& script, const std::string& extra) {
-        return E2e::RunQuillfen("--server " + url + " --home '" + home + "' --fast --seed 7 --seconds 400 " + extra +
-                                    " --script '" + script.string() + "'",
-                                true);
-    };
-    const fs::path journeys = fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys";
+    E2e::JourneyRun journey("quillfen-progression", 400);
+    ASSERT_FALSE(journey.scratch.path().empty());
 
     const std::string uniqueId = "starter-1";
     std::string player;
     Holdings before;
     std::vector<std::string> lines;
     {
-        Testing::TestDevserver server(options);
-        const E2e::RunResult first = play(server.Url(), journeys / "first-run.txt", "");
-        ASSERT_EQ(first.status, 0) << first.out;
-        player = PlayerOf(Testing::SplitLines(first.out));
-        ASSERT_FALSE(player.empty()) << first.out;
-        before = ReadHoldings(database, player, uniqueId);
+        Testing::TestDevserver server(journey.options);
+        player = journey.FirstRun(server.Url());
+        ASSERT_FALSE(player.empty());
+        before = ReadHoldings(journey.database, player, uniqueId);
         ASSERT_FALSE(before.racer.empty());
 
         const E2e::RunResult run =
-            play(server.Url(), journeys / "roster-progression.txt", "--screenshots '" + pictures.string() + "'");
+            journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("roster-progression.txt"));
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
     }
-    const Holdings after = ReadHoldings(database, player, uniqueId);
+    const Holdings after = ReadHoldings(journey.database, player, uniqueId);
     ASSERT_FALSE(after.racer.empty()) << "the racer " << uniqueId << " is gone";
 
     // Each change is told once, in order, each followed by the racer's owned line.
@@ -246,7 +199,7 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     EXPECT_LT(IndexOf(lines, "home ready", moveUp), lines.size());
 
     // The level the XP reaches on the racer's curve, above the one it had.
-    const Value characters = Table("db_Character.json");
+    const Value characters = E2e::BlueprintTable("db_Character.json");
     const boost::json::object& fromData = RowOf(characters, fromRow);
     const boost::json::object& toData = RowOf(characters, toRow);
     const Curve curve = CurveOf(std::string(fromData.at("g1").as_string()));
@@ -306,8 +259,8 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     EXPECT_NE(lines[moveUp].find(" level " + std::to_string(moveBefore) + "->" + std::to_string(moveBefore + 1) + " "),
               std::string::npos)
         << lines[moveUp];
-    const Value abilities = Table("db_Ability.json");
-    const Value moveCosts = Table("db_AbilityUpgradeCost.json");
+    const Value abilities = E2e::BlueprintTable("db_Ability.json");
+    const Value moveCosts = E2e::BlueprintTable("db_AbilityUpgradeCost.json");
     const boost::json::object& abilityData = RowOf(abilities, ability);
     const boost::json::object& moveCost =
         RowOf(moveCosts, std::to_string(moveBefore + 1) + "_" + std::string(abilityData.at("a3").as_string()));
@@ -328,25 +281,15 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
 
     // The pictures: the hub once the level-up's count-up has ended, the details page, the promote
     // panel and the moves page.
-    EXPECT_TRUE(fs::exists(pictures)) << "no pictures";
-    std::map<std::string, bool> pictured = {
-        {"presented-levelup", false}, {"page-details", false}, {"flyout-promote", false}, {"page-moves", false}};
-    for (const auto& entry : fs::directory_iterator(pictures)) {
-        const std::string name = entry.path().filename().string();
-        for (auto& [what, seen] : pictured) {
-            seen = seen || name.find(what) != std::string::npos;
-        }
-    }
-    for (const auto& [what, seen] : pictured) {
-        EXPECT_TRUE(seen) << "no picture " << what;
-    }
+    E2e::ExpectPictured(journey.pictures,
+                        {"presented-levelup", "page-details", "flyout-promote", "page-moves"});
 
     // Both sides again on the same database: the session starts with the racer as it was left.
     {
-        Testing::TestDevserver server(options);
-        const fs::path ready = scratch.path() / "ready.txt";
+        Testing::TestDevserver server(journey.options);
+        const fs::path ready = journey.scratch.path() / "ready.txt";
         std::ofstream(ready) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\n";
-        const E2e::RunResult again = play(server.Url(), ready, "");
+        const E2e::RunResult again = journey.Play(server.Url(), ready);
         ASSERT_EQ(again.status, 0) << again.out;
         const std::vector<std::string> restart = Testing::SplitLines(again.out);
         const std::size_t session = IndexOf(restart, "session READY");

@@ -18,6 +18,7 @@
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
+#include "roster/PartLevelRows.h"
 #include "roster/PartsFixture.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponEquipTooltip.h"
@@ -71,11 +72,7 @@ protected:
             {"ID": "XBlue", "a5": "Blue", "fam1": "Exhaust", "a7": "10", "e0": "90", "e1": "900"},
             {"ID": "E1", "a5": "Red", "fam1": "Engine", "a7": "10", "e0": "15", "e1": "150"}])");
         ASSERT_EQ(racer->GetMainGemType(), GemType::Red);
-        std::string levels = "[";
-        for (int level = 1; level <= 10; ++level) {
-            levels += std::string(level > 1 ? "," : "") + R"({"lvl": ")" + std::to_string(level) + R"(", "xp": 100})";
-        }
-        TableRows::Reload(WeaponLevelDataManager::Instance(), levels + "]");
+        TableRows::Reload(WeaponLevelDataManager::Instance(), EvenPartLevels(10));
 
         RaceScreenLayouts::RegisterTemplates();
         WeaponEquipTooltips::RegisterTemplates();
@@ -136,6 +133,15 @@ protected:
         Engine::GameObject* hide = TabsTest::Box("Hide", tip.rootObject->transform(), {0, 0}, {1, 1});
         tip.controller->hideTween.Reset(TabsTest::Group<TweenAlpha>(hide, seconds, TabsTest::RectOf(tip.rootObject)));
         hide->GetComponent<TweenAlpha>()->to = 0;
+    }
+    // Two exhaust parts listed, the first one's tip shown, its show and hide taking some frames.
+    void ShowTipOfTheFirstOfTwo() {
+        Own("X1", 1, "x1");
+        Own("X2", 1, "x2");
+        AnimateTip(0.2f);
+        Open();
+        Tap("x1");
+        world.Step(20);
     }
     void Answer(bool success) {
         auto done = std::move(pending);
@@ -276,12 +282,7 @@ TEST_F(PartSelectFlyout, APartAnotherRacerWearsAsksFirstAndACancelBringsTheCompa
 }
 
 TEST_F(PartSelectFlyout, ATapOnAnotherTileMovesTheSelectionAndTheLockCountComesBack) {
-    Own("X1", 1, "x1");
-    Own("X2", 1, "x2");
-    AnimateTip(0.2f);
-    Open();
-    Tap("x1");
-    world.Step(20);
+    ShowTipOfTheFirstOfTwo();
     ASSERT_TRUE(tip.controller->IsActive());
     const int before = InputLock::lockInputCount();
 
@@ -304,12 +305,7 @@ TEST_F(PartSelectFlyout, ATapOnAnotherTileMovesTheSelectionAndTheLockCountComesB
 }
 
 TEST_F(PartSelectFlyout, APanelClosedWhileASwitchWaitsGivesItsLockCountBack) {
-    Own("X1", 1, "x1");
-    Own("X2", 1, "x2");
-    AnimateTip(0.2f);
-    Open();
-    Tap("x1");
-    world.Step(20);
+    ShowTipOfTheFirstOfTwo();
     const int before = InputLock::lockInputCount();
     Tile("x2")->OnTap();
     world.Step(1);

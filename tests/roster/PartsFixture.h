@@ -14,6 +14,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
+#include "roster/PartLevelRows.h"
 #include "roster/parts/PartsPopupController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/WeaponMessages.h"
@@ -77,9 +78,7 @@ protected:
     // Four levels of 100, 150, 200 and 250 XP at 2, 3, 4 and 5 soft currency per XP point; the
     // part "target" 40 XP into level 1 and two engine parts to feed it, "big" (250 XP) and "small".
     void OwnLevelUpParts() {
-        TableRows::Reload(WeaponLevelDataManager::Instance(),
-                          R"([{"lvl": "1", "xp": 100, "r": 2.0}, {"lvl": "2", "xp": 150, "r": 3.0},
-                              {"lvl": "3", "xp": 200, "r": 4.0}, {"lvl": "4", "xp": 250, "r": 5.0}])");
+        TableRows::Reload(WeaponLevelDataManager::Instance(), kFourPartLevels);
         target = Own("X1", 1, "target");
         target->Xp = 40;
         big = Own("E1", 3, "big");

@@ -17,6 +17,7 @@
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
+#include "roster/PartLevelRows.h"
 #include "roster/PartsFixture.h"
 #include "roster/parts/RosterWeaponController.h"
 #include "roster/parts/WeaponEquipTooltip.h"
@@ -41,11 +42,7 @@ protected:
             {"ID": "Gated", "a0": "!!GATED", "a5": "Red", "fam1": "Engine", "a7": "10", "c0": "F", "c1": "F",
              "d1": "wlevel:5"},
             {"ID": "E1", "a0": "!!E1", "a5": "Red", "fam1": "Engine", "a7": "10"}])");
-        std::string levels = "[";
-        for (int level = 1; level <= 10; ++level) {
-            levels += std::string(level > 1 ? "," : "") + R"({"lvl": ")" + std::to_string(level) + R"(", "xp": 100})";
-        }
-        TableRows::Reload(WeaponLevelDataManager::Instance(), levels + "]");
+        TableRows::Reload(WeaponLevelDataManager::Instance(), EvenPartLevels(10));
         RaceScreenLayouts::RegisterTemplates();
         WeaponEquipTooltips::RegisterTemplates();
         RosterWeaponLayout::RegisterTemplates();

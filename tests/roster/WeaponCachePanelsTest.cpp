@@ -23,6 +23,8 @@
 #include "gear/parts/WeaponTileScript.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "menus/dropdown/DropDownFilterControllerScript.h"
+#include "roster/PartCacheRequests.h"
+#include "roster/PartLevelRows.h"
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/parts/WeaponAssignPopup.h"
 #include "roster/parts/WeaponCacheTabController.h"
@@ -36,13 +38,10 @@
 
 namespace {
 
+using RosterTest::kFourPartLevels;
 using TableRows::Reload;
 using Tab = WeaponCacheTabController;
 using Mode = Tab::WeaponMenuMode;
-
-// Levels start at 0, 100, 250 and 450 XP; 2, 3, 4 and 5 currency per XP point.
-constexpr const char* kLevels = R"([{"lvl": "1", "xp": 100, "r": 2.0}, {"lvl": "2", "xp": 150, "r": 3.0},
-    {"lvl": "3", "xp": 200, "r": 4.0}, {"lvl": "4", "xp": 250, "r": 5.0}])";
 
 constexpr const char* kParts = R"([
     {"ID": "RedA", "a0": "RA", "a5": "Red", "fam1": "Exhaust", "a7": "4", "a9": "1", "e0": "50", "e1": "50", "b2": "100"},
@@ -58,7 +57,7 @@ protected:
         Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
         Reload(MiscParams::Instance(), "[]");
         Reload(WeaponDataManager::Instance(), kParts);
-        Reload(WeaponLevelDataManager::Instance(), kLevels);
+        Reload(WeaponLevelDataManager::Instance(), kFourPartLevels);
         Reload(CharacterCategoryDataManager::Instance(),
                R"([{"ID": "Color_Red", "LinkCategory": "Color"}, {"ID": "Color_Blue", "LinkCategory": "Color"}])");
         Reload(CharacterDataManager::Instance(), R"([{"ID": "R1", "cat": ["Color_Red"]},
@@ -88,24 +87,7 @@ protected:
         Own("r2", "RedB", 100);
         Own("b1", "BlueA", 0);
         Own("g1", "GreenA", 260);
-        auto& senders = Tab::RequestSenders();
-        senders.equip = [this](const std::string& character, const std::string& uid, int slot, Tab::RequestDone done) {
-            sent.push_back("equip " + character + " " + uid + " " + std::to_string(slot));
-            pending = std::move(done);
-        };
-        senders.drop = [this](const std::string& uid, Tab::RequestDone done) {
-            sent.push_back("drop " + uid);
-            pending = std::move(done);
-        };
-        senders.upgrade = [this](const std::string& uid, const std::vector<std::string>& consumed,
-                                 Tab::RequestDone done) {
-            sent.push_back("upgrade " + uid + " " + std::to_string(consumed.size()));
-            pending = std::move(done);
-        };
-        senders.increaseLimit = [this](Tab::RequestDone done) {
-            sent.push_back("limit");
-            pending = std::move(done);
-        };
+        RosterTest::HoldPartCacheRequests(sent, pending, true);
         Tab::mSortType = Tab::SortType::Talent;
         Tab::mReverseSort = false;
         page = WeaponCacheTabLayout::BuildPage()->GetComponent<Tab>();

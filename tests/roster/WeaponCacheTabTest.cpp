@@ -19,6 +19,8 @@
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "roster/PartCacheRequests.h"
+#include "roster/PartLevelRows.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponUpgradeModalController.h"
 #include "services/segmentation/GameSegmentationManager.h"
@@ -32,14 +34,11 @@
 
 namespace {
 
+using RosterTest::kFourPartLevels;
 using TableRows::Reload;
 using Tab = WeaponCacheTabController;
 using Mode = Tab::WeaponMenuMode;
 using Filter = Tab::FilterType;
-
-// Levels start at 0, 100, 250 and 450 XP; 2, 3, 4 and 5 currency per XP point.
-constexpr const char* kLevels = R"([{"lvl": "1", "xp": 100, "r": 2.0}, {"lvl": "2", "xp": 150, "r": 3.0},
-    {"lvl": "3", "xp": 200, "r": 4.0}, {"lvl": "4", "xp": 250, "r": 5.0}])";
 
 // Each row's power is fixed (its lowest and highest power agree), so a part's power is its row's.
 constexpr const char* kParts = R"([
@@ -74,7 +73,7 @@ protected:
         Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
             {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13}])");
         Reload(WeaponDataManager::Instance(), kParts);
-        Reload(WeaponLevelDataManager::Instance(), kLevels);
+        Reload(WeaponLevelDataManager::Instance(), kFourPartLevels);
         GameSegmentationManager::Instance().IsReady = true;
         Gate(false);
         Tab::mSortType = Tab::SortType::Talent;
@@ -390,19 +389,7 @@ protected:
         }
         holder->SaveData.ResourceData.WeaponInventorySpace = 10;
         journeyToken = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
-        auto& senders = Tab::RequestSenders();
-        senders.equip = [this](const std::string& character, const std::string& uid, int slot, Tab::RequestDone done) {
-            sent.push_back("equip " + character + " " + uid + " " + std::to_string(slot));
-            pending = std::move(done);
-        };
-        senders.drop = [this](const std::string& uid, Tab::RequestDone done) {
-            sent.push_back("drop " + uid);
-            pending = std::move(done);
-        };
-        senders.upgrade = [this](const std::string& uid, const std::vector<std::string>& consumed, Tab::RequestDone done) {
-            sent.push_back("upgrade " + uid + " " + std::to_string(consumed.size()));
-            pending = std::move(done);
-        };
+        RosterTest::HoldPartCacheRequests(sent, pending, false);
     }
     void TearDown() override {
         Tab::RequestSenders() = {};

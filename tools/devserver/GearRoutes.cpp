@@ -29,11 +29,6 @@ using T = OrvCore::KQMPMessageType;
 
 constexpr int kDefaultSlotCount = 6;
 
-std::string FormText(const Form& form, const char* key) {
-    const auto it = form.find(key);
-    return it == form.end() ? std::string() : it->second;
-}
-
 std::optional<JArray> Table(const ServerOptions& options, const char* file) {
     const auto table = ReadJsonFile(options.dataDir / "blueprints" / file);
     if (!table || !table->is_array()) {
@@ -64,18 +59,6 @@ std::optional<std::pair<std::string, long long>> Item(const ServerOptions& optio
         return std::nullopt;
     }
     return (*pieces)[0];
-}
-
-JObject* OwnedCharacter(JObject& h, const std::string& id) {
-    if (id.empty() || !h["characters"].is_array()) {
-        return nullptr;
-    }
-    for (auto& c : h["characters"].as_array()) {
-        if (c.is_object() && TextOf(c.as_object(), "ID") == id) {
-            return &c.as_object();
-        }
-    }
-    return nullptr;
 }
 
 int GearLevel(const JObject& character) {
@@ -132,7 +115,7 @@ struct Geared {
 
 std::optional<Geared> FindGeared(const ServerOptions& options, JObject& h, const Form& form) {
     Geared g;
-    g.character = OwnedCharacter(h, FormText(form, "gantrek_id"));
+    g.character = CharacterRecord(h, FormText(form, "gantrek_id"));
     if (!g.character) {
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,27 @@ inline Engine::Json::Object& Member(Engine::Json::Object& o, std::string_view ke
         v = Engine::Json::Object();
     }
     return v.as_object();
+}
+
+// A posted form's field; empty for none.
+inline std::string FormText(const std::map<std::string, std::string>& form, const char* key) {
+    const auto it = form.find(key);
+    return it == form.end() ? std::string() : it->second;
+}
+
+// The holdings' character record with that id; none for an empty id or holdings without a
+// character list (left as they are).
+inline Engine::Json::Object* CharacterRecord(Engine::Json::Object& holdings, const std::string& id) {
+    auto* characters = holdings.if_contains("characters");
+    if (id.empty() || !characters || !characters->is_array()) {
+        return nullptr;
+    }
+    for (auto& c : characters->as_array()) {
+        if (c.is_object() && TextOf(c.as_object(), "ID") == id) {
+            return &c.as_object();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace Devserver

@@ -28,23 +28,6 @@ constexpr std::size_t kLoadoutEntries = 5;
 constexpr int kDefaultSlots = 3;
 constexpr int kRowMoves = 10;
 
-JObject* OwnedCharacter(JObject& holdings, const Form& form) {
-    const auto id = form.find("character_id");
-    if (id == form.end() || id->second.empty()) {
-        return nullptr;
-    }
-    auto& characters = holdings["characters"];
-    if (!characters.is_array()) {
-        return nullptr;
-    }
-    for (auto& owned : characters.as_array()) {
-        if (owned.is_object() && TextOf(owned.as_object(), "ID") == id->second) {
-            return &owned.as_object();
-        }
-    }
-    return nullptr;
-}
-
 // The ids of "ability_ids", a JSON array of texts; none when it is missing, malformed, names an
 // empty id or names one twice.
 std::optional<std::vector<std::string>> AbilityIds(const Form& form) {
@@ -117,7 +100,7 @@ std::string AssignedReply(const JObject& character) {
 }
 
 std::string AssignActiveMoves(const ServerOptions& options, JObject& h, const Form& form, bool& changed) {
-    JObject* character = OwnedCharacter(h, form);
+    JObject* character = CharacterRecord(h, FormText(form, "character_id"));
     const auto row =
         character ? TableRow(options, "db_Character.json", "ID", TextOf(*character, "ID")) : std::nullopt;
     if (!row) {

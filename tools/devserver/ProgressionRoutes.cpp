@@ -43,19 +43,6 @@ int XpTableMaximum(const ServerOptions& options) {
     return levels > 0 ? levels : 150;
 }
 
-JObject* OwnedCharacter(JObject& holdings, const Form& form) {
-    const auto id = form.find("character_id");
-    if (id == form.end() || id->second.empty()) {
-        return nullptr;
-    }
-    for (auto& owned : holdings["characters"].as_array()) {
-        if (owned.is_object() && TextOf(owned.as_object(), "ID") == id->second) {
-            return &owned.as_object();
-        }
-    }
-    return nullptr;
-}
-
 // The character's move by id, with its level: the record's entry, else the row's slot level.
 struct MoveOfCharacter {
     bool found = false;
@@ -115,7 +102,7 @@ std::optional<JObject> NextRarityRow(const ServerOptions& options, const std::st
 }
 
 std::string LevelUp(const ServerOptions& options, JObject& h, const Form& form, bool& changed) {
-    JObject* character = OwnedCharacter(h, form);
+    JObject* character = CharacterRecord(h, FormText(form, "character_id"));
     const auto row =
         character ? TableRow(options, "db_Character.json", "ID", TextOf(*character, "ID")) : std::nullopt;
     if (!row) {
@@ -188,7 +175,7 @@ std::string LevelUp(const ServerOptions& options, JObject& h, const Form& form, 
 }
 
 std::string Promote(const ServerOptions& options, JObject& h, const Form& form, bool& changed) {
-    JObject* character = OwnedCharacter(h, form);
+    JObject* character = CharacterRecord(h, FormText(form, "character_id"));
     const auto row =
         character ? TableRow(options, "db_Character.json", "ID", TextOf(*character, "ID")) : std::nullopt;
     if (!row) {
@@ -231,7 +218,7 @@ std::string Promote(const ServerOptions& options, JObject& h, const Form& form, 
 }
 
 std::string UpgradeMove(const ServerOptions& options, JObject& h, const Form& form, bool& changed) {
-    JObject* character = OwnedCharacter(h, form);
+    JObject* character = CharacterRecord(h, FormText(form, "character_id"));
     const auto row =
         character ? TableRow(options, "db_Character.json", "ID", TextOf(*character, "ID")) : std::nullopt;
     if (!row) {

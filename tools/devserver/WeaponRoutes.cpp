@@ -29,11 +29,6 @@ constexpr int kSlotCount = 3;
 // The received slots kept for reading back, newest last.
 constexpr std::size_t kEquipLogLength = 50;
 
-std::string FormText(const Form& form, const char* key) {
-    const auto it = form.find(key);
-    return it == form.end() ? std::string() : it->second;
-}
-
 // A MiscParams number with its fraction; the fallback when the table does not give it.
 float MiscDecimal(const ServerOptions& options, const std::string& name, float fallback) {
     const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_MiscParams.json");
@@ -137,15 +132,6 @@ std::vector<JObject*> Holders(JObject& h, const std::string& uid) {
     return out;
 }
 
-JObject* OwnedCharacter(JObject& h, const std::string& id) {
-    for (auto& c : h["characters"].as_array()) {
-        if (!id.empty() && c.is_object() && TextOf(c.as_object(), "ID") == id) {
-            return &c.as_object();
-        }
-    }
-    return nullptr;
-}
-
 int FamilyIndex(const JObject& row) {
     const std::string family = TextOf(row, "fam1");
     for (int i = 0; i < kSlotCount; ++i) {
@@ -211,7 +197,7 @@ long long PartXp(const JObject& part) {
 }
 
 std::string Equip(const ServerOptions& options, JObject& h, const Form& form, bool& changed) {
-    JObject* character = OwnedCharacter(h, FormText(form, "character_id"));
+    JObject* character = CharacterRecord(h, FormText(form, "character_id"));
     if (!character) {
         return Refusal(T::EQUIP_WEAPON, QuillfenErrorCode::GANTREKNOTFOUND);
     }

@@ -29,23 +29,8 @@ namespace {
     return true;
 }();
 
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
 std::string Loc(const std::string& key) {
     return OrvCore::OrvLocalization::Get(key);
-}
-
-void ClearChildren(const Engine::Ref<Engine::Transform>& area) {
-    if (!area) {
-        return;
-    }
-    for (int i = area->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(area->GetChild(i)->gameObject());
-    }
 }
 
 } // namespace
@@ -60,8 +45,8 @@ Engine::Routine GearEquipAllController::PushRoutine(InfoPtr info) {
 }
 
 void GearEquipAllController::Populate() {
-    ClearChildren(gearList);
-    ClearChildren(materialsGrid);
+    UIUtils::DestroyChildren(gearList);
+    UIUtils::DestroyChildren(materialsGrid);
     gearTiles.clear();
     if (!parentScreen || !parentScreen->w) {
         return;
@@ -100,12 +85,13 @@ void GearEquipAllController::Populate() {
     UIUtils::SetShown(actionButton, !priced);
     UIUtils::SetShown(purchaseButton, priced);
     if (priced) {
-        SetText(priceLabel, GearRead::CurrencyName(plan.priceCurrency) + " " +
-                                UIButtonArt::FormatPriceText(plan.price, GearRead::Balance(plan.priceCurrency)));
+        UIUtils::SetText(priceLabel,
+                         GearRead::CurrencyName(plan.priceCurrency) + " " +
+                             UIButtonArt::FormatPriceText(plan.price, GearRead::Balance(plan.priceCurrency)));
     }
     const std::string caption = Loc(recipes.empty() ? "!!BUTTON_EQUIP" : "!!CRAFT_CRAFT");
-    SetText(actionLabel, caption);
-    SetText(purchaseLabel, caption);
+    UIUtils::SetText(actionLabel, caption);
+    UIUtils::SetText(purchaseLabel, caption);
     UIUtils::SetShown(materialsBlock, !recipes.empty());
     UIUtils::SetShown(warningBlock, showNotAllPartsWarning);
 }
@@ -128,7 +114,7 @@ void GearEquipAllController::OnClickCraft() {
 Engine::Routine GearEquipAllController::MultiCraftSeq() {
     sequenceRunning = true;
     refusals.clear();
-    SetText(errorLabel, "");
+    UIUtils::SetText(errorLabel, "");
     InputLock::Lock();
     for (const std::string& recipe : recipes) {
         if (recipe.empty()) {
@@ -166,7 +152,7 @@ Engine::Routine GearEquipAllController::MultiCraftSeq() {
     if (!refusals.empty()) {
         // The player sees why; the popup stays so the slots' true state can be seen in the panel.
         RosterSuperstarGearController::ShowGearError(refusals.front());
-        SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(refusals.front()));
+        UIUtils::SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(refusals.front()));
         RosterSuperstarGearController::RefreshOnCallback(false);
         co_return;
     }

@@ -33,29 +33,8 @@ namespace {
     return true;
 }();
 
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
 std::string Loc(const std::string& key) {
     return OrvCore::OrvLocalization::Get(key);
-}
-
-void ClearChildren(const Engine::Ref<Engine::Transform>& area) {
-    if (!area) {
-        return;
-    }
-    for (int i = area->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(area->GetChild(i)->gameObject());
-    }
-}
-
-void SetInteractable(const Engine::Ref<Engine::Button>& button, bool value) {
-    if (button) {
-        button->SetInteractable(value);
-    }
 }
 
 } // namespace
@@ -114,7 +93,7 @@ void GearEquipController::Populate() {
     if (GearRead::IsLocked(State)) {
         const std::string condition = GearRead::UnlockText(Gear);
         UIUtils::SetShown(requirementBlock, true);
-        SetText(requirementLabel, condition);
+        UIUtils::SetText(requirementLabel, condition);
         lockedString = Loc("!!LOCKED_UNTIL") + " " + condition;
     } else if (state == GearRead::kEquipped) {
         equipped = true;
@@ -147,7 +126,7 @@ void GearEquipController::Populate() {
     RefreshButtons();
     UpdateTokenDescription();
     if (W) {
-        SetText(statsLabel, GearRead::BenefitText(Gear, *W, Index));
+        UIUtils::SetText(statsLabel, GearRead::BenefitText(Gear, *W, Index));
     }
     SetCraftBlockShown(craftShown);
 }
@@ -176,7 +155,7 @@ void GearEquipController::RefreshButtons() {
     case PopupMode::MODE_EQUIP:
         UIUtils::SetShown(checkMark, false);
         UIUtils::SetShown(equipButton, chainOfOne);
-        SetInteractable(equipButton, SlotUnlocked());
+        UIUtils::SetInteractable(equipButton, SlotUnlocked());
         UIUtils::SetShown(findButton, !chainOfOne);
         SetButtonBlockShown(true);
         break;
@@ -190,7 +169,7 @@ void GearEquipController::RefreshButtons() {
 }
 
 void GearEquipController::PopulateCraftListPanel() {
-    ClearChildren(craftListArea);
+    UIUtils::DestroyChildren(craftListArea);
     chainTiles.clear();
     if (RecipeGears.size() < 2) {
         UIUtils::SetShown(craftListBlock, false);
@@ -210,8 +189,8 @@ void GearEquipController::PopulateCraftListPanel() {
 }
 
 void GearEquipController::PopulateCraftBodyPanel(const std::string& itemID) {
-    SetInteractable(craftButton, GearRead::CanCraftNow(itemID, true));
-    ClearChildren(recipeGrid);
+    UIUtils::SetInteractable(craftButton, GearRead::CanCraftNow(itemID, true));
+    UIUtils::DestroyChildren(recipeGrid);
     gearCraftTileList.clear();
     craftSCID.clear();
     craftSCCost = 0;
@@ -228,17 +207,18 @@ void GearEquipController::PopulateCraftBodyPanel(const std::string& itemID) {
         } else {
             craftSCID = input.currency;
             craftSCCost = input.amount;
-            SetText(craftPriceLabel, UIButtonArt::FormatPriceText(input.amount, GearRead::Balance(input.currency)));
+            UIUtils::SetText(craftPriceLabel,
+                             UIButtonArt::FormatPriceText(input.amount, GearRead::Balance(input.currency)));
         }
     }
     craftBlockMinHeight = tiles <= 4 ? 145 : 245;
 }
 
 void GearEquipController::UpdateTokenDescription() {
-    SetText(nameLabel, GearRead::CurrencyName(TargetGear));
-    SetText(countLabel, GearRead::HasCurrencyRow(TargetGear)
-                            ? Loc("!!OWN") + ": x" + std::to_string(GearRead::Balance(TargetGear))
-                            : std::string());
+    UIUtils::SetText(nameLabel, GearRead::CurrencyName(TargetGear));
+    UIUtils::SetText(countLabel, GearRead::HasCurrencyRow(TargetGear)
+                                     ? Loc("!!OWN") + ": x" + std::to_string(GearRead::Balance(TargetGear))
+                                     : std::string());
 }
 
 void GearEquipController::ShowLockedNotice() {
@@ -255,7 +235,7 @@ void GearEquipController::OnTapEquip() {
     if (!W) {
         return;
     }
-    SetText(errorLabel, "");
+    UIUtils::SetText(errorLabel, "");
     RosterSuperstarGearController::EquipGear(GearRead::RequestID(*W), Index,
                                              [this](bool success, int code) { RefreshPopupAfterEquip(success, code); });
     Populate();
@@ -265,7 +245,7 @@ void GearEquipController::RefreshPopupAfterEquip(bool success, int errorCode) {
     if (!success) {
         // Nothing changed; the player is told why and may try again.
         RosterSuperstarGearController::ShowGearError(errorCode);
-        SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+        UIUtils::SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
         return;
     }
     Mode = PopupMode::MODE_EQUIPPED;
@@ -312,7 +292,7 @@ void GearEquipController::OnTapCraft() {
         });
         return;
     }
-    SetText(errorLabel, "");
+    UIUtils::SetText(errorLabel, "");
     crafting = true;
     if (!RosterSuperstarGearController::CurrencyCraft(
             GearRead::RecipeID(Recipe),
@@ -336,7 +316,7 @@ void GearEquipController::RefreshPopupAfterCraft(bool success, int errorCode) {
     }
     crafting = false;
     RosterSuperstarGearController::ShowGearError(errorCode);
-    SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+    UIUtils::SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
     Populate();
 }
 

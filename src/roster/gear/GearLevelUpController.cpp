@@ -28,12 +28,6 @@ namespace {
     return true;
 }();
 
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
 std::string Loc(const std::string& key) {
     return OrvCore::OrvLocalization::Get(key);
 }
@@ -65,12 +59,12 @@ void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& chara
     const int tier = GearRead::TierOf(*character);
     const CharacterGearData* row = GearRead::RowOf(*character, tier);
     const CharacterGearData* next = GearRead::RowOf(*character, tier + 1);
-    SetText(currentLevelLabel, std::to_string(tier));
+    UIUtils::SetText(currentLevelLabel, std::to_string(tier));
     if (!row || !next || GearRead::IsMaxLevel(row)) {
-        SetText(nextLevelLabel, Loc("!!MAX"));
+        UIUtils::SetText(nextLevelLabel, Loc("!!MAX"));
         return;
     }
-    SetText(nextLevelLabel, std::to_string(tier + 1));
+    UIUtils::SetText(nextLevelLabel, std::to_string(tier + 1));
     UpgradeCost = GearRead::UpgradeCostOf(row);
     if (UpgradeCost->CurrencyAmount() < 1) {
         UIUtils::SetShown(costButton, false);
@@ -79,9 +73,10 @@ void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& chara
     }
     UIUtils::SetShown(costButton, true);
     UIUtils::SetShown(freeButton, false);
-    SetText(costLabel, GearRead::CurrencyName(UpgradeCost->CurrencyID()) + " " +
-                           UIButtonArt::FormatPriceText(UpgradeCost->CurrencyAmount(),
-                                                        GearRead::Balance(UpgradeCost->CurrencyID())));
+    UIUtils::SetText(costLabel,
+                     GearRead::CurrencyName(UpgradeCost->CurrencyID()) + " " +
+                         UIButtonArt::FormatPriceText(UpgradeCost->CurrencyAmount(),
+                                                      GearRead::Balance(UpgradeCost->CurrencyID())));
     std::string bonus;
     for (const std::string& description : GearRead::BaseBoostDescriptions(row)) {
         if (!bonus.empty()) {
@@ -89,7 +84,7 @@ void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& chara
         }
         bonus += "<color=white><b>+ </b></color> " + description;
     }
-    SetText(bonusLabel, bonus);
+    UIUtils::SetText(bonusLabel, bonus);
     UIUtils::SetShown(bonusImage, false);
     for (auto& numeral : numeralLabels) {
         UIUtils::SetShown(numeral, false);
@@ -136,7 +131,7 @@ void GearLevelUpController::OnUpgradeGearLevel() {
         return;
     }
     nonActive = true;
-    SetText(errorLabel, "");
+    UIUtils::SetText(errorLabel, "");
     ++requestsSent;
     if (!RosterSuperstarGearController::GearLevelUpgrade(
             GearRead::RequestID(*W), [this](bool success, int code) { RefreshPopupAfterUpgrade(success, code); })) {
@@ -149,7 +144,7 @@ void GearLevelUpController::RefreshPopupAfterUpgrade(bool success, int errorCode
         // The tier stays; the player is told why and may press again.
         nonActive = false;
         RosterSuperstarGearController::ShowGearError(errorCode);
-        SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+        UIUtils::SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
         return;
     }
     CloseScreen();
@@ -191,7 +186,7 @@ Engine::Routine UpgradeSequenceController::UpgradeGearSequence() {
         co_await Engine::WaitForSeconds{0.15f};
     }
     co_await Engine::WaitForSeconds{1.0f};
-    SetText(bannerLabel, Loc("!!LOC_GEARLEVELUP"));
+    UIUtils::SetText(bannerLabel, Loc("!!LOC_GEARLEVELUP"));
     co_await Engine::WaitForSeconds{2.5f};
     finished = true;
     CloseScreen();

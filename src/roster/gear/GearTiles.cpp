@@ -27,12 +27,6 @@ namespace {
     return true;
 }();
 
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
     if (const auto at = text.find(what); at != std::string::npos) {
         text.replace(at, what.size(), with);
@@ -80,8 +74,8 @@ void RosterSuperstarGearCraftTileScript::UpdateGearImage(int balance) {
     if (button) {
         button->SetInteractable(tappable);
     }
-    SetText(nameLabel, GearRead::CurrencyName(currency));
-    SetText(ownLabel, OwnText(stock, amount));
+    UIUtils::SetText(nameLabel, GearRead::CurrencyName(currency));
+    UIUtils::SetText(ownLabel, OwnText(stock, amount));
 }
 
 void RosterSuperstarGearCraftTileScript::ExploreGear() {
@@ -152,17 +146,17 @@ void RosterSuperstarGearTileScript::UpdateGearImage() {
     if (!GearRead::HasCurrencyRow(currencyID)) {
         return;
     }
-    SetText(nameLabel, GearRead::CurrencyName(currencyID));
+    UIUtils::SetText(nameLabel, GearRead::CurrencyName(currencyID));
     if (wrestlerItem && gearSlot && targetIndex != -1) {
         wrestlerItem->PopulatePersistentBuffs();
-        SetText(statsLabel, GearRead::BenefitText(gearSlot, *wrestlerItem, targetIndex));
+        UIUtils::SetText(statsLabel, GearRead::BenefitText(gearSlot, *wrestlerItem, targetIndex));
     }
     const int balance = GearRead::Balance(currencyID);
     const char* colour = balance < amtNeeded ? "<#ff0000>" : "<#00ff00>";
-    SetText(ownLabel, colour +
-                          Replace(OrvCore::OrvLocalization::Get("!!GEAR_ITEM_COUNT"), "<amount>",
-                                  std::to_string(balance)) +
-                          " / " + std::to_string(amtNeeded) + "</color>");
+    UIUtils::SetText(ownLabel, colour +
+                                   Replace(OrvCore::OrvLocalization::Get("!!GEAR_ITEM_COUNT"), "<amount>",
+                                           std::to_string(balance)) +
+                                   " / " + std::to_string(amtNeeded) + "</color>");
     if (button) {
         button->SetInteractable(isClickable && !current_target);
     }

@@ -47,12 +47,6 @@ namespace {
     return true;
 }();
 
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
 std::string Loc(const std::string& key) {
     return OrvCore::OrvLocalization::Get(key);
 }
@@ -68,32 +62,8 @@ std::string TierText(const std::string& level) {
     return Replace(Loc("!!BTN_GEAR_LEVEL_UP"), "<level>", level);
 }
 
-void SetInteractable(const Engine::Ref<Engine::Button>& button, bool value) {
-    if (button) {
-        button->SetInteractable(value);
-    }
-}
-
 bool GearMenuUnlocked() {
     return BottomMenuController::IsMenuUnlocked(MenuType::Gear);
-}
-
-std::shared_ptr<CharacterItem> CharacterOf(const UIScreen::ScreenInfo* info) {
-    if (!info) {
-        return nullptr;
-    }
-    for (const auto& [key, value] : info->dict) {
-        if (key != RosterSuperstarGearController::infoCharacter) {
-            continue;
-        }
-        if (const auto* racing = std::any_cast<std::shared_ptr<RacingCharacterItem>>(&value)) {
-            return *racing;
-        }
-        if (const auto* plain = std::any_cast<std::shared_ptr<CharacterItem>>(&value)) {
-            return *plain;
-        }
-    }
-    return nullptr;
 }
 
 std::string GroupOf(const CharacterItem* character) {
@@ -212,15 +182,15 @@ void RosterSuperstarGearSlotController::UpdateButton() {
     const int state = GearRead::Value(State);
     switch (state) {
     case GearRead::kEquip:
-        SetText(label, Loc("!!BTN_EQUIP"));
+        UIUtils::SetText(label, Loc("!!BTN_EQUIP"));
         SetIcon(true, false, false, false);
         break;
     case GearRead::kFind:
-        SetText(label, Loc("!!GEAR_SLOT_LABEL_FIND"));
+        UIUtils::SetText(label, Loc("!!GEAR_SLOT_LABEL_FIND"));
         SetIcon(false, false, true, false);
         break;
     case GearRead::kCraft:
-        SetText(label, Loc("!!GEAR_SLOT_LABEL_CRAFT"));
+        UIUtils::SetText(label, Loc("!!GEAR_SLOT_LABEL_CRAFT"));
         SetIcon(false, true, false, false);
         break;
     case GearRead::kLockedEquip:
@@ -228,12 +198,12 @@ void RosterSuperstarGearSlotController::UpdateButton() {
     case GearRead::kLockedCraft: {
         std::string text = GearRead::UnlockText(gear_slot);
         std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-        SetText(label, text);
+        UIUtils::SetText(label, text);
         SetIcon(false, false, false, true);
         break;
     }
     case GearRead::kEquipped:
-        SetText(label, Loc("!!BTN_EQUIPPED"));
+        UIUtils::SetText(label, Loc("!!BTN_EQUIPPED"));
         SetIcon(false, false, false, false);
         if (GearRead::Value(PrevState) == GearRead::kEquip) {
             PlayEquipVFX();
@@ -243,14 +213,15 @@ void RosterSuperstarGearSlotController::UpdateButton() {
         return;
     }
     if (GearMenuUnlocked()) {
-        SetInteractable(button, true);
+        UIUtils::SetInteractable(button, true);
         const bool lockedByCondition = GearRead::IsLocked(State) && w && !GearRead::SlotUnlocked(gear_slot, *w);
-        SetText(lockLevelLabel,
-                lockedByCondition ? Loc("!!LV") + std::to_string(GearRead::UnlockLevel(gear_slot)) : std::string());
+        UIUtils::SetText(lockLevelLabel, lockedByCondition
+                                             ? Loc("!!LV") + std::to_string(GearRead::UnlockLevel(gear_slot))
+                                             : std::string());
     } else {
         SetIcon(false, false, false, true);
-        SetText(lockLevelLabel, Loc("!!LOCKED"));
-        SetInteractable(button, false);
+        UIUtils::SetText(lockLevelLabel, Loc("!!LOCKED"));
+        UIUtils::SetInteractable(button, false);
     }
 }
 
@@ -398,22 +369,22 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
     const bool menuUnlocked = GearMenuUnlocked();
     if (!menuUnlocked) {
         for (const auto* button : {&upgradeButton, &equipAllButton, &getPartsButton, &offerButton}) {
-            SetInteractable(*button, false);
+            UIUtils::SetInteractable(*button, false);
         }
-        SetText(tierLabel, TierText("1"));
+        UIUtils::SetText(tierLabel, TierText("1"));
         std::string requirement;
         if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
             PlayerInfoScript::Instance()->SaveData.PlayerData->IsFeatureUnlocked(MenuType::Gear, requirement);
         }
-        SetText(val_Locked, requirement);
+        UIUtils::SetText(val_Locked, requirement);
     } else {
         // Unlocked since the last fill: the buttons work again.
         for (const auto* button : {&upgradeButton, &getPartsButton, &offerButton}) {
-            SetInteractable(*button, true);
+            UIUtils::SetInteractable(*button, true);
         }
-        SetText(val_Locked, "");
+        UIUtils::SetText(val_Locked, "");
     }
-    auto character = CharacterOf(info.get());
+    auto character = RosterSuperstarHubController::TabCharacterOf(info.get(), infoCharacter);
     if (!character) {
         Engine::Debug::LogError("ERROR: Tab doesn't receive Valid Wrestler Data");
         return;
@@ -430,11 +401,11 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
     if (!row) {
         return;
     }
-    SetText(errorLabel, "");
+    UIUtils::SetText(errorLabel, "");
     const std::string tier = std::to_string(GearRead::TierOf(*w));
     if (GearRead::IsMaxLevel(row)) {
         ClearSlotViews();
-        SetText(tierLabel, TierText(tier + " (" + Loc("!!MAX") + ")"));
+        UIUtils::SetText(tierLabel, TierText(tier + " (" + Loc("!!MAX") + ")"));
         ShowButtons(false, false, false, true);
         return;
     }
@@ -474,12 +445,12 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
         }
     }
     if (menuUnlocked) {
-        SetText(tierLabel, TierText(tier));
+        UIUtils::SetText(tierLabel, TierText(tier));
     }
     const std::string bag = GearRead::UpsellBagOf(row);
     const bool offer = !canUpgrade && shortage && !bag.empty() && GearRead::GrabBagExists(bag);
     ShowButtons(canUpgrade, equipReady && !canUpgrade, offer, !canUpgrade && !offer);
-    SetInteractable(equipAllButton, menuUnlocked && equipReady && !canUpgrade);
+    UIUtils::SetInteractable(equipAllButton, menuUnlocked && equipReady && !canUpgrade);
 }
 
 std::vector<GearPlanning::Candidate> RosterSuperstarGearController::Candidates() const {
@@ -536,7 +507,7 @@ void RosterSuperstarGearController::EquipeServerCallback(bool success, int error
     RefreshOnCallback(false);
     if (!success) {
         ShowGearError(errorCode);
-        SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+        UIUtils::SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
     }
 }
 

@@ -50,29 +50,11 @@ int Owned(const std::string& currency) {
     return resources && !currency.empty() ? resources->GetCurrencyAmount(currency) : 0;
 }
 
-// The racer the hub put in its screen info, as a racing racer or a plain one.
-std::shared_ptr<CharacterItem> RacerOf(const UIScreen::ScreenInfo* info) {
-    if (!info) {
-        return nullptr;
-    }
-    for (const auto& [key, value] : info->dict) {
-        if (key != RosterSuperstarHubController::kTabCharacterKey) {
-            continue;
-        }
-        if (const auto* racing = std::any_cast<std::shared_ptr<RacingCharacterItem>>(&value)) {
-            return *racing;
-        }
-        if (const auto* plain = std::any_cast<std::shared_ptr<CharacterItem>>(&value)) {
-            return *plain;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void CharacterPartsFlyout::Populate(UIScreen::InfoPtr info) {
-    racingCharacter = RacerOf(info.get());
+    racingCharacter = RosterSuperstarHubController::TabCharacterOf(
+        info.get(), RosterSuperstarHubController::kTabCharacterKey);
     PopulatePromote();
     RefreshTiles();
 }

@@ -156,6 +156,25 @@ bool RosterSuperstarHubController::IsSuperstarHubActive() {
     return top && top->m_PrefabShortName == PREFAB_NAME;
 }
 
+RosterSuperstarHubController::CharacterPtr
+RosterSuperstarHubController::TabCharacterOf(const UIScreen::ScreenInfo* info, const std::string& key) {
+    if (!info) {
+        return nullptr;
+    }
+    for (const auto& [name, value] : info->dict) {
+        if (name != key) {
+            continue;
+        }
+        if (const auto* racing = std::any_cast<std::shared_ptr<RacingCharacterItem>>(&value)) {
+            return *racing;
+        }
+        if (const auto* plain = std::any_cast<std::shared_ptr<CharacterItem>>(&value)) {
+            return *plain;
+        }
+    }
+    return nullptr;
+}
+
 void RosterSuperstarHubController::UpdateCharacterBanner() {
     if (UIManager* screens = Screens()) {
         if (auto* hub = screens->GetScreen<RosterSuperstarHubController>()) {

@@ -138,6 +138,9 @@ public:
     static void OpenCharacterHub(CharacterPtr c, std::shared_ptr<PromoteChangeData> promoteChangeData);
     static bool IsSuperstarHubActive();
     static void UpdateCharacterBanner();
+    // The racer a panel's screen info holds under key (the first entry holding one), as a racing
+    // racer or a plain one; none without.
+    static CharacterPtr TabCharacterOf(const UIScreen::ScreenInfo* info, const std::string& key);
     const CharacterPtr& CURRENT_WRESTLER() const { return currentCharacter; }
 
     // ---- lifecycle -----------------------------------------------------------------------------

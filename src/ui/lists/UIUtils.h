@@ -30,6 +30,21 @@ public:
             label->SetText(text);
         }
     }
+    // Enables or disables a button; a button the layout lacks is skipped.
+    template <class B> static void SetInteractable(const Engine::Ref<B>& button, bool value) {
+        if (button) {
+            button->SetInteractable(value);
+        }
+    }
+    // Destroys every child of an area; an area the layout lacks is skipped.
+    template <class T> static void DestroyChildren(const Engine::Ref<T>& area) {
+        if (!area) {
+            return;
+        }
+        for (int i = area->childCount() - 1; i >= 0; --i) {
+            Engine::Object::Destroy(area->GetChild(i)->gameObject());
+        }
+    }
 
     // count new children of parent made from prefab, each activated; each is made only when the
     // walk reaches it, and every walk of a new sequence makes a new set.

@@ -1,0 +1,142 @@
+// A journey of the client against a devserver whose database outlives the server: a scratch
+// folder holding the database, the device folder and the pictures; the first run that makes the
+// player, then a journey script under scripts/journeys; and the reading of the lines a run logs.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ClientProcess.h"
+#include "FirstRaceSkipped.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace E2e {
+
+// The first line from `from` on that starts with prefix; lines.size() when there is none.
+inline std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix,
+                           std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].starts_with(prefix)) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+inline std::vector<std::size_t> IndicesOf(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with(prefix)) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+inline std::size_t CountOf(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::size_t count = 0;
+    for (const std::string& line : lines) {
+        count += line.starts_with(prefix) ? 1 : 0;
+    }
+    return count;
+}
+
+inline std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string word; in >> word;) {
+        out.push_back(word);
+    }
+    return out;
+}
+
+// The player the login line names; empty without one.
+inline std::string PlayerOf(const std::vector<std::string>& lines) {
+    const std::size_t login = IndexOf(lines, "login ");
+    if (login == lines.size()) {
+        return {};
+    }
+    std::istringstream words(lines[login].substr(6));
+    std::string player;
+    words >> player;
+    return player;
+}
+
+// One table of the sample data's blueprints.
+inline Engine::Json::Value BlueprintTable(const std::string& file) {
+    std::ifstream in(std::filesystem::path(Testing::TestDevserver::DataDir()) / "blueprints" / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Engine::Json::Parse(text.str());
+}
+
+// Each name stands in the name of a picture the run took.
+inline void ExpectPictured(const std::filesystem::path& pictures, const std::vector<std::string>& names) {
+    if (!std::filesystem::exists(pictures)) {
+        ADD_FAILURE() << "no pictures";
+        return;
+    }
+    std::vector<bool> seen(names.size(), false);
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+        const std::string file = entry.path().filename().string();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            seen[i] = seen[i] || file.find(names[i]) != std::string::npos;
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(seen[i]) << "no picture " << names[i];
+    }
+}
+
+// The scratch folder of one journey test and the runs of the client in it, on one device folder,
+// in fast mode with a fixed seed. Each server the test starts from options keeps the same database.
+class JourneyRun {
+public:
+    JourneyRun(const std::string& prefix, int seconds) : scratch(prefix), seconds_(seconds) {
+        options.dbFile = database;
+    }
+
+    static std::filesystem::path Script(const std::string& name) {
+        return std::filesystem::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / name;
+    }
+
+    RunResult Play(const std::string& url, const std::filesystem::path& script,
+                   const std::string& extra = "") const {
+        return RunQuillfen("--server " + url + " --home '" + home + "' --fast --seed 7 --seconds " +
+                               std::to_string(seconds_) + " " + extra + " --script '" + script.string() + "'",
+                           true);
+    }
+    // The run through a script that pictures each screen into the pictures folder.
+    RunResult PlayPictured(const std::string& url, const std::filesystem::path& script) const {
+        return Play(url, script, "--screenshots '" + pictures.string() + "'");
+    }
+    // The first run on the device: the player it made, empty (with the failure told) when it failed.
+    std::string FirstRun(const std::string& url) const {
+        const RunResult first = Play(url, Script("first-run.txt"));
+        if (first.status != 0) {
+            ADD_FAILURE() << "the first run ended " << first.status << "\n" << first.out;
+            return {};
+        }
+        const std::string player = PlayerOf(Testing::SplitLines(first.out));
+        if (player.empty()) {
+            ADD_FAILURE() << "the first run logged no player\n" << first.out;
+        }
+        return player;
+    }
+
+    ScratchDir scratch;
+    const std::filesystem::path database = scratch.path() / "devserver.db";
+    const std::string home = (scratch.path() / "home").string();
+    const std::filesystem::path pictures = scratch.path() / "pictures";
+    Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+
+private:
+    int seconds_;
+};
+
+} // namespace E2e
