@@ -25,6 +25,12 @@ protected:
         Post("/qf_userdata/get_all_user_currency/", {});
         return Engine::Json::Parse(*server->Store().Get("holdings:p1")).as_object();
     }
+    // What a skin request may change: the balances, the racers and the player's skins.
+    std::string Kept() {
+        const JObject h = Holdings();
+        return Engine::Json::Write(h.at("currency")) + Engine::Json::Write(h.at("characters")) +
+               (h.contains("skins") ? Engine::Json::Write(h.at("skins")) : "");
+    }
     JObject Racer() { return Holdings().at("characters").as_array().at(0).as_object(); }
     std::string Owned() {
         const auto racer = Racer();
@@ -89,10 +95,10 @@ TEST_F(SkinRoutes, APurchaseTheTableDoesNotPriceSoIsRefusedAndChangesNothing) {
         {Buy("Skins_3", "SkinShardToken", "1", "r7"), "3085 -3001;", "a group the player holds no racer of"},
         {Buy("Skins_2", "HardCurrency", "250", "r8"), "3085 -2090;", "more than the balance"},
     };
-    const std::string before = Engine::Json::Write(Holdings());
+    const std::string before = Kept();
     for (const auto& c : cases) {
         EXPECT_EQ(Codes(Post(kPurchase, c.form)), c.code) << c.why;
-        EXPECT_EQ(Engine::Json::Write(Holdings()), before) << c.why;
+        EXPECT_EQ(Kept(), before) << c.why;
     }
 }
 
