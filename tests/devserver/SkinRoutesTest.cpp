@@ -17,8 +17,9 @@ using JObject = Engine::Json::Object;
 constexpr const char* kPurchase = "/qf_inventory/purchase_item/";
 constexpr const char* kSetSkin = "/qf_skins/set_skin/";
 
-// The sample player races Character_1 (group SSGroup_1, whose skins are Skins_1 at 25 skin tokens
-// and Skins_2 at 250 hard currency); Skins_3 is of a group the player holds no racer of.
+// The sample player races Character_1 (group SSGroup_1) and already owns and wears its skin
+// Skins_1; its other skin Skins_2 costs 25 skin tokens, which the player holds. Skins_3 is of a
+// group the player holds no racer of.
 class SkinRoutes : public DevserverTest::SignedSession {
 protected:
     JObject Holdings() {
@@ -37,7 +38,8 @@ protected:
         return racer.contains("SkinsOwned") ? Engine::Json::Write(racer.at("SkinsOwned")) : "";
     }
     long long Balance(const char* currency) {
-        const auto& c = Holdings().at("currency").as_object();
+        const JObject h = Holdings();
+        const auto& c = h.at("currency").as_object();
         return c.contains(currency) ? c.at(currency).as_int64() : 0;
     }
     static Form Buy(const std::string& item, const std::string& currency, const std::string& cost,
@@ -58,12 +60,12 @@ protected:
 
 TEST_F(SkinRoutes, ASkinIsBoughtAtTheTablePriceOnce) {
     ASSERT_EQ(Balance("SkinShardToken"), 25) << "the sample player affords exactly one skin";
-    const Form buy = Buy("Skins_1", "SkinShardToken", "25", "b1");
+    const Form buy = Buy("Skins_2", "SkinShardToken", "25", "b1");
     const auto first = Post(kPurchase, buy);
     ASSERT_EQ(Codes(first), "9000 0;3085 0;");
     EXPECT_EQ(Engine::Json::Write(first.front().as_array().at(2)),
-              R"({"Skins":{"Skins_1":1},"Currency":{"SkinShardToken":0}})");
-    EXPECT_EQ(Owned(), R"(["Skins_1"])");
+              R"({"Skins":{"Skins_2":1},"Currency":{"SkinShardToken":0}})");
+    EXPECT_EQ(Owned(), R"(["Skins_1","Skins_2"])");
     EXPECT_EQ(Balance("SkinShardToken"), 0);
 
     // The retry gets the first answer and is not charged again.
@@ -74,8 +76,8 @@ TEST_F(SkinRoutes, ASkinIsBoughtAtTheTablePriceOnce) {
     auto h = Holdings();
     h["currency"].as_object()["SkinShardToken"] = 100;
     server->Store().Put("holdings:p1", Engine::Json::Write(h));
-    EXPECT_EQ(Codes(Post(kPurchase, Buy("Skins_1", "SkinShardToken", "25", "b2"))), "3085 -35;");
-    EXPECT_EQ(Owned(), R"(["Skins_1"])");
+    EXPECT_EQ(Codes(Post(kPurchase, Buy("Skins_2", "SkinShardToken", "25", "b2"))), "3085 -35;");
+    EXPECT_EQ(Owned(), R"(["Skins_1","Skins_2"])");
     EXPECT_EQ(Balance("SkinShardToken"), 100);
 }
 
@@ -86,35 +88,39 @@ TEST_F(SkinRoutes, APurchaseTheTableDoesNotPriceSoIsRefusedAndChangesNothing) {
         const char* why;
     };
     const Case cases[] = {
-        {Buy("Skins_1", "SkinShardToken", "1", "r1"), "3085 -34;", "a cost below the table's"},
-        {Buy("Skins_1", "SkinShardToken", "", "r2"), "3085 -34;", "no cost"},
-        {Buy("Skins_1", "HardCurrency", "25", "r3"), "3085 -34;", "another currency at the table's amount"},
-        {Buy("Skins_2", "HardCurrency", "50", "r4"), "3085 -34;", "a cost the player could pay"},
+        {Buy("Skins_2", "SkinShardToken", "1", "r1"), "3085 -34;", "a cost below the table's"},
+        {Buy("Skins_2", "SkinShardToken", "", "r2"), "3085 -34;", "no cost"},
+        {Buy("Skins_2", "HardCurrency", "25", "r3"), "3085 -34;", "another currency at the table's amount"},
+        {Buy("Skins_2", "SoftCurrency", "250", "r4"), "3085 -34;", "a price the player could pay"},
         {Buy("Skins_9", "SkinShardToken", "25", "r5"), "3085 -34;", "no such skin"},
         {Buy("", "SkinShardToken", "25", "r6"), "3085 -34;", "no item"},
         {Buy("Skins_3", "SkinShardToken", "1", "r7"), "3085 -3001;", "a group the player holds no racer of"},
-        {Buy("Skins_2", "HardCurrency", "250", "r8"), "3085 -2090;", "more than the balance"},
+        {Buy("Skins_1", "SkinShardToken", "25", "r8"), "3085 -35;", "a skin already owned"},
     };
     const std::string before = Kept();
     for (const auto& c : cases) {
         EXPECT_EQ(Codes(Post(kPurchase, c.form)), c.code) << c.why;
         EXPECT_EQ(Kept(), before) << c.why;
     }
+    auto h = Holdings();
+    h["currency"].as_object()["SkinShardToken"] = 24;
+    server->Store().Put("holdings:p1", Engine::Json::Write(h));
+    const std::string short_ = Kept();
+    EXPECT_EQ(Codes(Post(kPurchase, Buy("Skins_2", "SkinShardToken", "25", "r9"))), "3085 -2090;");
+    EXPECT_EQ(Kept(), short_) << "one short of the price";
 }
 
 TEST_F(SkinRoutes, TheWornSkinIsOwnedAndKeptInTheRecord) {
-    EXPECT_EQ(Codes(Post(kSetSkin, Wear("Character_1", "Skins_1", "w1"))), "3500 -2902;") << "not owned yet";
-    EXPECT_FALSE(Racer().contains("SkinID"));
-
-    ASSERT_EQ(Codes(Post(kPurchase, Buy("Skins_1", "SkinShardToken", "25", "w2"))), "9000 0;3085 0;");
-    const auto worn = Post(kSetSkin, Wear("Character_1", "Skins_1", "w3"));
-    ASSERT_EQ(Codes(worn), "3500 0;");
-    EXPECT_EQ(worn.front().as_array().at(2).as_object().at("SkinID"), "Skins_1") << "the answer carries the record";
+    ASSERT_EQ(Racer().at("SkinID"), "Skins_1");
+    EXPECT_EQ(Codes(Post(kSetSkin, Wear("Character_1", "Skins_2", "w1"))), "3500 -2902;") << "not owned yet";
     EXPECT_EQ(Racer().at("SkinID"), "Skins_1");
-    EXPECT_EQ(Post(kSetSkin, Wear("Character_1", "Skins_1", "w3")), worn);
 
-    // The record itself carries the skin, so every later answer that sends the record does.
-    EXPECT_EQ(Racer().at("SkinsOwned").as_array().size(), 1u);
+    ASSERT_EQ(Codes(Post(kPurchase, Buy("Skins_2", "SkinShardToken", "25", "w2"))), "9000 0;3085 0;");
+    const auto worn = Post(kSetSkin, Wear("Character_1", "Skins_2", "w3"));
+    ASSERT_EQ(Codes(worn), "3500 0;");
+    EXPECT_EQ(worn.front().as_array().at(2).as_object().at("SkinID"), "Skins_2") << "the answer carries the record";
+    EXPECT_EQ(Racer().at("SkinID"), "Skins_2") << "the record keeps it, so later records carry it";
+    EXPECT_EQ(Post(kSetSkin, Wear("Character_1", "Skins_2", "w3")), worn);
 
     const struct {
         Form form;
@@ -128,22 +134,23 @@ TEST_F(SkinRoutes, TheWornSkinIsOwnedAndKeptInTheRecord) {
     };
     for (const auto& c : refused) {
         EXPECT_EQ(Codes(Post(kSetSkin, c.form)), c.code) << c.why;
-        EXPECT_EQ(Racer().at("SkinID"), "Skins_1") << c.why;
+        EXPECT_EQ(Racer().at("SkinID"), "Skins_2") << c.why;
     }
 
     ASSERT_EQ(Codes(Post(kSetSkin, Wear("Character_1", "", "w8"))), "3500 0;");
     EXPECT_EQ(Racer().at("SkinID"), "") << "the default look";
-    EXPECT_EQ(Owned(), R"(["Skins_1"])") << "taking a skin off keeps it";
+    EXPECT_EQ(Owned(), R"(["Skins_1","Skins_2"])") << "taking a skin off keeps it";
 }
 
 TEST_F(SkinRoutes, AGrantedDuplicateConvertsIntoItsCurrency) {
     JObject h = Holdings();
     const long long soft = h.at("currency").as_object().at("SoftCurrency").as_int64();
-    EXPECT_EQ(Engine::Json::Write(Devserver::GrantSkin(options, h, "Skins_1")), R"({"Skins":{"Skins_1":1}})");
-    EXPECT_EQ(Engine::Json::Write(Devserver::GrantSkin(options, h, "Skins_1")),
-              "{\"Currency\":{\"SoftCurrency\":" + std::to_string(soft + 100) + "}}");
-    EXPECT_EQ(h.at("characters").as_array().at(0).as_object().at("SkinsOwned").as_array().size(), 1u);
-    EXPECT_EQ(h.at("skins").as_array().size(), 1u) << "nothing granted twice";
+    EXPECT_EQ(Engine::Json::Write(Devserver::GrantSkin(options, h, "Skins_2")), R"({"Skins":{"Skins_2":1}})");
+    EXPECT_EQ(Engine::Json::Write(Devserver::GrantSkin(options, h, "Skins_2")),
+              "{\"Currency\":{\"SoftCurrency\":" + std::to_string(soft + 200) + "}}");
+    EXPECT_EQ(Engine::Json::Write(h.at("characters").as_array().at(0).as_object().at("SkinsOwned")),
+              R"(["Skins_1","Skins_2"])")
+        << "nothing granted twice";
     EXPECT_EQ(Engine::Json::Write(Devserver::GrantSkin(options, h, "Skins_9")), "{}");
 }
 

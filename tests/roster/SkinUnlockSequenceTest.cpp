@@ -3,6 +3,7 @@
 // a late icon or tween of a skipped step changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -60,7 +61,7 @@ TEST(SkinUnlockSequence, TwoSkinsShowInTurnAndCloseOnce) {
     EXPECT_EQ(r.log, (Log{"icon A", "tween", "unlock A", "icon B", "tween", "unlock B", "close"}));
     EXPECT_TRUE(sequence.Closed());
     sequence.Continue();
-    EXPECT_EQ(r.log.back(), "unlock B") << "no second close";
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "close"), 1) << "no second close";
 }
 
 TEST(SkinUnlockSequence, AnIconAlreadyShownCountsAsArrived) {
