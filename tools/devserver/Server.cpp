@@ -3,6 +3,7 @@
 #include "devserver/ProgressionRoutes.h"
 #include "devserver/MoveRoutes.h"
 #include "devserver/TrainerRoutes.h"
+#include "devserver/SkinRoutes.h"
 #include "devserver/WeaponRoutes.h"
 #include "devserver/GearRoutes.h"
 
@@ -146,6 +147,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddProgressionRoutes(http, options_, *store_, *replay_);
     AddMoveRoutes(http, options_, *store_, *replay_);
     AddTrainerRoutes(http, options_, *store_, *replay_);
+    AddSkinRoutes(http, options_, *store_, *replay_);
     AddWeaponRoutes(http, options_, *store_, *replay_);
     AddGearRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);

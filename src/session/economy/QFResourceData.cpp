@@ -541,6 +541,8 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
                                          ? SkinDataManager::Instance().GetData(id, true)
                                          : nullptr) {
                     AddSkinsLocal({skin}, transaction);
+                } else {
+                    Engine::Debug::LogError("inventory update names skin " + id + ", which the skin table lacks");
                 }
             } else if (category == "Weapons") {
                 const WeaponData* row = WeaponDataManager::HasInstance()

@@ -132,6 +132,7 @@ TEST_F(Economy, InventoryUpdateByCategory) {
     EXPECT_EQ(Res().CurrencyInventory().count("HealthPack"), 0u);
     ASSERT_EQ(Res().Skins.size(), 1u);
     EXPECT_EQ(Res().Skins[0]->ID(), "Skin_A");
+    EXPECT_TRUE(log.Contains("inventory update names skin Skin_Missing, which the skin table lacks"));
     // Quantity 3 names indexes 2 to 4: index 2 is a part, 3 is not, and 4 is past the list.
     ASSERT_EQ(Res().Weapons.size(), 1u);
     EXPECT_EQ(Res().GetWeapon("u1")->Weapon, WeaponDataManager::Instance().GetData("W_1"));
