@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Layout.h"
@@ -20,7 +21,9 @@
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "session/economy/WeaponMessages.h"
+#include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 
 namespace RosterTest {
@@ -421,6 +424,53 @@ TEST_F(PartLevelUp, ConfirmSendsTheSelectionAndAppliesOnlyTheAnswer) {
     EXPECT_FALSE(popup->IsSelectedForConsume(*big));
     EXPECT_EQ(journey, (std::vector<std::string>{"part upgrade target level 1->3 xp 40->340 cost=SoftCurrency:" +
                                                  std::to_string(60 * 2 + 150 * 3 + 90 * 4) + " consumed=2"}));
+}
+
+// The equip's reply tracks whatever part was preset, so each request presets its own part as it
+// goes; a part no longer owned clears the subject rather than leave the one before.
+TEST_F(PartLevelUp, EachRequestLeavesItsPartAsTheAnalyticsSubject) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    // What an event tracked now would name: "<row> <level>", or "" when none is sent.
+    const auto subject = [&] {
+        const std::size_t before = analytics->TrackedEvents().size();
+        analytics->TrackUpgradeUpgradableEntity_Equip();
+        if (analytics->TrackedEvents().size() == before) {
+            return std::string();
+        }
+        const auto& keys = analytics->TrackedEvents().back().parameters;
+        return keys.at("item_id").ToText() + " " + keys.at("item_level").ToText();
+    };
+    Hold("SoftCurrency", 10000);
+
+    popup->SetSelectedPart(racer, big);
+    popup->OnTapLevelUp();
+    popup->OnTapLevelUpConfirm();
+    ASSERT_EQ(upgrades.size(), 1u);
+    EXPECT_EQ(subject(), "X1 1") << "the level-up's target";
+    Answer(false);
+
+    auto promoted = Own("XSoft", 10, "maxed");
+    Open(promoted);
+    popup->EquipSelectedPart(racer, promoted, true);
+    popup->OnTapPromoteConfirm();
+    ASSERT_EQ(promotes.size(), 1u);
+    EXPECT_EQ(subject(), "XSoft 10") << "the promoted part";
+    Answer(false);
+
+    auto pipe = Own("E1", 2, "pipe");
+    popup->EquipSelectedPart(racer, pipe, false);
+    popup->OnTapEquipConfirm();
+    ASSERT_EQ(equips.size(), 1u);
+    EXPECT_EQ(subject(), "E1 2") << "the equipped part";
+    Answer(false);
+
+    subject();
+    WeaponCacheTabController::PresetWeaponEventParams("big");
+    WeaponCacheTabController::PresetWeaponEventParams("gone");
+    EXPECT_EQ(subject(), "") << "no stale subject after a part not owned";
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "roster/parts/CharacterPartsFlyout.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -416,13 +417,6 @@ void PartsPopupController::ReplaceTile(const Engine::Ref<Engine::Transform>& nod
     }
     ScenicExtensions::DestroyAllChildren(node.Get());
     CreatePartTile(part, layout, node.Get());
-}
-
-void PartsPopupController::PresetWeaponEventParams(const std::string& uid) {
-    const QFResourceData* resources = Owned();
-    if (auto part = resources ? resources->GetWeapon(uid) : nullptr) {
-        Economy::PresetWeaponAnalytics(*part);
-    }
 }
 
 void PartsPopupController::Repopulate(const std::string& weaponUID) {
@@ -820,6 +814,8 @@ void PartsPopupController::EquipFinal() {
     const std::string uid = weaponToEquip->UniqueID;
     const std::string characterId = racingCharacterItem->ID;
     Engine::Ref<PartsPopupController> self(this);
+    // The reply's event names the part, so it is preset before the request goes.
+    WeaponCacheTabController::PresetWeaponEventParams(uid);
     Sender().equip(characterId, uid, slot, [self, uid, characterId, slot](bool success) {
         if (success) {
             Engine::Journey::Log("part equip " + uid + " " + characterId + " family=" +
@@ -829,7 +825,6 @@ void PartsPopupController::EquipFinal() {
             self->OnEquipCallback(success);
         }
     });
-    PresetWeaponEventParams(uid);
 }
 
 void PartsPopupController::OnEquipCallback(bool success) {
@@ -872,6 +867,7 @@ void PartsPopupController::OnTapPromoteConfirm() {
     const int oldTier = part->Weapon->Tier;
     std::vector<std::string> consumedList = consumed.value_or(std::vector<std::string>{});
     Engine::Ref<PartsPopupController> self(this);
+    WeaponCacheTabController::PresetWeaponEventParams(oldUid);
     Sender().promote(oldUid, consumed, [self, oldUid, oldTier, consumedList](bool success) {
         if (self) {
             self->OnEvoCallback(success, oldUid, oldTier, consumedList);
@@ -1108,6 +1104,7 @@ void PartsPopupController::OnTapLevelUpConfirm() {
     const int cost = partLevelUpCostSC;
     UIUtils::SetText(oldLevelPresentationText, std::to_string(oldLevel));
     UIUtils::SetText(newLevelPresentationText, std::to_string(GetLevelsIncreased()));
+    WeaponCacheTabController::PresetWeaponEventParams(uid);
     Sender().upgrade(uid, consumed, [self, uid, oldLevel, oldXp, cost, consumed](bool success) {
         if (self) {
             self->OnLevelUpCallback(success, uid, oldLevel, oldXp, cost, consumed);

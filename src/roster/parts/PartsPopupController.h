@@ -137,9 +137,6 @@ public:
     // A tile of this popup under parent, filled with the part in the layout when one is given.
     PartsTileScript* CreatePartTile(const std::shared_ptr<WeaponItem>& part, int layout,
                                     Engine::Transform* parent);
-    // Hands the player's part with this unique id to the next upgrade event.
-    static void PresetWeaponEventParams(const std::string& uid);
-
     // The tiles' calls.
     virtual void EquipSelectedPart(const std::shared_ptr<CharacterItem>& racer, const std::shared_ptr<WeaponItem>& part,
                                    bool isEquipped);
