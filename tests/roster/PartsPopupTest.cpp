@@ -13,6 +13,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "roster/PartsFixture.h"
@@ -140,7 +141,42 @@ TEST_F(PartsPopup, TheInventoryLaysItsTilesSideBySide) {
             EXPECT_TRUE(std::abs(d.x) >= 240 || std::abs(d.y) >= 280) << a << " and " << b << " overlap";
         }
     }
-    Engine::Object::Destroy(copy);
+}
+
+TEST_F(PartsPopup, TheInventoryScrollsInAClippedViewBelowTheLevelUpControls) {
+    PartsPopupLayout::Register();
+    Engine::GameObject* copy = Engine::Instantiate(Engine::Resources::Load(PartsPopupLayout::kPartsPopupPath), nullptr);
+    ASSERT_NE(copy, nullptr);
+    auto* screen = copy->GetComponent<PartsPopupController>();
+    ASSERT_TRUE(screen && screen->inventoryScrollRect && screen->inventoryContentGrid);
+    auto* grid = dynamic_cast<Engine::RectTransform*>(screen->inventoryContentGrid.Get());
+    ASSERT_EQ(screen->inventoryScrollRect->content(), grid);
+    Engine::RectTransform* view = screen->inventoryScrollRect->viewport();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->GetComponent<Engine::RectMask2D>(), nullptr) << "rows past the view are clipped";
+    screen->racingCharacterItem = racer;
+    screen->weaponItem = racer->GetEquippedWeapon(int(WeaponType::Exhaust), true);
+    screen->ChangeState(State::Equip, false);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_NE(PartsTileTemplate::Create(screen->inventoryContentGrid.Get()), nullptr);
+    }
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
+    EXPECT_GT(grid->rect().height, view->rect().height) << "four rows are taller than the view";
+
+    // Scrolled down, each state that shows the inventory starts again at its first row.
+    using Engine::RectTransformUtility::WorldRect;
+    for (const State state : {State::Equip, State::Level}) {
+        grid->SetAnchoredPosition({0, 400});
+        screen->ChangeState(state, false);
+        EXPECT_FLOAT_EQ(grid->anchoredPosition().y, 0) << int(state);
+        EXPECT_FLOAT_EQ(WorldRect(grid).yMax(), WorldRect(view).yMax()) << int(state);
+    }
+    // The level-up state's shorter pane puts its sort row under the level-up button, not over it.
+    auto* sort = dynamic_cast<Engine::RectTransform*>(screen->inventoryPaneObj->transform()->Find("Sort"));
+    auto* levelUp = dynamic_cast<Engine::RectTransform*>(screen->levelUpButton->transform());
+    ASSERT_TRUE(sort && levelUp);
+    EXPECT_LE(WorldRect(sort).yMax(), WorldRect(levelUp).yMin());
+    EXPECT_LE(WorldRect(view).yMax(), WorldRect(sort).yMin()) << "the tiles start below the sort row";
 }
 
 TEST_F(PartsPopup, SortsByTheChosenKeyAndDirection) {

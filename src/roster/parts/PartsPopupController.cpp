@@ -16,6 +16,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Format.h"
@@ -286,6 +287,7 @@ void PartsPopupController::Repopulate(bool repopulateTiles) {
     switch (currentState) {
     case State::Equip:
         SetPane(inventoryPaneObj, 485, 1);
+        ScrollInventoryToTop();
         UIUtils::SetShown(equipConfirmPaneObj, false);
         UIUtils::SetShown(inventoryPromptText, true);
         UIUtils::SetText(inventoryPromptText,
@@ -317,6 +319,7 @@ void PartsPopupController::Repopulate(bool repopulateTiles) {
         levelIncreaseFillShown = 0;
         ShowLevelBars();
         SetPane(inventoryPaneObj, 355, IsStockWeapon() ? 0 : 1);
+        ScrollInventoryToTop();
         UIUtils::SetShown(stockPartGroupObj, IsStockWeapon());
         PopulateLevelUp();
         if (!IsStockWeapon()) {
@@ -365,6 +368,18 @@ void PartsPopupController::SetPane(const Engine::Ref<Engine::GameObject>& pane, 
         rect->SetSizeDelta({rect->sizeDelta().x, height});
     }
     pane->GetOrAddComponent<Engine::CanvasGroup>()->SetAlpha(alpha);
+}
+
+void PartsPopupController::ScrollInventoryToTop() {
+    if (!inventoryScrollRect) {
+        return;
+    }
+    // The grid hangs from the view's top edge: at 0 its first row is at the top, whatever its
+    // height is now or becomes while the tiles are placed.
+    inventoryScrollRect->StopMovement();
+    if (Engine::RectTransform* content = inventoryScrollRect->content()) {
+        content->SetAnchoredPosition({content->anchoredPosition().x, 0});
+    }
 }
 
 void PartsPopupController::ShowLevelBars() {
