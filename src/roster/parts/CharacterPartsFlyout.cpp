@@ -229,8 +229,12 @@ void CharacterPartsFlyout::FillTemplate(CharacterPartsFlyout& flyout) {
     using namespace ScreenLayout;
     Engine::Transform* panel = flyout.gameObject()->transform();
     flyout.partTilePrefab = PartsTileTemplate::kTemplatePath;
-    // The slot tiles stand below the panel's caption; the promotion column keeps clear of its close
-    // button.
+    // The slot tiles stand below the panel's caption (raised to the panel's top strip for them);
+    // the promotion column keeps clear of its close button.
+    if (auto* caption = dynamic_cast<Engine::RectTransform*>(panel->Find("Caption"))) {
+        caption->SetAnchoredPosition({caption->anchoredPosition().x, 148});
+        caption->SetSizeDelta({caption->sizeDelta().x, 50});
+    }
     flyout.attachPointEngine.Reset(Box("EngineSlot", panel, {-330, -40}, {240, 280})->transform());
     flyout.attachPointExhaust.Reset(Box("ExhaustSlot", panel, {-80, -40}, {240, 280})->transform());
     flyout.attachPointWheel.Reset(Box("WheelsSlot", panel, {170, -40}, {240, 280})->transform());
