@@ -18,7 +18,6 @@
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
-#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -59,16 +58,6 @@ Engine::Transform* TileNode(const std::string& name, Engine::Transform* parent, 
     Engine::Transform* node = Box(name, parent, at, {240, 280})->transform();
     node->SetLocalScale({scale, scale, 1});
     return node;
-}
-
-// A button for a short row: its label in a size the row's height holds.
-Engine::Button* RowButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 at,
-                          Engine::Vector2 size, const std::string& key, Engine::Object* target, const char* method) {
-    Engine::Button* button = KeyButton(name, parent, at, size, key, target, method);
-    if (auto* label = button->gameObject()->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>()) {
-        label->SetFontSize(26);
-    }
-    return button;
 }
 
 // Keeps a child at a fixed distance below its parent's top edge, however tall the parent is set.
@@ -171,14 +160,14 @@ Engine::GameObject* BuildPartsPopup() {
     constexpr float kRow = -kHeader / 2;
     screen->inventoryContentGrid.Reset(ScrolledTileGrid(inv, kHeader, 880, screen->inventoryScrollRect));
     Engine::Button* filter =
-        RowButton("Filter", inv, {-385, 0}, {130, 40}, "!!FILTER", screen, "OnTapFilter");
+        KeyButton("Filter", inv, {-350, 0}, {200, 40}, "!!FILTER", screen, "OnTapFilter");
     FromTop(filter->gameObject(), kRow);
     screen->filterButton.Reset(filter->gameObject());
-    screen->filterButtonText.Reset(Label(FromTop(Box("FilterLabel", inv, {-255, 0}, {120, 40}), kRow), "", 22));
-    screen->inventoryPromptText.Reset(Label(FromTop(Box("Prompt", inv, {-15, 0}, {330, 40}), kRow), "", 24));
+    screen->filterButtonText.Reset(Label(FromTop(Box("FilterLabel", inv, {-205, 0}, {80, 40}), kRow), "", 22));
+    screen->inventoryPromptText.Reset(Label(FromTop(Box("Prompt", inv, {-10, 0}, {300, 40}), kRow), "", 24));
     screen->sortButtonText.Reset(Label(FromTop(Box("SortLabel", inv, {215, 0}, {120, 40}), kRow), "", 22));
-    FromTop(RowButton("Sort", inv, {335, 0}, {110, 40}, "!!SORT", screen, "OnTapSort")->gameObject(), kRow);
-    Engine::Button* sortDir = RowButton("SortDir", inv, {420, 0}, {50, 40}, "^", screen, "OnTapSortDir");
+    FromTop(KeyButton("Sort", inv, {335, 0}, {110, 40}, "!!SORT", screen, "OnTapSort")->gameObject(), kRow);
+    Engine::Button* sortDir = KeyButton("SortDir", inv, {420, 0}, {50, 40}, "^", screen, "OnTapSortDir");
     FromTop(sortDir->gameObject(), kRow);
     screen->sortDirectionIcon.Reset(sortDir->transform());
     screen->noPartsGroupObj.Reset(Box("NoParts", inventory->transform(), {0, 0}, {600, 100}));
