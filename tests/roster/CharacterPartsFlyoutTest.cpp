@@ -7,6 +7,7 @@
 
 #include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -168,6 +169,31 @@ TEST_F(PartsFlyout, PromotingSendsTheRequestOnlyWhenEverythingIsMet) {
     ASSERT_EQ(replies.size(), 2u);
     replies[1](true);
     EXPECT_TRUE(hub->PromoteVFX->activeSelf()) << "a grant plays the hub's promotion";
+}
+
+// What the panel shows keeps clear of the caption and the close button, and a shard with no icon
+// shows no blank square.
+TEST_F(PartsFlyout, TheTilesCaptionCloseButtonAndShardCountKeepClearOfEachOther) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    CharacterPartsFlyout* flyout = Open(hub);
+    ASSERT_NE(flyout, nullptr);
+    using Engine::RectTransformUtility::WorldRect;
+    const auto rectOf = [](Engine::Transform* t) {
+        return WorldRect(dynamic_cast<Engine::RectTransform*>(t));
+    };
+    Engine::Transform* panel = flyout->transform();
+    Engine::Transform* caption = panel->Find("Caption");
+    Engine::Transform* close = panel->Find("Close");
+    ASSERT_TRUE(caption && close && flyout->valShards);
+    for (Engine::Transform* slot : {flyout->attachPointEngine.Get(), flyout->attachPointExhaust.Get(),
+                                    flyout->attachPointWheel.Get()}) {
+        ASSERT_NE(slot, nullptr);
+        EXPECT_FALSE(rectOf(slot).Overlaps(rectOf(caption))) << slot->gameObject()->name;
+    }
+    EXPECT_FALSE(rectOf(flyout->valShards->transform()).Overlaps(rectOf(close)));
+    ASSERT_TRUE(flyout->shardArt);
+    EXPECT_FALSE(flyout->shardArt->enabled()) << "the shard has no icon to show";
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "roster/PartsFixture.h"
@@ -20,7 +22,9 @@
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "session/economy/WeaponMessages.h"
+#include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 
 namespace RosterTest {
@@ -137,7 +141,42 @@ TEST_F(PartsPopup, TheInventoryLaysItsTilesSideBySide) {
             EXPECT_TRUE(std::abs(d.x) >= 240 || std::abs(d.y) >= 280) << a << " and " << b << " overlap";
         }
     }
-    Engine::Object::Destroy(copy);
+}
+
+TEST_F(PartsPopup, TheInventoryScrollsInAClippedViewBelowTheLevelUpControls) {
+    PartsPopupLayout::Register();
+    Engine::GameObject* copy = Engine::Instantiate(Engine::Resources::Load(PartsPopupLayout::kPartsPopupPath), nullptr);
+    ASSERT_NE(copy, nullptr);
+    auto* screen = copy->GetComponent<PartsPopupController>();
+    ASSERT_TRUE(screen && screen->inventoryScrollRect && screen->inventoryContentGrid);
+    auto* grid = dynamic_cast<Engine::RectTransform*>(screen->inventoryContentGrid.Get());
+    ASSERT_EQ(screen->inventoryScrollRect->content(), grid);
+    Engine::RectTransform* view = screen->inventoryScrollRect->viewport();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->GetComponent<Engine::RectMask2D>(), nullptr) << "rows past the view are clipped";
+    screen->racingCharacterItem = racer;
+    screen->weaponItem = racer->GetEquippedWeapon(int(WeaponType::Exhaust), true);
+    screen->ChangeState(State::Equip, false);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_NE(PartsTileTemplate::Create(screen->inventoryContentGrid.Get()), nullptr);
+    }
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
+    EXPECT_GT(grid->rect().height, view->rect().height) << "four rows are taller than the view";
+
+    // Scrolled down, each state that shows the inventory starts again at its first row.
+    using Engine::RectTransformUtility::WorldRect;
+    for (const State state : {State::Equip, State::Level}) {
+        grid->SetAnchoredPosition({0, 400});
+        screen->ChangeState(state, false);
+        EXPECT_FLOAT_EQ(grid->anchoredPosition().y, 0) << int(state);
+        EXPECT_FLOAT_EQ(WorldRect(grid).yMax(), WorldRect(view).yMax()) << int(state);
+    }
+    // The level-up state's shorter pane puts its sort row under the level-up button, not over it.
+    auto* sort = dynamic_cast<Engine::RectTransform*>(screen->inventoryPaneObj->transform()->Find("Sort"));
+    auto* levelUp = dynamic_cast<Engine::RectTransform*>(screen->levelUpButton->transform());
+    ASSERT_TRUE(sort && levelUp);
+    EXPECT_LE(WorldRect(sort).yMax(), WorldRect(levelUp).yMin());
+    EXPECT_LE(WorldRect(view).yMax(), WorldRect(sort).yMin()) << "the tiles start below the sort row";
 }
 
 TEST_F(PartsPopup, SortsByTheChosenKeyAndDirection) {
@@ -421,6 +460,53 @@ TEST_F(PartLevelUp, ConfirmSendsTheSelectionAndAppliesOnlyTheAnswer) {
     EXPECT_FALSE(popup->IsSelectedForConsume(*big));
     EXPECT_EQ(journey, (std::vector<std::string>{"part upgrade target level 1->3 xp 40->340 cost=SoftCurrency:" +
                                                  std::to_string(60 * 2 + 150 * 3 + 90 * 4) + " consumed=2"}));
+}
+
+// The equip's reply tracks whatever part was preset, so each request presets its own part as it
+// goes; a part no longer owned clears the subject rather than leave the one before.
+TEST_F(PartLevelUp, EachRequestLeavesItsPartAsTheAnalyticsSubject) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    // What an event tracked now would name: "<row> <level>", or "" when none is sent.
+    const auto subject = [&] {
+        const std::size_t before = analytics->TrackedEvents().size();
+        analytics->TrackUpgradeUpgradableEntity_Equip();
+        if (analytics->TrackedEvents().size() == before) {
+            return std::string();
+        }
+        const auto& keys = analytics->TrackedEvents().back().parameters;
+        return keys.at("item_id").ToText() + " " + keys.at("item_level").ToText();
+    };
+    Hold("SoftCurrency", 10000);
+
+    popup->SetSelectedPart(racer, big);
+    popup->OnTapLevelUp();
+    popup->OnTapLevelUpConfirm();
+    ASSERT_EQ(upgrades.size(), 1u);
+    EXPECT_EQ(subject(), "X1 1") << "the level-up's target";
+    Answer(false);
+
+    auto promoted = Own("XSoft", 10, "maxed");
+    Open(promoted);
+    popup->EquipSelectedPart(racer, promoted, true);
+    popup->OnTapPromoteConfirm();
+    ASSERT_EQ(promotes.size(), 1u);
+    EXPECT_EQ(subject(), "XSoft 10") << "the promoted part";
+    Answer(false);
+
+    auto pipe = Own("E1", 2, "pipe");
+    popup->EquipSelectedPart(racer, pipe, false);
+    popup->OnTapEquipConfirm();
+    ASSERT_EQ(equips.size(), 1u);
+    EXPECT_EQ(subject(), "E1 2") << "the equipped part";
+    Answer(false);
+
+    subject();
+    WeaponCacheTabController::PresetWeaponEventParams("big");
+    WeaponCacheTabController::PresetWeaponEventParams("gone");
+    EXPECT_EQ(subject(), "") << "no stale subject after a part not owned";
 }
 
 } // namespace

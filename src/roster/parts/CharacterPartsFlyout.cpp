@@ -98,6 +98,9 @@ void CharacterPartsFlyout::PopulatePromote() {
     if (row && row->ShardType && shardArt && !row->ShardType->IconTexture().empty()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(row->ShardType->IconTexture(),
                                                                                  shardArt.Get());
+    } else if (shardArt) {
+        // No icon to show: hidden, as a texture that cannot be read leaves it, not a blank square.
+        shardArt->SetEnabled(false);
     }
     const int cost = row ? row->PromotionShardCost : 0;
     const int owned = row && row->ShardType ? Owned(row->ShardType->ID()) : 0;
@@ -208,17 +211,23 @@ void CharacterPartsFlyout::FillTemplate(CharacterPartsFlyout& flyout) {
     using namespace ScreenLayout;
     Engine::Transform* panel = flyout.gameObject()->transform();
     flyout.partTilePrefab = PartsTileTemplate::kTemplatePath;
-    flyout.attachPointEngine.Reset(Box("EngineSlot", panel, {-330, 0}, {240, 280})->transform());
-    flyout.attachPointExhaust.Reset(Box("ExhaustSlot", panel, {-80, 0}, {240, 280})->transform());
-    flyout.attachPointWheel.Reset(Box("WheelsSlot", panel, {170, 0}, {240, 280})->transform());
+    // The slot tiles stand below the panel's caption (raised to the panel's top strip for them);
+    // the promotion column keeps clear of its close button.
+    if (auto* caption = dynamic_cast<Engine::RectTransform*>(panel->Find("Caption"))) {
+        caption->SetAnchoredPosition({caption->anchoredPosition().x, 148});
+        caption->SetSizeDelta({caption->sizeDelta().x, 50});
+    }
+    flyout.attachPointEngine.Reset(Box("EngineSlot", panel, {-330, -40}, {240, 280})->transform());
+    flyout.attachPointExhaust.Reset(Box("ExhaustSlot", panel, {-80, -40}, {240, 280})->transform());
+    flyout.attachPointWheel.Reset(Box("WheelsSlot", panel, {170, -40}, {240, 280})->transform());
 
     Engine::GameObject* promote = Box("Promote", panel, {390, 0}, {200, 300});
     Engine::Transform* p = promote->transform();
-    Engine::Image* shard = Paint(Box("ShardArt", p, {-60, 110}, {60, 60}), Engine::Color::white());
+    Engine::Image* shard = Paint(Box("ShardArt", p, {-60, 60}, {50, 50}), Engine::Color::white());
     shard->raycastTarget = false;
     flyout.shardArt.Reset(shard);
-    flyout.valShards.Reset(Label(Box("Shards", p, {30, 110}, {140, 50}), "", 26));
-    Engine::GameObject* track = Box("ShardBar", p, {0, 60}, {190, 24});
+    flyout.valShards.Reset(Label(Box("Shards", p, {30, 60}, {140, 40}), "", 26));
+    Engine::GameObject* track = Box("ShardBar", p, {0, 20}, {190, 24});
     Paint(track, Engine::Color(0.1f, 0.1f, 0.1f))->raycastTarget = false;
     Engine::GameObject* fill = Box("Fill", track->transform(), {0, 0}, {190, 24});
     Paint(fill, Engine::Color(0.95f, 0.7f, 0.2f))->raycastTarget = false;
@@ -226,11 +235,11 @@ void CharacterPartsFlyout::FillTemplate(CharacterPartsFlyout& flyout) {
     bar->Track.Reset(track->GetComponent<Engine::RectTransform>());
     bar->Fill.Reset(fill->GetComponent<Engine::RectTransform>());
     flyout.shardBar.Reset(bar);
-    Engine::GameObject* maxTier = Box("MaxTier", p, {0, -20}, {190, 100});
+    Engine::GameObject* maxTier = Box("MaxTier", p, {0, -50}, {190, 100});
     KeyLabel(maxTier, "!!MAX", 30);
     maxTier->SetActive(false);
     flyout.maxTierRoot.Reset(maxTier);
-    Engine::GameObject* reqs = Box("Requirements", p, {0, -20}, {190, 100});
+    Engine::GameObject* reqs = Box("Requirements", p, {0, -50}, {190, 100});
     flyout.reqsGridRoot.Reset(reqs);
     Engine::Button* button = KeyButton("PromoteButton", reqs->transform(), {0, 0}, {180, 80}, "!!PROMOTE", &flyout,
                                        "OnClickPromote");
@@ -240,6 +249,6 @@ void CharacterPartsFlyout::FillTemplate(CharacterPartsFlyout& flyout) {
     vfx->SetActive(false);
     flyout.promoteVFX.Reset(vfx);
     Engine::Button* find =
-        KeyButton("FindShards", p, {0, -120}, {180, 60}, "!!FIND", &flyout, "OnClickFindShard");
+        KeyButton("FindShards", p, {0, -135}, {180, 50}, "!!FIND", &flyout, "OnClickFindShard");
     flyout.shardFindButtonObj.Reset(find->gameObject());
 }

@@ -16,6 +16,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Format.h"
@@ -29,6 +30,7 @@
 #include "roster/parts/CharacterPartsFlyout.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -285,6 +287,7 @@ void PartsPopupController::Repopulate(bool repopulateTiles) {
     switch (currentState) {
     case State::Equip:
         SetPane(inventoryPaneObj, 485, 1);
+        ScrollInventoryToTop();
         UIUtils::SetShown(equipConfirmPaneObj, false);
         UIUtils::SetShown(inventoryPromptText, true);
         UIUtils::SetText(inventoryPromptText,
@@ -316,6 +319,7 @@ void PartsPopupController::Repopulate(bool repopulateTiles) {
         levelIncreaseFillShown = 0;
         ShowLevelBars();
         SetPane(inventoryPaneObj, 355, IsStockWeapon() ? 0 : 1);
+        ScrollInventoryToTop();
         UIUtils::SetShown(stockPartGroupObj, IsStockWeapon());
         PopulateLevelUp();
         if (!IsStockWeapon()) {
@@ -364,6 +368,18 @@ void PartsPopupController::SetPane(const Engine::Ref<Engine::GameObject>& pane, 
         rect->SetSizeDelta({rect->sizeDelta().x, height});
     }
     pane->GetOrAddComponent<Engine::CanvasGroup>()->SetAlpha(alpha);
+}
+
+void PartsPopupController::ScrollInventoryToTop() {
+    if (!inventoryScrollRect) {
+        return;
+    }
+    // The grid hangs from the view's top edge: at 0 its first row is at the top, whatever its
+    // height is now or becomes while the tiles are placed.
+    inventoryScrollRect->StopMovement();
+    if (Engine::RectTransform* content = inventoryScrollRect->content()) {
+        content->SetAnchoredPosition({content->anchoredPosition().x, 0});
+    }
 }
 
 void PartsPopupController::ShowLevelBars() {
@@ -416,13 +432,6 @@ void PartsPopupController::ReplaceTile(const Engine::Ref<Engine::Transform>& nod
     }
     ScenicExtensions::DestroyAllChildren(node.Get());
     CreatePartTile(part, layout, node.Get());
-}
-
-void PartsPopupController::PresetWeaponEventParams(const std::string& uid) {
-    const QFResourceData* resources = Owned();
-    if (auto part = resources ? resources->GetWeapon(uid) : nullptr) {
-        Economy::PresetWeaponAnalytics(*part);
-    }
 }
 
 void PartsPopupController::Repopulate(const std::string& weaponUID) {
@@ -820,6 +829,8 @@ void PartsPopupController::EquipFinal() {
     const std::string uid = weaponToEquip->UniqueID;
     const std::string characterId = racingCharacterItem->ID;
     Engine::Ref<PartsPopupController> self(this);
+    // The reply's event names the part, so it is preset before the request goes.
+    WeaponCacheTabController::PresetWeaponEventParams(uid);
     Sender().equip(characterId, uid, slot, [self, uid, characterId, slot](bool success) {
         if (success) {
             Engine::Journey::Log("part equip " + uid + " " + characterId + " family=" +
@@ -829,7 +840,6 @@ void PartsPopupController::EquipFinal() {
             self->OnEquipCallback(success);
         }
     });
-    PresetWeaponEventParams(uid);
 }
 
 void PartsPopupController::OnEquipCallback(bool success) {
@@ -872,6 +882,7 @@ void PartsPopupController::OnTapPromoteConfirm() {
     const int oldTier = part->Weapon->Tier;
     std::vector<std::string> consumedList = consumed.value_or(std::vector<std::string>{});
     Engine::Ref<PartsPopupController> self(this);
+    WeaponCacheTabController::PresetWeaponEventParams(oldUid);
     Sender().promote(oldUid, consumed, [self, oldUid, oldTier, consumedList](bool success) {
         if (self) {
             self->OnEvoCallback(success, oldUid, oldTier, consumedList);
@@ -1108,6 +1119,7 @@ void PartsPopupController::OnTapLevelUpConfirm() {
     const int cost = partLevelUpCostSC;
     UIUtils::SetText(oldLevelPresentationText, std::to_string(oldLevel));
     UIUtils::SetText(newLevelPresentationText, std::to_string(GetLevelsIncreased()));
+    WeaponCacheTabController::PresetWeaponEventParams(uid);
     Sender().upgrade(uid, consumed, [self, uid, oldLevel, oldXp, cost, consumed](bool success) {
         if (self) {
             self->OnLevelUpCallback(success, uid, oldLevel, oldXp, cost, consumed);

@@ -14,6 +14,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponType.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -102,6 +103,8 @@ public:
         levelUpConfirmGroupObj, levelControlsGroup, levelCapText;
     // Where the inventory tiles go; without it the list is built but no tile is placed.
     Engine::Ref<Engine::Transform> inventoryContentGrid;
+    // The view the inventory grid scrolls in.
+    Engine::Ref<Engine::ScrollRect> inventoryScrollRect;
     std::vector<Engine::Ref<Engine::GameObject>> partsInventoryTiles;
     Engine::Ref<Engine::TextLabel> levelUpConfirmCurrLevelText, levelUpConfirmNewLevelText, levelIncreaseText,
         oldLevelPresentationText, newLevelPresentationText, equippedSkillName, equippedSkillDesc, skillName,
@@ -137,9 +140,6 @@ public:
     // A tile of this popup under parent, filled with the part in the layout when one is given.
     PartsTileScript* CreatePartTile(const std::shared_ptr<WeaponItem>& part, int layout,
                                     Engine::Transform* parent);
-    // Hands the player's part with this unique id to the next upgrade event.
-    static void PresetWeaponEventParams(const std::string& uid);
-
     // The tiles' calls.
     virtual void EquipSelectedPart(const std::shared_ptr<CharacterItem>& racer, const std::shared_ptr<WeaponItem>& part,
                                    bool isEquipped);
@@ -205,6 +205,7 @@ private:
     void ShowRequirement();
     void PlayShowTween();
     void SetPane(const Engine::Ref<Engine::GameObject>& pane, float height, float alpha);
+    void ScrollInventoryToTop();
     void ShowLevelBars();
     // The inventory of the state: every type for the level-up, the current part's for equipping.
     void PopulateInventory(bool everyType);

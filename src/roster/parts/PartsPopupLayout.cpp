@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsTileScript.h"
@@ -59,6 +60,48 @@ Engine::Transform* TileNode(const std::string& name, Engine::Transform* parent, 
     return node;
 }
 
+// Keeps a child at a fixed distance below its parent's top edge, however tall the parent is set.
+Engine::GameObject* FromTop(Engine::GameObject* go, float y) {
+    auto* rect = dynamic_cast<Engine::RectTransform*>(go->transform());
+    const float x = rect->anchoredPosition().x;
+    rect->SetAnchorMin({0.5f, 1});
+    rect->SetAnchorMax({0.5f, 1});
+    rect->SetAnchoredPosition({x, y});
+    return go;
+}
+
+// The inventory's tiles in rows of the grid inside a clipped view that scrolls up and down: the
+// view fills the pane below its header, the grid grows downwards from the view's top.
+Engine::Transform* ScrolledTileGrid(Engine::Transform* pane, float header, float width,
+                                    Engine::Ref<Engine::ScrollRect>& scrollOut) {
+    Engine::GameObject* view = Fill("View", pane);
+    auto* viewRect = dynamic_cast<Engine::RectTransform*>(view->transform());
+    viewRect->SetSizeDelta({0, -header});
+    viewRect->SetAnchoredPosition({0, -header / 2});
+    // Drags on the gaps between tiles scroll too.
+    Paint(view, Engine::Color(0, 0, 0, 0));
+    view->AddComponent<Engine::RectMask2D>();
+    Engine::GameObject* grid = Box("Grid", view->transform(), {0, 0}, {width, 0});
+    auto* gridRect = dynamic_cast<Engine::RectTransform*>(grid->transform());
+    gridRect->SetAnchorMin({0.5f, 1});
+    gridRect->SetAnchorMax({0.5f, 1});
+    gridRect->SetPivot({0.5f, 1});
+    gridRect->SetAnchoredPosition({0, 0});
+    auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
+    layout->SetCellSize({240, 280});
+    layout->SetSpacing({12, 12});
+    auto* fitter = grid->AddComponent<Engine::ContentSizeFitter>();
+    fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = view->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    scroll->SetViewport(viewRect);
+    scroll->SetContent(gridRect);
+    scrollOut.Reset(scroll);
+    return grid->transform();
+}
+
 // A row of tiles laid out in a grid, drawn at a smaller scale.
 Engine::Transform* TileGrid(const std::string& name, Engine::Transform* parent, Engine::Vector2 at,
                             Engine::Vector2 size, float scale) {
@@ -104,20 +147,29 @@ Engine::GameObject* BuildPartsPopup() {
     screen->equippedSkillName.Reset(Label(Box("SkillName", c, {0, -385}, {900, 36}), "", 28));
     screen->equippedSkillDesc.Reset(Label(Box("SkillDesc", c, {0, -425}, {900, 36}), "", 24));
 
+    // The pane keeps its bottom edge where it is and its header under its top edge: the level-up
+    // state's shorter pane starts below the level-up controls.
     Engine::GameObject* inventory = Box("Inventory", c, {0, -100}, {900, 485});
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(inventory->transform())) {
+        rect->SetPivot({0.5f, 0});
+        rect->SetAnchoredPosition({0, -100 - 485.0f / 2});
+    }
     screen->inventoryPaneObj.Reset(inventory);
-    screen->inventoryPromptText.Reset(Label(Box("Prompt", inventory->transform(), {0, 220}, {600, 40}), "", 28));
-    screen->inventoryContentGrid.Reset(TileGrid("Grid", inventory->transform(), {0, -20}, {880, 400}, 1.0f));
-    KeyButton("Sort", inventory->transform(), {300, 220}, {160, 40}, "!!SORT", screen, "OnTapSort");
-    screen->sortButtonText.Reset(Label(Box("SortLabel", inventory->transform(), {300, 180}, {160, 30}), "", 24));
-    Engine::Button* sortDir =
-        KeyButton("SortDir", inventory->transform(), {400, 220}, {60, 40}, "^", screen, "OnTapSortDir");
-    screen->sortDirectionIcon.Reset(sortDir->transform());
-    Engine::Button* filter = KeyButton("Filter", inventory->transform(), {-380, 220}, {120, 40}, "!!FILTER",
-                                       screen, "OnTapFilter");
+    Engine::Transform* inv = inventory->transform();
+    constexpr float kHeader = 60;
+    constexpr float kRow = -kHeader / 2;
+    screen->inventoryContentGrid.Reset(ScrolledTileGrid(inv, kHeader, 880, screen->inventoryScrollRect));
+    Engine::Button* filter =
+        KeyButton("Filter", inv, {-350, 0}, {200, 40}, "!!FILTER", screen, "OnTapFilter");
+    FromTop(filter->gameObject(), kRow);
     screen->filterButton.Reset(filter->gameObject());
-    screen->filterButtonText.Reset(
-        Label(Box("FilterLabel", inventory->transform(), {-380, 180}, {160, 30}), "", 24));
+    screen->filterButtonText.Reset(Label(FromTop(Box("FilterLabel", inv, {-205, 0}, {80, 40}), kRow), "", 22));
+    screen->inventoryPromptText.Reset(Label(FromTop(Box("Prompt", inv, {-10, 0}, {300, 40}), kRow), "", 24));
+    screen->sortButtonText.Reset(Label(FromTop(Box("SortLabel", inv, {215, 0}, {120, 40}), kRow), "", 22));
+    FromTop(KeyButton("Sort", inv, {335, 0}, {110, 40}, "!!SORT", screen, "OnTapSort")->gameObject(), kRow);
+    Engine::Button* sortDir = KeyButton("SortDir", inv, {420, 0}, {50, 40}, "^", screen, "OnTapSortDir");
+    FromTop(sortDir->gameObject(), kRow);
+    screen->sortDirectionIcon.Reset(sortDir->transform());
     screen->noPartsGroupObj.Reset(Box("NoParts", inventory->transform(), {0, 0}, {600, 100}));
     KeyLabel(screen->noPartsGroupObj.Get(), "!!NO_PARTS", 30);
 

@@ -345,10 +345,5 @@ void RetirePromotedWeapon(QFResourceData& resources, const std::string& oldUid,
     }
 }
 
-void PresetWeaponAnalytics(const WeaponItem& part) {
-    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-        analytics->PresetUpgradableEntityPrams(WeaponAnalyticsFacts(part));
-    }
-}
 
 } // namespace Economy

@@ -39,7 +39,4 @@ void RemoveConsumedWeapons(QFResourceData& resources, const std::vector<std::str
 void RetirePromotedWeapon(QFResourceData& resources, const std::string& oldUid,
                           const std::vector<std::string>& consumedUids);
 
-// The part goes with the next part upgrade event (when analytics runs).
-void PresetWeaponAnalytics(const WeaponItem& part);
-
 } // namespace Economy

@@ -380,3 +380,46 @@ TEST_F(UiEvents, AFingerLiftedWhileInputIsHeldLeavesNothingForTheNextTap) {
     }
     EventSystem::SetInputHold(nullptr);
 }
+
+// A tap finds what is drawn under it inside a scaled container: the container's scale shrinks its
+// children's rectangles on screen and so where they answer.
+TEST_F(UiEvents, TapsInsideAScaledContainerReachTheChildDrawnThere) {
+    GameObject* box = MakeBox("box", root(), {0, 0}, {800, 400});
+    RT(box)->SetLocalScale({0.5f, 0.5f, 1});
+    GameObject* child = MakeBox("child", box->transform(), {400, 0}, {200, 200});
+    AddImage(child);
+    Logged(child, "child");
+    struct {
+        Vector2 at;
+        bool hit;
+    } const cases[] = {
+        {At(200, 0), true},   // the centre it is drawn at: half its offset
+        {At(245, 45), true},  // inside its half-size square
+        {At(255, 0), false},  // past its scaled edge
+        {At(400, 0), false},  // where it would be without the scale
+    };
+    for (const auto& c : cases) {
+        gEvents.clear();
+        Testing::TapAt(c.at);
+        EXPECT_EQ(Only("click").size(), c.hit ? 1u : 0u) << c.at.x << " " << c.at.y;
+    }
+
+    // A grid's cells, each drawn at half size, each take their own tap.
+    GameObject* grid = MakeBox("grid", root(), {0, -400}, {800, 400});
+    RT(grid)->SetLocalScale({0.5f, 0.5f, 1});
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->SetCellSize({200, 200});
+    layout->SetSpacing({0, 0});
+    for (int i = 0; i < 4; ++i) {
+        GameObject* tile = MakeBox("tile" + std::to_string(i), grid->transform(), {0, 0}, {200, 200});
+        AddImage(tile);
+        Logged(tile, "tile" + std::to_string(i));
+    }
+    Frame(2);
+    for (int i = 0; i < 4; ++i) {
+        gEvents.clear();
+        // Cell i's centre in the grid is (-300 + 200 i, 100); on screen half of that.
+        Testing::TapAt(At(0.5f * (-300 + 200 * i), -400 + 0.5f * 100));
+        EXPECT_EQ(Only("click"), std::vector<std::string>{"tile" + std::to_string(i) + " click"}) << i;
+    }
+}
