@@ -48,6 +48,7 @@ namespace {
     Register<Hub>("OnClosePartsFlyout", &Hub::OnClosePartsFlyout);
     Register<Hub>("CloseActiveFlyout", &Hub::CloseActiveFlyout);
     Register<Hub>("OnClickManage", &Hub::OnClickManage);
+    Register<Hub>("OnClickPoster", &Hub::OnClickPoster);
     Register<Hub>("OnClickCharacterInfo", &Hub::OnClickCharacterInfo);
     Register<Hub>("OnRPSInfoPressed", &Hub::OnRPSInfoPressed);
     Register<Hub>("PressBackButton", &Hub::PressBackButton);
@@ -230,6 +231,7 @@ Engine::GameObject* BuildHub() {
     // The details tab over the stand, opened and closed by its button.
     hub->detailsTab.Reset(RosterSuperstarDetailsLayout::Build(top));
     ButtonAt("DetailsButton", top, {-390, -218}, {240, 80}, "Details", hub, "OnClickDetailsTab");
+    ButtonAt("PosterButton", top, {390, -218}, {240, 80}, "Poster", hub, "OnClickPoster");
 
     Engine::GameObject* tutorial = Box("PartsTutorialButton", top, {130, -320}, {240, 100});
     Paint(tutorial, Engine::Color(1, 1, 1, 0.2f));
