@@ -71,6 +71,11 @@ std::string HighestRowOfGroup(const std::string& groupID, int maxRarity) {
     return best ? best->ID() : std::string();
 }
 
+// A row without a texture name still reads as the bare folder.
+bool PosterHasArt(const PosterData& poster) {
+    return !poster.PosterTexture.empty() && poster.PosterTexture.back() != '/';
+}
+
 PosterData* FirstPosterOf(const std::string& characterID) {
     return PosterDataManager::HasInstance() ? PosterDataManager::Instance().GetPosterThatRecruitWrestler(characterID)
                                             : nullptr;
@@ -139,7 +144,7 @@ Engine::Routine PosterManagementController::PushRoutine(InfoPtr info) {
     UIUtils::SetShown(InfoButtonRoot, currPoster && currPoster->CharacterToRecruit);
 
     posterTexture.clear();
-    if (currPoster && !currPoster->PosterTexture.empty()) {
+    if (currPoster && PosterHasArt(*currPoster)) {
         posterTexture = currPoster->PosterTexture;
         for (const auto& image : {PosterImage, PosterImage2}) {
             if (image) {

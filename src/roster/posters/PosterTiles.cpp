@@ -48,6 +48,10 @@ void PosterTileScript::Populate(PosterData* poster, int amount) {
     (void)amount;
     Poster = poster;
     posterTexture = poster ? poster->PosterTexture : std::string();
+    if (!posterTexture.empty() && posterTexture.back() == '/') {
+        // A row without a texture name: no art to load.
+        posterTexture.clear();
+    }
     if (PosterIcon) {
         PosterIcon->gameObject()->transform()->SetLocalScale(Engine::Vector3(1, 1, 1));
         if (!posterTexture.empty()) {
