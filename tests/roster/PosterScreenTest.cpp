@@ -11,6 +11,7 @@
 #include "characters/tables/PosterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "roster/posters/PosterManagementController.h"
 #include "roster/promote/ActivatePromoteController.h"
@@ -245,7 +246,14 @@ TEST_F(PosterScreen, APosterOfNoRacerShowsTheGivenRacerOrDashes) {
 TEST_F(PosterScreen, TheHubsPosterButtonOpensTheRacerAsOwned) {
     Hub* hub = Push(one, nullptr);
     ASSERT_NE(hub, nullptr);
-    hub->OnClickPoster();
+    Engine::Button* button = nullptr;
+    for (Engine::Button* b : hub->GetComponentsInChildren<Engine::Button>(true)) {
+        if (b->gameObject()->name == "PosterButton") {
+            button = b;
+        }
+    }
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
     Settle();
     auto* screen = dynamic_cast<Screen*>(manager->TopScreen());
     ASSERT_NE(screen, nullptr);

@@ -231,7 +231,6 @@ Engine::GameObject* BuildHub() {
     // The details tab over the stand, opened and closed by its button.
     hub->detailsTab.Reset(RosterSuperstarDetailsLayout::Build(top));
     ButtonAt("DetailsButton", top, {-390, -218}, {240, 80}, "Details", hub, "OnClickDetailsTab");
-    ButtonAt("PosterButton", top, {390, -218}, {240, 80}, "Poster", hub, "OnClickPoster");
 
     Engine::GameObject* tutorial = Box("PartsTutorialButton", top, {130, -320}, {240, 100});
     Paint(tutorial, Engine::Color(1, 1, 1, 0.2f));
@@ -251,6 +250,7 @@ Engine::GameObject* BuildHub() {
     hub->BannerAttachPoint.Reset(Box("BannerAttach", top, {0, 200}, {900, 160}));
     // The info button opens the superstar's tool tip over the name.
     ButtonAt("InfoButton", panel, {440, 100}, {80, 80}, "i", hub, "OnClickCharacterInfo");
+    ButtonAt("PosterButton", panel, {410, -30}, {140, 50}, "Poster", hub, "OnClickPoster");
     hub->infoToolTipRoot.Reset(classIcon);
     hub->infoToolTipConfig = std::make_shared<UIToolTipController::Config>();
     hub->infoToolTipConfig->tailDirection = UIToolTipController::TailDirection::Up;
