@@ -109,14 +109,14 @@ TEST_F(PosterScreen, ShowCurrentShowsTheOwnedRacerAsItIs) {
     EXPECT_EQ(manager->TopScreen(), screen) << "an owned racer is never handed over";
 }
 
-// The shard banner by ownership and balance; an affordable activation hands over on focus.
-TEST_F(PosterScreen, TheShardBannerCountsShardsAndAnAffordableActivationHandsOver) {
+// The shard banner by balance; an affordable activation hands over at the next focus.
+TEST_F(PosterScreen, TheShardBannerCountsShardsAndAnAffordableActivationHandsOverAtTheNextFocus) {
     struct Case {
         const char* name;
         int held;
         const char* counter;
         float fill;
-        bool handsOver;
+        bool ready;
     };
     const Case cases[] = {
         {"short of the unlock cost", 12, "12 / 30", 0.4f, false},
@@ -128,22 +128,29 @@ TEST_F(PosterScreen, TheShardBannerCountsShardsAndAnAffordableActivationHandsOve
         SetBalance("Shard_2", c.held);
         Screen* screen = OpenPoster("Poster_2");
         ASSERT_NE(screen, nullptr);
-        if (!c.handsOver) {
-            EXPECT_EQ(screen->val_ShardCounter->text(), c.counter);
-            EXPECT_FLOAT_EQ(screen->shardFill, c.fill);
-            EXPECT_EQ(screen->val_ToActivatePromote->text(), OrvCore::OrvLocalization::Get("!!TO_ACTIVATE"));
-            EXPECT_FALSE(screen->isReadyToActivate);
+        EXPECT_EQ(screen->val_ShardCounter->text(), c.counter);
+        EXPECT_FLOAT_EQ(screen->shardFill, c.fill);
+        EXPECT_EQ(screen->val_ToActivatePromote->text(), OrvCore::OrvLocalization::Get("!!TO_ACTIVATE"));
+        EXPECT_EQ(screen->isReadyToActivate, c.ready);
+        world.StepSeconds(0.5f);
+        // Something over the screen and gone again: the screen has focus once more.
+        manager->QueuePush("cover");
+        Settle();
+        manager->TopScreen()->CloseScreen();
+        Settle();
+        if (!c.ready) {
+            EXPECT_EQ(manager->TopScreen(), screen) << "not affordable: the screen stays";
             screen->CloseScreen();
             Settle();
             continue;
         }
         auto* activate = dynamic_cast<ActivatePromoteController*>(manager->TopScreen());
-        ASSERT_NE(activate, nullptr) << "the focus opened the activate screen";
+        ASSERT_NE(activate, nullptr) << "the focus opened the activate screen, not "
+                                     << (manager->TopScreen() ? manager->TopScreen()->m_PrefabShortName : "-");
         EXPECT_EQ(activate->mode, ActivatePromoteController::Mode::Activate);
         EXPECT_EQ(activate->wrestlerID, "Character_2");
         EXPECT_EQ(manager->GetScreen(Screen::PREFAB_NAME), nullptr) << "and closed the poster screen";
-        world.StepSeconds(3);
-        EXPECT_FALSE(InputLock::IsLocked()) << "the closed screen's flip gave its lock back";
+        EXPECT_FALSE(InputLock::IsLocked());
         activate->CloseScreen();
         Settle();
     }

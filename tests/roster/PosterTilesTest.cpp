@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "roster/posters/PosterManagementController.h"
 #include "roster/posters/PosterTiles.h"
+#include "session/CurrencyDataManager.h"
 
 namespace RosterTest {
 namespace {
@@ -23,8 +24,10 @@ class PosterTiles : public SuperstarHubFixture {
 protected:
     void SetUp() override {
         SuperstarHubFixture::SetUp();
+        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "Shard_2", "CurrencyCategory": "CharacterShard"}])");
+        // Shards the player lacks, so an opened poster screen stays open.
         Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_1", "a0": "1", "e8": "SSGroup_1"},
-            {"ID": "Character_2", "a0": "3", "e8": "SSGroup_2"}])");
+            {"ID": "Character_2", "a0": "3", "f1": "Shard_2", "f2": "30", "e8": "SSGroup_2"}])");
         Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2", "PosterTexture": "P2"},
             {"PosterID": "Poster_None", "WrestlerToUnlock": "Character_Gone", "PosterTexture": "P9"}])");
         Frames(1);

@@ -11,6 +11,7 @@
 #include "roster/posters/PosterManagementController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 

@@ -384,8 +384,10 @@ void PosterManagementController::OnFocus() {
     UpdateShardBanner();
     UIScreen::OnFocus();
     if (isReadyToActivate && currWrestler) {
-        ActivatePromoteController::Show(ActivatePromoteController::Mode::Activate, currWrestler->ID);
+        // Closed first: a close queued after the push would take the new screen off instead.
+        const std::string id = currWrestler->ID;
         CloseScreen();
+        ActivatePromoteController::Show(ActivatePromoteController::Mode::Activate, id);
     }
 }
 
@@ -400,7 +402,7 @@ void PosterManagementController::OnDisable() {
 }
 
 Engine::Routine PosterManagementController::PosterAutoFlipSequence(float seconds) {
-    flipLock.emplace();
+    flipLock = std::make_shared<InputLock::Scope>();
     co_await Engine::WaitForSeconds{seconds};
     float waited = 0;
     while (PosterImage && PosterImage->color().a < 1.0f && waited < kFlipWaitLimitSeconds) {

@@ -99,7 +99,8 @@ private:
     void SetStars(int count);
     Engine::Routine PosterAutoFlipSequence(float seconds);
 
-    std::optional<InputLock::Scope> flipLock;
+    // Shared only so the screen stays copyable from its template; the template never holds one.
+    std::shared_ptr<InputLock::Scope> flipLock;
     // The display item the best view is built from, kept alive with the screen.
     std::shared_ptr<CharacterItem> bestWrestler;
 };
