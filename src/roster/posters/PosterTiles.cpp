@@ -41,7 +41,12 @@ void PosterTileScript::Populate(const RewardEntry& reward) {
     mReward = reward;
     PosterData* poster = reward.ItemRewarded ? reward.ItemRewarded->Poster : nullptr;
     Populate(poster, 0);
-    OnClickCallback = [this](PosterTileScript* p) { OnClickPosterDefault(p); };
+    // Acts on the tile it is given, so a copy of this tile answers for itself.
+    OnClickCallback = [](PosterTileScript* p) {
+        if (p) {
+            p->OnClickPosterDefault(p);
+        }
+    };
 }
 
 void PosterTileScript::Populate(PosterData* poster, int amount) {
