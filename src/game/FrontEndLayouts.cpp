@@ -13,6 +13,7 @@
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/posters/PosterManagementController.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/levelup/CharacterLevelUpPopup.h"
 #include "roster/parts/PartsTileTemplate.h"
@@ -106,6 +107,7 @@ void RegisterTemplates() {
     GearLayouts::Register();
     ActivatePromoteController::RegisterTemplate();
     RosterSuperstarEnhancePopupController::RegisterTemplate();
+    PosterManagementController::RegisterTemplate();
     CharacterLevelUpPopup::RegisterTemplate();
     SuperstarHubLayout::RegisterTemplate();
     RosterSuperstarMoveUpgradeController::RegisterTemplate();

@@ -40,6 +40,8 @@
 #include "roster/gear/GearLevelUpController.h"
 #include "roster/levelup/LevelUpRequest.h"
 #include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "roster/posters/PosterManagementController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -48,6 +50,7 @@
 #include "ui/input/InputLock.h"
 #include "ui/popups/BannerController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -752,6 +755,26 @@ void RosterSuperstarHubController::OnClickManage() {
         info->Add(infoCurrentCharacter, currentCharacter);
         screens->QueuePush("frontEnd_roster_move_default", std::move(info));
     }
+}
+
+void RosterSuperstarHubController::OnClickPoster() {
+    UIManager* screens = Screens();
+    if (!screens || screens->TopScreen() != this || !currentCharacter) {
+        return;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add("wrestler", currentCharacter);
+    info->Add("showDetails", true);
+    info->Add("showCurrent", true);
+    if (auto* inventory = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>()) {
+        for (const auto& [group, loot] : inventory->GET_LOOT_SS_DICT()) {
+            if (group == currentCharacter->SSGroupID) {
+                info->Add(PosterManagementController::KEY_LOOT_ID, loot);
+                break;
+            }
+        }
+    }
+    screens->QueuePush(PosterManagementController::PREFAB_NAME, std::move(info));
 }
 
 void RosterSuperstarHubController::OnClickCharacterInfo() {

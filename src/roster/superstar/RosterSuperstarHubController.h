@@ -175,6 +175,8 @@ public:
     void OnClosePartsFlyout();
     void CloseActiveFlyout();
     void OnClickManage();
+    // Opens the poster screen on the superstar as the player has it.
+    void OnClickPoster();
     void OnClickCharacterInfo();
     void OnRPSInfoPressed();
     void PressBackButton();

@@ -48,6 +48,7 @@ namespace {
     Register<Hub>("OnClosePartsFlyout", &Hub::OnClosePartsFlyout);
     Register<Hub>("CloseActiveFlyout", &Hub::CloseActiveFlyout);
     Register<Hub>("OnClickManage", &Hub::OnClickManage);
+    Register<Hub>("OnClickPoster", &Hub::OnClickPoster);
     Register<Hub>("OnClickCharacterInfo", &Hub::OnClickCharacterInfo);
     Register<Hub>("OnRPSInfoPressed", &Hub::OnRPSInfoPressed);
     Register<Hub>("PressBackButton", &Hub::PressBackButton);
@@ -249,6 +250,7 @@ Engine::GameObject* BuildHub() {
     hub->BannerAttachPoint.Reset(Box("BannerAttach", top, {0, 200}, {900, 160}));
     // The info button opens the superstar's tool tip over the name.
     ButtonAt("InfoButton", panel, {440, 100}, {80, 80}, "i", hub, "OnClickCharacterInfo");
+    ButtonAt("PosterButton", panel, {410, -30}, {140, 50}, "Poster", hub, "OnClickPoster");
     hub->infoToolTipRoot.Reset(classIcon);
     hub->infoToolTipConfig = std::make_shared<UIToolTipController::Config>();
     hub->infoToolTipConfig->tailDirection = UIToolTipController::TailDirection::Up;

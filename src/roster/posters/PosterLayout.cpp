@@ -1,0 +1,126 @@
+// The template of the poster screen: the poster art on the left, the superstar's details on the
+// right (level, gear tier, power, six stats, health, stars), the shard and loot banners below.
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "roster/posters/PosterManagementController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using namespace ScreenLayout;
+using Screen = PosterManagementController;
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<Screen>("OnClickInfo", &Screen::OnClickInfo);
+    Register<Screen>("OnClickGoToLoot", &Screen::OnClickGoToLoot);
+    Register<Screen>("OnClickBioInfo", &Screen::OnClickBioInfo);
+    Register<Screen>("CloseScreen", &Screen::CloseScreen);
+    return true;
+}();
+
+Engine::TextLabel* LabelAt(const std::string& name, Engine::Transform* parent, Engine::Vector2 at,
+                           Engine::Vector2 size, int fontSize) {
+    return Label(Box(name, parent, at, size), "", fontSize);
+}
+
+// By method name, so that the screen made from the template answers, not the template.
+void ButtonAt(const std::string& name, Engine::Transform* parent, Engine::Vector2 at, Engine::Vector2 size,
+              const std::string& text, Screen* screen, const char* method) {
+    Engine::Button* button = MakeButton(name, parent, at, size, text);
+    button->onClick.AddPersistentListener(screen, method);
+}
+
+Engine::GameObject* BuildScreen() {
+    Engine::GameObject* root = ScreenRoot("PosterDetail", 20);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.08f, 0.12f));
+    auto* screen = root->AddComponent<Screen>();
+    Engine::Transform* top = root->transform();
+
+    Engine::GameObject* poster = Box("Poster", top, {-300, 60}, {460, 700});
+    screen->PosterImage.Reset(Paint(Fill("PosterImage", poster->transform()), Engine::Color(1, 1, 1)));
+    screen->PosterImage2.Reset(Paint(Fill("PosterImage2", poster->transform()), Engine::Color(1, 1, 1)));
+
+    Engine::GameObject* details = Box("DetailsRoot", top, {260, 60}, {560, 760});
+    screen->DetailsRoot.Reset(details);
+    Engine::Transform* d = details->transform();
+    Engine::GameObject* deep = Box("DeepDetailsRoot", top, {260, 60}, {560, 760});
+    deep->SetActive(false);
+    screen->DeepDetailsRoot.Reset(deep);
+    screen->val_CharacterName.Reset(LabelAt("Name", d, {0, 340}, {540, 60}, 44));
+    screen->val_ClassName.Reset(LabelAt("ClassName", d, {-140, 280}, {260, 50}, 32));
+    screen->val_Power.Reset(LabelAt("Power", d, {140, 280}, {260, 50}, 36));
+    screen->TextSSLevel.Reset(LabelAt("Level", d, {-140, 220}, {260, 50}, 32));
+    Engine::GameObject* gear = Box("GearLevelRoot", d, {140, 220}, {260, 50});
+    screen->gearLevelRoot.Reset(gear);
+    screen->val_GearLevel.Reset(Label(Fill("GearLevel", gear->transform()), "", 32));
+    const char* statNames[Screen::kStatCount] = {"HP", "ATK", "PWR", "AGI", "TEC", "RES", "CHT"};
+    for (int stat = 1; stat < Screen::kStatCount; ++stat) {
+        Engine::GameObject* row = Box(std::string("Stat") + statNames[stat], d, {0, 160.0f - 50.0f * (stat - 1)}, {540, 44});
+        Label(Box("Name", row->transform(), {-150, 0}, {200, 44}), statNames[stat], 28);
+        screen->mTextStats[static_cast<std::size_t>(stat)].Reset(LabelAt("Value", row->transform(), {120, 0}, {200, 44}, 28));
+    }
+    Engine::GameObject* health = Box("Health", d, {0, -160}, {540, 44});
+    Engine::GameObject* bar = Box("HealthBarFill", health->transform(), {0, 0}, {540, 20});
+    Paint(bar, Engine::Color(0.3f, 0.85f, 0.35f))->raycastTarget = false;
+    screen->mHealthBarFill.Reset(bar);
+    screen->val_Health.Reset(LabelAt("HealthValue", health->transform(), {0, 0}, {540, 44}, 28));
+    Engine::GameObject* stars = Box("RarityStarsGrid", d, {0, -220}, {540, 50});
+    screen->RarityStarsGrid.Reset(stars);
+    Engine::GameObject* star = Box("RarityStar", top, {0, 0}, {40, 40});
+    Paint(star, Engine::Color(1, 0.85f, 0.2f));
+    star->SetActive(false);
+    screen->RarityStar.Reset(star);
+    Engine::GameObject* infoRoot = Box("InfoButtonRoot", d, {230, 340}, {80, 80});
+    screen->InfoButtonRoot.Reset(infoRoot);
+    ButtonAt("InfoButton", infoRoot->transform(), {0, 0}, {80, 80}, "i", screen, "OnClickInfo");
+    ButtonAt("BioButton", d, {-230, 340}, {80, 80}, "?", screen, "OnClickBioInfo");
+
+    // The floating panel: the shard banner and the loot banner.
+    Engine::GameObject* floating = Box("ShardLootRoot", top, {0, -430}, {1000, 180});
+    screen->ShardLootRoot.Reset(floating);
+    Engine::Transform* f = floating->transform();
+    Engine::GameObject* shards = Box("ShardBlockRoot", f, {-240, 0}, {480, 160});
+    screen->ShardBlockRoot.Reset(shards);
+    screen->img_ShardIcon.Reset(Paint(Box("ShardIcon", shards->transform(), {-200, 30}, {60, 60}), Engine::Color(1, 1, 1)));
+    Engine::GameObject* track = Box("ShardProgBarTrack", shards->transform(), {40, 30}, {360, 30});
+    Paint(track, Engine::Color(0.2f, 0.2f, 0.2f))->raycastTarget = false;
+    screen->ShardProgBarTrack.Reset(track);
+    Engine::GameObject* fill = Box("ShardProgBarFill", track->transform(), {0, 0}, {360, 30});
+    Paint(fill, Engine::Color(0.4f, 0.7f, 1))->raycastTarget = false;
+    screen->ShardProgBarFill.Reset(fill);
+    screen->val_ShardCounter.Reset(LabelAt("ShardCounter", shards->transform(), {40, 30}, {360, 30}, 24));
+    screen->val_ToActivatePromote.Reset(LabelAt("ToActivatePromote", shards->transform(), {0, -15}, {460, 36}, 24));
+    screen->val_GachaState.Reset(LabelAt("GachaState", shards->transform(), {0, -55}, {460, 36}, 22));
+    Engine::GameObject* loot = Box("GoToLootBanner", f, {240, 0}, {480, 160});
+    loot->SetActive(false);
+    screen->GoToLootBannerObject.Reset(loot);
+    screen->GoToLootPrompt.Reset(LabelAt("Prompt", loot->transform(), {0, 40}, {460, 40}, 24));
+    screen->GoToLootPromptTarget.Reset(LabelAt("Target", loot->transform(), {0, 0}, {460, 40}, 28));
+    Engine::Button* go = MakeButton("GoToLootButton", loot->transform(), {0, -50}, {220, 60}, "Go");
+    go->onClick.AddPersistentListener(screen, "OnClickGoToLoot");
+    screen->GoToLootButton.Reset(go->gameObject());
+
+    Engine::GameObject* rewardPanel = Box("RewardPanelRoot", top, {-300, 60}, {300, 300});
+    rewardPanel->SetActive(false);
+    screen->mRewardPanelRoot.Reset(rewardPanel);
+    ButtonAt("CloseButton", top, {440, 500}, {120, 80}, "X", screen, "CloseScreen");
+    return root;
+}
+
+} // namespace
+
+void PosterManagementController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildScreen);
+    }
+    UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+}

@@ -1,0 +1,441 @@
+#include "roster/posters/PosterManagementController.h"
+
+#include <algorithm>
+#include <any>
+#include <utility>
+
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "gear/gearslots/CharacterGearDataManager.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/GachaManager.h"
+#include "roster/promote/ActivatePromoteController.h"
+#include "session/CurrencyDataManager.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "ui/UIAssets.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using Screen = PosterManagementController;
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+std::shared_ptr<CharacterItem> DisplayItem(const std::string& characterID) {
+    auto character = CharacterItem::Create();
+    character->Populate(characterID, 0);
+    return character->Form ? character : nullptr;
+}
+
+int MaxGearTier(const std::string& groupID) {
+    return CharacterGearDataManager::HasTable() ? CharacterGearDataManager::Instance().GetMaxTier(groupID) : 0;
+}
+
+void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& with) {
+    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + with.size())) {
+        text.replace(at, placeholder.size(), with);
+    }
+}
+
+std::string HighestRowOfGroup(const std::string& groupID, int maxRarity) {
+    const CharacterData* best = nullptr;
+    if (CharacterDataManager::HasInstance()) {
+        for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+            if (row->GroupID() == groupID && (maxRarity <= 0 || row->Rarity() <= maxRarity) &&
+                (!best || row->Rarity() > best->Rarity())) {
+                best = row;
+            }
+        }
+    }
+    return best ? best->ID() : std::string();
+}
+
+// A row without a texture name still reads as the bare folder.
+bool PosterHasArt(const PosterData& poster) {
+    return !poster.PosterTexture.empty() && poster.PosterTexture.back() != '/';
+}
+
+PosterData* FirstPosterOf(const std::string& characterID) {
+    return PosterDataManager::HasInstance() ? PosterDataManager::Instance().GetPosterThatRecruitWrestler(characterID)
+                                            : nullptr;
+}
+
+} // namespace
+
+void PosterManagementController::ShowPosterDetailsPopup(PosterData* p) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add("poster", p);
+    UIManager::Instance()->QueuePush(PREFAB_NAME, std::move(info));
+}
+
+Engine::Routine PosterManagementController::PushRoutine(InfoPtr info) {
+    try {
+        if (info) {
+            currPoster = info->TryGet<PosterData*>("poster");
+            currWrestler = info->TryGet<std::shared_ptr<CharacterItem>>("wrestler");
+            if (info->KeyExists("reward")) {
+                reward = info->Get<RewardEntry>("reward");
+            }
+            tab = info->KeyExists("tab") ? info->Get<Tab>("tab") : Tab::Moves;
+            showCurrent = info->KeyExists("showCurrent") && info->Get<bool>("showCurrent");
+            pullMinStars = info->TryGet<int>("pullMinStars");
+            pullMaxStars = info->TryGet<int>("pullMaxStars");
+            pullMinShards = info->TryGet<int>("pullMinShards");
+            pullMaxShards = info->TryGet<int>("pullMaxShards");
+            pullConvertShards = info->TryGet<int>("pullConvertShards");
+            currLootKeyID = info->TryGet<std::string>(KEY_LOOT_ID);
+        }
+    } catch (const std::bad_any_cast&) {
+        Engine::Debug::LogError(std::string(PREFAB_NAME) + " pushed with a value of the wrong type: shown empty");
+    }
+
+    if (!currLootKeyID.empty() && GachaManager::Exist(currLootKeyID)) {
+        UpdateGoToLootBanner();
+        UpdateFloatingPanel();
+    } else {
+        Engine::Ref<PosterManagementController> self(this);
+        GachaManager::GetGachaDetails([self](bool success) {
+            if (self) {
+                self->OnGetGachaDetails(success);
+            }
+        });
+    }
+    if (wasCached && DetailsRoot && DeepDetailsRoot) {
+        UIUtils::SetShown(DetailsRoot, true);
+        UIUtils::SetShown(DeepDetailsRoot, false);
+    }
+    backgroundTexture = "UI/Backgrounds/BG_Poster";
+
+    if (currPoster) {
+        const bool rowExists = CharacterDataManager::HasInstance() &&
+                               CharacterDataManager::Instance().GetData(currPoster->WrestlerID, true) != nullptr;
+        if (rowExists) {
+            currWrestler = DisplayItem(currPoster->WrestlerID);
+        } else {
+            UIUtils::SetShown(InfoButtonRoot, false);
+        }
+    } else if (currWrestler) {
+        currPoster = FirstPosterOf(currWrestler->ID);
+    }
+    UIUtils::SetShown(InfoButtonRoot, currPoster && currPoster->CharacterToRecruit);
+
+    posterTexture.clear();
+    if (currPoster && PosterHasArt(*currPoster)) {
+        posterTexture = currPoster->PosterTexture;
+        for (const auto& image : {PosterImage, PosterImage2}) {
+            if (image) {
+                UIAssets::Current().LoadLooseTextureToImage(posterTexture, image.Get(), {}, {});
+            }
+        }
+    } else if (currPoster) {
+        Engine::Debug::LogError("DATA ERROR: db_Poster row " + currPoster->ID() + " has no PosterTexture");
+    }
+
+    if (currWrestler) {
+        ShowSuperstar();
+    } else if (reward) {
+        UIUtils::SetShown(mRewardPanelRoot, true);
+        ShowDashes();
+    } else {
+        ShowDashes();
+    }
+    if (currWrestler) {
+        Engine::Journey::Log("poster show " + (currPoster ? currPoster->ID() : std::string("-")) + " " +
+                             (showCurrent ? "current" : "best"));
+        StartRoutine(PosterAutoFlipSequence(0.2f), "PosterAutoFlipSequence");
+    }
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void PosterManagementController::ShowDashes() {
+    SetText(val_Power, "-");
+    SetText(TextSSLevel, "-");
+    for (const auto& label : mTextStats) {
+        SetText(label, "-");
+    }
+}
+
+void PosterManagementController::SetStars(int count) {
+    starCount = count;
+    if (!RarityStarsGrid) {
+        return;
+    }
+    Engine::Transform* grid = RarityStarsGrid->transform();
+    for (int i = grid->childCount() - 1; i >= 0; --i) {
+        Engine::GameObject::Destroy(grid->GetChild(i)->gameObject());
+    }
+    if (RarityStar) {
+        for (int i = 0; i < count; ++i) {
+            Engine::GameObject* star = Engine::Instantiate(RarityStar.Get(), grid);
+            star->SetActive(true);
+        }
+    }
+    UIUtils::SetShown(RarityStarsGrid, true);
+}
+
+void PosterManagementController::ShowSuperstar() {
+    CharacterItem& wrestler = *currWrestler;
+    SetText(val_CharacterName, wrestler.Form ? wrestler.Form->Name() : wrestler.ID);
+    SetText(val_ClassName, wrestler.GetClassName());
+    SetText(val_Power, std::to_string(wrestler.Talent));
+    if (showCurrent) {
+        ShowCurrent(wrestler);
+    } else {
+        ShowBest(wrestler);
+    }
+    UpdateShardBanner();
+    UpdateFloatingPanel();
+}
+
+void PosterManagementController::ShowBest(const CharacterItem& wrestler) {
+    const int maxRarity = MiscParams::HasInstance() ? MiscParams::CharacterRarityMax() : 0;
+    std::string bestID = CharacterItem::GetCharacterIDWithSSGroupRarity(wrestler.SSGroupID, maxRarity);
+    if (bestID.empty()) {
+        // A group that stops below the highest rarity shows its own highest row, not a blank.
+        bestID = HighestRowOfGroup(wrestler.SSGroupID, maxRarity);
+    }
+    bestWrestler = bestID.empty() ? DisplayItem(wrestler.ID) : DisplayItem(bestID);
+    if (!bestWrestler) {
+        ShowDashes();
+        return;
+    }
+    CharacterItem& best = *bestWrestler;
+    const int power = best.MaxOutWrestler();
+    const std::string max = OrvCore::OrvLocalization::Get("!!MAX");
+    SetText(val_Power, std::to_string(power));
+    SetText(TextSSLevel, max + " " + std::to_string(best.MaxLevel()));
+    const int g = MaxGearTier(best.SSGroupID);
+    UIUtils::SetShown(gearLevelRoot, g > 0);
+    if (g > 0) {
+        SetText(val_GearLevel, max + " " + std::to_string(g));
+    }
+    int shown = 1;
+    int highest = 0;
+    for (int stat = 1; stat < kStatCount; ++stat) {
+        const int value = best.Form->GetStat(static_cast<CharacterStat>(stat)).Max();
+        SetText(mTextStats[static_cast<std::size_t>(stat)], std::to_string(value));
+        if (value > highest) {
+            highest = value;
+            shown = stat;
+        }
+    }
+    for (int stat = 1; stat < kStatCount; ++stat) {
+        const auto& label = mTextStats[static_cast<std::size_t>(stat)];
+        if (label && label->transform()->parent()) {
+            label->transform()->parent()->gameObject()->SetActive(stat == shown);
+        }
+    }
+    if (mHealthBarFill) {
+        mHealthBarFill->transform()->SetLocalScale(Engine::Vector3(1, 1, 1));
+    }
+    SetText(val_Health, std::to_string(best.Form->MaxHP()));
+    PopulateMoveList(best);
+    SetStars(best.Form->Rarity());
+}
+
+void PosterManagementController::ShowCurrent(CharacterItem& wrestler) {
+    SetText(TextSSLevel, std::to_string(wrestler.Level) + " / " + std::to_string(wrestler.MaxLevel()));
+    const int g = MaxGearTier(wrestler.SSGroupID);
+    UIUtils::SetShown(gearLevelRoot, g > 0);
+    if (g > 0) {
+        SetText(val_GearLevel, std::to_string(wrestler.GearLevel) + " / " + std::to_string(g));
+    }
+    for (int stat = 1; stat < kStatCount; ++stat) {
+        SetText(mTextStats[static_cast<std::size_t>(stat)], std::to_string(wrestler.GetStat(stat)));
+    }
+    const int hp = wrestler.GetStat(0);
+    const int cur = wrestler.CalculateCurrentHP();
+    if (mHealthBarFill) {
+        const float ratio = hp > 0 ? std::clamp(static_cast<float>(cur) / static_cast<float>(hp), 0.0f, 1.0f) : 0.0f;
+        mHealthBarFill->transform()->SetLocalScale(Engine::Vector3(ratio, 1, 1));
+    }
+    SetText(val_Health, std::to_string(cur) + " / " + std::to_string(hp));
+    PopulateMoveList(wrestler);
+    SetStars(wrestler.Form ? wrestler.Form->Rarity() : 0);
+}
+
+void PosterManagementController::PopulateMoveList(const CharacterItem& wrestler) {
+    mMoveList.clear();
+    const int reveal = MiscParams::HasInstance() ? MiscParams::AbilityRevealRarityMax() : -1;
+    mMoveList = wrestler.GetAllAbilities(reveal);
+}
+
+void PosterManagementController::UpdateShardBanner() {
+    int lowestRarity = 99;
+    // The loot event's table of possible rewards is not read by this build, so no poster of the
+    // event lowers the target; the duplicate text stays empty.
+    std::string dupeText;
+    std::string starsText = std::to_string(lowestRarity);
+    isShardBannerActive = true;
+    if (!currWrestler || !currWrestler->Form) {
+        return;
+    }
+    const SSGroupData* group =
+        SSGroupDataManager::HasInstance() ? SSGroupDataManager::Instance().GetData(currWrestler->SSGroupID, true) : nullptr;
+    if (!group) {
+        Engine::Debug::LogError("DATA ERROR: db_SSGroup has no row " + currWrestler->SSGroupID + " for character " +
+                                currWrestler->ID);
+        return;
+    }
+    int target = lowestRarity;
+    if (target < group->BaseRarity || lowestRarity == 99) {
+        target = group->BaseRarity;
+    }
+    if (lowestRarity == 99) {
+        starsText = std::to_string(group->BaseRarity);
+    }
+    if (currWrestler->Form->Rarity() < target) {
+        if (CharacterData* row = group->GetCharacterByRarity(target)) {
+            if (auto item = DisplayItem(row->ID())) {
+                currWrestler = item;
+            }
+        }
+    }
+    const CharacterData& row = *currWrestler->Form;
+    QFResourceData* resources = Economy::Resources();
+    shardsHave = resources && row.ShardType ? resources->GetCurrencyAmount(row.ShardType->ID()) : 0;
+    const bool owned = resources && resources->GetCharacter(currWrestler->ID) != nullptr;
+    shardsNeed = owned ? row.PromotionShardCost : row.UnlockShardCost;
+    shardFill = shardsNeed > 0 ? std::clamp(static_cast<float>(shardsHave) / static_cast<float>(shardsNeed), 0.0f, 1.0f)
+                               : (shardsHave > 0 ? 1.0f : 0.0f);
+    if (ShardProgBarTrack && ShardProgBarFill) {
+        auto* track = dynamic_cast<Engine::RectTransform*>(ShardProgBarTrack->transform());
+        auto* fill = dynamic_cast<Engine::RectTransform*>(ShardProgBarFill->transform());
+        if (track && fill) {
+            fill->SetSizeDelta({shardFill * track->sizeDelta().x, fill->sizeDelta().y});
+        }
+    }
+    SetText(val_ShardCounter, std::to_string(shardsHave) + " / " + std::to_string(shardsNeed));
+    if (owned) {
+        SetText(val_ToActivatePromote, OrvCore::OrvLocalization::Get("!!TO_PROMOTE"));
+        std::string state = OrvCore::OrvLocalization::Get("!!ALREADY_OWNED");
+        ReplaceAll(state, "<val1>", dupeText);
+        SetText(val_GachaState, state);
+    } else {
+        SetText(val_ToActivatePromote, OrvCore::OrvLocalization::Get("!!TO_ACTIVATE"));
+        std::string state = OrvCore::OrvLocalization::Get("!!CHANCE_TO_GET_STARS");
+        ReplaceAll(state, "<val1>", row.Name());
+        ReplaceAll(state, "<val2>", starsText);
+        SetText(val_GachaState, state);
+        if (shardsHave >= shardsNeed) {
+            isReadyToActivate = true;
+        }
+    }
+    shardIconTexture = row.ShardType ? row.ShardType->IconTexture() : std::string();
+    if (img_ShardIcon && !shardIconTexture.empty()) {
+        UIAssets::Current().LoadLooseTextureToImage(shardIconTexture, img_ShardIcon.Get(), {}, {});
+    }
+}
+
+void PosterManagementController::UpdateGoToLootBanner() {
+    loot_jump_event = nullptr;
+    if (!currLootKeyID.empty() && GachaEventDataManager::HasInstance()) {
+        loot_jump_event = GachaEventDataManager::Instance().GetData(currLootKeyID, true);
+    }
+    isLootBannerActive = loot_jump_event != nullptr;
+    if (loot_jump_event) {
+        SetText(GoToLootPrompt, OrvCore::OrvLocalization::Get(currWrestler ? "!!GACHA_UPSELL_CHANCE_TO_GET_TP"
+                                                                            : "!!GACHA_UPSELL_CHANCE_TO_GET"));
+        // Event rows carry no name yet: the generic target.
+        SetText(GoToLootPromptTarget, OrvCore::OrvLocalization::Get("!!BUTTON_GACHA"));
+    }
+    UIUtils::SetShown(GoToLootBannerObject, isLootBannerActive);
+    UIUtils::SetShown(GoToLootButton, loot_jump_event && GachaManager::Exist(currLootKeyID));
+}
+
+void PosterManagementController::UpdateFloatingPanel() {
+    UIUtils::SetShown(ShardLootRoot, isLootBannerActive || isShardBannerActive);
+}
+
+void PosterManagementController::OnGetGachaDetails(bool success) {
+    if (success) {
+        UpdateShardBanner();
+    }
+    UpdateGoToLootBanner();
+    UpdateFloatingPanel();
+}
+
+void PosterManagementController::OnFocus() {
+    wasCached = true;
+    UpdateShardBanner();
+    UIScreen::OnFocus();
+    if (isReadyToActivate && currWrestler) {
+        // Closed first: a close queued after the push would take the new screen off instead.
+        const std::string id = currWrestler->ID;
+        CloseScreen();
+        ActivatePromoteController::Show(ActivatePromoteController::Mode::Activate, id);
+    }
+}
+
+void PosterManagementController::OnDestroy() {
+    // A screen closed during the auto flip gives its input lock back.
+    flipLock.reset();
+}
+
+void PosterManagementController::OnDisable() {
+    // A hidden screen's routines wait, so its flip must not hold input for the screen on top.
+    flipLock.reset();
+}
+
+Engine::Routine PosterManagementController::PosterAutoFlipSequence(float seconds) {
+    flipLock = std::make_shared<InputLock::Scope>();
+    co_await Engine::WaitForSeconds{seconds};
+    float waited = 0;
+    while (PosterImage && PosterImage->color().a < 1.0f && waited < kFlipWaitLimitSeconds) {
+        co_await Engine::NextFrame{};
+        waited += Engine::Time::deltaTime();
+    }
+    co_await Engine::NextFrame{};
+    flipLock.reset();
+    isFlareMoving = false;
+    isShowingDetails = !isShowingDetails;
+}
+
+void PosterManagementController::OnClickInfo() {
+    isFlareMoving = false;
+    isShowingDetails = !isShowingDetails;
+}
+
+void PosterManagementController::OnClickGoToLoot() {
+    if (!loot_jump_event || !GachaManager::Exist(currLootKeyID)) {
+        return;
+    }
+    if (OutroTween) {
+        OutroTween->Play();
+    }
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<ScreenInfo>();
+        info->Add("eventStatus", currLootKeyID);
+        UIManager::Instance()->QueuePush("frontEnd_gacha_details", std::move(info));
+    }
+}
+
+void PosterManagementController::OnClickBioInfo() {
+    if (currWrestler && currWrestler->Form) {
+        Engine::Debug::Log("poster bio " + currWrestler->Form->Bio());
+    }
+}

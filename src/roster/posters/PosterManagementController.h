@@ -1,0 +1,106 @@
+// The poster screen "frontEnd_poster_detail": one superstar as a poster, at its best (highest
+// rarity, fully levelled) or as the player has it ("showCurrent"), with its stats, moves, the shard
+// banner against what activating or promoting it needs, and the banner of the loot event it was
+// opened from. When enough shards are held to activate a superstar not owned, the next focus hands
+// over to the activate screen and closes this one.
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "session/economy/RewardEntry.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/UIScreen.h"
+
+namespace Engine {
+class Image;
+class TextLabel;
+} // namespace Engine
+class PosterData;
+class GachaEventData;
+
+class PosterManagementController : public UIScreen {
+public:
+    enum class Tab { Moves = 0, Trainer = 1, Links = 2, Skin = 3 };
+
+    static constexpr const char* PREFAB_NAME = "frontEnd_poster_detail";
+    static constexpr const char* KEY_LOOT_ID = "loot_id";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/PosterDetail";
+    static constexpr int kStatCount = 7;
+    // The auto flip waits for the poster art to fade in; art that never loads (or an image the
+    // template leaves transparent) must not keep input locked, so the wait ends after this.
+    static constexpr float kFlipWaitLimitSeconds = 2.0f;
+
+    // Queues the screen with "poster" = p.
+    static void ShowPosterDetailsPopup(PosterData* p);
+    static void RegisterTemplate();
+
+    // Template references.
+    Engine::Ref<Engine::GameObject> DetailsRoot, DeepDetailsRoot, InfoButtonRoot, gearLevelRoot, RarityStarsGrid,
+        RarityStar, ShardBlockRoot, ShardProgBarTrack, ShardProgBarFill, ShardLootRoot, GoToLootBannerObject,
+        GoToLootButton, mHealthBarFill, mRewardPanelRoot;
+    Engine::Ref<Engine::Image> PosterImage, PosterImage2, img_ShardIcon;
+    Engine::Ref<Engine::TextLabel> val_Power, TextSSLevel, val_GearLevel, val_CharacterName, val_ClassName, val_Health,
+        val_ShardCounter, val_ToActivatePromote, val_GachaState, GoToLootPrompt, GoToLootPromptTarget;
+    std::array<Engine::Ref<Engine::TextLabel>, kStatCount> mTextStats;
+
+    // State.
+    bool isLootBannerActive = false;
+    bool isShardBannerActive = false;
+    int pullMinStars = 0, pullMaxStars = 0, pullMinShards = 0, pullMaxShards = 0, pullConvertShards = 0;
+    std::vector<CharacterItem::AbilityResult> mMoveList;
+    PosterData* currPoster = nullptr;
+    std::shared_ptr<CharacterItem> currWrestler;
+    std::optional<RewardEntry> reward;
+    Tab tab = Tab::Moves;
+    bool showCurrent = false;
+    bool isReadyToActivate = false;
+    std::string currLootKeyID;
+    const GachaEventData* loot_jump_event = nullptr;
+    bool wasCached = false;
+    bool isShowingDetails = false;
+    bool isFlareMoving = false;
+    // The star count shown, the shard bar's fill (0..1) and the textures asked for.
+    int starCount = 0;
+    float shardFill = 0;
+    std::string posterTexture, shardIconTexture, backgroundTexture;
+    // The displayed character row's shard currency, have and need.
+    int shardsHave = 0, shardsNeed = 0;
+
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnFocus() override;
+    void OnDestroy() override;
+    void OnDisable() override;
+
+    void UpdateShardBanner();
+    void UpdateGoToLootBanner();
+    void UpdateFloatingPanel();
+    void OnGetGachaDetails(bool success);
+    void PopulateMoveList(const CharacterItem& wrestler);
+
+    void OnClickInfo();
+    void OnClickGoToLoot();
+    void OnClickBioInfo();
+
+    // Whether the auto flip holds the input lock now.
+    bool IsFlipLocked() const { return flipLock && flipLock->held(); }
+
+private:
+    void ShowSuperstar();
+    void ShowBest(const CharacterItem& wrestler);
+    void ShowCurrent(CharacterItem& wrestler);
+    void ShowDashes();
+    void SetStars(int count);
+    Engine::Routine PosterAutoFlipSequence(float seconds);
+
+    // Shared only so the screen stays copyable from its template; the template never holds one.
+    std::shared_ptr<InputLock::Scope> flipLock;
+    // The display item the best view is built from, kept alive with the screen.
+    std::shared_ptr<CharacterItem> bestWrestler;
+};

@@ -1,0 +1,123 @@
+// The poster tile (one poster in a reward list, a loot reveal or a collection), the poster
+// screen's skin tile and skin-boost tile, and the list cell of a poster.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Math.h"
+#include "session/economy/RewardEntry.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class TextLabel;
+} // namespace Engine
+class CharacterItem;
+class PosterData;
+class SkinBoostsData;
+class SkinVisualData;
+class UITweenController;
+enum class SkinStackType;
+
+// The context a poster tile is shown in; it decides what a tap does.
+enum class PosterTileMode { Recruit = 0, DisplayOnly = 1, Swap = 2, PostMatch = 3, MoveUpgrade = 4,
+                            RecruitFromGachaList = 5, PosterReveal = 6 };
+
+// What a tap does in a mode: run the click callback, then refresh the overlays.
+struct PosterTapRule {
+    bool callback = false;
+    bool refresh = false;
+};
+PosterTapRule PosterTapRuleFor(PosterTileMode mode);
+
+class PosterTileCell {
+public:
+    PosterData* poster = nullptr;
+    bool Selected = false;
+};
+
+class PosterTileScript : public Engine::Behaviour {
+public:
+    using CallbackDelegate = std::function<void(PosterTileScript*)>;
+
+    Engine::Ref<UITweenController> PrepRevealTween, RevealTween;
+    PosterData* Poster = nullptr;
+    PosterTileMode TileMode = PosterTileMode::Recruit;
+    Engine::Ref<Engine::Image> PosterIcon;
+    std::vector<Engine::Ref<Engine::GameObject>> RarityStars;
+    Engine::Ref<Engine::GameObject> RarityParent;
+    float ScaleInGrid = 0.2f;
+    float ScaleWhenZoomed = 1.0f;
+    std::optional<RewardEntry> mReward;
+    CallbackDelegate OnClickCallback;
+    PosterTileCell PosterTileCellData;
+    // The texture the icon was given (the loader may not run where no content is installed).
+    std::string posterTexture;
+
+    // A tile inside a gacha container answers the container's state; a container hook is set by
+    // the loot screens (sold or recruited containers only refresh the overlays).
+    struct GachaContainer {
+        bool soldOrRecruited = false;
+        std::function<void()> select;
+    };
+    std::function<std::optional<GachaContainer>(PosterTileScript*)> findGachaContainer;
+
+    void Populate(const RewardEntry& reward);
+    void Populate(PosterData* poster, int amount);
+    void UpdatePosterBanner(PosterUsageType usage) { (void)usage; }
+    // Keeps the glimmer of the tile's random effect off; the tile has none in this build, so this
+    // only records that the refresh ran.
+    void RefreshOverlay();
+    void RefreshOverlayAll();
+    PosterData* GetPosterData() const { return Poster; }
+    void OnClickPoster();
+    void OnClickPosterDefault(PosterTileScript* p);
+    void PrepNewReveal();
+    void ShowNewReveal();
+
+    int overlayRefreshes = 0;
+};
+
+// One look of a superstar on the poster screen's skin tab, with its lock and new-skin badges.
+class PosterSkinTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> skinImage;
+    Engine::Ref<Engine::GameObject> lockIcon, stackIcon, stackLabel;
+    const SkinVisualData* skinVisual = nullptr;
+    int skinImageLoadId = 0;
+    std::string skinIcon;
+
+    void Populate(const std::shared_ptr<CharacterItem>& wrestler, const SkinVisualData* look);
+    void UpdateSkinStack(SkinStackType state);
+    void OnDestroy() override;
+
+private:
+    void Unsubscribe();
+    std::string subscribedSkin;
+    Engine::SubscriptionToken subscription{};
+    bool subscribed = false;
+};
+
+// One skin-boost row with the superstar's owned skin count against the group's.
+class PosterSkinBoostTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> BoostLabel;
+    Engine::Color IncompleteColor = Engine::Color(0.6f, 0.6f, 0.6f);
+    Engine::Color CompleteColor = Engine::Color(0.3f, 0.9f, 0.3f);
+    std::shared_ptr<CharacterItem> wrestler;
+    const SkinBoostsData* skinBoostData = nullptr;
+
+    // The label text, "<owned>/<total>: <description>", and whether the row's count is reached.
+    struct Text {
+        std::string label;
+        bool complete = false;
+    };
+    static Text Compose(const CharacterItem& character, const SkinBoostsData& row);
+    void Populate(const std::shared_ptr<CharacterItem>& currWrestler, const SkinBoostsData* row);
+};

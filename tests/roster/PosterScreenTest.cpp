@@ -1,0 +1,276 @@
+// The poster screen: a poster opens its racer at its best (the group's highest row maxed out, only
+// the top stat shown), "showCurrent" shows the racer as owned; the shard banner counts the held
+// shards against the activation or promotion cost and, when an activation is affordable, the
+// focus hands over to the activate screen and closes this one; the auto flip holds the input lock
+// only until the art shows, for a bounded time at most, and never past the screen's close.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SuperstarHubFixture.h"
+#include "characters/tables/PosterDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "roster/posters/PosterManagementController.h"
+#include "roster/promote/ActivatePromoteController.h"
+#include "session/CurrencyDataManager.h"
+#include "ui/input/InputLock.h"
+
+namespace RosterTest {
+namespace {
+
+using Screen = PosterManagementController;
+
+class PosterScreen : public SuperstarHubFixture {
+protected:
+    void SetUp() override {
+        SuperstarHubFixture::SetUp();
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"},
+            {"CurrencyID": "Shard_2", "CurrencyCategory": "CharacterShard"}])");
+        Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "!!SS_NAME_1", "d4": "1"},
+            {"ID": "SSGroup_2", "a0": "!!SS_NAME_2", "d4": "1"}])");
+        // Stat i's bounds are b(2i) and b(2i+1): HP b1, ATK b3, PWR b5, AGI b7.
+        Reload(CharacterDataManager::Instance(), R"([
+            {"ID": "Character_1", "a0": "1", "a7": "20", "b0": "100", "b1": "400", "f1": "Shard_1", "f2": "10", "f4": "25", "e8": "SSGroup_1"},
+            {"ID": "Character_2", "a0": "1", "a7": "20", "b1": "500", "b3": "60", "b5": "80", "f1": "Shard_2", "f2": "30", "f4": "40", "e8": "SSGroup_2"},
+            {"ID": "Character_2c", "a0": "3", "a7": "40", "b1": "900", "b3": "90", "b5": "120", "b7": "120", "f1": "Shard_2", "f2": "30", "f4": "40", "e8": "SSGroup_2"}])");
+        Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2", "PosterTexture": "Poster_02"},
+            {"PosterID": "Poster_1", "WrestlerToUnlock": "Character_1"},
+            {"PosterID": "Poster_Lost", "WrestlerToUnlock": "Character_Gone", "PosterTexture": "Poster_09"}])");
+        player->SaveData.ResourceData.Characters.clear();
+        one = Own("Character_1");
+        Screen::RegisterTemplate();
+        ActivatePromoteController::RegisterTemplate();
+        Frames(1);
+    }
+    void TearDown() override {
+        InputLock::ForceUnlock();
+        PosterDataManager::Instance().Unload();
+        SuperstarHubFixture::TearDown();
+    }
+    PosterData* PosterRow(const std::string& id) { return PosterDataManager::Instance().GetData(id, true); }
+    Screen* Open(UIScreen::InfoPtr info) {
+        manager->QueuePush(Screen::PREFAB_NAME, std::move(info));
+        Settle();
+        return dynamic_cast<Screen*>(manager->TopScreen());
+    }
+    Screen* OpenPoster(const std::string& id) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("poster", PosterRow(id));
+        return Open(info);
+    }
+    static bool Shown(const Engine::Ref<Engine::TextLabel>& label) {
+        return label && label->transform()->parent()->gameObject()->activeSelf();
+    }
+    static std::string Max(int value) { return OrvCore::OrvLocalization::Get("!!MAX") + " " + std::to_string(value); }
+};
+
+TEST_F(PosterScreen, APosterShowsItsRacerAtTheGroupsBestWithOnlyTheTopStatShown) {
+    Screen* screen = OpenPoster("Poster_2");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->currWrestler, nullptr);
+    EXPECT_EQ(screen->currWrestler->ID, "Character_2");
+    EXPECT_FALSE(screen->showCurrent);
+    EXPECT_EQ(screen->TextSSLevel->text(), Max(40)) << "the level of the highest row of the group";
+    EXPECT_EQ(screen->starCount, 3);
+    EXPECT_EQ(screen->mTextStats[1]->text(), "90");
+    EXPECT_EQ(screen->mTextStats[2]->text(), "120");
+    EXPECT_EQ(screen->mTextStats[3]->text(), "120");
+    // PWR and AGI tie at 120: the earlier one alone is shown.
+    for (int stat = 1; stat < Screen::kStatCount; ++stat) {
+        EXPECT_EQ(Shown(screen->mTextStats[std::size_t(stat)]), stat == 2) << "stat " << stat;
+    }
+    EXPECT_EQ(screen->val_Health->text(), "900");
+    EXPECT_EQ(screen->mHealthBarFill->transform()->localScale().x, 1.0f);
+    EXPECT_EQ(screen->posterTexture, "UI/Posters/Poster_02");
+    EXPECT_TRUE(screen->InfoButtonRoot->activeSelf()) << "the poster recruits a racer";
+}
+
+TEST_F(PosterScreen, ShowCurrentShowsTheOwnedRacerAsItIs) {
+    one->Level = 7;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", one);
+    info->Add("showCurrent", true);
+    Screen* screen = Open(info);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->currPoster, PosterRow("Poster_1")) << "the first poster of the racer";
+    EXPECT_EQ(screen->TextSSLevel->text(), "7 / " + std::to_string(one->MaxLevel()));
+    const int hp = one->GetStat(0);
+    const int cur = one->CalculateCurrentHP();
+    EXPECT_EQ(screen->val_Health->text(), std::to_string(cur) + " / " + std::to_string(hp));
+    EXPECT_EQ(screen->starCount, 1);
+    // Owned: promotion shards, none held.
+    EXPECT_EQ(screen->val_ShardCounter->text(), "0 / 25");
+    EXPECT_EQ(screen->val_ToActivatePromote->text(), OrvCore::OrvLocalization::Get("!!TO_PROMOTE"));
+    EXPECT_FALSE(screen->isReadyToActivate);
+    EXPECT_EQ(manager->TopScreen(), screen) << "an owned racer is never handed over";
+}
+
+// The shard banner by balance; an affordable activation hands over at the next focus.
+TEST_F(PosterScreen, TheShardBannerCountsShardsAndAnAffordableActivationHandsOverAtTheNextFocus) {
+    struct Case {
+        const char* name;
+        int held;
+        const char* counter;
+        float fill;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"short of the unlock cost", 12, "12 / 30", 0.4f, false},
+        {"exactly the unlock cost", 30, "30 / 30", 1.0f, true},
+        {"more than the unlock cost", 45, "45 / 30", 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetBalance("Shard_2", c.held);
+        Screen* screen = OpenPoster("Poster_2");
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->val_ShardCounter->text(), c.counter);
+        EXPECT_FLOAT_EQ(screen->shardFill, c.fill);
+        EXPECT_EQ(screen->val_ToActivatePromote->text(), OrvCore::OrvLocalization::Get("!!TO_ACTIVATE"));
+        EXPECT_EQ(screen->isReadyToActivate, c.ready);
+        world.StepSeconds(0.5f);
+        // Something over the screen and gone again: the screen has focus once more.
+        manager->QueuePush("cover");
+        Settle();
+        manager->TopScreen()->CloseScreen();
+        Settle();
+        if (!c.ready) {
+            EXPECT_EQ(manager->TopScreen(), screen) << "not affordable: the screen stays";
+            screen->CloseScreen();
+            Settle();
+            continue;
+        }
+        auto* activate = dynamic_cast<ActivatePromoteController*>(manager->TopScreen());
+        ASSERT_NE(activate, nullptr) << "the focus opened the activate screen, not "
+                                     << (manager->TopScreen() ? manager->TopScreen()->m_PrefabShortName : "-");
+        EXPECT_EQ(activate->mode, ActivatePromoteController::Mode::Activate);
+        EXPECT_EQ(activate->wrestlerID, "Character_2");
+        EXPECT_EQ(manager->GetScreen(Screen::PREFAB_NAME), nullptr) << "and closed the poster screen";
+        EXPECT_FALSE(InputLock::IsLocked());
+        activate->CloseScreen();
+        Settle();
+    }
+}
+
+TEST_F(PosterScreen, ARequirementOfNothingWithShardsHeldShowsAFullBar) {
+    Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "Character_1", "a0": "1", "f1": "Shard_1", "f2": "0", "f4": "0", "e8": "SSGroup_1"}])");
+    one = Own("Character_1");
+    SetBalance("Shard_1", 3);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", one);
+    info->Add("showCurrent", true);
+    Screen* screen = Open(info);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FLOAT_EQ(screen->shardFill, 1.0f);
+    EXPECT_EQ(screen->val_ShardCounter->text(), "3 / 0");
+}
+
+// The flip locks input at the push and unlocks a frame after the art is opaque; art that never
+// shows ends the wait at the bound; a screen closed mid-wait gives the lock back.
+TEST_F(PosterScreen, TheAutoFlipHoldsInputOnlyUntilTheArtShowsOrTheBoundOrTheClose) {
+    {
+        Screen* screen = OpenPoster("Poster_2");
+        ASSERT_NE(screen, nullptr);
+        world.StepSeconds(0.5f);
+        EXPECT_FALSE(screen->IsFlipLocked()) << "opaque art: the flip ends after its 0.2 s";
+        EXPECT_FALSE(InputLock::IsLocked());
+        EXPECT_TRUE(screen->isShowingDetails);
+        screen->CloseScreen();
+        Settle();
+    }
+    {
+        manager->QueuePush(Screen::PREFAB_NAME, [this] {
+            auto info = std::make_shared<UIScreen::ScreenInfo>();
+            info->Add("poster", PosterRow("Poster_1"));
+            return info;
+        }());
+        Frames(2);
+        auto* screen = dynamic_cast<Screen*>(manager->GetScreen(Screen::PREFAB_NAME));
+        ASSERT_NE(screen, nullptr);
+        // Art that never fades in: the poster without a texture leaves the image transparent.
+        screen->PosterImage->SetColor(Engine::Color(1, 1, 1, 0));
+        Settle();
+        EXPECT_TRUE(screen->IsFlipLocked());
+        EXPECT_TRUE(InputLock::IsLocked());
+        world.StepSeconds(Screen::kFlipWaitLimitSeconds + 0.5f);
+        EXPECT_FALSE(screen->IsFlipLocked()) << "the wait is bounded";
+        EXPECT_FALSE(InputLock::IsLocked());
+        EXPECT_TRUE(screen->isShowingDetails);
+        screen->CloseScreen();
+        Settle();
+    }
+    {
+        manager->QueuePush(Screen::PREFAB_NAME, [this] {
+            auto info = std::make_shared<UIScreen::ScreenInfo>();
+            info->Add("poster", PosterRow("Poster_1"));
+            return info;
+        }());
+        Frames(2);
+        auto* screen = dynamic_cast<Screen*>(manager->GetScreen(Screen::PREFAB_NAME));
+        ASSERT_NE(screen, nullptr);
+        screen->PosterImage->SetColor(Engine::Color(1, 1, 1, 0));
+        Frames(2);
+        EXPECT_TRUE(InputLock::IsLocked());
+        screen->CloseScreen();
+        Settle();
+        world.StepSeconds(0.2f);
+        EXPECT_FALSE(InputLock::IsLocked()) << "the screen went away: its lock with it";
+    }
+}
+
+TEST_F(PosterScreen, APosterOfNoRacerShowsTheGivenRacerOrDashes) {
+    Screen* alone = OpenPoster("Poster_Lost");
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->currWrestler, nullptr);
+    EXPECT_FALSE(alone->InfoButtonRoot->activeSelf());
+    EXPECT_EQ(alone->val_Power->text(), "-");
+    EXPECT_EQ(alone->TextSSLevel->text(), "-");
+    for (int stat = 0; stat < Screen::kStatCount; ++stat) {
+        if (alone->mTextStats[std::size_t(stat)]) {
+            EXPECT_EQ(alone->mTextStats[std::size_t(stat)]->text(), "-");
+        }
+    }
+    EXPECT_FALSE(InputLock::IsLocked()) << "no racer, no flip";
+    alone->CloseScreen();
+    Settle();
+
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("poster", PosterRow("Poster_Lost"));
+    info->Add("wrestler", one);
+    info->Add("showCurrent", true);
+    Screen* given = Open(info);
+    ASSERT_NE(given, nullptr);
+    ASSERT_NE(given->currWrestler, nullptr);
+    EXPECT_EQ(given->currWrestler->ID, "Character_1");
+    EXPECT_FALSE(given->InfoButtonRoot->activeSelf());
+}
+
+TEST_F(PosterScreen, TheHubsPosterButtonOpensTheRacerAsOwned) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    Engine::Button* button = nullptr;
+    for (Engine::Button* b : hub->GetComponentsInChildren<Engine::Button>(true)) {
+        if (b->gameObject()->name == "PosterButton") {
+            button = b;
+        }
+    }
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+    Settle();
+    auto* screen = dynamic_cast<Screen*>(manager->TopScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->showCurrent);
+    ASSERT_NE(screen->currWrestler, nullptr);
+    EXPECT_EQ(screen->currWrestler->ID, "Character_1");
+    hub->OnClickPoster();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), screen) << "the hub opens it only while the hub is on top";
+}
+
+} // namespace
+} // namespace RosterTest
