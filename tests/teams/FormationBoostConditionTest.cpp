@@ -1,5 +1,6 @@
 // The conditions of formation boosts: the requirement grammar with its invalid terms, counting
-// characters that hold every category of a term, and the average zone efficiency bound.
+// characters that hold every category of a term, the average zone efficiency bound, and the boosts
+// that read their targets and need their condition row.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/util/Log.h"
 #include "session/economy/EconomyFixture.h"
 #include "teams/formations/FormationBoostConditionDataManager.h"
+#include "teams/formations/FormationBoostDataManager.h"
 
 namespace {
 
@@ -102,6 +104,33 @@ TEST_F(BoostConditions, AnyTermServesForOneCharacterInItsSlot) {
     EXPECT_FALSE(empty.IsMetAny(strong, Row("C_1"), 0)) << "a row without terms";
     EXPECT_EQ(row.Requirements()[0]->ToString(), "1 " + CharacterCategoryDataManager::Instance().GetData("A")->ShortName() +
                                                      " " + CharacterCategoryDataManager::Instance().GetData("B")->Name());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoostConditions, BoostsReadTheirTargetsAndNeedTheirConditionRow) {
+    EconomyTest::Reload(FormationBoostConditionDataManager::Instance(), std::string(R"([{"id": "TwoA", "r": "A:2"}])"));
+    Engine::LogCapture log;
+    EconomyTest::Reload(FormationBoostDataManager::Instance(), std::string(R"([
+        {"id": "B_Self", "t": "Self", "s": "Off", "r": ["All"], "e": 10, "c": "TwoA"},
+        {"id": "B_Opp", "t": "2", "s": "both", "r": ["A"], "e": -5, "c": "Gone"}])"));
+    auto& table = FormationBoostDataManager::Instance();
+    const FormationBoostData* self = table.GetData("B_Self");
+    const FormationBoostData* opp = table.GetData("B_Opp");
+    EXPECT_EQ(self->TargetTeam(), FormationBoostData::TargetTeamEnum::Self);
+    EXPECT_EQ(self->TargetStatType(), FormationBoostData::TargetStatTypeEnum::Off);
+    EXPECT_TRUE(self->IsTargetingAllRoles());
+    EXPECT_EQ(opp->TargetTeam(), FormationBoostData::TargetTeamEnum::Opp) << "a number names its value";
+    EXPECT_EQ(opp->TargetStatType(), FormationBoostData::TargetStatTypeEnum::None) << "letter case counts";
+    EXPECT_TRUE(log.Contains("DATA ERROR: formation boost target stat is invalid (db_FormationBoosts.json row B_Opp)"));
+    EXPECT_FALSE(opp->IsTargetingAllRoles());
+
+    EXPECT_TRUE(self->IsConditionMet(Team({"AB_1", "A_1"})));
+    EXPECT_FALSE(self->IsConditionMet(Team({"AB_1", "C_1"})));
+    EXPECT_FALSE(opp->IsConditionMet(Team({"AB_1", "A_1"}))) << "no condition row, no boost";
+    EXPECT_TRUE(log.Contains("DATA ERROR: formation boost condition does not exist:Gone"));
 }
 
 } // namespace
