@@ -30,7 +30,9 @@ void FormationsFeature::RegisterPVPLoadouts() {
             if (!loadouts || index < 0 || index >= static_cast<int>(loadouts->size())) {
                 return {};
             }
-            return (*loadouts)[std::size_t(index)].GetCharacterItems(true);
+            std::vector<CharacterItemPtr> members = (*loadouts)[std::size_t(index)].GetCharacterItems(true);
+            std::erase(members, nullptr);
+            return members;
         },
     });
 }
