@@ -160,6 +160,8 @@ Engine::GameObject* BuildLevelUp() {
 Engine::GameObject* BuildSequence() {
     Engine::GameObject* root = ScreenRoot("GearUpgradeSequence", 20);
     auto* screen = root->AddComponent<UpgradeSequenceController>();
+    // A dark backdrop: the sequence plays over the hub, whose texts would show through.
+    Paint(Fill("Backdrop", root->transform()), Engine::Color(0.02f, 0.03f, 0.06f, 0.92f));
     screen->gearArea.Reset(Box("GearArea", root->transform(), {0, 200}, {1000, 200})->transform());
     screen->bannerAnchor.Reset(Box("Banner", root->transform(), {0, -200}, {900, 120})->transform());
     screen->bannerLabel.Reset(Label(screen->bannerAnchor->gameObject(), "", 48));
