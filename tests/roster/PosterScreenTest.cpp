@@ -62,6 +62,18 @@ protected:
         info->Add("poster", PosterRow(id));
         return Open(info);
     }
+    // Pushed without settling, its art made transparent before the flip sees it fade in.
+    Screen* PushWithArtHidden(const std::string& id) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("poster", PosterRow(id));
+        manager->QueuePush(Screen::PREFAB_NAME, info);
+        Frames(2);
+        auto* screen = dynamic_cast<Screen*>(manager->GetScreen(Screen::PREFAB_NAME));
+        if (screen) {
+            screen->PosterImage->SetColor(Engine::Color(1, 1, 1, 0));
+        }
+        return screen;
+    }
     static bool Shown(const Engine::Ref<Engine::TextLabel>& label) {
         return label && label->transform()->parent()->gameObject()->activeSelf();
     }
@@ -184,16 +196,9 @@ TEST_F(PosterScreen, TheAutoFlipHoldsInputOnlyUntilTheArtShowsOrTheBoundOrTheClo
         Settle();
     }
     {
-        manager->QueuePush(Screen::PREFAB_NAME, [this] {
-            auto info = std::make_shared<UIScreen::ScreenInfo>();
-            info->Add("poster", PosterRow("Poster_1"));
-            return info;
-        }());
-        Frames(2);
-        auto* screen = dynamic_cast<Screen*>(manager->GetScreen(Screen::PREFAB_NAME));
-        ASSERT_NE(screen, nullptr);
         // Art that never fades in: the poster without a texture leaves the image transparent.
-        screen->PosterImage->SetColor(Engine::Color(1, 1, 1, 0));
+        Screen* screen = PushWithArtHidden("Poster_1");
+        ASSERT_NE(screen, nullptr);
         Settle();
         EXPECT_TRUE(screen->IsFlipLocked());
         EXPECT_TRUE(InputLock::IsLocked());
@@ -205,15 +210,8 @@ TEST_F(PosterScreen, TheAutoFlipHoldsInputOnlyUntilTheArtShowsOrTheBoundOrTheClo
         Settle();
     }
     {
-        manager->QueuePush(Screen::PREFAB_NAME, [this] {
-            auto info = std::make_shared<UIScreen::ScreenInfo>();
-            info->Add("poster", PosterRow("Poster_1"));
-            return info;
-        }());
-        Frames(2);
-        auto* screen = dynamic_cast<Screen*>(manager->GetScreen(Screen::PREFAB_NAME));
+        Screen* screen = PushWithArtHidden("Poster_1");
         ASSERT_NE(screen, nullptr);
-        screen->PosterImage->SetColor(Engine::Color(1, 1, 1, 0));
         Frames(2);
         EXPECT_TRUE(InputLock::IsLocked());
         screen->CloseScreen();

@@ -14,6 +14,7 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -33,13 +34,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
         text.replace(at, from.size(), to);
     }
     return text;
-}
-
-void ClearChildren(Engine::GameObject* parent) {
-    Engine::Transform* t = parent->transform();
-    for (int i = t->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(t->GetChild(i)->gameObject());
-    }
 }
 
 Engine::GameObject* BuildModal() {
@@ -118,7 +112,7 @@ void WeaponUpgradeModalController::Populate() {
     }
     RefreshFocusedWeapon();
     if (consumedGrid) {
-        ClearChildren(consumedGrid.Get());
+        UIUtils::DestroyChildren(consumedGrid);
         for (const auto& cell : mItemList) {
             if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(consumedGrid->transform())) {
                 tile->gameObject()->SetActive(true);
@@ -150,7 +144,7 @@ void WeaponUpgradeModalController::RefreshFocusedWeapon() {
             cost, static_cast<int>(std::clamp<long long>(owned, 0, 2147483647)), false, {}, {}));
     }
     if (weaponAttachPoint) {
-        ClearChildren(weaponAttachPoint.Get());
+        UIUtils::DestroyChildren(weaponAttachPoint);
         if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(weaponAttachPoint->transform())) {
             tile->gameObject()->SetActive(true);
             tile->Populate(std::make_shared<WeaponTileCell>(targetWeapon, 0), false);

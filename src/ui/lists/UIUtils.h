@@ -41,8 +41,14 @@ public:
         if (!area) {
             return;
         }
-        for (int i = area->childCount() - 1; i >= 0; --i) {
-            Engine::Object::Destroy(area->GetChild(i)->gameObject());
+        Engine::Transform* parent;
+        if constexpr (std::is_base_of_v<Engine::GameObject, T>) {
+            parent = area->transform();
+        } else {
+            parent = area.Get();
+        }
+        for (int i = parent->childCount() - 1; i >= 0; --i) {
+            Engine::Object::Destroy(parent->GetChild(i)->gameObject());
         }
     }
 
