@@ -5,6 +5,7 @@
 // only until the art shows, for a bounded time at most, and never past the screen's close.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "SuperstarHubFixture.h"
@@ -13,7 +14,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "roster/moves/MoveInfoTiles.h"
 #include "roster/posters/PosterManagementController.h"
+#include "ui/screens/UIPrefabs.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "session/CurrencyDataManager.h"
 #include "ui/input/InputLock.h"
@@ -268,6 +271,55 @@ TEST_F(PosterScreen, TheHubsPosterButtonOpensTheRacerAsOwned) {
     hub->OnClickPoster();
     Settle();
     EXPECT_EQ(manager->TopScreen(), screen) << "the hub opens it only while the hub is on top";
+}
+
+// The tab asked for is the one shown (the moves tab when none is asked for), a tab button shows its
+// own tab, and only the moves tab lists anything; its cells are drawn by the move list's tile.
+TEST_F(PosterScreen, TheAskedTabShowsAndOnlyTheMovesTabListsAnything) {
+    struct Case {
+        const char* name;
+        std::optional<Screen::Tab> asked;
+        Screen::Tab shown;
+    };
+    const Case cases[] = {
+        {"none asked", std::nullopt, Screen::Tab::Moves},
+        {"skins", Screen::Tab::Skin, Screen::Tab::Skin},
+        {"links", Screen::Tab::Links, Screen::Tab::Links},
+    };
+    auto shownTab = [](const Screen& screen) {
+        int shown = -1;
+        for (std::size_t i = 0; i < screen.tabRoots.size(); ++i) {
+            if (screen.tabRoots[i]->activeSelf()) {
+                EXPECT_EQ(shown, -1) << "one tab at a time";
+                shown = int(i);
+            }
+        }
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("wrestler", one);
+        if (c.asked) {
+            info->Add("tab", *c.asked);
+        }
+        Screen* screen = Open(info);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(shownTab(*screen), int(c.shown));
+        screen->OnClickTrainerTab();
+        EXPECT_EQ(shownTab(*screen), int(Screen::Tab::Trainer));
+        screen->OnClickMovesTab();
+        EXPECT_EQ(shownTab(*screen), int(Screen::Tab::Moves));
+        EXPECT_TRUE(screen->mTrainerSkillList.empty());
+        EXPECT_TRUE(screen->mLinkList.empty());
+        EXPECT_TRUE(screen->mSkinList.empty());
+        EXPECT_EQ(screen->mMoveCells.size(), screen->mMoveList.size());
+        screen->CloseScreen();
+        Settle();
+    }
+    Engine::GameObject* moveTile = UIPrefabs::GetPrefab(PosterMoveTileCell::kPrefabName);
+    ASSERT_NE(moveTile, nullptr);
+    EXPECT_NE(moveTile->GetComponentInChildren<MoveInfoTileScript>(true), nullptr);
 }
 
 } // namespace
