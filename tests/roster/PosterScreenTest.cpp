@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "roster/moves/MoveInfoTiles.h"
 #include "roster/posters/PosterManagementController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIPrefabs.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "session/CurrencyDataManager.h"
@@ -34,7 +35,7 @@ protected:
                R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"},
             {"CurrencyID": "Shard_2", "CurrencyCategory": "CharacterShard"}])");
         Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "!!SS_NAME_1", "d4": "1"},
-            {"ID": "SSGroup_2", "a0": "!!SS_NAME_2", "d4": "1"}])");
+            {"ID": "SSGroup_2", "a0": "!!SS_NAME_2", "d4": "1", "b5": "!!SS_BIO_2"}])");
         // Stat i's bounds are b(2i) and b(2i+1): HP b1, ATK b3, PWR b5, AGI b7.
         Reload(CharacterDataManager::Instance(), R"([
             {"ID": "Character_1", "a0": "1", "a7": "20", "b0": "100", "b1": "400", "f1": "Shard_1", "f2": "10", "f4": "25", "e8": "SSGroup_1"},
@@ -320,6 +321,14 @@ TEST_F(PosterScreen, TheAskedTabShowsAndOnlyTheMovesTabListsAnything) {
     Engine::GameObject* moveTile = UIPrefabs::GetPrefab(PosterMoveTileCell::kPrefabName);
     ASSERT_NE(moveTile, nullptr);
     EXPECT_NE(moveTile->GetComponentInChildren<MoveInfoTileScript>(true), nullptr);
+}
+
+TEST_F(PosterScreen, TheBioButtonShowsTheRacersBiographyAtItsTarget) {
+    auto* tips = Engine::GameObject::Create("Tips", root->transform())->AddComponent<UIToolTipController>();
+    Screen* screen = OpenPoster("Poster_2");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickBioInfo();
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!SS_BIO_2"));
 }
 
 } // namespace

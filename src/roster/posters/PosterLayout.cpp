@@ -117,6 +117,7 @@ Engine::GameObject* BuildScreen() {
     screen->InfoButtonRoot.Reset(infoRoot);
     ButtonAt("InfoButton", infoRoot->transform(), {0, 0}, {80, 80}, "i", screen, "OnClickInfo");
     ButtonAt("BioButton", d, {-230, 340}, {80, 80}, "?", screen, "OnClickBioInfo");
+    screen->bioInfoTarget.Reset(Box("BioInfoTarget", d, {-230, 300}, {10, 10}));
 
     // The floating panel: the shard banner and the loot banner.
     Engine::GameObject* floating = Box("ShardLootRoot", top, {0, -430}, {1000, 180});

@@ -578,7 +578,10 @@ void PosterManagementController::OnClickGoToLoot() {
 }
 
 void PosterManagementController::OnClickBioInfo() {
-    if (currWrestler && currWrestler->Form) {
-        Engine::Debug::Log("poster bio " + currWrestler->Form->Bio());
+    if (!currWrestler || !currWrestler->Form || !UIToolTipController::HasInstance()) {
+        return;
     }
+    UIToolTipController::Instance()->Show(bioInfoTarget ? bioInfoTarget.Get() : gameObject(),
+                                          std::make_shared<UIToolTipController::Config>(bioInfoConfig),
+                                          OrvCore::OrvLocalization::Get(currWrestler->Form->Bio()));
 }

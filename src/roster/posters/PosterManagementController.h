@@ -17,6 +17,7 @@
 #include "engine/objects/Routine.h"
 #include "session/economy/RewardEntry.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
@@ -67,6 +68,9 @@ public:
     // The content of each tab, by Tab; the moves tab holds the move list view.
     std::array<Engine::Ref<Engine::GameObject>, 4> tabRoots;
     Engine::Ref<MultiViewScrollerController> moveListView;
+    // Where the biography tip points, and how it looks.
+    Engine::Ref<Engine::GameObject> bioInfoTarget;
+    UIToolTipController::Config bioInfoConfig;
 
     // State.
     bool isLootBannerActive = false;
