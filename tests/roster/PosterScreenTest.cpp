@@ -9,7 +9,10 @@
 #include <string>
 
 #include "SuperstarHubFixture.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "characters/tables/PosterDataManager.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -329,6 +332,31 @@ TEST_F(PosterScreen, TheBioButtonShowsTheRacersBiographyAtItsTarget) {
     ASSERT_NE(screen, nullptr);
     screen->OnClickBioInfo();
     EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!SS_BIO_2"));
+}
+
+// The moves tab lists the racer's moves, each cell holding the racer and drawn by the poster's
+// move tile.
+TEST_F(PosterScreen, TheMoveListHoldsTheRacersMovesForTheMoveTile) {
+    Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10"}, {"ID": "Slam", "b0": "10"}])");
+    Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+        {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+        {"Parameter": "MoveRevealRarityMax", "Value": 5}])");
+    one->InnateCards = {std::make_shared<AbilityItem>("Kick", false), std::make_shared<AbilityItem>("Slam", false)};
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", one);
+    info->Add("showCurrent", true);
+    Screen* screen = Open(info);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->mMoveCells.size(), 2u);
+    for (const auto& cell : screen->mMoveCells) {
+        EXPECT_EQ(cell->wrestler, one);
+        EXPECT_TRUE(cell->unlocked);
+        EXPECT_EQ(cell->GetPrefabName(), "frontEnd_tile_postermove");
+        EXPECT_TRUE(cell->DataPopulateCallback);
+    }
+    EXPECT_EQ(screen->mMoveCells[0]->ability->AbilityID, "Kick");
+    MiscParams::Instance().Unload();
+    AbilityDataManager::Instance().Unload();
 }
 
 } // namespace
