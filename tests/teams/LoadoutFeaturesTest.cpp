@@ -129,6 +129,10 @@ TEST_F(LoadoutFeatures, TheSavedIndexWaitsForTheTeamsAndIsClampedToThem) {
     FormationsFeature feature;
     feature.Initialize();
     feature.LoadClientPlayerData(Engine::Json::Parse(R"({"formations/SelectedLoadoutIndex": 1})").as_object());
+    Engine::Json::Object early;
+    feature.SaveClientPlayerData(early);
+    EXPECT_EQ(Engine::Json::Write(early), R"({"formations/SelectedLoadoutIndex":1})")
+        << "a save before the teams arrive keeps the chosen one";
     server.answers["get_formations"] = {0, R"([{"formation_id": "F1"}, {"formation_id": "F2"}])"};
     server.answers["get_loadouts"] = {0, R"([{"item_ids": ["A"], "formation_id": "F1"}, {"item_ids": ["B"], "formation_id": "F2"}])"};
     RunLoadSteps(feature);
