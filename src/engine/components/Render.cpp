@@ -1,6 +1,7 @@
 #include "engine/components/Render.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
@@ -59,7 +60,9 @@ void Mesh::SetNormals(std::vector<Vector3> normals) {
 }
 
 void Mesh::RecalculateNormals() {
-    std::vector<Vector3> sum(vertices_.size(), Vector3::zero());
+    // The buffer is kept: meshes rebuilt every frame do not allocate.
+    std::vector<Vector3> sum = std::move(normals_);
+    sum.assign(vertices_.size(), Vector3::zero());
     const std::size_t n = vertices_.size();
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
@@ -138,10 +141,14 @@ void Mesh::RecalculateBounds() {
         bounds = Bounds();
         return;
     }
-    bounds = Bounds(vertices_[0], Vector3::zero());
+    // Corners first, the box once: the same box as encapsulating point by point.
+    Vector3 lo = vertices_[0], hi = vertices_[0];
     for (const Vector3& v : vertices_) {
-        bounds.Encapsulate(v);
+        lo = {std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
+        hi = {std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
     }
+    bounds = Bounds();
+    bounds.SetMinMax(lo, hi);
 }
 
 void Mesh::SetColors32(std::vector<Color32> colors) {

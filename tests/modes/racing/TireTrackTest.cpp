@@ -79,9 +79,9 @@ TEST_F(Ribbon, TheTextureRunsOncePerWidthAndTheEdgesSitOnTheGround) {
     // The head and the very first pair are clear, the pairs between them full.
     track->AddPosition({0, 0, 1.2f}, {0, 0, 1}, {0, 1, 0}, 0.6f);
     const auto& c = track->Colors();
-    EXPECT_EQ(c[0].a, 0.0f);
-    EXPECT_EQ(c[2].a, kGrey.a);
-    EXPECT_EQ(c[4].a, 0.0f);
+    EXPECT_EQ(c[0].a, 0);
+    EXPECT_EQ(c[2].a, 128) << "the colour's alpha 0.5";
+    EXPECT_EQ(c[4].a, 0);
     ASSERT_NE(track->Mesh(), nullptr);
     EXPECT_EQ(track->Mesh()->triangles.size(), 6u * 1000 - 6);
     EXPECT_TRUE(track->Mesh()->uv().empty()) << "no main texture: no texture coordinates";

@@ -16,7 +16,7 @@ Engine::Color32 ToColor32(Engine::Color c) {
     auto byte = [](float v) { return (unsigned char)std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
-Engine::Color Clear(Engine::Color c) {
+Engine::Color32 Clear(Engine::Color32 c) {
     c.a = 0;
     return c;
 }
@@ -30,6 +30,7 @@ void TireTrack::Init(RacingGameVehicle* kart, Engine::Transform* wheel, float wi
     wheelWidth = width;
     tireTrackMaterial = std::move(material);
     tireTrackColor = color;
+    fullColor32_ = ToColor32(color);
     tireTrackOffset = offsetDirection * (width / 2);
     u0 = uStart;
     u1 = uEnd;
@@ -51,8 +52,8 @@ void TireTrack::CreateMesh() {
     vertices.assign(2 * n, Engine::Vector3::zero());
     uvs.assign(2 * n, Engine::Vector2{});
     normals.assign(2 * n, Engine::Vector3::up());
-    colors.assign(2 * n, tireTrackColor);
-    colors[0] = Clear(tireTrackColor);
+    colors.assign(2 * n, fullColor32_);
+    colors[0] = Clear(fullColor32_);
     triangles.clear();
     triangles.reserve(6 * n - 6);
     for (int k = 0; k + 1 < maxPositions; ++k) {
@@ -61,6 +62,7 @@ void TireTrack::CreateMesh() {
     }
     mesh = Engine::Mesh::Create("TireTrack");
     Refill();
+    mesh->triangles = triangles;
     auto* filter = GetComponent<Engine::MeshFilter>();
     if (!filter) {
         filter = gameObject()->AddComponent<Engine::MeshFilter>();
@@ -75,21 +77,15 @@ void TireTrack::CreateMesh() {
     meshRenderer.Reset(renderer);
 }
 
+// The mesh takes the arrays again. Its triangles never change, so they are set once; the bounds
+// follow the vertices.
 void TireTrack::Refill() {
-    mesh->Clear();
     mesh->SetVertices(vertices);
     if (HasMainTexture()) {
         mesh->SetUVs(uvs);
     }
     mesh->SetNormals(normals);
-    mesh->triangles = triangles;
-    std::vector<Engine::Color32> bytes;
-    bytes.reserve(colors.size());
-    for (const Engine::Color& c : colors) {
-        bytes.push_back(ToColor32(c));
-    }
-    mesh->SetColors32(std::move(bytes));
-    mesh->RecalculateBounds();
+    mesh->SetColors32(colors);
 }
 
 void TireTrack::DestroyMesh() {
@@ -127,7 +123,7 @@ void TireTrack::AddPosition(Engine::Vector3 pos, Engine::Vector3 forward, Engine
     if (p >= n - 1) {
         // Full: the oldest pair goes, everything moves down one pair.
         const std::size_t prev = std::size_t(2 * (p - 1));
-        colors[prev] = colors[prev + 1] = tireTrackColor;
+        colors[prev] = colors[prev + 1] = fullColor32_;
         std::move(vertices.begin() + 2, vertices.end(), vertices.begin());
         std::move(uvs.begin() + 2, uvs.end(), uvs.begin());
         std::move(normals.begin() + 2, normals.end(), normals.begin());
@@ -142,10 +138,10 @@ void TireTrack::AddPosition(Engine::Vector3 pos, Engine::Vector3 forward, Engine
     uvs[l] = {u0, currV};
     uvs[r] = {u1, currV};
     normals[l] = normals[r] = normal;
-    colors[l] = colors[r] = Clear(tireTrackColor);
+    colors[l] = colors[r] = Clear(fullColor32_);
     if (p > 1) {
         const std::size_t prev = std::size_t(2 * (p - 1));
-        colors[prev] = colors[prev + 1] = tireTrackColor;
+        colors[prev] = colors[prev + 1] = fullColor32_;
     }
     FillEmptyVertices(p);
     if (p < n - 1) {

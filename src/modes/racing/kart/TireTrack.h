@@ -44,7 +44,7 @@ public:
     // Points added since the ribbon was made.
     int PointsAdded() const { return pointsAdded_; }
     const std::vector<Engine::Vector3>& Vertices() const { return vertices; }
-    const std::vector<Engine::Color>& Colors() const { return colors; }
+    const std::vector<Engine::Color32>& Colors() const { return colors; }
 
 protected:
     void LateUpdate() override;
@@ -60,7 +60,7 @@ private:
     std::vector<int> triangles;
     std::vector<Engine::Vector2> uvs;
     std::vector<Engine::Vector3> normals;
-    std::vector<Engine::Color> colors;
+    std::vector<Engine::Color32> colors;
     Engine::Ref<Engine::MeshRenderer> meshRenderer;
     Engine::Ref<Engine::MeshFilter> meshFilter;
     int positionIndex = 0;
@@ -70,6 +70,7 @@ private:
     Engine::Ref<RacingGameVehicle> car;
     std::shared_ptr<Engine::Material> tireTrackMaterial;
     Engine::Color tireTrackColor;
+    Engine::Color32 fullColor32_;
     Engine::Vector3 tireTrackOffset;
     float currV = 0;
     float u0 = 0, u1 = 0;
