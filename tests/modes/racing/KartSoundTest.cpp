@@ -113,6 +113,13 @@ TEST_F(KartSound, ThePlayersKartCarriesTheListenerUntilItIsDestroyed) {
     EXPECT_TRUE(sound->FreeSources().empty()) << "the player plays through the shared player";
     sound->OnUseTurbo();
     EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Scene/Boost");
+    // At most twenty of one clip sound at once through the shared player.
+    const auto screech = Engine::AudioClip::Register("Kart/Screech", 1.0f);
+    for (int i = 0; i < 25; ++i) {
+        sound->PlayClipBasedOnPlayer(screech);
+    }
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::InstancesOf("Kart/Screech"), RacingGameVehicleSound::kPlayerMaxInstances);
+    EXPECT_EQ(sound->SoundsStarted(), 1 + RacingGameVehicleSound::kPlayerMaxInstances);
     Engine::Object::Destroy(sound->gameObject());
     world.Step();
     EXPECT_TRUE(sceneListener->enabled());
