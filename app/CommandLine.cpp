@@ -36,6 +36,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
     cli.add_option("--server", options.server, "game server address (overrides server_settings.json)");
     cli.add_option("--script", options.script,
                    "run the steps of FILE against what is on screen (tap, back, wait, until)");
+    cli.add_flag("--no-presentation", options.noPresentation,
+                 "race karts play no sound and show no tire marks or animation (the race runs the same)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

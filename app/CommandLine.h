@@ -17,6 +17,7 @@ struct CommandLine {
     std::string screenshots;
     std::string settings = "data/settings";
     std::string script;
+    bool noPresentation = false;
 };
 
 // Reads the options into options. Answers the exit code when the program is to end at once: the

@@ -27,6 +27,7 @@
 #include "engine/util/Random.h"
 #include "game/ScreenPictures.h"
 #include "game/ServerHooks.h"
+#include "modes/racing/BattleGameZU.h"
 #include "server/HXSettings.h"
 #include "ui/script/ScriptRunner.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     Engine::TextAssets::SetFolder((std::filesystem::path(settings).parent_path() / "resources").string());
 
     Engine::Random::InitState(int(seed));
+    BattleGameZU::presentKarts = !options.noPresentation;
     Engine::Runtime runtime;
     auto start = std::chrono::steady_clock::now();
     auto realNow = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };

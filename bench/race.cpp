@@ -3,7 +3,8 @@
 // race seconds per wall second, which must stay at 1,000 or more. The same race with the race
 // HUD, its QTE widgets tapped through the input module, the score, the camera rig, the karts'
 // bundled models and the finish screen at the result must stay at 100 or more. Setting the race up (loading the track, building the HUD) is
-// outside the timing.
+// outside the timing. The pure race with the karts' models, sounds, tire marks and driver
+// animation on must also stay at 100 or more.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +26,12 @@ RaceTesting::RaceSetup LoopRaceWithHud() {
     RaceTesting::RaceSetup s = LoopRace();
     s.hud = s.inputTaps = s.scoring = s.cameras = true;
     s.kartModels = true;
+    return s;
+}
+
+RaceTesting::RaceSetup LoopRaceWithPresentation() {
+    RaceTesting::RaceSetup s = RaceTesting::LoopRaceWithPresentation(7);
+    s.taps = LoopRace().taps;
     return s;
 }
 
@@ -62,6 +69,11 @@ void BM_RaceLoopTrackWithHud(benchmark::State& state) {
     TimeRaces(state, &LoopRaceWithHud, true);
 }
 BENCHMARK(BM_RaceLoopTrackWithHud)->Unit(benchmark::kMillisecond);
+
+void BM_RaceLoopTrackPresentation(benchmark::State& state) {
+    TimeRaces(state, &LoopRaceWithPresentation, false);
+}
+BENCHMARK(BM_RaceLoopTrackPresentation)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

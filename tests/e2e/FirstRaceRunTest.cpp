@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -65,14 +66,15 @@ protected:
         std::filesystem::remove_all(scratch, ignored);
     }
     // A fresh device each run, against a fresh player; steps run once the race has its start.
-    E2e::RunResult Play(const std::string& steps, int seed, const char* later = kLaterGreen) {
+    E2e::RunResult Play(const std::string& steps, int seed, const char* later = kLaterGreen,
+                        const std::string& options = "") {
         const auto home = scratch / ("home" + std::to_string(++runs));
         const auto file = scratch / ("steps" + std::to_string(runs) + ".txt");
         std::ofstream(file) << kTutorialStart << steps << kTutorialSlime << kTutorialCurves << later
                             << "until \"request qf_match/match/end_match/\" 120\n";
         return E2e::RunQuillfen("--server " + server.Url() + " --home '" + home.string() +
                                 "' --fast --seed " + std::to_string(seed) + " --script '" + file.string() +
-                                "'");
+                                "'" + options);
     }
     static std::vector<std::string> RaceLines(const std::string& out) {
         std::vector<std::string> lines;
@@ -128,6 +130,30 @@ TEST_F(FirstRaceRun, TheFirstRaceIsWonWithItsOwnScoreAndReplaysTheSame) {
     EXPECT_NE(score(Line(greenLines, "race result win ")), "");
     EXPECT_NE(score(Line(greenLines, "race result win ")), score(Line(noneLines, "race result win ")));
     EXPECT_EQ(greenLines, RaceLines(again.out));
+}
+
+// Every kart is heard, marks the track and animates its driver; with all of that switched off
+// the race runs line for line the same.
+TEST_F(FirstRaceRun, TheKartsArePresentedAndSwitchingThatOffChangesNoRaceLine) {
+    ASSERT_FALSE(scratch.empty());
+    const E2e::RunResult on = Play("", 11);
+    const E2e::RunResult off = Play("", 11, kLaterGreen, " --no-presentation");
+    ASSERT_EQ(on.status, 0) << on.out;
+    ASSERT_EQ(off.status, 0) << off.out;
+    auto onLines = RaceLines(on.out), offLines = RaceLines(off.out);
+    // "race presentation kart 0 sounds=<n> tracks=<n> driver=<n>", each count above 0.
+    const std::string kart0 = Line(onLines, "race presentation kart 0 ");
+    ASSERT_NE(kart0, "") << on.out;
+    for (const char* key : {" sounds=", " tracks=", " driver="}) {
+        const auto at = kart0.find(key);
+        ASSERT_NE(at, std::string::npos) << kart0;
+        EXPECT_GT(std::atoi(kart0.c_str() + at + std::strlen(key)), 0) << kart0;
+    }
+    EXPECT_EQ(Line(offLines, "race presentation kart 0 "), "race presentation kart 0 sounds=0 tracks=0 driver=0");
+    const auto presentation = [](const std::string& line) { return line.starts_with("race presentation "); };
+    std::erase_if(onLines, presentation);
+    std::erase_if(offLines, presentation);
+    EXPECT_EQ(onLines, offLines);
 }
 
 // The race's HUD is pictured at each phase of the race.

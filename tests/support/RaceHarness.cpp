@@ -136,6 +136,22 @@ RaceSetup LoopRace(int seed) {
     return s;
 }
 
+RaceSetup LoopRaceWithPresentation(int seed) {
+    RaceSetup s = LoopRace(seed);
+    s.presentation = s.kartModels = true;
+    s.scene = [](ZUProto::RacingGameSettings& scene) {
+        scene.EnginePeelOutSound = "Kart/EnginePeelOut";
+        scene.EngineRaceLoop = "Kart/EngineRaceLoop";
+        scene.EngineRevDownSound = "Kart/EngineRevDown";
+        scene.EngineBoostSound = "Kart/EngineBoost";
+        scene.TireScreechSounds = {"Kart/TireScreech_01", "Kart/TireScreech_02"};
+        scene.SlimeChargeSounds = {"Kart/SlimeCharge_01"};
+        scene.JumpSounds = {"Kart/Jump_01"};
+        scene.JumpLandSounds = {"Kart/JumpLand_01", "Kart/JumpLand_02"};
+    };
+    return s;
+}
+
 RaceHarness::RaceHarness(RaceSetup setup) : setup_(std::move(setup)) {
     Build();
 }

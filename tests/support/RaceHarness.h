@@ -88,6 +88,9 @@ void LoadSettingsForRacersWithoutRows(const std::string& fixtureFolder);
 RaceSetup GoldenRace();
 // The loop track's two-lap race with four karts, the player tapping and using turbos.
 RaceSetup LoopRace(int seed);
+// The same with the karts' sound, tire marks and driver animation on: the scene names its
+// kart clips.
+RaceSetup LoopRaceWithPresentation(int seed);
 
 class RaceHarness {
 public:

@@ -2,14 +2,41 @@
 // (clip name), so that code and tests can tell what would have sounded. Main thread only.
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/components/AudioSource.h"
 
 namespace OrvCore {
 
+// How a placed sound fades with distance.
+struct SoundSettings3D {
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+    Engine::AudioRolloffMode rolloffMode = Engine::AudioRolloffMode::Logarithmic;
+};
+
 class OrvSoundPlayer {
 public:
+    // Plays the clip through the player's own sources: once (oneshot) or as a loop; refused when
+    // dontPlayIfAlreadyPlaying and the clip sounds, or when maxInstanceCount instances of it
+    // sound already (0: no limit). True when it plays.
+    static bool PlaySound(const std::shared_ptr<Engine::AudioClip>& clip, bool oneshot, bool loop,
+                          bool dontPlayIfAlreadyPlaying, float pitch, int maxInstanceCount, float spatialBlend,
+                          const SoundSettings3D* soundSettings3D = nullptr);
+    // Plays the clip on the given source: the source is enabled and takes loop, pitch and spatial
+    // blend, then plays the clip (once, or as its looping clip). True when it plays.
+    static bool PlaySound(Engine::AudioSource* source, const std::shared_ptr<Engine::AudioClip>& clip,
+                          bool oneshot, bool loop, bool dontPlayIfAlreadyPlaying, float pitch, float spatialBlend,
+                          const SoundSettings3D* soundSettings3D = nullptr);
+    // The player's loop of that clip starts (once: a running loop goes on) or stops.
+    static void PlayLoopSound(const std::shared_ptr<Engine::AudioClip>& clip);
+    static void StopLoopSound(const std::shared_ptr<Engine::AudioClip>& clip);
+    static bool IsLooping(const std::string& clipName) { return loops_.count(clipName) > 0; }
+    // Instances of the clip sounding now through the player (loops included).
+    static int InstancesOf(const std::string& clipName);
+
     // Plays the clip once; nothing without a clip.
     static void PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip, bool randomPitch = false,
                             float spatialBlend = 0.0f);
@@ -28,6 +55,12 @@ public:
 private:
     static inline int playCount_ = 0;
     static inline std::string lastClipName_;
+    struct Instance {
+        std::string clip;
+        double endsAt = 0;
+    };
+    static inline std::vector<Instance> instances_;
+    static inline std::set<std::string> loops_;
 };
 
 } // namespace OrvCore

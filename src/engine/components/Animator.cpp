@@ -4,6 +4,7 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Runtime.h"
+#include "engine/objects/Time.h"
 
 namespace Engine {
 
@@ -49,7 +50,7 @@ AnimatorStage* CurrentStage() {
 Animator::Animator(const Animator& other)
     : Behaviour(other), currentState_(other.currentState_), played_(other.played_),
       clipOverrides_(other.clipOverrides_), floats_(other.floats_), integers_(other.integers_),
-      bools_(other.bools_), layerWeights_(other.layerWeights_) {
+      bools_(other.bools_), layerWeights_(other.layerWeights_), exits_(other.exits_) {
     baseClips = other.baseClips;
     playingClips = other.playingClips;
     for (const auto& [state, list] : other.behaviours_) {
@@ -102,6 +103,13 @@ std::vector<StateMachineBehaviour*> Animator::GetBehaviours(const std::string& s
 void Animator::StepStates() {
     if (currentState_.empty()) {
         return;
+    }
+    if (const auto exit = exits_.find(currentState_); exit != exits_.end()) {
+        stateTime_ += Time::deltaTime();
+        if (stateTime_ >= exit->second.seconds) {
+            const std::string next = exit->second.to;
+            Play(next);
+        }
     }
     if (!entered_ || enteredState_ != currentState_) {
         if (entered_) {

@@ -57,7 +57,23 @@ public:
     void Play(const std::string& stateName) {
         currentState_ = stateName;
         played_.push_back(stateName);
+        stateTime_ = 0;
+        lastCrossFade_ = -1;
     }
+    // Blends into the named state over the given seconds. Nothing is blended headless: the state
+    // is current at once, as after Play, and the blend's length is kept for tests.
+    void CrossFade(const std::string& stateName, float transitionDuration) {
+        Play(stateName);
+        lastCrossFade_ = transitionDuration;
+    }
+    // The length of the last cross-fade asked for; -1 when the last change was a Play.
+    float lastCrossFadeDuration() const { return lastCrossFade_; }
+    // An authored exit: after `seconds` in the state `from`, the animator goes on to `to` by
+    // itself (the clip has played out). Measured in the animation stage on scaled frame time.
+    void SetExitTransition(const std::string& from, float seconds, const std::string& to) {
+        exits_[from] = {seconds, to};
+    }
+    bool HasExitTransition(const std::string& from) const { return exits_.count(from) > 0; }
     const std::string& currentState() const { return currentState_; }
     // Every state played, in order.
     const std::vector<std::string>& played() const { return played_; }
@@ -111,6 +127,13 @@ private:
     std::map<std::string, bool> bools_;
     std::map<int, float> layerWeights_;
     std::map<std::string, std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
+    struct Exit {
+        float seconds = 0;
+        std::string to;
+    };
+    std::map<std::string, Exit> exits_;
+    float stateTime_ = 0;
+    float lastCrossFade_ = -1;
 };
 
 } // namespace Engine

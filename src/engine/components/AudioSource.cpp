@@ -2,7 +2,35 @@
 
 #include "engine/objects/Time.h"
 
+#include <map>
+
 namespace Engine {
+
+namespace {
+std::map<std::string, std::shared_ptr<AudioClip>>& Clips() {
+    static std::map<std::string, std::shared_ptr<AudioClip>> clips;
+    return clips;
+}
+} // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Named(const std::string& name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    auto& slot = Clips()[name];
+    if (!slot) {
+        slot = std::make_shared<AudioClip>(AudioClip{name, kDefaultLength});
+    }
+    return slot;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Register(const std::string& name, float length) {
+    auto clip = Named(name);
+    if (clip) {
+        clip->length = length;
+    }
+    return clip;
+}
 
 void AudioSource::Play() {
     ++playCount_;

@@ -11,7 +11,19 @@ namespace Engine {
 struct AudioClip {
     std::string name;
     float length = 0.0f; // seconds
+
+    // The run's one clip of that name, made on first use with kDefaultLength (content names its
+    // clips; their lengths are not known headless); none for an empty name.
+    static std::shared_ptr<AudioClip> Named(const std::string& name);
+    // Gives the named clip its length (start-up, tests).
+    static std::shared_ptr<AudioClip> Register(const std::string& name, float length);
+    static constexpr float kDefaultLength = 1.0f;
 };
+
+enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
+
+// Where the scene is heard from. A scene has one enabled listener.
+class AudioListener : public Behaviour {};
 
 class AudioSource : public Behaviour {
 public:
@@ -20,6 +32,18 @@ public:
     bool mute = false;
     float volume = 1.0f;
     float pitch = 1.0f;
+    bool playOnAwake = true;
+    // 0 plays flat (2D), 1 fully placed in the world.
+    float spatialBlend = 0.0f;
+    float panStereo = 0.0f;
+    float reverbZoneMix = 1.0f;
+    float dopplerLevel = 1.0f;
+    float spread = 0.0f;
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+    // The mixer group's name; empty plays straight to the output.
+    std::string outputAudioMixerGroup;
 
     // Starts the clip from its beginning (a source without a clip counts the request only).
     void Play();

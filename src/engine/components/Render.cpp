@@ -1,10 +1,12 @@
 #include "engine/components/Render.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/components/Physics.h"
+#include "engine/objects/Transform.h"
 
 namespace Engine {
 
@@ -17,11 +19,121 @@ std::shared_ptr<Mesh> Mesh::Create(std::string name) {
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
-    if (vertices.size() != vertices_.size()) {
+    vertices_ = std::move(vertices);
+    FitVertexLists();
+    RecalculateBounds();
+}
+
+void Mesh::FitVertexLists() {
+    if (colors32_.size() != vertices_.size()) {
         colors32_.clear();
     }
-    vertices_ = std::move(vertices);
-    RecalculateBounds();
+    if (uv_.size() != vertices_.size()) {
+        uv_.clear();
+    }
+    if (normals_.size() != vertices_.size()) {
+        normals_.clear();
+    }
+}
+
+namespace {
+template <class T> bool PerVertex(const Mesh& mesh, const std::vector<T>& list, const char* what) {
+    if (!list.empty() && list.size() != std::size_t(mesh.vertexCount())) {
+        Debug::LogError("Mesh \"" + mesh.name + "\": " + std::to_string(list.size()) + " " + what + " for " +
+                        std::to_string(mesh.vertexCount()) + " vertices; they are left as they were");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void Mesh::SetUVs(std::vector<Vector2> uv) {
+    if (PerVertex(*this, uv, "texture coordinates")) {
+        uv_ = std::move(uv);
+    }
+}
+
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+    if (PerVertex(*this, normals, "normals")) {
+        normals_ = std::move(normals);
+    }
+}
+
+void Mesh::RecalculateNormals() {
+    // The buffer is kept: meshes rebuilt every frame do not allocate.
+    std::vector<Vector3> sum = std::move(normals_);
+    sum.assign(vertices_.size(), Vector3::zero());
+    const std::size_t n = vertices_.size();
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+        if (a < 0 || b < 0 || c < 0 || std::size_t(a) >= n || std::size_t(b) >= n || std::size_t(c) >= n) {
+            continue;
+        }
+        const Vector3 face = Vector3::Cross(vertices_[std::size_t(b)] - vertices_[std::size_t(a)],
+                                            vertices_[std::size_t(c)] - vertices_[std::size_t(a)]);
+        for (int v : {a, b, c}) {
+            sum[std::size_t(v)] = sum[std::size_t(v)] + face;
+        }
+    }
+    for (Vector3& v : sum) {
+        v = v.sqrMagnitude() > 0 ? v.normalized() : Vector3::up();
+    }
+    normals_ = std::move(sum);
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    triangles.clear();
+    colors32_.clear();
+    uv_.clear();
+    normals_.clear();
+    bounds = Bounds();
+}
+
+void Mesh::CombineMeshes(const std::vector<CombineInstance>& parts) {
+    bool colours = false, coordinates = false, withNormals = false;
+    for (const CombineInstance& part : parts) {
+        if (part.mesh) {
+            colours = colours || !part.mesh->colors32().empty();
+            coordinates = coordinates || !part.mesh->uv().empty();
+            withNormals = withNormals || !part.mesh->normals().empty();
+        }
+    }
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    std::vector<Color32> colors;
+    std::vector<Vector2> uv;
+    std::vector<Vector3> normals;
+    for (const CombineInstance& part : parts) {
+        if (!part.mesh) {
+            continue;
+        }
+        const Mesh& m = *part.mesh;
+        const int base = int(vertices.size());
+        for (std::size_t i = 0; i < m.vertices().size(); ++i) {
+            const Vector3 v = m.vertices()[i];
+            vertices.push_back(part.transform ? part.transform->TransformPoint(v) : v);
+            if (colours) {
+                colors.push_back(m.colors32().empty() ? Color32{255, 255, 255, 255} : m.colors32()[i]);
+            }
+            if (coordinates) {
+                uv.push_back(m.uv().empty() ? Vector2{} : m.uv()[i]);
+            }
+            if (withNormals) {
+                const Vector3 normal = m.normals().empty() ? Vector3::up() : m.normals()[i];
+                normals.push_back(part.transform ? part.transform->TransformDirection(normal) : normal);
+            }
+        }
+        for (int index : m.triangles) {
+            indices.push_back(base + index);
+        }
+    }
+    Clear();
+    SetVertices(std::move(vertices));
+    triangles = std::move(indices);
+    SetColors32(std::move(colors));
+    SetUVs(std::move(uv));
+    SetNormals(std::move(normals));
 }
 
 void Mesh::RecalculateBounds() {
@@ -29,10 +141,14 @@ void Mesh::RecalculateBounds() {
         bounds = Bounds();
         return;
     }
-    bounds = Bounds(vertices_[0], Vector3::zero());
+    // Corners first, the box once: the same box as encapsulating point by point.
+    Vector3 lo = vertices_[0], hi = vertices_[0];
     for (const Vector3& v : vertices_) {
-        bounds.Encapsulate(v);
+        lo = {std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
+        hi = {std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
     }
+    bounds = Bounds();
+    bounds.SetMinMax(lo, hi);
 }
 
 void Mesh::SetColors32(std::vector<Color32> colors) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,14 @@
 namespace Engine {
 
 class GameObject;
+class Transform;
+class Mesh;
+
+// One mesh to merge, placed by an object's local-to-world transform (none: as it stands).
+struct CombineInstance {
+    std::shared_ptr<Mesh> mesh;
+    const Transform* transform = nullptr;
+};
 
 // Vertex data with a local bounding box. Meshes are shared between holders; see MeshFilter for
 // when a holder gets its own copy.
@@ -42,9 +51,36 @@ public:
     // logged error and leaves the colours as they were.
     void SetColors32(std::vector<Color32> colors);
 
+    // Texture coordinates and normals, one per vertex or none; another count is refused as for
+    // the colours.
+    const std::vector<Vector2>& uv() const { return uv_; }
+    void SetUVs(std::vector<Vector2> uv);
+    const std::vector<Vector3>& normals() const { return normals_; }
+    void SetNormals(std::vector<Vector3> normals);
+    // Each vertex's normal: the normalised sum of the faces it belongs to (up for a vertex of no
+    // face or of faces with no area).
+    void RecalculateNormals();
+    // Empties the mesh: vertices, triangles, colours, coordinates and normals.
+    void Clear();
+
+    // Index width: 16 bits hold at most 65535 vertices.
+    enum class IndexFormat { UInt16 = 0, UInt32 = 1 };
+    IndexFormat indexFormat = IndexFormat::UInt16;
+
+    // Replaces the mesh by the merge of the given meshes, their vertices taken into world space
+    // by their transforms (normals turned with them); what a mesh lacks (colours, coordinates,
+    // normals) is filled with white, zero and up when another has it. Meshes that are missing
+    // add nothing.
+    void CombineMeshes(const std::vector<CombineInstance>& parts);
+
 private:
+    // Drops the per-vertex lists whose count no longer matches.
+    void FitVertexLists();
+
     std::vector<Vector3> vertices_;
     std::vector<Color32> colors32_;
+    std::vector<Vector2> uv_;
+    std::vector<Vector3> normals_;
 };
 
 // A picture a material refers to by property (the pixels are not kept).
@@ -94,11 +130,17 @@ public:
     // name the same material.
     static std::shared_ptr<Material> Shared(const std::string& name);
 
+    // Shader features switched on by name ("_EMISSION").
+    void EnableKeyword(const std::string& keyword) { keywords_.insert(keyword); }
+    void DisableKeyword(const std::string& keyword) { keywords_.erase(keyword); }
+    bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.count(std::string(keyword)) > 0; }
+
 private:
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, Vector2, std::less<>> offsets_;
+    std::set<std::string> keywords_;
 };
 
 // The names renderers sort by. "Default" is layer 0 and always there; others are defined at

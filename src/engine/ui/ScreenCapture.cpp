@@ -11,6 +11,11 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/components/Camera.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -275,6 +280,94 @@ void DrawCanvas(Painter& p, const Canvas* canvas) {
     }
 }
 
+Ref<Camera>& WorldCamera() {
+    static Ref<Camera> camera;
+    return camera;
+}
+
+// The colour a mesh draws in where it has no vertex colours.
+Color SurfaceColor(const Renderer& renderer) {
+    const auto material = renderer.sharedMaterial();
+    if (material && material->HasProperty("_Color")) {
+        return material->GetColor("_Color");
+    }
+    if (auto texture = material ? material->GetTexture("_MainTex") : nullptr) {
+        return texture->color;
+    }
+    return Color{0.55f, 0.55f, 0.58f, 1.0f};
+}
+
+void DrawWorld(Painter& p, const Camera& camera) {
+    struct Triangle {
+        float depth;
+        std::array<Vector2, 3> points;
+        Color color;
+    };
+    std::vector<Triangle> triangles;
+    const Vector3 light = Vector3{0.3f, 1.0f, -0.4f}.normalized();
+    for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
+        const GameObject* go = renderer->gameObject();
+        const MeshFilter* filter = go->GetComponent<MeshFilter>();
+        if (!renderer->enabled() || !filter || !filter->sharedMesh || !camera.SeesLayer(go->layer)) {
+            continue;
+        }
+        const Mesh& mesh = *filter->sharedMesh;
+        const Transform* t = go->transform();
+        const auto& colors = mesh.colors32();
+        const Color surface = SurfaceColor(*renderer);
+        const std::size_t n = mesh.vertices().size();
+        for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+            std::array<Vector3, 3> world;
+            std::array<Vector2, 3> screen;
+            float depth = 0;
+            bool shown = true;
+            Color color{0, 0, 0, 0};
+            for (std::size_t k = 0; k < 3; ++k) {
+                const int v = mesh.triangles[i + k];
+                if (v < 0 || std::size_t(v) >= n) {
+                    shown = false;
+                    break;
+                }
+                world[k] = t->TransformPoint(mesh.vertices()[std::size_t(v)]);
+                const Vector3 s = camera.WorldToScreenPoint(world[k]);
+                if (s.z <= camera.nearClipPlane || s.z >= camera.farClipPlane) {
+                    shown = false;
+                    break;
+                }
+                screen[k] = {s.x, s.y};
+                depth += s.z / 3;
+                if (!colors.empty()) {
+                    const Color32 c = colors[std::size_t(v)];
+                    color = color + Color{c.r / 765.0f, c.g / 765.0f, c.b / 765.0f, c.a / 765.0f};
+                }
+            }
+            if (!shown) {
+                continue;
+            }
+            if (colors.empty()) {
+                // Lit from above so that boxes show their shape.
+                const Vector3 normal = Vector3::Cross(world[1] - world[0], world[2] - world[0]);
+                const float lit = normal.sqrMagnitude() > 0 ? std::fabs(Vector3::Dot(normal.normalized(), light)) : 1;
+                color = surface * (0.55f + 0.45f * lit);
+                color.a = surface.a;
+            }
+            if (color.a > 0.001f) {
+                triangles.push_back({depth, screen, color});
+            }
+        }
+    }
+    std::stable_sort(triangles.begin(), triangles.end(),
+                     [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
+    for (const Triangle& tri : triangles) {
+        p.SetColor(tri.color);
+        p.MoveTo(tri.points[0]);
+        p.LineTo(tri.points[1]);
+        p.LineTo(tri.points[2]);
+        p.api->close_path(p.cr);
+        p.api->fill(p.cr);
+    }
+}
+
 bool Render(const std::vector<const Canvas*>& canvases, const std::string& path,
             std::vector<std::string>* textsDrawn) {
     const CairoLibrary* api = Cairo();
@@ -291,6 +384,9 @@ bool Render(const std::vector<const Canvas*>& canvases, const std::string& path,
         textsDrawn->clear();
     }
     Painter painter{api, cr, float(h), textsDrawn};
+    if (const Camera* world = WorldCamera().Get(); world && world->isActiveAndEnabled()) {
+        DrawWorld(painter, *world);
+    }
     for (const Canvas* c : canvases) {
         DrawCanvas(painter, c);
     }
@@ -307,6 +403,10 @@ bool Render(const std::vector<const Canvas*>& canvases, const std::string& path,
 } // namespace
 
 namespace ScreenCapture {
+
+void SetWorldCamera(const Camera* camera) {
+    WorldCamera().Reset(const_cast<Camera*>(camera));
+}
 
 bool CaptureCanvas(const Canvas* canvas, const std::string& path, std::vector<std::string>* textsDrawn) {
     if (!canvas) {

@@ -11,14 +11,20 @@
 namespace Engine {
 
 class Canvas;
+class Camera;
 
 namespace ScreenCapture {
+// The camera that shows the 3D world in screenshots, or none (the pictures show the UI only).
+// Its enabled mesh renderers are drawn under the canvases as flat-shaded triangles, far to
+// near, in their vertex colours (else their material's colour).
+void SetWorldCamera(const Camera* camera);
 // One root canvas (with the canvases nested in it). False, with a logged error, when it cannot
 // be written. textsDrawn, when given, receives the text of every label the picture shows, in
 // drawing order, as shown (without markup).
 bool CaptureCanvas(const Canvas* canvas, const std::string& path,
                    std::vector<std::string>* textsDrawn = nullptr);
-// Every enabled root canvas, back to front: camera and world canvases by camera depth and
+// The world through the world camera when it is set and enabled, then every enabled root
+// canvas, back to front: camera and world canvases by camera depth and
 // sorting order, then overlay canvases by sorting order.
 bool CaptureScreenshot(const std::string& path, std::vector<std::string>* textsDrawn = nullptr);
 } // namespace ScreenCapture

@@ -54,6 +54,7 @@
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
+#include "modes/racing/track/ZUBatchController.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/race/RaceText.h"
@@ -686,12 +687,32 @@ void BattleGameZU::InitializeRacing() {
         }));
 }
 
+void BattleGameZU::LogPresentation(const ZUProto::RacingGame& race) {
+    for (std::size_t i = 0; i < race.cars().size(); ++i) {
+        const ZUProto::RacingGameVehicle* kart = race.cars()[i];
+        if (!kart) {
+            continue;
+        }
+        const ZUProto::RacingGameVehicleSound* sound = kart->GetVehicleSound();
+        const ZUProto::RacingGameVehicleAnimation* body = kart->GetVehicleAnimation();
+        const ZUProto::RacingGameCharacterAnimation* driver = kart->GetDriverAnimation();
+        Engine::Journey::Log("race presentation kart " + std::to_string(i) +
+                             " sounds=" + std::to_string(sound ? sound->SoundsStarted() : 0) +
+                             " tracks=" + std::to_string(body ? body->TireTracksFinished() : 0) +
+                             " driver=" + std::to_string(driver ? driver->AnimationsPlayed() : 0));
+    }
+}
+
 ZUProto::RacingGameVehicle* BattleGameZU::MakeKartFromTemplate(int racerIndex) {
     // The kart template: the kart on a root with the box the body collider is sized from.
     Engine::GameObject* go = Engine::GameObject::Create("Kart" + std::to_string(racerIndex), transform());
     auto* box = go->AddComponent<Engine::BoxCollider>();
     box->size = {1.5f, 1.0f, 3.0f};
     box->center = {0, 0.5f, 0};
+    auto* animation = go->AddComponent<ZUProto::RacingGameVehicleAnimation>();
+    auto* sound = go->AddComponent<ZUProto::RacingGameVehicleSound>();
+    auto* driver = go->AddComponent<ZUProto::RacingGameCharacterAnimation>();
+    animation->presenting = animation->recording = sound->recording = driver->recording = presentKarts;
     return go->AddComponent<ZUProto::RacingGameVehicle>();
 }
 
@@ -1135,6 +1156,7 @@ void BattleGameZU::SetGameState(GameState state, bool updateNow) {
         if (ZUProto::RacingGameVantelCamera* rig = Cameras()) {
             rig->SetupCamerasForRaceStart();
         }
+        ZUBatchController::Instance()->DisableBGShadow(true);
         if (!InFrontEnd) {
             Engine::Ref<BattleGameZU> self(this);
             BackButtonManager::AddBackCall({this, kPauseBackMethod, [self] {
@@ -1275,6 +1297,7 @@ void BattleGameZU::UpdateGameState() {
         if (RacingScoring::HasInstance()) {
             RacingScoring::Instance()->OnRaceFinished(result.finalScore);
         }
+        LogPresentation(*race);
         Engine::Journey::Log(std::string("race result ") + (result.won ? "win" : "lose") +
                              " stars=" + std::to_string(result.starRating) +
                              " score=" + std::to_string(result.finalScore) +

@@ -68,6 +68,9 @@ public:
     static inline Racers racers;
     // The active quest captured when loading began; null when it is not a sports quest.
     static inline const QuestData* currentQuestData = nullptr;
+    // Off: the karts are neither heard nor shown (no sound, tire marks, body or driver
+    // animation); the race runs exactly as with them.
+    static inline bool presentKarts = true;
 
     // This controller runs the home screen's background race.
     bool InFrontEnd = false;
@@ -295,6 +298,8 @@ private:
     bool scriptFingerDown_ = false;
     bool kartLoadFailed_ = false;
     ZUProto::RacingGameVehicle* MakeKartFromTemplate(int racerIndex);
+    // One line per kart: sounds started, tire ribbons finished, driver animations played.
+    static void LogPresentation(const ZUProto::RacingGame& race);
     // QTEs started in this race, and the one a scripted QTE step waits for.
     int qteStarts_ = 0;
     int scriptedQTE_ = 0;

@@ -81,3 +81,26 @@ TEST(Animator, StateBehavioursHearOfEntryEachFrameAndExitBeforeLateUpdate) {
     EXPECT_NE(std::find(log.begin(), log.end(), "idle enter"), log.end());
     calls = nullptr;
 }
+
+TEST(Animator, AStateWithAnExitGoesOnByItselfOnceItHasPlayedItsTime) {
+    Testing::World world;
+    auto* animator = GameObject::Create("Driver")->AddComponent<Animator>();
+    animator->SetExitTransition("wave", 0.5f, "idle");
+    animator->CrossFade("wave", 0.1f);
+    EXPECT_EQ(animator->currentState(), "wave");
+    EXPECT_EQ(animator->lastCrossFadeDuration(), 0.1f);
+    world.StepSeconds(0.4f, 0.1f);
+    EXPECT_EQ(animator->currentState(), "wave");
+    world.StepSeconds(0.2f, 0.1f);
+    EXPECT_EQ(animator->currentState(), "idle");
+    EXPECT_EQ(animator->lastCrossFadeDuration(), -1.0f) << "the exit plays its state";
+    // Playing the state again starts its time over; a state without an exit stays.
+    animator->Play("wave");
+    world.StepSeconds(0.3f, 0.1f);
+    animator->Play("wave");
+    world.StepSeconds(0.3f, 0.1f);
+    EXPECT_EQ(animator->currentState(), "wave");
+    world.StepSeconds(5.0f, 0.1f);
+    EXPECT_EQ(animator->currentState(), "idle");
+    EXPECT_EQ(animator->played(), (std::vector<std::string>{"wave", "idle", "wave", "wave", "idle"}));
+}

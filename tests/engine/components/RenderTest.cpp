@@ -229,3 +229,37 @@ TEST_F(RenderTest, PrimitivesHaveTheirMeshRendererAndCollider) {
         EXPECT_EQ(CreatePrimitive(c.type)->GetComponent<MeshFilter>()->sharedMesh, filter->sharedMesh);
     }
 }
+
+TEST(MeshCombine, MeshesMergeInWorldSpaceWithTheirListsFilledWhereOneLacksThem) {
+    Engine::Testing::World world;
+    auto quad = [](bool coloured) {
+        auto mesh = Engine::Mesh::Create("quad");
+        mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}});
+        mesh->triangles = {0, 2, 1, 1, 2, 3};
+        if (coloured) {
+            mesh->SetColors32(std::vector<Engine::Color32>(4, Engine::Color32{10, 20, 30, 40}));
+        }
+        return mesh;
+    };
+    Engine::GameObject* moved = Engine::GameObject::Create("Moved");
+    moved->transform()->SetPosition({10, 0, 0});
+    auto merged = Engine::Mesh::Create("merged");
+    merged->CombineMeshes({{quad(true), nullptr}, {quad(false), moved->transform()}, {nullptr, nullptr}});
+    ASSERT_EQ(merged->vertexCount(), 8);
+    EXPECT_EQ(merged->vertices()[5], (Engine::Vector3{11, 0, 0}));
+    EXPECT_EQ(merged->triangles, (std::vector<int>{0, 2, 1, 1, 2, 3, 4, 6, 5, 5, 6, 7}));
+    ASSERT_EQ(merged->colors32().size(), 8u);
+    EXPECT_EQ(merged->colors32()[0], (Engine::Color32{10, 20, 30, 40}));
+    EXPECT_EQ(merged->colors32()[4], (Engine::Color32{255, 255, 255, 255})) << "white where a mesh had none";
+    EXPECT_TRUE(merged->uv().empty()) << "no mesh had coordinates";
+    EXPECT_EQ(merged->bounds.min(), (Engine::Vector3{0, 0, 0}));
+    EXPECT_EQ(merged->bounds.max(), (Engine::Vector3{11, 0, 1}));
+    merged->RecalculateNormals();
+    // Both quads face up: (0,0,0) (0,0,1) (1,0,0) winds towards +y.
+    for (const Engine::Vector3& n : merged->normals()) {
+        EXPECT_NEAR(n.y, 1.0f, 1e-6f);
+    }
+    // A list of another length is refused and leaves what was there.
+    merged->SetUVs(std::vector<Engine::Vector2>(3));
+    EXPECT_TRUE(merged->uv().empty());
+}

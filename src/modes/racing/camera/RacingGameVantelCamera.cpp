@@ -7,6 +7,7 @@
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/ScreenCapture.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/camera/CameraTurboAdjust.h"
@@ -284,6 +285,8 @@ RacingGameVantelCamera* RacingGameVantelCamera::Build(Engine::Transform* parent)
     auto* rig = root->AddComponent<RacingGameVantelCamera>();
     Engine::GameObject* cameraObject = Engine::GameObject::Create("RaceCamera", root->transform());
     rig->RaceCamera.Reset(cameraObject->AddComponent<Engine::Camera>());
+    // Pictures of the race show the world through it.
+    Engine::ScreenCapture::SetWorldCamera(rig->RaceCamera.Get());
     auto* brain = cameraObject->AddComponent<Engine::CameraDirector>();
     brain->outputCamera = rig->RaceCamera;
     // The rig drives its director after its own frame work.

@@ -120,6 +120,13 @@ public:
 #define QF_RACING_SCENE_SETTING(type, name, fallback) type name = fallback;
     QF_RACING_SCENE_SETTINGS(QF_RACING_SCENE_SETTING)
 #undef QF_RACING_SCENE_SETTING
+
+    // The scene's settings, or the defaults when the scene has none.
+    static const RacingGameSettings& OrDefaults() {
+        static const RacingGameSettings fallback;
+        RacingGameSettings* s = HasInstance() ? Instance() : nullptr;
+        return s ? *s : fallback;
+    }
 };
 
 } // namespace ZUProto

@@ -327,6 +327,63 @@ void RacingGameVehicleAnimation::OnHitOil() {
     Play(mOilParticles);
 }
 
+void RacingGameVehicleAnimation::EnableTireTracks(bool on) {
+    mTireTracksOn = on;
+    if (on) {
+        if (mTireTracks.empty()) {
+            CreateTireTracks();
+        }
+        return;
+    }
+    for (auto& track : mTireTracks) {
+        if (track) {
+            track->Enable(false);
+            mAllTireTracks.push_back(track);
+            ++mTireTracksFinished;
+        }
+    }
+    mTireTracks.clear();
+    while (int(mAllTireTracks.size()) > kMaxFinishedTireTracks) {
+        if (TireTrack* oldest = mAllTireTracks.front().Get()) {
+            Engine::Object::Destroy(oldest->gameObject());
+        }
+        mAllTireTracks.erase(mAllTireTracks.begin());
+    }
+}
+
+void RacingGameVehicleAnimation::CreateTireTracks() {
+    if (!mWheels) {
+        return;
+    }
+    const int rear[2] = {int(RacingGameVehicle::WheelPosition::RightBack),
+                         int(RacingGameVehicle::WheelPosition::LeftBack)};
+    const Vector3 offsets[2] = {{-1, 0, 0}, {1, 0, 0}};
+    auto material = mWheels->TireTrackMaterial.empty() ? nullptr : Engine::Material::Shared(mWheels->TireTrackMaterial);
+    int created = 0;
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t w = std::size_t(rear[i]);
+        if (w >= mWheels->Wheels.size() || !mWheels->Wheels[w]) {
+            continue;
+        }
+        Engine::GameObject* go = Engine::GameObject::Create("TireTrack_" + std::to_string(created++));
+        auto* track = go->AddComponent<TireTrack>();
+        track->Init(mVehicle.Get(), mWheels->Wheels[w].Get(), mWheels->WheelWidth, material, mWheels->TireTrackColor,
+                    offsets[i], mWheels->TireTrackTextureV.x, mWheels->TireTrackTextureV.y, kTireTrackPositions);
+        mTireTracks.emplace_back(track);
+    }
+}
+
+void RacingGameVehicleAnimation::DestroyTireTracks() {
+    for (auto* list : {&mTireTracks, &mAllTireTracks}) {
+        for (auto& track : *list) {
+            if (track) {
+                Engine::Object::Destroy(track->gameObject());
+            }
+        }
+        list->clear();
+    }
+}
+
 void RacingGameVehicleAnimation::UpdateSuspension(const RacingGameVehicleReferences* refs,
                                                   const RacingGameWheelsReferences* wheels) {
     if (!refs || !wheels) {

@@ -15,6 +15,8 @@
 #include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
 #include "modes/racing/kart/DriftParticleController.h"
+#include "modes/racing/kart/KartPresentationRecorder.h"
+#include "modes/racing/kart/TireTrack.h"
 
 namespace ZUProto {
 
@@ -23,18 +25,6 @@ class RacingGameVehicleReferences;
 class RacingGameWheelsReferences;
 class RacingGameExhaustReferences;
 class RacingGameEngineReferences;
-
-class KartPresentationRecorder : public Engine::Behaviour {
-public:
-    // Off: calls are dropped.
-    bool recording = true;
-    std::vector<std::string> calls;
-    virtual void Call(std::string_view what) {
-        if (recording) {
-            calls.emplace_back(what);
-        }
-    }
-};
 
 // Body animation and effects of a kart: the body, engine and exhaust animation states, wheel spin
 // and hang, the body's yaw, pitch, roll and bounce, and the kart's effects. It only looks: the
@@ -74,8 +64,19 @@ public:
     void OnRechargeTurbo();
     void OnLandJump();
     void OnHitOil();
-    void EnableTireTracks(bool on) { mTireTracksOn = on; }
+    // On, with no growing ribbons: a new pair under the rear wheels. Off: the growing pair stops
+    // and joins the finished ones, of which the kart keeps the newest kMaxFinishedTireTracks.
+    void EnableTireTracks(bool on);
     bool TireTracksOn() const { return mTireTracksOn; }
+    void CreateTireTracks();
+    // Destroys every growing and finished ribbon of the kart.
+    void DestroyTireTracks();
+    static constexpr int kMaxFinishedTireTracks = 8;
+    static constexpr int kTireTrackPositions = 1000;
+    const std::vector<Engine::Ref<TireTrack>>& GrowingTireTracks() const { return mTireTracks; }
+    const std::vector<Engine::Ref<TireTrack>>& FinishedTireTracks() const { return mAllTireTracks; }
+    // Ribbons that stopped growing since the kart was set up (dropped ones included).
+    int TireTracksFinished() const { return mTireTracksFinished; }
     // Every non-empty suspension bone with a non-empty wheel of the same index takes that wheel's
     // world position.
     static void UpdateSuspension(const RacingGameVehicleReferences* refs, const RacingGameWheelsReferences* wheels);
@@ -135,6 +136,8 @@ private:
     RacingGameWheelsReferences* mWheels = nullptr;
     bool mDriving = false, mBoosting = false;
     bool mTireTracksOn = false;
+    std::vector<Engine::Ref<TireTrack>> mTireTracks, mAllTireTracks;
+    int mTireTracksFinished = 0;
     RacingGameEngineReferences* mEngine = nullptr;
     RacingGameExhaustReferences* mExhaust = nullptr;
     float mShiftExhaustTimer = 0;
@@ -153,9 +156,7 @@ private:
     bool mHasLooks = false;
 };
 
-// The kart's engine, bump, jump and turbo sounds.
-class RacingGameVehicleSound : public KartPresentationRecorder {};
-// The driver's poses and animations.
-class RacingGameCharacterAnimation : public KartPresentationRecorder {};
-
 } // namespace ZUProto
+
+#include "modes/racing/kart/RacingGameCharacterAnimation.h"
+#include "modes/racing/kart/RacingGameVehicleSound.h"

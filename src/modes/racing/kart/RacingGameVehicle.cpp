@@ -253,14 +253,14 @@ void RacingGameVehicle::Init(const RacerStats& racer, int index, bool isUserCont
         particle->SetActive(true);
     }
     if (mSound) {
-        mSound->Call("Setup");
+        mSound->Init();
     }
     InitForRaceStart();
 }
 
 void RacingGameVehicle::PlayStartingLineAnimation() {
     if (CharacterAnimation) {
-        CharacterAnimation->Call("PlayStartingLineAnimation");
+        CharacterAnimation->PlayStartingLineAnimation();
     }
 }
 
@@ -270,13 +270,13 @@ void RacingGameVehicle::StopAudioOnForfeit() {
 
 void RacingGameVehicle::TurnOffVehicleAudio() {
     if (mSound) {
-        mSound->Call("StopEngineLoop");
+        mSound->StopEngineLoop();
     }
 }
 
 void RacingGameVehicle::TurnOnVehicleAudio() {
     if (mSound) {
-        mSound->Call("StartEngineLoop");
+        mSound->StartEngineLoop();
     }
 }
 
@@ -328,6 +328,9 @@ void RacingGameVehicle::InitForRaceStart() {
 void RacingGameVehicle::ResetForRaceRestart() {
     InitForRaceStart();
     if (mVehicleAnimation) { mVehicleAnimation->ResetForRaceStart(); }
+    if (CharacterAnimation) {
+        CharacterAnimation->ResetForRaceStart();
+    }
     mFirstFrame = true;
     mBaseSpeed = 0;
     State = VehicleState::None;
@@ -369,10 +372,10 @@ void RacingGameVehicle::StartRacing() {
 void RacingGameVehicle::StopRacing() {
     State = VehicleState::RaceOver;
     if (Track() && !Track()->Loops() && mSound) {
-        mSound->Call("OnStopRacing");
+        mSound->OnStopRacing();
     }
     if (!InFrontEnd() && CharacterAnimation) {
-        CharacterAnimation->Call(race_ && race_->winner() == this ? "Win" : "Lose");
+        CharacterAnimation->OnRaceFinish(race_ && race_->winner() == this);
     }
 }
 
@@ -504,7 +507,7 @@ void RacingGameVehicle::FixedUpdateSideOffset() {
                 mCollisionSoundCooldown = 0.3f;
                 other->mCollisionSoundCooldown = 0.3f;
                 if (mSound) {
-                    mSound->Call("OnVehicleCollision");
+                    mSound->OnVehicleCollision();
                 }
             }
         }
@@ -975,7 +978,7 @@ void RacingGameVehicle::StartLaunch() {
     mStartLineBurnoutTime = burnout.empty() ? 0.0f : burnout[std::min(std::size_t(tier), burnout.size() - 1)];
     QTEResultEffects(result);
     if (mSound) {
-        mSound->Call("OnStartRacing");
+        mSound->OnStartRacing();
     }
     if (!mAIControlled && result == QTEResult::Success_Green) {
         Present(mVehicleAnimation.Get(), "PlayShiftVFX");
@@ -1041,7 +1044,7 @@ void RacingGameVehicle::CurveCheck() {
     if (current != mInCurve) {
         CurrentTurnState = TurnState::None;
         if (CharacterAnimation) {
-            CharacterAnimation->Call("EndCurve");
+            CharacterAnimation->EndCurve();
         }
     }
     mInCurve = current;
@@ -1104,10 +1107,10 @@ void RacingGameVehicle::ApplyCurveQTEResult() {
                        : result == QTEResult::Success_Green ? TurnState::Drift
                                                             : TurnState::Basic;
     if (CharacterAnimation) {
-        CharacterAnimation->Call("StartCurve");
+        CharacterAnimation->StartCurve(result);
     }
     if (mSound) {
-        mSound->Call("OnDrift");
+        mSound->OnDrift();
     }
     const bool linked = mInCurve && mInCurve->LinkedToPreviousCurve;
     if (!linked) {
@@ -1221,14 +1224,14 @@ void RacingGameVehicle::OnHitJumpTrigger(JumpLaunchTrigger* trigger) {
 void RacingGameVehicle::ApplyJumpQTEResult() {
     IsAirborneFromProperJump = true;
     if (CharacterAnimation) {
-        CharacterAnimation->Call("StartJump");
+        CharacterAnimation->StartJump(mCurrentJumpQTEResult);
     }
     const auto& t = Table();
     mJumpQTESpeedBoost =
         mBaseSpeed * (TierValue(t.JumpQTEResults, MyExtensions::SuccessTier(mCurrentJumpQTEResult)) +
                       t.JumpStatMult * mStatBlock.JumpDiff);
     if (mSound) {
-        mSound->Call("OnJump");
+        mSound->OnJump();
     }
     mWaitingForJumpQTEResult = false;
 }
@@ -1275,11 +1278,11 @@ void RacingGameVehicle::OnLandedFromJump() {
     mSpeedOverrideForJump = -1;
     if (mCurrentJumpQTEResult != QTEResult::None) {
         if (CharacterAnimation) {
-            CharacterAnimation->Call("EndJump");
+            CharacterAnimation->EndJump();
         }
         Present(mVehicleAnimation.Get(), "PlayLandingFX");
         if (mSound) {
-            mSound->Call("OnLand");
+            mSound->OnJumpLand();
         }
         mCurrentJumpQTEResult = QTEResult::None;
         mNextJump = nullptr;
@@ -1345,7 +1348,7 @@ void RacingGameVehicle::ApplyTurboEffect(bool fromPad, float duration) {
     mTurboDuration = duration * (1 + length);
     Present(mVehicleAnimation.Get(), "StartTurbo");
     if (mSound) {
-        mSound->Call("OnBoost");
+        mSound->OnUseTurbo();
     }
 }
 
@@ -1364,7 +1367,7 @@ void RacingGameVehicle::AddTurboCharge() {
                                               perGate * mStatBlock.TurboRechargeMult);
     Present(mVehicleAnimation.Get(), "PlayRechargeFX");
     if (mSound) {
-        mSound->Call("OnSlimeCharge");
+        mSound->OnSlimeCharge();
     }
     if (HasEnoughForTurbo()) {
         Present(mVehicleAnimation.Get(), "ShowTurboReadyExhaust");

@@ -97,6 +97,8 @@ public:
     void TurnOffVehicleAudio();
     void TurnOnVehicleAudio();
     RacingGameVehicleSound* GetVehicleSound() const { return mSound.Get(); }
+    RacingGameCharacterAnimation* GetDriverAnimation() const { return CharacterAnimation.Get(); }
+    RacingGameVehicleAnimation* GetVehicleAnimation() const { return mVehicleAnimation.Get(); }
 
     // ---- the two passes ----
     void FixedUpdateSideOffset();

@@ -1,17 +1,92 @@
-// The race scene's shadow switches: the race turns the track's shadows off when it starts and can
-// turn the karts' off too. Renderers hold no shadow settings in this headless engine, so the
+// The race scene's renderer switches: the track's and the karts' shadows (the race turns the
+// track's off when it starts), the merge of a track's static prop and terrain meshes by material,
+// and the developer switches that hide the track or the karts or swap their shaders for the
+// simpler mobile ones. Renderers hold no shadow settings in this headless engine, so the shadow
 // switches are states the race and its tests read.
 #pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/Singleton.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Object.h"
+
+namespace Engine {
+class GameObject;
+}
 
 class ZUBatchController : public OrvCore::OrvSingleton<ZUBatchController> {
 public:
+    struct ShaderReplacementInfoMobile {
+        std::string oldShaderName;
+        bool isStandardCutout = false;
+        bool isStandardEmit = false;
+        bool isStandardHasNormal = false;
+        bool isStandardHasSpecular = false;
+        std::string newShaderName;
+    };
+
+    // The shader names of the swap table.
+    static constexpr const char* kStandard = "Standard";
+    static constexpr const char* kMobileBumpedDiffuse = "Mobile/BumpedDiffuse";
+    static constexpr const char* kMobileBumpedSpecular = "Mobile/BumpedSpecular";
+    static constexpr const char* kMobileDiffuse = "Mobile/Diffuse";
+    static constexpr const char* kMobileAdditive = "Mobile/Particles/Additive";
+    static constexpr const char* kMobileAlphaBlended = "Mobile/Particles/AlphaBlended";
+    static constexpr const char* kUnlitCutout = "Unlit/TransparentCutout";
+    static constexpr const char* kMobileVertexLit = "Mobile/VertexLit";
+
     void DisableBGShadow(bool disable) { bgShadowsOff_ = disable; }
     void DisableCarShadow(bool disable) { carShadowsOff_ = disable; }
     bool BGShadowsOff() const { return bgShadowsOff_; }
     bool CarShadowsOff() const { return carShadowsOff_; }
 
+    // Merges the static prop ("props_") and terrain ("terrain_") meshes under the parent, one
+    // object "combined[<material>]" per material; the sources move below it and are switched
+    // off. Animated objects and scrolling textures are left alone.
+    void CombineMeshes(Engine::GameObject* parentObj);
+    // Destroys the objects of the last merge and forgets its sources.
+    void ClearCombinedEntries();
+    const std::vector<Engine::Ref<Engine::GameObject>>& CombinedObjects() const { return combinedMeshList; }
+    // Every mesh renderer of the race's track on (enable) or off.
+    void HideBG(bool enable);
+    // Every renderer of every kart of the race on (enable) or off.
+    void HideCars(bool enable);
+    // The track's static objects may be batched by the drawing engine: nothing to do headless.
+    void EnableBGBatching() {}
+    // The karts' or the track's materials get the mobile shaders (swap), or their own back.
+    void DebugSwapShaderToMobileChar(bool swap);
+    void DebugSwapShaderToMobileBG(bool swap);
+    // The swap of every renderer below the root (particle renderers aside).
+    void SwapShaders(const std::vector<Engine::GameObject*>& roots, bool swap);
+    static std::vector<ShaderReplacementInfoMobile> BuildShaderReplacementTable();
+    const std::vector<ShaderReplacementInfoMobile>& ShaderReplacementInfos() const { return shaderReplacementInfos_; }
+
+    // The object's component of that kind, added when missing.
+    template <class T> static T* GetOrAddComponent(Engine::GameObject* go);
+
 private:
+    static std::vector<Engine::GameObject*> TrackRoots();
+    static std::vector<Engine::GameObject*> KartRoots();
+
     bool bgShadowsOff_ = false;
     bool carShadowsOff_ = false;
+    // The meshes gathered per material by the last merge, in the order the materials came.
+    std::vector<std::pair<std::shared_ptr<Engine::Material>, std::vector<Engine::Ref<Engine::MeshFilter>>>>
+        sourceRendsDict;
+    std::vector<Engine::Ref<Engine::GameObject>> combinedMeshList;
+    std::vector<ShaderReplacementInfoMobile> shaderReplacementInfos_;
+    // Which materials of which renderer were swapped, and the materials as they were.
+    std::vector<std::pair<Engine::Ref<Engine::Renderer>, std::vector<std::string>>> originalMatDict;
+    std::vector<std::shared_ptr<Engine::Material>> cloneMatList;
 };
+
+template <class T> T* ZUBatchController::GetOrAddComponent(Engine::GameObject* go) {
+    if (!go) {
+        return nullptr;
+    }
+    T* found = go->GetComponent<T>();
+    return found ? found : go->AddComponent<T>();
+}
