@@ -232,4 +232,21 @@ TEST_F(RulesEventRoutes, TheCalendarsStartsAreRelativeToTheClock) {
     EXPECT_TRUE(Find(events, "type", "boost"));
 }
 
+TEST_F(RulesEventRoutes, ADefinitionWithoutARelativeWindowIsLeftOut) {
+    DevserverTest::ScratchDir scratch;
+    ServeDataCopy(scratch, [](const std::filesystem::path& data) {
+        std::ofstream(data / "devserver" / "events" / "events.json") << R"([
+            {"EventID": "Good", "EventType": "Individual", "StartTime": "-2h", "EndTime": "+90m"},
+            {"EventID": "NoEnd", "EventType": "Individual", "StartTime": "-1d"},
+            {"EventID": "Absolute", "EventType": "Individual", "StartTime": "12/01/2026 00:00:00", "EndTime": "+1d"},
+            {"EventID": "Later", "EventType": "Individual", "StartTime": "+1h", "EndTime": "+2h"},
+            {"EventType": "Individual", "StartTime": "-1d", "EndTime": "+1d"}, 7])";
+    });
+    const auto events = Post("/qf_rules_events/get_active_events/", {}).at(0).as_array().at(2).as_array();
+    ASSERT_EQ(events.size(), 1u) << "only the event whose window has begun and reads";
+    EXPECT_EQ(events.at(0).at("EventID"), "Good");
+    EXPECT_EQ(events.at(0).at("StartTime"), "12/29/2026 08:00:00");
+    EXPECT_EQ(events.at(0).at("EndTime"), "12/29/2026 11:30:00");
+}
+
 } // namespace
