@@ -1,0 +1,138 @@
+// The live events' requests on a client pointed at an in-process devserver: each builder's path
+// and form, the calendar's load step and the progress re-fetch of the server's developer
+// operations, whose blocks end when the awaited message arrives, a refusal included.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "events/PlayerEventCalendarFeature.h"
+#include "events/rbe/RBEManager.h"
+#include "game/EventCalendarServerController.h"
+#include "game/ServerHooks.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+class EventRequests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrvCore::InstallServerHooks();
+        ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        OrvCore::HXSettings::OverrideServerUrl(server.Url());
+        world.AddScene("Client", [](Engine::Scene&) {
+            auto* root = Engine::GameObject::Create("Client");
+            root->AddComponent<OrvCore::KQMultiplayer>();
+            root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
+        });
+        world.LoadSceneNow("Client");
+        bus = OrvCore::KQMultiplayer::Instance();
+        ASSERT_NE(bus, nullptr);
+        session = SessionManager::Instance()->session.get();
+        OrvCore::KQMultiplayer::OnGoingTransactionSubType.reset();
+    }
+    void TearDown() override {
+        if (SessionManager::HasInstance() && SessionManager::Instance()) {
+            HXServer::Forget(SessionManager::Instance()->session.get());
+        }
+        OrvCore::HXSettings::SERVER_URL = savedUrl;
+        OrvCore::KQMultiplayer::OnGoingTransactionSubType.reset();
+    }
+    bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntilServed(world, done); }
+    static const OrvCore::RJServerOpPostJson& Post(const std::shared_ptr<OrvCore::RJServerOp>& op) {
+        return dynamic_cast<const OrvCore::RJServerOpPostJson&>(*op);
+    }
+
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    Testing::TestDevserver server;
+    Engine::Testing::World world;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    Session* session = nullptr;
+};
+
+TEST_F(EventRequests, EachBuilderPostsItsPathAndOnlyItsFields) {
+    using Multiplayer::Multiplayer;
+    const std::optional<std::vector<std::string>> types = std::vector<std::string>{"Mission", "Achievement"};
+    const struct {
+        std::shared_ptr<OrvCore::RJServerOp> op;
+        const char* path;
+        std::optional<std::pair<const char*, const char*>> field;
+    } cases[] = {
+        {Multiplayer::GetRulesBasedEvents(*session, nullptr), "qf_rules_events/get_active_events/",
+         std::nullopt},
+        {Multiplayer::GetRulesBasedEventsMission(*session, types, nullptr), "qf_rules_events/get_missions/",
+         std::pair{"event_types", R"(["Mission","Achievement"])"}},
+        {Multiplayer::GetRulesBasedEventsMission(*session, std::nullopt, nullptr),
+         "qf_rules_events/get_missions/", std::nullopt},
+        {Multiplayer::GetRulesBasedEventsProgress(*session, nullptr), "qf_rules_events/get_progress/",
+         std::nullopt},
+        {Multiplayer::GetRulesBasedEventProgress(*session, "RBE_Rally", nullptr),
+         "qf_rules_events/get_event_progress/", std::pair{"event_id", "RBE_Rally"}},
+        {Multiplayer::GetRulesBasedEventLeaderboard(*session, "RBE_Rally", nullptr),
+         "qf_rules_events/get_leaderboard/", std::pair{"event_id", "RBE_Rally"}},
+        {Multiplayer::ClaimAllRulesBasedEventMilestoneRewards(*session, "Mission", nullptr),
+         "qf_rules_events/claim_all_milestone_rewards/", std::pair{"event_type", "Mission"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.op) << c.path;
+        const auto& post = Post(c.op);
+        EXPECT_TRUE(post.url().ends_with(c.path)) << post.url();
+        std::size_t own = 0;
+        for (const auto& member : post.payload()) {
+            own += member.key() != "unique_nonce" && member.key() != "signature" ? 1 : 0;
+        }
+        EXPECT_EQ(own, c.field ? 1u : 0u) << c.path;
+        if (c.field) {
+            EXPECT_EQ(post.payload().at(c.field->first), c.field->second) << c.path;
+        }
+        EXPECT_FALSE(c.op->Completed()) << "built, not sent";
+    }
+    EXPECT_FALSE(OrvCore::KQMultiplayer::OnGoingTransactionSubType);
+    const auto claim = Multiplayer::ClaimRulesBasedEventMilestoneReward(*session, "RBE_Rally", nullptr);
+    EXPECT_EQ(Post(claim).payload().at("event_id"), "RBE_Rally");
+    EXPECT_EQ(OrvCore::KQMultiplayer::OnGoingTransactionSubType, "RBE_Rally") << "the claim's transaction";
+}
+
+TEST_F(EventRequests, TheCalendarLoadStepBlocksUntilItsReplyAndEndsOnARefusal) {
+    Orv::GameFeatures::PlayerEventCalendarFeature feature;
+    feature.calendar.AddEvent(
+        EventCalendar::Event("Kept", "boost", Engine::DateTime(), 60, std::string("k")));
+    Orv::GameFeatures::EventCalendarServerController controller(feature);
+    std::optional<bool> done;
+    controller.GetEventCalendar([&](bool success, const Engine::Json::Object*) { done = success; });
+    EXPECT_TRUE(bus->IsBlocked());
+    EXPECT_EQ(bus->BlockedTillMessage(), "event_calendar/get_calendar");
+    // This session never logged in, so the server refuses the signed post.
+    ASSERT_TRUE(StepUntil([&] { return done.has_value(); }));
+    EXPECT_FALSE(*done);
+    EXPECT_FALSE(bus->IsBlocked());
+    EXPECT_EQ(feature.calendar.GetEventCount(), 1) << "a refusal keeps the calendar";
+}
+
+TEST_F(EventRequests, TheDeveloperProgressOperationsFetchTheProgressBlockedOnItsOwnMessage) {
+    for (const char* message : {R"([[3414, 0]])", R"([[3415, 0]])"}) {
+        SCOPED_TRACE(message);
+        bus->UpdateMessagesHandler(message, 0.0);
+        EXPECT_TRUE(bus->IsBlocked());
+        EXPECT_EQ(bus->BlockedTillMessage(), "3401");
+        // The refusal of the unsigned-in session carries 3401 too: the block ends with it.
+        ASSERT_TRUE(StepUntil([&] { return !bus->IsBlocked(); }));
+    }
+    bus->UpdateMessagesHandler(R"([[3414, -1]])", 0.0);
+    EXPECT_FALSE(bus->IsBlocked()) << "an error fetches nothing";
+}
+
+} // namespace
