@@ -9,7 +9,10 @@ class VarnelloPrototypeFeature : public GameFeature {
 public:
     std::string FeatureID() const override { return "VarnelloPrototype"; }
     bool IsFeatureActive() override { return false; }
-    void Initialize() override {}
+    // Makes the tables build basketball rows and the character factory basketball players.
+    void Initialize() override;
+    // The formations' court rules and team rating from the basketball rows and teams.
+    static void RegisterCourtRules();
 };
 
 } // namespace Orv::GameFeatures
