@@ -6,6 +6,7 @@
 #include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
@@ -32,6 +33,8 @@ void SessionHooks::Install() {
     // The PVP teams.
     PVPHubController::RegisterPVPDataSender();
     Orv::GameFeatures::FormationsFeature::RegisterPVPLoadouts();
+    // The loadout features' requests.
+    GameFeatureTransports::Install();
     // The platform services.
     SessionServices::Install(&GameSessionServices());
 }

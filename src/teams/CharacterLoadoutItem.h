@@ -45,6 +45,7 @@ public:
 
     // The player whose characters the lookups read; the running player when none is given.
     void SetResources(const QFResourceData* resources) { resources_ = resources; }
+    const QFResourceData* GivenResources() const { return resources_; }
 
 protected:
     bool RejectsEmptyList() const override { return true; }

@@ -76,6 +76,21 @@ inline void SetQuestRankXp(const std::filesystem::path& data, const std::string&
     std::ofstream(file, std::ios::trunc) << Engine::Json::Write(rules);
 }
 
+// Switches the feature gate with the given id on in the data copy's gate table.
+inline void TurnGateOn(const std::filesystem::path& data, const std::string& gate) {
+    const std::filesystem::path gates = data / "blueprints" / "db_FeatureGates.json";
+    std::ifstream in(gates);
+    Engine::Json::Value rows =
+        Engine::Json::Parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    in.close();
+    for (auto& row : rows.as_array()) {
+        if (row.as_object().at("id").as_string() == gate) {
+            row.as_object()["a"] = true;
+        }
+    }
+    std::ofstream(gates, std::ios::trunc) << Engine::Json::Write(rows);
+}
+
 // Runs the client against the server through the script, in fast mode, with the device folder
 // "home" under scratch (kept between runs of one test); stdout and stderr together.
 inline RunResult RunScript(const std::string& url, const std::filesystem::path& scratch,

@@ -16,6 +16,7 @@
 #include "devserver/FeatureRoutes.h"
 #include "devserver/FormBody.h"
 #include "devserver/NameRoutes.h"
+#include "devserver/TeamRoutes.h"
 #include "devserver/SessionRoutes.h"
 #include "devserver/StaticFiles.h"
 
@@ -155,6 +156,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddMatchRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
     AddNameRoutes(http, options_, *store_, *replay_);
+    AddTeamRoutes(http, options_, *store_, *replay_);
     // Registered last: more specific routes added above win over its two-segment pattern.
     AddFeatureRoutes(http, options_, *replay_, *store_);
 }

@@ -40,7 +40,7 @@ public:
     virtual void Initialize() = 0;
 
     // FeatureID and s joined by a slash.
-    std::string PrefixString(std::string_view s) const;
+    virtual std::string PrefixString(std::string_view s) const;
     // Compares the loading priorities.
     int CompareTo(const GameFeature& other) const;
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "core/data/ParamsDataManager.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
@@ -90,3 +93,76 @@ bool FormationBoostData::IsConditionMet(const BoostConditionTeam& team) const {
     const FormationBoostConditionData* condition = GetCondition();
     return condition && condition->IsMet(team);
 }
+
+std::vector<const CharacterCategoryData*> FormationBoostData::GetTargetCharacterCategories() const {
+    std::vector<const CharacterCategoryData*> out;
+    if (!r) {
+        return out;
+    }
+    for (const std::string& roleId : *r) {
+        if (roleId.find_first_not_of(" \t\r\n") == std::string::npos) {
+            continue;
+        }
+        const CharacterCategoryData* category = CharacterCategoryDataManager::HasInstance()
+                                                    ? CharacterCategoryDataManager::Instance().GetData(roleId, true)
+                                                    : nullptr;
+        if (!category) {
+            Engine::Debug::LogError("DATA ERROR: missing character category: " + roleId +
+                                    " (db_FormationBoosts.json row " + id + ")");
+            continue;
+        }
+        if (category->Category() != Link_Category::Role) {
+            Engine::Debug::LogWarning(
+                "DATA WARNING: formation boosts were designed for roles, but it's a different type: " +
+                category->LinkCategory());
+        }
+        out.push_back(category);
+    }
+    return out;
+}
+
+BuffData FormationBoostData::CreateBuffData(float effectivePercent) const {
+    BuffData buff;
+    buff.BuffID = id;
+    buff.Value = float(e) / 100.0f * effectivePercent;
+    buff.Source = BuffData::BuffSource::Link;
+    buff.Effect = FormationBoostDataExtensions::GetBuffEffectType(TargetStatType());
+    buff.Type = BuffData::BuffType::Buff;
+    buff.ParamType = BuffData::BuffParamType::Percent;
+    return buff;
+}
+
+std::string FormationBoostData::ToString(float boostPercent) const {
+    const float v = float(e) * boostPercent;
+    std::string text = v > 0 ? "+" : "";
+    text += std::to_string(static_cast<long long>(std::nearbyint(v)));
+    text += "% ";
+    switch (TargetStatType()) {
+        case TargetStatTypeEnum::Off: text += OrvCore::OrvLocalization::Get("!!TARGET_STAT_OFFENSE"); break;
+        case TargetStatTypeEnum::Def: text += OrvCore::OrvLocalization::Get("!!TARGET_STAT_DEFENSE"); break;
+        case TargetStatTypeEnum::Both: text += OrvCore::OrvLocalization::Get("!!TARGET_STAT_BOTH"); break;
+        default: text += "None"; break;
+    }
+    text += " <b>";
+    if (!IsTargetingAllRoles()) {
+        std::string roles;
+        for (const CharacterCategoryData* category : GetTargetCharacterCategories()) {
+            roles += (roles.empty() ? "(" : " (") + category->ShortName() + ")";
+        }
+        text += roles;
+    }
+    text += "</b> ";
+    return text;
+}
+
+namespace FormationBoostDataExtensions {
+BuffData::BuffEffectType GetBuffEffectType(FormationBoostData::TargetStatTypeEnum targetStatType) {
+    using S = FormationBoostData::TargetStatTypeEnum;
+    switch (targetStatType) {
+        case S::Off: return BuffData::BuffEffectType::Offense;
+        case S::Def: return BuffData::BuffEffectType::Defense;
+        case S::Both: return BuffData::BuffEffectType::OffenseAndDefense;
+        default: return BuffData::BuffEffectType::None;
+    }
+}
+} // namespace FormationBoostDataExtensions

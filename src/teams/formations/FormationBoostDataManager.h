@@ -7,6 +7,7 @@
 
 #include "core/JSONSerializer.h"
 #include "core/data/DataManagerV2.h"
+#include "gear/parts/BuffData.h"
 #include "teams/formations/FormationBoostConditionDataManager.h"
 
 class FormationBoostData : public OrvCore::LoadableDataV2 {
@@ -32,11 +33,21 @@ public:
     const FormationBoostConditionData* GetCondition() const;
     // A boost whose condition row is missing is not granted.
     bool IsConditionMet(const BoostConditionTeam& team) const;
+    // The category rows of "r" (blank and missing IDs skipped, the missing ones logged).
+    std::vector<const CharacterCategoryData*> GetTargetCharacterCategories() const;
+    // The buff this boost gives: its ID, EffectAmount percent times effectivePercent.
+    BuffData CreateBuffData(float effectivePercent) const;
+    // "+10% <stat> <b>(role) </b> ": the amount times boostPercent, the stat and the roles.
+    std::string ToString(float boostPercent = 1) const;
 
 private:
     mutable std::optional<TargetTeamEnum> team_;
     mutable std::optional<TargetStatTypeEnum> stat_;
 };
+
+namespace FormationBoostDataExtensions {
+BuffData::BuffEffectType GetBuffEffectType(FormationBoostData::TargetStatTypeEnum targetStatType);
+}
 
 inline void FromJson(const Engine::Json::Object& in, FormationBoostData& row) {
     OrvCore::JsonFields::Read(in, "id", row.id);

@@ -9,6 +9,7 @@
 
 #include "core/data/ParamsDataManager.h"
 #include "engine/util/Log.h"
+#include "gear/parts/BuffData.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -22,6 +23,17 @@ public:
     virtual std::optional<std::string> DefaultCostumeID() const = 0;
     virtual bool ValidateFormationOwnership() const = 0;
     virtual int RPSBoostPercent() const = 0;
+    // The type-advantage buff of a formation strong against the given one.
+    BuffData CreateRPSBuffData(const std::string& strongAgainstFormationID) const {
+        BuffData buff;
+        buff.BuffID = "FormationRPSAgainst" + strongAgainstFormationID;
+        buff.Value = float(RPSBoostPercent()) / 100.0f;
+        buff.Effect = BuffData::BuffEffectType::OffenseAndDefense;
+        buff.Source = BuffData::BuffSource::Link;
+        buff.Type = BuffData::BuffType::Buff;
+        buff.ParamType = BuffData::BuffParamType::Percent;
+        return buff;
+    }
 };
 
 template <class P>

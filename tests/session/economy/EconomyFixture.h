@@ -82,7 +82,7 @@ protected:
         Reload(WeaponDataManager::Instance(),
                std::string(R"([{"ID": "W_1", "a0": "WRENCH", "a5": "Red", "fam1": "Engine"}])"));
         Reload(BoostDataManager::Instance(), std::string(R"([{"ID": "Boost_1", "Type": "Item"}])"));
-        Reload(FormationDataManager::Instance(), std::string(R"([{"ID": "Form_1", "Name": "F"}])"));
+        Reload(FormationDataManager::Instance(), std::string(R"([{"id": "Form_1", "nm": "F"}])"));
         Reload(GachaPoolDataManager::Instance(),
                std::string(R"([{"id": "Pool_Both"}, {"id": "Pool_Only"}])"));
         // The bus's handlers, as the game installs them before its bus wakes.

@@ -1,0 +1,49 @@
+#include "game/FeatureServerTransports.h"
+
+#include "game/GameFeatureServerController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "teams/loadouts/LoadoutServerController.h"
+
+namespace {
+
+using Orv::GameFeatures::FeatureServerTransport;
+using Orv::GameFeatures::GameFeature;
+using Orv::GameFeatures::GameFeatureServerController;
+
+class BusTransport : public FeatureServerTransport {
+public:
+    BusTransport(GameFeature& feature, Handlers handlers) : controller_(&feature) {
+        if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+            for (auto& [name, action] : handlers) {
+                bus->AddCommMessageHandlerAction(feature.PrefixString(name), std::move(action));
+            }
+        }
+    }
+    void Request(std::string_view endpoint, const Engine::Json::Object* parameters, OrvCore::MessageCallback callback,
+                 std::optional<std::string> blockTillMessage) override {
+        controller_.RequestFromServer(endpoint, parameters, std::move(callback), std::move(blockTillMessage));
+    }
+    bool CheckMessageResponseError(const std::string& messageType) const override {
+        return controller_.CheckMessageResponseError(messageType);
+    }
+    int MessageErrorCode(const std::string& messageType) const override {
+        const OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
+        const OrvCore::KQMessageResponse* response = bus ? bus->GetMessageResponse(messageType) : nullptr;
+        return response ? response->errorCode : 0;
+    }
+
+private:
+    GameFeatureServerController controller_;
+};
+
+} // namespace
+
+namespace GameFeatureTransports {
+
+void Install() {
+    FeatureServerTransport::RegisterFactory([](GameFeature& feature, FeatureServerTransport::Handlers handlers) {
+        return std::make_unique<BusTransport>(feature, std::move(handlers));
+    });
+}
+
+} // namespace GameFeatureTransports
