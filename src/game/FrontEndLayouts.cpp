@@ -27,6 +27,7 @@
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 #include "roster/parts/WeaponUpgradeModalController.h"
 #include "roster/superstar/SuperstarPageTabs.h"
+#include "teams/screens/TeamsController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -118,6 +119,7 @@ void RegisterTemplates() {
     WeaponEquipTooltips::RegisterTemplates();
     RosterWeaponLayout::RegisterTemplates();
     DropDownControllerScript::RegisterTemplates();
+    TeamsController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

@@ -62,7 +62,7 @@ void FormationTile::Populate(const FormationData* formation, const FormationLayo
                              const CharacterLoadoutItem* loadout, bool isSelected, bool isLocked) {
     formation_ = formation;
     formationID_ = formation ? formation->ID() : std::string();
-    UIUtils::SetText(val_FormationName, formation ? formation->Name : std::string());
+    UIUtils::SetText(val_FormationName, formation ? formation->LocalizedName() : std::string());
     loadout_ = loadout;
     if (PlayerDot.empty() && MapSlate && PlayerDotPrefab) {
         for (auto* dot : UIUtils::InstantiateChildren<FormationTilePlayerDot>(MapSlate.Get(), PlayerDotPrefab.Get(),
@@ -90,7 +90,7 @@ void FormationTile::Populate(const FormationData* formation, const FormationLayo
     }
     SetOVRComparison(-1, -1);
     SetSelected(isSelected);
-    SetLocked(isLocked, std::string());
+    SetLocked(isLocked, isLocked ? FormationDataManager::GetUnlockRequirement(formationID_) : std::string());
     UpdateValidity();
     Colorize();
 }
