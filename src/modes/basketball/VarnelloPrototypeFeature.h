@@ -9,7 +9,8 @@ class VarnelloPrototypeFeature : public GameFeature {
 public:
     std::string FeatureID() const override { return "VarnelloPrototype"; }
     bool IsFeatureActive() override { return false; }
-    void Initialize() override {}
+    // Makes the tables build basketball rows and the character factory basketball players.
+    void Initialize() override;
 };
 
 } // namespace Orv::GameFeatures

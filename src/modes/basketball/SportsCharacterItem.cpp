@@ -1,0 +1,64 @@
+#include "modes/basketball/SportsCharacterItem.h"
+
+#include <cmath>
+#include <limits>
+
+#include "crew/boosts/BoostController.h"
+#include "engine/util/Math.h"
+
+namespace {
+// Any boost other than exactly 1 applies.
+bool DiffersFromOne(float boost) {
+    return std::fabs(boost - 1.0f) > std::numeric_limits<float>::denorm_min();
+}
+} // namespace
+
+const SportsCharacterData* SportsCharacterItem::SportsForm() const {
+    return dynamic_cast<const SportsCharacterData*>(Form);
+}
+
+const SportStatRangeSet* SportsCharacterItem::PhaseSet(bool isOffense) const {
+    const SportsCharacterData* row = SportsForm();
+    if (!row) {
+        return nullptr;
+    }
+    return isOffense ? &row->offenseStats() : &row->defenseStats();
+}
+
+int SportsCharacterItem::GetOverallRating(float offenseBoost, float defenseBoost) const {
+    const SportsCharacterData* row = SportsForm();
+    if (!row) {
+        return 0;
+    }
+    const int base = Engine::Mathf::RoundToInt(row->overallRating().GetInterpolatedParamsValue(LevelGrowth()));
+    if (!DiffersFromOne(offenseBoost) && !DiffersFromOne(defenseBoost)) {
+        return base;
+    }
+    const float wo = GetPhaseRatingWeight(true);
+    const float wd = GetPhaseRatingWeight(false);
+    return Engine::Mathf::RoundToInt((1.0f + (offenseBoost - 1.0f) * wo + (defenseBoost - 1.0f) * wd) * float(base));
+}
+
+int SportsCharacterItem::GetPhaseRating(bool isOffense, float boost) const {
+    const SportStatRangeSet* set = PhaseSet(isOffense);
+    if (!set) {
+        return 0;
+    }
+    const int rating = Engine::Mathf::RoundToInt(set->rating.GetInterpolatedParamsValue(LevelGrowth()));
+    return DiffersFromOne(boost) ? Engine::Mathf::RoundToInt(float(rating) * boost) : rating;
+}
+
+float SportsCharacterItem::GetPhaseRatingWeight(bool isOffense) const {
+    const SportStatRangeSet* set = PhaseSet(isOffense);
+    return set ? set->ratingWeight.GetInterpolatedParamsValue(LevelGrowth()) : 0.0f;
+}
+
+float SportsCharacterItem::GetPhaseBoost(const OrvCore::PlayerType& playerType, bool isOffense) const {
+    using Effect = BoostController::Effect;
+    return BoostController::Instance().GetWrestlerDamageBoostFloat(
+        playerType.Index(), isOffense ? Effect::Offense : Effect::Defense, Form, nullptr, 1.0f);
+}
+
+std::string SportsCharacterItem::GetGameName() const {
+    return Form ? Form->ShortName() : std::string();
+}

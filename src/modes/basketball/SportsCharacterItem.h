@@ -1,0 +1,28 @@
+// A character seen as a basketball player: its row's rating ranges at the character's level, and
+// the phase boosts its side's buffs give it.
+#pragma once
+#include <string>
+
+#include "battle/model/PlayerType.h"
+#include "characters/CharacterItem.h"
+#include "modes/basketball/data/SportsCharacterData.h"
+
+class SportsCharacterItem : public CharacterItem {
+public:
+    // The row seen as a basketball row; null for a row of another kind.
+    const SportsCharacterData* SportsForm() const;
+
+    // The overall rating at the level; boosts other than exactly 1 and 1 raise it by the phase
+    // rating weights. 0 without a basketball row.
+    int GetOverallRating(float offenseBoost, float defenseBoost) const;
+    // The phase's rating at the level, times the boost when it is not 1.
+    int GetPhaseRating(bool isOffense, float boost) const;
+    float GetPhaseRatingWeight(bool isOffense) const;
+    // The multiplier the side's offense or defense buffs give this character; 1 without any.
+    float GetPhaseBoost(const OrvCore::PlayerType& playerType, bool isOffense) const;
+    // The localisation key of the character's short name.
+    std::string GetGameName() const;
+
+private:
+    const SportStatRangeSet* PhaseSet(bool isOffense) const;
+};

@@ -1,0 +1,83 @@
+#include "modes/basketball/SportsCharacterTeam.h"
+
+#include <utility>
+
+#include "crew/boosts/BoostController.h"
+#include "engine/util/Math.h"
+
+SportsCharacterTeam::SportsCharacterTeam(std::string ownerName, const CharacterCategoryData* teamData,
+                                         const OrvCore::PlayerType& playerType,
+                                         const std::vector<std::shared_ptr<CharacterItem>>& characters,
+                                         const FormationData* formation, const CostumeData* costume)
+    : PlayerType(&playerType), OwnerName(std::move(ownerName)), TeamData(teamData), Formation(formation),
+      Costume(costume) {
+    Characters.reserve(characters.size());
+    for (const auto& character : characters) {
+        Characters.push_back(std::dynamic_pointer_cast<SportsCharacterItem>(character));
+    }
+}
+
+std::vector<const CharacterItem*> SportsCharacterTeam::BoostTeam() const {
+    std::vector<const CharacterItem*> team;
+    for (const auto& character : Characters) {
+        team.push_back(character.get());
+    }
+    return team;
+}
+
+void SportsCharacterTeam::PopulateBoosts(SportsCharacterTeam* playerTeam, SportsCharacterTeam* opponentTeam) {
+    BoostController& boosts = BoostController::Instance();
+    const MatchMode mode = boosts.CurrentMatchMode ? boosts.CurrentMatchMode() : MatchMode::PVE;
+    const std::vector<const CharacterItem*> player = playerTeam ? playerTeam->BoostTeam() : std::vector<const CharacterItem*>{};
+    const std::vector<const CharacterItem*> opponent = opponentTeam ? opponentTeam->BoostTeam() : std::vector<const CharacterItem*>{};
+    boosts.UpdatePreviewBoosts(player, opponentTeam ? &opponent : nullptr, mode);
+    if (FormationTeamBoosts) {
+        boosts.AddExternalBoosts(FormationTeamBoosts(playerTeam, opponentTeam, mode), false);
+    }
+    if (playerTeam) {
+        playerTeam->PopulateStats(true);
+    }
+    if (opponentTeam) {
+        opponentTeam->PopulateStats(true);
+    }
+}
+
+void SportsCharacterTeam::PopulateStats(bool useBoosts) {
+    OverallRating = OffensiveStat = DefensiveStat = 0;
+    OverallRatingBoostDiff = OffensiveStatBoostDiff = DefensiveStatBoostDiff = 0;
+    int plainOverall = 0;
+    int plainOffense = 0;
+    int plainDefense = 0;
+    for (const auto& character : Characters) {
+        if (!character) {
+            continue;
+        }
+        plainOverall += character->GetOverallRating(1.0f, 1.0f);
+        plainOffense += character->GetPhaseRating(true, 1.0f);
+        plainDefense += character->GetPhaseRating(false, 1.0f);
+        if (useBoosts) {
+            const float offenseBoost = character->GetPhaseBoost(*PlayerType, true);
+            const float defenseBoost = character->GetPhaseBoost(*PlayerType, false);
+            OverallRating += character->GetOverallRating(offenseBoost, defenseBoost);
+            OffensiveStat += character->GetPhaseRating(true, offenseBoost);
+            DefensiveStat += character->GetPhaseRating(false, defenseBoost);
+        }
+    }
+    const std::size_t n = Characters.size();
+    const auto average = [n](int sum) { return n == 0 ? 0 : Engine::Mathf::RoundToInt(float(sum) / float(n)); };
+    const int overall = average(plainOverall);
+    const int offense = average(plainOffense);
+    const int defense = average(plainDefense);
+    if (!useBoosts) {
+        OverallRating = overall;
+        OffensiveStat = offense;
+        DefensiveStat = defense;
+        return;
+    }
+    OverallRating = average(OverallRating);
+    OffensiveStat = average(OffensiveStat);
+    DefensiveStat = average(DefensiveStat);
+    OverallRatingBoostDiff = OverallRating - overall;
+    OffensiveStatBoostDiff = OffensiveStat - offense;
+    DefensiveStatBoostDiff = DefensiveStat - defense;
+}

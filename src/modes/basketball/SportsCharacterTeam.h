@@ -1,0 +1,55 @@
+// One side's basketball team as the screens that build teams see it: its players in slot order,
+// its team record, formation and costume, and its ratings averaged over every slot (empty slots
+// count), plain or with the side's boosts.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/model/MatchMode.h"
+#include "battle/model/PlayerType.h"
+#include "crew/boosts/BuffMaps.h"
+#include "modes/basketball/SportsCharacterItem.h"
+
+class CharacterCategoryData;
+class CostumeData;
+class FormationData;
+
+class SportsCharacterTeam {
+public:
+    // Every character that is no basketball player is kept as an empty slot.
+    SportsCharacterTeam(std::string ownerName, const CharacterCategoryData* teamData,
+                        const OrvCore::PlayerType& playerType,
+                        const std::vector<std::shared_ptr<CharacterItem>>& characters,
+                        const FormationData* formation, const CostumeData* costume);
+
+    const OrvCore::PlayerType* PlayerType;
+    std::string OwnerName;
+    std::vector<std::shared_ptr<SportsCharacterItem>> Characters;
+    const CharacterCategoryData* TeamData = nullptr;
+    const FormationData* Formation = nullptr;
+    const CostumeData* Costume = nullptr;
+    int OverallRating = 0;
+    int OffensiveStat = 0;
+    int DefensiveStat = 0;
+    int OverallRatingBoostDiff = 0;
+    int OffensiveStatBoostDiff = 0;
+    int DefensiveStatBoostDiff = 0;
+
+    // The formation team boosts of both teams (either may be null) in the mode, for the preview
+    // maps; the formation loadouts fill it. Nothing is added while it is empty.
+    using FormationBoostsHook = std::function<std::vector<CharactersBuffListDict>(
+        const SportsCharacterTeam* player, const SportsCharacterTeam* opponent, MatchMode mode)>;
+    static inline FormationBoostsHook FormationTeamBoosts;
+
+    // Rebuilds the preview boosts of both teams (either may be null) with their formation boosts,
+    // then averages each given team with its boosts.
+    static void PopulateBoosts(SportsCharacterTeam* playerTeam, SportsCharacterTeam* opponentTeam);
+    // The six averages, halves to even; without boosts the differences are 0.
+    void PopulateStats(bool useBoosts);
+
+    // The players as the boost controller takes a team: in slot order, the first empty slot ends
+    // it.
+    std::vector<const CharacterItem*> BoostTeam() const;
+};

@@ -1,0 +1,210 @@
+// The basketball form of characters and teams: zone rules and efficiencies read from the row,
+// the overall and phase ratings with their boosts, and a team's averages over every slot.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
+#include "core/data/TableInstance.h"
+#include "crew/boosts/BoostController.h"
+#include "engine/util/Log.h"
+#include "modes/basketball/SportsCharacterTeam.h"
+#include "modes/basketball/data/SportsCharacterData.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using Zone = BasketballZoneEnum;
+using Sub = BasketballSubZoneEnum;
+
+class SportsRows : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        CharacterDataManager::Instance().SetTypeToInstantiate<SportsCharacterData>();
+        CharacterItem::SetTypeToInstantiate<SportsCharacterItem>();
+        LoadCharacters(R"([
+            {"ID": "Plain", "e8": "G"},
+            {"ID": "Guard", "e8": "G", "ovr_mn": 80, "ovr_mx": 80,
+             "off": {"rt_mn": 6000, "rt_mx": 6000, "rw_mn": 0.5, "rw_mx": 0.5},
+             "def": {"rt_mn": 4001, "rt_mx": 4001, "rw_mn": 0.25, "rw_mx": 0.25},
+             "zx": [false, true], "ze": [90, 85.5, 72.5, 73.5, "61", 40, 30], "zem": [1.5, -1, 0]},
+            {"ID": "Center", "e8": "H", "ovr_mn": 71, "ovr_mx": 71, "zx": "none", "ze": {"LeftPost": 90},
+             "off": {"rt_mn": 3000, "rt_mx": 3000}},
+            {"ID": "Rookie", "e8": "H", "ovr_mn": 40, "ovr_mx": 90, "ze": ["x", 50]}])");
+        BoostController::Instance().Reset();
+    }
+    void TearDown() override {
+        SportsCharacterTeam::FormationTeamBoosts = nullptr;
+        BoostController::Instance().Reset();
+        CharacterItem::ResetTypeToInstantiate();
+        CharacterDataManager::Instance().SetTypeToInstantiate<CharacterData>();
+        LoadCharacters("[]");
+    }
+    static const SportsCharacterData* Row(const char* id) {
+        return SportsCharacterDataManager::Instance().GetData(id, true);
+    }
+    static std::shared_ptr<CharacterItem> Make(const char* id) {
+        if (!id) {
+            return nullptr;
+        }
+        auto character = CharacterItem::Create();
+        character->Populate(std::string(id), 1);
+        return character;
+    }
+    static std::shared_ptr<SportsCharacterItem> Player(const char* id) {
+        return std::dynamic_pointer_cast<SportsCharacterItem>(Make(id));
+    }
+    static SportsCharacterTeam Team(std::vector<const char*> ids) {
+        std::vector<std::shared_ptr<CharacterItem>> characters;
+        for (const char* id : ids) {
+            characters.push_back(Make(id));
+        }
+        return SportsCharacterTeam("Me", nullptr, OrvCore::PlayerType::User(), characters, nullptr, nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(SportsRows, ZoneRulesAndEfficienciesComeFromTheRow) {
+    const struct {
+        const char* row;
+        Sub zone;
+        int efficiency;
+        float mod;
+    } efficiencies[] = {
+        {"Guard", Sub::LeftPost, 90, 1.5f},   {"Guard", Sub::RightPost, 86, 1.0f},  // a negative mod is none
+        {"Guard", Sub::LeftMid, 72, 0.0f},    {"Guard", Sub::CenterMid, 74, 1.0f},  // halves go to even
+        {"Guard", Sub::RightMid, 61, 1.0f},   {"Guard", Sub::RightPerim, 0, 1.0f},  // past the list's end
+        {"Center", Sub::LeftPost, 0, 1.0f},   {"Plain", Sub::CenterPerim, 0, 1.0f}, // no list at all
+        {"Rookie", Sub::LeftPost, 0, 1.0f},   {"Rookie", Sub::RightPost, 50, 1.0f},
+    };
+    for (const auto& c : efficiencies) {
+        ASSERT_TRUE(Row(c.row)) << c.row;
+        EXPECT_EQ(Row(c.row)->GetZoneEfficiency(c.zone), c.efficiency) << c.row << " " << int(c.zone);
+        EXPECT_FLOAT_EQ(Row(c.row)->GetZoneEfficiencyMod(c.zone), c.mod) << c.row << " " << int(c.zone);
+    }
+    const struct {
+        const char* row;
+        Zone zone;
+        bool allowed;
+    } zones[] = {
+        {"Guard", Zone::Interior, true},   {"Guard", Zone::MidRange, false}, {"Guard", Zone::Perimeter, true},
+        {"Center", Zone::MidRange, true},  {"Plain", Zone::Interior, true},
+    };
+    for (const auto& c : zones) {
+        EXPECT_EQ(Row(c.row)->IsAllowedInZone(c.zone), c.allowed) << c.row << " " << int(c.zone);
+    }
+}
+
+TEST_F(SportsRows, AnEntryThatIsNoNumberIsADataErrorOfItsRow) {
+    Engine::LogCapture log;
+    LoadCharacters(R"([{"ID": "Rookie", "e8": "H", "ze": ["x", 50]}])");
+    EXPECT_TRUE(log.Contains("DATA ERROR: db_Character.json row [Rookie] column \"ze\" entry 0 is not a number"));
+    EXPECT_EQ(Row("Rookie")->GetZoneEfficiency(Sub::RightPost), 50);
+}
+
+TEST_F(SportsRows, RatingsGrowWithTheLevelAndRiseWithPhaseBoosts) {
+    const auto guard = Player("Guard");
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(guard->GetOverallRating(1, 1), 80);
+    const struct {
+        float offense;
+        float defense;
+        int overall;
+    } boosts[] = {
+        {1.1f, 1.0f, 84},  // (1 + 0.1 x 0.5) x 80
+        {1.0f, 1.2f, 84},  // (1 + 0.2 x 0.25) x 80
+        {0.9f, 1.0f, 76},
+        {1.1f, 1.2f, 88},
+    };
+    for (const auto& b : boosts) {
+        EXPECT_EQ(guard->GetOverallRating(b.offense, b.defense), b.overall) << b.offense << " " << b.defense;
+    }
+    EXPECT_EQ(guard->GetPhaseRating(true, 1), 6000);
+    EXPECT_EQ(guard->GetPhaseRating(false, 1.5f), 6002) << "4001 x 1.5 rounds to even";
+    EXPECT_EQ(Player("Plain")->GetOverallRating(1, 1), 50) << "the default range";
+    EXPECT_EQ(Player("Plain")->GetPhaseRating(true, 1), 5000);
+
+    const auto rookie = Player("Rookie");
+    EXPECT_EQ(rookie->GetOverallRating(1, 1), 40) << "level 1 is growth 0";
+    rookie->SetLevelGrowth(1.0f);
+    EXPECT_EQ(rookie->GetOverallRating(1, 1), 90);
+
+    // A plain character is no basketball player.
+    CharacterItem::ResetTypeToInstantiate();
+    const auto plain = Make("Guard");
+    EXPECT_FALSE(std::dynamic_pointer_cast<SportsCharacterItem>(plain));
+    const SportsCharacterTeam team("Me", nullptr, OrvCore::PlayerType::User(), {plain}, nullptr, nullptr);
+    ASSERT_EQ(team.Characters.size(), 1u);
+    EXPECT_FALSE(team.Characters[0]) << "kept as an empty slot";
+}
+
+TEST_F(SportsRows, TeamsAverageOverEverySlotEmptyOnesIncluded) {
+    const struct {
+        std::vector<const char*> team;
+        int overall;
+        int offense;
+        int defense;
+    } cases[] = {
+        {{"Guard"}, 80, 6000, 4001},
+        {{"Guard", "Center"}, 76, 4500, 4500},        // 75.5 and 4500.5 go to the even neighbours
+        {{"Guard", "Center", nullptr}, 50, 3000, 3000},
+        {{nullptr, nullptr}, 0, 0, 0},
+        {{}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SportsCharacterTeam team = Team(c.team);
+        team.PopulateStats(false);
+        EXPECT_EQ(team.OverallRating, c.overall) << c.team.size();
+        EXPECT_EQ(team.OffensiveStat, c.offense) << c.team.size();
+        EXPECT_EQ(team.DefensiveStat, c.defense) << c.team.size();
+        EXPECT_EQ(team.OverallRatingBoostDiff, 0);
+    }
+}
+
+TEST_F(SportsRows, FormationBoostsReachThePhaseBoostsAndTheDifferences) {
+    SportsCharacterTeam mine = Team({"Guard", "Center"});
+    SportsCharacterTeam theirs = Team({"Guard"});
+    theirs.PlayerType = &OrvCore::PlayerType::Opponent();
+    // Nothing applies: every phase boost is 1 and the averages stay plain.
+    SportsCharacterTeam::PopulateBoosts(&mine, &theirs);
+    EXPECT_FLOAT_EQ(mine.Characters[0]->GetPhaseBoost(OrvCore::PlayerType::User(), true), 1.0f);
+    EXPECT_EQ(mine.OverallRating, 76);
+    EXPECT_EQ(mine.OverallRatingBoostDiff, 0);
+
+    // A 10 % offense boost for the user side's group G (Guard).
+    SportsCharacterTeam::FormationTeamBoosts = [](const SportsCharacterTeam* player, const SportsCharacterTeam* opponent,
+                                                  MatchMode) {
+        EXPECT_TRUE(player);
+        EXPECT_TRUE(!opponent || opponent->PlayerType == &OrvCore::PlayerType::Opponent());
+        BuffData offense;
+        offense.BuffID = "Fast";
+        offense.Effect = BuffData::BuffEffectType::Offense;
+        offense.ParamType = BuffData::BuffParamType::Percent;
+        offense.Value = 0.1f;
+        offense.Source = BuffData::BuffSource::Boost;
+        CharactersBuffListDict user;
+        user.Set("G", {offense});
+        return std::vector<CharactersBuffListDict>{user, {}};
+    };
+    SportsCharacterTeam::PopulateBoosts(&mine, &theirs);
+    EXPECT_FLOAT_EQ(mine.Characters[0]->GetPhaseBoost(OrvCore::PlayerType::User(), true), 1.1f);
+    EXPECT_FLOAT_EQ(mine.Characters[0]->GetPhaseBoost(OrvCore::PlayerType::User(), false), 1.0f);
+    EXPECT_FLOAT_EQ(theirs.Characters[0]->GetPhaseBoost(OrvCore::PlayerType::Opponent(), true), 1.0f)
+        << "the other side's maps";
+    EXPECT_EQ(mine.OverallRating, 78) << "(84 + 71) / 2 rounds to even";
+    EXPECT_EQ(mine.OverallRatingBoostDiff, 2);
+    EXPECT_EQ(mine.OffensiveStat, 4800) << "(6600 + 3000) / 2";
+    EXPECT_EQ(mine.OffensiveStatBoostDiff, 300);
+    EXPECT_EQ(mine.DefensiveStatBoostDiff, 0);
+    EXPECT_EQ(theirs.OverallRatingBoostDiff, 0);
+
+    // Without an opponent the player's team is still boosted.
+    SportsCharacterTeam::PopulateBoosts(&mine, nullptr);
+    EXPECT_EQ(mine.OverallRating, 78);
+}
