@@ -60,7 +60,7 @@ TEST(TeamsJourney, APlacedTeamIsSavedAndTheNextStartLoadsItSelected) {
     ASSERT_EQ(first.status, 0) << first.out;
 
     const E2e::RunResult run = play(server.Url(), (journeys / "teams.txt").string(),
-                                    "--screenshots '" + std::string("/tmp/e94pics") + "'");
+                                    "--screenshots '" + (scratch.path() / "pictures").string() + "'");
     ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<std::string> lines = Testing::SplitLines(run.out);
     const auto loaded = LinesStartingWith(lines, "teams loaded formations ");

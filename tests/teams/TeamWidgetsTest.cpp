@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "session/economy/EconomyFixture.h"
-#include "teams/CharacterLoadoutItem.h"
+#include "teams/formations/FormationLoadoutItem.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "teams/screens/FormationTile.h"
 #include "teams/screens/TeamsSelectorWidget.h"
@@ -121,7 +121,7 @@ TEST_F(TeamWidgets, TheSelectorRebuildsItsDotsAndPassesInputToItsButtons) {
 TEST_F(TeamWidgets, AFormationTileShowsOneDotPerLayoutSlotAndKeepsItsDots) {
     LoadLayouts();
     FormationTile* tile = MakeTile();
-    CharacterLoadoutItem team;
+    FormationLoadoutItem team;
     team.SetItemIDs(LoadoutItem::Slots{"A", "B", std::nullopt, std::nullopt});
     Res().Characters.clear();
     for (const char* id : {"A_1", "B_1"}) {

@@ -252,6 +252,8 @@ TEST_F(TeamsScreen, OpensOnACopyOfTheSavedTeamAndAnEmptyTeamForANewFormation) {
     }
     EXPECT_EQ(screen->mapCharacterTiles.size(), 3u) << "one tile per possible slot";
     EXPECT_EQ(shown, 2) << "tiles past the layout are hidden";
+    EXPECT_EQ(screen->val_BoostCount->text(), "0/0");
+    EXPECT_TRUE(screen->val_BoostCount->gameObject()->activeInHierarchy());
     EXPECT_TRUE(screen->OKButton->activeSelf());
     screen->SwitchTeam(1);
     EXPECT_FALSE(screen->OKButton->activeSelf()) << "an empty team is not valid";

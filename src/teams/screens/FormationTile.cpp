@@ -12,7 +12,8 @@
 #include "engine/ui/Text.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
-#include "teams/CharacterLoadoutItem.h"
+#include "teams/formations/FormationLoadoutItem.h"
+#include "teams/screens/TeamRatings.h"
 #include "teams/FormationDataManager.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "ui/lists/UIUtils.h"
@@ -25,8 +26,6 @@ QFPlayerData* PlayerData() {
 }
 
 } // namespace
-
-std::function<int(const CharacterLoadoutItem&, const FormationData*)> FormationTile::RateTeam;
 
 void FormationRectTransformExtensions::SetNormalizedPosition(Engine::RectTransform* rect,
                                                             Engine::Vector2 normalizedPosition) {
@@ -59,8 +58,7 @@ void FormationTilePlayerDot::PopulateDot(const CharacterData* characterData) {
 }
 
 void FormationTile::Populate(const FormationData* formation, const FormationLayoutData* layout, int slotMax,
-                             const CharacterLoadoutItem* loadout, bool isSelected, bool isLocked) {
-    formation_ = formation;
+                             const FormationLoadoutItem* loadout, bool isSelected, bool isLocked) {
     formationID_ = formation ? formation->ID() : std::string();
     UIUtils::SetText(val_FormationName, formation ? formation->LocalizedName() : std::string());
     loadout_ = loadout;
@@ -103,7 +101,7 @@ void FormationTile::UpdateValidity() {
         }
     }
     if (complete) {
-        const int rating = RateTeam && loadout_ ? RateTeam(*loadout_, formation_) : 0;
+        const int rating = loadout_ ? TeamRatings::RateTeam(*loadout_).overall : 0;
         UIUtils::SetText(val_Info, OrvCore::OrvLocalization::Get("!!OVR") + " " + std::to_string(rating));
     } else {
         UIUtils::SetText(val_Info, OrvCore::OrvLocalization::Get("!!FORMATION_TAP_TO_SETUP"));

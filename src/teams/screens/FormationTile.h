@@ -19,7 +19,7 @@ class RectTransform;
 class TextLabel;
 } // namespace Engine
 class CharacterData;
-class CharacterLoadoutItem;
+class FormationLoadoutItem;
 class ColorizeImageAdjuster;
 class FormationData;
 class FormationLayoutData;
@@ -54,16 +54,12 @@ public:
     std::function<void(const std::string&)> OnActionChangeFormation;
     std::vector<Engine::Ref<FormationTilePlayerDot>> PlayerDot;
 
-    // The team's overall rating, from the basketball team built of the loadout and formation;
-    // filled by the basketball mode (no rating, 0, until then).
-    static std::function<int(const CharacterLoadoutItem& loadout, const FormationData* formation)> RateTeam;
-
     const std::string& FormationID() const { return formationID_; }
-    const CharacterLoadoutItem* Loadout() const { return loadout_; }
+    const FormationLoadoutItem* Loadout() const { return loadout_; }
 
     // The layout is the formation's; slotMax dots are made on the first call and kept.
     void Populate(const FormationData* formation, const FormationLayoutData* layout, int slotMax,
-                  const CharacterLoadoutItem* loadout, bool isSelected, bool isLocked);
+                  const FormationLoadoutItem* loadout, bool isSelected, bool isLocked);
     void UpdateValidity();
     // -1 as the compared rating hides both arrows.
     void SetOVRComparison(int teamOVR, int compareOVR);
@@ -81,7 +77,6 @@ public:
 private:
     void OnFormationsCount(int count);
     std::string formationID_;
-    const FormationData* formation_ = nullptr;
-    const CharacterLoadoutItem* loadout_ = nullptr;
+    const FormationLoadoutItem* loadout_ = nullptr;
     bool subscribed_ = false;
 };

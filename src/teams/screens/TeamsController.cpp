@@ -109,13 +109,6 @@ int RoleOrder(const CharacterData* row) {
 
 } // namespace
 
-std::optional<int> TeamRatings::ZoneEfficiency(const CharacterData& character, BasketballSubZoneEnum zone) {
-    if (!CourtCharacters::IsCourtRow(&character)) {
-        return std::nullopt;
-    }
-    return CourtCharacters::GetZoneEfficiency(character, zone);
-}
-
 // --- pure helpers ---------------------------------------------------------------------------------
 
 Engine::Vector2 TeamsController::CourtPosition(float x, float y) {

@@ -183,8 +183,9 @@ Engine::GameObject* BuildScreen() {
 
     // Ratings and the formation, under the title strip.
     screen->val_FormationName.Reset(LabelAt("FormationName", top, {-200, 540}, {560, 60}, 40));
-    Engine::Button* rps = ButtonAt("Counter", top, {300, 540}, {360, 56}, "", screen, "OnClickRPS");
-    screen->val_Counter.Reset(rps->GetComponentInChildren<Engine::TextLabel>());
+    Engine::TextLabel* counter = nullptr;
+    MakeButton("Counter", top, {300, 540}, {360, 56}, "", &counter)->onClick.AddPersistentListener(screen, "OnClickRPS");
+    screen->val_Counter.Reset(counter);
     const char* statNames[] = {"OVR", "OFF", "DEF"};
     Engine::Ref<Engine::TextLabel>* values[] = {&screen->val_OVR, &screen->val_Offense, &screen->val_Defense};
     Engine::Ref<Engine::GameObject>* buffs[] = {&screen->ovrBuff, &screen->offenseBuff, &screen->defenseBuff};
@@ -255,7 +256,8 @@ Engine::GameObject* BuildScreen() {
     ButtonAt("ChangeFormation", top, {-360, -345}, {300, 70}, "Formation", screen, "OnClickChangeFormation");
     ButtonAt("Jerseys", top, {-40, -345}, {260, 70}, "Jerseys", screen, "OnClickJerseys");
     Engine::Button* boosts = ButtonAt("Boosts", top, {300, -345}, {260, 70}, "", screen, "OnClickBoostsInfo");
-    screen->val_BoostCount.Reset(boosts->GetComponentInChildren<Engine::TextLabel>());
+    LabelAt("BoostsName", boosts->transform(), {-40, 0}, {170, 60}, 34, "Boosts");
+    screen->val_BoostCount.Reset(LabelAt("BoostCount", boosts->transform(), {80, 0}, {90, 60}, 34));
     Engine::GameObject* segments = Box("Segments", top, {480, -345}, {60, 60});
     screen->SegmentsRoot.Reset(segments);
     Engine::GameObject* segment = Hidden(Box("Segment", top, {480, -345}, {60, 60}));
