@@ -10,76 +10,47 @@
 #include <string>
 #include <vector>
 
-#include "ClientProcess.h"
-#include "FirstRaceSkipped.h"
-#include "support/TestDevserver.h"
+#include "JourneyRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const std::string& line : lines) {
-        if (line.starts_with(prefix)) {
-            out.push_back(line);
-        }
-    }
-    return out;
-}
-
-// The text after `key=` in a journey line, up to the next space.
-std::string ValueOf(const std::string& line, const std::string& key) {
-    const std::size_t at = line.find(" " + key + "=");
-    if (at == std::string::npos) {
-        return {};
-    }
-    const std::size_t start = at + key.size() + 2;
-    return line.substr(start, line.find(' ', start) - start);
-}
-
 TEST(TeamsJourney, APlacedTeamIsSavedAndTheNextStartLoadsItSelected) {
-    E2e::ScratchDir scratch("quillfen-teams");
-    ASSERT_FALSE(scratch.path().empty());
-    const fs::path data = scratch.path() / "data";
+    E2e::JourneyRun journey("quillfen-teams", 700);
+    ASSERT_FALSE(journey.scratch.path().empty());
+    const fs::path data = journey.scratch.path() / "data";
     fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
     E2e::TurnGateOn(data, "formations");
-    Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
-    options.dataDir = data;
-    options.dbFile = scratch.path() / "devserver.db";
-    const std::string home = (scratch.path() / "home").string();
-    const fs::path journeys = fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys";
-    auto play = [&](const std::string& url, const std::string& script, const std::string& extra) {
-        return E2e::RunQuillfen("--server " + url + " --home '" + home + "' --fast --seed 7 --seconds 700 " + extra +
-                                    " --script '" + script + "'",
-                                true);
-    };
+    journey.options.dataDir = data;
 
-    Testing::TestDevserver server(options);
-    const E2e::RunResult first = play(server.Url(), (journeys / "first-run.txt").string(), "");
-    ASSERT_EQ(first.status, 0) << first.out;
+    Testing::TestDevserver server(journey.options);
+    ASSERT_FALSE(journey.FirstRun(server.Url()).empty());
 
-    const E2e::RunResult run = play(server.Url(), (journeys / "teams.txt").string(),
-                                    "--screenshots '" + (scratch.path() / "pictures").string() + "'");
+    const E2e::RunResult run = journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("teams.txt"));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<std::string> lines = Testing::SplitLines(run.out);
-    const auto loaded = LinesStartingWith(lines, "teams loaded formations ");
-    const auto saved = LinesStartingWith(lines, "teams saved formations ");
+    const auto loaded = E2e::IndicesOf(lines, "teams loaded formations ");
+    const auto saved = E2e::IndicesOf(lines, "teams saved formations ");
     ASSERT_EQ(loaded.size(), 1u) << run.out;
     ASSERT_EQ(saved.size(), 1u) << run.out;
-    EXPECT_EQ(ValueOf(loaded[0], "formations"), "1") << "one formation is owned from the start";
-    EXPECT_TRUE(LinesStartingWith(lines, "teams save refused").empty()) << run.out;
-    EXPECT_EQ(LinesStartingWith(lines, "teams placed slot=").size(), 2u) << run.out;
+    EXPECT_EQ(E2e::ValueOf(lines[loaded[0]], "formations"), "1") << "one formation is owned from the start";
+    EXPECT_EQ(E2e::CountOf(lines, "teams save refused"), 0u) << run.out;
+    EXPECT_EQ(E2e::CountOf(lines, "teams placed slot="), 2u) << run.out;
+    EXPECT_LT(E2e::IndexOf(lines, "teams team 1 Formation_Perimeter"), saved[0]) << "the other formation was looked at";
     EXPECT_EQ(run.out.find("DATA ERROR"), std::string::npos) << run.out;
 
-    const fs::path second = scratch.path() / "second.txt";
+    const fs::path second = journey.scratch.path() / "second.txt";
     std::ofstream(second) << "until \"teams loaded formations \" 90\nuntil \"home ready\" 60\n";
-    const E2e::RunResult again = play(server.Url(), second.string(), "");
+    const E2e::RunResult again = journey.Play(server.Url(), second);
     ASSERT_EQ(again.status, 0) << again.out;
-    const auto reloaded = LinesStartingWith(Testing::SplitLines(again.out), "teams loaded formations ");
+    const std::vector<std::string> againLines = Testing::SplitLines(again.out);
+    const auto reloaded = E2e::IndicesOf(againLines, "teams loaded formations ");
     ASSERT_EQ(reloaded.size(), 1u) << again.out;
-    EXPECT_EQ(ValueOf(reloaded[0], "loadouts"), ValueOf(saved[0], "loadouts")) << reloaded[0] << " / " << saved[0];
-    EXPECT_EQ(ValueOf(reloaded[0], "selected"), ValueOf(saved[0], "selected")) << reloaded[0] << " / " << saved[0];
+    const std::string& before = lines[saved[0]];
+    const std::string& after = againLines[reloaded[0]];
+    EXPECT_EQ(E2e::ValueOf(after, "loadouts"), E2e::ValueOf(before, "loadouts")) << after << " / " << before;
+    EXPECT_EQ(E2e::ValueOf(after, "selected"), E2e::ValueOf(before, "selected")) << after << " / " << before;
 }
 
 } // namespace
