@@ -27,6 +27,7 @@
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 #include "roster/parts/WeaponUpgradeModalController.h"
 #include "roster/superstar/SuperstarPageTabs.h"
+#include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -120,6 +121,7 @@ void RegisterTemplates() {
     RosterWeaponLayout::RegisterTemplates();
     DropDownControllerScript::RegisterTemplates();
     TeamsController::RegisterTemplate();
+    LineupsPopup::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

@@ -15,6 +15,8 @@
 #include "teams/formations/FormationBoostDataManager.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "teams/loadouts/LoadoutServerController.h"
+#include "modes/basketball/SportsCharacterTeam.h"
+#include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 
 namespace {
@@ -305,6 +307,54 @@ TEST_F(TeamsScreen, AnIncompleteNewTeamIsDroppedAndNotSent) {
     screen->SaveValidLoadoutsAndClose(false);
     EXPECT_TRUE(server.sent.empty()) << "an invalid team without a saved one is no change";
     EXPECT_EQ(Describe(saved.Items()), "F2:AB ");
+}
+
+class Lineups : public TeamsScreen {
+protected:
+    LineupsTeamTile* MakeTile() {
+        Engine::GameObject* root = Engine::GameObject::Create("Tile");
+        auto* tile = root->AddComponent<LineupsTeamTile>();
+        tile->tileGrid.Reset(Engine::GameObject::Create("Grid", root->transform()));
+        Engine::GameObject* player = Engine::GameObject::Create("Player", root->transform());
+        player->SetActive(false);
+        tile->tilePrefab.Reset(player);
+        tile->rpsArrow.Reset(Engine::GameObject::Create("Arrow", root->transform()));
+        return tile;
+    }
+    SportsCharacterTeam TeamOf(const char* formation, int players) {
+        std::vector<CharacterItemPtr> characters;
+        for (int i = 0; i < players; ++i) {
+            characters.push_back(Res().Characters[std::size_t(i) % Res().Characters.size()]);
+        }
+        return SportsCharacterTeam("me", nullptr, OrvCore::PlayerType::User(), characters,
+                                   formation ? FormationDataManager::Instance().GetData(formation, true) : nullptr, nullptr);
+    }
+};
+
+TEST_F(Lineups, ATeamOfThreeAfterATeamOfFiveLeavesThreePlayerTiles) {
+    LineupsTeamTile* tile = MakeTile();
+    tile->Populate(TeamOf("F3", 5), "me");
+    EXPECT_EQ(tile->tileScripts.size(), 5u);
+    tile->Populate(TeamOf("F3", 3), "me");
+    EXPECT_EQ(tile->tileScripts.size(), 3u);
+    EXPECT_EQ(tile->formationLoadoutItem.FormationID, "F3");
+}
+
+TEST_F(Lineups, TheAdvantageMarkerShowsOnlyAgainstTheFormationThisOneBeats) {
+    EconomyTest::Reload(FormationDataManager::Instance(), std::string(R"([
+        {"id": "F2", "t": "Normal", "l": "L2", "o": true, "rps": "F3"}, {"id": "F3", "t": "Normal", "l": "L3", "o": true}])"));
+    LineupsTeamTile* tile = MakeTile();
+    const struct {
+        const char* mine;
+        const char* theirs;
+        bool advantage;
+    } cases[] = {{"F2", "F3", true}, {"F3", "F2", false}, {"F2", "F2", false}, {"F2", "", false}, {nullptr, "F3", false}};
+    for (const auto& c : cases) {
+        tile->Populate(TeamOf(c.mine, 2), "me");
+        tile->SetFormationComparison(c.theirs);
+        EXPECT_EQ(tile->rpsArrow->activeSelf(), c.advantage) << (c.mine ? c.mine : "none") << " against " << c.theirs;
+        EXPECT_EQ(tile->rpsTipString.empty(), !c.advantage) << (c.mine ? c.mine : "none") << " against " << c.theirs;
+    }
 }
 
 } // namespace

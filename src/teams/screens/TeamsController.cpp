@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "roster/inventory/RosterSortBar.h"
 #include "session/PlayerInfoScript.h"
@@ -38,11 +39,7 @@ using Screen = TeamsController;
 
 std::string Loc(const std::string& key) { return OrvCore::OrvLocalization::Get(key); }
 
-void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& with) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + with.size())) {
-        text.replace(at, placeholder.size(), with);
-    }
-}
+using Engine::ReplaceAll;
 
 std::string Replaced(std::string text, std::string_view placeholder, const std::string& with) {
     ReplaceAll(text, placeholder, with);
