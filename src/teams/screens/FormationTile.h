@@ -17,6 +17,7 @@ class GameObject;
 class Image;
 class RectTransform;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class CharacterData;
 class FormationLoadoutItem;
@@ -73,6 +74,10 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+
+    // The object template of a tile with its dot template, under parent (the screens that list
+    // formations make their tiles from it).
+    static Engine::GameObject* BuildTemplate(Engine::Transform* parent);
 
 private:
     void OnFormationsCount(int count);

@@ -7,6 +7,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "teams/screens/LineupsPopup.h"
@@ -51,20 +52,9 @@ Engine::GameObject* BuildTeamTile(Engine::Transform* parent) {
     arrow->SetActive(false);
     tile->rpsArrow.Reset(arrow);
 
-    Engine::GameObject* formation = Box("FormationTile", t, {-40, 160}, {300, 300});
-    auto* formationTile = formation->AddComponent<FormationTile>();
-    tile->formationTile.Reset(formationTile);
-    formationTile->val_FormationName.Reset(LabelAt("Name", formation->transform(), {0, 125}, {290, 44}, 28));
-    Engine::GameObject* slate = Box("MapSlate", formation->transform(), {0, 0}, {260, 180});
-    Paint(slate, Engine::Color(0.72f, 0.52f, 0.32f))->raycastTarget = false;
-    formationTile->MapSlate.Reset(slate);
-    formationTile->val_Info.Reset(LabelAt("Info", formation->transform(), {0, -122}, {290, 40}, 24));
-    Engine::GameObject* dot = Box("PlayerDot", formation->transform(), {0, 0}, {36, 36});
-    auto* dotScript = dot->AddComponent<FormationTilePlayerDot>();
-    dotScript->img_Background.Reset(Paint(dot, Engine::Color(0, 0, 0)));
-    dotScript->plus.Reset(LabelAt("Plus", dot->transform(), {0, 0}, {36, 36}, 26, "+")->gameObject());
-    dot->SetActive(false);
-    formationTile->PlayerDotPrefab.Reset(dot);
+    Engine::GameObject* formation = FormationTile::BuildTemplate(t);
+    dynamic_cast<Engine::RectTransform*>(formation->transform())->SetAnchoredPosition({-40, 160});
+    tile->formationTile.Reset(formation->GetComponent<FormationTile>());
 
     tile->val_Boosts.Reset(LabelAt("Boosts", t, {0, -60}, {480, 120}, 22));
     Engine::GameObject* grid = Box("Players", t, {0, -330}, {480, 400});

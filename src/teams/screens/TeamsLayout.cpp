@@ -136,35 +136,6 @@ Engine::GameObject* BuildCharacterTile(Engine::Transform* parent, const std::str
     return root;
 }
 
-Engine::GameObject* BuildFormationTile(Engine::Transform* parent) {
-    Engine::GameObject* root = Box("FormationTile", parent, {0, 0}, {300, 300});
-    auto* tile = root->AddComponent<FormationTile>();
-    Engine::Transform* t = root->transform();
-    Engine::GameObject* frame = Hidden(Box("SelectFrame", t, {0, -156}, {300, 10}));
-    Paint(frame, Engine::Color(1, 0.85f, 0.2f))->raycastTarget = false;
-    tile->SelectFrame.Reset(frame);
-    Paint(root, Engine::Color(0.2f, 0.22f, 0.32f));
-    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickTile");
-    tile->val_FormationName.Reset(LabelAt("Name", t, {0, 125}, {290, 44}, 28));
-    Engine::GameObject* slate = Box("MapSlate", t, {0, 0}, {260, 180});
-    Paint(slate, kCourt)->raycastTarget = false;
-    tile->MapSlate.Reset(slate);
-    tile->val_Info.Reset(LabelAt("Info", t, {0, -122}, {290, 40}, 24));
-    Engine::GameObject* locked = Hidden(Box("LockedRoot", t, {0, 0}, {300, 300}));
-    Paint(locked, Engine::Color(0, 0, 0, 0.55f))->raycastTarget = false;
-    tile->LockedRoot.Reset(locked);
-    tile->val_LockReq.Reset(LabelAt("LockReq", locked->transform(), {0, 0}, {280, 120}, 22));
-    tile->newBadge.Reset(Hidden(LabelAt("New", t, {120, 125}, {60, 36}, 22, "!")->gameObject()));
-    tile->arrow_Buff.Reset(Hidden(LabelAt("Buff", t, {130, -122}, {30, 36}, 24, "^")->gameObject()));
-    tile->arrow_Debuff.Reset(Hidden(LabelAt("Debuff", t, {130, -122}, {30, 36}, 24, "v")->gameObject()));
-    Engine::GameObject* dot = Hidden(Box("PlayerDot", t, {0, 0}, {40, 40}));
-    auto* dotScript = dot->AddComponent<FormationTilePlayerDot>();
-    dotScript->img_Background.Reset(Paint(dot, Engine::Color(0, 0, 0)));
-    dotScript->img_Portrait.Reset(Paint(Box("Portrait", dot->transform(), {0, 0}, {32, 32}), Engine::Color(1, 1, 1)));
-    dotScript->plus.Reset(LabelAt("Plus", dot->transform(), {0, 0}, {40, 40}, 28, "+")->gameObject());
-    tile->PlayerDotPrefab.Reset(dot);
-    return root;
-}
 
 Engine::GameObject* ScrollGrid(const std::string& name, Engine::Transform* parent, Engine::Vector2 at, Engine::Vector2 size,
                                Engine::Vector2 cell) {
@@ -321,7 +292,7 @@ Engine::GameObject* BuildScreen() {
     // Templates of the tiles.
     screen->MapTilePrefab.Reset(Hidden(BuildCharacterTile(top, "MapTile", {150, 180})));
     screen->CharacterTilePrefab.Reset(Hidden(BuildCharacterTile(top, "CharacterTile", {170, 200})));
-    screen->FormationTilePrefab.Reset(Hidden(BuildFormationTile(top)));
+    screen->FormationTilePrefab.Reset(Hidden(FormationTile::BuildTemplate(top)));
 
     Engine::GameObject* scrim = Hidden(Box("BlackOutScrim", top, {0, 0}, {1080, 1920}));
     Paint(scrim, Engine::Color(0, 0, 0))->raycastTarget = false;
@@ -330,6 +301,37 @@ Engine::GameObject* BuildScreen() {
 }
 
 } // namespace
+
+Engine::GameObject* FormationTile::BuildTemplate(Engine::Transform* parent) {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = Box("FormationTile", parent, {0, 0}, {300, 300});
+    auto* tile = root->AddComponent<FormationTile>();
+    Engine::Transform* t = root->transform();
+    Engine::GameObject* frame = Hidden(Box("SelectFrame", t, {0, -156}, {300, 10}));
+    Paint(frame, Engine::Color(1, 0.85f, 0.2f))->raycastTarget = false;
+    tile->SelectFrame.Reset(frame);
+    Paint(root, Engine::Color(0.2f, 0.22f, 0.32f));
+    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickTile");
+    tile->val_FormationName.Reset(LabelAt("Name", t, {0, 125}, {290, 44}, 28));
+    Engine::GameObject* slate = Box("MapSlate", t, {0, 0}, {260, 180});
+    Paint(slate, kCourt)->raycastTarget = false;
+    tile->MapSlate.Reset(slate);
+    tile->val_Info.Reset(LabelAt("Info", t, {0, -122}, {290, 40}, 24));
+    Engine::GameObject* locked = Hidden(Box("LockedRoot", t, {0, 0}, {300, 300}));
+    Paint(locked, Engine::Color(0, 0, 0, 0.55f))->raycastTarget = false;
+    tile->LockedRoot.Reset(locked);
+    tile->val_LockReq.Reset(LabelAt("LockReq", locked->transform(), {0, 0}, {280, 120}, 22));
+    tile->newBadge.Reset(Hidden(LabelAt("New", t, {120, 125}, {60, 36}, 22, "!")->gameObject()));
+    tile->arrow_Buff.Reset(Hidden(LabelAt("Buff", t, {130, -122}, {30, 36}, 24, "^")->gameObject()));
+    tile->arrow_Debuff.Reset(Hidden(LabelAt("Debuff", t, {130, -122}, {30, 36}, 24, "v")->gameObject()));
+    Engine::GameObject* dot = Hidden(Box("PlayerDot", t, {0, 0}, {40, 40}));
+    auto* dotScript = dot->AddComponent<FormationTilePlayerDot>();
+    dotScript->img_Background.Reset(Paint(dot, Engine::Color(0, 0, 0)));
+    dotScript->img_Portrait.Reset(Paint(Box("Portrait", dot->transform(), {0, 0}, {32, 32}), Engine::Color(1, 1, 1)));
+    dotScript->plus.Reset(LabelAt("Plus", dot->transform(), {0, 0}, {40, 40}, 28, "+")->gameObject());
+    tile->PlayerDotPrefab.Reset(dot);
+    return root;
+}
 
 void TeamsController::RegisterTemplate() {
     if (!Engine::Resources::HasTemplate(kTemplatePath)) {
