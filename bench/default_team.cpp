@@ -11,6 +11,7 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "engine/util/Log.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/QFResourceData.h"
@@ -53,12 +54,13 @@ struct Roster {
 
     explicit Roster(const std::string& lastSlotCategory) {
         Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}])");
+        Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look"}])");
         Reload(CharacterCategoryDataManager::Instance(),
                R"([{"ID": "Last", "LinkCategory": "Role"}, {"ID": "Nobody", "LinkCategory": "Role"}])");
         std::string groups = "[", rows = "[";
         for (int i = 0; i < kRoster; ++i) {
             const std::string n = std::to_string(i);
-            groups += std::string(i ? "," : "") + R"({"ID": "G)" + n + R"("})";
+            groups += std::string(i ? "," : "") + R"({"ID": "G)" + n + R"(", "d1": "Look"})";
             rows += std::string(i ? "," : "") + R"({"ID": "R)" + n + R"(", "a0": "1", "e8": "G)" + n + "\"" +
                     (i == kRoster - 1 ? R"(, "cat": ["Last"])" : "") + "}";
             auto character = CharacterItem::Create();

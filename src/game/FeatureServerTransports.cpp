@@ -12,15 +12,13 @@ using Orv::GameFeatures::GameFeatureServerController;
 
 class BusTransport : public FeatureServerTransport {
 public:
-    BusTransport(GameFeature& feature, Handlers handlers) : controller_(&feature) {
-        if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
-            for (auto& [name, action] : handlers) {
-                bus->AddCommMessageHandlerAction(feature.PrefixString(name), std::move(action));
-            }
-        }
+    BusTransport(GameFeature& feature, Handlers handlers)
+        : feature_(feature), handlers_(std::move(handlers)), controller_(&feature) {
+        Connect();
     }
     void Request(std::string_view endpoint, const Engine::Json::Object* parameters, OrvCore::MessageCallback callback,
                  std::optional<std::string> blockTillMessage) override {
+        Connect();
         controller_.RequestFromServer(endpoint, parameters, std::move(callback), std::move(blockTillMessage));
     }
     bool CheckMessageResponseError(const std::string& messageType) const override {
@@ -33,7 +31,22 @@ public:
     }
 
 private:
+    // The handlers go to the running bus, again when a new bus replaced the one they were given to.
+    void Connect() {
+        OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
+        if (!bus || bus == connected_) {
+            return;
+        }
+        for (const auto& [name, action] : handlers_) {
+            bus->AddCommMessageHandlerAction(feature_.PrefixString(name), action);
+        }
+        connected_ = bus;
+    }
+
+    GameFeature& feature_;
+    Handlers handlers_;
     GameFeatureServerController controller_;
+    OrvCore::KQMultiplayer* connected_ = nullptr;
 };
 
 } // namespace

@@ -46,20 +46,12 @@ void LoadoutsFeature::LoadClientPlayerData(const Engine::Json::Object& record) {
         }
     }
     // At start-up the loadouts have not arrived yet: the index waits for them.
-    if (auto* character = dynamic_cast<LoadoutItemSet<CharacterLoadoutItem>*>(loadouts_.get())) {
-        character->RestoreSelectedLoadoutIndex(index);
-    } else if (auto* formation = dynamic_cast<LoadoutItemSet<FormationLoadoutItem>*>(loadouts_.get())) {
-        formation->RestoreSelectedLoadoutIndex(index);
-    } else if (auto* plain = dynamic_cast<LoadoutItemSet<LoadoutItem>*>(loadouts_.get())) {
-        plain->RestoreSelectedLoadoutIndex(index);
-    } else {
-        loadouts_->SetSelectedLoadoutIndex(index);
-    }
+    loadouts_->RestoreSelectedLoadoutIndex(index);
 }
 
 void LoadoutsFeature::SaveClientPlayerData(Engine::Json::Object& record) {
     if (loadouts_) {
-        record[PrefixString(LABEL_SELECTED_LOADOUT_INDEX)] = loadouts_->SelectedLoadoutIndex();
+        record[PrefixString(LABEL_SELECTED_LOADOUT_INDEX)] = loadouts_->SelectedLoadoutIndexToSave();
     }
 }
 

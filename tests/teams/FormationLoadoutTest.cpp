@@ -263,6 +263,22 @@ TEST_F(FormationTeams, CopiesPerFormationTakeTheFirstTeamOrAnEmptyOne) {
     EXPECT_TRUE(copies.Items()[1].Equals(set.Items()[0]));
 }
 
+TEST_F(FormationTeams, TeamsOrderByTheirRatingHighestFirstWithTiesInSetOrder) {
+    Own({"A", "B", "D"});
+    FormationLoadoutItemSet set = Set();
+    params.validateOwnership = false;
+    set.Populate(Arr(R"([{"item_ids": ["A"], "formation_id": "F5"}, {"item_ids": ["B", "A"], "formation_id": "F5"},
+                         {"item_ids": ["D"], "formation_id": "F5"}, {"item_ids": ["B", "D"], "formation_id": "F5"}])"));
+    ASSERT_EQ(set.Count(), 4);
+    FormationLoadoutItemSet::RegisterTeamRating([](const FormationLoadoutItem& team) { return team.SlotCount(); });
+    std::vector<const FormationLoadoutItem*> expected = {&set.Items()[1], &set.Items()[3], &set.Items()[0],
+                                                         &set.Items()[2]};
+    EXPECT_EQ(set.OrderByDescendingOverallRating(), expected);
+    FormationLoadoutItemSet::RegisterTeamRating(nullptr);
+    expected = {&set.Items()[0], &set.Items()[1], &set.Items()[2], &set.Items()[3]};
+    EXPECT_EQ(set.OrderByDescendingOverallRating(), expected);
+}
+
 TEST_F(FormationTeams, TheDefaultFormationIsTheTablesOwnedOneElseTheFirstOwnedNormalOne) {
     FormationLoadoutItemSet set = Set();
     params.defaultFormation = "F5";

@@ -13,6 +13,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyFixture.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
@@ -125,10 +126,26 @@ TEST_F(LoadoutFeatures, TheFormationsLoadOwnedFormationsThenTheirTeamsUnderTheir
     EXPECT_EQ(lines, (std::vector<std::string>{"teams loaded formations formations=2 loadouts=2 selected=0"}));
 }
 
+TEST_F(LoadoutFeatures, TheOwnedListMarksTheTablesDefaultFormationAsSeen) {
+    EconomyTest::Reload(EvergreenLoadoutParamDataManager::Instance(),
+                        std::string(R"([{"id": "DefaultFormationID", "v": "F1"}])"));
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    FormationsFeature feature;
+    feature.Initialize();
+    server.answers["get_formations"] = {0, R"([{"formation_id": "F1"}, {"formation_id": "F2"}])"};
+    feature.FormationServer()->GetOwnedFormations(nullptr);
+    EXPECT_FALSE(holder->SaveData.PlayerData->IsFormationNew("F1"));
+    EXPECT_TRUE(holder->SaveData.PlayerData->IsFormationNew("F2"));
+}
+
 TEST_F(LoadoutFeatures, TheSavedIndexWaitsForTheTeamsAndIsClampedToThem) {
     FormationsFeature feature;
     feature.Initialize();
     feature.LoadClientPlayerData(Engine::Json::Parse(R"({"formations/SelectedLoadoutIndex": 1})").as_object());
+    Engine::Json::Object early;
+    feature.SaveClientPlayerData(early);
+    EXPECT_EQ(Engine::Json::Write(early), R"({"formations/SelectedLoadoutIndex":1})")
+        << "a save before the teams arrive keeps the chosen one";
     server.answers["get_formations"] = {0, R"([{"formation_id": "F1"}, {"formation_id": "F2"}])"};
     server.answers["get_loadouts"] = {0, R"([{"item_ids": ["A"], "formation_id": "F1"}, {"item_ids": ["B"], "formation_id": "F2"}])"};
     RunLoadSteps(feature);

@@ -29,6 +29,11 @@ using EconomyAnswer = std::function<std::string(Engine::Json::Object& holdings,
 void AddEconomyPost(httplib::Server& http, const std::string& path, OrvCore::KQMPMessageType messageType,
                     const ServerOptions& options, Store& store, ReplayCache& replay, EconomyAnswer answer);
 
+// The same for a message named by text: refusal() answers a form that cannot be read or a nonce
+// reused with another form.
+void AddHoldingsPost(httplib::Server& http, const std::string& path, std::function<std::string()> refusal,
+                     const ServerOptions& options, Store& store, ReplayCache& replay, EconomyAnswer answer);
+
 // A failed reply holding only the awaited message type with a negative code.
 std::string Refusal(OrvCore::KQMPMessageType type, OrvCore::QuillfenErrorCode code);
 

@@ -232,14 +232,21 @@ std::string UpdateThen(const char* category, JObject values, KQMPMessageType typ
 
 void AddEconomyPost(httplib::Server& http, const std::string& path, KQMPMessageType messageType,
                     const ServerOptions& options, Store& store, ReplayCache& replay, EconomyAnswer answer) {
-    http.Post(path, [path, messageType, &options, &store, &replay,
+    AddHoldingsPost(
+        http, path, [messageType] { return Refusal(messageType, QuillfenErrorCode::INVALIDINPUT); }, options, store,
+        replay, std::move(answer));
+}
+
+void AddHoldingsPost(httplib::Server& http, const std::string& path, std::function<std::string()> refusal,
+                     const ServerOptions& options, Store& store, ReplayCache& replay, EconomyAnswer answer) {
+    http.Post(path, [path, refusal, &options, &store, &replay,
                      answer](const httplib::Request& req, httplib::Response& res,
                              const httplib::ContentReader& reader) {
         std::map<std::string, std::string> form;
         const std::string player = SignedPlayerForm(req, res, reader, options, store, form);
         if (player.empty()) {
             res.status = 200;
-            res.set_content(Refusal(messageType, QuillfenErrorCode::INVALIDINPUT), "application/json");
+            res.set_content(refusal(), "application/json");
             return;
         }
         auto run = [&] {
@@ -255,10 +262,7 @@ void AddEconomyPost(httplib::Server& http, const std::string& path, KQMPMessageT
         if (SessionEnded(req, res, store)) {
             return;
         }
-        res.set_content(
-            replay.ReplyTo(form, player, req.path, run,
-                           [messageType] { return Refusal(messageType, QuillfenErrorCode::INVALIDINPUT); }),
-            "application/json");
+        res.set_content(replay.ReplyTo(form, player, req.path, run, refusal), "application/json");
     });
 }
 

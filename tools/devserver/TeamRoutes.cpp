@@ -1,14 +1,11 @@
 #include "devserver/TeamRoutes.h"
 
-#include "devserver/AccountRoutes.h"
+#include "devserver/EconomyPost.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/JsonValues.h"
-#include "devserver/ReplayCache.h"
 #include "devserver/Server.h"
 #include "engine/util/Json.h"
 #include "server/bus/WireVocabulary.h"
-
-#include <httplib.h>
 
 #include <algorithm>
 #include <functional>
@@ -186,39 +183,13 @@ std::optional<QuillfenErrorCode> LoadoutRefusal(const Engine::Json::Value& loado
     return std::nullopt;
 }
 
-using TeamAnswer = std::function<std::string(JObject& holdings, const Form& form, bool& changed)>;
-
 // A signed post of the player's, answered once per nonce under the holdings lock.
 void AddTeamPost(httplib::Server& http, const std::string& feature, const std::string& operation,
-                 const ServerOptions& options, Store& store, ReplayCache& replay, TeamAnswer answer) {
+                 const ServerOptions& options, Store& store, ReplayCache& replay, EconomyAnswer answer) {
     const std::string messageType = feature + "/" + operation;
-    http.Post("/" + messageType + "/", [messageType, &options, &store, &replay, answer](
-                                           const httplib::Request& req, httplib::Response& res,
-                                           const httplib::ContentReader& reader) {
-        Form form;
-        const std::string player = SignedPlayerForm(req, res, reader, options, store, form);
-        if (player.empty()) {
-            res.status = 200;
-            res.set_content(Refuse(messageType, QuillfenErrorCode::INVALIDINPUT), "application/json");
-            return;
-        }
-        if (SessionEnded(req, res, store)) {
-            return;
-        }
-        auto run = [&] {
-            std::lock_guard lock(HoldingsLock());
-            JObject holdings = LoadHoldings(store, options, player);
-            bool changed = false;
-            std::string reply = answer(holdings, form, changed);
-            if (changed) {
-                SaveHoldings(store, player, holdings);
-            }
-            return reply;
-        };
-        res.set_content(replay.ReplyTo(form, player, req.path, run,
-                                       [messageType] { return Refuse(messageType, QuillfenErrorCode::INVALIDINPUT); }),
-                        "application/json");
-    });
+    AddHoldingsPost(
+        http, "/" + messageType + "/", [messageType] { return Refuse(messageType, QuillfenErrorCode::INVALIDINPUT); },
+        options, store, replay, std::move(answer));
 }
 
 } // namespace

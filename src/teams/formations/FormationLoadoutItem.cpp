@@ -371,6 +371,32 @@ void FormationLoadoutItemSet::Populate(const Engine::Json::Array& dataList) {
     ApplyRestoredIndex();
 }
 
+namespace {
+
+std::function<int(const FormationLoadoutItem&)>& TeamRating() {
+    static std::function<int(const FormationLoadoutItem&)> rating;
+    return rating;
+}
+
+} // namespace
+
+void FormationLoadoutItemSet::RegisterTeamRating(std::function<int(const FormationLoadoutItem&)> rating) {
+    TeamRating() = std::move(rating);
+}
+
+std::vector<const FormationLoadoutItem*> FormationLoadoutItemSet::OrderByDescendingOverallRating() const {
+    std::vector<std::pair<int, const FormationLoadoutItem*>> rated;
+    for (const FormationLoadoutItem& loadout : items_) {
+        rated.emplace_back(TeamRating() ? TeamRating()(loadout) : 0, &loadout);
+    }
+    std::stable_sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<const FormationLoadoutItem*> out;
+    for (const auto& entry : rated) {
+        out.push_back(entry.second);
+    }
+    return out;
+}
+
 std::optional<std::string> FormationLoadoutItemSet::GenerateDefaultFormationID(bool skipOwnedCheck) const {
     const FormationItemSet* owned = OwnedFormations();
     if (const auto id = formationParams_->DefaultFormationID(); id && !Blank(*id)) {

@@ -1,6 +1,7 @@
 // A formation team: a character loadout whose slots follow a formation's layout, with the formation
 // and a costume; the player's owned formations; and the set of formation teams with its defaults.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,11 @@ public:
     // player's characters (found slot by slot, so a large roster stays quick), else none.
     std::vector<std::string> GenerateDefaultLoadoutCharacterGroupIDs() const;
     FormationLoadoutItem GenerateDefaultLoadout() const override;
+
+    // The teams by their overall rating, highest first, ties in set order. The rating is the
+    // basketball team's, which the basketball mode registers; without it every team rates 0.
+    std::vector<const FormationLoadoutItem*> OrderByDescendingOverallRating() const;
+    static void RegisterTeamRating(std::function<int(const FormationLoadoutItem& loadout)> rating);
 
     // The formation IDs of the last server list, the dropped teams included.
     const std::vector<std::string>& ServerFormationIDs() const { return serverFormations_; }

@@ -24,6 +24,10 @@ public:
     virtual void SetSelectedLoadoutIndex(int index) = 0;
     virtual LoadoutItem* SelectedLoadoutLoadout() = 0;
     virtual int Count() const = 0;
+    // An index saved in an earlier run, and the index to save: the saved one while it waits for
+    // the loadouts.
+    virtual void RestoreSelectedLoadoutIndex(int index) = 0;
+    virtual int SelectedLoadoutIndexToSave() const = 0;
     virtual void Populate(const Engine::Json::Array& dataList) = 0;
     virtual void SaveToDict(Engine::Json::Array& dataList) const = 0;
     virtual bool IsValid() const = 0;
@@ -60,13 +64,14 @@ public:
 
     // An index saved in an earlier run: kept until the loadouts arrive, then selected (clamped to
     // them), so a start that reads it before the server's list does not lose the chosen team.
-    void RestoreSelectedLoadoutIndex(int index) {
+    void RestoreSelectedLoadoutIndex(int index) override {
         if (items_.empty()) {
             restoredIndex_ = index;
         } else {
             SetSelectedLoadoutIndex(index);
         }
     }
+    int SelectedLoadoutIndexToSave() const override { return restoredIndex_.value_or(_SelectedIndex); }
 
     // Replaces the list; nothing is validated and the stored index stays, unless an index waits
     // from the saved state.
