@@ -1,8 +1,6 @@
 #include "teams/LinkBonusController.h"
 
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
@@ -76,25 +74,10 @@ AbilityValue LinkBonusItem::ParseValData(std::string_view input) {
     return AbilityValueParser::ParseValData(input);
 }
 
-std::string LinkBonusItem::ValueText(const AbilityValue& value) {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, int>) {
-                return std::to_string(v);
-            } else if constexpr (std::is_same_v<V, std::string>) {
-                return v;
-            } else {
-                return Engine::EnumToString(v);
-            }
-        },
-        value);
-}
-
 std::string LinkBonusItem::ParseKeyWords(std::string target_string) const {
     ReplaceAll(target_string, "<GroupName>", link_name);
-    ReplaceAll(target_string, "<Val1>", ValueText(link_value1));
-    ReplaceAll(target_string, "<Val2>", ValueText(link_value2));
+    ReplaceAll(target_string, "<Val1>", AbilityValueParser::ValueText(link_value1));
+    ReplaceAll(target_string, "<Val2>", AbilityValueParser::ValueText(link_value2));
     return target_string;
 }
 

@@ -39,8 +39,6 @@ public:
     static AbilityValue ParseValData(std::string_view input);
     // "<GroupName>", "<Val1>" and "<Val2>" replaced by the link's name and values.
     std::string ParseKeyWords(std::string target_string) const;
-    // A value as the descriptions show it.
-    static std::string ValueText(const AbilityValue& value);
 };
 
 class LinkBonusController : public OrvCore::Singleton<LinkBonusController> {

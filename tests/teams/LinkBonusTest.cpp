@@ -13,7 +13,9 @@
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -22,6 +24,7 @@
 #include "support/TableRows.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "teams/LinkBonusController.h"
+#include "teams/LinkInfoTileScript.h"
 
 namespace {
 
@@ -266,4 +269,28 @@ TEST_F(LinkBonuses, AOneAgainstOnePvpOrFeudWaveFormsNoLinks) {
         player->StateData.SetActiveQuest(nullptr, nullptr);
         player->StateData.SetMatchMode(MatchMode::PVE);
     }
+}
+
+TEST(LinkInfoTile, OnlyTheGivenPartsChange) {
+    Engine::Testing::World world;
+    auto* go = Engine::GameObject::Create("Tile");
+    auto* tile = go->AddComponent<LinkInfoTileScript>();
+    tile->LinkName.Reset(Engine::GameObject::Create("Name", go->transform())->AddComponent<Engine::Text>());
+    tile->LinkDesc.Reset(Engine::GameObject::Create("Desc", go->transform())->AddComponent<Engine::Text>());
+    tile->LinkIcon.Reset(Engine::GameObject::Create("Icon", go->transform())->AddComponent<Engine::Image>());
+    const auto kept = Engine::Sprite::Create("kept", {1, 1});
+    tile->LinkIcon->SetSprite(kept);
+
+    tile->Populate("Garage", std::nullopt, std::nullopt);
+    EXPECT_EQ(tile->LinkName->text(), "Garage");
+    EXPECT_EQ(tile->LinkDesc->text(), "");
+    EXPECT_EQ(tile->LinkIcon->sprite(), kept);
+    tile->Populate(std::nullopt, "Together", std::nullopt);
+    EXPECT_EQ(tile->LinkName->text(), "Garage");
+    EXPECT_EQ(tile->LinkDesc->text(), "Together");
+    tile->Populate(std::nullopt, std::nullopt, "UI/Links/missing");
+    EXPECT_EQ(tile->LinkIcon->sprite(), nullptr) << "a path that loads nothing clears the icon";
+
+    // A tile without its parts takes every argument without harm.
+    Engine::GameObject::Create("Bare")->AddComponent<LinkInfoTileScript>()->Populate("a", "b", "c");
 }

@@ -1,5 +1,8 @@
 #include "core/data/AbilityValue.h"
 
+#include <type_traits>
+#include <variant>
+
 #include "engine/util/Text.h"
 
 #include "engine/util/Format.h"
@@ -52,4 +55,19 @@ AbilityValue AbilityValueParser::ParseValData(std::string_view input, bool& dama
     }
     damage_flag = false;
     return ParseValData(input);
+}
+
+std::string AbilityValueParser::ValueText(const AbilityValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, int>) {
+                return std::to_string(v);
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                return v;
+            } else {
+                return Engine::EnumToString(v);
+            }
+        },
+        value);
 }

@@ -20,4 +20,6 @@ struct AbilityValueParser {
     // stays the text.
     static AbilityValue ParseValData(std::string_view input, bool& damage_flag);
     static AbilityValue ParseValData(std::string_view input);
+    // A value as texts show it: a number in decimal, a member by its name, a text as it is.
+    static std::string ValueText(const AbilityValue& value);
 };

@@ -342,21 +342,6 @@ void PartsTileScript::OnTapTile() {
 
 namespace {
 
-std::string ValueText(const AbilityValue& value) {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, int>) {
-                return std::to_string(v);
-            } else if constexpr (std::is_same_v<V, std::string>) {
-                return v;
-            } else {
-                return Engine::EnumToString(v);
-            }
-        },
-        value);
-}
-
 // A cell read as a number; 0 when it is not one.
 float NumberOr0(const std::string& text) {
     float value = 0;
@@ -388,7 +373,7 @@ void PartsStatElementScript::Populate(std::shared_ptr<CharacterItem> racer, cons
         const BoostItem boost(*boostRow);
         const BuffData buff(boost);
         const bool percent = buff.ParamType == BuffData::BuffParamType::Percent;
-        increaseText = "+" + ValueText(boost.value1) + (percent ? "%" : "");
+        increaseText = "+" + AbilityValueParser::ValueText(boost.value1) + (percent ? "%" : "");
         const float v = NumberOr0(boostRow->BoostResultValue1);
         increase = Share(percent ? current * (v / 100 + 1) : current + v, max);
     }
