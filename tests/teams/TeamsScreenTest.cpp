@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "core/StackCountManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "session/economy/EconomyFixture.h"
@@ -18,6 +19,7 @@
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
 
@@ -309,6 +311,15 @@ TEST_F(TeamsScreen, AnIncompleteNewTeamIsDroppedAndNotSent) {
     EXPECT_EQ(Describe(saved.Items()), "F2:AB ");
 }
 
+TEST_F(TeamsScreen, TheFormationButtonShowsABadgeWhileFormationsAreNew) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    StackCountManager::Instance().Set(StackCountType::Stack_Formations, 2);
+    EXPECT_TRUE(screen->FormationBadge->activeSelf());
+    StackCountManager::Instance().Set(StackCountType::Stack_Formations, 0);
+    EXPECT_FALSE(screen->FormationBadge->activeSelf());
+}
+
 class Lineups : public TeamsScreen {
 protected:
     LineupsTeamTile* MakeTile() {
@@ -355,6 +366,31 @@ TEST_F(Lineups, TheAdvantageMarkerShowsOnlyAgainstTheFormationThisOneBeats) {
         EXPECT_EQ(tile->rpsArrow->activeSelf(), c.advantage) << (c.mine ? c.mine : "none") << " against " << c.theirs;
         EXPECT_EQ(tile->rpsTipString.empty(), !c.advantage) << (c.mine ? c.mine : "none") << " against " << c.theirs;
     }
+}
+
+TEST_F(Lineups, TheWeakWarningNamesTheCharactersAndBothPowers) {
+    Engine::GameObject* root = Engine::GameObject::Create("Tooltip");
+    auto* tooltip = root->AddComponent<WeakWarningTooltip>();
+    const auto label = [&](const char* name) {
+        return Engine::Ref<Engine::TextLabel>(
+            Engine::GameObject::Create(name, root->transform())->AddComponent<RGlyph::OrvRichGlyphLabel>());
+    };
+    tooltip->val_Warning = label("Warning");
+    tooltip->val_Name = label("Name");
+    tooltip->val_CurrentPower = label("Current");
+    tooltip->val_RecommendedPower = label("Recommended");
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("message", std::string("<val1> is too weak"));
+    info->Add("currName", std::string("Rook"));
+    info->Add("currPower", 40);
+    info->Add("recommendedPower", 75);
+    tooltip->Populate(info);
+    EXPECT_EQ(tooltip->val_Warning->text(), "Rook is too weak");
+    EXPECT_EQ(tooltip->val_Name->text(), "Rook");
+    EXPECT_EQ(tooltip->val_CurrentPower->text(), "40");
+    EXPECT_EQ(tooltip->val_RecommendedPower->text(), "75");
+    tooltip->Populate(nullptr);
+    EXPECT_EQ(tooltip->val_RecommendedPower->text(), "0") << "no information shows zeros, not a crash";
 }
 
 } // namespace

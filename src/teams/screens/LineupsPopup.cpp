@@ -179,3 +179,26 @@ void LineupsPopup::OnClickEditTeams() {
         Engine::Debug::LogWarning("lineups: the formations feature has no teams to edit");
     }
 }
+
+// --- weak-team warning ------------------------------------------------------------------------------
+
+void WeakWarningTooltip::Populate(UIScreen::InfoPtr info) {
+    std::string message, names;
+    int current = 0, recommended = 0;
+    try {
+        if (info) {
+            message = info->TryGet<std::string>("message");
+            names = info->TryGet<std::string>("currName");
+            current = info->TryGet<int>("currPower");
+            recommended = info->TryGet<int>("recommendedPower");
+        }
+    } catch (const std::bad_any_cast&) {
+        Engine::Debug::LogError("the weak-team warning was given a value of the wrong type");
+    }
+    std::string warning = Loc(message);
+    Engine::ReplaceAll(warning, "<val1>", names);
+    UIUtils::SetText(val_Warning, warning);
+    UIUtils::SetText(val_Name, names);
+    UIUtils::SetText(val_CurrentPower, std::to_string(current));
+    UIUtils::SetText(val_RecommendedPower, std::to_string(recommended));
+}

@@ -13,6 +13,7 @@
 #include "teams/formations/FormationLoadoutItem.h"
 #include "teams/screens/FormationTile.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 
 class CharacterItem;
@@ -61,4 +62,14 @@ public:
 
 private:
     void SetBottomTitle();
+};
+
+// The tool-tip that warns that the player's characters are weaker than a challenge recommends:
+// "message" (a localisation key whose "<val1>" takes the names), "currName", "currPower" and
+// "recommendedPower".
+class WeakWarningTooltip : public Engine::Behaviour, public UIToolTipScreen {
+public:
+    Engine::Ref<Engine::TextLabel> val_Warning, val_Name, val_CurrentPower, val_RecommendedPower;
+
+    void Populate(UIScreen::InfoPtr info) override;
 };

@@ -7,6 +7,7 @@
 
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -260,6 +261,28 @@ void TeamsController::OnFocus() {
 }
 
 void TeamsController::Back() { CloseScreen(); }
+
+void TeamsController::Start() {
+    UIScreen::Start();
+    listening_ = true;
+    StackCountManager::Instance().SubscribeToChanged(int(StackCountType::Stack_Formations), this,
+                                                     &TeamsController::OnFormationsCount);
+}
+
+void TeamsController::OnDestroy() {
+    if (listening_) {
+        listening_ = false;
+        StackCountManager::Instance().UnsubscribeFromChanged(int(StackCountType::Stack_Formations), this,
+                                                             &TeamsController::OnFormationsCount);
+    }
+    if (teamSelector) {
+        teamSelector->OnActionSelectTeam = nullptr;
+    }
+    UIScreen::OnDestroy();
+}
+
+// New formations show the "!" badge on the formation button.
+void TeamsController::OnFormationsCount(int count) { UIUtils::SetShown(FormationBadge, count != 0); }
 
 void TeamsController::ShowBlackOutScrim() { UIUtils::SetShown(BlackOutScrim, true); }
 void TeamsController::HideBlackOutScrim() { UIUtils::SetShown(BlackOutScrim, false); }

@@ -101,6 +101,8 @@ public:
     std::vector<BoostLine> boostLines;
 
     void Setup() override {}
+    void Start() override;
+    void OnDestroy() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     void PostPush() override;
     void PostTween() override;
@@ -169,6 +171,7 @@ public:
                                                             const std::vector<FormationLoadoutItem>& copies);
 
 private:
+    void OnFormationsCount(int count);
     void PopulateMapCharacterTiles();
     void PopulateFormationInformation();
     void RemoveInvalidCharacters();
@@ -180,4 +183,5 @@ private:
     const FormationLoadoutItem* SavedTeamOf(const std::string& formationID) const;
     bool OwnsFormation(const std::string& formationID) const;
     bool flyoutClosing_ = false;
+    bool listening_ = false;
 };

@@ -224,7 +224,12 @@ Engine::GameObject* BuildScreen() {
     pipScript->DeselectedRoot.Reset(Paint(Fill("Deselected", pip->transform()), Engine::Color(0.4f, 0.4f, 0.45f))->gameObject());
     selector->PipPrefab.Reset(pip);
 
-    ButtonAt("ChangeFormation", top, {-360, -345}, {300, 70}, "Formation", screen, "OnClickChangeFormation");
+    Engine::Button* changeFormation =
+        ButtonAt("ChangeFormation", top, {-360, -345}, {300, 70}, "Formation", screen, "OnClickChangeFormation");
+    Engine::GameObject* badge = Hidden(Box("FormationBadge", changeFormation->transform(), {135, 25}, {36, 36}));
+    Paint(badge, Engine::Color(0.8f, 0.1f, 0.1f))->raycastTarget = false;
+    Label(Fill("Text", badge->transform()), "!", 26)->raycastTarget = false;
+    screen->FormationBadge.Reset(badge);
     ButtonAt("Jerseys", top, {-40, -345}, {260, 70}, "Jerseys", screen, "OnClickJerseys");
     Engine::Button* boosts = ButtonAt("Boosts", top, {300, -345}, {260, 70}, "", screen, "OnClickBoostsInfo");
     LabelAt("BoostsName", boosts->transform(), {-40, 0}, {170, 60}, 34, "Boosts");
