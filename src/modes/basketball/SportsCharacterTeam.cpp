@@ -4,6 +4,11 @@
 
 #include "crew/boosts/BoostController.h"
 #include "engine/util/Math.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "teams/FormationDataManager.h"
+#include "teams/formations/FormationLoadoutItem.h"
+#include "teams/loadouts/LoadoutParamsDataManager.h"
 
 SportsCharacterTeam::SportsCharacterTeam(std::string ownerName, const CharacterCategoryData* teamData,
                                          const OrvCore::PlayerType& playerType,
@@ -23,6 +28,46 @@ std::vector<const CharacterItem*> SportsCharacterTeam::BoostTeam() const {
         team.push_back(character.get());
     }
     return team;
+}
+
+FormationLoadoutItem SportsCharacterTeam::GetLoadout() const {
+    std::vector<std::string> groups;
+    for (const auto& character : Characters) {
+        groups.push_back(character ? character->SSGroupID : std::string());
+    }
+    FormationLoadoutItem loadout;
+    loadout.Populate(groups, Formation ? Formation->ID() : std::string(), std::string());
+    return loadout;
+}
+
+std::vector<CharactersBuffListDict> SportsCharacterTeam::LoadoutFormationBoosts(const SportsCharacterTeam* player,
+                                                                                const SportsCharacterTeam* opponent,
+                                                                                MatchMode) {
+    // A team without a formation has no loadout to judge and takes part as no team. Every mode
+    // reads the evergreen parameters: there is no other formation parameter table.
+    std::optional<FormationLoadoutItem> mine;
+    std::optional<FormationLoadoutItem> theirs;
+    if (player && player->Formation) {
+        mine = player->GetLoadout();
+    }
+    if (opponent && opponent->Formation) {
+        theirs = opponent->GetLoadout();
+    }
+    if (!mine && !theirs) {
+        return {};
+    }
+    return FormationLoadoutItem::GetTeamBoosts({mine ? &*mine : nullptr, theirs ? &*theirs : nullptr},
+                                               EvergreenLoadoutParamDataManager::Instance());
+}
+
+int SportsCharacterTeam::RateLoadout(const FormationLoadoutItem& loadout) {
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    SportsCharacterTeam team(player ? player->PlayerName : std::string(),
+                             player ? player->FavoriteCharacterCategory() : nullptr, OrvCore::PlayerType::User(),
+                             loadout.GetCharacterItems(false), loadout.GetFormationData(), nullptr);
+    PopulateBoosts(&team, nullptr);
+    return team.OverallRating;
 }
 
 void SportsCharacterTeam::PopulateBoosts(SportsCharacterTeam* playerTeam, SportsCharacterTeam* opponentTeam) {

@@ -15,6 +15,7 @@
 class CharacterCategoryData;
 class CostumeData;
 class FormationData;
+class FormationLoadoutItem;
 
 class SportsCharacterTeam {
 public:
@@ -38,16 +39,26 @@ public:
     int DefensiveStatBoostDiff = 0;
 
     // The formation team boosts of both teams (either may be null) in the mode, for the preview
-    // maps; the formation loadouts fill it. Nothing is added while it is empty.
+    // maps; the loadouts' own boosts unless replaced. Nothing is added while it is empty.
     using FormationBoostsHook = std::function<std::vector<CharactersBuffListDict>(
         const SportsCharacterTeam* player, const SportsCharacterTeam* opponent, MatchMode mode)>;
-    static inline FormationBoostsHook FormationTeamBoosts;
+    static std::vector<CharactersBuffListDict> LoadoutFormationBoosts(const SportsCharacterTeam* player,
+                                                                      const SportsCharacterTeam* opponent,
+                                                                      MatchMode mode);
+    static inline FormationBoostsHook FormationTeamBoosts = LoadoutFormationBoosts;
+
+    // The player's team of a loadout (the player's name and favourite team, the user side, its
+    // owned characters, its formation) rated with its boosts against no opponent.
+    static int RateLoadout(const FormationLoadoutItem& loadout);
 
     // Rebuilds the preview boosts of both teams (either may be null) with their formation boosts,
     // then averages each given team with its boosts.
     static void PopulateBoosts(SportsCharacterTeam* playerTeam, SportsCharacterTeam* opponentTeam);
     // The six averages, halves to even; without boosts the differences are 0.
     void PopulateStats(bool useBoosts);
+
+    // A loadout of the players' superstar groups (an empty slot gives no group) and the formation.
+    FormationLoadoutItem GetLoadout() const;
 
     // The players as the boost controller takes a team: in slot order, the first empty slot ends
     // it.

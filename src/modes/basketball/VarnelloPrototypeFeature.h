@@ -11,6 +11,8 @@ public:
     bool IsFeatureActive() override { return false; }
     // Makes the tables build basketball rows and the character factory basketball players.
     void Initialize() override;
+    // The formations' court rules and team rating from the basketball rows and teams.
+    static void RegisterCourtRules();
 };
 
 } // namespace Orv::GameFeatures

@@ -13,8 +13,11 @@
 #include "crew/boosts/BoostController.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/SportsCharacterTeam.h"
+#include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "support/TableRows.h"
+#include "teams/formations/CourtCharacterRules.h"
+#include "teams/formations/FormationLoadoutItem.h"
 
 namespace {
 
@@ -39,7 +42,9 @@ protected:
         BoostController::Instance().Reset();
     }
     void TearDown() override {
-        SportsCharacterTeam::FormationTeamBoosts = nullptr;
+        SportsCharacterTeam::FormationTeamBoosts = SportsCharacterTeam::LoadoutFormationBoosts;
+        CourtCharacters::ResetToDefaults();
+        FormationLoadoutItemSet::RegisterTeamRating(nullptr);
         BoostController::Instance().Reset();
         CharacterItem::ResetTypeToInstantiate();
         CharacterDataManager::Instance().SetTypeToInstantiate<CharacterData>();
@@ -207,4 +212,34 @@ TEST_F(SportsRows, FormationBoostsReachThePhaseBoostsAndTheDifferences) {
     // Without an opponent the player's team is still boosted.
     SportsCharacterTeam::PopulateBoosts(&mine, nullptr);
     EXPECT_EQ(mine.OverallRating, 78);
+}
+
+TEST_F(SportsRows, TheFormationsJudgeCharactersByTheirBasketballRows) {
+    Orv::GameFeatures::VarnelloPrototypeFeature::RegisterCourtRules();
+    const CharacterData* guard = CourtCharacters::FindCourtRow("Guard");
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(CourtCharacters::IsCourtRow(guard));
+    EXPECT_FALSE(CourtCharacters::FindCourtRow("Nobody"));
+    EXPECT_FALSE(CourtCharacters::IsAllowedInZone(*guard, Zone::MidRange));
+    EXPECT_TRUE(CourtCharacters::IsAllowedInZone(*guard, Zone::Perimeter));
+    EXPECT_EQ(CourtCharacters::GetZoneEfficiency(*guard, Sub::CenterMid), 74);
+
+    // A row of another mode plays on no court.
+    CharacterData racer;
+    EXPECT_FALSE(CourtCharacters::IsCourtRow(&racer));
+    EXPECT_EQ(CourtCharacters::GetZoneEfficiency(racer, Sub::LeftPost), 0);
+}
+
+TEST_F(SportsRows, ATeamsLoadoutNamesItsGroupsInSlotOrder) {
+    const SportsCharacterTeam team = Team({"Guard", nullptr, "Center"});
+    const FormationLoadoutItem loadout = team.GetLoadout();
+    const auto slots = loadout.GetCharacterGroupIDs(false);
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots[0].value_or("-"), "G");
+    EXPECT_TRUE(!slots[1] || slots[1]->empty()) << "an empty slot names no group";
+    EXPECT_EQ(slots[2].value_or("-"), "H");
+    EXPECT_EQ(loadout.FormationID, "");
+    EXPECT_EQ(loadout.CostumeID, "");
+    // Teams without a formation add no formation boosts.
+    EXPECT_TRUE(SportsCharacterTeam::LoadoutFormationBoosts(&team, nullptr, MatchMode::PVE).empty());
 }
