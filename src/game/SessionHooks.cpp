@@ -15,7 +15,6 @@
 #include "store/offers/CashContractDataManager.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
-#include "teams/screens/TeamRatings.h"
 
 void SessionHooks::Install() {
     // Reward kinds.
@@ -34,8 +33,6 @@ void SessionHooks::Install() {
     // The PVP teams.
     PVPHubController::RegisterPVPDataSender();
     Orv::GameFeatures::FormationsFeature::RegisterPVPLoadouts();
-    FormationLoadoutItemSet::RegisterTeamRating(
-        [](const FormationLoadoutItem& team) { return TeamRatings::RateTeam(team).overall; });
     // The loadout features' requests.
     GameFeatureTransports::Install();
     // The platform services.
