@@ -28,6 +28,8 @@
 #include "roster/parts/WeaponUpgradeModalController.h"
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/skins/SkinScreensLayout.h"
+#include "teams/screens/LineupsPopup.h"
+#include "teams/screens/TeamsController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -120,6 +122,8 @@ void RegisterTemplates() {
     RosterWeaponLayout::RegisterTemplates();
     DropDownControllerScript::RegisterTemplates();
     SkinScreensLayout::RegisterTemplates();
+    TeamsController::RegisterTemplate();
+    LineupsPopup::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

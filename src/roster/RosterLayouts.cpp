@@ -180,9 +180,9 @@ Engine::GameObject* BuildInventoryPage() {
     Paint(boostMark, Engine::Color(0.85f, 0.65f, 0.1f));
     boostMark->SetActive(false);
     page->boostButtonSelected.Reset(boostMark);
-    page->totalTalentText.Reset(Label(Box("TotalTalent", tabs->transform(), {330, 0}, {360, 64}), "", 28));
+    page->totalTalentText.Reset(Label(Box("TotalTalent", tabs->transform(), {390, 0}, {300, 64}), "", 28));
     Engine::Button* teams =
-        KeyButton("Teams", root->transform(), {-380, -650}, {240, 64}, "!!BUTTON_TEAMS", page, "OnClickTeams");
+        KeyButton("Teams", tabs->transform(), {110, 0}, {200, 64}, "!!BUTTON_TEAMS", page, "OnClickTeams");
     page->teamsButton.Reset(teams->gameObject());
     Engine::GameObject* teamBang = Box("TeamsBadge", teams->transform(), {110, 30}, {30, 30});
     Paint(teamBang, Engine::Color(0.8f, 0.1f, 0.1f));

@@ -55,6 +55,16 @@ inline std::vector<std::string> Words(const std::string& line) {
     return out;
 }
 
+// The text after " key=" in a journey line, up to the next space; empty without it.
+inline std::string ValueOf(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + key.size() + 2;
+    return line.substr(start, line.find(' ', start) - start);
+}
+
 // The player the login line names; empty without one.
 inline std::string PlayerOf(const std::vector<std::string>& lines) {
     const std::size_t login = IndexOf(lines, "login ");

@@ -31,6 +31,7 @@
 #include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/ScrollerController.h"
+#include "teams/screens/TeamsController.h"
 #include "ui/popups/ToastController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
@@ -662,8 +663,8 @@ void RosterInventoryController::OnClickTeams() {
         Engine::Debug::LogWarning(std::string("roster: the teams screen ") + kTeamsScreenName + " is not available yet");
         return;
     }
-    if (UIManager::HasInstance()) {
-        UIManager::Instance()->QueuePush(kTeamsScreenName);
+    if (!TeamsController::PushNormalTeams()) {
+        Engine::Debug::LogWarning("roster: the formations feature has no teams to show");
     }
 }
 

@@ -1,0 +1,204 @@
+#include "teams/screens/LineupsPopup.h"
+
+#include <any>
+
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "modes/basketball/SportsCharacterTeam.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "teams/LoadoutsFeature.h"
+#include "teams/screens/TeamsController.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+std::string Loc(const std::string& key) { return OrvCore::OrvLocalization::Get(key); }
+
+QFPlayerData* PlayerData() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+}
+
+FormationLoadoutItemSet* SavedTeams() {
+    auto* feature = Orv::GameFeatures::FormationsFeature::Instance();
+    return feature ? feature->FormationLoadouts() : nullptr;
+}
+
+} // namespace
+
+// --- team tile ------------------------------------------------------------------------------------
+
+void LineupsTeamTile::Populate(const SportsCharacterTeam& teamInfo, const std::string& userName) {
+    UIUtils::SetText(val_UserName, userName);
+    UIUtils::SetText(val_TeamCode, teamInfo.TeamData ? teamInfo.TeamData->Name() : std::string());
+    UIUtils::SetText(val_OVR, std::to_string(teamInfo.OverallRating));
+    std::vector<std::string> groups;
+    for (const auto& character : teamInfo.Characters) {
+        groups.push_back(character ? character->SSGroupID : std::string());
+    }
+    formation_ = teamInfo.Formation;
+    formationLoadoutItem = FormationLoadoutItem();
+    formationLoadoutItem.Populate(groups, formation_ ? formation_->ID() : std::string(), "");
+    if (formationTile) {
+        formationTile->Populate(formation_, formation_ ? formation_->GetLayout() : nullptr, 5, &formationLoadoutItem, false,
+                                false);
+    }
+    UIUtils::SetText(val_Offense, std::to_string(teamInfo.OffensiveStat));
+    UIUtils::SetText(val_Defense, std::to_string(teamInfo.DefensiveStat));
+    UIUtils::SetText(val_Boosts, formation_ ? formation_->GetBoostsToString(1) : std::string());
+
+    std::size_t count = 0;
+    for (const auto& character : teamInfo.Characters) {
+        if (count >= tileScripts.size()) {
+            Engine::GameObject* made = nullptr;
+            if (tileGrid && tilePrefab) {
+                for (Engine::GameObject* child : UIUtils::InstantiateChildren(tileGrid.Get(), tilePrefab.Get(), 1)) {
+                    made = child;
+                }
+            }
+            if (!made) {
+                break;
+            }
+            tileScripts.emplace_back(made);
+        }
+        if (auto* label = tileScripts[count]->GetComponentInChildren<Engine::TextLabel>()) {
+            label->SetText(character && character->Form ? character->Form->Name() : std::string("--"));
+        }
+        ++count;
+    }
+    while (tileScripts.size() > count) {
+        if (tileScripts.back()) {
+            Engine::Object::Destroy(tileScripts.back().Get());
+        }
+        tileScripts.pop_back();
+    }
+}
+
+void LineupsTeamTile::SetFormationComparison(const std::string& compareFormationID) {
+    rpsTipString.clear();
+    const FormationData* strong = formation_ ? formation_->StrongAgainstFormation() : nullptr;
+    const bool advantage = strong && !compareFormationID.empty() && strong->ID() == compareFormationID;
+    if (advantage) {
+        std::string tip = Loc("!!TEAM_ADVANTAGE_TIP");
+        Engine::ReplaceAll(tip, "<formation>", strong->LocalizedName());
+        rpsTipString = "<b>" + Loc("!!TEAM_ADVANTAGE_VS") + " " + strong->LocalizedName() + "</b><br>" + tip;
+    }
+    UIUtils::SetShown(rpsArrow, advantage);
+}
+
+void LineupsTeamTile::OnClickRPS() {
+    if (!rpsTipString.empty() && OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowNotice(rpsTipString, 2.0f);
+    }
+}
+
+// --- popup ----------------------------------------------------------------------------------------
+
+void LineupsPopup::RaiseLineupsPopup(const QuestData* questData) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add("info_questdata", questData);
+    UIManager::Instance()->QueuePush(PREFAB_NAME, std::move(info));
+}
+
+Engine::Routine LineupsPopup::PushRoutine(InfoPtr info) {
+    try {
+        questData = info ? info->TryGet<const QuestData*>("info_questdata") : nullptr;
+    } catch (const std::bad_any_cast&) {
+        Engine::Debug::LogError(std::string(PREFAB_NAME) + " pushed with a value of the wrong type: shown without a quest");
+    }
+    Populate(false);
+    co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void LineupsPopup::SetBottomTitle() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(Loc("!!NAV_TITLE_LINEUPS"), true, true, true, false);
+    }
+}
+
+void LineupsPopup::PostPush() {
+    PopupContentScreen::PostPush();
+    SetBottomTitle();
+}
+
+void LineupsPopup::OnFocus() {
+    PopupContentScreen::OnFocus();
+    SetBottomTitle();
+}
+
+void LineupsPopup::Populate(bool isRefresh) {
+    (void)isRefresh;
+    if (!opponentTeamTile && teamsGrid && teamTilePrefab) {
+        for (auto* tile : UIUtils::InstantiateChildren<LineupsTeamTile>(teamsGrid.Get(), teamTilePrefab.Get(), 2)) {
+            (opponentTeamTile ? playerTeamTile : opponentTeamTile).Reset(tile);
+        }
+    }
+    const QFPlayerData* player = PlayerData();
+    FormationLoadoutItemSet* teams = SavedTeams();
+    const FormationLoadoutItem* selected = teams && teams->Count() > 0 ? teams->SelectedLoadoutItem() : nullptr;
+    SportsCharacterTeam playerTeam(player ? player->PlayerName : std::string(),
+                                   player ? player->FavoriteCharacterCategory() : nullptr, OrvCore::PlayerType::User(),
+                                   selected ? selected->GetCharacterItems(false) : std::vector<CharacterItemPtr>(),
+                                   selected ? selected->GetFormationData() : nullptr, nullptr);
+    // The quest's own opponent team is built by the basketball quests, which this build has not;
+    // until then the opponent's side is shown without players.
+    SportsCharacterTeam opponentTeam(std::string(), nullptr, OrvCore::PlayerType::Opponent(), {}, nullptr, nullptr);
+    SportsCharacterTeam::PopulateBoosts(&playerTeam, &opponentTeam);
+    const std::string name = player ? player->MultiplayerPlayerName : std::string();
+    if (playerTeamTile) {
+        playerTeamTile->Populate(playerTeam, name.empty() ? Loc("!!PLAYER_TEAM") : name);
+        playerTeamTile->SetFormationComparison(opponentTeam.Formation ? opponentTeam.Formation->ID() : std::string());
+    }
+    if (opponentTeamTile) {
+        opponentTeamTile->Populate(opponentTeam, Loc("!!OPPONENT_TEAM"));
+        opponentTeamTile->SetFormationComparison(playerTeam.Formation ? playerTeam.Formation->ID() : std::string());
+    }
+    Engine::Journey::Log("lineups team " + (selected ? selected->FormationID : std::string("none")));
+}
+
+void LineupsPopup::SwitchTeam(int teamIndex) {
+    if (FormationLoadoutItemSet* teams = SavedTeams()) {
+        teams->SetSelectedLoadoutIndex(teamIndex);
+    }
+    Populate(true);
+}
+
+void LineupsPopup::OnClickEditTeams() {
+    if (!TeamsController::PushNormalTeams()) {
+        Engine::Debug::LogWarning("lineups: the formations feature has no teams to edit");
+    }
+}
+
+// --- weak-team warning ------------------------------------------------------------------------------
+
+void WeakWarningTooltip::Populate(UIScreen::InfoPtr info) {
+    std::string message, names;
+    int current = 0, recommended = 0;
+    try {
+        if (info) {
+            message = info->TryGet<std::string>("message");
+            names = info->TryGet<std::string>("currName");
+            current = info->TryGet<int>("currPower");
+            recommended = info->TryGet<int>("recommendedPower");
+        }
+    } catch (const std::bad_any_cast&) {
+        Engine::Debug::LogError("the weak-team warning was given a value of the wrong type");
+    }
+    std::string warning = Loc(message);
+    Engine::ReplaceAll(warning, "<val1>", names);
+    UIUtils::SetText(val_Warning, warning);
+    UIUtils::SetText(val_Name, names);
+    UIUtils::SetText(val_CurrentPower, std::to_string(current));
+    UIUtils::SetText(val_RecommendedPower, std::to_string(recommended));
+}

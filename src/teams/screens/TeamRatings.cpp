@@ -1,0 +1,37 @@
+#include "teams/screens/TeamRatings.h"
+
+#include "modes/basketball/SportsCharacterItem.h"
+#include "modes/basketball/SportsCharacterTeam.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "teams/formations/CourtCharacterRules.h"
+#include "teams/formations/FormationLoadoutItem.h"
+
+TeamRatings::Team TeamRatings::RateTeam(const FormationLoadoutItem& team) {
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    SportsCharacterTeam sports(player ? player->PlayerName : std::string(), player ? player->FavoriteCharacterCategory() : nullptr,
+                               OrvCore::PlayerType::User(), team.GetCharacterItems(true), team.GetFormationData(), nullptr);
+    SportsCharacterTeam::PopulateBoosts(&sports, nullptr);
+    return {sports.OverallRating,          sports.OffensiveStat,          sports.DefensiveStat,
+            sports.OverallRatingBoostDiff, sports.OffensiveStatBoostDiff, sports.DefensiveStatBoostDiff};
+}
+
+int TeamRatings::RateCharacter(const CharacterItem& character, bool boosted) {
+    const auto* sports = dynamic_cast<const SportsCharacterItem*>(&character);
+    if (!sports) {
+        return 0;
+    }
+    if (!boosted) {
+        return sports->GetOverallRating(1, 1);
+    }
+    const auto& user = OrvCore::PlayerType::User();
+    return sports->GetOverallRating(sports->GetPhaseBoost(user, true), sports->GetPhaseBoost(user, false));
+}
+
+std::optional<int> TeamRatings::ZoneEfficiency(const CharacterData& character, BasketballSubZoneEnum zone) {
+    if (!CourtCharacters::IsCourtRow(&character)) {
+        return std::nullopt;
+    }
+    return CourtCharacters::GetZoneEfficiency(character, zone);
+}

@@ -1,0 +1,187 @@
+// The teams screen "UI_FrontEnd_Teams": one team per formation of a selection, on a court with
+// the formation's slots. The player fills the slots from the owned characters, sees the team's
+// ratings and met formation boosts, switches teams by picking another formation and confirms;
+// the changed teams go to the server and replace the saved ones only once it accepts them.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Math.h"
+#include "teams/formations/FormationLoadoutItem.h"
+#include "teams/screens/FormationTile.h"
+#include "teams/screens/TeamRatings.h"
+#include "teams/screens/TeamsCharacterTile.h"
+#include "teams/screens/TeamsSelectorWidget.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/screens/UIScreen.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class TextLabel;
+class Transform;
+} // namespace Engine
+namespace Orv::GameFeatures {
+class LoadoutServerController;
+}
+
+class TeamsController : public UIScreen {
+public:
+    using DisplayMode = TeamsCharacterTile::DisplayMode;
+    enum class TeamFlyoutMode { Closed = 0, Character = 1, Formation = 2, Jersey = 3 };
+
+    static constexpr const char* PREFAB_NAME = "UI_FrontEnd_Teams";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/Teams";
+    static constexpr const char* EMPTY_STATE = "--";
+    // The share of the court's width left at the far end of the court.
+    static constexpr float kFarRowWidth = 0.798828125f;
+
+    static void PushTeams(FormationLoadoutItemSet* loadoutItemSet, Orv::GameFeatures::LoadoutServerController* server,
+                          std::vector<std::string> formationSelection, int startingIndex);
+    // The formations feature's teams and server client, every `Normal` formation in table order and
+    // the saved selected team first; false when the feature or its teams are missing.
+    static bool PushNormalTeams();
+    static void RegisterTemplate();
+
+    // Template references.
+    Engine::Ref<Engine::TextLabel> val_OVR, val_Offense, val_Defense, val_OffenseDelta, val_DefenseDelta,
+        val_FormationName, val_Counter, val_AvgZoneEfficiency, val_Instruction, val_BoostCount, val_LockedRequirement,
+        val_TeamRequirement;
+    Engine::Ref<Engine::GameObject> ovrBuff, ovrDebuff, offenseBuff, offenseDebuff, defenseBuff, defenseDebuff,
+        Court, LockedCourt, LockedRoot, CharacterListRoot, JerseyRoot, FormationFlyoutRoot, CharacterFlyoutRoot,
+        OKButton, InvalidWarning, CharacterGrid, FormationGrid, MapTileRoot, MapTilePrefab, CharacterTilePrefab,
+        FormationTilePrefab, ReflectionRoot, BoostsPanelRoot, BoostRequirementGrid, BoostRequirementRowPrefab,
+        SegmentsRoot, SegmentPrefab, CourtZones, AvgEfficiencyRoot, InformationBar, EfficiencyInfo, SkillLegend,
+        LockedInfo, TurnOrderRoot, HideInTurnOrder, BoostOnlySortOnObj, BlackOutScrim, JerseySelectButton,
+        JerseyUnlockButton, FormationBadge;
+    std::vector<Engine::Ref<Engine::GameObject>> TurnOrderGrids, TurnOrderRowLines;
+    Engine::Ref<TeamsSelectorWidget> teamSelector;
+    Engine::Ref<UITweenController> ShowFlyoutTween, HideFlyoutTween, ShowBoostsTween, HideBoostsTween;
+    Engine::Color boostsPosColor = Engine::Color(0.11f, 0.78f, 0.27f);
+    Engine::Color boostsNegColor = Engine::Color(0.9f, 0.25f, 0.2f);
+    Engine::Color defaultOVRColor = Engine::Color(1, 1, 1);
+
+    // State.
+    FormationLoadoutItemSet* originalLoadouts = nullptr;
+    std::shared_ptr<FormationLoadoutItemSet> loadoutCopies;
+    std::vector<std::string> formationSelection;
+    Orv::GameFeatures::LoadoutServerController* server = nullptr;
+    TeamRatings::Team teamInfo;
+    DisplayMode displayMode = DisplayMode::Score;
+    TeamFlyoutMode currentMode = TeamFlyoutMode::Closed;
+    int currentMapCharacterSlotIndex = -1;
+    int nextMapCharacterSlotIndex = -1;
+    std::function<void()> OnActionOpenNewFlyout;
+    bool isBoostFilterOn = false;
+    bool isBoostsFlyoutOpen = false;
+    bool isCurrentFormationLocked = false;
+    bool isLostFocusToManage = false;
+    bool rePopulateOnFocus = false;
+    int prevOVR = 0, prevOffensiveStat = 0, prevDefensiveStat = 0, prevNumReqFilled = 0;
+    int boostsMet = 0, boostsTotal = 0;
+    std::vector<std::string> boostLabels;
+    std::vector<Engine::Ref<TeamsCharacterTile>> mapCharacterTiles;
+    std::vector<Engine::Ref<FormationTile>> FormationSelectTiles;
+    std::vector<Engine::Ref<TeamsCharacterTile>> CharacterSelectTiles, turnOrderCharacterTiles;
+    // The boost segments shown and which of them pulse (the pulse tweens of the scene are not built).
+    std::vector<Engine::Ref<Engine::GameObject>> boostSegments;
+    std::vector<bool> segmentPulses;
+    std::vector<std::string> currentFilters;
+
+    // One line of the boosts panel.
+    struct BoostLine {
+        std::string status, requirement;
+        bool met = false;
+    };
+    std::vector<BoostLine> boostLines;
+
+    void Setup() override {}
+    void Start() override;
+    void OnDestroy() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    void PostTween() override;
+    void OnFocus() override;
+    void Back() override;
+
+    void MarkCharacterUpgraded() { rePopulateOnFocus = true; }
+    void ShowBlackOutScrim();
+    void HideBlackOutScrim();
+    bool IsBlackOutScrimVisible() const;
+    void LosingFocusToManage() { isLostFocusToManage = true; }
+
+    void OnClickDone();
+    void OnClickClose();
+    void OnClickChangeFormation();
+    void OnClickJerseys();
+    void OnClickBoostsInfo();
+    void OnClickBoostOnlyToggle();
+    void OnClickChangeDisplayMode(int tabIndex);
+    void OnClickRPS();
+    void OnClickSelectCharacter();
+    void OnClickSelectFormation();
+    void OnClickSelectJersey();
+    void OnClickUnlockJersey();
+    void OnChangeJersey(const std::string& jerseyID, bool isLocked);
+    void OnClickZoneToggle() {}
+    void OnClickMapCharacterTile(int index);
+    void OnChangeCharacter(const CharacterItemPtr& character);
+    void ShowZoneRequirementTooltip(const CharacterItemPtr& character);
+    void OnChangeFormation(const std::string& formationID);
+
+    void Populate();
+    void SwitchTeam(int teamIndex);
+    void OpenFlyout(TeamFlyoutMode mode, int slotIndex = -1);
+    void CloseFlyout(bool reOpen);
+    void SelectSlot(int index);
+    void PopulateCharacterFlyout();
+    void PopulateFormationFlyout();
+    void DarkenInvalidSlots();
+    void UpdateOKButton();
+    void SaveValidLoadoutsAndClose(bool confirmSave);
+    void OnSaveLoadouts();
+    void OnSaveLoadoutsCallback(bool success);
+
+    // Boosts panel, rating changes and turn order.
+    void PopulateBoosts();
+    void SavePrevStats();
+    void ApplyStatDeltas();
+    void ShowTurnOrderMode(bool isOn);
+    void PopulateTurnOrderTiles();
+
+    FormationLoadoutItem* CurrentTeam();
+    const FormationLayoutData* CurrentLayout();
+
+    // Where a court slot sits: the court narrows toward its far end (y = 1).
+    static Engine::Vector2 CourtPosition(float x, float y);
+    // The whole number a rating text shows; 0 for any other text ("--").
+    static int ParseShownNumber(const std::string& text);
+    // "+5", "-5" or nothing.
+    static std::string StatDeltaText(int delta);
+    // Each of n ring segments covers this share of a circle, leaving a 10-degree gap.
+    static float SegmentFill(int n) { return n > 0 ? (360.0f - 10.0f * float(n)) / 360.0f / float(n) : 0.0f; }
+    // The teams to send, in the saved set's order: each saved team's place takes the edited team
+    // of its formation (or keeps the saved one); teams of new formations follow in their order.
+    static std::vector<FormationLoadoutItem> OrderForSaving(const std::vector<FormationLoadoutItem>& saved,
+                                                            const std::vector<FormationLoadoutItem>& copies);
+
+private:
+    void OnFormationsCount(int count);
+    void PopulateMapCharacterTiles();
+    void PopulateFormationInformation();
+    void RemoveInvalidCharacters();
+    void FinishCloseFlyout();
+    void SetStatDelta(const Engine::Ref<Engine::TextLabel>& text, int delta);
+    void SetOVRDeltaColor(int currValue, int prevValue);
+    void CloseScreenAfterSave();
+    void SetBottomTitle();
+    const FormationLoadoutItem* SavedTeamOf(const std::string& formationID) const;
+    bool OwnsFormation(const std::string& formationID) const;
+    bool flyoutClosing_ = false;
+    bool listening_ = false;
+};

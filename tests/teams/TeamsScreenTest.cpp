@@ -1,0 +1,396 @@
+// The teams screen: where a slot sits on the narrowing court, the numbers read back from the
+// rating texts, the rating changes and the boost ring, the order the edited teams are sent in,
+// and the flyouts, which close before another one opens and then open the one asked for.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "core/StackCountManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "session/economy/EconomyFixture.h"
+#include "teams/formations/CourtCharacterRules.h"
+#include "teams/formations/FormationBoostConditionDataManager.h"
+#include "teams/formations/FormationBoostDataManager.h"
+#include "teams/formations/FormationLayoutDataManager.h"
+#include "teams/loadouts/LoadoutServerController.h"
+#include "modes/basketball/SportsCharacterTeam.h"
+#include "teams/screens/LineupsPopup.h"
+#include "teams/screens/TeamsController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+
+namespace {
+
+using Mode = TeamsController::TeamFlyoutMode;
+
+FormationLoadoutItem Team(const std::string& formation, const std::vector<std::string>& groups) {
+    FormationLoadoutItem team;
+    team.Populate(groups, formation, "");
+    return team;
+}
+
+std::string Describe(const std::vector<FormationLoadoutItem>& teams) {
+    std::string out;
+    for (const auto& team : teams) {
+        out += team.FormationID + ":";
+        for (const auto& id : team.GetCharacterGroupIDs(false)) {
+            out += id ? *id : std::string("-");
+        }
+        out += " ";
+    }
+    return out;
+}
+
+TEST(TeamsScreenMath, TheCourtNarrowsTowardItsFarEnd) {
+    const struct {
+        float x, y, expectedX;
+    } cases[] = {
+        {0.5f, 0.0f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.0f, 0.0f, 0.0f},       {1.0f, 0.0f, 1.0f},
+        {0.0f, 1.0f, 0.1005859375f}, {1.0f, 1.0f, 0.8994140625f}, {0.0f, 0.5f, 0.05029296875f},
+    };
+    for (const auto& c : cases) {
+        const Engine::Vector2 at = TeamsController::CourtPosition(c.x, c.y);
+        EXPECT_FLOAT_EQ(at.x, c.expectedX) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(at.y, c.y) << c.x << "," << c.y;
+    }
+}
+
+TEST(TeamsScreenMath, RatingTextsReadBackAsWholeNumbersOrZero) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {{"70", 70}, {"--", 0}, {"", 0}, {"-5", -5}, {"+3", 3}, {"7a", 0}, {"-", 0}, {"99999999999999", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TeamsController::ParseShownNumber(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(TeamsScreenMath, RatingChangesShowTheirSignAndNoChangeShowsNothing) {
+    EXPECT_EQ(TeamsController::StatDeltaText(-5), "-5");
+    EXPECT_EQ(TeamsController::StatDeltaText(0), "");
+    EXPECT_EQ(TeamsController::StatDeltaText(3), "+3");
+}
+
+TEST(TeamsScreenMath, EachRingSegmentLeavesATenDegreeGap) {
+    EXPECT_FLOAT_EQ(TeamsController::SegmentFill(3) * 360.0f, 110.0f);
+    EXPECT_FLOAT_EQ(TeamsController::SegmentFill(1) * 360.0f, 350.0f);
+    EXPECT_EQ(TeamsController::SegmentFill(0), 0.0f) << "a formation without boosts builds no segment";
+}
+
+TEST(TeamsScreenMath, EditedTeamsAreSentInTheSavedOrderWithNewFormationsAfter) {
+    const std::vector<FormationLoadoutItem> saved = {Team("F1", {"A", "B"}), Team("F2", {"C", "D"}),
+                                                     Team("F4", {"E", "F"})};
+    const std::vector<FormationLoadoutItem> copies = {Team("F3", {"A", "C"}), Team("F2", {"D", "C"}),
+                                                      Team("F1", {"B", "A"})};
+    EXPECT_EQ(Describe(TeamsController::OrderForSaving(saved, copies)), "F1:BA F2:DC F4:EF F3:AC ")
+        << "a saved team without an edited copy keeps its place";
+    EXPECT_EQ(Describe(TeamsController::OrderForSaving({}, copies)), "F3:AC F2:DC F1:BA ");
+}
+
+class TeamsFlyouts : public EconomyTest::Economy {
+protected:
+    TeamsController* MakeScreen() {
+        return Engine::GameObject::Create("Teams")->AddComponent<TeamsController>();
+    }
+};
+
+TEST_F(TeamsFlyouts, AnotherFlyoutOpensOnlyAfterTheOpenOneHasClosed) {
+    TeamsController* screen = MakeScreen();
+    screen->OpenFlyout(Mode::Character, 2);
+    EXPECT_EQ(screen->currentMode, Mode::Character);
+    EXPECT_EQ(screen->currentMapCharacterSlotIndex, 2);
+
+    screen->OpenFlyout(Mode::Character, 4);
+    EXPECT_EQ(screen->currentMode, Mode::Character) << "another slot keeps the character list open";
+    EXPECT_EQ(screen->currentMapCharacterSlotIndex, 4);
+
+    screen->OpenFlyout(Mode::Jersey);
+    EXPECT_EQ(screen->currentMode, Mode::Jersey) << "the character list closed, then the remembered jersey flyout opened";
+    EXPECT_FALSE(screen->OnActionOpenNewFlyout);
+
+    screen->OpenFlyout(Mode::Character, 1);
+    EXPECT_EQ(screen->currentMode, Mode::Character);
+    EXPECT_EQ(screen->currentMapCharacterSlotIndex, 1) << "the remembered slot is the one opened";
+}
+
+TEST_F(TeamsFlyouts, ClosingWithoutReopenDropsTheRememberedAction) {
+    TeamsController* screen = MakeScreen();
+    bool ran = false;
+    screen->OpenFlyout(Mode::Formation);
+    screen->OnActionOpenNewFlyout = [&] { ran = true; };
+    screen->CloseFlyout(false);
+    EXPECT_EQ(screen->currentMode, Mode::Closed);
+    EXPECT_FALSE(ran);
+
+    screen->OpenFlyout(Mode::Formation);
+    screen->OnActionOpenNewFlyout = [&] { ran = true; };
+    screen->CloseFlyout(true);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(TeamsFlyouts, TabsBeyondTheFourModesKeepTheDisplayMode) {
+    TeamsController* screen = MakeScreen();
+    const struct {
+        int tab;
+        TeamsController::DisplayMode mode;
+    } cases[] = {{1, TeamsController::DisplayMode::Efficiency},
+                 {4, TeamsController::DisplayMode::Efficiency},
+                 {3, TeamsController::DisplayMode::TurnOrder},
+                 {-1, TeamsController::DisplayMode::TurnOrder},
+                 {0, TeamsController::DisplayMode::Score}};
+    for (const auto& c : cases) {
+        screen->OnClickChangeDisplayMode(c.tab);
+        EXPECT_EQ(screen->displayMode, c.mode) << "tab " << c.tab;
+    }
+}
+
+class Params : public IFormationParamsDataManager {
+public:
+    std::string LoadoutLimitCurrencyID() const override { return ""; }
+    int LoadoutSlotMin() const override { return 1; }
+    int LoadoutSlotMax() const override { return 3; }
+    int GetLoadoutCountLimit() const override { return 10; }
+    std::optional<std::vector<std::string>> DefaultLoadoutGroupIDs() const override { return std::nullopt; }
+    float ZoneEfficiencyNormalizer() const override { return 0.2f; }
+    int ZoneEfficiencyGoodPercent() const override { return 50; }
+    std::optional<std::string> DefaultFormationID() const override { return std::nullopt; }
+    std::optional<std::string> DefaultCostumeID() const override { return std::nullopt; }
+    bool ValidateFormationOwnership() const override { return true; }
+    int RPSBoostPercent() const override { return 20; }
+};
+
+// Records the lists it is asked to save and answers as told.
+class RecordingServer : public Orv::GameFeatures::LoadoutServerController {
+public:
+    RecordingServer() : LoadoutServerController(nullptr, nullptr) {}
+    void SaveLoadouts(const Engine::Json::Array& loadouts, OrvCore::MessageCallback callback) override {
+        sent.push_back(Engine::Json::Write(loadouts));
+        if (callback) {
+            callback(accept, nullptr);
+        }
+    }
+    std::vector<std::string> sent;
+    bool accept = true;
+};
+
+// Two owned formations, F2 with two slots and F3 with three, the second asking for a guard; the
+// player owns A (a guard), B and C. The saved teams: F2 with A, B.
+class TeamsScreen : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        EconomyTest::Reload(SSGroupDataManager::Instance(), std::string(R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}])"));
+        EconomyTest::Reload(CharacterCategoryDataManager::Instance(),
+                            std::string(R"([{"ID": "Guard", "LinkCategory": "Role", "shnm": "G"}])"));
+        EconomyTest::Reload(CharacterDataManager::Instance(), std::string(R"([
+            {"ID": "A_1", "a0": "1", "e8": "A", "cat": ["Guard"]}, {"ID": "B_1", "a0": "1", "e8": "B"},
+            {"ID": "C_1", "a0": "1", "e8": "C"}])"));
+        EconomyTest::Reload(FormationLayoutDataManager::Instance(), std::string(R"([
+            {"id": "L2", "s": [{"z": "LeftPost", "c": {"x": 0.3, "y": 0.2}}, {"z": "RightPost", "c": {"x": 0.7, "y": 0.2}}]},
+            {"id": "L3", "s": [{"z": "LeftPost"}, {"z": "CenterMid", "cat": "Guard"}, {"z": "LeftPerim", "t": "3"}]}])"));
+        EconomyTest::Reload(FormationBoostConditionDataManager::Instance(), std::string("[]"));
+        EconomyTest::Reload(FormationBoostDataManager::Instance(), std::string("[]"));
+        EconomyTest::Reload(FormationDataManager::Instance(), std::string(R"([
+            {"id": "F2", "t": "Normal", "l": "L2", "o": true}, {"id": "F3", "t": "Normal", "l": "L3", "o": true}])"));
+        for (const char* group : {"A", "B", "C"}) {
+            auto character = CharacterItem::Create();
+            character->Populate(std::string(group) + "_1", 1);
+            Res().Characters.push_back(character);
+        }
+        for (const char* id : {"F2", "F3"}) {
+            FormationItem item;
+            item.FormationID = id;
+            owned.Items.push_back(item);
+        }
+        saved.SetOwnedFormations(&owned);
+        saved.Populate(Engine::Json::Parse(R"([{"formation_id": "F2", "item_ids": ["A", "B"]}])").as_array());
+        ASSERT_EQ(saved.Count(), 1);
+        TeamsController::RegisterTemplate();
+    }
+    void TearDown() override {
+        Engine::Resources::UnregisterTemplate(TeamsController::kTemplatePath);
+        Economy::TearDown();
+    }
+    // The screen made from its template, opened on the team of the starting index.
+    TeamsController* Open(int startingIndex) {
+        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(TeamsController::kTemplatePath));
+        auto* screen = made ? made->GetComponent<TeamsController>() : nullptr;
+        if (!screen) {
+            ADD_FAILURE() << "no screen made from the template";
+            return nullptr;
+        }
+        screen->originalLoadouts = &saved;
+        screen->server = &server;
+        screen->formationSelection = {"F2", "F3"};
+        screen->loadoutCopies = std::make_shared<FormationLoadoutItemSet>(saved, screen->formationSelection);
+        screen->loadoutCopies->SetSelectedLoadoutIndex(startingIndex);
+        screen->SwitchTeam(screen->loadoutCopies->SelectedLoadoutIndex());
+        world.Step(2);
+        return screen;
+    }
+    CharacterItemPtr Character(const char* group) {
+        for (const auto& character : Res().Characters) {
+            if (character->SSGroupID == group) {
+                return character;
+            }
+        }
+        return nullptr;
+    }
+
+    Params params;
+    FormationItemSet owned;
+    FormationLoadoutItemSet saved{params};
+    RecordingServer server;
+};
+
+TEST_F(TeamsScreen, OpensOnACopyOfTheSavedTeamAndAnEmptyTeamForANewFormation) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->loadoutCopies->Count(), 2);
+    EXPECT_EQ(Describe(screen->loadoutCopies->Items()), "F2:AB F3:--- ");
+    int shown = 0;
+    for (const auto& tile : screen->mapCharacterTiles) {
+        shown += tile->gameObject()->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(screen->mapCharacterTiles.size(), 3u) << "one tile per possible slot";
+    EXPECT_EQ(shown, 2) << "tiles past the layout are hidden";
+    EXPECT_EQ(screen->val_BoostCount->text(), "0/0");
+    EXPECT_TRUE(screen->val_BoostCount->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(screen->OKButton->activeSelf());
+    screen->SwitchTeam(1);
+    EXPECT_FALSE(screen->OKButton->activeSelf()) << "an empty team is not valid";
+}
+
+TEST_F(TeamsScreen, ChoosingACharacterAlreadyOnTheTeamMovesItToTheSlot) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    screen->OnClickMapCharacterTile(1);
+    screen->OnChangeCharacter(Character("A"));
+    EXPECT_EQ(Describe({*screen->CurrentTeam()}), "F2:-A ") << "slot 0, whose racer moved, is emptied";
+    EXPECT_FALSE(screen->OKButton->activeSelf());
+    EXPECT_EQ(Describe(saved.Items()), "F2:AB ") << "the saved team is untouched";
+}
+
+TEST_F(TeamsScreen, NothingChangedClosesWithoutARequest) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    screen->OnClickClose();
+    EXPECT_TRUE(server.sent.empty());
+}
+
+TEST_F(TeamsScreen, AConfirmedTeamIsSentInTheSavedOrderAndReplacesTheSavedOneOnlyWhenAccepted) {
+    for (const bool accept : {false, true}) {
+        server.sent.clear();
+        server.accept = accept;
+        TeamsController* screen = Open(1);
+        ASSERT_TRUE(screen);
+        for (int slot = 0; slot < 3; ++slot) {
+            screen->OnClickMapCharacterTile(slot);
+            screen->OnChangeCharacter(Character(slot == 1 ? "A" : slot == 0 ? "B" : "C"));
+        }
+        screen->OnClickSelectCharacter();
+        EXPECT_EQ(Describe({*screen->CurrentTeam()}), "F3:BAC ");
+        screen->OnClickDone();
+        ASSERT_EQ(server.sent.size(), 1u) << "accept=" << accept;
+        EXPECT_EQ(server.sent[0], R"([{"item_ids":["A","B"],"formation_id":"F2","costume_id":null},)"
+                                  R"({"item_ids":["B","A","C"],"formation_id":"F3","costume_id":null}])")
+            << "the saved team keeps its place";
+        EXPECT_EQ(Describe(saved.Items()), accept ? "F2:AB F3:BAC " : "F2:AB ") << "accept=" << accept;
+    }
+}
+
+TEST_F(TeamsScreen, AnIncompleteNewTeamIsDroppedAndNotSent) {
+    TeamsController* screen = Open(1);
+    ASSERT_TRUE(screen);
+    screen->OnClickMapCharacterTile(0);
+    screen->OnChangeCharacter(Character("B"));
+    screen->SaveValidLoadoutsAndClose(false);
+    EXPECT_TRUE(server.sent.empty()) << "an invalid team without a saved one is no change";
+    EXPECT_EQ(Describe(saved.Items()), "F2:AB ");
+}
+
+TEST_F(TeamsScreen, TheFormationButtonShowsABadgeWhileFormationsAreNew) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    StackCountManager::Instance().Set(StackCountType::Stack_Formations, 2);
+    EXPECT_TRUE(screen->FormationBadge->activeSelf());
+    StackCountManager::Instance().Set(StackCountType::Stack_Formations, 0);
+    EXPECT_FALSE(screen->FormationBadge->activeSelf());
+}
+
+class Lineups : public TeamsScreen {
+protected:
+    LineupsTeamTile* MakeTile() {
+        Engine::GameObject* root = Engine::GameObject::Create("Tile");
+        auto* tile = root->AddComponent<LineupsTeamTile>();
+        tile->tileGrid.Reset(Engine::GameObject::Create("Grid", root->transform()));
+        Engine::GameObject* player = Engine::GameObject::Create("Player", root->transform());
+        player->SetActive(false);
+        tile->tilePrefab.Reset(player);
+        tile->rpsArrow.Reset(Engine::GameObject::Create("Arrow", root->transform()));
+        return tile;
+    }
+    SportsCharacterTeam TeamOf(const char* formation, int players) {
+        std::vector<CharacterItemPtr> characters;
+        for (int i = 0; i < players; ++i) {
+            characters.push_back(Res().Characters[std::size_t(i) % Res().Characters.size()]);
+        }
+        return SportsCharacterTeam("me", nullptr, OrvCore::PlayerType::User(), characters,
+                                   formation ? FormationDataManager::Instance().GetData(formation, true) : nullptr, nullptr);
+    }
+};
+
+TEST_F(Lineups, ATeamOfThreeAfterATeamOfFiveLeavesThreePlayerTiles) {
+    LineupsTeamTile* tile = MakeTile();
+    tile->Populate(TeamOf("F3", 5), "me");
+    EXPECT_EQ(tile->tileScripts.size(), 5u);
+    tile->Populate(TeamOf("F3", 3), "me");
+    EXPECT_EQ(tile->tileScripts.size(), 3u);
+    EXPECT_EQ(tile->formationLoadoutItem.FormationID, "F3");
+}
+
+TEST_F(Lineups, TheAdvantageMarkerShowsOnlyAgainstTheFormationThisOneBeats) {
+    EconomyTest::Reload(FormationDataManager::Instance(), std::string(R"([
+        {"id": "F2", "t": "Normal", "l": "L2", "o": true, "rps": "F3"}, {"id": "F3", "t": "Normal", "l": "L3", "o": true}])"));
+    LineupsTeamTile* tile = MakeTile();
+    const struct {
+        const char* mine;
+        const char* theirs;
+        bool advantage;
+    } cases[] = {{"F2", "F3", true}, {"F3", "F2", false}, {"F2", "F2", false}, {"F2", "", false}, {nullptr, "F3", false}};
+    for (const auto& c : cases) {
+        tile->Populate(TeamOf(c.mine, 2), "me");
+        tile->SetFormationComparison(c.theirs);
+        EXPECT_EQ(tile->rpsArrow->activeSelf(), c.advantage) << (c.mine ? c.mine : "none") << " against " << c.theirs;
+        EXPECT_EQ(tile->rpsTipString.empty(), !c.advantage) << (c.mine ? c.mine : "none") << " against " << c.theirs;
+    }
+}
+
+TEST_F(Lineups, TheWeakWarningNamesTheCharactersAndBothPowers) {
+    Engine::GameObject* root = Engine::GameObject::Create("Tooltip");
+    auto* tooltip = root->AddComponent<WeakWarningTooltip>();
+    const auto label = [&](const char* name) {
+        return Engine::Ref<Engine::TextLabel>(
+            Engine::GameObject::Create(name, root->transform())->AddComponent<RGlyph::OrvRichGlyphLabel>());
+    };
+    tooltip->val_Warning = label("Warning");
+    tooltip->val_Name = label("Name");
+    tooltip->val_CurrentPower = label("Current");
+    tooltip->val_RecommendedPower = label("Recommended");
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("message", std::string("<val1> is too weak"));
+    info->Add("currName", std::string("Rook"));
+    info->Add("currPower", 40);
+    info->Add("recommendedPower", 75);
+    tooltip->Populate(info);
+    EXPECT_EQ(tooltip->val_Warning->text(), "Rook is too weak");
+    EXPECT_EQ(tooltip->val_Name->text(), "Rook");
+    EXPECT_EQ(tooltip->val_CurrentPower->text(), "40");
+    EXPECT_EQ(tooltip->val_RecommendedPower->text(), "75");
+    tooltip->Populate(nullptr);
+    EXPECT_EQ(tooltip->val_RecommendedPower->text(), "0") << "no information shows zeros, not a crash";
+}
+
+} // namespace
