@@ -45,8 +45,8 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
                                         }
                                         if (const Engine::Json::Array* list =
                                                 ListOf(payload, "GET_RULES_BASED_EVENTS")) {
-                                            RBEManager::LoadReportedRBEProgressionFromPlayerPref();
-                                            RBEManager::ParseRBEEvents(*list);
+                                            RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
+                                            RBEManager::Instance().ParseRBEEvents(*list);
                                         }
                                     });
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS,
@@ -56,8 +56,8 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
                                         }
                                         if (const Engine::Json::Array* list =
                                                 ListOf(payload, "GET_RULES_BASED_EVENTS_PROGRESS")) {
-                                            RBEManager::LoadReportedRBEProgressionFromPlayerPref();
-                                            RBEManager::ParseRBEProgress(*list, false);
+                                            RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
+                                            RBEManager::Instance().ParseRBEProgress(*list, false);
                                         }
                                     });
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::GET_TOURNAMENTS, [&bus](const std::string& type,

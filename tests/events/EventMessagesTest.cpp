@@ -21,8 +21,7 @@ protected:
         // The bus's handlers, as the game installs them before its bus wakes.
         OrvCore::InstallServerHooks();
         bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
-        RBEManager::events.clear();
-        RBEManager::progress.clear();
+        RBEManager::Reset();
     }
     void Deliver(const std::string& message) { bus->UpdateMessagesHandler(message, 0.0); }
 
@@ -36,18 +35,18 @@ TEST_F(EventMessages, EventsAndProgressAreTakenOnlyWithoutAnError) {
         std::size_t events;
         std::size_t progress;
     } cases[] = {
-        {R"([[3400, 0, [{"id": "e1"}, {"id": "e2"}]]])", 2, 0},
+        {R"([[3400, 0, [{"EventID": "e1"}, {"EventID": "e2"}]]])", 2, 0},
         {R"([[3401, 0, [{"eventID": "e1"}]]])", 2, 1},
         {R"([[3401, 0, []]])", 2, 0},
-        {R"([[3400, -2901, [{"id": "x"}]]])", 2, 0},
-        {R"([[3400, 7, [{"id": "x"}]]])", 2, 0},
-        {R"([[3400, 0, {"id": "x"}]])", 2, 0},
+        {R"([[3400, -2901, [{"EventID": "x"}]]])", 2, 0},
+        {R"([[3400, 7, [{"EventID": "x"}]]])", 2, 0},
+        {R"([[3400, 0, {"EventID": "x"}]])", 2, 0},
         {R"([[3400, 0, []]])", 0, 0},
     };
     for (const Case& c : cases) {
         Deliver(c.message);
-        EXPECT_EQ(RBEManager::events.size(), c.events) << c.message;
-        EXPECT_EQ(RBEManager::progress.size(), c.progress) << c.message;
+        EXPECT_EQ(RBEManager::Instance().lastRBEEvents.size(), c.events) << c.message;
+        EXPECT_EQ(RBEManager::Instance().lastRBEUserData.size(), c.progress) << c.message;
     }
 }
 
