@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "events/rbe/RBEEventListController.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
@@ -118,6 +119,7 @@ void RegisterTemplates() {
     WeaponEquipTooltips::RegisterTemplates();
     RosterWeaponLayout::RegisterTemplates();
     DropDownControllerScript::RegisterTemplates();
+    RBEEventListController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {
