@@ -2,11 +2,13 @@
 // with one group key form one row. Included only by those tables' source files.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/ReaderErrors.h"
 #include "core/data/DataTables.h"
+#include "core/data/IDataManager.h"
 #include "engine/util/Json.h"
 
 namespace RBEGroupedRows {
@@ -15,6 +17,14 @@ namespace RBEGroupedRows {
 std::string CellText(const Engine::Json::Object& row, std::string_view key);
 // The whole number of a cell; fallback when the cell is missing, empty or no whole number.
 int CellInt(const Engine::Json::Object& row, std::string_view key, int fallback);
+
+// A new group row of the table, under the key.
+template <class Group> std::unique_ptr<Group> NewGroup(OrvCore::IDataManager* table, const std::string& key) {
+    auto group = std::make_unique<Group>();
+    group->SetParent(table);
+    group->SetID(key);
+    return group;
+}
 
 // Walks the rows in file order: a row whose group key differs from the row before starts a new
 // group (startGroup(key) makes and registers it; a key that comes back after another starts a

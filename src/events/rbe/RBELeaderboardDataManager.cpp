@@ -56,10 +56,7 @@ void RBELeaderboardDataManager::ParseRows(const Engine::Json::Array& list) {
     RBEGroupedRows::Parse<RBELeaderboardData>(
         list, "RBELeaderboardID", FilePath(),
         [this](const std::string& key) {
-            auto ladder = std::make_unique<RBELeaderboardData>();
-            ladder->SetParent(this);
-            ladder->SetID(key);
-            return AddToDatabase(std::move(ladder), nullptr);
+            return AddToDatabase(RBEGroupedRows::NewGroup<RBELeaderboardData>(this, key), nullptr);
         },
         [](RBELeaderboardData& ladder, const Engine::Json::Object& row, int) { ladder.AddBracket(row); });
 }

@@ -68,10 +68,7 @@ void RBEMilestoneDataManager::ParseRows(const Engine::Json::Array& list) {
     RBEGroupedRows::Parse<RBEMilestoneData>(
         list, "RBEMilestoneID", FilePath(),
         [this](const std::string& key) {
-            auto ladder = std::make_unique<RBEMilestoneData>();
-            ladder->SetParent(this);
-            ladder->SetID(key);
-            return AddToDatabase(std::move(ladder), nullptr);
+            return AddToDatabase(RBEGroupedRows::NewGroup<RBEMilestoneData>(this, key), nullptr);
         },
         [](RBEMilestoneData& ladder, const Engine::Json::Object& row, int index) { ladder.AddRung(row, index); });
 }

@@ -32,10 +32,7 @@ template <class Table> void ParseGroups(Table& table, const Engine::Json::Array&
     RBEGroupedRows::Parse<RBEPointMethodGroupData>(
         list, "PointMethodGroup", path,
         [&](const std::string& key) {
-            auto group = std::make_unique<RBEPointMethodGroupData>();
-            group->SetParent(&table);
-            group->SetID(key);
-            return addRow(std::move(group));
+            return addRow(RBEGroupedRows::NewGroup<RBEPointMethodGroupData>(&table, key));
         },
         [](RBEPointMethodGroupData& group, const Engine::Json::Object& row, int) { group.AddMember(row); });
 }

@@ -48,10 +48,7 @@ void RBESegmentDataManager::ParseRows(const Engine::Json::Array& list) {
     RBEGroupedRows::Parse<RBESegmentData>(
         list, "SegmentGroup", FilePath(),
         [this](const std::string& key) {
-            auto group = std::make_unique<RBESegmentData>();
-            group->SetParent(this);
-            group->SetID(key);
-            return AddToDatabase(std::move(group), nullptr);
+            return AddToDatabase(RBEGroupedRows::NewGroup<RBESegmentData>(this, key), nullptr);
         },
         [](RBESegmentData& group, const Engine::Json::Object& row, int) { group.AddSegment(row); });
 }
