@@ -39,7 +39,8 @@ protected:
             {"RBEMilestoneID": "M", "ID": "21", "MilestonePoints": 10, "MilestoneRewards": "SoftCurrency:1"}])");
         RBEManager::Instance().ParseRBEEvents(Engine::Json::Parse(R"([
             {"EventID": "Rally", "EventName": "!!RALLY", "EndTime": "2026-12-02 12:00:03"},
-            {"EventID": "Feud", "EventType": "Faction", "EndTime": "2026-12-04 12:00:00"}])").as_array());
+            {"EventID": "Feud", "EventType": "Faction", "EndTime": "2026-12-04 12:00:00"}])")
+                                                  .as_array());
         Engine::GameObject* go = Engine::GameObject::Create("Tile");
         tile = go->AddComponent<RBEEventListTileScript>();
         auto label = [&](const char* name) {

@@ -53,7 +53,8 @@ protected:
             {"PointType": "Bonus", "Score": "20"}])");
         Reload(RBEPointMethodGroupDataManager::Instance(), R"([
             {"PointMethodGroup": "G", "PointType": "Win"}, {"PointMethodGroup": "G", "PointType": "Five"}])");
-        Reload(RBEPointMethodGroupDataBonusManager::Instance(), R"([{"PointMethodGroup": "B", "PointType": "Bonus"}])");
+        Reload(RBEPointMethodGroupDataBonusManager::Instance(),
+               R"([{"PointMethodGroup": "B", "PointType": "Bonus"}])");
         Reload(RBEMilestoneDataManager::Instance(), R"([
             {"RBEMilestoneID": "L", "ID": "11", "MilestonePoints": 50, "MilestoneRewards": "SoftCurrency:100"},
             {"RBEMilestoneID": "L", "ID": "12", "MilestonePoints": 100, "MilestoneRewards": "SoftCurrency:200"},
@@ -141,19 +142,21 @@ TEST_F(RBEProgress, PartialUpdatesMergeOverThePreviousRecord) {
 TEST_F(RBEProgress, ReadingAProgressObject) {
     ListEvents();
     // Completions default to the points without a previous record.
-    auto record = RBEUser::Read(Engine::Json::Parse(R"({"eventID": "Rally", "event_points": {"Win": 3, "Five": "x"},
-        "bonus_points": 7, "claimable_milestones": [12, 11, 13, 99, 21], "event_active": "no"})").as_object(),
-                                nullptr);
+    auto record =
+        RBEUser::Read(Engine::Json::Parse(R"({"eventID": "Rally", "event_points": {"Win": 3, "Five": "x"},
+        "bonus_points": 7, "claimable_milestones": [12, 11, 13, 99, 21], "event_active": "no"})")
+                          .as_object(),
+                      nullptr);
     EXPECT_EQ(record->CompletedPrimaryObjectives, record->EventProgression);
     EXPECT_EQ(record->EventProgression.Get("Five"), 0);
-    EXPECT_TRUE(record->BonusProgression.empty()); // present but no record
+    EXPECT_TRUE(record->BonusProgression.empty());     // present but no record
     ASSERT_EQ(record->ClaimableMilestones.size(), 2u); // one per ladder, the first named
     EXPECT_EQ(record->ClaimableMilestones[0]->MilestoneNumID, 12);
     EXPECT_EQ(record->ClaimableMilestones[1]->MilestoneNumID, 21);
     EXPECT_TRUE(record->IsEventActive);
 
-    auto noList = RBEUser::Read(Engine::Json::Parse(R"({"eventID": "Old", "claimable_milestones": "11"})").as_object(),
-                                nullptr);
+    auto noList = RBEUser::Read(
+        Engine::Json::Parse(R"({"eventID": "Old", "claimable_milestones": "11"})").as_object(), nullptr);
     EXPECT_TRUE(noList->ClaimableMilestones.empty());
     EXPECT_FALSE(noList->IsEventActive); // the table's event has ended
 }
@@ -162,7 +165,8 @@ TEST_F(RBEProgress, ScoringQueriesOfTheMethodList) {
     ListEvents();
     auto record = RBEUser::Read(Engine::Json::Parse(R"({"eventID": "Rally", "segment": "S1", "score": 120,
         "event_points": {"Win": 2, "Five": 12}, "event_completions": {"Win": 2, "Five": 2},
-        "bonus_points": {"Bonus": 4, "Ghost": 1}, "bonus_completions": {"Bonus": 1, "Done": 3}})").as_object(),
+        "bonus_points": {"Bonus": 4, "Ghost": 1}, "bonus_completions": {"Bonus": 1, "Done": 3}})")
+                                    .as_object(),
                                 nullptr);
     const std::vector<RBEPointMethodEntry> methods = record->GetAllMethodList(true);
     std::vector<std::string> ids;
@@ -193,8 +197,11 @@ TEST_F(RBEProgress, ScoringQueriesOfTheMethodList) {
 
 TEST_F(RBEProgress, NextAndLastClaimedRungs) {
     ListEvents();
-    auto read = [](const char* text) { return RBEUser::Read(Engine::Json::Parse(text).as_object(), nullptr); };
-    auto claimable = read(R"({"eventID": "Rally", "segment": "S1", "score": 120, "claimable_milestones": [12, 21]})");
+    auto read = [](const char* text) {
+        return RBEUser::Read(Engine::Json::Parse(text).as_object(), nullptr);
+    };
+    auto claimable =
+        read(R"({"eventID": "Rally", "segment": "S1", "score": 120, "claimable_milestones": [12, 21]})");
     EXPECT_EQ(claimable->GetNextClaimable()->MilestoneNumID, 21);
     EXPECT_EQ(claimable->GetNumUncollectedMilestones(), 2);
     EXPECT_EQ(claimable->GetLastClaimed(), nullptr); // nothing below the next claimable's 10 points
@@ -210,10 +217,18 @@ TEST_F(RBEProgress, TheNextResetIsTheComingResetHourOnTheServerClock) {
         int resetHour;
         DateTime reset;
     } cases[] = {
-        {{2026, 12, 2, 23, 30, 0, Engine::DateTimeKind::Utc}, 0, {2026, 12, 3, 0, 0, 0, Engine::DateTimeKind::Utc}},
-        {{2026, 12, 3, 0, 0, 0, Engine::DateTimeKind::Utc}, 0, {2026, 12, 3, 0, 0, 0, Engine::DateTimeKind::Utc}},
-        {{2026, 12, 3, 6, 0, 0, Engine::DateTimeKind::Utc}, 8, {2026, 12, 3, 8, 0, 0, Engine::DateTimeKind::Utc}},
-        {{2026, 12, 3, 9, 0, 0, Engine::DateTimeKind::Utc}, 8, {2026, 12, 4, 8, 0, 0, Engine::DateTimeKind::Utc}},
+        {{2026, 12, 2, 23, 30, 0, Engine::DateTimeKind::Utc},
+         0,
+         {2026, 12, 3, 0, 0, 0, Engine::DateTimeKind::Utc}},
+        {{2026, 12, 3, 0, 0, 0, Engine::DateTimeKind::Utc},
+         0,
+         {2026, 12, 3, 0, 0, 0, Engine::DateTimeKind::Utc}},
+        {{2026, 12, 3, 6, 0, 0, Engine::DateTimeKind::Utc},
+         8,
+         {2026, 12, 3, 8, 0, 0, Engine::DateTimeKind::Utc}},
+        {{2026, 12, 3, 9, 0, 0, Engine::DateTimeKind::Utc},
+         8,
+         {2026, 12, 4, 8, 0, 0, Engine::DateTimeKind::Utc}},
     };
     for (const Case& c : cases) {
         MiscParams::SetDailyMissionResetTimeInUTC(c.resetHour);
@@ -261,11 +276,11 @@ TEST_F(RBEProgress, TheFirstLoadStoresTheServerRecordsAndReadsThemBack) {
 
 TEST_F(RBEProgress, SavingOneEventKeepsWhatThePlayerSawOfTheOthers) {
     ListEvents();
-    manager().ParseRBEProgress(List(R"([{"eventID": "Rally", "score": 50}, {"eventID": "Spring", "score": 5}])"),
-                               false);
+    manager().ParseRBEProgress(
+        List(R"([{"eventID": "Rally", "score": 50}, {"eventID": "Spring", "score": 5}])"), false);
     manager().LoadRBEProgressionFromPlayerPref();
-    manager().ParseRBEProgress(List(R"([{"eventID": "Rally", "score": 100}, {"eventID": "Spring", "score": 9}])"),
-                               false);
+    manager().ParseRBEProgress(
+        List(R"([{"eventID": "Rally", "score": 100}, {"eventID": "Spring", "score": 9}])"), false);
     manager().SaveRBEProgressionToPlayerPref("Spring");
     EXPECT_EQ(manager().GetProgressScore("Rally"), 50);
     EXPECT_EQ(manager().GetProgressScore("Spring"), 9);
@@ -284,8 +299,8 @@ TEST_F(RBEProgress, AnotherAccountsRecordsAreRebuiltFromTheServer) {
     Engine::SettingsStore::SetString(RBEManager::presentedRBEKey,
                                      R"([{"eventID": "Rally", "name": "someone-else", "score": 999}])");
     Engine::SettingsStore::SetString(RBEManager::shownRBEStackKey,
-                                     R"([{"UserName": "someone-else", "eventID": "Rally", "eventEnd": ")" + end +
-                                         R"("}])");
+                                     R"([{"UserName": "someone-else", "eventID": "Rally", "eventEnd": ")" +
+                                         end + R"("}])");
     manager().ParseRBEProgress(List(R"([{"eventID": "Rally", "score": 20}])"), false);
     manager().LoadRBEProgressionFromPlayerPref();
     EXPECT_EQ(manager().GetProgressScore("Rally"), 20);
@@ -297,9 +312,10 @@ TEST_F(RBEProgress, AnotherAccountsRecordsAreRebuiltFromTheServer) {
 TEST_F(RBEProgress, ShownEventRecordsDropEndedAndUnreadableEnds) {
     const std::string later = std::to_string(OrvCore::RJUtils::EpochTime() + 60);
     const std::string earlier = std::to_string(OrvCore::RJUtils::EpochTime() - 60);
-    Engine::SettingsStore::SetString(RBEManager::shownRBEStackKey,
-                                     R"([{"eventID": "A", "eventEnd": ")" + later + R"("},
-                                         {"eventID": "B", "eventEnd": ")" + earlier + R"("},
+    Engine::SettingsStore::SetString(RBEManager::shownRBEStackKey, R"([{"eventID": "A", "eventEnd": ")" +
+                                                                       later + R"("},
+                                         {"eventID": "B", "eventEnd": ")" +
+                                                                       earlier + R"("},
                                          {"eventID": "C", "eventEnd": "soon"}])");
     manager().LoadRBEStackFromPlayerPref();
     ASSERT_EQ(manager().shownRBEStack.size(), 1u);
@@ -337,8 +353,8 @@ TEST_F(RBEProgress, BadgesCountClaimsElseMarkUnopenedEvents) {
 
 TEST_F(RBEProgress, AnEndedEventIsToldOnceForTheFirstInListOrder) {
     ListEvents();
-    manager().ParseRBEProgress(List(R"([{"eventID": "Rally", "score": 10}, {"eventID": "Spring", "score": 5}])"),
-                               false);
+    manager().ParseRBEProgress(
+        List(R"([{"eventID": "Rally", "score": 10}, {"eventID": "Spring", "score": 5}])"), false);
     manager().LoadRBEProgressionFromPlayerPref();
     // Both events end; the server still calls its own records active.
     manager().ParseRBEEvents(List(R"([{"EventID": "Rally", "EventName": "!!RALLY", "active": false},

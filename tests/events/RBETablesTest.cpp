@@ -38,7 +38,8 @@ protected:
         Reload(RBEPointMethodGroupDataManager::Instance(), R"([
             {"PointMethodGroup": "G", "PointType": "Win"}, {"PointMethodGroup": "G", "PointType": ""},
             {"PointMethodGroup": "G", "PointType": "Nowhere"}, {"PointMethodGroup": "G", "PointType": "Level"}])");
-        Reload(RBEPointMethodGroupDataBonusManager::Instance(), R"([{"PointMethodGroup": "B", "PointType": "Spend"}])");
+        Reload(RBEPointMethodGroupDataBonusManager::Instance(),
+               R"([{"PointMethodGroup": "B", "PointType": "Spend"}])");
         Reload(RBEMilestoneDataManager::Instance(), R"([
             {"RBEMilestoneID": "L", "ID": "11", "MilestonePoints": 50, "MilestoneRewards": "SoftCurrency:100"},
             {"RBEMilestoneID": "L", "ID": "12", "MilestonePoints": 100, "MilestoneRewards": "SoftCurrency:200"},
@@ -107,9 +108,9 @@ TEST_F(RBETables, PointMethodsReadTheirScoreCountAndCondition) {
         int count;
         MissionType condition;
     } cases[] = {
-        {"Win", 50, 1, MissionType::Victory},       // "Score" replaces "BonusPoint"
-        {"Level", 7, 1, MissionType::SS_Levelup},   // a count of 0 reads 1
-        {"Spend", 3, 5, MissionType::Victory},      // "Score" 0 keeps "BonusPoint"; no condition kind
+        {"Win", 50, 1, MissionType::Victory},     // "Score" replaces "BonusPoint"
+        {"Level", 7, 1, MissionType::SS_Levelup}, // a count of 0 reads 1
+        {"Spend", 3, 5, MissionType::Victory},    // "Score" 0 keeps "BonusPoint"; no condition kind
     };
     for (const Case& c : cases) {
         const RBEPointMethodData* method = methods.GetData(c.id, true);
@@ -179,7 +180,8 @@ TEST_F(RBETables, RewardCellsGiveOneEntryPerItem) {
     for (const Case& c : cases) {
         EXPECT_EQ(Amounts(RBEBoardEntry::ParseRewardCell(c.cell)), c.amounts) << c.cell;
     }
-    const RBEMilestoneEntry& top = *RBEMilestoneDataManager::Instance().GetData("L", true)->MilestoneEntries[2];
+    const RBEMilestoneEntry& top =
+        *RBEMilestoneDataManager::Instance().GetData("L", true)->MilestoneEntries[2];
     ASSERT_EQ(top.RewardEntries.size(), 1u);
     EXPECT_EQ(top.RewardEntries[0]->GetItemID(), "HardCurrency");
     EXPECT_EQ(top.BoardType, RBEBoardType::Milestone);
@@ -192,12 +194,9 @@ TEST_F(RBETables, RungLookupsByPoints) {
         int points;
         int next, previous, current, nextNext;
     } cases[] = {
-        {0, 50, -1, -1, 100},
-        {50, 100, -1, 50, 150}, // at a rung: current is that rung, previous the one below
-        {99, 100, 50, 50, 150},
-        {100, 150, 50, 100, -1},
-        {150, -1, 100, 150, -1},
-        {900, -1, 150, 150, -1},
+        {0, 50, -1, -1, 100},   {50, 100, -1, 50, 150}, // at a rung: current is that rung, previous the one
+                                                        // below
+        {99, 100, 50, 50, 150}, {100, 150, 50, 100, -1}, {150, -1, 100, 150, -1}, {900, -1, 150, 150, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(points(ladder.GetNextMilestoneEntry(c.points)), c.next) << c.points;
@@ -214,10 +213,8 @@ TEST_F(RBETables, BracketLookupsByRank) {
         int rank;
         int current, next;
     } cases[] = {
-        {1, 1, -1},  // the best bracket has none above
-        {3, 2, 1},
-        {20, 6, 2},
-        {21, -1, 6}, // outside every bracket: the last one is next
+        {1, 1, -1},                          // the best bracket has none above
+        {3, 2, 1},  {20, 6, 2}, {21, -1, 6}, // outside every bracket: the last one is next
         {0, -1, 6},
     };
     for (const Case& c : cases) {

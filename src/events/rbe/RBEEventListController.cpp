@@ -34,7 +34,8 @@ constexpr const char* kTemplatePath = "UI/Popups/RBEEventList";
 constexpr const char* kDetailsScreen = "frontEnd_rbe_event_details";
 
 [[maybe_unused]] const bool registered = [] {
-    Engine::Methods::Register<RBEEventListTileScript>("OnClickEventTile", &RBEEventListTileScript::OnClickEventTile);
+    Engine::Methods::Register<RBEEventListTileScript>("OnClickEventTile",
+                                                      &RBEEventListTileScript::OnClickEventTile);
     return true;
 }();
 
@@ -63,7 +64,8 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     auto* button = tile->AddComponent<Engine::Button>();
     button->onClick.AddPersistentListener(script, "OnClickEventTile");
     script->val_EventName.Reset(KeyLabel(Box("Name", tile->transform(), {-120, 60}, {540, 70}), "", 44));
-    script->val_Description.Reset(KeyLabel(Box("Description", tile->transform(), {-120, -10}, {540, 60}), "", 28));
+    script->val_Description.Reset(
+        KeyLabel(Box("Description", tile->transform(), {-120, -10}, {540, 60}), "", 28));
     script->val_Timer.Reset(KeyLabel(Box("Timer", tile->transform(), {-120, -70}, {540, 50}), "", 30));
     script->val_Rank.Reset(KeyLabel(Box("Rank", tile->transform(), {290, 40}, {200, 60}), "", 36));
     script->val_Points.Reset(KeyLabel(Box("Points", tile->transform(), {290, -30}, {200, 60}), "", 36));
@@ -144,8 +146,9 @@ void RBEEventListTileScript::Populate(std::shared_ptr<RBEEventData> data) {
 Engine::Routine RBEEventListTileScript::UpdateEventTimer() {
     while (mEvent) {
         const std::int64_t left = RBEEventDataManager::SecondsUntilEventEnd(mEvent.get());
-        UIUtils::SetText(val_Timer, left < 1 ? OrvLocalization::Get("!!ENDED")
-                                             : PlayerInfoScript::BuildSeasonDaysString(static_cast<int>(left)));
+        UIUtils::SetText(val_Timer, left < 1
+                                        ? OrvLocalization::Get("!!ENDED")
+                                        : PlayerInfoScript::BuildSeasonDaysString(static_cast<int>(left)));
         co_await Engine::WaitForSeconds{1.0f};
     }
 }
@@ -198,7 +201,8 @@ void RBEEventListController::Populate() {
         return;
     }
     for (const std::shared_ptr<RBEEventData>& event : RBEManager::Instance().lastRBEEvents) {
-        auto* tile = ScenicExtensions::InstantiateAsChild(scrollListContent.Get(), scrollListTilePrefab.Get());
+        auto* tile =
+            ScenicExtensions::InstantiateAsChild(scrollListContent.Get(), scrollListTilePrefab.Get());
         tile->gameObject()->SetActive(true);
         tile->Populate(event);
         mTiles.emplace_back(tile);

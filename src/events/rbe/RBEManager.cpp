@@ -34,7 +34,8 @@ std::unique_ptr<RBEManager>& TheManager() {
 }
 
 QFPlayerData* Profile() {
-    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+                                           : nullptr;
 }
 
 void RemoveEvent(RBEUserList& list, const std::string& eventId) {
@@ -73,7 +74,8 @@ std::optional<Engine::Json::Array> ReadStoredList(const char* key) {
 
 bool FtueBlockPending(const RBEUser& record) {
     const RBEEventData* event = record.Event();
-    return event && event->EventType == RBEEventType::FTUE_Achievement && !event->EventTutorialBlockID.empty() &&
+    return event && event->EventType == RBEEventType::FTUE_Achievement &&
+           !event->EventTutorialBlockID.empty() &&
            !TutorialController::IsBlockComplete(event->EventTutorialBlockID);
 }
 
@@ -161,7 +163,8 @@ void RBEManager::ParseRBEEvents(const Engine::Json::Array& list) {
     if (QFPlayerData* profile = Profile()) {
         bool marked = false;
         for (const auto& event : lastFTUE_Achievements) {
-            if (!event->EventTutorialBlockID.empty() && TutorialController::IsBlockComplete(event->EventTutorialBlockID)) {
+            if (!event->EventTutorialBlockID.empty() &&
+                TutorialController::IsBlockComplete(event->EventTutorialBlockID)) {
                 marked = profile->SetNewFtueMission(event->ID()) || marked;
             }
         }
@@ -176,8 +179,8 @@ void RBEManager::ParseRBEEvents(const Engine::Json::Array& list) {
 }
 
 void RBEManager::ParseRBEProgress(const Engine::Json::Array& list, bool fromDevice) {
-    for (RBEEventType type : {RBEEventType::Individual, RBEEventType::FTUE_Achievement, RBEEventType::Achievement,
-                              RBEEventType::Mission}) {
+    for (RBEEventType type : {RBEEventType::Individual, RBEEventType::FTUE_Achievement,
+                              RBEEventType::Achievement, RBEEventType::Mission}) {
         ListFor(type, fromDevice)->clear();
     }
     for (const Engine::Json::Value& element : list) {
@@ -338,7 +341,8 @@ void RBEManager::ParseClaimAllReturns(const Engine::Json::Array& list) {
         if (!rewards || !rewards->is_string()) {
             continue;
         }
-        for (const ItemDataStrings& item : ItemDataStrings::Parse(nullptr, std::string(rewards->get_string()))) {
+        for (const ItemDataStrings& item :
+             ItemDataStrings::Parse(nullptr, std::string(rewards->get_string()))) {
             try {
                 lastClaimAllRewards.push_back(std::make_shared<RewardEntry>(
                     item.CurrencyID(), item.CurrencyAmount(), 0, -1, PosterUsageType::None, 0));

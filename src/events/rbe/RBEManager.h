@@ -67,7 +67,9 @@ public:
     // ---- claims -------------------------------------------------------------------------------
     void OnClickClaimAll(RBEEventType eventType, OrvCore::MessageCallback callback);
     void ParseClaimAllReturns(const Engine::Json::Array& list);
-    const std::vector<std::shared_ptr<RewardEntry>>& GetLastClaimAllRewards() const { return lastClaimAllRewards; }
+    const std::vector<std::shared_ptr<RewardEntry>>& GetLastClaimAllRewards() const {
+        return lastClaimAllRewards;
+    }
     void UpdateCapacityCurrencyTrackers();
     bool isCurrencyNowOverCapacity(const std::string& currencyId, int amount);
 
@@ -103,7 +105,9 @@ public:
     // Who the device records belong to: the signed-in account's id, else the player's name.
     static std::string CurrentAccountKey();
     // The deep link of an event's details.
-    static std::string EventDeepLink(const std::string& eventId) { return "quillfen://dat.Action.rbe/" + eventId; }
+    static std::string EventDeepLink(const std::string& eventId) {
+        return "quillfen://dat.Action.rbe/" + eventId;
+    }
 
     // ---- state --------------------------------------------------------------------------------
     // Pads received leaderboards with made-up rows; off unless set.

@@ -63,7 +63,8 @@ int RBEPointMap::Get(std::string_view id) const {
 }
 
 bool RBEPointMap::Contains(std::string_view id) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first == id; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const auto& entry) { return entry.first == id; });
 }
 
 void RBEPointMap::Set(std::string id, int value) {
@@ -79,8 +80,9 @@ void RBEPointMap::Set(std::string id, int value) {
 RBEPointMethodEntry::RBEPointMethodEntry(std::string id, RBEPointMethodType type, bool completed)
     : PointMethodID(std::move(id)), MethodType(type) {
     if (completed && type == RBEPointMethodType::Primary) {
-        Engine::Debug::LogError("RBE primary objective entries cannot be set to completed. They are on-going and "
-                                "can contribute to numerous completions.");
+        Engine::Debug::LogError(
+            "RBE primary objective entries cannot be set to completed. They are on-going and "
+            "can contribute to numerous completions.");
         return;
     }
     Completed = completed && type == RBEPointMethodType::Bonus;
@@ -111,8 +113,8 @@ std::shared_ptr<RBEUser> RBEUser::Read(const Engine::Json::Object& object, const
     record->UserId = text("user_id", previous ? &previous->UserId : nullptr);
 
     if (const Engine::Json::Value* active = object.if_contains("event_active")) {
-        record->IsEventActive = active->is_bool() ? active->get_bool()
-                                                  : OrvCore::RJUtils::GetBoolValue(TextOf(*active), true);
+        record->IsEventActive =
+            active->is_bool() ? active->get_bool() : OrvCore::RJUtils::GetBoolValue(TextOf(*active), true);
     } else if (previous) {
         record->IsEventActive = previous->IsEventActive;
     } else {
@@ -126,10 +128,12 @@ std::shared_ptr<RBEUser> RBEUser::Read(const Engine::Json::Object& object, const
         record->UserName = previous ? previous->UserName : CurrentPlayerName();
     }
 
-    record->BonusProgression = ReadMap(object, "bonus_points", previous ? &previous->BonusProgression : nullptr);
+    record->BonusProgression =
+        ReadMap(object, "bonus_points", previous ? &previous->BonusProgression : nullptr);
     record->CompletedBonusList =
         ReadMap(object, "bonus_completions", previous ? &previous->CompletedBonusList : nullptr);
-    record->EventProgression = ReadMap(object, "event_points", previous ? &previous->EventProgression : nullptr);
+    record->EventProgression =
+        ReadMap(object, "event_points", previous ? &previous->EventProgression : nullptr);
     record->CompletedPrimaryObjectives =
         ReadMap(object, "event_completions",
                 previous ? &previous->CompletedPrimaryObjectives : &record->EventProgression);
@@ -143,9 +147,9 @@ std::shared_ptr<RBEUser> RBEUser::Read(const Engine::Json::Object& object, const
                     continue;
                 }
                 // One claim per ladder at a time: the first rung named wins.
-                const bool ladderTaken =
-                    std::any_of(record->ClaimableMilestones.begin(), record->ClaimableMilestones.end(),
-                                [&](const RBEMilestoneEntry* taken) { return taken->MilestoneID == rung->MilestoneID; });
+                const bool ladderTaken = std::any_of(
+                    record->ClaimableMilestones.begin(), record->ClaimableMilestones.end(),
+                    [&](const RBEMilestoneEntry* taken) { return taken->MilestoneID == rung->MilestoneID; });
                 if (!ladderTaken) {
                     record->ClaimableMilestones.push_back(rung);
                 }
@@ -189,8 +193,9 @@ int RBEUser::GetCompletionCount(const RBEPointMethodEntry* entry) const {
     if (!entry || entry->Completed) {
         return 0;
     }
-    return entry->MethodType == RBEPointMethodType::Bonus ? CompletedBonusList.Get(entry->PointMethodID)
-                                                          : CompletedPrimaryObjectives.Get(entry->PointMethodID);
+    return entry->MethodType == RBEPointMethodType::Bonus
+               ? CompletedBonusList.Get(entry->PointMethodID)
+               : CompletedPrimaryObjectives.Get(entry->PointMethodID);
 }
 
 int RBEUser::GetCompletionsScore(const RBEPointMethodEntry* entry) const {
@@ -214,8 +219,9 @@ std::vector<RBEPointMethodEntry> RBEUser::GetAllMethodList(bool addCompletedBonu
     }
     if (addCompletedBonuses) {
         for (const auto& [id, count] : CompletedBonusList.Entries()) {
-            const bool listed = std::any_of(list.begin(), list.end(),
-                                            [&](const RBEPointMethodEntry& entry) { return entry.PointMethodID == id; });
+            const bool listed = std::any_of(list.begin(), list.end(), [&](const RBEPointMethodEntry& entry) {
+                return entry.PointMethodID == id;
+            });
             if (!listed) {
                 list.emplace_back(id, RBEPointMethodType::Bonus, true);
             }
@@ -227,7 +233,8 @@ std::vector<RBEPointMethodEntry> RBEUser::GetAllMethodList(bool addCompletedBonu
 RBEMilestoneEntry* RBEUser::GetNextClaimable() const {
     RBEMilestoneEntry* best = nullptr;
     for (RBEMilestoneEntry* rung : ClaimableMilestones) {
-        if (rung->MilestonePoint < kClaimablePointsCeiling && (!best || rung->MilestonePoint < best->MilestonePoint)) {
+        if (rung->MilestonePoint < kClaimablePointsCeiling &&
+            (!best || rung->MilestonePoint < best->MilestonePoint)) {
             best = rung;
         }
     }
