@@ -8,6 +8,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "events/rbe/RBEEventListController.h"
+#include "events/rbe/RBERewardsController.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
@@ -120,6 +121,7 @@ void RegisterTemplates() {
     RosterWeaponLayout::RegisterTemplates();
     DropDownControllerScript::RegisterTemplates();
     RBEEventListController::RegisterTemplate();
+    RBERewardsController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

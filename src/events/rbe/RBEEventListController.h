@@ -10,6 +10,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace RGlyph {
 class OrvRichGlyphLabel;
