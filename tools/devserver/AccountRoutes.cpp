@@ -173,14 +173,9 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
         res.set_content(ScriptedOr(options, "version.json", R"({"android_version": "1.0"})"), "application/json");
     });
 
-    http.Get("/time/", [](const httplib::Request&, httplib::Response& res) {
-        const std::time_t now = std::time(nullptr);
-        std::tm utc{};
-        gmtime_r(&now, &utc);
-        char text[32];
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    http.Get("/time/", [&options](const httplib::Request&, httplib::Response& res) {
         Engine::Json::Object data;
-        data["server_time"] = text;
+        data["server_time"] = FormatUtcTime(options.clock->Now());
         Engine::Json::Object body;
         body["success"] = true;
         body["data"] = std::move(data);
@@ -227,7 +222,7 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
                 Campaign::SeedIfMissing(store, options, player);
             }
             const std::string token = RandomHex(16);
-            const std::int64_t tokenTime = std::int64_t(std::time(nullptr));
+            const std::int64_t tokenTime = options.clock->NowUnixSeconds();
             store.Put("token:" + player, token);
             store.Put("token_time:" + player, std::to_string(tokenTime));
             store.Put("session_player:" + nonce, player);

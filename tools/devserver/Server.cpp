@@ -9,6 +9,7 @@
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/AnalyticsRoutes.h"
+#include "devserver/ClockRoutes.h"
 #include "devserver/CampaignRoutes.h"
 #include "devserver/MatchRoutes.h"
 #include "devserver/ContentRoutes.h"
@@ -152,6 +153,7 @@ void Server::AddRoutes(httplib::Server& http) {
     AddGearRoutes(http, options_, *store_, *replay_);
     AddCampaignRoutes(http, options_, *store_, *replay_);
     AddEventRoutes(http, options_, *store_, *replay_);
+    AddClockRoutes(http, options_);
     AddMatchRoutes(http, options_, *store_, *replay_);
     AddSessionRoutes(http, options_, *store_, *replay_);
     AddNameRoutes(http, options_, *store_, *replay_);
@@ -210,7 +212,7 @@ void Server::Start() {
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    http->set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    http->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (t_reply.cut) {
             // Served, and now the reply is lost.
             DropConnection(req);
@@ -218,7 +220,7 @@ void Server::Start() {
             return;
         }
         if (!res.has_header("Date")) {
-            res.set_header("Date", HttpDate(std::chrono::system_clock::now()));
+            res.set_header("Date", HttpDate(options_.clock->Now()));
         }
         if (t_reply.corrupt) {
             // Same length, so the framing stays valid and only the content is wrong.

@@ -1,6 +1,7 @@
 // The local game server the client talks to in the default run and in the tests. It listens on
 // loopback only, answers on its own threads and keeps its state in a Store.
 #pragma once
+#include "devserver/Clock.h"
 #include "devserver/Faults.h"
 #include "devserver/PushHub.h"
 #include "devserver/ReplayCache.h"
@@ -27,6 +28,9 @@ struct ServerOptions {
     std::filesystem::path dataDir = "data";      // the sample data set; content/ is served as is
     std::optional<std::filesystem::path> dbFile; // none: the store lives in memory
     bool logRequests = true;                     // one line per request on stderr
+    // The server's clock, shared by every copy of the options: the machine's clock unless the
+    // server was started at a chosen time.
+    std::shared_ptr<Clock> clock = std::make_shared<Clock>();
 };
 
 class Server {

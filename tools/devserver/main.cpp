@@ -15,10 +15,13 @@ int main(int argc, char** argv) {
     std::string dataDir = "data";
     std::string dbFile = "devserver.db";
     bool memory = false;
+    std::string clockStart;
     app.add_option("--port", port, "Port on 127.0.0.1 (0 picks a free one)")->check(CLI::Range(0, 65535));
     app.add_option("--data", dataDir, "The data folder (content/ is served under /content/)");
     auto* db = app.add_option("--db", dbFile, "SQLite file that keeps the server's state");
     app.add_flag("--memory", memory, "Keep the state in memory only")->excludes(db);
+    app.add_option("--clock", clockStart,
+                   "Start the server's clock at this UTC time (2026-12-29T10:00:00Z) and let POST /dev/clock move it");
     CLI11_PARSE(app, argc, argv);
 
     // Block the stop signals before any thread starts, so that every thread inherits the mask and
@@ -35,6 +38,14 @@ int main(int argc, char** argv) {
         options.dataDir = dataDir;
         if (!memory) {
             options.dbFile = dbFile;
+        }
+        if (!clockStart.empty()) {
+            const auto start = Devserver::ParseUtcTime(clockStart);
+            if (!start) {
+                std::fprintf(stderr, "devserver: --clock needs a UTC time like 2026-12-29T10:00:00Z\n");
+                return 2;
+            }
+            options.clock = std::make_shared<Devserver::Clock>(*start);
         }
         Devserver::Server server(options);
         server.Start();
