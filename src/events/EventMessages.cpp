@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPTournamentEntry.h"
@@ -10,6 +13,10 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 
 namespace {
 
@@ -35,21 +42,39 @@ const Engine::Json::Array* ListOf(const MessageCursor& payload, const char* what
     return &item->as_array();
 }
 
+// The server's answer to its developer operations on event progress: fetch the progress again,
+// the UI blocked until it arrives. Both wait for the progress list, the message the request's own
+// reply carries, so the block ends with the reply rather than on a timer.
+void RefetchProgress(KQMultiplayer& bus) {
+    Session* session = SessionManager::HasInstance() ? SessionManager::Instance()->session.get() : nullptr;
+    if (!session) {
+        Engine::Debug::LogError("rules-based events: no session to fetch the progress with");
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::GetRulesBasedEventsProgress(*session, nullptr);
+    if (!op) {
+        return;
+    }
+    bus.BlockTillMessage(OrvCore::KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS, nullptr, op);
+    op->Execute();
+}
+
 } // namespace
 
 void RegisterEventHandlers(KQMultiplayer& bus) {
-    bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::GET_RULES_BASED_EVENTS,
-                                    [&bus](const std::string& type, MessageCursor payload) {
-                                        if (IsError(bus, type)) {
-                                            return;
-                                        }
-                                        if (const Engine::Json::Array* list =
-                                                ListOf(payload, "GET_RULES_BASED_EVENTS")) {
-                                            RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
-                                            RBEManager::Instance().ParseRBEEvents(*list);
-                                        }
-                                    });
-    bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS,
+    using OrvCore::KQMPMessageType;
+    bus.AddCommMessageHandlerAction(
+        KQMPMessageType::GET_RULES_BASED_EVENTS, [&bus](const std::string& type, MessageCursor payload) {
+            if (IsError(bus, type)) {
+                return;
+            }
+            if (const Engine::Json::Array* list = ListOf(payload, "GET_RULES_BASED_EVENTS")) {
+                RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
+                RBEManager::Instance().ParseRBEEvents(*list);
+                Engine::Journey::Log("rbe loaded " + std::to_string(list->size()));
+            }
+        });
+    bus.AddCommMessageHandlerAction(KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS,
                                     [&bus](const std::string& type, MessageCursor payload) {
                                         if (IsError(bus, type)) {
                                             return;
@@ -60,6 +85,110 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
                                             RBEManager::Instance().ParseRBEProgress(*list, false);
                                         }
                                     });
+    bus.AddCommMessageHandlerAction(KQMPMessageType::GET_RULES_BASED_EVENT_LEADERBOARD,
+                                    [&bus](const std::string& type, MessageCursor payload) {
+                                        if (IsError(bus, type)) {
+                                            return;
+                                        }
+                                        const Engine::Json::Value* item = payload.Current();
+                                        if (!item || !item->is_object()) {
+                                            Engine::Debug::LogError(
+                                                "GET_RULES_BASED_EVENT_LEADERBOARD: item 0 is "
+                                                "not an object; the message is not handled");
+                                            return;
+                                        }
+                                        RBEManager::Instance().ParseRBELeaderboards(item->as_object());
+                                    });
+    bus.AddCommMessageHandlerAction(KQMPMessageType::CLAIM_RULES_BASED_EVENT_MILESTONE_REWARD,
+                                    [&bus](const std::string& type, MessageCursor payload) {
+                                        if (IsError(bus, type)) {
+                                            return;
+                                        }
+                                        // The grant itself comes with the inventory update; a
+                                        // second item marks the claim as a mission's.
+                                        payload.MoveNext();
+                                        const Engine::Json::Value* second = payload.Current();
+                                        if (second && !second->is_null() && bus.OnGoingTransaction) {
+                                            QFAnalyticsManager::lastMissionTransaction =
+                                                bus.OnGoingTransaction->mTransactionID;
+                                        }
+                                    });
+    bus.AddCommMessageHandlerAction(
+        KQMPMessageType::GET_RULES_BASED_EVENT_PROGRESS,
+        [&bus](const std::string& type, MessageCursor payload) {
+            if (IsError(bus, type)) {
+                return;
+            }
+            const Engine::Json::Value* id = payload.Current();
+            const std::string eventId = id && id->is_string() ? std::string(id->as_string()) : std::string();
+            payload.MoveNext();
+            const Engine::Json::Value* record = payload.Current();
+            if (!record) {
+                return;
+            }
+            RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
+            RBEManager::Instance().ParseSingleRBEProgress(eventId, record->is_object() ? &record->as_object() : nullptr);
+        });
+    bus.AddCommMessageHandlerAction(KQMPMessageType::CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS,
+                                    [&bus](const std::string& type, MessageCursor payload) {
+                                        if (IsError(bus, type)) {
+                                            return;
+                                        }
+                                        if (const Engine::Json::Array* list = ListOf(
+                                                payload, "CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS")) {
+                                            RBEManager::Instance().ParseClaimAllReturns(*list);
+                                        }
+                                    });
+    bus.AddCommMessageHandlerAction(
+        KQMPMessageType::ATTAIN_RULES_BASED_EVENTS_PROGRESS,
+        [&bus](const std::string& type, MessageCursor payload) {
+            // Only a negative code is a refusal here: a positive one still carries the gain.
+            if (bus.IsRefused(type)) {
+                return;
+            }
+            if (const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
+                response && response->errorCode > 0) {
+                Engine::Debug::LogWarning("ATTAIN_RULES_BASED_EVENTS_PROGRESS came with code " +
+                                          std::to_string(response->errorCode) + "; its progress is merged");
+            }
+            const Engine::Json::Array* list = ListOf(payload, "ATTAIN_RULES_BASED_EVENTS_PROGRESS");
+            if (!list) {
+                return;
+            }
+            RBEManager::Instance().ParsePartialUpdatedRBEProgress(*list);
+            if (list->empty()) {
+                return;
+            }
+            bus.eventsWithProgress.clear();
+            for (const Engine::Json::Value& element : *list) {
+                std::string eventId;
+                if (element.is_object()) {
+                    if (const auto* id = element.as_object().if_contains("eventID"); id && id->is_string()) {
+                        eventId = std::string(id->as_string());
+                    }
+                }
+                bus.eventsWithProgress.push_back(std::move(eventId));
+            }
+        });
+    bus.AddCommMessageHandlerAction(KQMPMessageType::GET_RULES_BASED_EVENTS_MISSION,
+                                    [&bus](const std::string& type, MessageCursor payload) {
+                                        if (IsError(bus, type)) {
+                                            return;
+                                        }
+                                        if (const Engine::Json::Array* list =
+                                                ListOf(payload, "GET_RULES_BASED_EVENTS_MISSION")) {
+                                            RBEManager::Instance().ParseRBEEvents(*list);
+                                        }
+                                    });
+    for (const KQMPMessageType refetch : {KQMPMessageType::SET_RULES_BASED_EVENTS_ALMOST_COMPLETION,
+                                          KQMPMessageType::CLEAR_RULES_BASED_EVENTS_MISSION}) {
+        bus.AddCommMessageHandlerAction(refetch, [&bus](const std::string& type, MessageCursor) {
+            if (IsError(bus, type)) {
+                return;
+            }
+            RefetchProgress(bus);
+        });
+    }
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::GET_TOURNAMENTS, [&bus](const std::string& type,
                                                                                       MessageCursor payload) {
         // An error or an empty list leaves no current tournament.

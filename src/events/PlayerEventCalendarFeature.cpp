@@ -2,6 +2,31 @@
 
 #include "core/features/GameFeatureManager.h"
 #include "crew/boosts/BoostEventCalendar.h"
+#include "engine/util/Log.h"
+
+namespace Orv::GameFeatures {
+
+void PlayerEventCalendarFeature::Initialize() {
+    if (MakeServer) {
+        Server = MakeServer(*this);
+    }
+}
+
+std::vector<GameFeature::ServerLoadAction> PlayerEventCalendarFeature::GetServerLoadSteps() {
+    return {[this](ServerLoadDone done) {
+        if (!Server && MakeServer) {
+            Server = MakeServer(*this);
+        }
+        if (!Server) {
+            Engine::Debug::LogWarning("event_calendar: no server access; the calendar stays empty");
+            done(true, nullptr);
+            return;
+        }
+        Server->GetEventCalendar(std::move(done));
+    }};
+}
+
+} // namespace Orv::GameFeatures
 
 const EventCalendar* PlayerEventCalendar() {
     auto* manager = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false);

@@ -2,6 +2,7 @@
 // builders read, the spinner, the session and the publish/subscribe kit of the player's channel,
 // and the segmentation the login carries.
 #include "game/ServerHooks.h"
+#include "game/EventCalendarServerController.h"
 
 #include <string>
 #include <utility>
@@ -100,6 +101,7 @@ void InstallServerHooks() {
         return HXAuth::LoginExtras{segmentation.BlueprintVariants, segmentation.FeatureGates};
     };
     Engine::Device::SetLowEndProvider(&OrvLODManager::IsLowEndDevice);
+    Orv::GameFeatures::EventCalendarServerController::Install();
 }
 
 } // namespace OrvCore

@@ -409,7 +409,7 @@ TEST_F(Controller, CalendarBoostsGoToThePlayersSideAndSkinBoostsToBoth) {
     event.type = "boost";
     event.start = At(9);
     event.duration = 7200;
-    calendar.events.push_back(event);
+    calendar.AddEvent(event);
     bc().Calendar = [&calendar] { return &calendar; };
 
     const auto red = Make("Red");

@@ -42,12 +42,12 @@ protected:
     }
     void Add(const char* id, DateTime start, int seconds) {
         EventCalendar::Event event;
-        event.uniqueID = std::to_string(calendar.events.size());
+        event.uniqueID = std::to_string(calendar.GetEventCount());
         event.eventID = id;
         event.type = "boost";
         event.start = start;
         event.duration = seconds;
-        calendar.events.push_back(std::move(event));
+        calendar.AddEvent(std::move(event));
     }
 
     Engine::Testing::World world;
@@ -106,7 +106,7 @@ TEST_F(Calendar, AWindowWeighsItsSlices) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.boost) + " from " + std::to_string(c.from));
-        calendar.events.clear();
+        calendar.Reset();
         Add(c.boost, After(c.from), c.seconds);
         const DateTime end = After(100);
         EXPECT_FLOAT_EQ(BoostEventCalendar::GetBoostMultiplier(calendar, Effect::BuildJob, kStart, end),
@@ -116,7 +116,7 @@ TEST_F(Calendar, AWindowWeighsItsSlices) {
         EXPECT_FLOAT_EQ(BoostEventCalendar::GetBoostedAmount(calendar, Effect::BuildJob, kStart, end, 1, 0),
                         c.amount);
     }
-    calendar.events.clear();
+    calendar.Reset();
     Add("Fast", kStart, 25);
     EXPECT_FLOAT_EQ(
         BoostEventCalendar::GetBoostedAmount(calendar, Effect::BuildJob, kStart, After(100), 1, 120), 120);

@@ -71,6 +71,38 @@ template <class F> void EditRows(const std::filesystem::path& file, F change) {
     std::ofstream(file, std::ios::binary) << Engine::Json::Write(rows);
 }
 
+// The sample campaign's first race: the start form, and the end form of a win with the given
+// battle stats (their JSON text).
+inline std::map<std::string, std::string> FirstRaceStartForm() {
+    return {{"wrestler_ids", R"({"Character_1":["",""]})"},
+            {"match_type", "pve"},
+            {"book_id", "Default"},
+            {"difficulty", "0"},
+            {"league_id", "B1_CH1"},
+            {"quest_id", "Q_B1_CH1_N1"}};
+}
+inline std::map<std::string, std::string> FirstRaceWonEndForm(const std::string& battleStats) {
+    return {{"match_type", "pve"},
+            {"wrestler_ids", R"(["Character_1"])"},
+            {"damage_list", "[0]"},
+            {"damage_per_character", R"({"Character_1":0})"},
+            {"book_id", "Default"},
+            {"league_id", "B1_CH1"},
+            {"quest_id", "Q_B1_CH1_N1"},
+            {"difficulty", "0"},
+            {"stars", "2"},
+            {"pins", "0"},
+            {"pinned", "0"},
+            {"win", "1"},
+            {"loot_gems_destroyed", "0"},
+            {"total_player_talent", "10"},
+            {"total_opponent_talent", "0"},
+            {"battle_stats", battleStats},
+            {"opponent_damage_list", "[]"},
+            {"op_wrestler_ids", "[]"},
+            {"battle_id", "b1"}};
+}
+
 // A test devserver with player p1 logged in (the cookie names the nonce the server issued to
 // it), and signed posts of that session.
 class SignedSession : public ::testing::Test {

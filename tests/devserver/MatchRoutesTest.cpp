@@ -23,39 +23,12 @@ using Form = std::map<std::string, std::string>;
 
 class MatchRoutes : public DevserverTest::SignedSession {
 protected:
-    static Form StartForm() {
-        return {{"wrestler_ids", R"({"Character_1":["",""]})"},
-                {"match_type", "pve"},
-                {"book_id", "Default"},
-                {"difficulty", "0"},
-                {"league_id", "B1_CH1"},
-                {"quest_id", "Q_B1_CH1_N1"}};
-    }
+    static Form StartForm() { return DevserverTest::FirstRaceStartForm(); }
     static std::string Stats(const std::string& drops = R"({\"SoftCurrency\":\"[3,12]\"})") {
         return R"({"playerScore":2,"opponentScore":-1,"bestTime":48.5,"trackDrops":")" + drops +
                R"(","perfectJumps":1,"perfectDrifts":0,"slimeBoosts":2})";
     }
-    static Form EndForm() {
-        return {{"match_type", "pve"},
-                {"wrestler_ids", R"(["Character_1"])"},
-                {"damage_list", "[0]"},
-                {"damage_per_character", R"({"Character_1":0})"},
-                {"book_id", "Default"},
-                {"league_id", "B1_CH1"},
-                {"quest_id", "Q_B1_CH1_N1"},
-                {"difficulty", "0"},
-                {"stars", "2"},
-                {"pins", "0"},
-                {"pinned", "0"},
-                {"win", "1"},
-                {"loot_gems_destroyed", "0"},
-                {"total_player_talent", "10"},
-                {"total_opponent_talent", "0"},
-                {"battle_stats", Stats()},
-                {"opponent_damage_list", "[]"},
-                {"op_wrestler_ids", "[]"},
-                {"battle_id", "b1"}};
-    }
+    static Form EndForm() { return DevserverTest::FirstRaceWonEndForm(Stats()); }
     Engine::Json::Object Holdings() { return Devserver::LoadHoldings(server->Store(), options, "p1"); }
     static long long Code(const Engine::Json::Array& reply) {
         return reply.back().as_array().at(1).as_int64();
@@ -75,15 +48,17 @@ TEST_F(MatchRoutes, AWonRaceGrantsTheRulesRewardsOnceAndARetryGetsTheSameReply) 
     Form end = EndForm();
     end["unique_nonce"] = "end-1";
     const auto reply = Post("/qf_match/match/end_match/", end);
-    // The balances first, then the part the guaranteed reward unlocked, then the end itself.
-    ASSERT_EQ(reply.size(), 3u);
+    // The balances first, then the part the guaranteed reward unlocked, the running events'
+    // progress, then the end itself.
+    ASSERT_EQ(reply.size(), 4u);
     EXPECT_EQ(reply[0].as_array().at(0), 9000);
     const auto& currency = reply[0].as_array().at(2).as_object().at("Currency").as_object();
     EXPECT_EQ(currency.at("SoftCurrency"), 1000 + 150 + 3);
     EXPECT_EQ(currency.at("HardCurrency"), 55);
     EXPECT_EQ(reply[1].as_array().at(0), 12105);
     EXPECT_EQ(reply[1].as_array().at(2).as_object().at("ID"), "Weapon_Exhaust_1");
-    const auto& done = reply[2].as_array();
+    EXPECT_EQ(reply[2].as_array().at(0), 3412);
+    const auto& done = reply[3].as_array();
     EXPECT_EQ(done.at(0), 8001);
     EXPECT_EQ(done.at(2), "pve");
     const auto& results = done.at(5).as_object();

@@ -1,7 +1,11 @@
-// The endpoints the home screen waits on: the PVP tournaments (GET_TOURNAMENTS), and the active
-// rules-based events and the player's progress in them (GET_RULES_BASED_EVENTS,
-// GET_RULES_BASED_EVENTS_PROGRESS). No tournament or event runs on this server, so each answers an
-// empty list; every answer, refusals included, carries the message type the client waits for.
+// The live events' endpoints. The PVP tournaments answer an empty list. The rules-based events
+// (qf_rules_events/) answer from the server's own event rules (RulesEvents.h): the started events
+// (3400, and 3413 for missions), the player's progress in all of them (3401, also for one event's
+// progress), an event's leaderboard with its bots (3402) and the milestone claims, each granted
+// once: the inventory update first, then 3403 or 3405. The calendar
+// (event_calendar/get_calendar/) answers data/devserver/events/calendar.json, its starts written
+// relative to the time the server's clock started. Every answer, refusals included, carries the message type
+// the client waits for.
 #pragma once
 
 namespace httplib {

@@ -5,6 +5,7 @@
 #include "devserver/EconomyRoutes.h"
 #include "devserver/JsonValues.h"
 #include "devserver/ReplayCache.h"
+#include "devserver/RulesEvents.h"
 #include "devserver/Server.h"
 #include "devserver/SignedPost.h"
 #include "devserver/Store.h"
@@ -520,6 +521,15 @@ std::string EndMatch(const ServerOptions& options, Store& store, const std::stri
         JArray unlocked = Message(T::CREATE_WEAPON);
         unlocked.emplace_back(std::move(part));
         messages.emplace_back(std::move(unlocked));
+    }
+    // A won campaign race scores the running events; their changed records come just before the
+    // race's own reply, so the client holds them when the race's end is handled.
+    if (won && matchType == "pve") {
+        if (JArray gained = RulesEvents::ScoreWonRace(store, options, player); !gained.empty()) {
+            JArray progress = Message(T::ATTAIN_RULES_BASED_EVENTS_PROGRESS);
+            progress.emplace_back(std::move(gained));
+            messages.emplace_back(std::move(progress));
+        }
     }
     messages.emplace_back(std::move(reply));
     return Reply(true, std::move(messages));

@@ -65,7 +65,7 @@ float Seconds(Engine::TimeSpan span) {
 
 float SliceSum(const EventCalendar::EventsTimeSlice& slice) {
     float sum = 0;
-    for (const EventCalendar::Event* event : slice.events) {
+    for (const EventCalendar::EventPtr& event : slice.events) {
         if (const BuffData* buff = BoostEventCalendar::GetBuffData(*event)) {
             sum += buff->Value;
         }
@@ -118,7 +118,8 @@ const BuffData* BoostEventCalendar::GetBuffData(const EventCalendar::Event& even
 
 std::vector<const BoostData*> BoostEventCalendar::GetActiveBoosts(const EventCalendar& calendar, Time now) {
     std::vector<const BoostData*> rows;
-    for (const EventCalendar::Event* event : calendar.GetActiveEvents(EVENT_TYPE_BOOST, Now(now))) {
+    for (const EventCalendar::EventPtr& event :
+         calendar.GetActiveEvents(std::string(EVENT_TYPE_BOOST), Now(now))) {
         if (const BoostData* row = Row(event->eventID)) {
             rows.push_back(row);
         }
@@ -130,7 +131,8 @@ std::vector<const BuffData*> BoostEventCalendar::GetActiveBuffs(const EventCalen
                                                                 Kind kind, Time now,
                                                                 const Key& requiredValue2) {
     std::vector<const BuffData*> out;
-    for (const EventCalendar::Event* event : calendar.GetActiveEvents(EVENT_TYPE_BOOST, Now(now))) {
+    for (const EventCalendar::EventPtr& event :
+         calendar.GetActiveEvents(std::string(EVENT_TYPE_BOOST), Now(now))) {
         if (const BuffData* buff = Matching(*event, effect, kind, requiredValue2)) {
             out.push_back(buff);
         }
@@ -174,9 +176,10 @@ std::vector<EventCalendar::EventsTimeSlice>
 BoostEventCalendar::GetBuffSlices(const EventCalendar& calendar, Effect effect, Kind kind,
                                   Engine::DateTime start, Engine::DateTime end, const Key& requiredValue2) {
     std::vector<EventCalendar::EventsTimeSlice> out;
-    for (const EventCalendar::EventsTimeSlice& slice : calendar.GetTimeSlices(start, end, EVENT_TYPE_BOOST)) {
+    for (const EventCalendar::EventsTimeSlice& slice :
+         calendar.GetTimeSlices(start, end, std::string(EVENT_TYPE_BOOST))) {
         EventCalendar::EventsTimeSlice matching(slice.start);
-        for (const EventCalendar::Event* event : slice.events) {
+        for (const EventCalendar::EventPtr& event : slice.events) {
             if (Matching(*event, effect, kind, requiredValue2)) {
                 matching.events.push_back(event);
             }
@@ -215,7 +218,7 @@ BoostEventCalendar::GetBoostMultipliers(const EventCalendar& calendar, Effect ef
     const auto slices = GetBuffSlices(calendar, effect, Kind::Percent, start, end);
     for (std::size_t i = 1; i < slices.size(); ++i) {
         KeyedValues<float> sums;
-        for (const EventCalendar::Event* event : slices[i - 1].events) {
+        for (const EventCalendar::EventPtr& event : slices[i - 1].events) {
             const BuffData* buff = GetBuffData(*event);
             for (const std::string& key : buff->GetValue2List()) {
                 if (!key.empty() || allowEmptyKey) {

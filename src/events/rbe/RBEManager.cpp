@@ -229,6 +229,10 @@ void RBEManager::ParseSingleRBEProgress(const std::string& eventId, const Engine
     AfterProgressChange();
 }
 
+void RBEManager::ParseRBELeaderboards(const Engine::Json::Object& data) {
+    lastRBELeaderboard = RBELeaderboard(data, UseDebugLeaderboard);
+}
+
 void RBEManager::AfterProgressChange() {
     if (MainMenuController::HasInstance()) {
         MainMenuController::Instance()->UpdateRBE();

@@ -11,6 +11,7 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/JsonFwd.h"
 #include "events/rbe/RBEEnums.h"
+#include "events/rbe/RBELeaderboard.h"
 #include "events/rbe/RBEUser.h"
 #include "server/ServerCallbacks.h"
 
@@ -52,6 +53,8 @@ public:
     // the progress object, or only removes them for none.
     void ParseSingleRBEProgress(const std::string& eventId, const Engine::Json::Object* progress,
                                 RBEUserList* target = nullptr);
+    // The leaderboard object of the leaderboard message replaces the last one.
+    void ParseRBELeaderboards(const Engine::Json::Object& data);
 
     // ---- queries ------------------------------------------------------------------------------
     std::shared_ptr<RBEUser> GetRBEUser(const std::string& eventId) const;
@@ -119,6 +122,7 @@ public:
     RBEUserList presentedRBEUserData;
     RBEUserList presentedFTUE_AchievementUserData, presentedAchievementsUserData, presentedMissionsUserData;
     RBEUserList lastReportedRBEUserData;
+    RBELeaderboard lastRBELeaderboard;
     std::vector<RBEStack> shownRBEStack;
     Engine::DateTime nextResetTime;
     OrvCore::MessageCallback mAfterClaimCallback;

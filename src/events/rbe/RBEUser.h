@@ -9,28 +9,13 @@
 #include <vector>
 
 #include "engine/util/JsonFwd.h"
+#include "events/rbe/RBEEntry.h"
 #include "server/ServerCallbacks.h"
 
 class RBEEventData;
 class RBEMilestoneEntry;
 class RBEPointMethodData;
 class RBESegmentEntry;
-
-// A row of a leaderboard, and the base of the progress record.
-class RBEEntry {
-public:
-    virtual ~RBEEntry() = default;
-    std::string UserName;
-    std::string UserId;
-    int Rank = 0;
-    int Score = 0;
-    std::string AllianceName;
-    std::string AllianceID;
-    std::string AllianceSymbol;
-    int AllianceMembers = 0;
-    int AllianceLevel = 0;
-    int AllianceMaxCount = 0;
-};
 
 // Point method id to a count, in the order the server listed them.
 class RBEPointMap {

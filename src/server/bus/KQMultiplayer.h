@@ -150,6 +150,9 @@ public:
     // The tournament the last GET_TOURNAMENTS reported as current; none after an error or an
     // empty list.
     std::shared_ptr<PVPTournamentEntry> lastActiveTournamentEntry;
+    // The events of the last progress gain, in message order; the mission progress report reads
+    // and clears them.
+    std::vector<std::string> eventsWithProgress;
     // After every inventory update: false for the full one, true for the partial one.
     Engine::Event<bool> onProcessInventoryUpdate;
     Engine::Event<> onGetAllCharacters;

@@ -315,6 +315,31 @@ public:
     // The player's progress in them; the reply is GET_RULES_BASED_EVENTS_PROGRESS.
     static std::shared_ptr<OrvCore::RJServerOp>
     GetRulesBasedEventsProgress(ServerSession& session, OrvCore::MessageCallback callback);
+    // The missions of the given event types (every type when none); the reply is
+    // GET_RULES_BASED_EVENTS_MISSION.
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GetRulesBasedEventsMission(ServerSession& session,
+                               const std::optional<std::vector<std::string>>& eventTypes,
+                               OrvCore::MessageCallback callback);
+    // One event's progress; the server answers with the full progress list
+    // (GET_RULES_BASED_EVENTS_PROGRESS).
+    static std::shared_ptr<OrvCore::RJServerOp> GetRulesBasedEventProgress(ServerSession& session,
+                                                                           const std::string& eventId,
+                                                                           OrvCore::MessageCallback callback);
+    // The event's leaderboard; the reply is GET_RULES_BASED_EVENT_LEADERBOARD.
+    static std::shared_ptr<OrvCore::RJServerOp>
+    GetRulesBasedEventLeaderboard(ServerSession& session, const std::string& eventId,
+                                  OrvCore::MessageCallback callback);
+    // Claims the event's next milestone reward, the event id tagging the claim's transaction; the
+    // reply is CLAIM_RULES_BASED_EVENT_MILESTONE_REWARD.
+    static std::shared_ptr<OrvCore::RJServerOp>
+    ClaimRulesBasedEventMilestoneReward(ServerSession& session, const std::string& eventId,
+                                        OrvCore::MessageCallback callback);
+    // Claims every claimable milestone of the events of the type ("Mission", "Achievement", ...);
+    // the reply is CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS.
+    static std::shared_ptr<OrvCore::RJServerOp>
+    ClaimAllRulesBasedEventMilestoneRewards(ServerSession& session, const std::string& eventType,
+                                            OrvCore::MessageCallback callback);
     // The PVP tournaments; the reply is GET_TOURNAMENTS.
     static std::shared_ptr<OrvCore::RJServerOp> GetTournaments(ServerSession& session,
                                                                OrvCore::MessageCallback callback);

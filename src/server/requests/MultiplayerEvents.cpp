@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/util/Json.h"
+#include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 
 namespace Multiplayer {
@@ -15,6 +16,55 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetRulesBasedEvents(ServerSess
 std::shared_ptr<OrvCore::RJServerOp>
 Multiplayer::GetRulesBasedEventsProgress(ServerSession& session, OrvCore::MessageCallback callback) {
     return Build(session, "qf_rules_events/get_progress/", {}, std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::GetRulesBasedEventsMission(ServerSession& session,
+                                        const std::optional<std::vector<std::string>>& eventTypes,
+                                        OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    if (eventTypes) {
+        Engine::Json::Array types;
+        for (const std::string& type : *eventTypes) {
+            types.emplace_back(type);
+        }
+        form["event_types"] = Engine::Json::Write(Engine::Json::Value(std::move(types)));
+    }
+    return Build(session, "qf_rules_events/get_missions/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::GetRulesBasedEventProgress(ServerSession& session, const std::string& eventId,
+                                        OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["event_id"] = eventId;
+    return Build(session, "qf_rules_events/get_event_progress/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::GetRulesBasedEventLeaderboard(ServerSession& session, const std::string& eventId,
+                                           OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["event_id"] = eventId;
+    return Build(session, "qf_rules_events/get_leaderboard/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::ClaimRulesBasedEventMilestoneReward(ServerSession& session, const std::string& eventId,
+                                                 OrvCore::MessageCallback callback) {
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = eventId;
+    Engine::Json::Object form;
+    form["event_id"] = eventId;
+    return Build(session, "qf_rules_events/claim_milestone_reward/", std::move(form), std::move(callback));
+}
+
+std::shared_ptr<OrvCore::RJServerOp>
+Multiplayer::ClaimAllRulesBasedEventMilestoneRewards(ServerSession& session, const std::string& eventType,
+                                                     OrvCore::MessageCallback callback) {
+    Engine::Json::Object form;
+    form["event_type"] = eventType;
+    return Build(session, "qf_rules_events/claim_all_milestone_rewards/", std::move(form),
+                 std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetTournaments(ServerSession& session,
