@@ -376,3 +376,23 @@ TEST_F(RBEProgress, AnEndedEventIsToldOnceForTheFirstInListOrder) {
         EXPECT_FALSE(manager().GetPresentedRBEUser(id)->IsEventActive) << id;
     }
 }
+
+TEST_F(RBEProgress, AClaimAlwaysReplacesTheCallerKeptBefore) {
+    ListEvents();
+    manager().ParseRBEProgress(List(R"([{"eventID": "Rally", "claimable_milestones": [11]}])"), false);
+    const std::shared_ptr<RBEUser> record = manager().GetRBEUser("Rally");
+    int calls = 0;
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& line) { lines.push_back(line); });
+    // Without a session the claim cannot be sent: the caller hears of the failure at once.
+    record->OnClickClaim([&](bool success, const Engine::Json::Object*) {
+        EXPECT_FALSE(success);
+        ++calls;
+    });
+    record->OnClickClaim(nullptr);
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(record->mAfterClaimCallback);
+    EXPECT_EQ(lines, (std::vector<std::string>{"rbe claim Rally failed 0", "rbe claim Rally failed 0"}));
+}

@@ -44,15 +44,18 @@ Session* LiveSession() {
     return manager && manager->session ? manager->session.get() : nullptr;
 }
 
-// Fetches the progress list, blocking the screen until it is filed, then calls done.
-void FetchProgress(OrvCore::MessageCallback done) {
+// Fetches the progress (of one event when an id is given; the server answers with the full list
+// either way), blocking the screen until it is filed, then calls done.
+void FetchProgress(const std::string& eventId, OrvCore::MessageCallback done) {
     Session* session = LiveSession();
     OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
     if (!session || !bus) {
         Engine::Debug::LogError("no session to fetch the event progress with");
         return;
     }
-    auto op = Multiplayer::Multiplayer::GetRulesBasedEventsProgress(*session, std::move(done));
+    auto op = eventId.empty()
+                  ? Multiplayer::Multiplayer::GetRulesBasedEventsProgress(*session, std::move(done))
+                  : Multiplayer::Multiplayer::GetRulesBasedEventProgress(*session, eventId, std::move(done));
     bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS, nullptr, op);
     op->Execute();
 }
@@ -186,7 +189,7 @@ void RBEEventListController::OnFocus() {
 
 void RBEEventListController::RefreshDataAndPopulate() {
     Engine::Ref<RBEEventListController> self(this);
-    FetchProgress([self](bool, const Engine::Json::Object*) {
+    FetchProgress({}, [self](bool, const Engine::Json::Object*) {
         // The list may have closed meanwhile.
         if (self) {
             self->Populate();
@@ -223,7 +226,7 @@ void RBEEventListController::ShowRBEEventDetail(const std::shared_ptr<RBEEventDa
     if (!event) {
         return;
     }
-    FetchProgress([event](bool, const Engine::Json::Object*) {
+    FetchProgress(event->ID(), [event](bool, const Engine::Json::Object*) {
         if (!UIManager::HasInstance()) {
             return;
         }
