@@ -69,8 +69,8 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
                 return;
             }
             if (const Engine::Json::Array* list = ListOf(payload, "GET_RULES_BASED_EVENTS")) {
-                RBEManager::LoadReportedRBEProgressionFromPlayerPref();
-                RBEManager::ParseRBEEvents(*list);
+                RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
+                RBEManager::Instance().ParseRBEEvents(*list);
                 Engine::Journey::Log("rbe loaded " + std::to_string(list->size()));
             }
         });
@@ -81,8 +81,8 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
                                         }
                                         if (const Engine::Json::Array* list =
                                                 ListOf(payload, "GET_RULES_BASED_EVENTS_PROGRESS")) {
-                                            RBEManager::LoadReportedRBEProgressionFromPlayerPref();
-                                            RBEManager::ParseRBEProgress(*list, false);
+                                            RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
+                                            RBEManager::Instance().ParseRBEProgress(*list, false);
                                         }
                                     });
     bus.AddCommMessageHandlerAction(KQMPMessageType::GET_RULES_BASED_EVENT_LEADERBOARD,
@@ -97,7 +97,7 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
                                                 "not an object; the message is not handled");
                                             return;
                                         }
-                                        RBEManager::ParseRBELeaderboards(item->as_object());
+                                        RBEManager::Instance().ParseRBELeaderboards(item->as_object());
                                     });
     bus.AddCommMessageHandlerAction(KQMPMessageType::CLAIM_RULES_BASED_EVENT_MILESTONE_REWARD,
                                     [&bus](const std::string& type, MessageCursor payload) {
@@ -126,8 +126,8 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
             if (!record) {
                 return;
             }
-            RBEManager::LoadReportedRBEProgressionFromPlayerPref();
-            RBEManager::ParseSingleRBEProgress(eventId, record->is_object() ? &record->as_object() : nullptr);
+            RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
+            RBEManager::Instance().ParseSingleRBEProgress(eventId, record->is_object() ? &record->as_object() : nullptr);
         });
     bus.AddCommMessageHandlerAction(KQMPMessageType::CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS,
                                     [&bus](const std::string& type, MessageCursor payload) {
@@ -136,7 +136,7 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
                                         }
                                         if (const Engine::Json::Array* list = ListOf(
                                                 payload, "CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS")) {
-                                            RBEManager::ParseClaimAllReturns(*list);
+                                            RBEManager::Instance().ParseClaimAllReturns(*list);
                                         }
                                     });
     bus.AddCommMessageHandlerAction(
@@ -155,7 +155,7 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
             if (!list) {
                 return;
             }
-            RBEManager::ParsePartialUpdatedRBEProgress(*list);
+            RBEManager::Instance().ParsePartialUpdatedRBEProgress(*list);
             if (list->empty()) {
                 return;
             }
@@ -177,7 +177,7 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
                                         }
                                         if (const Engine::Json::Array* list =
                                                 ListOf(payload, "GET_RULES_BASED_EVENTS_MISSION")) {
-                                            RBEManager::ParseRBEEvents(*list);
+                                            RBEManager::Instance().ParseRBEEvents(*list);
                                         }
                                     });
     for (const KQMPMessageType refetch : {KQMPMessageType::SET_RULES_BASED_EVENTS_ALMOST_COMPLETION,

@@ -7,6 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "events/rbe/RBEEventListController.h"
+#include "events/rbe/RBERewardsController.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
@@ -124,6 +126,8 @@ void RegisterTemplates() {
     SkinScreensLayout::RegisterTemplates();
     TeamsController::RegisterTemplate();
     LineupsPopup::RegisterTemplate();
+    RBEEventListController::RegisterTemplate();
+    RBERewardsController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {

@@ -16,12 +16,14 @@
 #include "content/audio/OrvMusicController.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/calendar/LiveEventAdvertisementTileScript.h"
+#include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEManager.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/deeplinks/DeepLinkManager.h"
@@ -41,10 +43,12 @@
 #include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/KQWaitIndicator.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -150,6 +154,7 @@ void MainMenuController::CheckOnFocus() {
         }
         StopColorCycle();
         mFocused = false;
+        UIUtils::SetShown(sideButtonsRoot, false);
         CarODBManager::Instance()->onExitMainMenu();
         return;
     }
@@ -167,6 +172,8 @@ void MainMenuController::CheckOnFocus() {
         BottomMenuController::Instance()->UpdateBottomButtonsState();
     }
     mFocused = true;
+    UIUtils::SetShown(sideButtonsRoot, true);
+    UpdateRBE();
     if (GlobalBGScreenFadeController::HasInstance()) {
         GlobalBGScreenFadeController::Instance()->SetODLBackground("");
     }
@@ -562,7 +569,52 @@ MainMenuController::GetRBEEventProgress(OrvCore::MessageCallback callback) {
 }
 
 void MainMenuController::OnGetRBEEventProgress(bool success, const Engine::Json::Object*) {
-    if (success) {
-        RBEManager::LoadReportedRBEProgressionFromPlayerPref();
+    if (!success) {
+        return;
+    }
+    RBEManager& events = RBEManager::Instance();
+    events.LoadRBEProgressionFromPlayerPref();
+    events.FillEmptyProgressionsToPlayerPref();
+    events.EventEndToast();
+    if (HasInstance()) {
+        Instance()->UpdateRBE();
+    }
+}
+
+void MainMenuController::UpdateRBE() {
+    if (!rbeButton) {
+        return;
+    }
+    RBEManager& events = RBEManager::Instance();
+    const bool badge = BottomMenuController::IsMenuUnlocked(MenuType::RBEEvent) &&
+                       FeatureGateManager::IsFeatureActive(FeatureGate::gate_rbe) && !events.lastRBEEvents.empty();
+    UIUtils::SetShown(rbeButtonStackSpawnerHolder.Get(), badge);
+    if (badge && rbeButtonStack) {
+        rbeButtonStack->SetCount(events.GetCurrentRBEStackCount(), false);
+    }
+    rbeButton->SetActive(true);
+}
+
+void MainMenuController::OnClickRBE() {
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::RBEEvent)) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleLockedMenu(MenuType::RBEEvent);
+        }
+        return;
+    }
+    if (MainMenuStackRoot::isTop()) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->OnClickButton(MenuType::RBEEvent);
+        }
+        return;
+    }
+    UIManager* ui = UIManager::Instance();
+    if (!ui) {
+        return;
+    }
+    if (ui->TryGetScreen<RBEEventListController>()) {
+        ui->QueuePopToScreen<RBEEventListController>();
+    } else {
+        ui->QueuePush("frontEnd_rbe_event_list", std::make_shared<UIScreen::ScreenInfo>());
     }
 }

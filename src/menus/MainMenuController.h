@@ -14,6 +14,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "server/ServerCallbacks.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace OrvCore {
 class RJServerOp;
@@ -93,6 +94,15 @@ public:
     std::shared_ptr<OrvCore::RJServerOp> GetRBEEvents(OrvCore::MessageCallback callback);
     std::shared_ptr<OrvCore::RJServerOp> GetRBEEventProgress(OrvCore::MessageCallback callback);
     static void OnGetRBEEventProgress(bool success, const Engine::Json::Object* data);
+
+    // The events button: its badge shows while the events section is open and an event runs.
+    Engine::Ref<Engine::GameObject> rbeButton;
+    Engine::Ref<Engine::GameObject> rbeButtonStackSpawnerHolder;
+    Engine::Ref<StackBubbleSpawner> rbeButtonStack;
+    // The home's side buttons, shown while the home is on top.
+    Engine::Ref<Engine::GameObject> sideButtonsRoot;
+    void UpdateRBE();
+    void OnClickRBE();
 
 private:
     Engine::Routine StartUp();

@@ -33,6 +33,9 @@ TEST(LiveEventsJourney, TheCalendarLoadsBeforeTheSessionIsReadyAndTheStartedEven
     // The running event and the one that ended before the clock's start.
     ASSERT_LT(E2e::IndexOf(lines, "rbe loaded "), lines.size());
     EXPECT_EQ(lines[E2e::IndexOf(lines, "rbe loaded ")], "rbe loaded 2");
+    // The events button lists them both, the ended one included.
+    ASSERT_LT(E2e::IndexOf(lines, "rbe list "), lines.size()) << returning.out;
+    EXPECT_EQ(lines[E2e::IndexOf(lines, "rbe list ")], "rbe list 2");
 }
 
 } // namespace

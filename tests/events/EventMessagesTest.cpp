@@ -14,7 +14,12 @@
 #include "engine/util/Json.h"
 #include "events/PlayerEventCalendarFeature.h"
 #include "events/pvp/PVPTournamentEntry.h"
+#include "engine/platform/SettingsStore.h"
+#include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
+#include "session/CurrencyDataManager.h"
+#include "session/economy/RewardEntry.h"
+#include "support/TableRows.h"
 #include "game/EventCalendarServerController.h"
 #include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
@@ -27,11 +32,12 @@ protected:
         // The bus's handlers, as the game installs them before its bus wakes.
         OrvCore::InstallServerHooks();
         bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
-        RBEManager::events.clear();
-        RBEManager::progress.clear();
-        RBEManager::lastRBELeaderboard = RBELeaderboard();
-        RBEManager::lastClaimAllRewards.clear();
-        RBEManager::UseDebugLeaderboard = false;
+        RBEManager::Reset();
+        Engine::SettingsStore::DeleteKey(RBEManager::analyticsResportedRBEKey);
+        // The events of these messages, as the client's table knows them.
+        TableRows::Reload(CurrencyDataManager::Instance(),
+                          R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+        TableRows::Reload(RBEEventDataManager::Instance(), R"([{"EventID": "e1"}, {"EventID": "e2"}])");
         QFAnalyticsManager::lastMissionTransaction.reset();
     }
     void Deliver(const std::string& message) { bus->UpdateMessagesHandler(message, 0.0); }
@@ -46,18 +52,18 @@ TEST_F(EventMessages, EventsAndProgressAreTakenOnlyWithoutAnError) {
         std::size_t events;
         std::size_t progress;
     } cases[] = {
-        {R"([[3400, 0, [{"id": "e1"}, {"id": "e2"}]]])", 2, 0},
+        {R"([[3400, 0, [{"EventID": "e1"}, {"EventID": "e2"}]]])", 2, 0},
         {R"([[3401, 0, [{"eventID": "e1"}]]])", 2, 1},
         {R"([[3401, 0, []]])", 2, 0},
-        {R"([[3400, -2901, [{"id": "x"}]]])", 2, 0},
-        {R"([[3400, 7, [{"id": "x"}]]])", 2, 0},
-        {R"([[3400, 0, {"id": "x"}]])", 2, 0},
+        {R"([[3400, -2901, [{"EventID": "x"}]]])", 2, 0},
+        {R"([[3400, 7, [{"EventID": "x"}]]])", 2, 0},
+        {R"([[3400, 0, {"EventID": "x"}]])", 2, 0},
         {R"([[3400, 0, []]])", 0, 0},
     };
     for (const Case& c : cases) {
         Deliver(c.message);
-        EXPECT_EQ(RBEManager::events.size(), c.events) << c.message;
-        EXPECT_EQ(RBEManager::progress.size(), c.progress) << c.message;
+        EXPECT_EQ(RBEManager::Instance().lastRBEEvents.size(), c.events) << c.message;
+        EXPECT_EQ(RBEManager::Instance().lastRBEUserData.size(), c.progress) << c.message;
     }
 }
 
@@ -120,12 +126,12 @@ TEST(RBELeaderboardSnapshot, RanksAreBoardPositionsAndTheDebugSwitchPadsToTwenty
 
 TEST_F(EventMessages, TheLeaderboardMessageReplacesTheSnapshotOnlyWithoutAnError) {
     Deliver(R"([[3402, 0, {"eventID": "E1", "lb": [{"user_id": "u1", "score": 3}]}]])");
-    EXPECT_EQ(RBEManager::lastRBELeaderboard.EventID, "E1");
+    EXPECT_EQ(RBEManager::Instance().lastRBELeaderboard.EventID, "E1");
     for (const char* kept :
          {R"([[3402, -2901]])", R"([[3402, 4, {"eventID": "E2", "lb": []}]])", R"([[3402, 0, [1, 2]]])"}) {
         Deliver(kept);
-        EXPECT_EQ(RBEManager::lastRBELeaderboard.EventID, "E1") << kept;
-        EXPECT_EQ(RBEManager::lastRBELeaderboard.LeaderboardEntries.size(), 1u) << kept;
+        EXPECT_EQ(RBEManager::Instance().lastRBELeaderboard.EventID, "E1") << kept;
+        EXPECT_EQ(RBEManager::Instance().lastRBELeaderboard.LeaderboardEntries.size(), 1u) << kept;
     }
 }
 
@@ -138,15 +144,15 @@ TEST_F(EventMessages, ProgressGainsMergeOnAnyCodeButANegativeOneAndNameTheirEven
         << "an empty gain names nothing";
 
     Deliver(R"([[3412, -1, [{"eventID": "e1", "score": 99}]]])");
-    EXPECT_EQ(RBEManager::GetRBEUser("e1")->at("score"), 10);
+    EXPECT_EQ(RBEManager::Instance().GetRBEUser("e1")->Score, 10);
 
     Deliver(R"([[3412, 3, [{"eventID": "e1", "score": 60}, {"eventID": "e2", "score": 5},
                           {"eventID": "unheld", "score": 1}]]])");
-    ASSERT_TRUE(RBEManager::GetRBEUser("e1"));
-    EXPECT_EQ(RBEManager::GetRBEUser("e1")->at("score"), 60);
-    EXPECT_EQ(RBEManager::GetRBEUser("e1")->at("segment"), "s1") << "the rest of the record stays";
-    EXPECT_EQ(RBEManager::GetRBEUser("e2")->at("score"), 5);
-    EXPECT_FALSE(RBEManager::GetRBEUser("unheld")) << "progress of an event the client does not hold";
+    ASSERT_TRUE(RBEManager::Instance().GetRBEUser("e1"));
+    EXPECT_EQ(RBEManager::Instance().GetRBEUser("e1")->Score, 60);
+    EXPECT_EQ(RBEManager::Instance().GetRBEUser("e1")->Segment, "s1") << "the rest of the record stays";
+    EXPECT_EQ(RBEManager::Instance().GetRBEUser("e2")->Score, 5);
+    EXPECT_FALSE(RBEManager::Instance().GetRBEUser("unheld")) << "progress of an event the client does not hold";
     EXPECT_EQ(bus->eventsWithProgress, (std::vector<std::string>{"e1", "e2", "unheld"}));
 }
 
@@ -165,12 +171,12 @@ TEST_F(EventMessages, OneEventsProgressReplacesOrRemovesOnlyItsRecord) {
     };
     for (const auto& c : cases) {
         Deliver(c.message);
-        const auto* e1 = RBEManager::GetRBEUser("e1");
-        const auto* e2 = RBEManager::GetRBEUser("e2");
-        EXPECT_EQ(e1 ? int(e1->at("score").as_int64()) : -1, c.e1) << c.message;
-        EXPECT_EQ(e2 ? int(e2->at("score").as_int64()) : -1, c.e2) << c.message;
+        const auto e1 = RBEManager::Instance().GetRBEUser("e1");
+        const auto e2 = RBEManager::Instance().GetRBEUser("e2");
+        EXPECT_EQ(e1 ? e1->Score : -1, c.e1) << c.message;
+        EXPECT_EQ(e2 ? e2->Score : -1, c.e2) << c.message;
     }
-    EXPECT_TRUE(RBEManager::GetRBEUser("e3")) << "a single reply keeps an event the client does not hold";
+    EXPECT_TRUE(RBEManager::Instance().GetRBEUser("e3")) << "a single reply keeps an event the client does not hold";
 }
 
 TEST_F(EventMessages, AClaimMarksTheMissionTransactionOnlyWithASecondItem) {
@@ -188,10 +194,16 @@ TEST_F(EventMessages, AClaimMarksTheMissionTransactionOnlyWithASecondItem) {
 TEST_F(EventMessages, ClaimAllKeepsTheRewardsOfEveryResultAfterTheFirst) {
     Deliver(R"([[3405, 0, [2, {"rewards": "SoftCurrency:100"}, "x", {"eventID": "e"},
                           {"rewards": "HardCurrency:5,SoftCurrency:200"}], null]])");
-    EXPECT_EQ(RBEManager::lastClaimAllRewards,
-              Engine::Json::Parse(R"(["SoftCurrency:100", "HardCurrency:5,SoftCurrency:200"])").as_array());
+    auto amounts = [] {
+        std::vector<int> kept;
+        for (const auto& reward : RBEManager::Instance().GetLastClaimAllRewards()) {
+            kept.push_back(reward->Amount);
+        }
+        return kept;
+    };
+    EXPECT_EQ(amounts(), (std::vector<int>{100, 5, 200}));
     Deliver(R"([[3405, -2903]])");
-    EXPECT_EQ(RBEManager::lastClaimAllRewards.size(), 2u) << "a refusal leaves them";
+    EXPECT_EQ(amounts().size(), 3u) << "a refusal leaves them";
 }
 
 TEST_F(EventMessages, TheCalendarReplyFillsTheCalendarOrKeepsIt) {

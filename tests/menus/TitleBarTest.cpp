@@ -204,7 +204,12 @@ TEST_F(TitleBar, TheBarShowsOnTheHomeScreenAndTheHubsWithTheirHighlight) {
         {"another screen", {"screen_a"}, false, {}},
         {"faction search", {"test_faction_search"}, true, {false, false, true, false}},
         {"faction search over the faction home", {"test_faction_home", "test_faction_search"}, false, {}},
-        {"the event list is no popup", {RosterHubController::kShortName, "test_event_list"}, false, {}},
+        // The event list is a framed popup that still refreshes the bar: the hub under it keeps the
+        // bar, but not its highlight.
+        {"the event list over a hub",
+         {RosterHubController::kShortName, "test_event_list"},
+         true,
+         {false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,57 @@
-// The rules-based event list screen. Only its type exists yet: the bottom menu does not count it
-// as a popup, and a tap on its menu while it is on top changes nothing.
+// The list of the running rules-based events, opened from the home's events button: one tile per
+// event with its name, description, the player's rank and points, the time left and a badge. A
+// tile's tap fetches the progress again and opens the event's details.
 #pragma once
-#include "ui/screens/UIScreen.h"
+#include <memory>
+#include <string>
+#include <vector>
 
-class RBEEventListController : public UIScreen {};
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace RGlyph {
+class OrvRichGlyphLabel;
+}
+class RBEEventData;
+class StackBubbleSpawner;
+
+class RBEEventListTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> val_EventName, val_Rank, val_Points, val_Timer, val_Description;
+    Engine::Ref<Engine::GameObject> factionIcon;
+    Engine::Ref<Engine::GameObject> stackSpawnerRoot;
+    Engine::Ref<StackBubbleSpawner> stackSpawner;
+    std::shared_ptr<RBEEventData> mEvent;
+
+    void Start() override;
+    // Shows the event (the one shown before when none is given).
+    void Populate(std::shared_ptr<RBEEventData> data);
+    std::string EventID() const;
+    void OnClickEventTile();
+
+private:
+    Engine::Routine UpdateEventTimer();
+    Engine::RoutineHandle timerCo;
+};
+
+class RBEEventListController : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_rbe_event_list";
+    static void RegisterTemplate();
+
+    Engine::Ref<Engine::GameObject> scrollListContent;
+    Engine::Ref<RBEEventListTileScript> scrollListTilePrefab;
+    std::vector<Engine::Ref<RBEEventListTileScript>> mTiles;
+
+    void Setup() override;
+    Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnFocus() override;
+    void RefreshDataAndPopulate();
+    void Populate();
+    RBEEventListTileScript* GetEventTile(const std::string& eventID) const;
+    // Fetches the event's progress, then opens its details.
+    static void ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event);
+};

@@ -1,5 +1,5 @@
-// The table "db_RBEPointMethodGroupBonus.json". So far its rows read only their ID; the rest belongs to the
-// live events.
+// The table "db_RBEPointMethodGroupBonus.json": the bonus point methods that segments name,
+// grouped as the event groups are.
 #pragma once
 #include "core/data/DataManager.h"
 #include "events/rbe/RBEPointMethodDataManager.h"
@@ -9,6 +9,7 @@ class RBEPointMethodGroupDataBonusManager
     : public OrvCore::DataManager<RBEPointMethodGroupDataBonusManager, RBEPointMethodGroupData> {
 public:
     RBEPointMethodGroupDataBonusManager() { AddDependency(RBEPointMethodDataManager::Instance()); }
+    void ParseRows(const Engine::Json::Array& list) override;
 
 protected:
     std::string BuildFilePath() override {
@@ -16,6 +17,6 @@ protected:
     }
 };
 
-// Built in the table's own source file.
+// Built in the event groups' source file.
 extern template class OrvCore::DataManagerCore<RBEPointMethodGroupDataBonusManager, RBEPointMethodGroupData>;
 extern template class OrvCore::DataManager<RBEPointMethodGroupDataBonusManager, RBEPointMethodGroupData>;

@@ -22,6 +22,7 @@
 #include "store/StoreMain.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/screens/ScreenLayout.h"
 
 using namespace ScreenLayout;
@@ -39,6 +40,7 @@ namespace {
     Register<TopMenuTitleBarController>("OnClickBack", &TopMenuTitleBarController::OnClickBack);
     Register<TopMenuTitleBarController>("OnClickHome", &TopMenuTitleBarController::OnClickHome);
     Register<ResourceCounterBar>("OnClickButton", &ResourceCounterBar::OnClickButton);
+    Register<MainMenuController>("OnClickRBE", &MainMenuController::OnClickRBE);
     return true;
 }();
 
@@ -110,8 +112,19 @@ void BuildHomeMenu() {
     Engine::GameObject* home = Engine::GameObject::Create("MainMenu");
     home->SetActive(false);
     Engine::GameObject::Create("Home_Root", home->transform());
-    home->AddComponent<MainMenuController>();
+    auto* controller = home->AddComponent<MainMenuController>();
     home->AddComponent<MenuBaseScript>()->Type = MenuType::Main;
+    // The side buttons, over the home and below the bars; shown while the home is on top.
+    Engine::GameObject* side = ScreenRoot("HomeSideButtons", 30);
+    side->SetActive(false);
+    Engine::GameObject* events =
+        KeyButton("Events", side->transform(), {-420, 420}, {220, 100}, "!!BUTTON_EVENTS", controller, "OnClickRBE")
+            ->gameObject();
+    Engine::GameObject* badge = Box("Badge", events->transform(), {95, 40}, {40, 40});
+    controller->rbeButtonStack.Reset(badge->AddComponent<StackBubbleSpawner>());
+    controller->rbeButtonStackSpawnerHolder.Reset(badge);
+    controller->rbeButton.Reset(events);
+    controller->sideButtonsRoot.Reset(side);
     home->SetActive(true);
 }
 

@@ -1,0 +1,123 @@
+// The event list's tile: the player's rank and points from the last progress, the badge of an
+// unopened or claimable event, and the countdown that reads "ended" once the event is over.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/RJUtils.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/testing/World.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEEventListController.h"
+#include "events/rbe/RBEManager.h"
+#include "events/rbe/RBEMilestoneDataManager.h"
+#include "session/CurrencyDataManager.h"
+#include "support/TableRows.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+
+namespace {
+
+using Engine::DateTime;
+using OrvCore::OrvLocalization;
+
+class RBEEventTile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DateTime::SetUtcNowSource([this] { return now; });
+        OrvCore::RJUtils::UpdateServerTime(now);
+        RBEManager::Reset();
+        Engine::SettingsStore::DeleteKey(RBEManager::shownRBEStackKey);
+        TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}])");
+        TableRows::Reload(RBEMilestoneDataManager::Instance(), R"([
+            {"RBEMilestoneID": "L", "ID": "11", "MilestonePoints": 50, "MilestoneRewards": "SoftCurrency:100"},
+            {"RBEMilestoneID": "M", "ID": "21", "MilestonePoints": 10, "MilestoneRewards": "SoftCurrency:1"}])");
+        RBEManager::Instance().ParseRBEEvents(Engine::Json::Parse(R"([
+            {"EventID": "Rally", "EventName": "!!RALLY", "EndTime": "2026-12-02 12:00:03"},
+            {"EventID": "Feud", "EventType": "Faction", "EndTime": "2026-12-04 12:00:00"}])")
+                                                  .as_array());
+        Engine::GameObject* go = Engine::GameObject::Create("Tile");
+        tile = go->AddComponent<RBEEventListTileScript>();
+        auto label = [&](const char* name) {
+            return ScreenLayout::KeyLabel(Engine::GameObject::Create(name, go->transform()), "", 30);
+        };
+        tile->val_EventName.Reset(label("Name"));
+        tile->val_Rank.Reset(label("Rank"));
+        tile->val_Points.Reset(label("Points"));
+        tile->val_Timer.Reset(label("Timer"));
+        tile->val_Description.Reset(label("Description"));
+        tile->factionIcon.Reset(Engine::GameObject::Create("Faction", go->transform()));
+        Engine::GameObject* badge = Engine::GameObject::Create("Badge", go->transform());
+        badge->SetActive(false);
+        tile->stackSpawnerRoot.Reset(badge);
+        tile->stackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
+    }
+    void TearDown() override {
+        RBEManager::Reset();
+        DateTime::SetUtcNowSource({});
+    }
+    void Progress(const char* list) {
+        RBEManager::Instance().ParseRBEProgress(Engine::Json::Parse(list).as_array(), false);
+    }
+    std::shared_ptr<RBEEventData> EventAt(std::size_t i) { return RBEManager::Instance().lastRBEEvents[i]; }
+
+    DateTime now{2026, 12, 2, 12, 0, 0, Engine::DateTimeKind::Utc};
+    Engine::Testing::World world;
+    RBEEventListTileScript* tile = nullptr;
+};
+
+} // namespace
+
+TEST_F(RBEEventTile, RankAndPointsFollowTheLastProgress) {
+    struct Case {
+        const char* progress;
+        std::string rank;
+        std::string points;
+    } cases[] = {
+        {"[]", OrvLocalization::Get("!!PVP_UNRANKED"), "-"},
+        {R"([{"eventID": "Rally", "score": 50, "rank": 0}])", OrvLocalization::Get("!!PVP_UNRANKED"), "50"},
+        {R"([{"eventID": "Rally", "score": 120, "rank": 3}])", OrvLocalization::GetOrdinalNumber(3), "120"},
+    };
+    for (const Case& c : cases) {
+        Progress(c.progress);
+        tile->Populate(EventAt(0));
+        EXPECT_EQ(tile->val_Rank->text(), c.rank) << c.progress;
+        EXPECT_EQ(tile->val_Points->text(), c.points) << c.progress;
+    }
+    EXPECT_EQ(tile->val_EventName->text(), OrvLocalization::Get("!!RALLY"));
+    EXPECT_FALSE(tile->factionIcon->activeSelf());
+    tile->Populate(EventAt(1));
+    EXPECT_TRUE(tile->factionIcon->activeSelf());
+    EXPECT_EQ(tile->EventID(), "Feud");
+    // No event given: the tile shows its own one again.
+    tile->Populate(nullptr);
+    EXPECT_EQ(tile->EventID(), "Feud");
+}
+
+TEST_F(RBEEventTile, TheBadgeShowsForAnUnopenedOrClaimableEvent) {
+    Progress(R"([{"eventID": "Rally"}])");
+    tile->Populate(EventAt(0));
+    EXPECT_TRUE(tile->stackSpawnerRoot->activeSelf()); // never opened: "!"
+    tile->stackSpawnerRoot->SetActive(false);
+    const std::string end = std::to_string(OrvCore::RJUtils::EpochTime(EventAt(0)->EndTime));
+    RBEManager::Instance().ShownEventUpdateRBEStack("Rally", end);
+    tile->Populate(nullptr);
+    EXPECT_FALSE(tile->stackSpawnerRoot->activeSelf());
+    Progress(R"([{"eventID": "Rally", "claimable_milestones": [11, 21]}])");
+    tile->Populate(nullptr);
+    EXPECT_TRUE(tile->stackSpawnerRoot->activeSelf());
+}
+
+TEST_F(RBEEventTile, TheCountdownReadsEndedOnceTheEventIsOver) {
+    tile->Populate(EventAt(0));
+    world.Step();
+    EXPECT_NE(tile->val_Timer->text(), OrvLocalization::Get("!!ENDED"));
+    now = now.AddSeconds(5);
+    world.StepSeconds(1.1f);
+    EXPECT_EQ(tile->val_Timer->text(), OrvLocalization::Get("!!ENDED"));
+}

@@ -1,0 +1,102 @@
+// The leaderboard rewards popup: rows from the best ranks down with alternate backgrounds, the
+// player's bracket marked, the panel's height, and the run-long table left in its own order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Layout.h"
+#include "events/rbe/RBELeaderboardDataManager.h"
+#include "events/rbe/RBERewardsController.h"
+#include "session/CurrencyDataManager.h"
+#include "support/TableRows.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+
+namespace {
+
+using ScreenLayout::Box;
+
+class RBERewards : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "HardCurrency"}])");
+        // Stored out of order: the lookups walk the table as it stands.
+        TableRows::Reload(RBELeaderboardDataManager::Instance(), R"([
+            {"RBELeaderboardID": "R", "LeaderboardMin": 6, "LeaderboardMax": 20},
+            {"RBELeaderboardID": "R", "LeaderboardMin": 1, "LeaderboardMax": 1, "LeaderboardRewards": "HardCurrency:50"},
+            {"RBELeaderboardID": "R", "LeaderboardMin": 2, "LeaderboardMax": 5}])");
+        Engine::GameObject* root = Engine::GameObject::Create("Rewards");
+        screen = root->AddComponent<RBERewardsController>();
+        Engine::GameObject* panel = Box("Panel", root->transform(), {0, 0}, {800, 600});
+        screen->listContent.Reset(panel);
+        screen->mainLayoutElement.Reset(panel->AddComponent<Engine::LayoutElement>());
+        screen->tileHeight = 100;
+        screen->maxHeight = 600;
+        Engine::GameObject* row = Box("Row", root->transform(), {0, 0}, {800, 100});
+        auto* script = row->AddComponent<RBELeaderboardRewardsTileScript>();
+        script->rankTitleText.Reset(
+            ScreenLayout::KeyLabel(Box("Rank", row->transform(), {0, 0}, {200, 80}), "", 30));
+        script->rewardsGrid.Reset(Box("Grid", row->transform(), {0, 0}, {400, 80}));
+        script->thisIsYouObj.Reset(Box("You", row->transform(), {0, 0}, {40, 40}));
+        script->OddRowBG.Reset(Box("Odd", row->transform(), {0, 0}, {800, 100}));
+        row->SetActive(false);
+        screen->RewardsTileLeaderboard.Reset(script);
+        for (const auto& bracket : Board().LeaderboardEntries) {
+            screen->leaderboardEntires.push_back(bracket.get());
+        }
+    }
+    static const RBELeaderboardData& Board() {
+        return *RBELeaderboardDataManager::Instance().GetData("R", true);
+    }
+
+    Engine::Testing::World world;
+    RBERewardsController* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(RBERewards, RowsRunFromTheBestRanksAndTheTableKeepsItsOrder) {
+    const int nextBefore = Board().GetNextLeaderboardEntry(3)->LeaderboardMin;
+    screen->currentRank = 4;
+    screen->Populate();
+    const std::string rank = OrvCore::OrvLocalization::Get("!!RANK") + " ";
+    ASSERT_EQ(screen->rows.size(), 3u);
+    const struct {
+        std::string text;
+        bool odd, you;
+    } rows[] = {{rank + "1", true, false}, {rank + "2-5", false, true}, {rank + "6-20", true, false}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(screen->rows[i]->rankTitleText->text(), rows[i].text) << i;
+        EXPECT_EQ(screen->rows[i]->OddRowBG->activeSelf(), rows[i].odd) << i;
+        EXPECT_EQ(screen->rows[i]->thisIsYouObj->activeSelf(), rows[i].you) << i;
+    }
+    EXPECT_EQ(screen->mEntryCellList.back().index, 0);
+    EXPECT_EQ(screen->rows[0]->rewardsGrid->transform()->childCount(), 1);
+    EXPECT_EQ(screen->rows[1]->rewardsGrid->transform()->childCount(), 0);
+    ASSERT_NE(screen->mFocusedTile, nullptr);
+    EXPECT_EQ(screen->mFocusedTile->BoardEntry->LeaderboardMin, 2);
+    // The list sorted its own copy: the table's next-bracket answer is unchanged.
+    EXPECT_EQ(Board().LeaderboardEntries[0]->LeaderboardMin, 6);
+    EXPECT_EQ(Board().GetNextLeaderboardEntry(3)->LeaderboardMin, nextBefore);
+    EXPECT_FLOAT_EQ(screen->mainLayoutElement->preferredHeight(), 3 * 100 + 80 + 50);
+}
+
+TEST_F(RBERewards, ARankOutsideEveryBracketMarksNoRow) {
+    for (int rank : {25, -1}) {
+        screen->currentRank = rank;
+        screen->Populate();
+        EXPECT_EQ(screen->mFocusedTile, nullptr) << rank;
+        for (const auto& row : screen->rows) {
+            EXPECT_FALSE(row->thisIsYouObj->activeSelf()) << rank;
+        }
+    }
+    for (int i = 0; i < 7; ++i) {
+        screen->leaderboardEntires.push_back(Board().LeaderboardEntries[0].get());
+    }
+    screen->Populate();
+    EXPECT_FLOAT_EQ(screen->mainLayoutElement->preferredHeight(), 600);
+}
