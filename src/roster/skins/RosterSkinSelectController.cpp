@@ -24,6 +24,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "engine/util/Text.h"
 #include "gear/parts/BuffData.h"
 #include "loot/gacha/GachaManager.h"
 #include "modes/racing/kart/CarODBManager.h"
@@ -47,12 +48,6 @@ namespace {
 
 std::string Loc(const std::string& key) {
     return OrvCore::OrvLocalization::Get(key);
-}
-
-void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& with) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + with.size())) {
-        text.replace(at, placeholder.size(), with);
-    }
 }
 
 void PlayTween(const Engine::Ref<UITweenController>& tween) {
@@ -317,7 +312,7 @@ void RosterSkinSelectTileScript::OnClickLoot() {
         return;
     }
     std::string desc = Loc("!!SKINS_LOOT_REDIRECT");
-    ReplaceAll(desc, "<gacha>", Loc(getInLootEvent));
+    Engine::ReplaceAll(desc, "<gacha>", Loc(getInLootEvent));
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add("mode", 1);
     info->Add("wrestler", wrestler);
@@ -630,7 +625,7 @@ void RosterSkinSelectController::PopulateSkinSelectScroller(const std::shared_pt
         if (worn) {
             lastClickedSkinSelectTile.Reset(tile);
             std::string name = Loc("!!SKINS_CURRENT");
-            ReplaceAll(name, "<gear_name>", looks[i]->SkinName());
+            Engine::ReplaceAll(name, "<gear_name>", looks[i]->SkinName());
             UIUtils::SetText(currentEquippedSkinName, name);
         }
         skinSelectTiles.emplace_back(tile);
@@ -760,7 +755,7 @@ void RosterSkinSelectController::OnSkinSelected(RosterSkinSelectTileScript* tile
     tile->SetSelected(true);
     tile->UpdateButtonScale();
     std::string name = Loc("!!SKINS_CURRENT");
-    ReplaceAll(name, "<gear_name>", tile->skinVisual ? tile->skinVisual->SkinName() : std::string());
+    Engine::ReplaceAll(name, "<gear_name>", tile->skinVisual ? tile->skinVisual->SkinName() : std::string());
     UIUtils::SetText(currentEquippedSkinName, name);
 
     const SSGroupData* group = GroupOf(*currentWrestler);

@@ -117,6 +117,11 @@ Tile* BuildTile(Engine::Transform* parent) {
 
 RosterSkinSelectBoostTileScript* BuildBoostRow(Engine::Transform* parent) {
     Engine::GameObject* root = Box("SkinBoostRow", parent, {0, 0}, {880, 80});
+    // Placed from the top of the list.
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(root->transform())) {
+        rect->SetAnchorMin({0.5f, 1});
+        rect->SetAnchorMax({0.5f, 1});
+    }
     auto* row = root->AddComponent<RosterSkinSelectBoostTileScript>();
     row->boostStatus.Reset(LabelAt("Status", root->transform(), {-340, 0}, {180, 60}, 26));
     row->boostStatusCount.Reset(LabelAt("Count", root->transform(), {-220, 0}, {60, 60}, 30));
@@ -131,6 +136,8 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* root = ScreenRoot("SkinSelect", 12);
     auto* screen = root->AddComponent<Screen>();
     Engine::Transform* top = root->transform();
+    // The hub stays drawn underneath: the screen hides it whole.
+    Paint(Fill("Background", top), Engine::Color(0.08f, 0.08f, 0.12f));
 
     // The info view: the counts at the top, the boosts and tiles below; the stand shows between.
     Engine::GameObject* info = Fill("InfoRoot", top);
@@ -145,8 +152,12 @@ Engine::GameObject* BuildScreen() {
     ButtonAt("InfoButton", infoButton->transform(), {0, 0}, {80, 80}, "i", screen, "OnClickInfo");
     ButtonAt("BackButton", header->transform(), {-470, 0}, {100, 80}, "<", screen, "OnClickBack");
 
-    // The boost list over the tiles; its height follows its rows.
-    Engine::GameObject* view = Box("SkinBoostScrollView", i, {0, -60}, {920, 300});
+    // The list hangs from a fixed top; its height follows its rows.
+    Engine::GameObject* view = Box("SkinBoostScrollView", i, {0, 380}, {920, 300});
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(view->transform())) {
+        rect->SetPivot({0.5f, 1});
+        rect->SetAnchoredPosition({0, 380});
+    }
     Paint(view, kPanel);
     screen->skinBoostScrollView.Reset(view);
     Engine::GameObject* content = Box("SkinBoostContainer", view->transform(), {0, 0}, {900, 0});

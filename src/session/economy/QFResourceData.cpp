@@ -161,6 +161,24 @@ void QFResourceData::DeserializeSkins(const Array& skinsArray) {
             unknownSkinIds_.emplace_back(id->as_string());
         }
     }
+    AdoptCharacterSkins();
+}
+
+void QFResourceData::AdoptCharacterSkins() {
+    if (!SkinDataManager::HasInstance()) {
+        return;
+    }
+    for (const auto& character : Characters) {
+        if (!character) {
+            continue;
+        }
+        for (const std::string& id : character->acquiredSkinIDs) {
+            SkinData* skin = SkinDataManager::Instance().GetData(id, true);
+            if (skin && std::find(Skins.begin(), Skins.end(), skin) == Skins.end()) {
+                Skins.push_back(skin);
+            }
+        }
+    }
 }
 
 void QFResourceData::DeserializeCharacterSorts(const Array& sortArray) {
@@ -845,6 +863,7 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
     for (const auto& character : Characters) {
         CharacterChanged(character.get());
     }
+    AdoptCharacterSkins();
     if (state) {
         for (int i = 0; i < GameStateData::TEAM_SLOTS; ++i) {
             auto& slot = state->PlayerCharacters[std::size_t(i)];

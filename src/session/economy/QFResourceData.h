@@ -228,6 +228,9 @@ public:
     static void SetSelectedCharacterID(const std::string& id);
 
 private:
+    // The skins the server holds for the owned characters are the player's too, whatever an older
+    // saved state lists: adds the ones missing (no report, no save).
+    void AdoptCharacterSkins();
     // Set by StartOwnedCharacterJourney.
     bool ownedJourney_ = false;
     std::shared_ptr<CharacterItem> Neighbour(int step);
