@@ -28,6 +28,7 @@
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 #include "roster/parts/WeaponUpgradeModalController.h"
 #include "roster/superstar/SuperstarPageTabs.h"
+#include "roster/skins/SkinScreensLayout.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -120,6 +121,7 @@ void RegisterTemplates() {
     WeaponEquipTooltips::RegisterTemplates();
     RosterWeaponLayout::RegisterTemplates();
     DropDownControllerScript::RegisterTemplates();
+    SkinScreensLayout::RegisterTemplates();
 }
 
 void BuildFrontEnd() {

@@ -5,15 +5,22 @@
 // only until the art shows, for a bounded time at most, and never past the screen's close.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "SuperstarHubFixture.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "characters/tables/PosterDataManager.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "roster/moves/MoveInfoTiles.h"
 #include "roster/posters/PosterManagementController.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/UIPrefabs.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "session/CurrencyDataManager.h"
 #include "ui/input/InputLock.h"
@@ -31,7 +38,7 @@ protected:
                R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"},
             {"CurrencyID": "Shard_2", "CurrencyCategory": "CharacterShard"}])");
         Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "!!SS_NAME_1", "d4": "1"},
-            {"ID": "SSGroup_2", "a0": "!!SS_NAME_2", "d4": "1"}])");
+            {"ID": "SSGroup_2", "a0": "!!SS_NAME_2", "d4": "1", "b5": "!!SS_BIO_2"}])");
         // Stat i's bounds are b(2i) and b(2i+1): HP b1, ATK b3, PWR b5, AGI b7.
         Reload(CharacterDataManager::Instance(), R"([
             {"ID": "Character_1", "a0": "1", "a7": "20", "b0": "100", "b1": "400", "f1": "Shard_1", "f2": "10", "f4": "25", "e8": "SSGroup_1"},
@@ -268,6 +275,88 @@ TEST_F(PosterScreen, TheHubsPosterButtonOpensTheRacerAsOwned) {
     hub->OnClickPoster();
     Settle();
     EXPECT_EQ(manager->TopScreen(), screen) << "the hub opens it only while the hub is on top";
+}
+
+// The tab asked for is the one shown (the moves tab when none is asked for), a tab button shows its
+// own tab, and only the moves tab lists anything; its cells are drawn by the move list's tile.
+TEST_F(PosterScreen, TheAskedTabShowsAndOnlyTheMovesTabListsAnything) {
+    struct Case {
+        const char* name;
+        std::optional<Screen::Tab> asked;
+        Screen::Tab shown;
+    };
+    const Case cases[] = {
+        {"none asked", std::nullopt, Screen::Tab::Moves},
+        {"skins", Screen::Tab::Skin, Screen::Tab::Skin},
+        {"links", Screen::Tab::Links, Screen::Tab::Links},
+    };
+    auto shownTab = [](const Screen& screen) {
+        int shown = -1;
+        for (std::size_t i = 0; i < screen.tabRoots.size(); ++i) {
+            if (screen.tabRoots[i]->activeSelf()) {
+                EXPECT_EQ(shown, -1) << "one tab at a time";
+                shown = int(i);
+            }
+        }
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("wrestler", one);
+        if (c.asked) {
+            info->Add("tab", *c.asked);
+        }
+        Screen* screen = Open(info);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(shownTab(*screen), int(c.shown));
+        screen->OnClickTrainerTab();
+        EXPECT_EQ(shownTab(*screen), int(Screen::Tab::Trainer));
+        screen->OnClickMovesTab();
+        EXPECT_EQ(shownTab(*screen), int(Screen::Tab::Moves));
+        EXPECT_TRUE(screen->mTrainerSkillList.empty());
+        EXPECT_TRUE(screen->mLinkList.empty());
+        EXPECT_TRUE(screen->mSkinList.empty());
+        EXPECT_EQ(screen->mMoveCells.size(), screen->mMoveList.size());
+        screen->CloseScreen();
+        Settle();
+    }
+    Engine::GameObject* moveTile = UIPrefabs::GetPrefab(PosterMoveTileCell::kPrefabName);
+    ASSERT_NE(moveTile, nullptr);
+    EXPECT_NE(moveTile->GetComponentInChildren<MoveInfoTileScript>(true), nullptr);
+}
+
+TEST_F(PosterScreen, TheBioButtonShowsTheRacersBiographyAtItsTarget) {
+    auto* tips = Engine::GameObject::Create("Tips", root->transform())->AddComponent<UIToolTipController>();
+    Screen* screen = OpenPoster("Poster_2");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickBioInfo();
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!SS_BIO_2"));
+}
+
+// The moves tab lists the racer's moves, each cell holding the racer and drawn by the poster's
+// move tile.
+TEST_F(PosterScreen, TheMoveListHoldsTheRacersMovesForTheMoveTile) {
+    Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10"}, {"ID": "Slam", "b0": "10"}])");
+    Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+        {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+        {"Parameter": "MoveRevealRarityMax", "Value": 5}])");
+    one->InnateCards = {std::make_shared<AbilityItem>("Kick", false), std::make_shared<AbilityItem>("Slam", false)};
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", one);
+    info->Add("showCurrent", true);
+    Screen* screen = Open(info);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->mMoveCells.size(), 2u);
+    for (const auto& cell : screen->mMoveCells) {
+        EXPECT_EQ(cell->wrestler, one);
+        EXPECT_TRUE(cell->unlocked);
+        EXPECT_EQ(cell->GetPrefabName(), "frontEnd_tile_postermove");
+        EXPECT_TRUE(cell->DataPopulateCallback);
+    }
+    EXPECT_EQ(screen->mMoveCells[0]->ability->AbilityID, "Kick");
+    MiscParams::Instance().Unload();
+    AbilityDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -8,7 +8,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
+#include "roster/moves/MoveListScreens.h"
 #include "roster/posters/PosterManagementController.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
@@ -24,6 +29,10 @@ using Screen = PosterManagementController;
     Register<Screen>("OnClickGoToLoot", &Screen::OnClickGoToLoot);
     Register<Screen>("OnClickBioInfo", &Screen::OnClickBioInfo);
     Register<Screen>("CloseScreen", &Screen::CloseScreen);
+    Register<Screen>("OnClickMovesTab", &Screen::OnClickMovesTab);
+    Register<Screen>("OnClickTrainerTab", &Screen::OnClickTrainerTab);
+    Register<Screen>("OnClickLinksTab", &Screen::OnClickLinksTab);
+    Register<Screen>("OnClickSkinTab", &Screen::OnClickSkinTab);
     return true;
 }();
 
@@ -45,6 +54,15 @@ Engine::GameObject* BuildScreen() {
     auto* screen = root->AddComponent<Screen>();
     Engine::Transform* top = root->transform();
 
+    Engine::Image* background = Paint(Fill("ODLBackground", top), Engine::Color(1, 1, 1, 0.2f));
+    background->raycastTarget = false;
+    screen->img_ODL_Background.Reset(background);
+    // The frame banners above and below the art take the first move's colour.
+    for (float y : {440.0f, -320.0f}) {
+        Engine::Image* banner = Paint(Box("FrameBanner", top, {-300, y}, {480, 30}), Engine::Color(1, 1, 1));
+        banner->raycastTarget = false;
+        screen->FrameBanners.emplace_back(banner);
+    }
     Engine::GameObject* poster = Box("Poster", top, {-300, 60}, {460, 700});
     screen->PosterImage.Reset(Paint(Fill("PosterImage", poster->transform()), Engine::Color(1, 1, 1)));
     screen->PosterImage2.Reset(Paint(Fill("PosterImage2", poster->transform()), Engine::Color(1, 1, 1)));
@@ -55,6 +73,22 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* deep = Box("DeepDetailsRoot", top, {260, 60}, {560, 760});
     deep->SetActive(false);
     screen->DeepDetailsRoot.Reset(deep);
+    Engine::GameObject* portrait = Box("PortraitFrame", d, {-200, 420}, {130, 130});
+    Engine::Image* portraitFrame = Paint(portrait, Engine::Color(1, 1, 1));
+    portraitFrame->raycastTarget = false;
+    screen->img_ClassColorize.emplace_back(portraitFrame);
+    Engine::Image* face = Paint(Box("Portrait", portrait->transform(), {0, 0}, {116, 116}), Engine::Color(1, 1, 1));
+    face->raycastTarget = false;
+    screen->img_Portrait.Reset(face);
+    auto icon = [&](const char* name, Engine::Vector2 at) {
+        Engine::Image* image = Paint(Box(name, d, at, {60, 60}), Engine::Color(1, 1, 1));
+        image->raycastTarget = false;
+        return image;
+    };
+    screen->img_ClassIcon.Reset(icon("ClassIcon", {-100, 450}));
+    screen->img_TierIcon.Reset(icon("TierIcon", {-30, 450}));
+    screen->img_CountryFlag.Reset(icon("CountryFlag", {40, 450}));
+    screen->val_CountryName.Reset(LabelAt("CountryName", d, {150, 450}, {140, 50}, 28));
     screen->val_CharacterName.Reset(LabelAt("Name", d, {0, 340}, {540, 60}, 44));
     screen->val_ClassName.Reset(LabelAt("ClassName", d, {-140, 280}, {260, 50}, 32));
     screen->val_Power.Reset(LabelAt("Power", d, {140, 280}, {260, 50}, 36));
@@ -83,6 +117,7 @@ Engine::GameObject* BuildScreen() {
     screen->InfoButtonRoot.Reset(infoRoot);
     ButtonAt("InfoButton", infoRoot->transform(), {0, 0}, {80, 80}, "i", screen, "OnClickInfo");
     ButtonAt("BioButton", d, {-230, 340}, {80, 80}, "?", screen, "OnClickBioInfo");
+    screen->bioInfoTarget.Reset(Box("BioInfoTarget", d, {-230, 300}, {10, 10}));
 
     // The floating panel: the shard banner and the loot banner.
     Engine::GameObject* floating = Box("ShardLootRoot", top, {0, -430}, {1000, 180});
@@ -109,6 +144,31 @@ Engine::GameObject* BuildScreen() {
     go->onClick.AddPersistentListener(screen, "OnClickGoToLoot");
     screen->GoToLootButton.Reset(go->gameObject());
 
+    // The tabs under the details: moves (the move list), trainer, links and skins.
+    Engine::GameObject* tabBar = Box("TabBar", top, {0, -590}, {1040, 80});
+    auto* tabs = tabBar->AddComponent<UITabManager>();
+    tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
+    screen->tabManager.Reset(tabs);
+    const char* tabKeys[] = {"!!BUTTON_MOVES", "!!POSTER_TAB_TRAINER", "!!POSTER_TAB_LINKS", "!!POSTER_TAB_SKINS"};
+    const char* tabMethods[] = {"OnClickMovesTab", "OnClickTrainerTab", "OnClickLinksTab", "OnClickSkinTab"};
+    Engine::GameObject* pages = Box("TabPages", top, {0, -770}, {1040, 280});
+    for (int i = 0; i < 4; ++i) {
+        auto config = std::make_shared<UITabManager::TabConfig>();
+        config->tabLocString = tabKeys[i];
+        config->isOn = i == 0;
+        tabs->tabs.push_back(config);
+        KeyButton(std::string("Tab") + std::to_string(i), tabBar->transform(), {-390.0f + 260.0f * float(i), 0}, {250, 76},
+                  tabKeys[i], screen, tabMethods[i]);
+        Engine::GameObject* page = Box(std::string("TabPage") + std::to_string(i), pages->transform(), {0, 0}, {1040, 280});
+        page->SetActive(i == 0);
+        screen->tabRoots[static_cast<std::size_t>(i)].Reset(page);
+    }
+    Engine::GameObject* listObject = Fill("MoveList", screen->tabRoots[0]->transform());
+    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* scroller = listObject->AddComponent<MultiViewScrollerController>();
+    scroller->myScroller.Reset(listObject->AddComponent<Engine::ListView>());
+    screen->moveListView.Reset(scroller);
+
     Engine::GameObject* rewardPanel = Box("RewardPanelRoot", top, {-300, 60}, {300, 300});
     rewardPanel->SetActive(false);
     screen->mRewardPanelRoot.Reset(rewardPanel);
@@ -123,4 +183,9 @@ void PosterManagementController::RegisterTemplate() {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildScreen);
     }
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+    // A poster move is drawn by the move list's own move tile.
+    MoveListScreens::RegisterTemplates();
+    if (auto move = UIPrefabs::Paths.find(MoveTileCell::kCellTemplate); move != UIPrefabs::Paths.end()) {
+        UIPrefabs::Paths.try_emplace(PosterMoveTileCell::kPrefabName, move->second);
+    }
 }

@@ -23,7 +23,13 @@
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "roster/moves/MoveInfoTiles.h"
 #include "roster/promote/ActivatePromoteController.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/widgets/SharedSpritesHolder.h"
+#include "ui/widgets/UIButtonFeedback.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -35,12 +41,6 @@
 namespace {
 
 using Screen = PosterManagementController;
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
 
 std::shared_ptr<CharacterItem> DisplayItem(const std::string& characterID) {
     auto character = CharacterItem::Create();
@@ -129,6 +129,9 @@ Engine::Routine PosterManagementController::PushRoutine(InfoPtr info) {
         UIUtils::SetShown(DeepDetailsRoot, false);
     }
     backgroundTexture = "UI/Backgrounds/BG_Poster";
+    if (img_ODL_Background) {
+        UIAssets::Current().LoadLooseTextureToImage(backgroundTexture, img_ODL_Background.Get(), {}, {});
+    }
 
     if (currPoster) {
         const bool rowExists = CharacterDataManager::HasInstance() &&
@@ -168,14 +171,15 @@ Engine::Routine PosterManagementController::PushRoutine(InfoPtr info) {
                              (showCurrent ? "current" : "best"));
         StartRoutine(PosterAutoFlipSequence(0.2f), "PosterAutoFlipSequence");
     }
+    SetUpTabs();
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
 void PosterManagementController::ShowDashes() {
-    SetText(val_Power, "-");
-    SetText(TextSSLevel, "-");
+    UIUtils::SetText(val_Power, "-");
+    UIUtils::SetText(TextSSLevel, "-");
     for (const auto& label : mTextStats) {
-        SetText(label, "-");
+        UIUtils::SetText(label, "-");
     }
 }
 
@@ -185,9 +189,7 @@ void PosterManagementController::SetStars(int count) {
         return;
     }
     Engine::Transform* grid = RarityStarsGrid->transform();
-    for (int i = grid->childCount() - 1; i >= 0; --i) {
-        Engine::GameObject::Destroy(grid->GetChild(i)->gameObject());
-    }
+    UIUtils::DestroyChildren(RarityStarsGrid);
     if (RarityStar) {
         for (int i = 0; i < count; ++i) {
             Engine::GameObject* star = Engine::Instantiate(RarityStar.Get(), grid);
@@ -199,9 +201,10 @@ void PosterManagementController::SetStars(int count) {
 
 void PosterManagementController::ShowSuperstar() {
     CharacterItem& wrestler = *currWrestler;
-    SetText(val_CharacterName, wrestler.Form ? wrestler.Form->Name() : wrestler.ID);
-    SetText(val_ClassName, wrestler.GetClassName());
-    SetText(val_Power, std::to_string(wrestler.Talent));
+    ShowPortraitAndIcons(wrestler);
+    UIUtils::SetText(val_CharacterName, wrestler.Form ? wrestler.Form->Name() : wrestler.ID);
+    UIUtils::SetText(val_ClassName, wrestler.GetClassName());
+    UIUtils::SetText(val_Power, std::to_string(wrestler.Talent));
     if (showCurrent) {
         ShowCurrent(wrestler);
     } else {
@@ -209,6 +212,40 @@ void PosterManagementController::ShowSuperstar() {
     }
     UpdateShardBanner();
     UpdateFloatingPanel();
+}
+
+void PosterManagementController::ShowPortraitAndIcons(const CharacterItem& wrestler) {
+    SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    if (img_Portrait && wrestler.Form) {
+        auto portrait = sprites ? sprites->GetWrestlerPortrait(wrestler.Form->PortraitTexture()) : nullptr;
+        if (portrait) {
+            img_Portrait->SetSprite(portrait);
+        } else if (!wrestler.Form->PortraitTextureBig().empty()) {
+            portraitTexture = wrestler.Form->PortraitTextureBig();
+            UIAssets::Current().LoadLooseTextureToImage(portraitTexture, img_Portrait.Get(), {}, {});
+        }
+    }
+    if (img_ClassIcon && sprites) {
+        if (auto icon = sprites->GetClassIcon(wrestler.GetMainGemType(), false)) {
+            img_ClassIcon->SetSprite(icon);
+        }
+    }
+    if (img_TierIcon) {
+        if (auto tier = WrestlerTileScript::GetTierSprite(&wrestler)) {
+            img_TierIcon->SetSprite(tier);
+        }
+    }
+    const CharacterCategoryData* country = wrestler.Form ? wrestler.Form->GetCategory(Link_Category::Country) : nullptr;
+    if (img_CountryFlag && country && !country->LogoTexture().empty()) {
+        UIAssets::Current().LoadLooseTextureToImage(country->LogoTexture(), img_CountryFlag.Get(), {}, {});
+    }
+    UIUtils::SetText(val_CountryName, WrestlerTileScript::GetLocalizedCountryName(&wrestler, true));
+    const Engine::Color classColor = wrestler.GetClassColor();
+    for (const auto& image : img_ClassColorize) {
+        if (image) {
+            image->SetColor(classColor);
+        }
+    }
 }
 
 void PosterManagementController::ShowBest(const CharacterItem& wrestler) {
@@ -226,18 +263,18 @@ void PosterManagementController::ShowBest(const CharacterItem& wrestler) {
     CharacterItem& best = *bestWrestler;
     const int power = best.MaxOutWrestler();
     const std::string max = OrvCore::OrvLocalization::Get("!!MAX");
-    SetText(val_Power, std::to_string(power));
-    SetText(TextSSLevel, max + " " + std::to_string(best.MaxLevel()));
+    UIUtils::SetText(val_Power, std::to_string(power));
+    UIUtils::SetText(TextSSLevel, max + " " + std::to_string(best.MaxLevel()));
     const int g = MaxGearTier(best.SSGroupID);
     UIUtils::SetShown(gearLevelRoot, g > 0);
     if (g > 0) {
-        SetText(val_GearLevel, max + " " + std::to_string(g));
+        UIUtils::SetText(val_GearLevel, max + " " + std::to_string(g));
     }
     int shown = 1;
     int highest = 0;
     for (int stat = 1; stat < kStatCount; ++stat) {
         const int value = best.Form->GetStat(static_cast<CharacterStat>(stat)).Max();
-        SetText(mTextStats[static_cast<std::size_t>(stat)], std::to_string(value));
+        UIUtils::SetText(mTextStats[static_cast<std::size_t>(stat)], std::to_string(value));
         if (value > highest) {
             highest = value;
             shown = stat;
@@ -252,20 +289,20 @@ void PosterManagementController::ShowBest(const CharacterItem& wrestler) {
     if (mHealthBarFill) {
         mHealthBarFill->transform()->SetLocalScale(Engine::Vector3(1, 1, 1));
     }
-    SetText(val_Health, std::to_string(best.Form->MaxHP()));
+    UIUtils::SetText(val_Health, std::to_string(best.Form->MaxHP()));
     PopulateMoveList(best);
     SetStars(best.Form->Rarity());
 }
 
 void PosterManagementController::ShowCurrent(CharacterItem& wrestler) {
-    SetText(TextSSLevel, std::to_string(wrestler.Level) + " / " + std::to_string(wrestler.MaxLevel()));
+    UIUtils::SetText(TextSSLevel, std::to_string(wrestler.Level) + " / " + std::to_string(wrestler.MaxLevel()));
     const int g = MaxGearTier(wrestler.SSGroupID);
     UIUtils::SetShown(gearLevelRoot, g > 0);
     if (g > 0) {
-        SetText(val_GearLevel, std::to_string(wrestler.GearLevel) + " / " + std::to_string(g));
+        UIUtils::SetText(val_GearLevel, std::to_string(wrestler.GearLevel) + " / " + std::to_string(g));
     }
     for (int stat = 1; stat < kStatCount; ++stat) {
-        SetText(mTextStats[static_cast<std::size_t>(stat)], std::to_string(wrestler.GetStat(stat)));
+        UIUtils::SetText(mTextStats[static_cast<std::size_t>(stat)], std::to_string(wrestler.GetStat(stat)));
     }
     const int hp = wrestler.GetStat(0);
     const int cur = wrestler.CalculateCurrentHP();
@@ -273,15 +310,121 @@ void PosterManagementController::ShowCurrent(CharacterItem& wrestler) {
         const float ratio = hp > 0 ? std::clamp(static_cast<float>(cur) / static_cast<float>(hp), 0.0f, 1.0f) : 0.0f;
         mHealthBarFill->transform()->SetLocalScale(Engine::Vector3(ratio, 1, 1));
     }
-    SetText(val_Health, std::to_string(cur) + " / " + std::to_string(hp));
+    UIUtils::SetText(val_Health, std::to_string(cur) + " / " + std::to_string(hp));
     PopulateMoveList(wrestler);
     SetStars(wrestler.Form ? wrestler.Form->Rarity() : 0);
 }
 
 void PosterManagementController::PopulateMoveList(const CharacterItem& wrestler) {
     mMoveList.clear();
+    mMoveCells.clear();
     const int reveal = MiscParams::HasInstance() ? MiscParams::AbilityRevealRarityMax() : -1;
     mMoveList = wrestler.GetAllAbilities(reveal);
+    // The cells hold their racer; the one shown lives with the screen.
+    std::shared_ptr<CharacterItem> shown;
+    for (const auto& held : {bestWrestler, currWrestler}) {
+        if (held.get() == &wrestler) {
+            shown = held;
+        }
+    }
+    for (const CharacterItem::AbilityResult& entry : mMoveList) {
+        auto cell = std::make_shared<PosterMoveTileCell>();
+        cell->wrestler = entry.madeFor ? std::const_pointer_cast<CharacterItem>(entry.madeFor) : shown;
+        cell->ability = entry.ability;
+        cell->unlocked = entry.unlocked;
+        cell->ability_unlock_level = entry.unlock_rarity;
+        cell->DataPopulateCallback = &PosterManagementController::PopulatePosterMoveInfoTile;
+        mMoveCells.push_back(std::move(cell));
+    }
+    if (moveListView) {
+        moveListView->SetData(ScrollerController::Records(mMoveCells.begin(), mMoveCells.end()));
+        moveListView->Reset(false);
+    }
+    const AbilityData* first = !mMoveList.empty() && mMoveList.front().ability ? mMoveList.front().ability->Form() : nullptr;
+    if (first) {
+        const Engine::Color gem = first->GetGemColorForText();
+        for (const auto& banner : FrameBanners) {
+            if (banner) {
+                banner->SetColor(gem);
+            }
+        }
+    }
+}
+
+void PosterManagementController::PopulatePosterMoveInfoTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                                            Engine::GameObject* tile) {
+    auto* cell = dynamic_cast<PosterMoveTileCell*>(data);
+    auto* info = tile ? tile->GetComponentInChildren<MoveInfoTileScript>(true) : nullptr;
+    if (!cell || !info) {
+        return;
+    }
+    info->Populate(static_cast<const MoveTileCell&>(*cell), false, true);
+    if (auto* press = tile->GetComponentInChildren<UIButtonScale>(true)) {
+        press->SetEnabled(false);
+    }
+}
+
+void PosterManagementController::SetUpTabs() {
+    if (!tabManager) {
+        ShowTab(tab);
+        return;
+    }
+    Engine::Ref<PosterManagementController> self(this);
+    tabManager->onIndexedAction = [self](int index) {
+        if (self) {
+            self->ShowTab(static_cast<Tab>(index));
+        }
+    };
+    const int index = static_cast<int>(tab);
+    tabManager->SetDefaultOnTab(index);
+    if (wasCached) {
+        tabManager->OnClickTab(index, false);
+    } else {
+        tabManager->SetDefaultOnTab(index);
+    }
+    ShowTab(tab);
+}
+
+void PosterManagementController::ShowTab(Tab shown) {
+    tab = shown;
+    for (std::size_t i = 0; i < tabRoots.size(); ++i) {
+        UIUtils::SetShown(tabRoots[i], static_cast<int>(i) == static_cast<int>(shown));
+    }
+    switch (shown) {
+    case Tab::Trainer:
+        PopulateTrainerSkillList();
+        break;
+    case Tab::Links:
+        PopulateLinkList();
+        break;
+    case Tab::Skin:
+        PopulateSkinList();
+        break;
+    case Tab::Moves:
+        break;
+    }
+}
+
+void PosterManagementController::ClickTab(Tab clicked) {
+    if (tabManager) {
+        tabManager->OnClickTab(static_cast<int>(clicked), false);
+    }
+}
+
+void PosterManagementController::OnClickMovesTab() {
+    ClickTab(Tab::Moves);
+}
+
+void PosterManagementController::OnClickTrainerTab() {
+    ClickTab(Tab::Trainer);
+}
+
+void PosterManagementController::OnClickLinksTab() {
+    ClickTab(Tab::Links);
+}
+
+void PosterManagementController::OnClickSkinTab() {
+    ClickTab(Tab::Skin);
 }
 
 void PosterManagementController::UpdateShardBanner() {
@@ -329,18 +472,18 @@ void PosterManagementController::UpdateShardBanner() {
             fill->SetSizeDelta({shardFill * track->sizeDelta().x, fill->sizeDelta().y});
         }
     }
-    SetText(val_ShardCounter, std::to_string(shardsHave) + " / " + std::to_string(shardsNeed));
+    UIUtils::SetText(val_ShardCounter, std::to_string(shardsHave) + " / " + std::to_string(shardsNeed));
     if (owned) {
-        SetText(val_ToActivatePromote, OrvCore::OrvLocalization::Get("!!TO_PROMOTE"));
+        UIUtils::SetText(val_ToActivatePromote, OrvCore::OrvLocalization::Get("!!TO_PROMOTE"));
         std::string state = OrvCore::OrvLocalization::Get("!!ALREADY_OWNED");
         ReplaceAll(state, "<val1>", dupeText);
-        SetText(val_GachaState, state);
+        UIUtils::SetText(val_GachaState, state);
     } else {
-        SetText(val_ToActivatePromote, OrvCore::OrvLocalization::Get("!!TO_ACTIVATE"));
+        UIUtils::SetText(val_ToActivatePromote, OrvCore::OrvLocalization::Get("!!TO_ACTIVATE"));
         std::string state = OrvCore::OrvLocalization::Get("!!CHANCE_TO_GET_STARS");
         ReplaceAll(state, "<val1>", row.Name());
         ReplaceAll(state, "<val2>", starsText);
-        SetText(val_GachaState, state);
+        UIUtils::SetText(val_GachaState, state);
         if (shardsHave >= shardsNeed) {
             isReadyToActivate = true;
         }
@@ -358,10 +501,10 @@ void PosterManagementController::UpdateGoToLootBanner() {
     }
     isLootBannerActive = loot_jump_event != nullptr;
     if (loot_jump_event) {
-        SetText(GoToLootPrompt, OrvCore::OrvLocalization::Get(currWrestler ? "!!GACHA_UPSELL_CHANCE_TO_GET_TP"
+        UIUtils::SetText(GoToLootPrompt, OrvCore::OrvLocalization::Get(currWrestler ? "!!GACHA_UPSELL_CHANCE_TO_GET_TP"
                                                                             : "!!GACHA_UPSELL_CHANCE_TO_GET"));
         // Event rows carry no name yet: the generic target.
-        SetText(GoToLootPromptTarget, OrvCore::OrvLocalization::Get("!!BUTTON_GACHA"));
+        UIUtils::SetText(GoToLootPromptTarget, OrvCore::OrvLocalization::Get("!!BUTTON_GACHA"));
     }
     UIUtils::SetShown(GoToLootBannerObject, isLootBannerActive);
     UIUtils::SetShown(GoToLootButton, loot_jump_event && GachaManager::Exist(currLootKeyID));
@@ -435,7 +578,10 @@ void PosterManagementController::OnClickGoToLoot() {
 }
 
 void PosterManagementController::OnClickBioInfo() {
-    if (currWrestler && currWrestler->Form) {
-        Engine::Debug::Log("poster bio " + currWrestler->Form->Bio());
+    if (!currWrestler || !currWrestler->Form || !UIToolTipController::HasInstance()) {
+        return;
     }
+    UIToolTipController::Instance()->Show(bioInfoTarget ? bioInfoTarget.Get() : gameObject(),
+                                          std::make_shared<UIToolTipController::Config>(bioInfoConfig),
+                                          OrvCore::OrvLocalization::Get(currWrestler->Form->Bio()));
 }

@@ -12,9 +12,12 @@
 
 #include "characters/CharacterItem.h"
 #include "engine/objects/Object.h"
+#include "roster/moves/MoveList.h"
+#include "ui/lists/ScrollerController.h"
 #include "engine/objects/Routine.h"
 #include "session/economy/RewardEntry.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
@@ -23,6 +26,15 @@ class TextLabel;
 } // namespace Engine
 class PosterData;
 class GachaEventData;
+class MultiViewScrollerController;
+class UITabManager;
+
+// A move of the poster's move list: the move tile cell drawn by the "frontEnd_tile_postermove" tile.
+class PosterMoveTileCell : public MultiViewScrollerData, public MoveTileCell {
+public:
+    static constexpr const char* kPrefabName = "frontEnd_tile_postermove";
+    std::string GetPrefabName() const override { return kPrefabName; }
+};
 
 class PosterManagementController : public UIScreen {
 public:
@@ -48,12 +60,26 @@ public:
     Engine::Ref<Engine::TextLabel> val_Power, TextSSLevel, val_GearLevel, val_CharacterName, val_ClassName, val_Health,
         val_ShardCounter, val_ToActivatePromote, val_GachaState, GoToLootPrompt, GoToLootPromptTarget;
     std::array<Engine::Ref<Engine::TextLabel>, kStatCount> mTextStats;
+    Engine::Ref<Engine::Image> img_Portrait, img_ODL_Background, img_TierIcon, img_ClassIcon, img_CountryFlag;
+    Engine::Ref<Engine::TextLabel> val_CountryName;
+    // Tinted with the class colour, and the banners with the first move's gem colour.
+    std::vector<Engine::Ref<Engine::Image>> img_ClassColorize, FrameBanners;
+    Engine::Ref<UITabManager> tabManager;
+    // The content of each tab, by Tab; the moves tab holds the move list view.
+    std::array<Engine::Ref<Engine::GameObject>, 4> tabRoots;
+    Engine::Ref<MultiViewScrollerController> moveListView;
+    // Where the biography tip points, and how it looks.
+    Engine::Ref<Engine::GameObject> bioInfoTarget;
+    UIToolTipController::Config bioInfoConfig;
 
     // State.
     bool isLootBannerActive = false;
     bool isShardBannerActive = false;
     int pullMinStars = 0, pullMaxStars = 0, pullMinShards = 0, pullMaxShards = 0, pullConvertShards = 0;
     std::vector<CharacterItem::AbilityResult> mMoveList;
+    // The records of the tab lists; the trainer, link and skin tabs list nothing.
+    std::vector<std::shared_ptr<PosterMoveTileCell>> mMoveCells;
+    std::vector<std::shared_ptr<ScrollerDataBase>> mTrainerSkillList, mLinkList, mSkinList;
     PosterData* currPoster = nullptr;
     std::shared_ptr<CharacterItem> currWrestler;
     std::optional<RewardEntry> reward;
@@ -68,7 +94,7 @@ public:
     // The star count shown, the shard bar's fill (0..1) and the textures asked for.
     int starCount = 0;
     float shardFill = 0;
-    std::string posterTexture, shardIconTexture, backgroundTexture;
+    std::string posterTexture, shardIconTexture, backgroundTexture, portraitTexture;
     // The displayed character row's shard currency, have and need.
     int shardsHave = 0, shardsNeed = 0;
 
@@ -83,6 +109,18 @@ public:
     void UpdateFloatingPanel();
     void OnGetGachaDetails(bool success);
     void PopulateMoveList(const CharacterItem& wrestler);
+    void PopulateTrainerSkillList() { mTrainerSkillList.clear(); }
+    void PopulateLinkList() { mLinkList.clear(); }
+    void PopulateSkinList() { mSkinList.clear(); }
+    static void PopulatePosterMoveInfoTile(ScrollerTileCellView* cellView, ScrollerDataBase* data,
+                                           Engine::GameObject* tile);
+
+    // The tab buttons, and the tab shown.
+    void OnClickMovesTab();
+    void OnClickTrainerTab();
+    void OnClickLinksTab();
+    void OnClickSkinTab();
+    void ShowTab(Tab shown);
 
     void OnClickInfo();
     void OnClickGoToLoot();
@@ -93,6 +131,9 @@ public:
 
 private:
     void ShowSuperstar();
+    void ShowPortraitAndIcons(const CharacterItem& wrestler);
+    void SetUpTabs();
+    void ClickTab(Tab clicked);
     void ShowBest(const CharacterItem& wrestler);
     void ShowCurrent(CharacterItem& wrestler);
     void ShowDashes();

@@ -1,0 +1,33 @@
+// The skin upsell "frontEnd_skin_upsell": shown when the player lacks the skin shards a skin costs;
+// the shard's icon, the balance against the cost, its description and where it can be found.
+#pragma once
+#include <string>
+
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "ui/popups/PopupContentScreen.h"
+
+namespace Engine {
+class Image;
+class TextLabel;
+} // namespace Engine
+
+class SkinUpsellController : public PopupContentScreen {
+public:
+    static constexpr const char* kShortName = "frontEnd_skin_upsell";
+    static constexpr const char* kTemplatePath = "UI/FrontEnd/SkinUpsell";
+    static constexpr const char* KEY_COST = "cost";
+    static constexpr const char* KEY_IS_PREMIUM = "isPremium";
+
+    Engine::Ref<Engine::Image> maskIcon;
+    Engine::Ref<Engine::TextLabel> haveAmount, costAmount, descriptionText;
+    bool isPremium = false;
+    // The currency whose sources the redirect list shows: the shard the skin costs, so a player
+    // short of tokens is sent where tokens are found.
+    std::string redirectCurrency;
+
+    // Queues the upsell for a skin costing cost of its shard currency.
+    static void Show(int cost, bool isPremium);
+
+    Engine::Routine PushRoutine(InfoPtr info) override;
+};

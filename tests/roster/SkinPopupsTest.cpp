@@ -1,0 +1,173 @@
+// The skin modal offers the step its mode names and runs it on the tile that opened it; the upsell
+// shows and sends the player after the shard the skin actually costs; the skin reward tile shows a
+// duplicate's converted amount and stays empty without an entry.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "SkinScreensFixture.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "roster/skins/SkinModalController.h"
+#include "roster/skins/SkinTileScript.h"
+#include "roster/skins/SkinUpsellController.h"
+
+namespace RosterTest {
+namespace {
+
+// Stands for the skin select tile: counts the steps the modal runs on it.
+class TileProbe : public Engine::Behaviour {
+public:
+    int unlocks = 0, loots = 0;
+    void OnClickUnlockConfirmed() { ++unlocks; }
+    void OnClickLootConfirmed() { ++loots; }
+};
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<TileProbe>("OnClickUnlockConfirmed", &TileProbe::OnClickUnlockConfirmed);
+    Engine::Methods::Register<TileProbe>("OnClickLootConfirmed", &TileProbe::OnClickLootConfirmed);
+    return true;
+}();
+
+using Mode = SkinModalController::Mode;
+
+class SkinPopups : public SkinScreensFixture {
+protected:
+    void SetUp() override {
+        SkinScreensFixture::SetUp();
+        probe = Engine::GameObject::Create("Tile", root->transform())->AddComponent<TileProbe>();
+    }
+    SkinModalController* OpenModal(const char* look, std::optional<Mode> mode, bool withTile) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(SkinModalController::KEY_WRESTLER, racer);
+        info->Add(SkinModalController::KEY_SKIN_VISUAL, SkinVisualDataManager::Instance().GetData(look));
+        info->Add(SkinModalController::KEY_SKIN_COST, std::string("4/10"));
+        info->Add(SkinModalController::KEY_SKIN_CURRENCY_ICON, std::string("Icon_Token"));
+        if (withTile) {
+            info->Add(SkinModalController::KEY_SKIN_SELECT_TILE, static_cast<Engine::Component*>(probe));
+        }
+        if (mode) {
+            info->Add(SkinModalController::KEY_MODE, *mode);
+        }
+        manager->QueuePush(SkinModalController::kShortName, info);
+        Settle();
+        return dynamic_cast<SkinModalController*>(manager->TopScreen());
+    }
+    static void Press(const Engine::Ref<Engine::GameObject>& button) {
+        ASSERT_TRUE(button);
+        button->GetComponent<Engine::Button>()->onClick.Invoke();
+    }
+    static std::string L(const char* key) { return OrvCore::OrvLocalization::Get(key); }
+
+    TileProbe* probe = nullptr;
+};
+
+TEST_F(SkinPopups, TheModalOffersTheStepOfItsModeAndRunsItOnTheTile) {
+    struct Case {
+        const char* name;
+        std::optional<Mode> mode;
+        bool withTile;
+        bool purchaseShown, lootShown;
+        int unlocks, loots;
+    };
+    const Case cases[] = {
+        {"purchase", Mode::Purchase, true, true, false, 1, 0},
+        {"loot", Mode::Loot, true, false, true, 0, 1},
+        {"unavailable", Mode::Unavailable, true, false, false, 0, 0},
+        {"no mode given", std::nullopt, true, false, false, 0, 0},
+        {"a step without a tile", Mode::Purchase, false, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe->unlocks = probe->loots = 0;
+        SkinModalController* modal = OpenModal("Look_G_1", c.mode, c.withTile);
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->purchaseButton->activeSelf(), c.purchaseShown);
+        EXPECT_EQ(modal->lootButton->activeSelf(), c.lootShown);
+        // Both are pressed: only the offered one reaches the tile.
+        Press(modal->purchaseButton);
+        Press(modal->lootButton);
+        EXPECT_EQ(probe->unlocks, c.unlocks);
+        EXPECT_EQ(probe->loots, c.loots);
+        modal->CloseScreen();
+        Settle();
+    }
+}
+
+TEST_F(SkinPopups, TheModalDescribesTheLookAndItsRacer) {
+    SkinModalController* modal = OpenModal("Look_G_3", Mode::Purchase, true);
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->titleString, SkinVisualDataManager::Instance().GetData("Look_G_3")->SkinName());
+    EXPECT_EQ(modal->val_WrestlerName->text(), racer->Form->Name());
+    EXPECT_EQ(modal->val_SkinDesc->text(), "") << "no description given";
+    EXPECT_EQ(modal->purchaseText->text(), L("!!BUTTON_UNLOCK"));
+    EXPECT_EQ(modal->purchaseCost->text(), "4/10") << "the tile's cost text as it stands";
+
+    // A tile gone by the time of the press is not called.
+    Engine::GameObject::DestroyImmediate(probe->gameObject());
+    probe = nullptr;
+    Press(modal->purchaseButton);
+}
+
+// The upsell shows the shard the skin costs and sends the player where that shard is found.
+TEST_F(SkinPopups, TheUpsellShowsAndRedirectsForTheShardNeeded) {
+    SetBalance("SkinShardToken", 4);
+    SetBalance("SkinShardPremium", 7);
+    struct Case {
+        bool isPremium;
+        const char* currency;
+        const char* have;
+        const char* description;
+    };
+    for (const Case& c : {Case{false, "SkinShardToken", "4", "!!SKIN_SHARD_TOKEN_DESC"},
+                          Case{true, "SkinShardPremium", "7", "!!SKIN_SHARD_PREMIUM_DESC"}}) {
+        SCOPED_TRACE(c.currency);
+        SkinUpsellController::Show(25, c.isPremium);
+        Settle();
+        auto* upsell = dynamic_cast<SkinUpsellController*>(manager->TopScreen());
+        ASSERT_NE(upsell, nullptr);
+        EXPECT_EQ(upsell->redirectCurrency, c.currency);
+        EXPECT_EQ(upsell->haveAmount->text(), c.have);
+        EXPECT_EQ(upsell->costAmount->text(), "25");
+        EXPECT_EQ(upsell->descriptionText->text(), L(c.description));
+        EXPECT_EQ(upsell->titleString, L("!!SKINS_UPSELL_TITLE"));
+        upsell->CloseScreen();
+        Settle();
+    }
+}
+
+TEST_F(SkinPopups, TheRewardTileShowsADuplicatesConvertedAmountAndStaysEmptyWithoutAnEntry) {
+    Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(SkinTileScript::kTemplatePath), root->transform());
+    ASSERT_NE(made, nullptr);
+    auto* tile = made->GetComponent<SkinTileScript>();
+    ASSERT_NE(tile, nullptr);
+
+    tile->Populate(nullptr);
+    EXPECT_EQ(tile->skin, nullptr);
+    EXPECT_FALSE(tile->rewardEntry);
+
+    RewardEntry duplicate("Skin_1");
+    duplicate.ConvertedToItem = std::make_shared<RewardEntry>("SoftCurrency:40");
+    tile->Populate(&duplicate);
+    EXPECT_EQ(tile->skin, SkinDataManager::Instance().GetData("Skin_1"));
+    EXPECT_EQ(tile->CurrencyBannerLabel->text(), "40");
+    EXPECT_EQ(tile->skinCurrencyAmount->text(), "40");
+    tile->ShowCurrencyBanner();
+    EXPECT_TRUE(tile->CurrencyBanner->activeSelf());
+    tile->ShowConvertedToCurrency();
+    EXPECT_FALSE(tile->CurrencyBanner->activeSelf());
+
+    SkinTileScript* tapped = nullptr;
+    tile->OnClickTile(); // no callback: nothing happens
+    tile->OnClickCallback = [&](SkinTileScript* t) { tapped = t; };
+    made->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(tapped, tile);
+}
+
+} // namespace
+} // namespace RosterTest
