@@ -17,6 +17,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "session/economy/QFResourceData.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/skins/NewSkinsStackManager.h"
 #include "roster/skins/RosterSkinSelectController.h"
@@ -329,6 +331,26 @@ TEST_F(SkinSelectScreen, AnUnplayedNewSkinPlaysItsPresentationFirstAndTheBoostLi
     EXPECT_EQ(screen->unlockSkinIDs, std::vector<std::string>{"Neon"});
     EXPECT_FALSE(screen->selectAfterUnlock);
     EXPECT_FALSE(screen->BoostListShown()) << "no automatic boost list under the presentation";
+}
+
+// The server's records are the truth of what is owned: a racer's skins are the player's even when
+// the saved state lists none, and a skin an update brings is marked new once, its presentation owed.
+TEST_F(SkinSelectScreen, SkinsTheServerHoldsAreOwnedAndAnObtainedOneIsMarkedNewOnce) {
+    QFResourceData& resources = player->SaveData.ResourceData;
+    resources.Skins.clear();
+    resources.DeserializeSkins(Engine::Json::Array{});
+    ASSERT_EQ(resources.Skins.size(), 1u);
+    EXPECT_EQ(resources.Skins[0]->ID(), "Gold");
+    EXPECT_EQ(marks->GetStackType("Gold"), SkinStackType::None) << "owned, not new";
+
+    SkinData* neon = SkinDataManager::Instance().GetData("Neon", true);
+    resources.AddSkinsLocal({neon}, nullptr);
+    EXPECT_EQ(marks->GetStackType("Neon"), SkinStackType::New);
+    EXPECT_EQ(marks->GetSkinIDsForUnlockPresentation("SSGroup_1"), std::vector<std::string>{"Neon"});
+    EXPECT_TRUE(one->IsAcquiredSkin("Neon"));
+    marks->Remove("Neon");
+    resources.AddSkinsLocal({neon}, nullptr);
+    EXPECT_EQ(marks->GetStackType("Neon"), SkinStackType::None) << "a skin already owned is not new again";
 }
 
 } // namespace

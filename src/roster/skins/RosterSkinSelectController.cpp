@@ -30,6 +30,9 @@
 #include "modes/racing/kart/CarODBManager.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/promote/CurrencyShortfall.h"
+#include "roster/skins/SkinModalController.h"
+#include "roster/skins/SkinUnlockPresentationController.h"
+#include "roster/skins/SkinUpsellController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -103,44 +106,48 @@ void QueuePush(const std::string& name, UIScreen::InfoPtr info) {
     }
 }
 
-bool SendSetSkinToServer(const CharacterItem& wrestler, const std::optional<std::string>& skinID,
-                         std::function<void(bool)> done) {
+// Sends a request built on the session and holds input until its reply type arrives; done tells
+// whether the server agreed. False when there is no session to send on.
+bool SendBlocking(const char* what, OrvCore::KQMPMessageType awaited,
+                  const std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&, OrvCore::MessageCallback)>& build,
+                  std::function<void(bool)> done) {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
     if (!manager || !manager->session || !bus) {
-        Engine::Debug::LogWarning("set skin: no session to send");
+        Engine::Debug::LogWarning(std::string(what) + ": no session to send");
         return false;
     }
-    auto op = Multiplayer::Multiplayer::SetSkin(*manager->session, wrestler.ID, skinID,
-                                               [done = std::move(done)](bool success, const Engine::Json::Object*) {
-                                                   if (done) {
-                                                       done(success);
-                                                   }
-                                               });
-    bus->BlockTillMessage(OrvCore::KQMPMessageType::SET_SKIN, [](const std::string&) { return true; }, op);
+    auto op = build(*manager->session, [done = std::move(done)](bool success, const Engine::Json::Object*) {
+        if (done) {
+            done(success);
+        }
+    });
+    bus->BlockTillMessage(awaited, [](const std::string&) { return true; }, op);
     op->Execute();
     return true;
 }
 
+bool SendSetSkinToServer(const CharacterItem& wrestler, const std::optional<std::string>& skinID,
+                         std::function<void(bool)> done) {
+    const std::string id = wrestler.ID;
+    return SendBlocking(
+        "set skin", OrvCore::KQMPMessageType::SET_SKIN,
+        [&](ServerSession& session, OrvCore::MessageCallback callback) {
+            return Multiplayer::Multiplayer::SetSkin(session, id, skinID, std::move(callback));
+        },
+        std::move(done));
+}
+
+// The reply's inventory update (the skin owned, its new mark, the balance the server charged) is
+// applied by the time the completion runs.
 bool SendPurchaseToServer(const std::string& currencyID, int cost, const std::string& skinID,
                           std::function<void(bool)> done) {
-    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-    if (!manager || !manager->session || !bus) {
-        Engine::Debug::LogWarning("purchase skin: no session to send");
-        return false;
-    }
-    // The reply's inventory update (the skin owned, its new mark, the balance the server charged)
-    // is applied by the time the completion runs.
-    auto op = Multiplayer::Multiplayer::PurchaseItem(*manager->session, currencyID, cost, skinID,
-                                                    [done = std::move(done)](bool success, const Engine::Json::Object*) {
-                                                        if (done) {
-                                                            done(success);
-                                                        }
-                                                    });
-    bus->BlockTillMessage(OrvCore::KQMPMessageType::PURCHASE_ITEM, [](const std::string&) { return true; }, op);
-    op->Execute();
-    return true;
+    return SendBlocking(
+        "purchase skin", OrvCore::KQMPMessageType::PURCHASE_ITEM,
+        [&](ServerSession& session, OrvCore::MessageCallback callback) {
+            return Multiplayer::Multiplayer::PurchaseItem(session, currencyID, cost, skinID, std::move(callback));
+        },
+        std::move(done));
 }
 
 } // namespace
@@ -300,11 +307,11 @@ void RosterSkinSelectTileScript::OnClickUnavailable() {
         return;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add("mode", 0);
+    info->Add("mode", SkinModalController::Mode::Unavailable);
     info->Add("wrestler", wrestler);
     info->Add("skinVisual", skinVisual);
     info->Add("skinDesc", Loc("!!SKINS_UNAVAILABLE"));
-    QueuePush(RosterSkinSelectController::kModalName, std::move(info));
+    QueuePush(SkinModalController::kShortName, std::move(info));
 }
 
 void RosterSkinSelectTileScript::OnClickLoot() {
@@ -314,12 +321,12 @@ void RosterSkinSelectTileScript::OnClickLoot() {
     std::string desc = Loc("!!SKINS_LOOT_REDIRECT");
     Engine::ReplaceAll(desc, "<gacha>", Loc(getInLootEvent));
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add("mode", 1);
+    info->Add("mode", SkinModalController::Mode::Loot);
     info->Add("wrestler", wrestler);
     info->Add("skinVisual", skinVisual);
     info->Add("skinDesc", desc);
     info->Add("skinSelectTile", static_cast<Engine::Component*>(this));
-    QueuePush(RosterSkinSelectController::kModalName, std::move(info));
+    QueuePush(SkinModalController::kShortName, std::move(info));
 }
 
 int RosterSkinSelectTileScript::OwnedOfCost() const {
@@ -334,20 +341,20 @@ void RosterSkinSelectTileScript::OnClickUnlock() {
     switch (SkinSelect::UnlockStepFor(skin->Currency, owned, skin->Cost)) {
     case SkinSelect::UnlockStep::Confirm: {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add("mode", 2);
+        info->Add("mode", SkinModalController::Mode::Purchase);
         info->Add("wrestler", wrestler);
         info->Add("skinVisual", skinVisual);
         info->Add("skinCurrencyIcon", skin->Currency->IconTexture());
         info->Add("skinCost", unlockCost ? unlockCost->text() : std::to_string(skin->Cost));
         info->Add("skinSelectTile", static_cast<Engine::Component*>(this));
-        QueuePush(RosterSkinSelectController::kModalName, std::move(info));
+        QueuePush(SkinModalController::kShortName, std::move(info));
         break;
     }
     case SkinSelect::UnlockStep::SkinShardUpsell: {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add("cost", skin->Cost);
         info->Add("isPremium", SkinSelect::IsPremiumShard(skin->Currency->ID()));
-        QueuePush(RosterSkinSelectController::kUpsellName, std::move(info));
+        QueuePush(SkinUpsellController::kShortName, std::move(info));
         break;
     }
     case SkinSelect::UnlockStep::CashPackOffer:
@@ -695,12 +702,12 @@ bool RosterSkinSelectController::TryStartUnlockSequence(bool selectUnlockedSkin,
     auto info = std::make_shared<ScreenInfo>();
     info->Add("skinIDs", unlockSkinIDs);
     info->Add("isAuto", isAutoUnlock);
-    QueuePush(kPresentationName, std::move(info));
+    QueuePush(SkinUnlockPresentationController::kShortName, std::move(info));
     return true;
 }
 
 void RosterSkinSelectController::OnPresentationFinished(UIScreen* screen) {
-    if (!screen || screen->m_PrefabShortName != kPresentationName) {
+    if (!dynamic_cast<SkinUnlockPresentationController*>(screen)) {
         return;
     }
     if (subscribedToPops_ && UIManager::HasInstance()) {
@@ -738,7 +745,7 @@ void RosterSkinSelectController::OnPresentationFinished(UIScreen* screen) {
             }
         }
     }
-    if (UIManager::HasInstance() && UIManager::Instance()->GetScreen(kModalName)) {
+    if (UIManager::HasInstance() && UIManager::Instance()->GetScreen(SkinModalController::kShortName)) {
         UIManager::Instance()->QueuePopToScreen<RosterSkinSelectController>();
     }
 }

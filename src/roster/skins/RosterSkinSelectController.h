@@ -129,9 +129,6 @@ class RosterSkinSelectController : public UIScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_skin_select";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/Roster/SkinSelect";
-    static constexpr const char* kPresentationName = "frontEnd_skin_unlock_presentation";
-    static constexpr const char* kModalName = "frontEnd_skin_modal";
-    static constexpr const char* kUpsellName = "frontEnd_skin_upsell";
 
     // Template references.
     Engine::Ref<Engine::TextLabel> skinsOwned, currentEquippedSkinName;

@@ -482,6 +482,7 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
     }
     std::shared_ptr<CharacterItem> character = GetCharacterBySSGroupID(skins.front()->SSGroupID);
     std::vector<std::string> acquired = character ? character->acquiredSkinIDs : std::vector<std::string>();
+    std::vector<std::string> obtained;
     for (SkinData* skin : skins) {
         if (!skin) {
             continue;
@@ -489,6 +490,7 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
         if (std::find(Skins.begin(), Skins.end(), skin) == Skins.end()) {
             Skins.push_back(skin);
             ReportItem(skin->ID(), SkinNameKey(*skin), 1, 1, transaction);
+            obtained.push_back(skin->ID());
         }
         if (character && std::find(acquired.begin(), acquired.end(), skin->ID()) == acquired.end()) {
             acquired.push_back(skin->ID());
@@ -496,6 +498,11 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
     }
     if (character) {
         character->acquiredSkinIDs = std::move(acquired);
+    }
+    for (const std::string& id : obtained) {
+        if (onSkinObtained) {
+            onSkinObtained(id);
+        }
     }
     SaveState();
 }

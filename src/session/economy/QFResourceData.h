@@ -114,6 +114,8 @@ public:
     void RemovePosterLocal(PosterData* poster, int num, const QFTransaction& transaction);
     void SetPosterToInventory(std::string_view poster_id, int num, const QFTransaction& transaction);
     void AddSkinsLocal(const std::vector<SkinData*>& skins, const QFTransaction& transaction);
+    // Told of each skin that AddSkinsLocal makes the player's; the new-skin marks fill it.
+    static inline std::function<void(const std::string& skinID)> onSkinObtained;
     void RemoveSkinsLocal(const std::vector<std::string>& skinIds, const QFTransaction& transaction);
     void SetWeaponInventorySpace(int limit) { WeaponInventorySpace = limit; }
     // Sets a poster's stored count as the server reports it (an entry is made when absent).
