@@ -16,6 +16,7 @@
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/posters/PosterManagementController.h"
+#include "roster/skins/RosterSkinSelectController.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/levelup/CharacterLevelUpPopup.h"
 #include "roster/parts/PartsTileTemplate.h"
@@ -113,6 +114,7 @@ void RegisterTemplates() {
     ActivatePromoteController::RegisterTemplate();
     RosterSuperstarEnhancePopupController::RegisterTemplate();
     PosterManagementController::RegisterTemplate();
+    RosterSkinSelectController::RegisterTemplate();
     CharacterLevelUpPopup::RegisterTemplate();
     SuperstarHubLayout::RegisterTemplate();
     RosterSuperstarMoveUpgradeController::RegisterTemplate();

@@ -174,6 +174,14 @@ void Schedule::OnJourneyLine(const std::string& line) {
             return !top || ScreenSettled(top->m_PrefabShortName);
         };
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "skin set ", &rest)) {
+        // The looks screen with the skin just worn and the boosts it earns.
+        picture.what = "skin-set";
+        picture.settled = [] {
+            const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+            return !top || ScreenSettled(top->m_PrefabShortName);
+        };
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "presentation end ", &rest)) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
         // with the screen on top settled again (a panel back in place).

@@ -9,6 +9,20 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 
+namespace {
+
+// A skin the player newly owns is marked new, its presentation owed.
+[[maybe_unused]] const bool hooked = [] {
+    QFResourceData::onSkinObtained = [](const std::string& skinID) {
+        if (NewSkinsStackManager::HasInstance()) {
+            NewSkinsStackManager::Instance()->Add(skinID);
+        }
+    };
+    return true;
+}();
+
+} // namespace
+
 void NewSkinsStackManager::Start() {
     Load();
 }

@@ -42,6 +42,7 @@
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/posters/PosterManagementController.h"
+#include "roster/skins/RosterSkinSelectController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -777,6 +778,14 @@ void RosterSuperstarHubController::OnClickPoster() {
     screens->QueuePush(PosterManagementController::PREFAB_NAME, std::move(info));
 }
 
+void RosterSuperstarHubController::OnClickLooks() {
+    UIManager* screens = Screens();
+    if (!screens || screens->TopScreen() != this || !currentCharacter || !OwnsCharacter(currentCharacter->ID)) {
+        return;
+    }
+    RosterSkinSelectController::Show(currentCharacter);
+}
+
 void RosterSuperstarHubController::OnClickCharacterInfo() {
     if (!UIToolTipController::HasInstance() || !infoToolTipPrefab || !infoToolTipRoot) {
         return;
@@ -886,6 +895,9 @@ void RosterSuperstarHubController::LogShown() {
                          " level=" + std::to_string(currentCharacter->Level) +
                          " rarity=" + std::to_string(RarityOf(*currentCharacter)) +
                          " ovr=" + std::to_string(OverallOf(*currentCharacter)));
+    // The look the server holds for the superstar (its skin row, or the default look).
+    Engine::Journey::Log("superstar look " + currentCharacter->ID + " " +
+                         (currentCharacter->SkinID.empty() ? std::string("default") : currentCharacter->SkinID));
 }
 
 void RosterSuperstarHubController::UpdateWrestler() {

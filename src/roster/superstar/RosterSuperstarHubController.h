@@ -177,6 +177,8 @@ public:
     void OnClickManage();
     // Opens the poster screen on the superstar as the player has it.
     void OnClickPoster();
+    // Opens the skin select screen on the superstar shown, when the player owns it.
+    void OnClickLooks();
     void OnClickCharacterInfo();
     void OnRPSInfoPressed();
     void PressBackButton();

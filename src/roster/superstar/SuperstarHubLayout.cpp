@@ -49,6 +49,7 @@ namespace {
     Register<Hub>("CloseActiveFlyout", &Hub::CloseActiveFlyout);
     Register<Hub>("OnClickManage", &Hub::OnClickManage);
     Register<Hub>("OnClickPoster", &Hub::OnClickPoster);
+    Register<Hub>("OnClickLooks", &Hub::OnClickLooks);
     Register<Hub>("OnClickCharacterInfo", &Hub::OnClickCharacterInfo);
     Register<Hub>("OnRPSInfoPressed", &Hub::OnRPSInfoPressed);
     Register<Hub>("PressBackButton", &Hub::PressBackButton);
@@ -251,6 +252,7 @@ Engine::GameObject* BuildHub() {
     // The info button opens the superstar's tool tip over the name.
     ButtonAt("InfoButton", panel, {440, 100}, {80, 80}, "i", hub, "OnClickCharacterInfo");
     ButtonAt("PosterButton", panel, {410, -30}, {140, 50}, "Poster", hub, "OnClickPoster");
+    ButtonAt("LooksButton", panel, {410, 30}, {140, 50}, "Looks", hub, "OnClickLooks");
     hub->infoToolTipRoot.Reset(classIcon);
     hub->infoToolTipConfig = std::make_shared<UIToolTipController::Config>();
     hub->infoToolTipConfig->tailDirection = UIToolTipController::TailDirection::Up;

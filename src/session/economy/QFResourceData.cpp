@@ -161,6 +161,24 @@ void QFResourceData::DeserializeSkins(const Array& skinsArray) {
             unknownSkinIds_.emplace_back(id->as_string());
         }
     }
+    AdoptCharacterSkins();
+}
+
+void QFResourceData::AdoptCharacterSkins() {
+    if (!SkinDataManager::HasInstance()) {
+        return;
+    }
+    for (const auto& character : Characters) {
+        if (!character) {
+            continue;
+        }
+        for (const std::string& id : character->acquiredSkinIDs) {
+            SkinData* skin = SkinDataManager::Instance().GetData(id, true);
+            if (skin && std::find(Skins.begin(), Skins.end(), skin) == Skins.end()) {
+                Skins.push_back(skin);
+            }
+        }
+    }
 }
 
 void QFResourceData::DeserializeCharacterSorts(const Array& sortArray) {
@@ -464,6 +482,7 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
     }
     std::shared_ptr<CharacterItem> character = GetCharacterBySSGroupID(skins.front()->SSGroupID);
     std::vector<std::string> acquired = character ? character->acquiredSkinIDs : std::vector<std::string>();
+    std::vector<std::string> obtained;
     for (SkinData* skin : skins) {
         if (!skin) {
             continue;
@@ -471,6 +490,7 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
         if (std::find(Skins.begin(), Skins.end(), skin) == Skins.end()) {
             Skins.push_back(skin);
             ReportItem(skin->ID(), SkinNameKey(*skin), 1, 1, transaction);
+            obtained.push_back(skin->ID());
         }
         if (character && std::find(acquired.begin(), acquired.end(), skin->ID()) == acquired.end()) {
             acquired.push_back(skin->ID());
@@ -478,6 +498,11 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
     }
     if (character) {
         character->acquiredSkinIDs = std::move(acquired);
+    }
+    for (const std::string& id : obtained) {
+        if (onSkinObtained) {
+            onSkinObtained(id);
+        }
     }
     SaveState();
 }
@@ -845,6 +870,7 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
     for (const auto& character : Characters) {
         CharacterChanged(character.get());
     }
+    AdoptCharacterSkins();
     if (state) {
         for (int i = 0; i < GameStateData::TEAM_SLOTS; ++i) {
             auto& slot = state->PlayerCharacters[std::size_t(i)];

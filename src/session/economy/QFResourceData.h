@@ -114,6 +114,8 @@ public:
     void RemovePosterLocal(PosterData* poster, int num, const QFTransaction& transaction);
     void SetPosterToInventory(std::string_view poster_id, int num, const QFTransaction& transaction);
     void AddSkinsLocal(const std::vector<SkinData*>& skins, const QFTransaction& transaction);
+    // Told of each skin that AddSkinsLocal makes the player's; the new-skin marks fill it.
+    static inline std::function<void(const std::string& skinID)> onSkinObtained;
     void RemoveSkinsLocal(const std::vector<std::string>& skinIds, const QFTransaction& transaction);
     void SetWeaponInventorySpace(int limit) { WeaponInventorySpace = limit; }
     // Sets a poster's stored count as the server reports it (an entry is made when absent).
@@ -228,6 +230,9 @@ public:
     static void SetSelectedCharacterID(const std::string& id);
 
 private:
+    // The skins the server holds for the owned characters are the player's too, whatever an older
+    // saved state lists: adds the ones missing (no report, no save).
+    void AdoptCharacterSkins();
     // Set by StartOwnedCharacterJourney.
     bool ownedJourney_ = false;
     std::shared_ptr<CharacterItem> Neighbour(int step);

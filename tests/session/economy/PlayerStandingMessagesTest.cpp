@@ -29,6 +29,11 @@ protected:
         Player().PreMatchRankXP = 100; // rank 1
         Player().RankXP = 800;         // rank 3
     }
+    // The rank table is the process's own: later tests read ranks without one.
+    void TearDown() override {
+        XPTableDataManager::Instance().Unload();
+        Economy::TearDown();
+    }
 
     QFPlayerData& Player() { return *holder->SaveData.PlayerData; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "characters/visuals/packages/CharacterPackages.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "core/OrvUtils.h"
@@ -214,6 +215,9 @@ void RosterWorldViewZU::LogShownKart(const Character& character,
     }
     Engine::Journey::Log("stand kart " + (character ? character->ID : std::string("none")) +
                          " parts=" + parts);
+    if (character && character->EquipedSkinVisual) {
+        Engine::Journey::Log("stand look " + character->ID + " " + character->EquipedSkinVisual->ID());
+    }
 }
 
 void RosterWorldViewZU::UnloadCarAssets() {

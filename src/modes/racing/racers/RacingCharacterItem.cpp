@@ -155,6 +155,7 @@ void RacingCharacterItem::ClearAssignedBuffs() {
     boostsToAssign.clear();
     scaledBoostsToAssign.clear();
     trainerBuffsToAssign.clear();
+    skinBoostsToAssign.clear();
 }
 
 void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
@@ -201,7 +202,15 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
             }
         }
     }
+    for (const BoostData* row : BoostController::Instance().GetSkinBoosts(*this)) {
+        skinBoostsToAssign.push_back(std::make_shared<BoostItem>(*row));
+    }
     for (const auto& boost : boostsToAssign) {
+        if (std::optional<BuffData> buff = BuffOf(*boost)) {
+            ApplyBuff(*buff, AssignedParameterBoost);
+        }
+    }
+    for (const auto& boost : skinBoostsToAssign) {
         if (std::optional<BuffData> buff = BuffOf(*boost)) {
             ApplyBuff(*buff, AssignedParameterBoost);
         }
@@ -252,6 +261,11 @@ std::vector<RacingCharacterItem::AppliedBuff> RacingCharacterItem::AppliedBuffs(
     }
     for (const auto& buff : trainerBuffsToAssign) {
         applied.push_back({"trainer:" + buff->BuffID, buff});
+    }
+    for (const auto& boost : skinBoostsToAssign) {
+        if (std::optional<BuffData> buff = BuffOf(*boost)) {
+            applied.push_back({"skin:" + boost->ID, std::make_shared<BuffData>(std::move(*buff))});
+        }
     }
     return applied;
 }

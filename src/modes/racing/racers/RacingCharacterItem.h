@@ -30,6 +30,8 @@ public:
     std::vector<std::shared_ptr<ScaledBoostItem>> scaledBoostsToAssign;
     // What the racer's trainers give for the coming race, on the side the match lets act.
     std::vector<std::shared_ptr<BuffData>> trainerBuffsToAssign;
+    // The skin boosts the racer's owned skin count earns, for the coming race.
+    std::vector<std::shared_ptr<BoostItem>> skinBoostsToAssign;
     // The character's persistent buffs, in the order they were added.
     std::vector<std::shared_ptr<BoostItem>> PersistentBuffs;
 
