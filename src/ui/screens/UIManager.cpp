@@ -139,10 +139,18 @@ void UIManager::QueuePushImmediate() {
     onScreenQueued(type, false);
 }
 
+std::size_t UIManager::PendingPops() const {
+    auto pops = std::size_t(std::count_if(queue.begin(), queue.end(), [](const QueuedScreen& q) { return q.popIt; }));
+    // A pop asked for while another pop's listeners run must not take that same screen again.
+    if (popping_ && !pseudoStack.empty() && pseudoStack.front().Get() == popping_.Get()) {
+        ++pops;
+    }
+    return pops;
+}
+
 UIScreen* UIManager::QueuePop(bool overlapTransition) {
-    const auto pops =
-        std::count_if(queue.begin(), queue.end(), [](const QueuedScreen& q) { return q.popIt; });
-    if (pops >= long(pseudoStack.size())) {
+    const std::size_t pops = PendingPops();
+    if (pops >= pseudoStack.size()) {
         return nullptr;
     }
     UIScreen* target = pseudoStack[std::size_t(pops)].Get();
@@ -175,9 +183,7 @@ void UIManager::QueuePopToScreen(std::type_index type) {
     }
     const bool toMainRoot = it->second->m_PrefabShortName == kMainMenuRoot;
     for (;;) {
-        const auto pops =
-            std::count_if(queue.begin(), queue.end(), [](const QueuedScreen& q) { return q.popIt; });
-        UIScreen* next = GetScreen(int(pops));
+        UIScreen* next = GetScreen(int(PendingPops()));
         if (!next || TypeOf(next) == type) {
             break;
         }
@@ -554,6 +560,7 @@ Engine::Routine UIManager::PerformPop(QueuedScreen request) {
     }
 
     const bool overlap = screen->overlapTransition;
+    popping_ = screen;
     onScreenPopped(screen.Get());
     if (screen->destroyOnPop && !QueueRefersTo(screen.Get())) {
         cache.erase(type);
@@ -563,6 +570,7 @@ Engine::Routine UIManager::PerformPop(QueuedScreen request) {
         screen->gameObject()->SetActive(false);
     }
     RemoveFromStack(screen.Get());
+    popping_.Reset();
     Engine::Journey::Log("screen pop " + shortName);
 
     while (!frontEndScreenStack.empty()) {

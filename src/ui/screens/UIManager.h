@@ -127,6 +127,9 @@ private:
     std::unordered_map<std::string, Engine::Ref<UIScreen>> m_CacheByPrefabShortName;
     bool screensAreCached = false;
     bool isScreenBusy_ = false;
+    // The screen a pop is taking off; it stays on the stack until the pop's listeners have run.
+    Engine::Ref<UIScreen> popping_;
+    std::size_t PendingPops() const;
     std::vector<ScreenStackInfo> frontEndScreenStack;      // back = top
     std::vector<ScreenStackInfo> savedFrontEndScreenStack; // back = top
     bool OutroTweenActive = false;

@@ -182,6 +182,40 @@ TEST_F(ScreenManager, RequestsThatCannotBeDoneChangeNothing) {
     EXPECT_EQ(Stack(), std::vector<std::string>{});
 }
 
+TEST_F(ScreenManager, APopAskedForWhileAPopIsHeardTakesTheScreensUnderIt) {
+    // A screen that hears its child popped and then returns to itself, as the skin screen does
+    // after its unlock presentation, must not pop the closing screen a second time.
+    for (const bool toScreen : {true, false}) {
+        SCOPED_TRACE(toScreen ? "pop to a screen" : "one pop");
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+        Push("screen_a");
+        Push("screen_b");
+        Push("screen_c");
+        journey.clear();
+        std::string queued;
+        auto token = manager->onScreenPopped.Subscribe([&](UIScreen* popped) {
+            if (!queued.empty() || popped->m_PrefabShortName != "screen_c") {
+                return;
+            }
+            queued = "asked";
+            if (toScreen) {
+                manager->QueuePopToScreen<Probe<1>>();
+            } else if (UIScreen* next = manager->QueuePop()) {
+                queued = next->m_PrefabShortName;
+            }
+        });
+        manager->TopScreen()->CloseScreen();
+        Settle();
+        manager->onScreenPopped.Unsubscribe(token);
+        if (!toScreen) {
+            EXPECT_EQ(queued, "screen_b");
+        }
+        EXPECT_EQ(Stack(), std::vector<std::string>{"screen_a"});
+        EXPECT_EQ(JourneyWith("screen pop"),
+                  (std::vector<std::string>{"screen pop screen_c", "screen pop screen_b"}));
+    }
+}
+
 TEST_F(ScreenManager, ScreenInfoRefusesWhatItCannotAnswer) {
     UIScreen::ScreenInfo info;
     info.Add("count", 3);
