@@ -38,6 +38,14 @@ TEST(TeamsJourney, APlacedTeamIsSavedAndTheNextStartLoadsItSelected) {
     EXPECT_EQ(E2e::CountOf(lines, "teams save refused"), 0u) << run.out;
     EXPECT_EQ(E2e::CountOf(lines, "teams placed slot="), 2u) << run.out;
     EXPECT_LT(E2e::IndexOf(lines, "teams team 1 Formation_Perimeter"), saved[0]) << "the other formation was looked at";
+    // The link forms once both racers are placed, goes with the empty team and comes back with theirs.
+    const auto links = E2e::IndicesOf(lines, "teams link player ");
+    ASSERT_GE(links.size(), 3u) << run.out;
+    EXPECT_GT(links[0], E2e::IndexOf(lines, "teams placed slot=1 ")) << run.out;
+    EXPECT_NE(lines[links[0]].find("teams link player Era_Modern"), std::string::npos) << lines[links[0]];
+    EXPECT_NE(lines[links[1]].find("teams link player none"), std::string::npos) << lines[links[1]];
+    EXPECT_NE(lines[links[2]].find("teams link player Era_Modern"), std::string::npos) << lines[links[2]];
+    EXPECT_EQ(E2e::CountOf(lines, "teams link opponent "), 0u) << "the teams screen has no opponent";
     EXPECT_EQ(run.out.find("DATA ERROR"), std::string::npos) << run.out;
 
     const fs::path second = journey.scratch.path() / "second.txt";

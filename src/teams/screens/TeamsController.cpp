@@ -21,6 +21,7 @@
 #include "roster/inventory/RosterSortBar.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
+#include "teams/LinkBonusController.h"
 #include "teams/LoadoutsFeature.h"
 #include "teams/formations/CourtCharacterRules.h"
 #include "teams/formations/FormationBoostConditionDataManager.h"
@@ -346,6 +347,18 @@ void TeamsController::Populate() {
     }
     PopulateMapCharacterTiles();
     PopulateFormationInformation();
+    UpdateLinkBonuses();
+}
+
+// The players the team fields, in slot order: a slot whose player another slot took later is
+// empty. There is no opponent on this screen.
+void TeamsController::UpdateLinkBonuses() {
+    if (!linkBonusController) {
+        return;
+    }
+    const FormationLoadoutItem* team = CurrentTeam();
+    linkBonusController->UpdateLinkBonuses(team ? team->GetCharacterItems(true) : LinkBonusController::Team(),
+                                           LinkBonusController::Team());
 }
 
 void TeamsController::PopulateMapCharacterTiles() {

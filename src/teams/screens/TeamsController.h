@@ -29,6 +29,7 @@ class Transform;
 namespace Orv::GameFeatures {
 class LoadoutServerController;
 }
+class LinkBonusController;
 
 class TeamsController : public UIScreen {
 public:
@@ -61,6 +62,8 @@ public:
         JerseyUnlockButton, FormationBadge;
     std::vector<Engine::Ref<Engine::GameObject>> TurnOrderGrids, TurnOrderRowLines;
     Engine::Ref<TeamsSelectorWidget> teamSelector;
+    // Works out the link the current team's players form; placed on the screen.
+    Engine::Ref<LinkBonusController> linkBonusController;
     Engine::Ref<UITweenController> ShowFlyoutTween, HideFlyoutTween, ShowBoostsTween, HideBoostsTween;
     Engine::Color boostsPosColor = Engine::Color(0.11f, 0.78f, 0.27f);
     Engine::Color boostsNegColor = Engine::Color(0.9f, 0.25f, 0.2f);
@@ -174,6 +177,7 @@ private:
     void OnFormationsCount(int count);
     void PopulateMapCharacterTiles();
     void PopulateFormationInformation();
+    void UpdateLinkBonuses();
     void RemoveInvalidCharacters();
     void FinishCloseFlyout();
     void SetStatDelta(const Engine::Ref<Engine::TextLabel>& text, int delta);

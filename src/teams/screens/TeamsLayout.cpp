@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "teams/LinkBonusController.h"
 #include "teams/screens/FormationTile.h"
 #include "teams/screens/TeamsCharacterTile.h"
 #include "teams/screens/TeamsController.h"
@@ -151,6 +152,7 @@ Engine::GameObject* BuildScreen() {
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<Screen>();
     Engine::Transform* top = root->transform();
+    screen->linkBonusController.Reset(root->AddComponent<LinkBonusController>());
 
     // Ratings and the formation, under the title strip.
     screen->val_FormationName.Reset(LabelAt("FormationName", top, {-200, 540}, {560, 60}, 40));
