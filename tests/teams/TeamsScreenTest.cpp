@@ -12,6 +12,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "session/economy/EconomyFixture.h"
+#include "roster/inventory/RosterSortBar.h"
 #include "teams/LinkBonusController.h"
 #include "teams/formations/CourtCharacterRules.h"
 #include "teams/formations/FormationBoostConditionDataManager.h"
@@ -351,6 +352,46 @@ TEST_F(TeamsScreen, TheLinkOfTheShownTeamFollowsItsSlotsInOrder) {
     ASSERT_EQ(active(), "Shatter_AB");
     screen->SwitchTeam(1);
     EXPECT_EQ(active(), "none") << "the empty team of the other formation";
+}
+
+TEST_F(TeamsScreen, TheFilterRowIsKeptWithoutNarrowingTheCharacterList) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->rosterSortBar);
+    EXPECT_FALSE(screen->rosterSortBar->showSort()) << "the sort control is hidden";
+    EXPECT_EQ(screen->rosterSortBar->filterButtons.size(), RosterSortBar::filterOrder.size() + 1) << "ALL, then each show";
+    EXPECT_EQ(screen->currentFilters.size(), RosterSortBar::filterOrder.size()) << "every show is on at first";
+    screen->OnClickMapCharacterTile(0);
+    ASSERT_EQ(screen->CharacterSelectTiles.size(), 3u);
+    screen->rosterSortBar->OnClickFilterButton(1);
+    EXPECT_EQ(screen->currentFilters, std::vector<std::string>{RosterSortBar::filterOrder[0]});
+    EXPECT_EQ(screen->CharacterSelectTiles.size(), 3u) << "the list is rebuilt, every owned character still in it";
+}
+
+TEST_F(TeamsScreen, TheJerseyFlyoutOffersSelectOrUnlockAndSelectingClosesIt) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    screen->OpenFlyout(Mode::Jersey);
+    EXPECT_TRUE(screen->JerseyRoot->activeSelf());
+    const struct {
+        bool locked;
+        bool select;
+        bool unlock;
+    } cases[] = {{true, false, true}, {false, true, false}};
+    for (const auto& c : cases) {
+        screen->OnChangeJersey("Jersey_1", c.locked);
+        EXPECT_EQ(screen->JerseySelectButton->activeSelf(), c.select) << "locked=" << c.locked;
+        EXPECT_EQ(screen->JerseyUnlockButton->activeSelf(), c.unlock) << "locked=" << c.locked;
+    }
+    bool ran = false;
+    screen->OnActionOpenNewFlyout = [&] { ran = true; };
+    screen->OnClickUnlockJersey();
+    EXPECT_FALSE(screen->OnActionOpenNewFlyout) << "unlocking drops what was to open next";
+    screen->OnClickSelectJersey();
+    world.Step(2);
+    EXPECT_EQ(screen->currentMode, Mode::Closed);
+    EXPECT_FALSE(screen->JerseyRoot->activeSelf());
+    EXPECT_FALSE(ran);
 }
 
 TEST_F(TeamsScreen, TheFormationButtonShowsABadgeWhileFormationsAreNew) {

@@ -268,6 +268,22 @@ void TeamsController::Start() {
     listening_ = true;
     StackCountManager::Instance().SubscribeToChanged(int(StackCountType::Stack_Formations), this,
                                                      &TeamsController::OnFormationsCount);
+    if (rosterSortBar) {
+        Engine::Ref<TeamsController> self(this);
+        rosterSortBar->OnActionSortFilterChanged = [self](SortTypeEnum, const std::vector<std::string>& filters) {
+            if (self) {
+                self->OnSortFilterChanged(filters);
+            }
+        };
+        rosterSortBar->PopulateFilterBar();
+        rosterSortBar->SetShowSort(false);
+    }
+}
+
+// The filters are kept for the list; they do not narrow it.
+void TeamsController::OnSortFilterChanged(const std::vector<std::string>& filters) {
+    currentFilters = filters;
+    PopulateCharacterFlyout();
 }
 
 void TeamsController::OnDestroy() {
@@ -278,6 +294,9 @@ void TeamsController::OnDestroy() {
     }
     if (teamSelector) {
         teamSelector->OnActionSelectTeam = nullptr;
+    }
+    if (rosterSortBar) {
+        rosterSortBar->OnActionSortFilterChanged = nullptr;
     }
     UIScreen::OnDestroy();
 }
