@@ -212,6 +212,8 @@ Engine::GameObject* BuildWeaponPage() {
 
 } // namespace
 
+Engine::GameObject* RosterFilterButton::BuildTemplate() { return BuildFilterButton(); }
+
 namespace RosterLayouts {
 
 Engine::GameObject* BuildCard() {

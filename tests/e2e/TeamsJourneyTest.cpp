@@ -38,6 +38,18 @@ TEST(TeamsJourney, APlacedTeamIsSavedAndTheNextStartLoadsItSelected) {
     EXPECT_EQ(E2e::CountOf(lines, "teams save refused"), 0u) << run.out;
     EXPECT_EQ(E2e::CountOf(lines, "teams placed slot="), 2u) << run.out;
     EXPECT_LT(E2e::IndexOf(lines, "teams team 1 Formation_Perimeter"), saved[0]) << "the other formation was looked at";
+    // With both racers placed the team forms their link; the empty team of the other formation
+    // forms none, and the link comes back with the first formation's team.
+    const std::size_t placed = E2e::IndexOf(lines, "teams placed slot=1 ");
+    const std::size_t formed = E2e::IndexOf(lines, "teams link player ", placed);
+    const std::size_t gone = E2e::IndexOf(lines, "teams link player ", formed + 1);
+    const std::size_t back = E2e::IndexOf(lines, "teams link player ", gone + 1);
+    ASSERT_LT(back, lines.size()) << run.out;
+    EXPECT_EQ(lines[formed], "teams link player Era_Modern");
+    EXPECT_EQ(lines[gone], "teams link player none");
+    EXPECT_EQ(lines[back], "teams link player Era_Modern");
+    EXPECT_LT(gone, E2e::IndexOf(lines, "teams team 1 Formation_Perimeter")) << run.out;
+    EXPECT_EQ(E2e::CountOf(lines, "teams link opponent "), 0u) << "the teams screen has no opponent";
     EXPECT_EQ(run.out.find("DATA ERROR"), std::string::npos) << run.out;
 
     const fs::path second = journey.scratch.path() / "second.txt";

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/WrestlerLinksDataManager.h"
 #include "core/StackCountManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "session/economy/EconomyFixture.h"
+#include "roster/inventory/RosterSortBar.h"
+#include "teams/LinkBonusController.h"
 #include "teams/formations/CourtCharacterRules.h"
 #include "teams/formations/FormationBoostConditionDataManager.h"
 #include "teams/formations/FormationBoostDataManager.h"
@@ -176,14 +179,15 @@ public:
 };
 
 // Two owned formations, F2 with two slots and F3 with three, the second asking for a guard; the
-// player owns A (a guard), B and C. The saved teams: F2 with A, B.
+// player owns A (a guard), B and C. The saved teams: F2 with A, B. "Shatter_AB" is a link's row.
 class TeamsScreen : public EconomyTest::Economy {
 protected:
     void SetUp() override {
         Economy::SetUp();
         EconomyTest::Reload(SSGroupDataManager::Instance(), std::string(R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}])"));
         EconomyTest::Reload(CharacterCategoryDataManager::Instance(),
-                            std::string(R"([{"ID": "Guard", "LinkCategory": "Role", "shnm": "G"}])"));
+                            std::string(R"([{"ID": "Guard", "LinkCategory": "Role", "shnm": "G"},
+                                           {"ID": "Shatter_AB", "LinkCategory": "Allies"}])"));
         EconomyTest::Reload(CharacterDataManager::Instance(), std::string(R"([
             {"ID": "A_1", "a0": "1", "e8": "A", "cat": ["Guard"]}, {"ID": "B_1", "a0": "1", "e8": "B"},
             {"ID": "C_1", "a0": "1", "e8": "C"}])"));
@@ -309,6 +313,85 @@ TEST_F(TeamsScreen, AnIncompleteNewTeamIsDroppedAndNotSent) {
     screen->SaveValidLoadoutsAndClose(false);
     EXPECT_TRUE(server.sent.empty()) << "an invalid team without a saved one is no change";
     EXPECT_EQ(Describe(saved.Items()), "F2:AB ");
+}
+
+// A and B are partners; the link follows the team on the screen as slots and teams change.
+TEST_F(TeamsScreen, TheLinkOfTheShownTeamFollowsItsSlotsInOrder) {
+    EconomyTest::Reload(WrestlerLinksDataManager::Instance(),
+                        std::string(R"([{"ID": "L1", "SS1": "A", "SS2": "B", "Link": "Shatter_AB"}])"));
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->linkBonusController) << "the screen carries its own link controller";
+    const auto active = [&] {
+        const auto& link = screen->linkBonusController->p1_active_link;
+        return link ? link->link_ID : std::string("none");
+    };
+    EXPECT_EQ(active(), "Shatter_AB") << "the saved team A, B is linked";
+    EXPECT_FALSE(screen->linkBonusController->p2_active_link) << "no opponent on this screen";
+
+    const struct {
+        int slot;
+        const char* group;
+        const char* team;
+        const char* link;
+    } edits[] = {
+        {1, "A", "F2:-A ", "none"},     // the empty first slot ends every walk
+        {0, "B", "F2:BA ", "Shatter_AB"},  // found from A's side, whatever the order
+        {1, "C", "F2:BC ", "none"},
+    };
+    for (const auto& e : edits) {
+        screen->OnClickMapCharacterTile(e.slot);
+        screen->OnChangeCharacter(Character(e.group));
+        EXPECT_EQ(Describe({*screen->CurrentTeam()}), e.team);
+        EXPECT_EQ(active(), e.link) << e.team;
+    }
+    screen->OnClickSelectCharacter();
+    world.Step(2);
+    screen->OnClickMapCharacterTile(1);
+    screen->OnChangeCharacter(Character("A"));
+    ASSERT_EQ(active(), "Shatter_AB");
+    screen->SwitchTeam(1);
+    EXPECT_EQ(active(), "none") << "the empty team of the other formation";
+}
+
+TEST_F(TeamsScreen, TheFilterRowIsKeptWithoutNarrowingTheCharacterList) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->rosterSortBar);
+    EXPECT_FALSE(screen->rosterSortBar->showSort()) << "the sort control is hidden";
+    EXPECT_EQ(screen->rosterSortBar->filterButtons.size(), RosterSortBar::filterOrder.size() + 1) << "ALL, then each show";
+    EXPECT_EQ(screen->currentFilters.size(), RosterSortBar::filterOrder.size()) << "every show is on at first";
+    screen->OnClickMapCharacterTile(0);
+    ASSERT_EQ(screen->CharacterSelectTiles.size(), 3u);
+    screen->rosterSortBar->OnClickFilterButton(1);
+    EXPECT_EQ(screen->currentFilters, std::vector<std::string>{RosterSortBar::filterOrder[0]});
+    EXPECT_EQ(screen->CharacterSelectTiles.size(), 3u) << "the list is rebuilt, every owned character still in it";
+}
+
+TEST_F(TeamsScreen, TheJerseyFlyoutOffersSelectOrUnlockAndSelectingClosesIt) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    screen->OpenFlyout(Mode::Jersey);
+    EXPECT_TRUE(screen->JerseyRoot->activeSelf());
+    const struct {
+        bool locked;
+        bool select;
+        bool unlock;
+    } cases[] = {{true, false, true}, {false, true, false}};
+    for (const auto& c : cases) {
+        screen->OnChangeJersey("Jersey_1", c.locked);
+        EXPECT_EQ(screen->JerseySelectButton->activeSelf(), c.select) << "locked=" << c.locked;
+        EXPECT_EQ(screen->JerseyUnlockButton->activeSelf(), c.unlock) << "locked=" << c.locked;
+    }
+    bool ran = false;
+    screen->OnActionOpenNewFlyout = [&] { ran = true; };
+    screen->OnClickUnlockJersey();
+    EXPECT_FALSE(screen->OnActionOpenNewFlyout) << "unlocking drops what was to open next";
+    screen->OnClickSelectJersey();
+    world.Step(2);
+    EXPECT_EQ(screen->currentMode, Mode::Closed);
+    EXPECT_FALSE(screen->JerseyRoot->activeSelf());
+    EXPECT_FALSE(ran);
 }
 
 TEST_F(TeamsScreen, TheFormationButtonShowsABadgeWhileFormationsAreNew) {

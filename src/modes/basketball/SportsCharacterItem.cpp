@@ -39,6 +39,12 @@ int SportsCharacterItem::GetOverallRating(float offenseBoost, float defenseBoost
     return Engine::Mathf::RoundToInt((1.0f + (offenseBoost - 1.0f) * wo + (defenseBoost - 1.0f) * wd) * float(base));
 }
 
+void SportsCharacterItem::SetOverallRatingOverride(float overallRating) {
+    if (const SportsCharacterData* row = SportsForm()) {
+        SetLevelGrowth(row->overallRating().GetLevelGrowthFromTargetValue(overallRating));
+    }
+}
+
 int SportsCharacterItem::GetPhaseRating(bool isOffense, float boost) const {
     const SportStatRangeSet* set = PhaseSet(isOffense);
     if (!set) {

@@ -15,6 +15,9 @@ public:
     // The overall rating at the level; boosts other than exactly 1 and 1 raise it by the phase
     // rating weights. 0 without a basketball row.
     int GetOverallRating(float offenseBoost, float defenseBoost) const;
+    // Moves the character to the level nearest the growth at which the plain overall rating is
+    // the given value. Does nothing without a basketball row.
+    void SetOverallRatingOverride(float overallRating);
     // The phase's rating at the level, times the boost when it is not 1.
     int GetPhaseRating(bool isOffense, float boost) const;
     float GetPhaseRatingWeight(bool isOffense) const;

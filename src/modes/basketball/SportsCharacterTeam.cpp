@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "core/features/GameFeatureManager.h"
 #include "crew/boosts/BoostController.h"
+#include "engine/util/Log.h"
+#include "modes/basketball/data/SportsQuestData.h"
 #include "engine/util/Math.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
@@ -20,6 +24,37 @@ SportsCharacterTeam::SportsCharacterTeam(std::string ownerName, const CharacterC
     for (const auto& character : characters) {
         Characters.push_back(std::dynamic_pointer_cast<SportsCharacterItem>(character));
     }
+}
+
+namespace {
+
+bool SeasonMatchupsOn() {
+    auto* features = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false);
+    if (!features || !features->HasFeature("quest_team_matchups")) {
+        return false;
+    }
+    // Without a match context the mode is the campaign's, as a fresh match state's is.
+    return !PlayerInfoScript::HasInstance() || PlayerInfoScript::Instance()->StateData.GetMatchMode() == MatchMode::PVE;
+}
+
+} // namespace
+
+SportsCharacterTeam SportsCharacterTeam::Create(const SportsQuestData& questData) {
+    std::optional<MatchupOpponent> opponent;
+    if (SeasonMatchupsOn()) {
+        opponent = QuestMatchupOpponent ? QuestMatchupOpponent(questData) : std::nullopt;
+        if (!opponent) {
+            Engine::Debug::LogError("DATA ERROR: quest matchups team not found for quest '" + questData.ID() + "'");
+        }
+    }
+    const CharacterCategoryData* team = opponent && opponent->team ? opponent->team : questData.TeamData();
+    std::vector<std::shared_ptr<CharacterItem>> characters =
+        opponent ? opponent->characters : questData.CreateCharactersFromSetLoadouts();
+    questData.ApplyOverallRatingOverrides(characters);
+    const FormationData* formation = opponent && opponent->formation ? opponent->formation : questData.Formation();
+    const CostumeData* costume = opponent && opponent->costume ? opponent->costume : questData.Costume();
+    return SportsCharacterTeam(team ? team->Name() : std::string(), team, OrvCore::PlayerType::Opponent(), characters,
+                               formation, costume);
 }
 
 std::vector<const CharacterItem*> SportsCharacterTeam::BoostTeam() const {

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class CharacterCategoryData;
 class CostumeData;
 class FormationData;
 class FormationLoadoutItem;
+class SportsQuestData;
 
 class SportsCharacterTeam {
 public:
@@ -46,6 +48,24 @@ public:
                                                                       const SportsCharacterTeam* opponent,
                                                                       MatchMode mode);
     static inline FormationBoostsHook FormationTeamBoosts = LoadoutFormationBoosts;
+
+    // The team a season's schedule sets against the player in a quest: its record, its players
+    // in slot order, its formation and costume (either may be null: the quest's own are used).
+    struct MatchupOpponent {
+        const CharacterCategoryData* team = nullptr;
+        std::vector<std::shared_ptr<CharacterItem>> characters;
+        const FormationData* formation = nullptr;
+        const CostumeData* costume = nullptr;
+    };
+    // Filled by the season schedule's tables; none when the quest has no matchup.
+    using MatchupOpponentHook = std::function<std::optional<MatchupOpponent>(const SportsQuestData& quest)>;
+    static inline MatchupOpponentHook QuestMatchupOpponent;
+
+    // The opponent team of a quest, on the opponent's side with its team record's name as owner:
+    // in a campaign match while the season matchups are on, the schedule's opponent of the
+    // player's team (a data error when it has none); else the quest's own team, players from its
+    // set loadouts, formation and costume. The quest's rating overrides apply to the players.
+    static SportsCharacterTeam Create(const SportsQuestData& questData);
 
     // The player's team of a loadout (the player's name and favourite team, the user side, its
     // owned characters, its formation) rated with its boosts against no opponent.

@@ -30,6 +30,8 @@ public:
     void SetSelected(bool isSelected);
     bool IsSelected() const { return selected_; }
     void OnClickButton();
+    // An inactive filter button, as a sort bar's button template.
+    static Engine::GameObject* BuildTemplate();
 
 private:
     bool selected_ = false;

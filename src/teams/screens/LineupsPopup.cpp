@@ -11,6 +11,7 @@
 #include "engine/util/Text.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "modes/basketball/SportsCharacterTeam.h"
+#include "modes/basketball/data/SportsQuestData.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "teams/LoadoutsFeature.h"
@@ -151,9 +152,14 @@ void LineupsPopup::Populate(bool isRefresh) {
                                    player ? player->FavoriteCharacterCategory() : nullptr, OrvCore::PlayerType::User(),
                                    selected ? selected->GetCharacterItems(false) : std::vector<CharacterItemPtr>(),
                                    selected ? selected->GetFormationData() : nullptr, nullptr);
-    // The quest's own opponent team is built by the basketball quests, which this build has not;
-    // until then the opponent's side is shown without players.
-    SportsCharacterTeam opponentTeam(std::string(), nullptr, OrvCore::PlayerType::Opponent(), {}, nullptr, nullptr);
+    const auto* quest = dynamic_cast<const SportsQuestData*>(questData);
+    if (questData && !quest) {
+        Engine::Debug::LogWarning(std::string(PREFAB_NAME) + ": quest " + questData->ID() +
+                                  " is no basketball quest; its opponent is shown without players");
+    }
+    SportsCharacterTeam opponentTeam =
+        quest ? SportsCharacterTeam::Create(*quest)
+              : SportsCharacterTeam(std::string(), nullptr, OrvCore::PlayerType::Opponent(), {}, nullptr, nullptr);
     SportsCharacterTeam::PopulateBoosts(&playerTeam, &opponentTeam);
     const std::string name = player ? player->MultiplayerPlayerName : std::string();
     if (playerTeamTile) {

@@ -21,6 +21,7 @@
 #include "roster/inventory/RosterSortBar.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
+#include "teams/LinkBonusController.h"
 #include "teams/LoadoutsFeature.h"
 #include "teams/formations/CourtCharacterRules.h"
 #include "teams/formations/FormationBoostConditionDataManager.h"
@@ -267,6 +268,22 @@ void TeamsController::Start() {
     listening_ = true;
     StackCountManager::Instance().SubscribeToChanged(int(StackCountType::Stack_Formations), this,
                                                      &TeamsController::OnFormationsCount);
+    if (rosterSortBar) {
+        Engine::Ref<TeamsController> self(this);
+        rosterSortBar->OnActionSortFilterChanged = [self](SortTypeEnum, const std::vector<std::string>& filters) {
+            if (self) {
+                self->OnSortFilterChanged(filters);
+            }
+        };
+        rosterSortBar->PopulateFilterBar();
+        rosterSortBar->SetShowSort(false);
+    }
+}
+
+// The filters are kept for the list; they do not narrow it.
+void TeamsController::OnSortFilterChanged(const std::vector<std::string>& filters) {
+    currentFilters = filters;
+    PopulateCharacterFlyout();
 }
 
 void TeamsController::OnDestroy() {
@@ -277,6 +294,9 @@ void TeamsController::OnDestroy() {
     }
     if (teamSelector) {
         teamSelector->OnActionSelectTeam = nullptr;
+    }
+    if (rosterSortBar) {
+        rosterSortBar->OnActionSortFilterChanged = nullptr;
     }
     UIScreen::OnDestroy();
 }
@@ -346,6 +366,18 @@ void TeamsController::Populate() {
     }
     PopulateMapCharacterTiles();
     PopulateFormationInformation();
+    UpdateLinkBonuses();
+}
+
+// The players the team fields, in slot order: a slot whose player another slot took later is
+// empty. There is no opponent on this screen.
+void TeamsController::UpdateLinkBonuses() {
+    if (!linkBonusController) {
+        return;
+    }
+    const FormationLoadoutItem* team = CurrentTeam();
+    linkBonusController->UpdateLinkBonuses(team ? team->GetCharacterItems(true) : LinkBonusController::Team(),
+                                           LinkBonusController::Team());
 }
 
 void TeamsController::PopulateMapCharacterTiles() {

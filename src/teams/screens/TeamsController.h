@@ -29,6 +29,8 @@ class Transform;
 namespace Orv::GameFeatures {
 class LoadoutServerController;
 }
+class LinkBonusController;
+class RosterSortBar;
 
 class TeamsController : public UIScreen {
 public:
@@ -61,6 +63,10 @@ public:
         JerseyUnlockButton, FormationBadge;
     std::vector<Engine::Ref<Engine::GameObject>> TurnOrderGrids, TurnOrderRowLines;
     Engine::Ref<TeamsSelectorWidget> teamSelector;
+    // Works out the link the current team's players form; placed on the screen.
+    Engine::Ref<LinkBonusController> linkBonusController;
+    // The character list's filter row; its sort control is hidden.
+    Engine::Ref<RosterSortBar> rosterSortBar;
     Engine::Ref<UITweenController> ShowFlyoutTween, HideFlyoutTween, ShowBoostsTween, HideBoostsTween;
     Engine::Color boostsPosColor = Engine::Color(0.11f, 0.78f, 0.27f);
     Engine::Color boostsNegColor = Engine::Color(0.9f, 0.25f, 0.2f);
@@ -133,6 +139,8 @@ public:
     void OnChangeCharacter(const CharacterItemPtr& character);
     void ShowZoneRequirementTooltip(const CharacterItemPtr& character);
     void OnChangeFormation(const std::string& formationID);
+    // The sort bar's filters changed: kept, and the character list rebuilt.
+    void OnSortFilterChanged(const std::vector<std::string>& filters);
 
     void Populate();
     void SwitchTeam(int teamIndex);
@@ -174,6 +182,7 @@ private:
     void OnFormationsCount(int count);
     void PopulateMapCharacterTiles();
     void PopulateFormationInformation();
+    void UpdateLinkBonuses();
     void RemoveInvalidCharacters();
     void FinishCloseFlyout();
     void SetStatDelta(const Engine::Ref<Engine::TextLabel>& text, int delta);

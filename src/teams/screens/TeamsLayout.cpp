@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "roster/inventory/RosterSortBar.h"
+#include "teams/LinkBonusController.h"
 #include "teams/screens/FormationTile.h"
 #include "teams/screens/TeamsCharacterTile.h"
 #include "teams/screens/TeamsController.h"
@@ -151,6 +153,7 @@ Engine::GameObject* BuildScreen() {
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<Screen>();
     Engine::Transform* top = root->transform();
+    screen->linkBonusController.Reset(root->AddComponent<LinkBonusController>());
 
     // Ratings and the formation, under the title strip.
     screen->val_FormationName.Reset(LabelAt("FormationName", top, {-200, 540}, {560, 60}, 40));
@@ -277,7 +280,20 @@ Engine::GameObject* BuildScreen() {
     ButtonAt("BoostOnlyButton", filter->transform(), {0, 0}, {160, 60}, "Boosts", screen, "OnClickBoostOnlyToggle");
     screen->BoostOnlySortOnObj.Reset(Hidden(Paint(Box("On", filter->transform(), {70, 24}, {16, 16}),
                                                   Engine::Color(0.3f, 0.9f, 0.3f))->gameObject()));
-    screen->CharacterGrid.Reset(ScrollGrid("CharacterGrid", characters->transform(), {0, 10}, {1020, 420}, {180, 220}));
+    // The roster's filter row over the list; its sort control stays hidden.
+    Engine::GameObject* bar = Box("SortBar", characters->transform(), {0, 200}, {1020, 64});
+    auto* sortBar = bar->AddComponent<RosterSortBar>();
+    Engine::GameObject* sortBox = Box("SortBox", bar->transform(), {-420, 0}, {160, 60});
+    sortBar->sortBox.Reset(sortBox);
+    ButtonAt("Sort", sortBox->transform(), {0, 0}, {160, 60}, "", sortBar, "OnClickSort");
+    Engine::GameObject* filters = Box("Filters", bar->transform(), {0, 0}, {1020, 60});
+    filters->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(4);
+    sortBar->filterGrid.Reset(filters);
+    Engine::GameObject* filterTemplate = RosterFilterButton::BuildTemplate();
+    filterTemplate->transform()->SetParent(bar->transform(), false);
+    sortBar->filterButtonTemplate.Reset(filterTemplate);
+    screen->rosterSortBar.Reset(sortBar);
+    screen->CharacterGrid.Reset(ScrollGrid("CharacterGrid", characters->transform(), {0, -30}, {1020, 360}, {180, 220}));
     ButtonAt("SelectCharacter", characters->transform(), {0, -260}, {360, 80}, "OK", screen, "OnClickSelectCharacter");
 
     Engine::GameObject* formations = Hidden(Box("FormationFlyout", top, {0, -470}, {1060, 620}));

@@ -10,11 +10,17 @@
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "core/data/TableInstance.h"
+#include "core/features/GameFeatureManager.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "teams/FormationDataManager.h"
+#include "teams/formations/FormationBoostConditionDataManager.h"
+#include "teams/formations/FormationBoostDataManager.h"
+#include "teams/formations/FormationLayoutDataManager.h"
 #include "support/TableRows.h"
 #include "teams/formations/CourtCharacterRules.h"
 #include "teams/formations/FormationLoadoutItem.h"
@@ -242,4 +248,158 @@ TEST_F(SportsRows, ATeamsLoadoutNamesItsGroupsInSlotOrder) {
     EXPECT_EQ(loadout.CostumeID, "");
     // Teams without a formation add no formation boosts.
     EXPECT_TRUE(SportsCharacterTeam::LoadoutFormationBoosts(&team, nullptr, MatchMode::PVE).empty());
+}
+
+namespace {
+
+std::size_t Lines(const Engine::LogCapture& log, std::string_view text) {
+    std::size_t n = 0;
+    for (const auto& line : log.lines) {
+        n += line.message.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+std::string Dump(const Engine::LogCapture& log) {
+    std::string out;
+    for (const auto& line : log.lines) {
+        out += line.message + "\n";
+    }
+    return out;
+}
+
+// A stand-in for the season matchups feature: registered under its id, nothing else.
+struct SeasonMatchups : Orv::GameFeatures::GameFeature {
+    std::string FeatureID() const override { return "quest_team_matchups"; }
+    void Initialize() override {}
+};
+
+class QuestOpponents : public SportsRows {
+protected:
+    void SetUp() override {
+        SportsRows::SetUp();
+        TableRows::Reload(FormationLayoutDataManager::Instance(), R"([{"id": "L2", "s": [{"z": "LeftPost"}, {"z": "RightPost"}]}])");
+        TableRows::Reload(FormationBoostConditionDataManager::Instance(), "[]");
+        TableRows::Reload(FormationBoostDataManager::Instance(), "[]");
+        TableRows::Reload(FormationDataManager::Instance(), R"([
+            {"id": "F_Quest", "t": "Normal", "l": "L2"}, {"id": "F_Season", "t": "Normal", "l": "L2"}])");
+        quest.QuestID = "Q1";
+        quest.j0 = "Team_1";
+        quest.j2 = "F_Quest";
+    }
+    void TearDown() override {
+        SportsCharacterTeam::QuestMatchupOpponent = nullptr;
+        Orv::GameFeatures::GameFeatureManager::FeatureClasses() = savedClasses;
+        SportsRows::TearDown();
+    }
+    void SeasonMatchupsOn() {
+        Orv::GameFeatures::GameFeatureManager::FeatureClasses() = {[] { return std::make_unique<SeasonMatchups>(); }};
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        ASSERT_TRUE(features);
+        features->Initialize();
+        ASSERT_TRUE(features->HasFeature("quest_team_matchups"));
+    }
+    static std::string Names(const SportsCharacterTeam& team) {
+        std::string out;
+        for (const auto& player : team.Characters) {
+            out += player ? player->Form->ID() + "=" + std::to_string(player->GetOverallRating(1, 1)) + " " : "- ";
+        }
+        return out;
+    }
+
+    std::vector<Orv::GameFeatures::GameFeatureManager::Factory> savedClasses =
+        Orv::GameFeatures::GameFeatureManager::FeatureClasses();
+    SportsQuestData quest;
+};
+
+} // namespace
+
+// The override goes through the level, so it lands on the level nearest the growth asked for.
+TEST_F(SportsRows, ARatingOverrideSetsTheLevelThatGivesThatRating) {
+    const struct {
+        const char* row;
+        std::vector<float> targets;
+        int rating;
+    } cases[] = {
+        {"Rookie", {90}, 90},
+        {"Rookie", {90, 40}, 40},
+        {"Rookie", {90, 30}, 40},  // below the range is the lowest level
+        {"Guard", {95}, 80},       // a range without width has one rating
+    };
+    for (const auto& c : cases) {
+        const auto player = Player(c.row);
+        ASSERT_TRUE(player) << c.row;
+        for (const float target : c.targets) {
+            player->SetOverallRatingOverride(target);
+        }
+        EXPECT_EQ(player->GetOverallRating(1, 1), c.rating) << c.row << " to " << c.targets.back();
+    }
+}
+
+TEST_F(QuestOpponents, WithoutSeasonMatchupsTheQuestFieldsItsOwnTeam) {
+    Engine::LogCapture log;
+    SportsCharacterTeam::QuestMatchupOpponent = [](const SportsQuestData&) -> std::optional<SportsCharacterTeam::MatchupOpponent> {
+        ADD_FAILURE() << "the schedule is asked only while the season matchups are on";
+        return std::nullopt;
+    };
+    const SportsCharacterTeam team = SportsCharacterTeam::Create(quest);
+    EXPECT_EQ(team.PlayerType, &OrvCore::PlayerType::Opponent());
+    ASSERT_TRUE(team.TeamData);
+    EXPECT_EQ(team.TeamData->ID(), "Team_1");
+    EXPECT_EQ(team.OwnerName, team.TeamData->Name()) << "the team record names its owner";
+    ASSERT_TRUE(team.Formation);
+    EXPECT_EQ(team.Formation->ID(), "F_Quest");
+    EXPECT_TRUE(team.Characters.empty()) << "the quest has no set loadouts";
+    EXPECT_FALSE(log.Contains("DATA ERROR")) << Dump(log);
+}
+
+TEST_F(QuestOpponents, AnIdNamingNoRowIsADataErrorOnceAndGivesNone) {
+    quest.j0 = "Team_Missing";
+    quest.j2 = "F_Missing";
+    Engine::LogCapture log;
+    EXPECT_FALSE(quest.TeamData());
+    EXPECT_FALSE(quest.Formation());
+    EXPECT_FALSE(SportsCharacterTeam::Create(quest).TeamData);
+    EXPECT_EQ(Lines(log, "DATA ERROR: team does not exist for ID: Team_Missing"), 1u) << Dump(log);
+    EXPECT_EQ(Lines(log, "DATA ERROR: quest Q1's formation does not exist for ID: F_Missing"), 1u) << Dump(log);
+    EXPECT_FALSE(quest.Costume()) << "no costume id is no error";
+    EXPECT_FALSE(log.Contains("costume")) << Dump(log);
+}
+
+TEST_F(QuestOpponents, TheSeasonOpponentTakesTheQuestsRatingsAndFallsBackToItsRecords) {
+    SeasonMatchupsOn();
+    quest.ovr = std::vector<float>{90, 70, 40};
+    const struct {
+        bool scheduled;
+        bool ownRecords;  // the schedule names its team and formation
+        const char* team;
+        const char* formation;
+        const char* players;
+        bool dataError;
+    } cases[] = {
+        {true, true, "Team_1", "F_Season", "Rookie=90 - Rookie=40 ", false},  // the empty slot uses up 70
+        {true, false, "Team_1", "F_Quest", "Rookie=90 - Rookie=40 ", false},
+        {false, false, "Team_1", "F_Quest", "", true},
+    };
+    for (const auto& c : cases) {
+        SportsCharacterTeam::QuestMatchupOpponent = [&](const SportsQuestData& asked) -> std::optional<SportsCharacterTeam::MatchupOpponent> {
+            EXPECT_EQ(asked.ID(), "Q1");
+            if (!c.scheduled) {
+                return std::nullopt;
+            }
+            SportsCharacterTeam::MatchupOpponent opponent;
+            opponent.characters = {Make("Rookie"), nullptr, Make("Rookie")};
+            if (c.ownRecords) {
+                opponent.team = CharacterCategoryDataManager::Instance().GetData("Team_1", true);
+                opponent.formation = FormationDataManager::Instance().GetData("F_Season", true);
+            }
+            return opponent;
+        };
+        Engine::LogCapture log;
+        const SportsCharacterTeam team = SportsCharacterTeam::Create(quest);
+        EXPECT_EQ(team.TeamData ? team.TeamData->ID() : "none", c.team);
+        EXPECT_EQ(team.Formation ? team.Formation->ID() : "none", c.formation);
+        EXPECT_EQ(Names(team), c.players);
+        EXPECT_EQ(log.Contains("DATA ERROR: quest matchups team not found for quest 'Q1'"), c.dataError) << Dump(log);
+    }
 }

@@ -5,6 +5,10 @@
 #include <utility>
 
 #include "campaign/tables/LeagueDataManager.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
+#include "modes/basketball/SportsCharacterItem.h"
+#include "teams/FormationDataManager.h"
 #include "campaign/tables/QuestDataManager_1.h"
 #include "campaign/tables/QuestDataManager_2.h"
 #include "characters/CharacterItem.h"
@@ -50,7 +54,50 @@ void Shuffle(std::vector<QuestLoadoutData*>& list, Engine::RandomStream& rules) 
     }
 }
 
+// The row of `id` from the table, looked up once, so a missing row is reported a single time.
+template <class Manager, class Row>
+const Row* LookUpOnce(const std::string& id, std::optional<const Row*>& cache, const std::string& error) {
+    if (cache) {
+        return *cache;
+    }
+    if (id.empty()) {
+        return nullptr;
+    }
+    const Row* row = Manager::HasInstance() ? Manager::Instance().GetData(id, true) : nullptr;
+    if (!row) {
+        Engine::Debug::LogError(error + id);
+    }
+    cache = row;
+    return row;
+}
+
 } // namespace
+
+const CharacterCategoryData* SportsQuestData::TeamData() const {
+    return LookUpOnce<CharacterCategoryDataManager>(j0, teamData_,
+                                                    "DATA ERROR: team does not exist for ID: ");
+}
+
+const FormationData* SportsQuestData::Formation() const {
+    return LookUpOnce<FormationDataManager>(j2, formation_,
+                                            "DATA ERROR: quest " + QuestID + "'s formation does not exist for ID: ");
+}
+
+const CostumeData* SportsQuestData::Costume() const {
+    return LookUpOnce<CostumeDataManager>(j3, costume_,
+                                          "DATA ERROR: quest " + QuestID + "'s costume does not exist for ID: ");
+}
+
+void SportsQuestData::ApplyOverallRatingOverrides(const std::vector<std::shared_ptr<CharacterItem>>& characters) const {
+    if (!ovr) {
+        return;
+    }
+    for (std::size_t i = 0; i < characters.size() && i < ovr->size(); ++i) {
+        if (auto* player = dynamic_cast<SportsCharacterItem*>(characters[i].get())) {
+            player->SetOverallRatingOverride((*ovr)[i]);
+        }
+    }
+}
 
 void SportsQuestData::PopulateOpponents(std::vector<std::shared_ptr<CharacterItem>>& racers,
                                         Engine::RandomStream& rules) const {

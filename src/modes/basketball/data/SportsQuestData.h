@@ -12,7 +12,10 @@
 #include "core/data/DataManagerWrapper.h"
 #include "core/data/QuestLineEnum.h"
 
+class CharacterCategoryData;
 class CharacterItem;
+class CostumeData;
+class FormationData;
 namespace Engine {
 class RandomStream;
 }
@@ -27,6 +30,15 @@ public:
 
     const std::optional<std::vector<float>>& OverallRatingOverrides() const { return ovr; }
 
+    // The opponent's team record ("j0"), formation ("j2") and costume ("j3"), looked up once: an
+    // id that names no row gives a data error and none from then on.
+    const CharacterCategoryData* TeamData() const;
+    const FormationData* Formation() const;
+    const CostumeData* Costume() const;
+    // The i-th character takes the i-th rating of "ovr" while both have an entry; an empty slot
+    // uses up its entry.
+    void ApplyOverallRatingOverrides(const std::vector<std::shared_ptr<CharacterItem>>& characters) const;
+
     // Fills the opponent slots 1.. of a race's racers (slot 0, the player's racer, is never
     // touched): the first wave's loadouts in order, then loadouts of the random loadout group
     // without the superstar groups already racing, shuffled and used in turn. The shuffle draws
@@ -37,6 +49,11 @@ public:
     // The quest row's checks, then a data error for a league that does not resolve. (The season
     // schedule's loadout check comes with the formation loadouts.)
     void Validate() override;
+
+private:
+    mutable std::optional<const CharacterCategoryData*> teamData_;
+    mutable std::optional<const FormationData*> formation_;
+    mutable std::optional<const CostumeData*> costume_;
 };
 
 void FromJson(const Engine::Json::Object& in, SportsQuestData& row);
