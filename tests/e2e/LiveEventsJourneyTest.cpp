@@ -1,6 +1,6 @@
 // A returning player against a devserver whose clock starts at a chosen time: the calendar's load
 // step ends before the session is ready, with the three sample events, and the home's refresh
-// files the started rules-based events.
+// files the started rules-based events, whose details open from the list.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,6 +36,10 @@ TEST(LiveEventsJourney, TheCalendarLoadsBeforeTheSessionIsReadyAndTheStartedEven
     // The events button lists them both, the ended one included.
     ASSERT_LT(E2e::IndexOf(lines, "rbe list "), lines.size()) << returning.out;
     EXPECT_EQ(lines[E2e::IndexOf(lines, "rbe list ")], "rbe list 2");
+    // The running event's details open on the score last seen there: none yet.
+    const std::size_t details = E2e::IndexOf(lines, "rbe details RBE_Rally ");
+    ASSERT_LT(details, lines.size()) << returning.out;
+    EXPECT_EQ(lines[details].rfind("rbe details RBE_Rally score 0 rank ", 0), 0u) << lines[details];
 }
 
 } // namespace

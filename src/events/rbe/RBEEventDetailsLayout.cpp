@@ -103,7 +103,8 @@ void BuildTrack(RBEEventDetailsController* screen, Engine::Transform* parent) {
 
 Engine::GameObject* BuildScreen() {
     using Screen = RBEEventDetailsController;
-    Engine::GameObject* root = ScreenRoot("RBEEventDetails", 5);
+    // Over the event list popup it is opened from.
+    Engine::GameObject* root = ScreenRoot("RBEEventDetails", 11);
     Paint(Fill("Background", root->transform()), Engine::Color(0.06f, 0.08f, 0.14f));
     auto* screen = root->AddComponent<Screen>();
 
