@@ -1,4 +1,5 @@
 #include "events/rbe/RBEEventDetailsController.h"
+#include "events/rbe/RBEScoringSection.h"
 
 #include <utility>
 
@@ -155,7 +156,17 @@ void RBEEventDetailsController::OnFocus() {
 }
 
 void RBEEventDetailsController::PostTween() {
-    if (mEvent && RBEManager::Instance().GetRBEUser(mEvent->ID())) {
+    if (!mEvent || !RBEManager::Instance().GetRBEUser(mEvent->ID())) {
+        return;
+    }
+    if (scoringSection) {
+        Engine::Ref<RBEEventDetailsController> self(this);
+        scoringSection->StartPresentation([self] {
+            if (self) {
+                self->OnPresentationFinished();
+            }
+        });
+    } else {
         OnPresentationFinished();
     }
 }
@@ -191,7 +202,9 @@ void RBEEventDetailsController::PopulateHeaderSection() {
 }
 
 void RBEEventDetailsController::PopulateScoringSection() {
-    // The scoring tiles and their presentation are placed under scoringSectionRoot.
+    if (scoringSection && mEvent) {
+        scoringSection->PopulateScoringDetail(mEvent->ID());
+    }
 }
 
 void RBEEventDetailsController::OnPresentationFinished() {

@@ -25,6 +25,7 @@ namespace Engine {
 class Image;
 }
 class MilestoneRewardTrack;
+class RBEScoringSection;
 class RBEEventData;
 class RBESegmentEntry;
 class RBEUser;
@@ -72,6 +73,7 @@ public:
     UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
     // Where the scoring section (one tile per point method and its presentation) is placed.
     Engine::Ref<Engine::GameObject> scoringSectionRoot;
+    Engine::Ref<RBEScoringSection> scoringSection;
     // The next countdown tick acts as if the event had just ended.
     bool debugExpire = false;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "events/rbe/RBEEventDetailsController.h"
+#include "events/rbe/RBEScoringSection.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
@@ -132,6 +133,8 @@ Engine::GameObject* BuildScreen() {
 
     // The scoring section fills this area.
     screen->scoringSectionRoot.Reset(Box("ScoringSection", root->transform(), {0, 130}, {1040, 300}));
+    screen->scoringSection.Reset(RBEScoringSection::Build(screen->scoringSectionRoot->transform(), {0, 0},
+                                                          {1040, 300}, screen->val_Score.Get()));
 
     // The tabs and their contents.
     Engine::GameObject* tabBar = Box("Tabs", root->transform(), {0, -70}, {1040, 90});
