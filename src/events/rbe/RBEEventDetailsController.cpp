@@ -147,6 +147,10 @@ void RBEEventDetailsController::SetBottomMenuTitle() {
 void RBEEventDetailsController::PostPush() {
     UIScreen::PostPush();
     SetBottomMenuTitle();
+    // Without a push tween to wait for, the score presentation follows the push at once.
+    if (!TweenAutomatically || !IntroTween) {
+        PostTween();
+    }
 }
 
 void RBEEventDetailsController::OnFocus() {
