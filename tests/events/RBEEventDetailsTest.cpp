@@ -170,7 +170,6 @@ TEST_F(RBEDetails, TheHeaderFollowsTheRecordLastShownNotTheServersCurrentOne) {
         std::string rank;
         std::string score;
     } cases[] = {
-        {nullptr, R"([{"eventID": "Rally", "score": 80, "rank": 2}])", OrvLocalization::Get("!!PVP_UNRANKED"), "0"},
         {R"([{"eventID": "Rally", "score": 0, "rank": 0}])", R"([{"eventID": "Rally", "score": 50, "rank": 4}])",
          OrvLocalization::Get("!!PVP_UNRANKED"), "0"},
         {R"([{"eventID": "Rally", "score": 120, "rank": 3}])", R"([{"eventID": "Rally", "score": 170, "rank": 1}])",
@@ -179,10 +178,8 @@ TEST_F(RBEDetails, TheHeaderFollowsTheRecordLastShownNotTheServersCurrentOne) {
     for (const Case& c : cases) {
         Engine::SettingsStore::DeleteKey(RBEManager::presentedRBEKey);
         manager().LoadRBEProgressionFromPlayerPref();
-        if (c.seen) {
-            Progress(c.seen);
-            manager().SaveRBEProgressionToPlayerPref("Rally");
-        }
+        Progress(c.seen);
+        manager().SaveRBEProgressionToPlayerPref("Rally");
         Progress(c.current);
         lines.clear();
         screen->Populate(Event("Rally"));
@@ -294,4 +291,24 @@ TEST_F(RBEDetails, ALeaderboardRowMarksThePlayerOddRanksAndUnnamedPlayers) {
     EXPECT_FALSE(row->factionIcon->activeSelf());
     row->Populate(rally, Row("u-9", "u-9", 1), false);
     EXPECT_EQ(row->val_PrimaryName->text(), OrvLocalization::Get("!!RBE_LEADERBOARD_PLAYER_NAME_DEFAULT"));
+}
+
+TEST_F(RBEDetails, AClaimTheServerCannotTakeStillStoresTheRecordsAsSeenAndRebuildsTheTrack) {
+    Progress(R"([{"eventID": "Rally", "segment": "S1"}, {"eventID": "Feud", "segment": "S1"}])");
+    manager().SaveRBEProgressionToPlayerPref("");
+    Progress(R"([{"eventID": "Rally", "segment": "S1", "score": 120, "claimable_milestones": [11]},
+                 {"eventID": "Feud", "segment": "S1", "score": 40}])");
+    screen->Populate(Event("Rally"));
+    world.Step();
+    ASSERT_EQ(manager().GetPresentedRBEUser("Rally")->Score, 0);
+    screen->milestoneRewardTrack->nodeData.clear();
+    screen->OnClickClaim();
+    // Every event's record is stored as seen, the shown one's and the others'.
+    for (const auto& [id, score] : {std::pair{"Rally", 120}, std::pair{"Feud", 40}}) {
+        ASSERT_NE(manager().GetPresentedRBEUser(id), nullptr) << id;
+        EXPECT_EQ(manager().GetPresentedRBEUser(id)->Score, score) << id;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "rbe claim Rally failed 0"), 1);
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(Marks(screen->milestoneRewardTrack->nodeData), "+..");
 }

@@ -108,9 +108,11 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* root = ScreenRoot("RBEEventDetails", 11);
     Paint(Fill("Background", root->transform()), Engine::Color(0.06f, 0.08f, 0.14f));
     auto* screen = root->AddComponent<Screen>();
+    Engine::GameObject* content = Fill("Content", root->transform());
+    screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
 
     // The header, below the title strip.
-    Engine::GameObject* header = Box("Header", root->transform(), {0, 440}, {1040, 300});
+    Engine::GameObject* header = Box("Header", content->transform(), {0, 440}, {1040, 300});
     screen->val_Title.Reset(KeyLabel(Box("EventName", header->transform(), {0, 100}, {900, 70}), "", 48));
     screen->userOrFactionName.Reset(
         KeyLabel(Box("PlayerName", header->transform(), {-230, 30}, {500, 50}), "", 32));
@@ -132,17 +134,17 @@ Engine::GameObject* BuildScreen() {
     screen->toolTipRoot.Reset(info->gameObject());
 
     // The scoring section fills this area.
-    screen->scoringSectionRoot.Reset(Box("ScoringSection", root->transform(), {0, 130}, {1040, 300}));
+    screen->scoringSectionRoot.Reset(Box("ScoringSection", content->transform(), {0, 130}, {1040, 300}));
     screen->scoringSection.Reset(RBEScoringSection::Build(screen->scoringSectionRoot->transform(), {0, 0},
                                                           {1040, 300}, screen->val_Score.Get()));
 
     // The tabs and their contents.
-    Engine::GameObject* tabBar = Box("Tabs", root->transform(), {0, -70}, {1040, 90});
+    Engine::GameObject* tabBar = Box("Tabs", content->transform(), {0, -70}, {1040, 90});
     KeyButton("MilestonesTab", tabBar->transform(), {-260, 0}, {500, 84}, "!!RBE_TAB_MILESTONES", screen,
               "OnClickMilestonesTab");
     KeyButton("LeaderboardTab", tabBar->transform(), {260, 0}, {500, 84}, "!!RBE_TAB_LEADERBOARD", screen,
               "OnClickLeaderboardTab");
-    Engine::GameObject* pages = Box("TabPages", root->transform(), {0, -540}, {1040, 820});
+    Engine::GameObject* pages = Box("TabPages", content->transform(), {0, -540}, {1040, 820});
     Engine::GameObject* milestones = Fill("Milestones", pages->transform());
     Engine::GameObject* board = Fill("Leaderboard", pages->transform());
     board->SetActive(false);
