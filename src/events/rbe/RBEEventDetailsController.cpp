@@ -140,7 +140,9 @@ void RBEEventDetailsController::Populate(std::shared_ptr<RBEEventData> event) {
 
 void RBEEventDetailsController::SetBottomMenuTitle() {
     if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->SetTitle("!!RBE_EVENT_DETAILS", true, false, false, false);
+        // The strip shows the text as given.
+        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!RBE_EVENT_DETAILS"), true, false,
+                                                   false, false);
     }
 }
 
