@@ -155,6 +155,7 @@ void RBEEventDetailsController::OnFocus() {
 }
 
 void RBEEventDetailsController::PostTween() {
+    // The score presentation runs from here; with nothing to animate it ends at once.
     if (mEvent && RBEManager::Instance().GetRBEUser(mEvent->ID())) {
         OnPresentationFinished();
     }

@@ -97,7 +97,7 @@ void BuildTrack(RBEEventDetailsController* screen, Engine::Transform* parent) {
 
     Engine::Button* claim = KeyButton("Claim", parent, {0, -160}, {320, 90}, "!!BUTTON_CLAIM", screen, "OnClickClaim");
     track->claimButton.Reset(claim);
-    track->claimButtonLabel.Reset(claim->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>());
+    track->claimButtonLabel.Reset(claim->gameObject()->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
     screen->milestoneRewardTrack.Reset(track);
 }
 
