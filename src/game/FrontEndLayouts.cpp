@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBERewardsController.h"
+#include "events/rbe/RBEEventDetailsController.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/SwitchLanguageScreen.h"
 #include "menus/dropdown/DropDownControllerScript.h"
@@ -130,6 +131,7 @@ void RegisterTemplates() {
     LineupsPopup::RegisterTemplate();
     RBEEventListController::RegisterTemplate();
     RBERewardsController::RegisterTemplate();
+    RBEEventDetailsController::RegisterTemplate();
 }
 
 void BuildFrontEnd() {
