@@ -208,8 +208,8 @@ public:
                                                    const std::shared_ptr<Engine::Texture>& texture,
                                                    const std::any& param)>;
     static constexpr const char* kODLSpritePrefix = "ODLSprite___";
-    // The load id; 0 when the image already shows that file (compared by the part after the last
-    // "/"), -1 for an empty path.
+    // The load id; 0 when the image already shows that file (the whole path compared), -1 for an
+    // empty path.
     int LoadOnDemandLooseTextureToImage(const std::string& path, Engine::Image* image,
                                         LoadAssetBundleCallback loadAssetBundleCallback = {},
                                         LoadTextureCallback loadTextureCallback = {}, bool retryOnError = false,

@@ -9,9 +9,14 @@
 namespace OrvCore {
 
 namespace {
-std::string_view LastSegment(std::string_view path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+// Whether the sprite shows the file at path: its whole path is compared, so "Other/x" is not
+// "UI/x". Sprites made here carry the ODL prefix before the path.
+bool ShowsFile(std::string_view spriteName, std::string_view path) {
+    const std::string_view prefix = OrvResourceManager::kODLSpritePrefix;
+    if (spriteName.substr(0, prefix.size()) == prefix) {
+        spriteName.remove_prefix(prefix.size());
+    }
+    return spriteName == path;
 }
 std::shared_ptr<Engine::Texture> ReadTexture(const std::string& path) {
     auto asset = std::dynamic_pointer_cast<Engine::TextureAsset>(
@@ -28,7 +33,7 @@ int OrvResourceManager::LoadOnDemandLooseTextureToImage(const std::string& path,
         Engine::Debug::LogError("cannot load ODL texture, path is empty!");
         return -1;
     }
-    if (checkIfLoadedFirst && image && image->sprite() && LastSegment(image->sprite()->name) == LastSegment(path)) {
+    if (checkIfLoadedFirst && image && image->sprite() && ShowsFile(image->sprite()->name, path)) {
         return 0;
     }
     const int id = ++lastLoadId;

@@ -23,10 +23,12 @@ TEST_F(LooseTextures, AnImageAlreadyShowingTheFileIsLeftAlone) {
     std::string sprite = OrvResourceManager::kODLSpritePrefix;
     sprite += "UI/Portraits/x";
     image->SetSprite(Engine::Sprite::Create(sprite, {4, 4}));
-    // Only the part after the last "/" is compared.
     EXPECT_EQ(rm->LoadOnDemandLooseTextureToImage("UI/Portraits/x", image), 0);
-    EXPECT_EQ(rm->LoadOnDemandLooseTextureToImage("Other/x", image), 0);
     EXPECT_TRUE(image->enabled());
+    // The whole path is compared: a file of the same name in another folder is another file.
+    EXPECT_GT(rm->LoadOnDemandLooseTextureToImage("Other/x", image), 0);
+    EXPECT_FALSE(image->enabled());
+    image->SetEnabled(true);
     // Asked to load anyway, a texture that is not there hides the image.
     EXPECT_GT(rm->LoadOnDemandLooseTextureToImage("UI/Portraits/x", image, {}, {}, false, true, {}, 0.25f, false), 0);
     EXPECT_FALSE(image->enabled());

@@ -43,7 +43,7 @@ TEST_F(EconomyRoutes, ConversionIsPricedByTheServerAndARetryChargesOnce) {
     const struct {
         const char* package;
         long long code;
-    } refusals[] = {{"Store_HardCurrency_1", -2080}, {"Nope", -2080}};
+    } refusals[] = {{"Store_HardCurrency_1", -2100}, {"Nope", -2100}};
     for (const auto& r : refusals) {
         const auto reply = Post("/qf_userdata/convert_user_currency/", {{"package_id", r.package}});
         ASSERT_EQ(reply.size(), 1u);
@@ -56,6 +56,51 @@ TEST_F(EconomyRoutes, ConversionIsPricedByTheServerAndARetryChargesOnce) {
     const auto broke = Post("/qf_userdata/convert_user_currency/", {{"package_id", "Store_SoftCurrency_1"}});
     EXPECT_EQ(broke.at(0).as_array().at(1), -2090);
     EXPECT_EQ(Balances().at("HardCurrency"), 0);
+}
+
+TEST_F(EconomyRoutes, ConversionAmountIsTheOverrideOrTheRowsShareOfTheRoomBelowTheCapacity) {
+    const auto balance = [this](const char* id) { return Balances().at(id).as_int64(); };
+    // 250 coins of a 10 gems -> 500 coins row cost 5; the reply names the package at items 0 and 1.
+    const auto part = Post("/qf_userdata/convert_user_currency/", {{"package_id", "Store_SoftCurrency_1"},
+                                                                  {"override_to_amount", "250"},
+                                                                  {"unique_nonce", "t1"}});
+    ASSERT_EQ(part.size(), 2u);
+    const auto& done = part[1].as_array();
+    EXPECT_EQ(done.at(0), 3012);
+    EXPECT_EQ(done.at(1), 0);
+    EXPECT_EQ(done.at(2), "Store_SoftCurrency_1");
+    EXPECT_EQ(done.at(3), "Store_SoftCurrency_1");
+    EXPECT_EQ(done.at(4), "t1");
+    EXPECT_EQ(balance("HardCurrency"), 45);
+    EXPECT_EQ(balance("SoftCurrency"), 1250);
+    // The repair kits refill fills the room held here (5 of 10) at 4 gems a kit.
+    Post("/qf_userdata/convert_user_currency/", {{"package_id", "Conversion_HC_to_HP_1"}});
+    EXPECT_EQ(balance("HardCurrency"), 25);
+    EXPECT_EQ(balance("HealthPack"), 10);
+
+    const struct {
+        const char* what;
+        Form form;
+        long long code;
+    } refusals[] = {
+        {"no room left", {{"package_id", "Conversion_HC_to_HP_1"}}, -2100},
+        {"a pack is no conversion", {{"package_id", "Store_HardCurrency_1"}}, -2100},
+        {"no such package", {{"package_id", "Nope"}}, -2100},
+        {"no package", {}, -2100},
+        {"an override that is no number", {{"package_id", "Store_SoftCurrency_1"}, {"override_to_amount", "5x"}}, -34},
+        {"too few gems", {{"package_id", "Store_SoftCurrency_1"}, {"override_to_amount", "100000"}}, -2090},
+    };
+    for (const auto& r : refusals) {
+        const auto reply = Post("/qf_userdata/convert_user_currency/", r.form);
+        ASSERT_EQ(reply.size(), 1u) << r.what;
+        EXPECT_EQ(reply[0].as_array().at(0), 3012) << r.what;
+        EXPECT_EQ(reply[0].as_array().at(1), r.code) << r.what;
+    }
+    EXPECT_EQ(balance("HardCurrency"), 25) << "refusals charge nothing";
+    // An override of 0 is no override: the row's own amount.
+    Post("/qf_userdata/convert_user_currency/", {{"package_id", "Store_SoftCurrency_1"}, {"override_to_amount", "0"}});
+    EXPECT_EQ(balance("HardCurrency"), 15);
+    EXPECT_EQ(balance("SoftCurrency"), 1750);
 }
 
 TEST_F(EconomyRoutes, RecruitSpendsAPosterAndAnOwnedGroupIsRefused) {

@@ -46,8 +46,12 @@ protected:
             reply = std::move(done);
             ++sends;
         };
-        journeyToken = Engine::Journey::lineLogged().Subscribe(
-            [this](const std::string& line) { journey.push_back(line); });
+        // Balances the server moves have lines of their own; these tests follow the level-up.
+        journeyToken = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            if (line.rfind("balance changed ", 0) != 0) {
+                journey.push_back(line);
+            }
+        });
     }
     void TearDown() override {
         Engine::Journey::lineLogged().Unsubscribe(journeyToken);

@@ -28,8 +28,12 @@ protected:
         flyout->LevelUpButtonParticles->SetActive(false); // as the template starts them
         flyout->val_SelectedLevelCount.Reset(
             Engine::GameObject::Create("selected", go->transform())->AddComponent<Engine::Text>());
-        journeyToken = Engine::Journey::lineLogged().Subscribe(
-            [this](const std::string& line) { journey.push_back(line); });
+        // Balances the server moves have lines of their own; these tests follow the level-up.
+        journeyToken = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            if (line.rfind("balance changed ", 0) != 0) {
+                journey.push_back(line);
+            }
+        });
         CharacterLevelUpFlyout::SendLevelUp = [this](const std::string& id, const XPItemDictionary& items,
                                                      std::function<void(bool)> done) {
             reply = std::move(done);

@@ -66,7 +66,12 @@ protected:
             return true;
         };
         journeyToken =
-            Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+            Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+                // Balances the server moves have lines of their own; these tests follow the parts.
+                if (line.rfind("balance changed ", 0) != 0) {
+                    journey.push_back(line);
+                }
+            });
         popup = Engine::GameObject::Create("popup")->AddComponent<PartsPopupController>();
         popup->racingCharacterItem = racer;
     }

@@ -9,6 +9,7 @@
 #include "devserver/Server.h"
 #include "devserver/Store.h"
 #include "engine/util/Json.h"
+#include "server/bus/ConversionPrice.h"
 #include "server/bus/WireVocabulary.h"
 
 #include <httplib.h>
@@ -96,14 +97,34 @@ JArray Pairs(const JObject& values, const std::vector<std::string>& ids) {
     return pairs;
 }
 
-// A store row of the server's own table copy.
+// A conversion row of the server's own table copy.
 struct Conversion {
     std::string from;
-    long long costFrom = 0;
+    int countFrom = 0;
     std::string to;
-    long long countTo = 0;
+    int countTo = 0;
+    int percent = 0;
 };
 
+bool FlagOf(const Engine::Json::Value* v) {
+    if (!v) {
+        return false;
+    }
+    if (v->is_bool()) {
+        return v->as_bool();
+    }
+    if (v->is_string()) {
+        return v->as_string() == "1" || v->as_string() == "true" || v->as_string() == "True";
+    }
+    return IntOf(v) != 0;
+}
+
+int ClampedInt(const Engine::Json::Value* v) {
+    return OrvCore::ConversionPrice::Clamp(IntOf(v));
+}
+
+// The conversion row of that package; none for a package that names no row, a pack or a row
+// without both currencies and a cost and amount above 0.
 std::optional<Conversion> FindConversion(const ServerOptions& options, const std::string& packageId) {
     const auto table = ReadJsonFile(options.dataDir / "blueprints" / "db_StoreData.json");
     if (!table || !table->is_array()) {
@@ -118,19 +139,39 @@ std::optional<Conversion> FindConversion(const ServerOptions& options, const std
         if (!id || !id->is_string() || id->as_string() != packageId) {
             continue;
         }
+        // The first row of an id is the package, as the client keys the table.
+        if (!FlagOf(o.if_contains("Conversion"))) {
+            return std::nullopt;
+        }
         Conversion c;
-        const auto* from = o.if_contains("CurrencyConvertFrom");
-        const auto* to = o.if_contains("CurrencyConvertTo");
+        const auto* from = o.if_contains("Convert_Currency_From");
+        const auto* to = o.if_contains("Convert_Currency_To");
         c.from = from && from->is_string() ? std::string(from->as_string()) : std::string();
         c.to = to && to->is_string() ? std::string(to->as_string()) : std::string();
-        c.costFrom = IntOf(o.if_contains("CurrencyCountFrom"));
-        c.countTo = IntOf(o.if_contains("CurrencyCountTo"));
-        if (c.from.empty() || c.to.empty() || c.costFrom < 0 || c.countTo <= 0) {
+        c.countFrom = ClampedInt(o.if_contains("CurrencyCountFrom"));
+        c.countTo = ClampedInt(o.if_contains("CurrencyCountTo"));
+        c.percent = ClampedInt(o.if_contains("ConvertToPercent"));
+        if (c.from.empty() || c.to.empty() || c.from == c.to || c.countFrom <= 0 || c.countTo <= 0) {
             return std::nullopt;
         }
         return c;
     }
     return std::nullopt;
+}
+
+// The form's "override_to_amount": 0 when absent, none when it is not a whole number.
+std::optional<long long> OverrideAmount(const Form& form) {
+    auto it = form.find("override_to_amount");
+    if (it == form.end()) {
+        return 0;
+    }
+    long long value = 0;
+    const char* end = it->second.data() + it->second.size();
+    const auto parsed = std::from_chars(it->second.data(), end, value);
+    if (parsed.ec != std::errc() || parsed.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace
@@ -521,31 +562,52 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                               JArray{AddCharacter(h, characterId)});
         });
 
-    // A conversion by store package: priced from the server's table copy; the form names only the
-    // package. The new balances go out in the inventory update, then the conversion's own reply.
+    // A conversion by store package, priced exactly as the client's store row prices it: the
+    // amount is the form's override when above 0, else the row's own (a percent package fills its
+    // share of the room below the capacity held here), and the cost is what that amount costs.
+    // The new balances go out in the inventory update, then the conversion's own reply.
     AddEconomyPost(
         http, "/qf_userdata/convert_user_currency/", T::CONVERT_CURRENCY, options, store, replay,
         [&options](JObject& h, const Form& form, bool& changed) {
+            namespace Price = OrvCore::ConversionPrice;
             auto package = form.find("package_id");
             const auto c = package == form.end() ? std::nullopt : FindConversion(options, package->second);
             if (!c) {
-                return Refusal(T::CONVERT_CURRENCY, QuillfenErrorCode::CURRENCYMISMATCH);
+                return Refusal(T::CONVERT_CURRENCY, QuillfenErrorCode::INVALIDCONVERSION);
+            }
+            const auto requested = OverrideAmount(form);
+            if (!requested) {
+                return Refusal(T::CONVERT_CURRENCY, QuillfenErrorCode::INVALIDINPUT);
             }
             JObject& currency = Member(h, "currency");
+            const long long balanceTo = IntOf(currency.if_contains(c->to));
+            long long amount = *requested;
+            if (amount <= 0) {
+                const auto* cap = currency.if_contains(c->to + "_CurrentMax");
+                amount = c->percent < 1 ? c->countTo : Price::PercentBenefit(c->percent, cap ? IntOf(cap) : -1, balanceTo);
+            }
+            amount = std::min<long long>(amount, INT_MAX);
+            // A percent package with no room left is worth nothing: nothing to sell.
+            if (amount < 1) {
+                return Refusal(T::CONVERT_CURRENCY, QuillfenErrorCode::INVALIDCONVERSION);
+            }
+            const long long cost = Price::FromAmount(c->countFrom, c->countTo, amount);
             const long long have = IntOf(currency.if_contains(c->from));
-            if (have < c->costFrom) {
+            if (have < cost) {
                 return Refusal(T::CONVERT_CURRENCY, QuillfenErrorCode::INSUFFICIENTFUNDS);
             }
-            const long long after = IntOf(currency.if_contains(c->to)) + c->countTo;
-            currency[c->from] = have - c->costFrom;
-            currency[c->to] = after > INT_MAX ? INT_MAX : after;
+            currency[c->from] = have - cost;
+            currency[c->to] = std::min<long long>(INT_MAX, balanceTo + amount);
             changed = true;
             JObject balances;
             balances[c->from] = currency[c->from];
             balances[c->to] = currency[c->to];
-            // The conversion's reply names the package (item 1) and the transaction (item 2).
+            // The package at item 0 and again at item 1, then the transaction: both readings of
+            // the reply find the package.
+            const auto nonce = form.find("unique_nonce");
+            const std::string transaction = nonce == form.end() ? package->second : nonce->second;
             return UpdateThen("Currency", std::move(balances), T::CONVERT_CURRENCY,
-                              JArray{nullptr, TextValue(package->second), TextValue(package->second)});
+                              JArray{TextValue(package->second), TextValue(package->second), TextValue(transaction)});
         });
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "core/data/MiscParams.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Format.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -66,7 +68,19 @@ long long NowSeconds() {
     return OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
 }
 
+// The journey line of a balance that moved; capacities held beside the balances are no balances.
+void LogBalance(std::string_view id, int balance) {
+    const std::string_view suffix = QFResourceData::CAPACITY_SUFFIX;
+    if (id.size() >= suffix.size() && id.substr(id.size() - suffix.size()) == suffix) {
+        return;
+    }
+    Engine::Journey::Log("balance changed " + std::string(id) + " " + std::to_string(balance));
+}
+
 void ReportCurrency(std::string_view id, int change, int balance, const QFTransaction& transaction) {
+    if (change != 0) {
+        LogBalance(id, balance);
+    }
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TrackCurrencyTransaction(std::string(id), change, balance, transaction);
     }
@@ -232,7 +246,22 @@ JObject QFResourceData::SaveToDict() const {
 // ---- balances and caps ------------------------------------------------------------------------------
 
 void QFResourceData::SetCurrencyInventory(std::unordered_map<std::string, int> inventory) {
+    // Every balance that differs from the one held (a missing one reads 0), in id order.
+    std::map<std::string, int> changed;
+    for (const auto& [id, amount] : inventory) {
+        if (amount != GetCurrencyAmount(id)) {
+            changed.emplace(id, amount);
+        }
+    }
+    for (const auto& [id, amount] : _currencyInventory) {
+        if (amount != 0 && !inventory.count(id)) {
+            changed.emplace(id, 0);
+        }
+    }
     _currencyInventory = std::move(inventory);
+    for (const auto& [id, amount] : changed) {
+        LogBalance(id, amount);
+    }
     UpdateInventoryRelatedStackCounts();
 }
 

@@ -362,10 +362,10 @@ TEST_F(MiscParamsTest, UpsellFallsBackToTheSmallestHardCurrencyConversion) {
     }
     LoadTable(
         StoreDataManager::Instance(),
-        R"([{"PackageID": "Big", "CurrencyConvertFrom": "HardCurrency", "CurrencyConvertTo": "Coins", "CurrencyCountTo": 100},
-                  {"PackageID": "FromSoft", "CurrencyConvertFrom": "SoftCurrency", "CurrencyConvertTo": "Coins", "CurrencyCountTo": 1},
-                  {"PackageID": "Small", "CurrencyConvertFrom": "HardCurrency", "CurrencyConvertTo": "Coins", "CurrencyCountTo": 10},
-                  {"PackageID": "Small2", "CurrencyConvertFrom": "HardCurrency", "CurrencyConvertTo": "Coins", "CurrencyCountTo": 10}])");
+        R"([{"PackageID": "Big", "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "Coins", "CurrencyCountTo": 100},
+                  {"PackageID": "FromSoft", "Convert_Currency_From": "SoftCurrency", "Convert_Currency_To": "Coins", "CurrencyCountTo": 1},
+                  {"PackageID": "Small", "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "Coins", "CurrencyCountTo": 10},
+                  {"PackageID": "Small2", "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "Coins", "CurrencyCountTo": 10}])");
     Parse(File());
     EXPECT_EQ(MiscParams::Instance().GetUpsellForCurrency("Coins"),
               StoreDataManager::Instance().GetData("Small"));

@@ -1,0 +1,28 @@
+// The prompts of a spend in hard or soft currency: a confirmation when the balance covers the
+// cost, else the pack offer for the shortfall (hard currency) or the notice of a low balance with
+// the way into the store. They show on the simple popup controller.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace CurrencyPrompts {
+
+using Callback = std::function<void()>;
+
+// The pack offer for a hard-currency shortfall (amount missing, message, the spend to run once
+// bought). The store's pack popup fills it; without one the low-balance notice is shown instead.
+using CashPackOffer = std::function<void(int shortfall, const std::string& message, Callback action)>;
+inline CashPackOffer ShowCashPackOffer;
+
+void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientActionMsg, int cost,
+                                    Callback confirmCallback, const std::string& confirmTitle = {},
+                                    const std::string& buttonYes = {}, const std::string& buttonNo = {});
+void ShowNotEnoughHardCurrency(const std::string& message, int coinAmount, bool takeToBank = true,
+                               const std::string& title = {});
+void ShowSoftCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientString, int cost,
+                                    Callback confirmCallback, bool takeToStore = true,
+                                    const std::string& confirmTitle = {}, const std::string& insufficientTitle = {});
+void ShowNotEnoughSoftCurrency(const std::string& message, int cost, bool takeToBank = true,
+                               const std::string& title = {});
+
+} // namespace CurrencyPrompts

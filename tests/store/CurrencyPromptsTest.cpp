@@ -1,0 +1,82 @@
+// The spend prompts of hard and soft currency: a confirmation naming the cost and the balance when
+// the balance covers it (an equal balance included), the pack offer for a hard-currency shortfall,
+// and the low-balance notice that offers the store only where the store can open.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "session/economy/EconomyFixture.h"
+#include "core/data/OrvLocalization.h"
+#include "store/CurrencyPrompts.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+
+class Prompts : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        popups = PopupLayouts::BuildSimplePopup();
+        Res().SetCurrencyInventory({{"HardCurrency", 20}, {"SoftCurrency", 500}});
+    }
+    void TearDown() override { CurrencyPrompts::ShowCashPackOffer = nullptr; }
+    // The popup on screen once the controller has raised it.
+    const OrvCore::PopupData* Shown() {
+        world.StepSeconds(0.2f);
+        return popups->currentPopupData().get();
+    }
+
+    OrvCore::SimplePopupController* popups = nullptr;
+};
+
+TEST_F(Prompts, ACoveredSpendAsksToConfirmWithTheCostAndTheBalance) {
+    const struct Case {
+        bool hard;
+        int cost;
+    } cases[] = {{true, 5}, {true, 20}, {false, 500}};
+    for (const Case& c : cases) {
+        int confirmed = 0;
+        if (c.hard) {
+            CurrencyPrompts::ShowHardCurrencyPurchasePrompt("Spend <val1>?", "short", c.cost, [&] { ++confirmed; });
+        } else {
+            CurrencyPrompts::ShowSoftCurrencyPurchasePrompt("Spend <val1>?", "short", c.cost, [&] { ++confirmed; });
+        }
+        const OrvCore::PopupData* shown = Shown();
+        ASSERT_TRUE(shown) << c.cost;
+        const std::string name = OrvCore::OrvLocalization::Get(c.hard ? "CURRENCY_HARD" : "CURRENCY_SOFT");
+        const std::string balance = c.hard ? "20" : "500";
+        EXPECT_EQ(shown->Body.rfind("Spend " + std::to_string(c.cost) + " " + name + "?\n\n", 0), 0u) << shown->Body;
+        EXPECT_NE(shown->Body.find(": " + balance + " " + name), std::string::npos) << shown->Body;
+        popups->OnClickYes();
+        world.StepSeconds(1.0f);
+        EXPECT_EQ(confirmed, 1) << c.cost;
+    }
+}
+
+TEST_F(Prompts, AHardCurrencyShortfallOffersThePacksForWhatIsMissing) {
+    int offered = -1;
+    CurrencyPrompts::Callback pending;
+    CurrencyPrompts::ShowCashPackOffer = [&](int shortfall, const std::string&, CurrencyPrompts::Callback action) {
+        offered = shortfall;
+        pending = std::move(action);
+    };
+    int confirmed = 0;
+    CurrencyPrompts::ShowHardCurrencyPurchasePrompt("Spend <val1>?", "short", 37, [&] { ++confirmed; });
+    EXPECT_EQ(offered, 17);
+    EXPECT_EQ(confirmed, 0) << "the spend waits for the purchase";
+    ASSERT_TRUE(pending);
+    pending();
+    EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(Prompts, OutsideTheFrontEndALowBalanceIsAPlainMessage) {
+    CurrencyPrompts::ShowNotEnoughSoftCurrency("You need <val1>.", 900);
+    const OrvCore::PopupData* shown = Shown();
+    ASSERT_TRUE(shown);
+    const std::string coins = OrvCore::OrvLocalization::Get("CURRENCY_SOFT");
+    EXPECT_EQ(shown->Body.rfind("You need 900 " + coins + ".\n\n", 0), 0u) << shown->Body;
+    EXPECT_FALSE(shown->NegativeCallback);
+}
+
+} // namespace
