@@ -30,6 +30,7 @@
 #include "roster/parts/WeaponUpgradeModalController.h"
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/skins/SkinScreensLayout.h"
+#include "store/StoreLayout.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -128,6 +129,7 @@ void RegisterTemplates() {
     LineupsPopup::RegisterTemplate();
     RBEEventListController::RegisterTemplate();
     RBERewardsController::RegisterTemplate();
+    StoreLayout::RegisterTemplates();
 }
 
 void BuildFrontEnd() {
