@@ -130,7 +130,7 @@ TEST_F(StorePopups, TheSaleTimerCountsDaysIntoHours) {
         const char* text;
     };
     for (const Case c : {Case{86400 + 2 * 3600 + 3 * 60 + 4.5, "26:03:04"}, Case{59.5, "0:00:59"},
-                         Case{3 * 86400.0 + 5, "72:00:05"}}) {
+                         Case{3 * 86400.0 + 5.5, "72:00:05"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StoreSaleTile::FormatSaleTimer(now.AddSeconds(c.seconds)), c.text);
     }

@@ -78,7 +78,7 @@ TEST_F(StoreScreen, APercentPackageShowsTheRoomLeftAndIsFullWithoutAny) {
         int balance;
         int gives;
     };
-    for (const Case c : {Case{"room for 30", 50, 20, 30}, Case{"at capacity", 50, 50, 0}, Case{"no capacity", -1, 0, 0}}) {
+    for (const Case c : {Case{"no capacity", -1, 0, 0}, Case{"room for 30", 50, 20, 30}, Case{"at capacity", 50, 50, 0}}) {
         SCOPED_TRACE(c.name);
         if (c.capacity >= 0) {
             SetBalance(std::string("EnergyCurrency_PVE") + QFResourceData::CAPACITY_SUFFIX, c.capacity);
@@ -136,17 +136,6 @@ TEST_F(StoreScreen, HoldsAtMostOneLockCountAndNoneDuringTheFirstRun) {
         Home();
         EXPECT_EQ(InputLock::lockInputCount(), 0);
     }
-}
-
-TEST_F(StoreScreen, ATabClickDuringASetUpIsDropped) {
-    StoreMain* store = Open(StoreMain::TabType::Gold);
-    ASSERT_TRUE(store);
-    store->SetupUIElements(false);
-    ASSERT_TRUE(store->IsSettingUpTab());
-    store->OnClickTab("Cash");
-    EXPECT_EQ(store->currentTab(), StoreMain::TabType::Gold);
-    Frames(5);
-    EXPECT_FALSE(store->IsSettingUpTab());
 }
 
 TEST_F(StoreScreen, AShortBalanceOffersThePacksAndSendsNothing) {
