@@ -395,11 +395,11 @@ void StoreMain::CurrencyConvertConfirmModalCallback(bool confirmed, Engine::Obje
     const std::string packageId = row->ID();
     const std::string target = row->CurrencyConvertTo;
     const int before = PlayerBalance(target);
-    bus->SetMessageHandler(type, [self, bus, packageId, target, before](const std::string& t, OrvCore::MessageCursor payload) {
+    bus->SetMessageHandler(type, [self, bus, packageId, target, before](const std::string& t, OrvCore::MessageCursor) {
         bus->SetMessageHandler(t, {});
         if (self) {
-            self->OnCurrencyConversionCompleted(!bus->IsRefused(t), payload.Current() ? &payload.Current()->as_object() : nullptr,
-                                                packageId, target, before);
+            // The reply's items (the package id, in either position) are not needed: the store knows it.
+            self->OnCurrencyConversionCompleted(!bus->IsRefused(t), nullptr, packageId, target, before);
         }
         return false;
     });
