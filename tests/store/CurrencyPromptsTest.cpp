@@ -21,7 +21,11 @@ protected:
         Res().SetCurrencyInventory({{"HardCurrency", 20}, {"SoftCurrency", 500}});
     }
     void TearDown() override { CurrencyPrompts::ShowCashPackOffer = nullptr; }
-    const OrvCore::PopupData* Shown() const { return popups->currentPopupData().get(); }
+    // The popup on screen once the controller has raised it.
+    const OrvCore::PopupData* Shown() {
+        world.StepSeconds(0.2f);
+        return popups->currentPopupData().get();
+    }
 
     OrvCore::SimplePopupController* popups = nullptr;
 };

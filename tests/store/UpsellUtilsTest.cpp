@@ -20,12 +20,12 @@ class Upsell : public EconomyTest::Economy {
 protected:
     void SetUp() override {
         Economy::SetUp();
-        EconomyTest::LoadParams("");
+        EconomyTest::LoadParams(R"({"Parameter": "FirstFTUEQuest", "Value": "Q_1"})");
         EconomyTest::Reload(StoreDataManager::Instance(), R"([
             {"PackageID": "Conversion_HC_to_SoftCurrency", "Conversion": true, "Convert_Currency_From": "HardCurrency",
              "CurrencyCountFrom": 10, "Convert_Currency_To": "SoftCurrency", "CurrencyCountTo": 1000},
-            {"PackageID": "Conversion_HC_to_HealthPack", "Conversion": true, "Convert_Currency_From": "HardCurrency",
-             "CurrencyCountFrom": 4, "Convert_Currency_To": "HealthPack", "CurrencyCountTo": 1},
+            {"PackageID": "Conversion_HC_to_Gacha_1", "Conversion": true, "Convert_Currency_From": "HardCurrency",
+             "CurrencyCountFrom": 4, "Convert_Currency_To": "Gacha_1", "CurrencyCountTo": 1},
             {"PackageID": "Conversion_HC_to_Oil", "Conversion": true, "Convert_Currency_From": "HardCurrency",
              "CurrencyCountFrom": 1, "Convert_Currency_To": "Oil", "CurrencyCountTo": 10}])");
         Res().SetCurrencyInventory({{"SoftCurrency", 750}, {"HardCurrency", 100}});
@@ -71,10 +71,10 @@ TEST_F(Upsell, ConvertsWhatIsMissingInWholePackagesUnlessExact) {
          {"target_currency Shard_A 3"},
          false},
         {"two that cannot be converted",
-         {{"Shard_A", 3}, {"Gacha_1", 1}},
+         {{"Shard_A", 3}, {"Bag_1", 1}},
          false,
          {},
-         {"target_currencyList Shard_A 3", "target_currencyList Gacha_1 1"},
+         {"target_currencyList Shard_A 3", "target_currencyList Bag_1 1"},
          false},
     };
     for (const Case& c : cases) {
@@ -89,11 +89,11 @@ TEST_F(Upsell, ConvertsWhatIsMissingInWholePackagesUnlessExact) {
 }
 
 TEST_F(Upsell, ChainStopsAtTheFirstRefusalAndAnswersOnce) {
-    refuse = {"Conversion_HC_to_HealthPack"};
+    refuse = {"Conversion_HC_to_Gacha_1"};
     Run(std::make_shared<UpsellUtils>(
-            std::vector<std::pair<std::string, int>>{{"SoftCurrency", 1000}, {"HealthPack", 2}, {"Oil", 5}}, false),
+            std::vector<std::pair<std::string, int>>{{"SoftCurrency", 1000}, {"Gacha_1", 2}, {"Oil", 5}}, false),
         false);
-    EXPECT_EQ(sent, (std::vector<std::string>{"Conversion_HC_to_SoftCurrency 1000", "Conversion_HC_to_HealthPack 2"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"Conversion_HC_to_SoftCurrency 1000", "Conversion_HC_to_Gacha_1 2"}));
     EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
