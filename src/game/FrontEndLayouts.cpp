@@ -32,6 +32,7 @@
 #include "roster/parts/WeaponUpgradeModalController.h"
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/skins/SkinScreensLayout.h"
+#include "store/StoreLayout.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -132,6 +133,7 @@ void RegisterTemplates() {
     RBEEventListController::RegisterTemplate();
     RBERewardsController::RegisterTemplate();
     RBEEventDetailsController::RegisterTemplate();
+    StoreLayout::RegisterTemplates();
 }
 
 void BuildFrontEnd() {

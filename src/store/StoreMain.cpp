@@ -1,20 +1,73 @@
 #include "store/StoreMain.h"
 
+#include <algorithm>
 #include <any>
+#include <cstdlib>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/RJUtilsClock.h"
+#include "core/StackCountManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/CurrencyManager.h"
+#include "store/StoreConfirmModals.h"
+#include "store/StoreDataManager.h"
+#include "store/StorePackOfferPopup.h"
+#include "store/StoreTiles.h"
+#include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/widgets/UIButtonArt.h"
+
+namespace {
+
+constexpr const char* kTutorialAfter = "KartUnlockPostRace";
+constexpr const char* kTutorialStore = "KartUnlockStore";
+
+UIManager* Screens() { return UIManager::HasInstance() ? UIManager::Instance() : nullptr; }
+
+std::string TabName(StoreMain::TabType tab) {
+    for (const auto& member : Engine::EnumTraits<StoreMain::TabType>::members) {
+        if (member.value == tab) {
+            return std::string(member.name);
+        }
+    }
+    return "None";
+}
+
+int IndexOf(StoreMain::TabType tab) { return int(tab) - 1; }
+
+bool ValidTab(StoreMain::TabType tab) {
+    const int index = IndexOf(tab);
+    return index >= 0 && index < StoreMain::kTabCount;
+}
+
+void LogTile(const StoreData& row, int gives, int cost) {
+    Engine::Journey::Log("store tile " + row.ID() + " gives " + std::to_string(gives) + " " + row.CurrencyConvertTo +
+                         " cost " + std::to_string(cost) + " " + row.CurrencyConvertFrom);
+}
+
+} // namespace
+
+// --- static entry points ---------------------------------------------------------------------------------
 
 bool StoreMain::IsStoreMenuActive() {
-    UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+    UIScreen* top = Screens() ? Screens()->TopScreen() : nullptr;
     return top && top->m_PrefabShortName == kShortName;
 }
 
-bool StoreMain::IsStoreMenuActiveInTheBackground() {
-    return UIManager::HasInstance() && UIManager::Instance()->GetScreen(kShortName);
-}
+bool StoreMain::IsStoreMenuActiveInTheBackground() { return GetStoreScreen() != nullptr; }
+
+StoreMain* StoreMain::GetStoreScreen() { return Screens() ? Screens()->TryGetScreen<StoreMain>() : nullptr; }
 
 void StoreMain::Show(TabType tab, OfferSortType sort) {
     if (!BottomMenuController::HasInstance()) {
@@ -27,22 +80,448 @@ void StoreMain::Show(TabType tab, OfferSortType sort) {
 }
 
 void StoreMain::OpenTab(const std::string& tabName) {
+    if (StoreMain* store = GetStoreScreen()) {
+        store->OnClickTab(tabName);
+    }
+}
+
+void StoreMain::RepopulateOnFocus(bool flag) {
+    if (StoreMain* store = GetStoreScreen()) {
+        store->rePopulateOffers = flag;
+    }
+}
+
+bool StoreMain::GetTimeLeft(const Engine::DateTime& endDate, int& days, int& hours, int& minutes, int& seconds) {
+    const Engine::TimeSpan span = endDate - OrvCore::RJUtils::ServerTimeUtc();
+    days = span.Days();
+    hours = span.Hours();
+    minutes = span.Minutes();
+    seconds = span.Seconds();
+    return span.Ticks() > 0;
+}
+
+std::string StoreMain::PriceText(int cost, const std::string& currencyId) {
+    return UIButtonArt::FormatPriceText(cost, PlayerBalance(currencyId), false, {}, {}, false);
+}
+
+int StoreMain::GetNewOfferStackCount(int) { return 0; }
+
+int StoreMain::PlayerBalance(const std::string& currencyId) {
+    if (!PlayerInfoScript::HasInstance()) {
+        return 0;
+    }
+    return PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(currencyId);
+}
+
+// --- tabs ------------------------------------------------------------------------------------------------
+
+const std::vector<StoreTile*>& StoreMain::TabTiles(TabType tab) const {
+    static const std::vector<StoreTile*> none;
+    return ValidTab(tab) ? tiles[std::size_t(IndexOf(tab))] : none;
+}
+
+void StoreMain::OnClickTab(const std::string& name) {
+    TabType type = TabType::None;
     for (const auto& member : Engine::EnumTraits<TabType>::members) {
-        if (Engine::EqualsIgnoreCase(member.name, tabName)) {
-            currentTab_ = member.value;
-            return;
+        if (Engine::EqualsIgnoreCase(member.name, name)) {
+            type = member.value;
         }
     }
-    Engine::Debug::LogWarning("StoreMain.OpenTab: no tab is named " + tabName, this);
+    if (type == TabType::None && !name.empty()) {
+        char* end = nullptr;
+        const long number = std::strtol(name.c_str(), &end, 10);
+        if (end && *end == '\0' && number >= 0 && number <= kTabCount) {
+            type = TabType(number);
+        }
+    }
+    if (type == TabType::None) {
+        Engine::Debug::LogWarning("StoreMain.OnClickTab: no tab is named " + name, this);
+    }
+    SelectTab(type, false);
+}
+
+void StoreMain::SelectTab(TabType type, bool selectCashTabIfEmpty) {
+    if (settingUpTab) {
+        return;
+    }
+    if (type == TabType::Offers) {
+        UpdateNewOfferStack();
+    }
+    if (type == currentTabType) {
+        return;
+    }
+    currentTabType = type;
+    if (initialized) {
+        SetupTab(selectCashTabIfEmpty, true);
+    }
+}
+
+void StoreMain::SetupUIElements(bool resetListToTop) { SetupTab(false, resetListToTop); }
+
+void StoreMain::UpdateNewOfferStack() {
+    const int count = GetNewOfferStackCount();
+    if (tabManager) {
+        tabManager->SetStackCount(0, count, false);
+    }
+    StackCountManager::Instance().Set(StackCountType::Stack_StoreOffer, count);
+}
+
+void StoreMain::SetupTab(bool selectCashTabIfEmpty, bool resetListToTop) {
+    settingUpTab = true;
+    SetInputLocked(true, 0);
+    StopRoutine(setupRoutine);
+    setupRoutine = StartRoutine(SetupRoutine(selectCashTabIfEmpty, resetListToTop));
+}
+
+Engine::Routine StoreMain::SetupRoutine(bool, bool resetListToTop) {
+    const TabType tab = currentTabType;
+    const int index = IndexOf(tab);
+    for (int i = 0; i < kTabCount; ++i) {
+        UIUtils::SetShown(ScrollerParentObjects[std::size_t(i)], i == index);
+    }
+    if (!ValidTab(tab)) {
+        // Nothing to build for no tab; the screen stays usable.
+        Engine::Debug::LogWarning("StoreMain: no tab to set up (" + TabName(tab) + ")", this);
+        settingUpTab = false;
+        SetInputLocked(false, 0);
+        co_return;
+    }
+    auto& list = tiles[std::size_t(index)];
+    if (list.empty() || rePopulateOffers) {
+        DestroyTabTiles(index);
+        int listed = 0;
+        switch (tab) {
+        case TabType::Gold: listed = AddCurrencyConversionItems(index); break;
+        case TabType::Cash: listed = AddCurrencyPackItems(index, false); break;
+        default: break; // The offers and grab bags come with their own tables.
+        }
+        (void)listed;
+    }
+    Engine::Journey::Log("store tab " + TabName(tab) + " tiles " + std::to_string(list.size()));
+    if (tabManager) {
+        tabManager->switchTabButtons(index, true, true);
+    }
+    FinishSetup(resetListToTop);
+    UpdateNewOfferStack();
+    SetInputLocked(false, tab == TabType::Cash ? 1.0f : 0.0f);
+    co_await Engine::NextFrame{};
+}
+
+void StoreMain::FinishSetup(bool) {
+    settingUpTab = false;
+    if (screenShown) {
+        setupTabType = currentTabType;
+    }
+    if (TutorialController::IsBlockComplete(kTutorialAfter) && !TutorialController::IsBlockComplete(kTutorialStore) &&
+        !TutorialController::IsBlockActive(kTutorialStore)) {
+        TutorialController::StartTutorialBlock(kTutorialStore, false);
+    }
+}
+
+void StoreMain::SetInputLocked(bool locked, float delay) {
+    StopRoutine(lockRoutine);
+    lockRoutine = StartRoutine(InputLockRoutine(locked, delay));
+}
+
+Engine::Routine StoreMain::InputLockRoutine(bool locked, float delay) {
+    if (delay > 0) {
+        co_await Engine::WaitForSeconds{delay};
+    } else {
+        co_await Engine::NextFrame{};
+    }
+    if (TutorialController::IsFTUEComplete() && locked != mInputLocked) {
+        mInputLocked = locked;
+        if (locked) {
+            InputLock::Lock();
+        } else {
+            InputLock::Unlock();
+        }
+    }
+}
+
+void StoreMain::DestroyTabTiles(int index) {
+    for (StoreTile* tile : tiles[std::size_t(index)]) {
+        if (tile) {
+            Engine::Object::Destroy(tile->gameObject());
+        }
+    }
+    tiles[std::size_t(index)].clear();
+}
+
+int StoreMain::AddCurrencyConversionItems(int index) {
+    std::vector<StoreData*> rows;
+    for (StoreData* row : StoreDataManager::Instance().GetDatabase()) {
+        if (row && row->ConversionStoreItem && row->ShowInCurrencyStore) {
+            rows.push_back(row);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const StoreData* a, const StoreData* b) { return a->CompareTo(b) < 0; });
+    Engine::Transform* root = contentRoots[std::size_t(index)].Get();
+    auto& list = tiles[std::size_t(index)];
+    if (!root || !GoldTilePrefab) {
+        Engine::Debug::LogWarning("StoreMain: the Gold tab has no list or no tile template", this);
+        return 0;
+    }
+    const int first = int(list.size());
+    int position = 0;
+    for (StoreData* row : rows) {
+        const auto [cost, benefit] = row->GetCostAndBenefitCurrencyQuantities();
+        StoreGoldTile* tile = Engine::Instantiate(GoldTilePrefab.Get(), root);
+        tile->gameObject()->SetActive(true);
+        tile->gameObject()->name = row->CurrencyConvertTo;
+        Engine::Ref<StoreMain> self(this);
+        tile->SetupForConversionItem(
+            [self](StoreTile* t) {
+                if (self) {
+                    self->OnCurrencyConvertTileClicked(t);
+                }
+            },
+            first + position, row->ID(), row->PackageImage, benefit, cost, row->ConversionBonusPercent,
+            row->CurrencyConvertFrom, row->CurrencyConvertTo);
+        list.push_back(tile);
+        LogTile(*row, benefit, cost);
+        ++position;
+    }
+    return position;
+}
+
+int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
+    Engine::Transform* root = contentRoots[std::size_t(index)].Get();
+    auto& list = tiles[std::size_t(index)];
+    int listed = 0;
+    if (root && CashTilePrefab) {
+        const auto rows = StoreDataManager::Instance().GetActiveDataForCurrencyStore(OrvCore::RJUtils::ServerTimeUtc());
+        for (StoreData* row : rows) {
+            if (!row || row->ConversionStoreItem || (featuredOnly && !row->ShowInFeaturedTab)) {
+                continue;
+            }
+            const StoreData* replaced = row->ReplacePackageID.empty()
+                                            ? nullptr
+                                            : StoreDataManager::Instance().GetData(row->ReplacePackageID, true);
+            const int count = replaced ? replaced->CurrencyCountTo : row->CurrencyCountTo;
+            const int saleCount = replaced ? row->CurrencyCountTo : 0;
+            const int replacedPrice = replaced ? replaced->PriceInUSD : 0;
+            const bool sale = count < saleCount;
+            const bool discount = replacedPrice > 0 && row->PriceInUSD < replacedPrice;
+            StoreCashTile* tile = Engine::Instantiate(CashTilePrefab.Get(), root);
+            tile->gameObject()->SetActive(true);
+            tile->Setup(nullptr, listed, row->ID(), row->PackageImage, count, false, sale, discount, saleCount,
+                        row->EndDate(), row->PriceInUSD, replacedPrice);
+            list.push_back(tile);
+            LogTile(*row, tile->GetCurrencyCount(), row->GetCostCurrencyQuantity());
+            ++listed;
+        }
+    } else {
+        Engine::Debug::LogWarning("StoreMain: the Cash tab has no list or no tile template", this);
+    }
+    if (!featuredOnly && listed == 0 && screenShown && !showingNoProductMessage &&
+        OrvCore::SimplePopupController::HasInstance()) {
+        showingNoProductMessage = true;
+        Engine::Ref<StoreMain> self(this);
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvCore::OrvLocalization::Get("!!PURCHASE_NO_PRODUCTS_TITLE"),
+            OrvCore::OrvLocalization::Get("!!PURCHASE_NO_PRODUCTS_BODY"), [self] {
+                if (self) {
+                    self->showingNoProductMessage = false;
+                }
+            });
+    }
+    return listed;
+}
+
+// --- conversions -----------------------------------------------------------------------------------------
+
+void StoreMain::OnCurrencyConvertTileClicked(StoreTile* tile) {
+    auto* gold = dynamic_cast<StoreGoldTile*>(tile);
+    if (!screenShown || !gold) {
+        return;
+    }
+    StoreData* row = StoreDataManager::Instance().GetData(gold->packageID, true);
+    if (!row) {
+        CurrencyConvertConfirmModalCallback(true, gold);
+        return;
+    }
+    Engine::Ref<StoreMain> self(this);
+    StoreConfirmModals::ShowSingleConvertConfirmModal(
+        [self](bool confirmed, Engine::Object* param) {
+            if (self) {
+                self->CurrencyConvertConfirmModalCallback(confirmed, param);
+            }
+        },
+        gold, row, row->CurrencyCountTo, nullptr);
+}
+
+void StoreMain::CurrencyConvertConfirmModalCallback(bool confirmed, Engine::Object* param) {
+    auto* tile = dynamic_cast<StoreGoldTile*>(param);
+    if (!confirmed || !tile) {
+        return;
+    }
+    const StoreData* row = StoreDataManager::Instance().GetData(tile->packageID, true);
+    if (!row) {
+        Engine::Debug::LogWarning(tile->packageID.empty() ? std::string("PackageID is empty.")
+                                                          : tile->packageID + " - this PackageID did not exist.",
+                                  this);
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                OrvCore::OrvLocalization::Get("!!PURCHASE_NO_PRODUCTS_TITLE"),
+                OrvCore::OrvLocalization::Get("!!PURCHASE_NO_PRODUCTS_BODY"));
+        }
+        return;
+    }
+    const int cost = row->GetCostAndBenefitCurrencyQuantities().first;
+    const int balance = PlayerBalance(row->CurrencyConvertFrom);
+    if (balance < cost) {
+        Engine::Ref<StoreMain> self(this);
+        Engine::Ref<StoreGoldTile> again(tile);
+        StorePackOfferPopup::ShowCashPackOffer(
+            cost - balance, OrvCore::OrvLocalization::Get("!!CURRENCY_CASH_CONVERT_COINS"),
+            [self, again] {
+                if (self && again) {
+                    self->CurrencyConvertConfirmModalCallback(true, again.Get());
+                }
+            },
+            StorePackOfferPopup::StoreContext(), nullptr);
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
+        return;
+    }
+    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    if (!bus || !CurrencyManager::HasInstance()) {
+        Engine::Debug::LogWarning("StoreMain: no server connection for the conversion " + row->ID(), this);
+        return;
+    }
+    // The server's 3012 says whether the conversion happened; its balances came just before it.
+    const std::string type = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::CONVERT_CURRENCY);
+    Engine::Ref<StoreMain> self(this);
+    const std::string packageId = row->ID();
+    const std::string target = row->CurrencyConvertTo;
+    const int before = PlayerBalance(target);
+    bus->SetMessageHandler(type, [self, bus, packageId, target, before](const std::string& t, OrvCore::MessageCursor) {
+        bus->SetMessageHandler(t, {});
+        if (self) {
+            // The reply's items (the package id, in either position) are not needed: the store knows it.
+            self->OnCurrencyConversionCompleted(!bus->IsRefused(t), nullptr, packageId, target, before);
+        }
+        return false;
+    });
+    CurrencyManager::Instance()->ConvertCurrency(packageId, [](bool, const Engine::Json::Object*) {}, 0);
+}
+
+void StoreMain::OnCurrencyConversionCompleted(bool success, const Engine::Json::Object*, std::string packageId,
+                                              std::string currencyTo, int balanceBefore) {
+    if (!success) {
+        const OrvCore::KQMessageResponse* response =
+            OrvCore::KQMultiplayer::HasInstance()
+                ? OrvCore::KQMultiplayer::Instance()->GetMessageResponse(OrvCore::KQMPMessageType::CONVERT_CURRENCY)
+                : nullptr;
+        Engine::Journey::Log("store convert " + packageId + " refused " +
+                             std::to_string(response ? response->errorCode : 0));
+        return;
+    }
+    Engine::Journey::Log("store convert " + packageId + " ok");
+    // The amount the server applied, not the row's nominal one: a percent package gives what fits.
+    const int applied = PlayerBalance(currencyTo) - balanceBefore;
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        const CurrencyData* currency = CurrencyDataManager::Instance().GetData(currencyTo, true);
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvCore::OrvLocalization::Get("!!CURRENCY_CONVERSION_COMPLETE"),
+            std::to_string(applied) + " " + (currency ? currency->CurrencyName() : currencyTo));
+    }
+    rePopulateOffers = true;
+    SetupTab(false, false);
+}
+
+// --- life cycle ------------------------------------------------------------------------------------------
+
+void StoreMain::Setup() {
+    for (auto& list : tiles) {
+        list.clear();
+    }
 }
 
 Engine::Routine StoreMain::PushRoutine(InfoPtr info) {
+    screenClosed = false;
+    InfoParam = info;
+    co_await Engine::WaitWhile{[] {
+        const bool menuLocked = BottomMenuController::HasInstance() && BottomMenuController::Instance()->MenuLocked();
+        return menuLocked || (InputLock::IsLocked() && !TutorialController::IsAnyTutorialActive());
+    }};
+    TabType tab = TabType::None;
     if (info && info->KeyExists(kTabKey)) {
         try {
-            currentTab_ = info->TryGet<TabType>(kTabKey);
+            tab = info->TryGet<TabType>(kTabKey);
         } catch (const std::bad_any_cast&) {
             Engine::Debug::LogWarning("StoreMain: the push parameter \"tab\" is not a tab", this);
         }
     }
-    co_await UIScreen::PushRoutine(std::move(info));
+    if (!ValidTab(tab)) {
+        // Every tab needs content to show; Gold always has its conversions.
+        Engine::Debug::LogWarning("StoreMain: pushed without a valid tab; opening the Gold tab", this);
+        tab = TabType::Gold;
+    }
+    currentTabType = tab;
+    defaultTabSafetyCheck = IndexOf(tab);
+    if (tabManager) {
+        tabManager->SetDefaultOnTab(defaultTabSafetyCheck);
+    }
+    if (info && info->KeyExists(kSortKey)) {
+        try {
+            sortType = info->TryGet<OfferSortType>(kSortKey);
+        } catch (const std::bad_any_cast&) {
+            Engine::Debug::LogWarning("StoreMain: the push parameter \"sortType\" is not an order", this);
+        }
+    }
+    screenShown = false;
+    StartRoutine(InitRoutine());
+    co_await Engine::NextFrame{};
+}
+
+Engine::Routine StoreMain::InitRoutine() {
+    initialized = false;
+    co_await Engine::WaitUntil{[this] { return screenShown; }};
+    if (!initialized) {
+        SetupUIElements(true);
+        initialized = true;
+    }
+}
+
+void StoreMain::PostPush() {
+    UIScreen::PostPush();
+    if (!TweenAutomatically || !IntroTween) {
+        screenShown = true;
+    }
+    if (defaultTabSafetyCheck != -1) {
+        const int index = defaultTabSafetyCheck;
+        defaultTabSafetyCheck = -1;
+        if (tabManager) {
+            tabManager->switchTabButtons(index, true, true);
+        }
+        SelectTab(TabType(index + 1), false);
+    }
+}
+
+void StoreMain::PostTween() {
+    UIScreen::PostTween();
+    screenShown = true;
+}
+
+void StoreMain::OnFocus() { UIScreen::OnFocus(); }
+
+void StoreMain::OnLostFocus() {
+    rePopulateOffers = false;
+    UIScreen::OnLostFocus();
+}
+
+Engine::Routine StoreMain::PopRoutine() {
+    StopRoutine(setupRoutine);
+    StopRoutine(lockRoutine);
+    currentTabType = TabType::None;
+    showingNoProductMessage = false;
+    screenShown = false;
+    settingUpTab = false;
+    // Released at once: the screen is destroyed before a later frame could do it.
+    if (mInputLocked) {
+        mInputLocked = false;
+        InputLock::Unlock();
+    }
+    co_await UIScreen::PopRoutine();
 }

@@ -1,36 +1,116 @@
-// The store screen "frontEnd_store", the Store section of the bottom menu. Only its frame and its
-// tabs' names exist yet: it opens through the bottom menu at a tab and switches tabs while open;
-// its offers and purchases come with the store.
+// The store screen "frontEnd_store", the Store section of the bottom menu, with three tabs:
+// Offers, Gold (conversions between in-game currencies) and Cash (currency packs). A tab is set up
+// when it is selected: its tiles are built from the store table, and while that runs the screen
+// holds one count of the input lock (none during the first-run tutorial), released on pop. A
+// conversion tile opens the confirm modal; the server converts, and its answer rebuilds the tab.
 #pragma once
+#include <array>
 #include <string>
+#include <vector>
 
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
+#include "engine/util/JsonFwd.h"
+#include "store/StoreTiles.h"
 #include "ui/screens/UIScreen.h"
+
+class StoreData;
+class UITabManager;
 
 class StoreMain : public UIScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_store";
+    static constexpr const char* PREFAB_NAME = kShortName;
     static constexpr const char* kTabKey = "tab";
     static constexpr const char* kSortKey = "sortType";
+    static constexpr int kTabCount = 3;
     enum class TabType { None = 0, Offers = 1, Gold = 2, Cash = 3 };
     enum class OfferSortType { Default = 0, WeaponFirst = 1 };
 
+    // --- template ---------------------------------------------------------------------------------
+    Engine::Ref<UITabManager> tabManager;
+    // One object per tab, in tab order, and the list each tab's tiles go into.
+    std::array<Engine::Ref<Engine::GameObject>, kTabCount> ScrollerParentObjects;
+    std::array<Engine::Ref<Engine::Transform>, kTabCount> contentRoots;
+    Engine::Ref<StoreCashTile> CashTilePrefab;
+    Engine::Ref<StoreGoldTile> GoldTilePrefab;
+
+    // --- static entry points -------------------------------------------------------------------------
     // The store screen is on top.
     static bool IsStoreMenuActive();
     // A store screen is anywhere on the stack.
     static bool IsStoreMenuActiveInTheBackground();
+    static StoreMain* GetStoreScreen();
     // Opens the store through the bottom menu at the tab, with the offer order.
     static void Show(TabType tab, OfferSortType sort);
+    // Switches an open store to the tab of that name (case ignored); without a store nothing.
+    static void OpenTab(const std::string& tabName);
+    static void RepopulateOnFocus(bool flag);
+    // The time left to endDate on the server clock, in its parts; whether any is left.
+    static bool GetTimeLeft(const Engine::DateTime& endDate, int& days, int& hours, int& minutes, int& seconds);
+    // The price of a conversion as its buttons show it, against the player's balance.
+    static std::string PriceText(int cost, const std::string& currencyId);
+    // The player's balance of a currency (0 without a player).
+    static int PlayerBalance(const std::string& currencyId);
+    // The offers badge; no offers exist yet.
+    static int GetNewOfferStackCount(int location = 0);
 
-    // Switches the open store to the tab of that name (case ignored); an unknown name is logged.
-    void OpenTab(const std::string& tabName);
-    TabType currentTab() const { return currentTab_; }
+    // --- tabs ----------------------------------------------------------------------------------------
+    // By name or number, case ignored; a text that names no tab selects none.
+    void OnClickTab(const std::string& name);
+    void OnClickOffersTab() { OnClickTab("Offers"); }
+    void OnClickGoldTab() { OnClickTab("Gold"); }
+    void OnClickCashTab() { OnClickTab("Cash"); }
+    void SelectTab(TabType type, bool selectCashTabIfEmpty);
+    void SetupUIElements(bool resetListToTop);
+    void UpdateNewOfferStack();
+    bool IsShown() const { return screenShown; }
+    TabType currentTab() const { return currentTabType; }
+    bool IsSettingUpTab() const { return settingUpTab; }
+    const std::vector<StoreTile*>& TabTiles(TabType tab) const;
 
-    void Setup() override {}
+    // --- conversions -------------------------------------------------------------------------------------
+    void OnCurrencyConvertTileClicked(StoreTile* tile);
+    void CurrencyConvertConfirmModalCallback(bool confirmed, Engine::Object* param);
+
+    // --- life cycle -----------------------------------------------------------------------------------------
+    void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
+    void PostPush() override;
+    void PostTween() override;
+    void OnFocus() override;
+    void OnLostFocus() override;
 
 private:
-    TabType currentTab_ = TabType::Offers;
+    void SetupTab(bool selectCashTabIfEmpty, bool resetListToTop);
+    Engine::Routine SetupRoutine(bool selectCashTabIfEmpty, bool resetListToTop);
+    Engine::Routine InitRoutine();
+    void FinishSetup(bool resetListToTop);
+    void SetInputLocked(bool locked, float delay);
+    Engine::Routine InputLockRoutine(bool locked, float delay);
+    void DestroyTabTiles(int index);
+    int AddCurrencyConversionItems(int index);
+    int AddCurrencyPackItems(int index, bool featuredOnly);
+    void OnCurrencyConversionCompleted(bool success, const Engine::Json::Object* data, std::string packageId,
+                                       std::string currencyTo, int balanceBefore);
+
+    TabType currentTabType = TabType::None;
+    TabType setupTabType = TabType::None;
+    bool initialized = false;
+    bool screenShown = false;
+    bool settingUpTab = false;
+    bool rePopulateOffers = true;
+    int defaultTabSafetyCheck = -1;
+    OfferSortType sortType = OfferSortType::Default;
+    bool mInputLocked = false;
+    bool showingNoProductMessage = false;
+    std::array<std::vector<StoreTile*>, kTabCount> tiles;
+    Engine::RoutineHandle setupRoutine;
+    Engine::RoutineHandle lockRoutine;
 };
 
 template <> struct Engine::EnumTraits<StoreMain::TabType> {

@@ -19,6 +19,7 @@
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "roster/RosterHubController.h"
 #include "roster/RosterLayouts.h"
+#include "store/StoreLayout.h"
 #include "store/StoreMain.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
@@ -254,8 +255,7 @@ namespace MenuLayouts {
 void RegisterTemplates() {
     RosterLayouts::RegisterTemplates();
     Register(RosterHubController::kShortName, kRosterHubPath, "NAV_TITLE_ROSTER", &RosterLayouts::BuildHub);
-    Register(StoreMain::kShortName, kStorePath, "!!BUTTON_STORE",
-             [] { return BuildSection<StoreMain>("Store"); });
+    Register(StoreMain::kShortName, kStorePath, "!!BUTTON_STORE", &StoreLayout::BuildStore);
 }
 
 void BuildMenus() {

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Keys the code names that the sample sheets leave out on purpose.
-const std::set<std::string> kNotInSampleSheets = {};
+// "!!BLANK" is a value a store row's name may hold to mean "no title": compared, never looked up.
+const std::set<std::string> kNotInSampleSheets = {"!!BLANK"};
 
 // Literals that are only the start of a key; the code appends the language code.
 const std::set<std::string> kLanguageCodePrefixes = {"!!LANG_NAME_"};

@@ -1,0 +1,226 @@
+#include "store/StoreLayout.h"
+
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "store/CurrencyPrompts.h"
+#include "store/StoreConfirmModals.h"
+#include "store/StoreMain.h"
+#include "store/StorePackOfferPopup.h"
+#include "store/StoreTiles.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+
+using namespace ScreenLayout;
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<StoreMain>("OnClickOffersTab", &StoreMain::OnClickOffersTab);
+    Register<StoreMain>("OnClickGoldTab", &StoreMain::OnClickGoldTab);
+    Register<StoreMain>("OnClickCashTab", &StoreMain::OnClickCashTab);
+    Register<StoreSaleTile>("OnBuyButtonClicked", &StoreSaleTile::OnBuyButtonClicked);
+    Register<StoreConfirmModals>("OnClickGoldBuy", &StoreConfirmModals::OnClickGoldBuy);
+    Register<StoreConfirmModals>("OnClickGoldClose", &StoreConfirmModals::OnClickGoldClose);
+    Register<StorePackOfferPopup>("OnClickViewHCPacks", &StorePackOfferPopup::OnClickViewHCPacks);
+    Register<StorePackOfferPopup>("CloseScreen", &StorePackOfferPopup::CloseScreen);
+    return true;
+}();
+
+const Engine::Color kPanel(0.08f, 0.1f, 0.16f);
+const Engine::Color kCard(0.18f, 0.2f, 0.3f);
+constexpr float kTileHeight = 170;
+
+Engine::TextLabel* Text(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                        Engine::Vector2 size, int fontSize) {
+    return Label(Box(name, parent, center, size), "", fontSize);
+}
+
+void HeightOf(Engine::GameObject* go, float height) {
+    auto* layout = go->AddComponent<Engine::LayoutElement>();
+    layout->SetMinHeight(height);
+    layout->SetPreferredHeight(height);
+}
+
+// The parts a pack tile and a conversion tile share.
+void BuildSaleParts(StoreSaleTile* tile, Engine::Transform* t) {
+    tile->BGImage.Reset(Paint(Fill("Background", t), kCard));
+    tile->BGImage->raycastTarget = false;
+    tile->ProductName.Reset(Text("ProductName", t, {-250, 45}, {460, 60}, 36));
+    Engine::GameObject* sale = Box("SaleRoot", t, {-250, -55}, {460, 50});
+    sale->SetActive(false);
+    tile->saleRoot.Reset(sale);
+    tile->currencyCountLabel_Sale.Reset(Text("SaleCount", sale->transform(), {-160, 0}, {140, 50}, 28));
+    tile->currencyCountLabel_Bonus.Reset(Text("Bonus", sale->transform(), {-20, 0}, {140, 50}, 28));
+    tile->freeLabel.Reset(Text("Free", sale->transform(), {80, 0}, {80, 50}, 24));
+    Engine::GameObject* timer = Box("SaleTimerRoot", sale->transform(), {180, 0}, {120, 50});
+    tile->saleTimerRoot.Reset(timer);
+    tile->saleTimerLabel.Reset(Text("SaleTimer", timer->transform(), {0, 0}, {120, 50}, 24));
+    Engine::GameObject* discount = Box("DiscountRoot", t, {150, 55}, {240, 40});
+    discount->SetActive(false);
+    tile->discountRoot.Reset(discount);
+    Engine::GameObject* discountTimer = Box("DiscountTimerRoot", discount->transform(), {0, 0}, {240, 40});
+    tile->discountTimerRoot.Reset(discountTimer);
+    tile->discountSaleTimerLabel.Reset(Text("DiscountTimer", discountTimer->transform(), {0, 0}, {240, 40}, 22));
+    Engine::GameObject* bonus = Box("BonusRoot", t, {150, -55}, {240, 40});
+    bonus->SetActive(false);
+    tile->bonusRoot.Reset(bonus);
+    tile->bonusLabel.Reset(Text("BonusLabel", bonus->transform(), {0, 0}, {240, 40}, 24));
+    Engine::GameObject* popular = Box("PopularChoiceRoot", t, {-430, 60}, {100, 30});
+    popular->SetActive(false);
+    tile->popularChoiceRoot.Reset(popular);
+}
+
+StoreGoldTile* BuildGoldTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("GoldTile", parent, {0, 0}, {1000, kTileHeight});
+    HeightOf(root, kTileHeight);
+    auto* tile = root->AddComponent<StoreGoldTile>();
+    Engine::Transform* t = root->transform();
+    BuildSaleParts(tile, t);
+    tile->RewardLabel.Reset(Text("RewardLabel", t, {-250, -10}, {460, 50}, 32));
+    tile->RewardName.Reset(Text("RewardName", t, {150, 0}, {240, 50}, 28));
+    Engine::GameObject* full = Box("FullParent", t, {380, 60}, {200, 36});
+    full->SetActive(false);
+    tile->FullParent.Reset(full);
+    Label(full, "FULL", 24);
+    Engine::TextLabel* price = nullptr;
+    Engine::Button* buy = MakeButton("BuyButton", t, {380, -10}, {200, 100}, "", &price);
+    buy->onClick.AddPersistentListener(tile, "OnBuyButtonClicked");
+    tile->ButtonBuyOffer.Reset(buy);
+    tile->CostLabel.Reset(price);
+    root->SetActive(false);
+    return tile;
+}
+
+StoreCashTile* BuildCashTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("CashTile", parent, {0, 0}, {1000, kTileHeight});
+    HeightOf(root, kTileHeight);
+    auto* tile = root->AddComponent<StoreCashTile>();
+    Engine::Transform* t = root->transform();
+    BuildSaleParts(tile, t);
+    tile->ProductDescription.Reset(Text("ProductDescription", t, {-250, -10}, {460, 50}, 32));
+    Engine::GameObject* upsell = Box("UpsellRoot", t, {380, 55}, {200, 40});
+    upsell->SetActive(false);
+    tile->upsellRoot.Reset(upsell);
+    tile->UpsellText.Reset(Text("UpsellText", upsell->transform(), {0, 0}, {200, 40}, 22));
+    // Packs are bought with real money, which this client does not sell: the price is shown only.
+    tile->CostLabel.Reset(Text("Cost", t, {380, -10}, {200, 60}, 30));
+    root->SetActive(false);
+    return tile;
+}
+
+Engine::Transform* TabList(StoreMain* screen, Engine::Transform* pages, int index, const char* name) {
+    Engine::GameObject* page = Box(name, pages, {0, 0}, {1040, 1100});
+    page->SetActive(false);
+    screen->ScrollerParentObjects[std::size_t(index)].Reset(page);
+    Engine::GameObject* content = Box("Content", page->transform(), {0, 0}, {1040, 1100});
+    auto* column = content->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetSpacing(16);
+    screen->contentRoots[std::size_t(index)].Reset(content->transform());
+    return content->transform();
+}
+
+Engine::GameObject* BuildDetail() {
+    Engine::GameObject* root = ScreenRoot("StoreDetail", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 700});
+    auto* screen = root->AddComponent<StoreConfirmModals>();
+    screen->NoTitleBarTrigger = true;
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    Engine::GameObject* gold = Box("GoldModal", content->transform(), {0, 0}, {860, 700});
+    screen->GoldModalObject.Reset(gold);
+    screen->contentRootGold.Reset(gold);
+    Engine::Transform* g = gold->transform();
+    screen->val_GoldAmount.Reset(Text("GoldAmount", g, {0, 200}, {700, 90}, 56));
+    screen->GoldDescriptionText.Reset(Text("Description", g, {0, 50}, {760, 160}, 32));
+    screen->goldPriceText.Reset(Text("Price", g, {0, -110}, {300, 60}, 40));
+    KeyButton("Buy", g, {0, -230}, {360, 110}, "!!BUY", screen, "OnClickGoldBuy");
+    MakeButton("Close", g, {370, 300}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "OnClickGoldClose");
+    return root;
+}
+
+Engine::GameObject* BuildPackPopup() {
+    Engine::GameObject* root = ScreenRoot("StorePackPopup", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 600});
+    auto* screen = root->AddComponent<StorePackOfferPopup>();
+    screen->NoTitleBarTrigger = true;
+    screen->frameRoot.Reset(frameRoot);
+    screen->contentRoot.Reset(content);
+    screen->descLabel.Reset(Text("Detail", content->transform(), {0, 80}, {760, 220}, 34));
+    Engine::Button* packs =
+        KeyButton("ViewMorePacks", content->transform(), {0, -170}, {420, 110}, "!!GET_GEMS", screen, "OnClickViewHCPacks");
+    screen->viewMorePacksButton.Reset(packs->gameObject());
+    MakeButton("Close", content->transform(), {370, 250}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "CloseScreen");
+    return root;
+}
+
+void RegisterOne(const char* shortName, const char* path, Engine::GameObject* (*builder)()) {
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, builder);
+    }
+    UIPrefabs::Paths.try_emplace(shortName, path);
+}
+
+} // namespace
+
+namespace StoreLayout {
+
+Engine::GameObject* BuildStore() {
+    Engine::GameObject* root = ScreenRoot("Store");
+    Paint(Fill("Background", root->transform()), kPanel);
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {1040, 1300});
+    auto* screen = root->AddComponent<StoreMain>();
+
+    // The tab bar, below the title strip.
+    Engine::GameObject* tabBar = Box("TabBar", content->transform(), {0, 560}, {1040, 90});
+    auto* tabs = tabBar->AddComponent<UITabManager>();
+    tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::persistentEvent;
+    screen->tabManager.Reset(tabs);
+    const char* keys[] = {"!!STORE_TAB_OFFERS", "!!STORE_TAB_GOLD", "!!STORE_TAB_CASH"};
+    const char* methods[] = {"OnClickOffersTab", "OnClickGoldTab", "OnClickCashTab"};
+    for (int i = 0; i < StoreMain::kTabCount; ++i) {
+        auto config = std::make_shared<UITabManager::TabConfig>();
+        config->tabLocString = keys[i];
+        tabs->tabs.push_back(config);
+        KeyButton(std::string("Tab") + std::to_string(i), tabBar->transform(), {-340.0f + 340.0f * float(i), 0},
+                  {320, 84}, keys[i], screen, methods[i]);
+    }
+
+    Engine::GameObject* pages = Box("TabPages", content->transform(), {0, -40}, {1040, 1100});
+    TabList(screen, pages->transform(), 0, "OffersTab");
+    Engine::Transform* gold = TabList(screen, pages->transform(), 1, "GoldTab");
+    Engine::Transform* cash = TabList(screen, pages->transform(), 2, "CashTab");
+    screen->GoldTilePrefab.Reset(BuildGoldTile(gold->parent()));
+    screen->CashTilePrefab.Reset(BuildCashTile(cash->parent()));
+
+    screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
+    screen->IntroTween->ResetOnPlay = true;
+    return root;
+}
+
+void RegisterTemplates() {
+    // Every hard-currency shortfall prompt of the game lands on the pack popup.
+    CurrencyPrompts::ShowCashPackOffer = [](int shortfall, const std::string& message, CurrencyPrompts::Callback action) {
+        StorePackOfferPopup::ShowCashPackOffer(shortfall, message, std::move(action), StorePackOfferPopup::StoreContext(),
+                                               nullptr);
+    };
+    RegisterOne(StoreConfirmModals::kShortName, kDetailPath, BuildDetail);
+    RegisterOne(StorePackOfferPopup::kShortName, kPackPopupPath, BuildPackPopup);
+}
+
+} // namespace StoreLayout

@@ -1,0 +1,203 @@
+#include "store/StoreTiles.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Time.h"
+#include "session/CurrencyDataManager.h"
+#include "store/StoreDataManager.h"
+#include "store/StoreMain.h"
+#include "ui/lists/UIUtils.h"
+
+namespace {
+
+std::string Grouped(int value) { return OrvCore::OrvLocalization::GetFormattedNumber(value); }
+
+// A bonus percent as a plain number text: 10, 12.5.
+std::string PlainNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    return text;
+}
+
+} // namespace
+
+// --- StoreTile -------------------------------------------------------------------------------------
+
+void StoreTile::OnClick() {
+    if (mOnProcess) {
+        mOnProcess(this);
+    }
+}
+
+void StoreTile::Setup(OnProcess process, int idx) {
+    mOnProcess = std::move(process);
+    itemIndex = idx;
+}
+
+void StoreTile::ApplyTint(int index) {
+    if (BGImage && index >= 0 && index < int(BGTints.size())) {
+        BGImage->SetColor(BGTints[std::size_t(index)]);
+    }
+}
+
+// --- sale and discount panels --------------------------------------------------------------------------
+
+std::string StoreSaleTile::FormatSaleTimer(const Engine::DateTime& endDate) {
+    int days = 0, hours = 0, minutes = 0, seconds = 0;
+    StoreMain::GetTimeLeft(endDate, days, hours, minutes, seconds);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", days * 24 + hours, minutes, seconds);
+    return text;
+}
+
+int StoreSaleTile::GetCurrencyCount() {
+    if (sale && saleEndDate != Engine::DateTime::MaxValue()) {
+        int d = 0, h = 0, m = 0, s = 0;
+        if (!StoreMain::GetTimeLeft(saleEndDate, d, h, m, s)) {
+            sale = false;
+            UpdateSalePanel();
+        }
+    }
+    return sale ? saleCount : currencyCount;
+}
+
+void StoreSaleTile::OnBuyButtonClicked() {
+    OnClick();
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+}
+
+void StoreSaleTile::UpdateSalePanel() {
+    UIUtils::SetShown(saleRoot, sale);
+    if (!sale) {
+        return;
+    }
+    const bool more = currencyCount < saleCount;
+    UIUtils::SetText(currencyCountLabel_Bonus, Grouped(saleCount - currencyCount));
+    UIUtils::SetShown(currencyCountLabel_Bonus, more);
+    UIUtils::SetShown(saleCountSlash, more);
+    UIUtils::SetShown(freeLabel, more);
+    UIUtils::SetText(currencyCountLabel_Sale, Grouped(saleCount));
+    const bool ends = saleEndDate != Engine::DateTime::MaxValue();
+    UIUtils::SetShown(saleTimerRoot, ends);
+    UIUtils::SetShown(saleEndsLabel, ends);
+    UIUtils::SetText(saleTimerLabel, ends ? FormatSaleTimer(saleEndDate) : std::string());
+}
+
+void StoreSaleTile::UpdateDiscountPanel() {
+    UIUtils::SetShown(discountRoot, discount);
+    if (!discount) {
+        const std::string cost = PlainCostText();
+        if (!cost.empty()) {
+            UIUtils::SetText(CostLabel, cost);
+        }
+        return;
+    }
+    UIUtils::SetShown(discountPriceSlash, mPriceInUSD < replacedPrice);
+    const bool ends = saleEndDate != Engine::DateTime::MaxValue();
+    UIUtils::SetShown(discountTimerRoot, ends);
+    UIUtils::SetShown(discountSaleEndsLabel, ends);
+    UIUtils::SetText(discountSaleTimerLabel, ends ? FormatSaleTimer(saleEndDate) : std::string());
+}
+
+void StoreSaleTile::Update() {
+    if (!sale && !discount) {
+        return;
+    }
+    const float now = Engine::Time::realtimeSinceStartup();
+    if (lastUpdate >= 0 && now - lastUpdate < 1.0f) {
+        return;
+    }
+    lastUpdate = now;
+    UpdateSalePanel();
+    int d = 0, h = 0, m = 0, s = 0;
+    const bool running = StoreMain::GetTimeLeft(saleEndDate, d, h, m, s) || saleEndDate == Engine::DateTime::MaxValue();
+    if (sale && !running) {
+        sale = false;
+        UpdateSalePanel();
+    }
+    if (discount && !running) {
+        discount = false;
+        UpdateDiscountPanel();
+    }
+}
+
+// --- currency packs ------------------------------------------------------------------------------------
+
+void StoreCashTile::Setup(OnProcess process, int itemindex, const std::string& packageid,
+                          const std::string& packageimage, int currencycount, bool popularchoice, bool onSale,
+                          bool discounted, int salecount, Engine::DateTime saleenddate, int usd_price,
+                          int replaced_price) {
+    StoreTile::Setup(std::move(process), itemindex);
+    packageID = packageid;
+    packageImageFilename = packageimage;
+    currencyCount = currencycount;
+    popularChoice = popularchoice;
+    sale = onSale;
+    // A pack on sale shows its sale; the discount mark is for packs without one.
+    discount = !onSale && discounted;
+    saleCount = salecount;
+    saleEndDate = saleenddate;
+    mPriceInUSD = usd_price;
+    replacedPrice = replaced_price;
+
+    const StoreData* row = StoreDataManager::Instance().GetData(packageID, true);
+    UIUtils::SetText(ProductName, row ? row->Name : std::string());
+    const std::string upsell = row ? row->UpsellText : std::string();
+    UIUtils::SetText(UpsellText, upsell);
+    UIUtils::SetShown(upsellRoot, UpsellText && upsell.find_first_not_of(" \t\r\n") != std::string::npos);
+    UIUtils::SetText(ProductDescription, Grouped(sale && !currencyCountLabel_Sale ? saleCount : currencyCount));
+    UpdateSalePanel();
+    UpdateDiscountPanel();
+    UIUtils::SetShown(popularChoiceRoot, popularChoice);
+    UIUtils::SetShown(highAmountParticles, currencyCount > amountDivider);
+    UIUtils::SetShown(lowAmountParticles, currencyCount <= amountDivider);
+}
+
+// --- conversions ---------------------------------------------------------------------------------------
+
+void StoreGoldTile::SetupForConversionItem(OnProcess process, int itemindex, const std::string& packageid,
+                                           const std::string& packageimage, int currencycount, int usd_price,
+                                           float bonus, const std::string& currency_id_from,
+                                           const std::string& currency_id_to) {
+    StoreTile::Setup(std::move(process), itemindex);
+    packageID = packageid;
+    packageImageFilename = packageimage;
+    currencyCount = currencycount;
+    mPriceInUSD = usd_price;
+    currencyIdFrom = currency_id_from;
+    currencyIdTo = currency_id_to;
+    formattedPrice = StoreMain::PriceText(usd_price, currency_id_from);
+    UIUtils::SetInteractable(ButtonBuyOffer, currencycount > 0);
+    UIUtils::SetShown(FullParent, currencycount < 1);
+
+    const StoreData* row = StoreDataManager::Instance().GetData(packageID, true);
+    UIUtils::SetText(ProductName, row ? row->Name : std::string());
+
+    const CurrencyData* target = CurrencyDataManager::Instance().GetData(currency_id_to, true);
+    // A shard's class icon needs the character tables' art; without art the icon stays hidden.
+    UIUtils::SetShown(IconRPS, false);
+    const bool healthPack = target && target->CurrencyCategory() == CurrencyCategoryEnum::HealthPack;
+    UIUtils::SetText(RewardLabel, Grouped(currencycount) + (healthPack ? " " + target->CurrencyName() : std::string()));
+    if (target) {
+        UIUtils::SetText(RewardName, healthPack ? std::string() : target->CurrencyName());
+    }
+    UIUtils::SetText(CostLabel, formattedPrice);
+
+    sale = false;
+    discount = false;
+    popularChoice = false;
+    UpdateSalePanel();
+    UpdateDiscountPanel();
+    UIUtils::SetShown(popularChoiceRoot, false);
+    if (bonusLabel && bonusRoot && bonus > 0) {
+        UIUtils::SetShown(bonusRoot, true);
+        std::string text = OrvCore::OrvLocalization::Get("!!PERCENT_BONUS");
+        if (auto at = text.find("{0}"); at != std::string::npos) {
+            text.replace(at, 3, PlainNumber(bonus));
+        }
+        bonusLabel->SetText(text);
+    }
+}

@@ -1,0 +1,141 @@
+// The store's popups and tile texts: the pack popup that a shortfall of gems opens (its texts, its
+// way to the Cash tab, the close action run once and the pending action never), the conversion
+// modal's price and confirm, and the sale timer's text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/util/DateTime.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "StoreFixture.h"
+#include "store/StoreConfirmModals.h"
+#include "store/StoreDataManager.h"
+#include "store/StoreMain.h"
+#include "store/StorePackOfferPopup.h"
+#include "store/StoreTiles.h"
+#include "tutorial/TutorialController.h"
+
+namespace {
+
+const char* kRows = R"([
+  {"PackageID": "Store_SoftCurrency_1", "Name": "Coins", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+   "CurrencyCountFrom": 37, "CurrencyCountTo": 500},
+  {"PackageID": "Pack_A", "Name": "Gems", "ShowInCurrencyStore": true, "Convert_Currency_From": "USD",
+   "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 1000}
+])";
+
+class StorePopups : public StoreTest::StoreFixture {
+protected:
+    const char* Rows() const override { return kRows; }
+};
+
+} // namespace
+
+TEST_F(StorePopups, ThePackPopupNamesTheShortfallAndRunsOnlyItsCloseAction) {
+    int pending = 0, closed = 0;
+    StorePackOfferPopup::ShowCashPackOffer(120, "to convert coins", [&] { ++pending; },
+                                           StorePackOfferPopup::StoreContext(), [&] { ++closed; });
+    Step();
+    auto* popup = manager->TryGetScreen<StorePackOfferPopup>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->RequiredAmount(), 120);
+    ASSERT_TRUE(popup->descLabel);
+    EXPECT_NE(popup->descLabel->text().find("120"), std::string::npos);
+    EXPECT_NE(popup->descLabel->text().find("to convert coins"), std::string::npos);
+    EXPECT_TRUE(Logged("store upsell 120"));
+    popup->Back();
+    Step();
+    EXPECT_FALSE(manager->TryGetScreen<StorePackOfferPopup>());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(pending, 0);
+}
+
+TEST_F(StorePopups, ADetailWithAnUnfilledPlaceholderIsShownAsItStands) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (const Case c : {Case{"Need {0} {1}", "Need 5 for coins"}, Case{"Need {2} now", "Need {2} now"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StorePackOfferPopup::FormatDetail(c.text, 5, "for coins"), c.shown);
+    }
+}
+
+TEST_F(StorePopups, GetGemsOpensTheCashTabAndThePopupClosesOnReturn) {
+    int closed = 0;
+    StorePackOfferPopup::ShowCashPackOffer(7, "to convert coins", nullptr, StorePackOfferPopup::StoreContext(),
+                                           [&] { ++closed; });
+    Step();
+    auto* popup = manager->TryGetScreen<StorePackOfferPopup>();
+    ASSERT_TRUE(popup);
+    popup->OnClickViewHCPacks();
+    WaitForStore();
+    StoreMain* store = StoreMain::GetStoreScreen();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->currentTab(), StoreMain::TabType::Cash);
+    EXPECT_TRUE(Logged("store tab Cash tiles 1"));
+    EXPECT_EQ(closed, 1) << "the store opens from home; the popup went with the stack";
+}
+
+TEST_F(StorePopups, TheConversionModalPricesTheRowAndHandsBackTheDecision) {
+    struct Case {
+        const char* name;
+        int balance;
+        bool confirmed;
+        bool upsell;
+    };
+    for (const Case c : {Case{"enough", 37, true, false}, Case{"one short", 36, false, true}}) {
+        SCOPED_TRACE(c.name);
+        SetBalance("HardCurrency", c.balance);
+        journey.clear();
+        int calls = 0;
+        bool answer = false;
+        StoreData* row = StoreDataManager::Instance().GetData("Store_SoftCurrency_1", true);
+        ASSERT_TRUE(row);
+        StoreConfirmModals::ShowSingleConvertConfirmModal(
+            [&](bool confirmed, Engine::Object*) {
+                ++calls;
+                answer = confirmed;
+            },
+            nullptr, row, row->CurrencyCountTo, nullptr);
+        Step();
+        auto* modal = manager->TryGetScreen<StoreConfirmModals>();
+        ASSERT_TRUE(modal);
+        EXPECT_EQ(modal->ConvertFromCost(), 37);
+        EXPECT_EQ(modal->TitleShown(), "Coins");
+        modal->OnClickGoldBuy();
+        Step();
+        EXPECT_EQ(calls, c.confirmed ? 1 : 0);
+        EXPECT_EQ(answer, c.confirmed);
+        EXPECT_EQ(Logged("store upsell 1"), c.upsell);
+        // No completion message before the server answered.
+        EXPECT_EQ(std::count_if(journey.begin(), journey.end(),
+                                [](const std::string& l) { return l.find("Conversion complete") != std::string::npos; }),
+                  0);
+        while (manager->ScreenCount() > 1) {
+            manager->TopScreen()->CloseScreen();
+            Step();
+        }
+    }
+}
+
+TEST_F(StorePopups, TheSaleTimerCountsDaysIntoHours) {
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    for (const Case c : {Case{86400 + 2 * 3600 + 3 * 60 + 4.5, "26:03:04"}, Case{59.5, "0:00:59"},
+                         Case{3 * 86400.0 + 5.5, "72:00:05"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StoreSaleTile::FormatSaleTimer(now.AddSeconds(c.seconds)), c.text);
+    }
+    int d = 0, h = 0, m = 0, s = 0;
+    EXPECT_TRUE(StoreMain::GetTimeLeft(now.AddSeconds(86402.5), d, h, m, s));
+    EXPECT_EQ((std::vector<int>{d, h, m, s}), (std::vector<int>{1, 0, 0, 2}));
+    EXPECT_FALSE(StoreMain::GetTimeLeft(now.AddSeconds(-10), d, h, m, s));
+}

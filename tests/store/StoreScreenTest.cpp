@@ -1,0 +1,175 @@
+// The store screen on the code-built front end: the tab it opens at, the tiles each tab lists from
+// the store table, the input lock it holds while a tab is set up, and the conversion road from a
+// tile's tap to the server's answer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "StoreFixture.h"
+#include "store/StoreConfirmModals.h"
+#include "store/StoreDataManager.h"
+#include "store/StoreMain.h"
+#include "store/StorePackOfferPopup.h"
+#include "store/StoreTiles.h"
+#include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
+
+namespace {
+
+// Two conversions (one a percent package, sorted first by priority), a pack replaced by a sale
+// pack, and a pack out of the store.
+const char* kRows = R"([
+  {"PackageID": "Store_SoftCurrency_1", "Name": "Coins", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+   "CurrencyCountFrom": 37, "CurrencyCountTo": 500, "Priority": 5},
+  {"PackageID": "Store_Fill", "Name": "Fuel", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "EnergyCurrency_PVE",
+   "CurrencyCountFrom": 10, "CurrencyCountTo": 100, "ConvertToPercent": 100, "Priority": 1},
+  {"PackageID": "Pack_A", "Name": "Gems", "ShowInCurrencyStore": true, "Convert_Currency_From": "USD",
+   "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 1000, "PriceInUSDForAnalytics": 499},
+  {"PackageID": "Pack_B", "Name": "Gems sale", "ShowInCurrencyStore": true, "Convert_Currency_From": "USD",
+   "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 1200, "PriceInUSDForAnalytics": 399,
+   "ReplacePackageID": "Pack_A", "HideReplacedPackage": true},
+  {"PackageID": "Pack_Hidden", "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 50}
+])";
+
+class StoreScreen : public StoreTest::StoreFixture {
+protected:
+    const char* Rows() const override { return kRows; }
+};
+
+} // namespace
+
+TEST_F(StoreScreen, EachTabListsItsRowsInOrder) {
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->currentTab(), StoreMain::TabType::Gold);
+    EXPECT_TRUE(Logged("store tab Gold tiles 2")) << "conversions only, no packs";
+    const auto& gold = store->TabTiles(StoreMain::TabType::Gold);
+    ASSERT_EQ(gold.size(), 2u);
+    // Priority first: the percent package (1) before the coins (5).
+    EXPECT_EQ(dynamic_cast<StoreGoldTile*>(gold[0])->packageID, "Store_Fill");
+    EXPECT_EQ(dynamic_cast<StoreGoldTile*>(gold[1])->packageID, "Store_SoftCurrency_1");
+    EXPECT_TRUE(Logged("store tile Store_SoftCurrency_1 gives 500 SoftCurrency cost 37 HardCurrency"));
+
+    store->OnClickTab("cash");
+    Frames(90);
+    EXPECT_TRUE(Logged("store tab Cash tiles 1")) << "the sale pack replaces its pack; the unlisted row stays out";
+    const auto& cash = store->TabTiles(StoreMain::TabType::Cash);
+    ASSERT_EQ(cash.size(), 1u);
+    auto* pack = dynamic_cast<StoreCashTile*>(cash[0]);
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack->packageID, "Pack_B");
+    EXPECT_EQ(pack->currencyCount, 1000);
+    EXPECT_EQ(pack->saleCount, 1200);
+    EXPECT_TRUE(pack->sale);
+    EXPECT_FALSE(pack->discount) << "a pack on sale shows its sale, not the discount";
+    EXPECT_EQ(pack->GetCurrencyCount(), 1200);
+}
+
+TEST_F(StoreScreen, APercentPackageShowsTheRoomLeftAndIsFullWithoutAny) {
+    struct Case {
+        const char* name;
+        int capacity; // -1: none recorded
+        int balance;
+        int gives;
+    };
+    for (const Case c : {Case{"no capacity", -1, 0, 0}, Case{"room for 30", 50, 20, 30}, Case{"at capacity", 50, 50, 0}}) {
+        SCOPED_TRACE(c.name);
+        if (c.capacity >= 0) {
+            SetBalance(std::string("EnergyCurrency_PVE") + QFResourceData::CAPACITY_SUFFIX, c.capacity);
+        }
+        SetBalance("EnergyCurrency_PVE", c.balance);
+        StoreMain* store = Open(StoreMain::TabType::Gold);
+        ASSERT_TRUE(store);
+        auto* fill = dynamic_cast<StoreGoldTile*>(store->TabTiles(StoreMain::TabType::Gold).at(0));
+        ASSERT_TRUE(fill);
+        EXPECT_EQ(fill->currencyCount, c.gives);
+        EXPECT_EQ(fill->FullParent->activeSelf(), c.gives < 1);
+        EXPECT_EQ(fill->ButtonBuyOffer->interactable(), c.gives > 0);
+        Home();
+    }
+}
+
+TEST_F(StoreScreen, APushWithoutAValidTabOpensGold) {
+    struct Case {
+        const char* name;
+        bool withTab;
+        StoreMain::TabType tab;
+    };
+    for (const Case c : {Case{"none", true, StoreMain::TabType::None}, Case{"out of range", true, StoreMain::TabType(7)},
+                         Case{"no parameter", false, StoreMain::TabType::None}}) {
+        SCOPED_TRACE(c.name);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        if (c.withTab) {
+            info->Add(StoreMain::kTabKey, c.tab);
+        }
+        Engine::LogCapture capture;
+        Push(StoreMain::kShortName, info);
+        Frames(60);
+        StoreMain* store = StoreMain::GetStoreScreen();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->currentTab(), StoreMain::TabType::Gold);
+        EXPECT_TRUE(capture.Contains("opening the Gold tab"));
+        Close();
+    }
+}
+
+TEST_F(StoreScreen, HoldsAtMostOneLockCountAndNoneDuringTheFirstRun) {
+    for (const bool ftueDone : {true, false}) {
+        SCOPED_TRACE(ftueDone ? "after the first run" : "during the first run");
+        TutorialController::sFTUEComplete = ftueDone;
+        StoreMain* store = Open(StoreMain::TabType::Cash);
+        ASSERT_TRUE(store);
+        // The Cash tab keeps its count for a second after its list is built.
+        store->OnClickTab("Gold");
+        Frames(2);
+        EXPECT_LE(InputLock::lockInputCount(), ftueDone ? 1 : 0);
+        store->OnClickTab("Cash");
+        Frames(3);
+        EXPECT_LE(InputLock::lockInputCount(), ftueDone ? 1 : 0);
+        // Pop releases what the screen holds, even mid-wait.
+        Home();
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+    }
+}
+
+TEST_F(StoreScreen, AShortBalanceOffersThePacksAndSendsNothing) {
+    SetBalance("HardCurrency", 30);
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    StoreTile* coins = store->TabTiles(StoreMain::TabType::Gold).at(1);
+    store->CurrencyConvertConfirmModalCallback(true, coins);
+    Settle();
+    Frames(30);
+    EXPECT_TRUE(Logged("store upsell 7"));
+    auto* popup = manager->TryGetScreen<StorePackOfferPopup>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->RequiredAmount(), 7);
+    EXPECT_TRUE(popup->HasPendingAction());
+    EXPECT_EQ(std::count_if(journey.begin(), journey.end(),
+                            [](const std::string& l) { return l.rfind("request ", 0) == 0; }),
+              0);
+}
+
+TEST_F(StoreScreen, AMissingRowIsLoggedAndChangesNothing) {
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    auto* tile = dynamic_cast<StoreGoldTile*>(store->TabTiles(StoreMain::TabType::Gold).at(1));
+    struct Case {
+        const char* id;
+        const char* log;
+    };
+    for (const Case c : {Case{"", "PackageID is empty."}, Case{"Nope", "Nope - this PackageID did not exist."}}) {
+        SCOPED_TRACE(c.log);
+        tile->packageID = c.id;
+        Engine::LogCapture capture;
+        store->CurrencyConvertConfirmModalCallback(true, tile);
+        EXPECT_TRUE(capture.Contains(c.log));
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+    }
+}
