@@ -48,3 +48,39 @@ TEST(StoreJourney, AConversionFromTheGoldTabMovesBothBalancesOnce) {
     EXPECT_EQ(Amount(after, "HardCurrency"), Amount(before, "HardCurrency") - 10);
     EXPECT_EQ(Amount(after, "SoftCurrency"), Amount(before, "SoftCurrency") + 500);
 }
+
+TEST(StoreJourney, ShortOfGemsTheConversionSendsNothingAndItsPackOfferOpensTheCashTab) {
+    E2e::JourneyRun journey("quillfen-store-short", 400);
+    ASSERT_FALSE(journey.scratch.path().empty());
+
+    std::string player;
+    std::vector<std::string> lines;
+    {
+        Testing::TestDevserver server(journey.options);
+        player = journey.FirstRun(server.Url());
+        ASSERT_FALSE(player.empty());
+        // Three gems, seven short of the conversion's ten.
+        Engine::Json::Value holdings = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
+        ASSERT_TRUE(holdings.is_object());
+        holdings.as_object()["currency"].as_object()["HardCurrency"] = 3;
+        server.Store().Put("holdings:" + player, Engine::Json::Write(holdings));
+
+        const E2e::RunResult run = journey.Play(server.Url(), E2e::JourneyRun::Script("store-short.txt"));
+        ASSERT_EQ(run.status, 0) << run.out;
+        lines = Testing::SplitLines(run.out);
+    }
+    EXPECT_EQ(E2e::CountOf(lines, "store upsell 7"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "request qf_userdata/convert_user_currency/"), 0u);
+    EXPECT_EQ(E2e::CountOf(lines, "store convert "), 0u);
+    std::size_t cashTiles = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("store tab Cash tiles ", 0) == 0) {
+            cashTiles = std::stoul(line.substr(std::string("store tab Cash tiles ").size()));
+        }
+    }
+    EXPECT_GT(cashTiles, 0u);
+
+    Devserver::Store store(journey.database.string());
+    const Engine::Json::Value after = Engine::Json::Parse(store.Get("holdings:" + player).value_or("{}"));
+    EXPECT_EQ(Amount(after, "HardCurrency"), 3);
+}
