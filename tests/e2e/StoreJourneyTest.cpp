@@ -4,6 +4,8 @@
 // database afterwards holds both balances moved exactly once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ TEST(StoreJourney, AConversionFromTheGoldTabMovesBothBalancesOnce) {
     std::string player;
     Engine::Json::Value before;
     std::vector<std::string> lines;
+    std::vector<std::string> restart;
     {
         Testing::TestDevserver server(journey.options);
         player = journey.FirstRun(server.Url());
@@ -37,6 +40,13 @@ TEST(StoreJourney, AConversionFromTheGoldTabMovesBothBalancesOnce) {
         const E2e::RunResult run = journey.Play(server.Url(), E2e::JourneyRun::Script("store.txt"));
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
+
+        // The next start on the same device is told the balances the server kept.
+        const std::filesystem::path home = journey.scratch.path() / "home-only.txt";
+        std::ofstream(home) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\n";
+        const E2e::RunResult again = journey.Play(server.Url(), home);
+        ASSERT_EQ(again.status, 0) << again.out;
+        restart = Testing::SplitLines(again.out);
     }
     // Listed when the tab opens and again when the server's answer rebuilds it.
     EXPECT_EQ(E2e::CountOf(lines, "store tile Store_SoftCurrency_1 gives 500 SoftCurrency cost 10 HardCurrency"), 2u);
@@ -47,6 +57,12 @@ TEST(StoreJourney, AConversionFromTheGoldTabMovesBothBalancesOnce) {
     const Engine::Json::Value after = Engine::Json::Parse(store.Get("holdings:" + player).value_or("{}"));
     EXPECT_EQ(Amount(after, "HardCurrency"), Amount(before, "HardCurrency") - 10);
     EXPECT_EQ(Amount(after, "SoftCurrency"), Amount(before, "SoftCurrency") + 500);
+    for (const char* currency : {"HardCurrency", "SoftCurrency"}) {
+        EXPECT_EQ(E2e::CountOf(restart, "balance changed " + std::string(currency) + " " +
+                                            std::to_string(Amount(after, currency))),
+                  1u)
+            << currency;
+    }
 }
 
 TEST(StoreJourney, ShortOfGemsTheConversionSendsNothingAndItsPackOfferOpensTheCashTab) {
