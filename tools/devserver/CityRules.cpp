@@ -111,6 +111,12 @@ void AddInto(Amounts& into, const std::string& id, long long amount) {
     into.emplace_back(id, amount);
 }
 
+void AddAll(Amounts& into, const Amounts& more) {
+    for (const auto& [id, amount] : more) {
+        AddInto(into, id, amount);
+    }
+}
+
 // splitmix64: a small stream whose k-th value depends only on the seed and k.
 std::uint64_t Mix(std::uint64_t x) {
     x += 0x9e3779b97f4a7c15ULL;
@@ -894,6 +900,43 @@ struct Rules::Context {
         }
     }
 
+    // Charges the start of a build job: its costs, and with `instantly` the speed-up of its whole
+    // duration. One that runs needs a free worker; one finished at once never holds one. The
+    // refusal when it cannot be paid.
+    std::optional<Code> PayBuild(const JobRow* job, bool instantly) {
+        if (!job || job->type != "Build" || job->costs.empty()) {
+            return Code::BLUEPRINTNOTFOUND;
+        }
+        if (!instantly && RunningBuildJobs() >= Workers()) {
+            return Code::NOTENOUGHBUILDERS;
+        }
+        Amounts price = job->costs;
+        if (instantly) {
+            if (job->speedUp.empty()) {
+                return Code::CANNOTBESPEDUP;
+            }
+            AddAll(price, SpeedUpPrice(job->speedUp, job->seconds, job->seconds, t.speedUpThreshold,
+                                       t.speedUpFreeThreshold));
+        }
+        if (!CanPay(price)) {
+            return Code::NOTENOUGHRESOURCES;
+        }
+        Pay(price);
+        return std::nullopt;
+    }
+    // The paid build job: the house's current job while it runs, or finished at once with the
+    // level it reaches. Its map (of duration 0 when finished) and its rewards (none while it runs).
+    std::pair<JObject, JValue> RunBuild(const std::string& houseUid, const JobRow& job, bool instantly) {
+        JObject jobMap = NewJob(job);
+        if (instantly) {
+            jobMap["duration"] = 0;
+            return {jobMap, FinishBuild(houseUid, &job)};
+        }
+        JArray& jobs = Jobs(*House(houseUid));
+        jobs.insert(jobs.begin(), jobMap);
+        return {jobMap, nullptr};
+    }
+
     void CreateCity() {
         JObject city;
         JObject slotter;
@@ -943,12 +986,6 @@ Outcome Answered(JArray payload) {
     out.payload = std::move(payload);
     out.changed = true;
     return out;
-}
-
-void AddAll(Amounts& into, const Amounts& more) {
-    for (const auto& [id, amount] : more) {
-        AddInto(into, id, amount);
-    }
 }
 
 } // namespace
@@ -1002,35 +1039,12 @@ Outcome Rules::Build(JObject& holdings, const std::string& player, const Form& f
         return Refused(Code::INCORRECTBUILDINGLEVEL, c.created);
     }
     const JobRow* job = tables_.Job(first->buildJob);
-    if (!job || job->type != "Build" || job->costs.empty()) {
-        return Refused(Code::BLUEPRINTNOTFOUND, c.created);
+    if (const auto refusal = c.PayBuild(job, instantly)) {
+        return Refused(*refusal, c.created);
     }
-    // A construction finished at once never holds a worker.
-    if (!instantly && c.RunningBuildJobs() >= c.Workers()) {
-        return Refused(Code::NOTENOUGHBUILDERS, c.created);
-    }
-    Amounts price = job->costs;
-    if (instantly) {
-        if (job->speedUp.empty()) {
-            return Refused(Code::CANNOTBESPEDUP, c.created);
-        }
-        AddAll(price, SpeedUpPrice(job->speedUp, job->seconds, job->seconds, tables_.speedUpThreshold,
-                                   tables_.speedUpFreeThreshold));
-    }
-    if (!c.CanPay(price)) {
-        return Refused(Code::NOTENOUGHRESOURCES, c.created);
-    }
-    c.Pay(price);
     const std::string uid = c.NewHouse(building, 0);
     c.Slots()[slotId].as_object()["item_id"] = uid;
-    JObject jobMap = c.NewJob(*job);
-    JValue rewards = nullptr;
-    if (instantly) {
-        jobMap["duration"] = 0;
-        rewards = c.FinishBuild(uid, job);
-    } else {
-        Context::Jobs(*c.House(uid)).emplace_back(jobMap);
-    }
+    auto [jobMap, rewards] = c.RunBuild(uid, *job, instantly);
     return Answered(JArray{c.Slotter(), *c.House(uid), jobMap, rewards, JValue(c.NextId("tx"))});
 }
 
@@ -1058,34 +1072,10 @@ Outcome Rules::Upgrade(JObject& holdings, const std::string& player, const Form&
         }
     }
     const JobRow* job = tables_.Job(next->buildJob);
-    if (!job || job->type != "Build" || job->costs.empty()) {
-        return Refused(Code::BLUEPRINTNOTFOUND, c.created);
+    if (const auto refusal = c.PayBuild(job, instantly)) {
+        return Refused(*refusal, c.created);
     }
-    if (!instantly && c.RunningBuildJobs() >= c.Workers()) {
-        return Refused(Code::NOTENOUGHBUILDERS, c.created);
-    }
-    Amounts price = job->costs;
-    if (instantly) {
-        if (job->speedUp.empty()) {
-            return Refused(Code::CANNOTBESPEDUP, c.created);
-        }
-        AddAll(price, SpeedUpPrice(job->speedUp, job->seconds, job->seconds, tables_.speedUpThreshold,
-                                   tables_.speedUpFreeThreshold));
-    }
-    if (!c.CanPay(price)) {
-        return Refused(Code::NOTENOUGHRESOURCES, c.created);
-    }
-    c.Pay(price);
-    JObject jobMap = c.NewJob(*job);
-    JValue rewards = nullptr;
-    if (instantly) {
-        jobMap["duration"] = 0;
-        rewards = c.FinishBuild(uid, job);
-    } else {
-        // The build job becomes the house's current job.
-        JArray& jobs = Context::Jobs(*c.House(uid));
-        jobs.insert(jobs.begin(), jobMap);
-    }
+    auto [jobMap, rewards] = c.RunBuild(uid, *job, instantly);
     return Answered(JArray{*c.House(uid), jobMap, rewards, JValue(c.NextId("tx"))});
 }
 
