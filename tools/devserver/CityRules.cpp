@@ -900,6 +900,23 @@ struct Rules::Context {
         }
     }
 
+    // Whether the request's forced outcome stands: only before the first-run tutorial has ended.
+    bool Forced(const Form& form) const {
+        return FormFlag(form, "force_outcome") && !FlagValue(holdings.if_contains(kTutorialCompleteKey));
+    }
+    // The named house, which must have a current job: the refusal when it is unknown or idle.
+    std::optional<Code> WithCurrentJob(const std::string& uid, JObject*& house) {
+        house = House(uid);
+        if (!house) {
+            return Code::PLAYERBUILDINGNOTFOUND;
+        }
+        const JArray& jobs = Jobs(*house);
+        if (jobs.empty() || !jobs[0].is_object()) {
+            return Code::INVALIDINPUT;
+        }
+        return std::nullopt;
+    }
+
     // Charges the start of a build job: its costs, and with `instantly` the speed-up of its whole
     // duration. One that runs needs a free worker; one finished at once never holds one. The
     // refusal when it cannot be paid.
@@ -1083,7 +1100,7 @@ Outcome Rules::StartJob(JObject& holdings, const std::string& player, const Form
     Context c(tables_, now_, seed_, holdings, player);
     const std::string uid = FormText(form, "job_house_uid");
     const bool instantly = FormFlag(form, "instantly");
-    const bool forced = FormFlag(form, "force_outcome") && !FlagValue(holdings.if_contains(kTutorialCompleteKey));
+    const bool forced = c.Forced(form);
     JObject* house = c.House(uid);
     if (!house) {
         return Refused(Code::PLAYERBUILDINGNOTFOUND, c.created);
@@ -1148,15 +1165,12 @@ Outcome Rules::StartJob(JObject& holdings, const std::string& player, const Form
 Outcome Rules::Claim(JObject& holdings, const std::string& player, const Form& form) {
     Context c(tables_, now_, seed_, holdings, player);
     const std::string uid = FormText(form, "job_house_uid");
-    const bool forced = FormFlag(form, "force_outcome") && !FlagValue(holdings.if_contains(kTutorialCompleteKey));
-    JObject* house = c.House(uid);
-    if (!house) {
-        return Refused(Code::PLAYERBUILDINGNOTFOUND, c.created);
+    const bool forced = c.Forced(form);
+    JObject* house = nullptr;
+    if (const auto refusal = c.WithCurrentJob(uid, house)) {
+        return Refused(*refusal, c.created);
     }
     JArray& jobs = Context::Jobs(*house);
-    if (jobs.empty() || !jobs[0].is_object()) {
-        return Refused(Code::INVALIDINPUT, c.created);
-    }
     JObject job = jobs[0].as_object();
     const JobRow* row = tables_.Job(TextOf(job, "data_id"));
     if (!c.Claimable(job, row)) {
@@ -1217,15 +1231,12 @@ Outcome Rules::ClaimAll(JObject& holdings, const std::string& player) {
 Outcome Rules::SpeedUp(JObject& holdings, const std::string& player, const Form& form) {
     Context c(tables_, now_, seed_, holdings, player);
     const std::string uid = FormText(form, "job_house_uid");
-    const bool forced = FormFlag(form, "force_outcome") && !FlagValue(holdings.if_contains(kTutorialCompleteKey));
-    JObject* house = c.House(uid);
-    if (!house) {
-        return Refused(Code::PLAYERBUILDINGNOTFOUND, c.created);
+    const bool forced = c.Forced(form);
+    JObject* house = nullptr;
+    if (const auto refusal = c.WithCurrentJob(uid, house)) {
+        return Refused(*refusal, c.created);
     }
     JArray& jobs = Context::Jobs(*house);
-    if (jobs.empty() || !jobs[0].is_object()) {
-        return Refused(Code::INVALIDINPUT, c.created);
-    }
     JObject job = jobs[0].as_object();
     const std::string type = TextOf(job, "type");
     const JobRow* row = tables_.Job(TextOf(job, "data_id"));
@@ -1255,14 +1266,14 @@ Outcome Rules::SpeedUp(JObject& holdings, const std::string& player, const Form&
 Outcome Rules::Repeat(JObject& holdings, const std::string& player, const Form& form) {
     Context c(tables_, now_, seed_, holdings, player);
     const std::string uid = FormText(form, "job_house_uid");
-    JObject* house = c.House(uid);
-    if (!house) {
-        return Refused(Code::PLAYERBUILDINGNOTFOUND, c.created);
+    JObject* house = nullptr;
+    if (const auto refusal = c.WithCurrentJob(uid, house)) {
+        return Refused(*refusal, c.created);
     }
     JArray& jobs = Context::Jobs(*house);
     const JValue countText = Engine::Json::String(FormText(form, "count"));
     const auto count = WholeNumber(&countText);
-    if (jobs.empty() || !jobs[0].is_object() || !count) {
+    if (!count) {
         return Refused(Code::INVALIDINPUT, c.created);
     }
     JObject& job = jobs[0].as_object();
@@ -1304,14 +1315,11 @@ Outcome Rules::Repeat(JObject& holdings, const std::string& player, const Form& 
 Outcome Rules::Cancel(JObject& holdings, const std::string& player, const Form& form) {
     Context c(tables_, now_, seed_, holdings, player);
     const std::string uid = FormText(form, "job_house_uid");
-    JObject* house = c.House(uid);
-    if (!house) {
-        return Refused(Code::PLAYERBUILDINGNOTFOUND, c.created);
+    JObject* house = nullptr;
+    if (const auto refusal = c.WithCurrentJob(uid, house)) {
+        return Refused(*refusal, c.created);
     }
     JArray& jobs = Context::Jobs(*house);
-    if (jobs.empty() || !jobs[0].is_object()) {
-        return Refused(Code::INVALIDINPUT, c.created);
-    }
     const JObject job = jobs[0].as_object();
     const std::string type = TextOf(job, "type");
     if (type != "Craft" && type != "Boost") {
