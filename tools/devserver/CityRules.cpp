@@ -76,13 +76,20 @@ bool FormFlag(const Form& form, const char* key) {
     return FlagText(FormText(form, key));
 }
 
-JArray Rows(const std::filesystem::path& dataDir, const char* file) {
+// The table's rows that are records.
+std::vector<JObject> Rows(const std::filesystem::path& dataDir, const char* file) {
+    std::vector<JObject> rows;
     const auto table = ReadJsonFile(dataDir / "blueprints" / file);
     if (!table || !table->is_array()) {
         std::fprintf(stderr, "devserver: DATA ERROR: %s cannot be read\n", file);
-        return JArray();
+        return rows;
     }
-    return table->as_array();
+    for (const auto& row : table->as_array()) {
+        if (row.is_object()) {
+            rows.push_back(row.as_object());
+        }
+    }
+    return rows;
 }
 
 // The value of a parameter row as text (numbers and flags as they are written).
@@ -202,11 +209,7 @@ Amounts LevelRow::Items(const std::string& resultType) const {
 
 Tables Tables::Read(const std::filesystem::path& dataDir) {
     Tables t;
-    for (const auto& value : Rows(dataDir, "db_CityParams.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_CityParams.json")) {
         const std::string id = TextOf(row, "id");
         const std::string v = ParamText(row);
         const JValue text = Engine::Json::String(v);
@@ -222,11 +225,7 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
             t.buildWithoutUnlocks = FlagText(v);
         }
     }
-    for (const auto& value : Rows(dataDir, "db_CitySlots.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_CitySlots.json")) {
         SlotRow s{TextOf(row, "id"), TextOf(row, "t"), TextOf(row, "g"), TextOf(row, "i"),
                   FlagValue(row.if_contains("o")), FlagValue(row.if_contains("p"))};
         if (s.id.empty()) {
@@ -235,11 +234,7 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         }
         t.slots.push_back(std::move(s));
     }
-    for (const auto& value : Rows(dataDir, "db_Buildings.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_Buildings.json")) {
         LevelRow l;
         l.id = TextOf(row, "id");
         l.building = TextOf(row, "bid");
@@ -264,11 +259,7 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         }
         t.levels.push_back(std::move(l));
     }
-    for (const auto& value : Rows(dataDir, "db_BuildingJobs.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_BuildingJobs.json")) {
         JobRow j;
         j.id = TextOf(row, "id");
         j.type = TextOf(row, "t");
@@ -291,11 +282,7 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         j.speedUp = *speedUp;
         t.jobs.push_back(std::move(j));
     }
-    for (const auto& value : Rows(dataDir, "db_ImprovableReward.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_ImprovableReward.json")) {
         const std::string id = TextOf(row, "id");
         std::vector<Tier> tiers;
         bool good = !id.empty();
@@ -317,11 +304,7 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         }
         t.improvableRewards[id] = std::move(tiers);
     }
-    for (const auto& value : Rows(dataDir, "db_Boost_Berrit.json")) {
-        if (!value.is_object()) {
-            continue;
-        }
-        const JObject& row = value.as_object();
+    for (const JObject& row : Rows(dataDir, "db_Boost_Berrit.json")) {
         const std::string id = TextOf(row, "ID");
         if (TextOf(row, "BuffType").rfind("CurrencyOwned", 0) != 0) {
             t.boosts.emplace(id, std::make_pair(std::string(), 0LL));
@@ -332,21 +315,23 @@ Tables Tables::Read(const std::filesystem::path& dataDir) {
         t.boosts[id] = {currencies && !currencies->empty() ? currencies->front().first : std::string(),
                                      WholeNumber(&amount).value_or(0)};
     }
-    for (const auto& value : Rows(dataDir, "db_Currency.json")) {
-        if (value.is_object()) {
-            t.currencies.push_back(TextOf(value.as_object(), "CurrencyID"));
-        }
+    for (const JObject& row : Rows(dataDir, "db_Currency.json")) {
+        t.currencies.push_back(TextOf(row, "CurrencyID"));
     }
     return t;
 }
 
+namespace {
+
+template <class Row> const Row* ById(const std::vector<Row>& rows, const std::string& id) {
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.id == id; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+} // namespace
+
 const JobRow* Tables::Job(const std::string& id) const {
-    for (const JobRow& row : jobs) {
-        if (row.id == id) {
-            return &row;
-        }
-    }
-    return nullptr;
+    return ById(jobs, id);
 }
 
 const LevelRow* Tables::Level(const std::string& building, int level) const {
@@ -359,22 +344,7 @@ const LevelRow* Tables::Level(const std::string& building, int level) const {
 }
 
 const SlotRow* Tables::Slot(const std::string& id) const {
-    for (const SlotRow& row : slots) {
-        if (row.id == id) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-int Tables::MaxLevel(const std::string& building) const {
-    int max = 0;
-    for (const LevelRow& row : levels) {
-        if (row.building == building) {
-            max = std::max(max, row.level);
-        }
-    }
-    return max;
+    return ById(slots, id);
 }
 
 // One operation on one player's holdings at the rules' now.
