@@ -238,6 +238,8 @@ public:
     void RemoveOdlLoadingIcon(const Engine::Image* image) { odlInProgress.erase(image); }
     // Fades the image in from transparent over seconds of real time.
     void StartImageFadeinSequence(Engine::Image* image, float seconds);
+    // Whether an image still waits for its texture or is fading it in.
+    bool AnyLooseTextureArriving() const;
 
 private:
     Engine::Routine LoadResourceRoutine(int loadId, std::string path, Engine::AssetKind t,
@@ -256,6 +258,7 @@ private:
     Engine::Routine ImageFadeinSequence(Engine::Ref<Engine::Image> image, float seconds);
 
     std::optional<Alert> shownAlert_;
+    int fadesRunning_ = 0;
     // Loads stopped while reading; they still count as reading until they end.
     std::vector<Engine::RoutineHandle> untrackedReading_;
 };

@@ -30,6 +30,8 @@ bool ShowsFile(std::string_view spriteName, std::string_view path) {
 struct ImageLoad {
     int id = 0;
     bool hadImage = false;
+    // The image's key in the in-progress map, kept for when the image itself has gone.
+    const Engine::Image* key = nullptr;
     Engine::Ref<Engine::Image> image;
     Engine::Ref<Engine::GameObject> loadingIcon;
     std::string textureName;
@@ -107,6 +109,7 @@ int OrvResourceManager::LoadOnDemandLooseTextureToImage(const std::string& path,
         // Hidden until its texture is there; a texture that never comes leaves it hidden.
         image->SetEnabled(false);
         load->hadImage = true;
+        load->key = image;
         load->image.Reset(image);
         if (auto running = odlInProgress.find(image); running != odlInProgress.end()) {
             // The newest request for an image wins: the older load is stopped and never calls back.
@@ -146,7 +149,7 @@ void OrvResourceManager::OnImageTextureLoaded(const Asset& asset, const std::any
     RemoveIcon(load.loadingIcon);
     Engine::Image* image = load.image.Get();
     if (load.hadImage) {
-        auto entry = odlInProgress.find(image);
+        auto entry = odlInProgress.find(load.key);
         if (entry != odlInProgress.end() && entry->second.trackingID == load.id) {
             odlInProgress.erase(entry);
         }
@@ -182,7 +185,17 @@ void OrvResourceManager::StartImageFadeinSequence(Engine::Image* image, float se
     }
 }
 
+bool OrvResourceManager::AnyLooseTextureArriving() const {
+    return !odlInProgress.empty() || fadesRunning_ > 0;
+}
+
 Engine::Routine OrvResourceManager::ImageFadeinSequence(Engine::Ref<Engine::Image> image, float seconds) {
+    // Counted while it runs, however it ends.
+    struct Running {
+        int& count;
+        explicit Running(int& c) : count(c) { ++count; }
+        ~Running() { --count; }
+    } running{fadesRunning_};
     Engine::Color color = image->color();
     color.a = 0;
     image->gameObject()->SetActive(true);
