@@ -180,6 +180,18 @@ void CurrencyPurchaseContents::BeginShow(bool destroy, std::function<void()> don
     UIUtils::SetShown(backButton_FrontEnd, !battle);
 }
 
+void CurrencyPurchaseContents::PlayHide(std::function<void()> hideDone) {
+    // Nothing runs once the screen has gone.
+    UITweenController::PlayThen(hideTween.Get(), Owner(), std::move(hideDone));
+}
+
+bool CurrencyPurchaseContents::RunDoneCallback() {
+    if (std::function<void()> done = doneCallback) {
+        done();
+    }
+    return destroyWhenHidden;
+}
+
 void CurrencyPurchaseContents::OnCurrencyConvertTileClicked(CurrencyPurchaseStoreTile* tile) {
     const StoreData* row = tile && StoreDataManager::HasInstance()
                                ? StoreDataManager::Instance().GetData(tile->packageID, true)
@@ -263,19 +275,11 @@ void CurrencyPurchaseScreen::InitScreen() {
 
 void CurrencyPurchaseScreen::Hide() {
     mShownAsOverlap = false;
-    Engine::Ref<CurrencyPurchaseScreen> self(this);
-    UITweenController::PlayThen(hideTween.Get(), this, [self] {
-        if (self) {
-            self->HideDone();
-        }
-    });
+    PlayHide([this] { HideDone(); });
 }
 
 void CurrencyPurchaseScreen::HideDone() {
-    if (std::function<void()> done = doneCallback) {
-        done();
-    }
-    if (destroyWhenHidden) {
+    if (RunDoneCallback()) {
         Engine::Object::Destroy(gameObject());
     }
 }
@@ -350,20 +354,12 @@ Engine::Routine CurrencyPurchaseScreenTVW::PushRoutine(InfoPtr info) {
 }
 
 void CurrencyPurchaseScreenTVW::Hide() {
-    Engine::Ref<CurrencyPurchaseScreenTVW> self(this);
-    UITweenController::PlayThen(hideTween.Get(), this, [self] {
-        if (self) {
-            self->HideDone();
-        }
-    });
+    PlayHide([this] { HideDone(); });
 }
 
 void CurrencyPurchaseScreenTVW::HideDone() {
-    if (std::function<void()> done = doneCallback) {
-        done();
-    }
     // A screen of the stack leaves through its pop, so the stack never holds a destroyed screen.
-    if (destroyWhenHidden) {
+    if (RunDoneCallback()) {
         CloseScreen();
     }
 }

@@ -90,6 +90,10 @@ protected:
     void FillContents(CurrencyPurchaseScreen* panel, CurrencyPurchaseScreenTVW* stacked);
     // The show's settings, then the back button of the scene shown.
     void BeginShow(bool destroy, std::function<void()> done);
+    // The hide animation, then hideDone (at once without one).
+    void PlayHide(std::function<void()> hideDone);
+    // The done callback; whether the screen is to go once hidden.
+    bool RunDoneCallback();
     // The object the screen lives on, to guard callbacks.
     virtual Engine::Object* Owner() = 0;
 };

@@ -76,12 +76,12 @@ void BuildSaleParts(StoreSaleTile* tile, Engine::Transform* t) {
     Engine::GameObject* sale = Box("SaleRoot", t, {-190, -55}, {380, 50});
     sale->SetActive(false);
     tile->saleRoot.Reset(sale);
-    tile->currencyCountLabel_Sale.Reset(Text("SaleCount", sale->transform(), {-130, 0}, {120, 50}, 28));
-    tile->currencyCountLabel_Bonus.Reset(Text("Bonus", sale->transform(), {-10, 0}, {120, 50}, 28));
-    tile->freeLabel.Reset(Text("Free", sale->transform(), {80, 0}, {60, 50}, 24));
-    Engine::GameObject* timer = Box("SaleTimerRoot", sale->transform(), {150, 0}, {80, 50});
+    tile->currencyCountLabel_Sale.Reset(Text("SaleCount", sale->transform(), {-150, 0}, {80, 50}, 28));
+    tile->currencyCountLabel_Bonus.Reset(Text("Bonus", sale->transform(), {-75, 0}, {70, 50}, 28));
+    tile->freeLabel.Reset(KeyLabel(Box("Free", sale->transform(), {-5, 0}, {70, 50}), "!!FREE", 24));
+    Engine::GameObject* timer = Box("SaleTimerRoot", sale->transform(), {110, 0}, {160, 50});
     tile->saleTimerRoot.Reset(timer);
-    tile->saleTimerLabel.Reset(Text("SaleTimer", timer->transform(), {0, 0}, {80, 50}, 22));
+    tile->saleTimerLabel.Reset(Text("SaleTimer", timer->transform(), {0, 0}, {160, 50}, 20));
     Engine::GameObject* discount = Box("DiscountRoot", t, {150, 55}, {240, 40});
     discount->SetActive(false);
     tile->discountRoot.Reset(discount);
