@@ -18,9 +18,9 @@
 #include "menus/navigation/MenuBaseScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/CurrencyManager.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreTiles.h"
+#include "store/UpsellUtils.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -233,20 +233,12 @@ void CurrencyPurchaseContents::OnCurrencyConvertTileClicked(CurrencyPurchaseStor
     popups->ShowPrompt(
         OrvCore::OrvLocalization::Get("!!CONVERSION_CONFIRM_PROMPT_TITLE"), body,
         [this, owner, packageId, overrideToAmount] {
-            if (!CurrencyManager::HasInstance()) {
-                Engine::Debug::LogWarning("CurrencyPurchaseScreen: no server connection for the conversion " +
-                                          packageId);
-                return;
-            }
             // The balances shown follow the server's answer.
-            CurrencyManager::Instance()->ConvertCurrency(
-                packageId,
-                [this, owner](bool, const Engine::Json::Object*) {
-                    if (owner) {
-                        SetupUIElements();
-                    }
-                },
-                overrideToAmount);
+            UpsellUtils::Send(packageId, overrideToAmount, [this, owner](bool) {
+                if (owner) {
+                    SetupUIElements();
+                }
+            });
         },
         nullptr);
 }

@@ -74,6 +74,14 @@ public:
 
     virtual ~CurrencyPurchaseContents() = default;
 
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    // The bottom-menu panel's messages.
+    void MenuShowFunc() { Show(); }
+    void MenuHideFunc() {}
+    // The back button used in a race.
+    void OnBackBattleSceneClicked() { Hide(); }
+
     // Writes the player's soft and hard currency balances.
     void SetupUIElements();
     // The tap on a conversion tile: too little of the source currency is a message and the error
@@ -101,17 +109,13 @@ protected:
 class CurrencyPurchaseScreen : public OrvCore::Singleton<CurrencyPurchaseScreen>, public CurrencyPurchaseContents {
 public:
     // Shown over another menu: the device's back key closes it.
-    void Show();
+    void Show() override;
     void Show(bool destroyWhenHidden, std::function<void()> doneCallback);
-    // The bottom-menu panel's messages.
-    void MenuShowFunc() { Show(); }
-    void MenuHideFunc() {}
     // Refills the contents without the rest of the show.
     void InitScreen();
-    void Hide();
+    void Hide() override;
     void HideDone();
     void OnClickBack();
-    void OnBackBattleSceneClicked() { Hide(); }
 
     void Update() override;
 
@@ -132,15 +136,12 @@ public:
     // false while the contents are being filled.
     bool initialized = false;
 
-    void Show();
+    void Show() override;
     void Show(bool destroyWhenHidden, std::function<void()> doneCallback);
-    void MenuShowFunc() { Show(); }
-    void MenuHideFunc() {}
     void InitScreen();
-    void Hide();
+    void Hide() override;
     void HideDone();
     void OnClickBack();
-    void OnBackBattleSceneClicked() { Hide(); }
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;

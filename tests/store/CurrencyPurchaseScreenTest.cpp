@@ -4,13 +4,16 @@
 // prompt naming both amounts and currencies.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "StoreFixture.h"
+#include "engine/util/Log.h"
 #include "session/CurrencyDataManager.h"
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/StoreDataManager.h"
+#include "store/UpsellUtils.h"
 
 namespace {
 
@@ -35,6 +38,11 @@ const char* kRows = R"([
 
 std::string Name(const char* currency) {
     return CurrencyDataManager::Instance().GetData(currency, true)->CurrencyName();
+}
+
+// The prompt's name of a currency.
+std::string ConversionName(const char* currency) {
+    return CurrencyPurchaseContents::ConversionCurrencyName(currency);
 }
 
 class CurrencyPurchase : public StoreTest::StoreFixture {
@@ -106,38 +114,47 @@ TEST_F(CurrencyPurchase, ListsEveryMarkedConversionAtItsOwnAmountsAndRebuildsOnE
     EXPECT_EQ(screen->storeItemListRoot->childCount(), int(std::size(expected)));
 }
 
-TEST_F(CurrencyPurchase, ATapPromptsOnlyWhenTheBalanceCoversTheRowsCost) {
+// A yes sends the tile's row; a percent package asks for exactly the amount its prompt names,
+// so the server does not price it by the room left instead.
+TEST_F(CurrencyPurchase, ATapPromptsOnlyWhenTheBalanceCoversTheRowsCostAndYesSendsIt) {
+    std::vector<std::string> sent;
+    UpsellUtils::SendConversion = [&](const std::string& id, int amount, std::function<void(bool)> done) {
+        sent.push_back(id + " " + std::to_string(amount));
+        done(true);
+    };
     struct Case {
         const char* name;
+        std::size_t tile;
         int gems;
-        bool prompt;
         std::string title;
+        std::string body;
+        std::vector<std::string> sent;
     };
     const Case cases[] = {
-        {"one gem short", 36, false, "Not enough gems"},
-        {"exactly the cost", 37, true, "Convert currency"},
+        {"one gem short", 0, 36, "Not enough gems", "You do not have enough gems for this conversion.", {}},
+        {"exactly the cost", 0, 37, "Convert currency", "Convert 37 Gems into 500 Coins?", {"Conv_A 0"}},
+        {"a percent package", 2, 4, "Convert currency", "Convert 4 Gems into 1 " + ConversionName("EnergyCurrency_PVE") + "?",
+         {"Conv_Fill 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        sent.clear();
         SetBalance("HardCurrency", c.gems);
         CurrencyPurchaseScreenTVW* screen = Push();
         ASSERT_TRUE(screen);
-        Tiles(*screen).at(0)->ConversionTileClicked();
+        Tiles(*screen).at(c.tile)->ConversionTileClicked();
         const OrvCore::PopupData* shown = Shown();
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->Title, c.title);
-        EXPECT_EQ(shown->type == OrvCore::PopupType::Prompt, c.prompt);
-        if (c.prompt) {
-            EXPECT_EQ(shown->Body, "Convert 37 Gems into 500 Coins?");
-            popups->OnClickNo();
-        } else {
-            EXPECT_EQ(shown->Body, "You do not have enough gems for this conversion.");
-            popups->OnClickYes();
-        }
+        EXPECT_EQ(shown->type == OrvCore::PopupType::Prompt, !c.sent.empty());
+        EXPECT_EQ(shown->Body, c.body);
+        popups->OnClickYes();
         world.StepSeconds(1.0f);
+        EXPECT_EQ(sent, c.sent);
         screen->CloseScreen();
         Step();
     }
+    UpsellUtils::SendConversion = nullptr;
 }
 
 TEST_F(CurrencyPurchase, ATileWhoseRowOrSourceCurrencyIsGoneDoesNothing) {
@@ -154,4 +171,35 @@ TEST_F(CurrencyPurchase, ATileWhoseRowOrSourceCurrencyIsGoneDoesNothing) {
     player->SaveData.ResourceData.SetCurrencyInventory(inventory);
     tile->ConversionTileClicked();
     EXPECT_FALSE(Shown()) << "a source currency the player holds none of";
+}
+
+// The panel form: a show marks it as over another menu only without settings; hiding runs the
+// done callback once and, when asked, takes the panel away; the back button clears the mark.
+TEST_F(CurrencyPurchase, ThePanelRunsItsDoneCallbackOnceHiddenAndGoesWhenAsked) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed when hidden" : "kept");
+        Engine::GameObject* go = Engine::GameObject::Create("CurrencyPanel", root->transform());
+        auto* panel = go->AddComponent<CurrencyPurchaseScreen>();
+        panel->RootObject.Reset(Engine::GameObject::Create("Root", go->transform()));
+        panel->RootObject->SetActive(false);
+        Engine::Ref<CurrencyPurchaseScreen> alive(panel);
+        int done = 0;
+        Engine::LogCapture log; // no tile template: the rows are not listed
+        panel->Show(destroy, [&] { ++done; });
+        Frames(2);
+        EXPECT_TRUE(panel->IsStoreMenuActive());
+        EXPECT_FALSE(panel->mShownAsOverlap);
+        panel->Hide();
+        Frames(2);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(bool(alive), !destroy);
+        if (alive) {
+            panel->Show();
+            EXPECT_TRUE(panel->mShownAsOverlap);
+            panel->OnClickBack();
+            EXPECT_FALSE(panel->mShownAsOverlap);
+            Engine::Object::Destroy(go);
+            Frames(1);
+        }
+    }
 }
